@@ -1,0 +1,291 @@
+#include "util/ErrorLog.h"
+
+#include "util/TraceBack.h"
+#include "util/linux/vesk_paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+const char* const kDefaultLogName = "quintav.log";
+const char* const kAssetLogName = "assets.log";
+const char* const kInfoPrefix = "Info: ";
+const char* const kWarningPrefix = "Warn: ";
+const char* const kErrorPrefix = "";
+constexpr size_t kMaxLogName = 255;
+
+// The log's state, built on first use so that static constructors of any
+// unit may log. It is never destroyed: the log stays open to the very end.
+struct LogState {
+  std::string logName;
+  std::string logDirectory = ".";
+  std::ofstream fileHandle;
+  std::ofstream assetHandle;
+  bool filter[256] = {};
+  std::string indent;
+  ErrorLog::SuspendFunc suspendFunc = nullptr;
+  ErrorLog::ErrorHook errorHook = nullptr;
+  bool inSuspend = false;
+};
+
+LogState& state() {
+  static LogState* s = new LogState;
+  return *s;
+}
+
+}  // namespace
+
+// The single instance whose construction sets the log up.
+static ErrorLog theErrorLog;
+
+ErrorLog::ErrorLog() {
+  LogState& s = state();
+  if (!s.logName.empty()) return;  // already set up
+  setFilterLevel(1);
+  setLogName(kDefaultLogName);
+  s.suspendFunc = &ErrorLog::defaultSuspend;
+  s.errorHook = &ErrorLog::defaultErrorHook;
+  openLog();
+}
+
+ErrorLog::~ErrorLog() {
+  // The instance lives to the end of the process; the file closes with it.
+}
+
+std::string ErrorLog::resolvePath(const std::string& relative) {
+  if (!relative.empty() && relative[0] == '/') return relative;
+  std::string prefs = vesk_getprefsdir();
+  if (prefs.empty()) return "/dev/null";
+  return prefs + "/" + relative;
+}
+
+void ErrorLog::openLog() {
+  LogState& s = state();
+  if (s.fileHandle.is_open()) s.fileHandle.close();
+  s.fileHandle.clear();
+  std::string relative = s.logDirectory;
+  if (!relative.empty()) relative += "/";
+  relative += s.logName;
+  s.fileHandle.open(resolvePath(relative), std::ios::out | std::ios::trunc);
+  if (!s.fileHandle.is_open()) {
+    std::cerr << "Error: " << "Couldn't open error log for output:\n" << relative << "\n";
+  }
+}
+
+void ErrorLog::writeText(const std::string& text) {
+  LogState& s = state();
+  s.fileHandle << text;
+  std::cerr << text;
+  if (!text.empty() && text.back() != '\n') {
+    s.fileHandle << '\n';
+    s.fileHandle.flush();
+    std::cerr << '\n';
+  }
+  s.fileHandle.flush();
+}
+
+std::string ErrorLog::vformatString(const char* format, va_list args) {
+  char buffer[kMaxFormatted];
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  if (n < 0) return std::string();
+  return std::string(buffer);
+}
+
+std::string ErrorLog::formatString(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string result = vformatString(format, args);
+  va_end(args);
+  return result;
+}
+
+void ErrorLog::printPrefixed(const char* prefix, const char* format, va_list args) {
+  if (format == nullptr) {
+    suspend(__FILE__, __LINE__, "format != NULL");
+    return;
+  }
+  LogState& s = state();
+  if (!s.fileHandle.is_open()) return;
+  s.fileHandle << prefix;
+  writeText(vformatString(format, args));
+}
+
+void ErrorLog::printInfo(const char* format, ...) {
+  if (!isEnabled('i')) return;
+  va_list args;
+  va_start(args, format);
+  printPrefixed(kInfoPrefix, format, args);
+  va_end(args);
+}
+
+void ErrorLog::printWarning(const char* format, ...) {
+  if (!isEnabled('w')) return;
+  va_list args;
+  va_start(args, format);
+  printPrefixed(kWarningPrefix, format, args);
+  va_end(args);
+}
+
+std::string ErrorLog::formatError(const char* format, va_list args) {
+  std::string text = std::string(kErrorPrefix) + (format ? vformatString(format, args) : std::string());
+  writeText(text);
+  LogState& s = state();
+  if (s.errorHook) s.errorHook(text);
+  s.fileHandle.flush();
+  return text;
+}
+
+void ErrorLog::printError(const char* format, ...) {
+  if (!isEnabled('e')) return;
+  va_list args;
+  va_start(args, format);
+  formatError(format, args);
+  va_end(args);
+}
+
+void ErrorLog::printErrorAndSuspend(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatError(format, args);
+  va_end(args);
+  suspend(__FILE__, __LINE__, text);
+}
+
+void ErrorLog::fatalError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatError(format, args);
+  va_end(args);
+  suspend(__FILE__, __LINE__, text);
+  flush();
+  std::exit(-1);
+}
+
+void ErrorLog::printString(const std::string& text) {
+  writeText(state().indent + text);
+}
+
+bool ErrorLog::isEnabled(char letter) {
+  return state().filter[static_cast<unsigned char>(letter)];
+}
+
+void ErrorLog::setFilter(const std::string& letters) {
+  LogState& s = state();
+  size_t start = 0;
+  bool inverted = false;
+  if (!letters.empty() && letters[0] == '*') {
+    inverted = true;
+    start = 1;
+  }
+  for (bool& entry : s.filter) entry = inverted;
+  for (size_t i = start; i < letters.size(); ++i) {
+    s.filter[static_cast<unsigned char>(letters[i])] = !inverted;
+  }
+}
+
+void ErrorLog::setFilterLevel(int level) {
+  static const char* const kLevels[] = {"", "e", "ew", "ewi"};
+  if (level < 0 || level > 3) return;
+  setFilter(kLevels[level]);
+}
+
+std::string ErrorLog::setIndent(const std::string& indent) {
+  LogState& s = state();
+  std::string previous = s.indent;
+  s.indent = indent;
+  return previous;
+}
+
+const std::string& ErrorLog::getIndent() { return state().indent; }
+
+void ErrorLog::setLogName(const char* newLogName) {
+  LogState& s = state();
+  if (newLogName == nullptr) {
+    if (s.fileHandle.is_open()) suspend(__FILE__, __LINE__, "newLogName");
+    return;
+  }
+  s.logName.assign(newLogName, 0, kMaxLogName);
+  openLog();
+}
+
+void ErrorLog::setLogDirectory(const std::string& directory) {
+  state().logDirectory = directory;
+  openLog();
+}
+
+const std::string& ErrorLog::getLogDirectory() { return state().logDirectory; }
+const std::string& ErrorLog::getLogName() { return state().logName; }
+bool ErrorLog::isOpen() { return state().fileHandle.is_open(); }
+
+void ErrorLog::setSuspendFunction(SuspendFunc func) { state().suspendFunc = func; }
+ErrorLog::SuspendFunc ErrorLog::getSuspendFunction() { return state().suspendFunc; }
+void ErrorLog::setErrorHook(ErrorHook hook) { state().errorHook = hook; }
+ErrorLog::ErrorHook ErrorLog::getErrorHook() { return state().errorHook; }
+void ErrorLog::flush() { state().fileHandle.flush(); }
+
+const char* ErrorLog::errorValueText() { return "Unrecognized error value."; }
+
+void ErrorLog::printAsset(const std::string& text) {
+  LogState& s = state();
+  if (!s.assetHandle.is_open()) {
+    s.assetHandle.clear();
+    s.assetHandle.open(resolvePath(s.logDirectory + "/" + kAssetLogName), std::ios::out | std::ios::trunc);
+    if (!s.assetHandle.is_open()) {
+      printErrorAndSuspend("Couldn't open asset log for output.");
+      printError("AssetHandle was closed and shouldn't have been!\n");
+      return;
+    }
+  }
+  if (!s.assetHandle.good()) {
+    printError("ErrorLog::printAsset: assetHandle is invalid.\n");
+    return;
+  }
+  s.assetHandle << text << '\n';
+  if (!s.assetHandle.good()) printError("ErrorLog::printAsset(%s) failed.\n", text.c_str());
+  s.assetHandle.flush();
+}
+
+void ErrorLog::suspend(const char* file, int line, const std::string& condition) {
+  std::ostringstream report;
+  report << "Assert failed";
+  if (file != nullptr) report << " in file " << file;
+  if (line != 0) report << " at line " << line;
+  report << "\n" << "Condition: " << condition << "\n";
+  printString(report.str());
+
+  LogState& s = state();
+  if (s.inSuspend) return;
+  s.inSuspend = true;
+  printTraceStack();
+  if (s.suspendFunc) {
+    s.suspendFunc(file, line, condition);
+  } else {
+    printError("ErrorLog::suspend: Warning: suspend called with no valid suspendFuncPtr.\n");
+  }
+  s.inSuspend = false;
+}
+
+void ErrorLog::printTraceStack() {
+  std::stringstream stack;
+  TraceBack::printStack(stack);
+  std::string line;
+  while (std::getline(stack, line)) printError("%s\n", line.c_str());
+}
+
+void ErrorLog::defaultSuspend(const char* file, int line, const std::string& condition) {
+  std::cerr << formatString("Error in file %s at line number %d: %s", file ? file : "", line, condition.c_str());
+}
+
+void ErrorLog::defaultErrorHook(const std::string&) {}
+
+ErrorLogIndent::ErrorLogIndent(bool active, const std::string& indent) : mActive(active) {
+  if (mActive) mSaved = ErrorLog::setIndent(indent);
+}
+
+ErrorLogIndent::~ErrorLogIndent() {
+  if (mActive) ErrorLog::setIndent(mSaved);
+}

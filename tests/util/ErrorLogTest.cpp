@@ -1,0 +1,152 @@
+#include "support/AssertHooks.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "util/ErrorLog.h"
+#include "util/linux/vesk_paths.h"
+
+#include <gtest/gtest.h>
+
+using qvtest::LogCapture;
+
+TEST(ErrorLog, LettersChooseWhatIsWritten) {
+  LogCapture log("e");
+  qvtest::AssertRecorder hooks;
+  ErrorLog::printWarning("hidden warning\n");
+  ErrorLog::printInfo("hidden info\n");
+  ErrorLog::printError("shown error %d\n", 7);
+  ErrorLog::printString("plain");
+  EXPECT_EQ(log.text(), "shown error 7\nplain\n");
+  ASSERT_EQ(hooks.errors().size(), 1u);
+  EXPECT_EQ(hooks.errors()[0], "shown error 7\n");
+}
+
+TEST(ErrorLog, PrefixesGoToTheLogFileOnly) {
+  LogCapture log("ewi");
+  testing::internal::CaptureStderr();
+  ErrorLog::printWarning("x=%d\n", 5);
+  ErrorLog::printInfo("ready");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.text(), "Warn: x=5\nInfo: ready\n");
+  EXPECT_EQ(err, "x=5\nready\n");
+}
+
+TEST(ErrorLog, FilterTexts) {
+  struct Case {
+    const char* letters;
+    std::string on;
+    std::string off;
+  } cases[] = {
+      {"", "", "ewi*"},
+      {"ew", "ew", "iak"},
+      {"*", std::string("ewik\0", 5), ""},
+      {"*kE", "ewi", "kE"},
+      {"*e", "wi", "e"},
+      {"eeww", "ew", "i"},
+  };
+  for (const Case& c : cases) {
+    ErrorLog::setFilter(c.letters);
+    for (char l : c.on) EXPECT_TRUE(ErrorLog::isEnabled(l)) << c.letters << " letter " << int(l);
+    for (char l : c.off) EXPECT_FALSE(ErrorLog::isEnabled(l)) << c.letters << " letter " << l;
+  }
+}
+
+TEST(ErrorLog, FilterLevels) {
+  ErrorLog::setFilterLevel(3);
+  EXPECT_TRUE(ErrorLog::isEnabled('i'));
+  ErrorLog::setFilterLevel(4);
+  ErrorLog::setFilterLevel(-1);
+  EXPECT_TRUE(ErrorLog::isEnabled('i'));
+  ErrorLog::setFilterLevel(2);
+  EXPECT_TRUE(ErrorLog::isEnabled('w'));
+  EXPECT_FALSE(ErrorLog::isEnabled('i'));
+  ErrorLog::setFilterLevel(0);
+  EXPECT_FALSE(ErrorLog::isEnabled('e'));
+}
+
+TEST(ErrorLog, PrintStringEndsEveryTextWithOneLineFeed) {
+  LogCapture log;
+  ErrorLog::printString("abc");
+  ErrorLog::printString("def\n");
+  ErrorLog::printString("");
+  EXPECT_EQ(log.text(), "abc\ndef\n");
+  ErrorLog::setIndent(">");
+  ErrorLog::printString("");
+  ErrorLog::printString("a\nb");
+  EXPECT_EQ(log.text(), "abc\ndef\n>\n>a\nb\n");
+}
+
+TEST(ErrorLog, IndentScopesNestAndRestore) {
+  LogCapture log;
+  {
+    ErrorLogIndent outer(true, "A::f(): ");
+    {
+      ErrorLogIndent inner(true, "B::g(): ");
+      ErrorLogIndent off(false, "never: ");
+      ErrorLog::printString("in");
+    }
+    ErrorLog::printString("out");
+  }
+  ErrorLog::printString("none");
+  EXPECT_EQ(log.text(), "B::g(): in\nA::f(): out\nnone\n");
+}
+
+TEST(ErrorLog, LogFileFollowsThePreferencesDirectory) {
+  ErrorLog::setLogDirectory(vesk_getprefsdir());
+  ErrorLog::printError("to the prefs log\n");
+  EXPECT_EQ(qvtest::readFile(qvtest::prefsDir() + "/quintav.log"), "to the prefs log\n");
+
+  // A name beginning with a slash is used as it stands.
+  std::string absolute = qvtest::makeTempDir() + "/abs.log";
+  ErrorLog::setLogDirectory("");
+  ErrorLog::setLogName(absolute.c_str());
+  ErrorLog::printError("absolute\n");
+  EXPECT_EQ(qvtest::readFile(absolute), "absolute\n");
+  ErrorLog::setLogName("quintav.log");
+}
+
+TEST(ErrorLog, UnopenableLogSaysSoAndErrorsStillReachStderr) {
+  testing::internal::CaptureStderr();
+  ErrorLog::setLogDirectory("");
+  ErrorLog::setLogName("/nonexistent-dir/x.log");
+  EXPECT_FALSE(ErrorLog::isOpen());
+  ErrorLog::printWarning("dropped\n");  // warnings need an open log
+  ErrorLog::setFilter("ew");
+  ErrorLog::printError("still seen\n");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "Error: Couldn't open error log for output:\n/nonexistent-dir/x.log\nstill seen\n");
+  ErrorLog::setLogName("quintav.log");
+  ErrorLog::setLogDirectory(".");
+  EXPECT_TRUE(ErrorLog::isOpen());
+}
+
+TEST(ErrorLog, NullLogNameIsAnAssertionAndKeepsTheLog) {
+  qvtest::AssertRecorder hooks;
+  std::string before = ErrorLog::getLogName();
+  ErrorLog::setLogName(nullptr);
+  EXPECT_TRUE(hooks.fired("newLogName"));
+  EXPECT_EQ(ErrorLog::getLogName(), before);
+}
+
+TEST(ErrorLog, AssetLogWritesLines) {
+  ErrorLog::setLogDirectory(vesk_getprefsdir());
+  ErrorLog::printAsset("MISSING ASSET?: a.tga");
+  ErrorLog::printAsset("second");
+  EXPECT_EQ(qvtest::readFile(qvtest::prefsDir() + "/assets.log"), "MISSING ASSET?: a.tga\nsecond\n");
+}
+
+TEST(ErrorLog, FormatStringCutsAtItsBuffer) {
+  std::string longText(5000, 'x');
+  std::string formatted = ErrorLog::formatString("%s", longText.c_str());
+  EXPECT_EQ(formatted.size(), static_cast<size_t>(ErrorLog::kMaxFormatted - 1));
+  EXPECT_STREQ(ErrorLog::errorValueText(), "Unrecognized error value.");
+}
+
+TEST(ErrorLogDeathTest, FatalErrorEndsWithStatus255) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ErrorLog::setSuspendFunction(&ErrorLog::defaultSuspend);
+        ErrorLog::fatalError("fatal %s\n", "thing");
+      },
+      testing::ExitedWithCode(255), "fatal thing\n(.|\n)*Assert failed(.|\n)*Condition: fatal thing");
+}
