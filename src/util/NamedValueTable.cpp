@@ -1,29 +1,21 @@
 #include "util/NamedValueTable.h"
 
-// Built on first use, so that code in static constructors may already use
-// them; destroyed at exit.
+namespace {
 
-NamedValueTable<bool>& namedFlags() {
-  static NamedValueTable<bool> table;
+// One table per value type and purpose, built on first use so that code in
+// static constructors may already use it; destroyed at exit.
+enum class Purpose { kFlags, kNumbers, kTexts, kCounts, kGLParams };
+
+template <class T, Purpose P>
+NamedValueTable<T>& processTable() {
+  static NamedValueTable<T> table;
   return table;
 }
 
-NamedValueTable<float>& namedNumbers() {
-  static NamedValueTable<float> table;
-  return table;
-}
+}  // namespace
 
-NamedValueTable<std::string>& namedTexts() {
-  static NamedValueTable<std::string> table;
-  return table;
-}
-
-NamedValueTable<int32_t>& namedCounts() {
-  static NamedValueTable<int32_t> table;
-  return table;
-}
-
-NamedValueTable<int32_t>& namedGLParams() {
-  static NamedValueTable<int32_t> table;
-  return table;
-}
+NamedValueTable<bool>& namedFlags() { return processTable<bool, Purpose::kFlags>(); }
+NamedValueTable<float>& namedNumbers() { return processTable<float, Purpose::kNumbers>(); }
+NamedValueTable<std::string>& namedTexts() { return processTable<std::string, Purpose::kTexts>(); }
+NamedValueTable<int32_t>& namedCounts() { return processTable<int32_t, Purpose::kCounts>(); }
+NamedValueTable<int32_t>& namedGLParams() { return processTable<int32_t, Purpose::kGLParams>(); }

@@ -51,6 +51,9 @@ TEST(ErrorLog, FilterTexts) {
 }
 
 TEST(ErrorLog, FilterLevels) {
+  ErrorLog::setFilterLevel(1);
+  EXPECT_TRUE(ErrorLog::isEnabled('e'));
+  EXPECT_FALSE(ErrorLog::isEnabled('w'));
   ErrorLog::setFilterLevel(3);
   EXPECT_TRUE(ErrorLog::isEnabled('i'));
   ErrorLog::setFilterLevel(4);
