@@ -1,4 +1,5 @@
 #include "support/TestHome.h"
+#include "util/linux/ImageHelper.h"
 #include "util/linux/io.h"
 #include "util/linux/vesk_paths.h"
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,4 +179,22 @@ TEST(WindowsFileFunctions, PathsNumbersAndDescriptors) {
   EXPECT_EQ(std::string(back, 5), "hello");
   EXPECT_EQ(_close(fd), 0);
   EXPECT_EQ(_filelength(fd), -1);
+}
+
+namespace {
+__attribute__((noinline)) std::string traceFromHere() {
+  std::ostringstream out;
+  EXPECT_TRUE(ImageHelper::printStackTrace(out));
+  return out.str();
+}
+}  // namespace
+
+TEST(ImageHelperTrace, StartsAtTheCallerOfThePrinter) {
+  std::string trace = traceFromHere();
+  ASSERT_FALSE(trace.empty());
+  std::string first = trace.substr(0, trace.find(" -> "));
+  EXPECT_EQ(first.find("printStackTrace"), std::string::npos) << trace;
+  EXPECT_EQ(first.find("captureStack"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" -> "), std::string::npos);
+  EXPECT_NE(trace.back(), ' ');
 }
