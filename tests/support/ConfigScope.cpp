@@ -1,6 +1,11 @@
 #include "support/ConfigScope.h"
 
+#include "support/TestHome.h"
 #include "util/linux/vesk_config.h"
+#include "util/linux/vesk_paths.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace qvtest {
 namespace {
@@ -13,6 +18,25 @@ void clearAll() {
 }
 
 }  // namespace
+
+void registerGameOptions() {
+  vesk_registerdefaultoptions();
+  vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kVeskRequiredArgument);
+}
+
+ProfilePlaces::ProfilePlaces()
+    : home(makeTempDir("qvhome")), data(makeTempDir("qvdata")), prefs(home + "/.vesk/quintaver") {}
+
+void ProfilePlaces::setUp(const std::string& shared, const std::string& inData, const std::string& inPrefs) {
+  setenv("HOME", home.c_str(), 1);
+  setenv("QUINTAVER_DATA", data.c_str(), 1);
+  mkdir((home + "/.vesk").c_str(), 0700);
+  mkdir(prefs.c_str(), 0700);
+  writeFile(home + "/.vesk/userprofile.txt", shared);
+  writeFile(data + "/userprofile.txt", inData);
+  writeFile(prefs + "/userprofile.txt", inPrefs);
+  vesk_initpaths("/bin/true");
+}
 
 ConfigPairs configPairs() {
   ConfigPairs pairs;

@@ -16,6 +16,21 @@ ConfigPairs configPairs();
 // without value, for comparing in tests.
 std::string configDump();
 
+// Registers the options the game registers: the defaults and "gllibrary".
+void registerGameOptions();
+
+// The three places a user profile is read from, in temporary directories:
+// the home directory's shared ".vesk", the data directory (named by the
+// environment) and the preferences directory. For a child process, since
+// setUp moves the program's paths there.
+struct ProfilePlaces {
+  ProfilePlaces();
+  void setUp(const std::string& shared, const std::string& inData, const std::string& inPrefs);
+  std::string home;
+  std::string data;
+  std::string prefs;
+};
+
 // Empties the configuration list (and its default) for its lifetime and puts
 // back what was there when it ends, so a test's settings never reach another.
 class ConfigScope {

@@ -20,8 +20,7 @@ qvtest::ChildResult parseInChild(const std::vector<std::string>& arguments, cons
   return qvtest::runInChild([&] {
     qvtest::ConfigScope scope;
     if (!path.empty()) setenv("PATH", path.c_str(), 1);
-    vesk_registerdefaultoptions();
-    vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kVeskRequiredArgument);
+    qvtest::registerGameOptions();
     vesk_registeroption("record", 'r', "Record a demo", kVeskOptionalArgument);
     qvtest::ArgumentVector args(arguments);
     vesk_parseoptions(args.argc(), args.argv(), nullptr);

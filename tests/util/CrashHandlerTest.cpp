@@ -146,8 +146,7 @@ TEST(LibraryStartUp, InitLoadsTheProfileThenParsesTheCommandLine) {
   qvtest::ChildResult child = qvtest::runInChild([] {
     qvtest::ConfigScope scope;
     qvtest::writeFile(qvtest::prefsDir() + "/userprofile.txt", "gllibrary=libprofile.so\ngamma=2\n");
-    vesk_registerdefaultoptions();
-    vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kVeskRequiredArgument);
+    qvtest::registerGameOptions();
     qvtest::ArgumentVector args{"/bin/true", "--gllibrary", "libcmd.so", "-s"};
     vesk_init(args.argc(), args.argv(), nullptr);
     struct sigaction action;

@@ -126,22 +126,13 @@ TEST(SettingsRegistry, EveryStoreRewritesTheProfileWithTheScreenModeExclusion) {
 }
 
 TEST(SettingsRegistry, ProfilesThenCommandLineThenRegistry) {
-  std::string home = qvtest::makeTempDir("qvhome");
-  std::string data = qvtest::makeTempDir("qvdata");
-  std::string prefs = home + "/.vesk/quintaver";
+  qvtest::ProfilePlaces places;
   qvtest::ChildResult child = qvtest::runInChild([&] {
     qvtest::ConfigScope scope;
-    setenv("HOME", home.c_str(), 1);
-    setenv("QUINTAVER_DATA", data.c_str(), 1);
-    mkdir((home + "/.vesk").c_str(), 0700);
-    mkdir(prefs.c_str(), 0700);
-    qvtest::writeFile(home + "/.vesk/userprofile.txt",
-                      "gamma=1.0\nresolution=640x480\nlastLogin=shared\ngllibrary=libshared.so\nmaxTicks=5\n");
-    qvtest::writeFile(data + "/userprofile.txt", "resolution=800x600\nlastLogin=data\ngllibrary=libdata.so\n");
-    qvtest::writeFile(prefs + "/userprofile.txt", "lastLogin=prefs\ngllibrary=libprefs.so\nwindowed=1\n");
-
-    vesk_registerdefaultoptions();
-    vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kVeskRequiredArgument);
+    places.setUp("gamma=1.0\nresolution=640x480\nlastLogin=shared\ngllibrary=libshared.so\nmaxTicks=5\n",
+                 "resolution=800x600\nlastLogin=data\ngllibrary=libdata.so\n",
+                 "lastLogin=prefs\ngllibrary=libprefs.so\nwindowed=1\n");
+    qvtest::registerGameOptions();
     qvtest::ArgumentVector args{"/bin/true", "-gllibrary", "libcmd.so", "-fullscreen"};
     vesk_init(args.argc(), args.argv(), nullptr);
 
@@ -170,7 +161,7 @@ TEST(SettingsRegistry, ProfilesThenCommandLineThenRegistry) {
             "1.0;800x600;prefs;libcmd.so;;1;5;\n"
             "1.0;800x600;prefs;libset.so;;1;9;\n"
             "1.0;800x600;prefs;libset.so;;1;9;\n");
-  EXPECT_EQ(qvtest::readFile(prefs + "/userprofile.txt"),
+  EXPECT_EQ(qvtest::readFile(places.prefs + "/userprofile.txt"),
             "gamma=1.0 \nresolution=800x600 \nlastLogin=prefs \ngllibrary=libset.so \nmaxTicks=9 \nfullscreen=1 \n");
-  EXPECT_EQ(qvtest::readFile(data + "/userprofile.txt"), "resolution=800x600\nlastLogin=data\ngllibrary=libdata.so\n");
+  EXPECT_EQ(qvtest::readFile(places.data + "/userprofile.txt"), "resolution=800x600\nlastLogin=data\ngllibrary=libdata.so\n");
 }

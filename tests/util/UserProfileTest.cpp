@@ -14,32 +14,8 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace {
-
-// The three places a profile is read from, in temporary directories: the
-// home directory's shared ".vesk", the data directory (named by the
-// environment) and the preferences directory. Used in a child, since it
-// moves the program's paths.
-struct ThreeProfiles {
-  std::string home = qvtest::makeTempDir("qvhome");
-  std::string data = qvtest::makeTempDir("qvdata");
-
-  void setUp(const std::string& shared, const std::string& inData, const std::string& inPrefs) {
-    setenv("HOME", home.c_str(), 1);
-    setenv("QUINTAVER_DATA", data.c_str(), 1);
-    mkdir((home + "/.vesk").c_str(), 0700);
-    mkdir((home + "/.vesk/quintaver").c_str(), 0700);
-    qvtest::writeFile(home + "/.vesk/userprofile.txt", shared);
-    qvtest::writeFile(data + "/userprofile.txt", inData);
-    qvtest::writeFile(home + "/.vesk/quintaver/userprofile.txt", inPrefs);
-    vesk_initpaths("/bin/true");
-  }
-};
-
-}  // namespace
-
 TEST(UserProfile, LaterProfilesAndThenTheCommandLineWin) {
-  ThreeProfiles places;
+  qvtest::ProfilePlaces places;
   qvtest::ChildResult child = qvtest::runInChild([&] {
     qvtest::ConfigScope scope;
     places.setUp("a=home\nb=home\nc=home\nfullscreen=1\ngllibrary=libhome.so\n",
@@ -47,8 +23,7 @@ TEST(UserProfile, LaterProfilesAndThenTheCommandLineWin) {
                  "c=prefs\nwindowed=1\n");
     vesk_loadprofile();
     std::printf("%s\n", qvtest::configDump().c_str());
-    vesk_registerdefaultoptions();
-    vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kVeskRequiredArgument);
+    qvtest::registerGameOptions();
     qvtest::ArgumentVector args{"prog", "-gllibrary", "libcmd.so", "-f"};
     vesk_parseoptions(args.argc(), args.argv(), nullptr);
     std::printf("%s\n", qvtest::configDump().c_str());
@@ -63,7 +38,7 @@ TEST(UserProfile, LaterProfilesAndThenTheCommandLineWin) {
 }
 
 TEST(UserProfile, ReadingKeepsLeadingBlanksAndIgnoresSections) {
-  ThreeProfiles places;
+  qvtest::ProfilePlaces places;
   qvtest::ChildResult child = qvtest::runInChild([&] {
     qvtest::ConfigScope scope;
     places.setUp("gamma = 1.5\nname=\xff""x#y;z", "[Video]\nwidth=640\n", "broken\nother=1\n");

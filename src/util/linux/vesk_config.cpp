@@ -1,5 +1,6 @@
 #include "util/linux/vesk_config.h"
 
+#include "util/StringUtil.h"
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_tools.h"
 
@@ -59,16 +60,7 @@ constexpr const char* kCreditText =
     "For help with this game, run it with --parlox to start the Vesk\n"
     "Parlox support tool, or write to ";
 
-bool sameName(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(*a);
-    unsigned char cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-    if (ca != cb) return false;
-    if (ca == '\0') return true;
-  }
-}
+bool sameName(const char* a, const char* b) { return compareNoCase(a, b) == 0; }
 
 std::list<ConfigPair>::iterator findPair(const char* name) {
   std::list<ConfigPair>& pairs = state().pairs;

@@ -1,5 +1,6 @@
 #include "util/linux/vesk_ini.h"
 
+#include "util/StringUtil.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,16 +36,7 @@ constexpr mode_t kNewFileMode = 0644;
 const char* textOf(const Text& text) { return text ? text->c_str() : nullptr; }
 Text copyOf(const char* text) { return text ? Text(text) : Text(); }
 
-bool sameText(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(*a);
-    unsigned char cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-    if (ca != cb) return false;
-    if (ca == '\0') return true;
-  }
-}
+bool sameText(const char* a, const char* b) { return compareNoCase(a, b) == 0; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
