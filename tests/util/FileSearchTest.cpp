@@ -191,10 +191,15 @@ __attribute__((noinline)) std::string traceFromHere() {
 
 TEST(ImageHelperTrace, StartsAtTheCallerOfThePrinter) {
   std::string trace = traceFromHere();
-  ASSERT_FALSE(trace.empty());
-  std::string first = trace.substr(0, trace.find(" -> "));
-  EXPECT_EQ(first.find("printStackTrace"), std::string::npos) << trace;
-  EXPECT_EQ(first.find("captureStack"), std::string::npos) << trace;
-  EXPECT_NE(trace.find(" -> "), std::string::npos);
+  ASSERT_NE(trace.find(" -> "), std::string::npos) << trace;
   EXPECT_NE(trace.back(), ' ');
+  // The first frame is a return address inside traceFromHere, the printer's
+  // caller, written as "[0x...]" at the end of its symbol text.
+  std::string first = trace.substr(0, trace.find(" -> "));
+  size_t open = first.rfind("[0x");
+  ASSERT_NE(open, std::string::npos) << first;
+  uintptr_t address = std::stoull(first.substr(open + 1), nullptr, 16);
+  uintptr_t caller = reinterpret_cast<uintptr_t>(&traceFromHere);
+  EXPECT_GT(address, caller) << first;
+  EXPECT_LT(address, caller + 4096) << first;
 }
