@@ -36,10 +36,10 @@ bool Chuff::attachStdioFile(FILE* file) {
 }
 
 bool Chuff::close() {
-  if (!mIO) return true;
+  if (!mIO) return mGood;
   bool whole = mIO->close();
   mIO.reset();
-  return whole;
+  return whole && mGood;
 }
 
 void Chuff::setFailed(bool failed) {

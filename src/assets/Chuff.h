@@ -27,8 +27,8 @@ public:
   virtual bool createFile(const std::string& path);
   virtual bool attachStream(std::ostream& out);
   virtual bool attachStdioFile(FILE* file);
-  // Closes and forgets the source or sink; false when a sink could not get
-  // every byte to its destination.
+  // Closes and forgets the source or sink; false when the file failed or a
+  // sink could not get every byte to its destination.
   virtual bool close();
   // Marks the file failed (abandoning what the sink wrote) or good again.
   virtual void setFailed(bool failed);
