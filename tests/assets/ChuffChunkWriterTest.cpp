@@ -46,8 +46,8 @@ struct StreamFile {
     file.defineChunkHeader();
     file.attachStream(out);
   }
+  std::ostringstream out;  // outlives the file, which flushes it when closed
   OutVMF file;
-  std::ostringstream out;
 };
 
 }  // namespace
@@ -216,21 +216,21 @@ TEST(ChuffChunkWriter, TheHeaderLineCanBeWrittenAgainButTheFormatStaysFrozen) {
   EXPECT_EQ(f.out.str(), kHeaderLine + kHeaderLine);
   EXPECT_THROW(f.file.headerFormat().addField(std::make_unique<ChuffU8>()), ChuffHeaderError);
 
-  OutVMF undefined;
   std::ostringstream out;
+  OutVMF undefined;
   undefined.attachStream(out);
   EXPECT_THROW(undefined.writeHeaderLine(), ChuffHeaderError);
   EXPECT_EQ(out.str(), "");
 }
 
 TEST(ChuffChunkWriter, TheIDLayoutGivesEveryWriterItsOwnID) {
+  std::ostringstream out;
   ChuffWith<ChuffHeaderFormatWithIDs> file;
   ChuffHeaderFormatWithIDs& layout = file.headerFormat();
   layout.setTypeField(layout.addField(std::make_unique<fstring>(2)));
   layout.setIDField(layout.addField(std::make_unique<ChuffU8>()));
   layout.setParentField(layout.addField(std::make_unique<ChuffU8>()));
   layout.setLengthField(layout.addField(std::make_unique<ChuffU8>()));
-  std::ostringstream out;
   file.attachStream(out);
   ASSERT_TRUE(writeChuffHeaderLine(file, "T", 3, 0));
   BytesWriter a(file, "AA", "");

@@ -49,8 +49,8 @@ struct VmfFile {
     EXPECT_EQ(at, data.size());
     return result;
   }
+  std::ostringstream out;  // outlives the file, which flushes it when closed
   OutVMF file;
-  std::ostringstream out;
 };
 
 VmfMethodRecord twoParameterMethod() {
