@@ -50,6 +50,21 @@ struct StreamFile {
   OutVMF file;
 };
 
+// A folder holding an old Class.vmf that a test writes over.
+struct OldFile {
+  OldFile() : dir(qvtest::makeTempDir("chuffout")), path(dir + "/Class.vmf") {
+    EXPECT_TRUE(qvtest::writeFile(path, "old contents"));
+  }
+  // A compiled-class file opened on the path, its header line written.
+  bool open(OutVMF& file) const {
+    file.defineChunkHeader();
+    return file.createFile(path) && file.writeHeaderLine();
+  }
+  bool untouched() const { return qvtest::readFile(path) == "old contents" && filesIn(dir).size() == 1; }
+  std::string dir;
+  std::string path;
+};
+
 }  // namespace
 
 TEST(ChuffChunkWriter, HeaderLineAndChunkHeadersAreByteExact) {
@@ -121,51 +136,39 @@ TEST(ChuffChunkWriter, ALevelTooDeepForItsFieldThrows) {
 }
 
 TEST(ChuffChunkWriter, AFileByPathReplacesTheOldOneOnlyWhenWholeAndLeavesNoTemporaryFile) {
-  std::string dir = qvtest::makeTempDir("chuffout");
-  std::string path = dir + "/Class.vmf";
-  ASSERT_TRUE(qvtest::writeFile(path, "old contents"));
+  OldFile old;
   {
     OutVMF file;
-    file.defineChunkHeader();
-    ASSERT_TRUE(file.createFile(path));
-    ASSERT_TRUE(file.writeHeaderLine());
+    ASSERT_TRUE(old.open(file));
     BytesWriter sp(file, "SP", "path");
     ASSERT_TRUE(sp.write());
-    EXPECT_EQ(qvtest::readFile(path), "old contents");
-    EXPECT_EQ(filesIn(dir).size(), 2u);
+    EXPECT_EQ(qvtest::readFile(old.path), "old contents");
+    EXPECT_EQ(filesIn(old.dir).size(), 2u);
     EXPECT_TRUE(file.close());
   }
-  EXPECT_EQ(qvtest::readFile(path), kHeaderLine + bytes({'S', 'P', 4, 0, 0}) + "path");
-  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Class.vmf"});
+  EXPECT_EQ(qvtest::readFile(old.path), kHeaderLine + bytes({'S', 'P', 4, 0, 0}) + "path");
+  EXPECT_EQ(filesIn(old.dir), std::vector<std::string>{"Class.vmf"});
 }
 
 TEST(ChuffChunkWriter, AFailedFileByPathLeavesTheOldFileUntouched) {
-  std::string dir = qvtest::makeTempDir("chuffout");
-  std::string path = dir + "/Class.vmf";
-  ASSERT_TRUE(qvtest::writeFile(path, "old contents"));
+  OldFile old;
   {
     OutVMF file;
-    file.defineChunkHeader();
-    ASSERT_TRUE(file.createFile(path));
-    ASSERT_TRUE(file.writeHeaderLine());
+    ASSERT_TRUE(old.open(file));
     BytesWriter huge(file, "HU", std::string(70000, 'x'));
     EXPECT_THROW(huge.write(), ChuffOError);
     EXPECT_FALSE(file.close());
   }
-  EXPECT_EQ(qvtest::readFile(path), "old contents");
-  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Class.vmf"});
+  EXPECT_TRUE(old.untouched());
 
   // Unwound by an unrelated exception, a half-written file is dropped too.
   try {
     OutVMF file;
-    file.defineChunkHeader();
-    ASSERT_TRUE(file.createFile(path));
-    file.writeHeaderLine();
+    ASSERT_TRUE(old.open(file));
     throw std::runtime_error("interrupted");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(qvtest::readFile(path), "old contents");
-  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"Class.vmf"});
+  EXPECT_TRUE(old.untouched());
 }
 
 TEST(ChuffChunkWriter, SinksThatCannotOpenOrAreAlreadySet) {

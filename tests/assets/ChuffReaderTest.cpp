@@ -301,3 +301,25 @@ TEST(ChuffReader, CorruptedFilesAreRefusedWithoutACrash) {
   }
   EXPECT_GT(failures, 0u);
 }
+
+TEST(ChuffReader, TracesTellANormalEndFromABrokenHeader) {
+  struct Case {
+    std::string file;
+    const char* last;
+  } cases[] = {
+      {levelFile({{0, "UN", "x"}}), "Reached normal EOF"},
+      {levelFile({{0, "UN", "x"}}).substr(0, kHeaderLine.size() + 3), "ChuffReader::readOne() couldn't read chunk header"},
+      {levelFile({{0, "AA", "abc"}}).substr(0, kHeaderLine.size() + 7),
+       "ChuffReader::readOne() couldn't read specified data length"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream traced;
+    std::ostream* saved = Traceable<'c'>::setTrace(&traced);
+    readAllOf(c.file);
+    Traceable<'c'>::setTrace(saved);
+    std::string text = traced.str();
+    ASSERT_GE(text.size(), 1u);
+    text.pop_back();
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.last) << text;
+  }
+}
