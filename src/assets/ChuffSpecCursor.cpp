@@ -1,7 +1,7 @@
 #include "assets/ChuffSpecCursor.h"
 
 bool ChuffSpecCursor::consume(const std::string& text) {
-  if (mText.compare(mPosition, text.size(), text) != 0 || mText.size() - mPosition < text.size()) return false;
+  if (mText.compare(mPosition, text.size(), text) != 0) return false;
   mPosition += text.size();
   return true;
 }
