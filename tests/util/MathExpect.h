@@ -16,6 +16,14 @@ namespace qvtest {
 
 constexpr float kMathTolerance = 1e-5f;
 
+// The text a value prints as.
+template <typename T>
+std::string printed(const T& value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
 inline std::string describe(const math::XyzSet& v) {
   std::ostringstream out;
   out << '(' << v.x << ',' << v.y << ',' << v.z << ')';

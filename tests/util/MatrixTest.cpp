@@ -33,18 +33,9 @@ Matrix4 fromValues(std::initializer_list<float> values) {
   return m;
 }
 
-testing::AssertionResult nearMatrix(const Matrix4& actual, const Matrix4& expected, float tolerance = 1e-5f) {
-  for (int i = 0; i < 16; ++i) {
-    if (!(std::fabs(actual.getData()[i] - expected.getData()[i]) <= tolerance)) {
-      return testing::AssertionFailure() << "element " << i << " is " << actual.getData()[i] << ", expected "
-                                         << expected.getData()[i];
-    }
-  }
-  return testing::AssertionSuccess();
-}
-
-testing::AssertionResult nearMatrix(const Matrix3& actual, const Matrix3& expected, float tolerance = 1e-5f) {
-  for (int i = 0; i < 9; ++i) {
+template <typename Matrix>
+testing::AssertionResult nearMatrix(const Matrix& actual, const Matrix& expected, float tolerance = 1e-5f) {
+  for (int i = 0; i < Matrix::kSize; ++i) {
     if (!(std::fabs(actual.getData()[i] - expected.getData()[i]) <= tolerance)) {
       return testing::AssertionFailure() << "element " << i << " is " << actual.getData()[i] << ", expected "
                                          << expected.getData()[i];

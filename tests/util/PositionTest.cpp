@@ -15,16 +15,11 @@ using math::Position;
 using math::Vector;
 using math::XyzSet;
 using qvtest::near;
+using qvtest::printed;
 
 namespace {
 
 const float kHalfPi = math::kPi / 2.0f;
-
-std::string printed(const Position& frame) {
-  std::ostringstream out;
-  out << frame;
-  return out.str();
-}
 
 testing::AssertionResult isFrame(const Position& frame, Point point, Vector forward, Vector up) {
   testing::AssertionResult r = near(frame.point(), point);

@@ -16,26 +16,12 @@ using math::Point;
 using math::Vector;
 using math::XyzSet;
 using qvtest::near;
+using qvtest::printed;
 
 namespace {
 
 const float kHalfPi = math::kPi / 2.0f;
 
-std::string printed(const XyzSet& v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
-std::string printed(const Point& v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
-std::string printed(const Vector& v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 }  // namespace
 

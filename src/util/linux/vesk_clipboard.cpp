@@ -43,20 +43,36 @@ OwnerAnswer waitForOwner(Display* display, Window window) {
   }
 }
 
-// Replaces the text with the property's STRING data; a failed or empty
-// read leaves it as it was.
-void readString(Display* display, Window window, Atom property, bool remove, std::string& text) {
+// One property read from offset 0 to its end, freed when it goes.
+struct Property {
   Atom type = None;
   int format = 0;
   unsigned long count = 0;
-  unsigned long left = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, window, property, 0, kWholeProperty, remove ? True : False,
-                                        XA_STRING, &type, &format, &count, &left, &data);
-  if (status == Success && type == XA_STRING && format == 8 && data != nullptr && count > 0) {
-    text.assign(reinterpret_cast<const char*>(data), count);
+
+  Property(Display* display, Window window, Atom property, Atom wantedType, bool remove) {
+    unsigned long left = 0;
+    if (XGetWindowProperty(display, window, property, 0, kWholeProperty, remove ? True : False, wantedType, &type,
+                           &format, &count, &left, &data) != Success) {
+      data = nullptr;
+    }
   }
-  if (data != nullptr) XFree(data);
+  ~Property() {
+    if (data != nullptr) XFree(data);
+  }
+  Property(const Property&) = delete;
+  Property& operator=(const Property&) = delete;
+
+  bool has(Atom wantedType) const { return data != nullptr && type == wantedType; }
+};
+
+// Replaces the text with the property's STRING data; a failed or empty
+// read leaves it as it was.
+void readString(Display* display, Window window, Atom property, bool remove, std::string& text) {
+  const Property read(display, window, property, XA_STRING, remove);
+  if (read.has(XA_STRING) && read.format == 8 && read.count > 0) {
+    text.assign(reinterpret_cast<const char*>(read.data), read.count);
+  }
 }
 
 void answerRequest(const XSelectionRequestEvent& request) {
@@ -74,21 +90,17 @@ void answerRequest(const XSelectionRequestEvent& request) {
   const Atom property = request.property != None ? request.property : request.target;
 
   VeskXErrorTrap trap(display);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long left = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), XA_CUT_BUFFER0, 0, kWholeProperty,
-                                        False, request.target, &type, &format, &count, &left, &data);
-  if (status == Success && data != nullptr && type == request.target) {
-    if (type == XA_STRING && count > 0 && data[count - 1] == '\0') --count;
-    XChangeProperty(display, request.requestor, property, type, format, PropModeReplace, data,
-                    static_cast<int>(count));
-    reply.target = type;
-    reply.property = property;
+  {
+    const Property cut(display, DefaultRootWindow(display), XA_CUT_BUFFER0, request.target, false);
+    if (cut.has(request.target)) {
+      unsigned long count = cut.count;
+      if (cut.type == XA_STRING && count > 0 && cut.data[count - 1] == '\0') --count;
+      XChangeProperty(display, request.requestor, property, cut.type, cut.format, PropModeReplace, cut.data,
+                      static_cast<int>(count));
+      reply.target = cut.type;
+      reply.property = property;
+    }
   }
-  if (data != nullptr) XFree(data);
   XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
   XSync(display, False);
 }
