@@ -1,0 +1,3 @@
+#include "template/Object.h"
+#include <gtest/gtest.h>
+TEST(Smoke, Builds) { EXPECT_EQ(kint::kindOf(nullptr), 0); }
