@@ -147,6 +147,7 @@ int formatMessage(std::ostream& stream, const char* format, FormatArgs args) {
       continue;
     }
     writeLiteral(p);
+    literal = p;
     if (p[1] == '%') {
       stream.put('%');
       ++total;
