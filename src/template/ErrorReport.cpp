@@ -21,15 +21,15 @@ bool isOneOf(char c, const char* set) {
   return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
-// Appends text to a bounded specification buffer.
-void appendSpec(char* spec, size_t size, const char* text) {
-  size_t used = std::strlen(spec);
-  std::snprintf(spec + used, size - used, "%s", text);
+// Appends text to the bounded buffer of a conversion's flags and sizes.
+void appendToConversion(char* head, size_t size, const char* text) {
+  size_t used = std::strlen(head);
+  std::snprintf(head + used, size - used, "%s", text);
 }
 
-// Formats one printf conversion (spec holds "%", flags, width and precision,
+// Formats one printf conversion (head holds "%", flags, width and precision,
 // without length modifier or letter) with its typed argument.
-int formatConversion(char* out, size_t size, const char* spec, char letter, const FormatArg& arg) {
+int formatConversion(char* out, size_t size, const char* head, char letter, const FormatArg& arg) {
   char full[64];
   using Type = FormatArg::Type;
   Type type = arg.type();
@@ -38,18 +38,18 @@ int formatConversion(char* out, size_t size, const char* spec, char letter, cons
     case 'd':
     case 'i':
       if (!numeric) break;
-      std::snprintf(full, sizeof full, "%sll%c", spec, letter);
+      std::snprintf(full, sizeof full, "%sll%c", head, letter);
       return std::snprintf(out, size, full, arg.asSigned());
     case 'o':
     case 'u':
     case 'x':
     case 'X':
       if (!numeric) break;
-      std::snprintf(full, sizeof full, "%sll%c", spec, letter);
+      std::snprintf(full, sizeof full, "%sll%c", head, letter);
       return std::snprintf(out, size, full, arg.asUnsigned());
     case 'c':
       if (!numeric) break;
-      std::snprintf(full, sizeof full, "%sc", spec);
+      std::snprintf(full, sizeof full, "%sc", head);
       return std::snprintf(out, size, full, static_cast<int>(arg.asSigned()));
     case 'e':
     case 'E':
@@ -60,11 +60,11 @@ int formatConversion(char* out, size_t size, const char* spec, char letter, cons
     case 'a':
     case 'A':
       if (!numeric) break;
-      std::snprintf(full, sizeof full, "%s%c", spec, letter);
+      std::snprintf(full, sizeof full, "%s%c", head, letter);
       return std::snprintf(out, size, full, arg.asDouble());
     case 's':
       if (type != Type::Text) break;
-      std::snprintf(full, sizeof full, "%ss", spec);
+      std::snprintf(full, sizeof full, "%ss", head);
       return std::snprintf(out, size, full, arg.text() != nullptr ? arg.text() : "(null)");
     case 'p':
       if (type == Type::Pointer) return std::snprintf(out, size, "%p", arg.pointer());
@@ -168,29 +168,29 @@ int formatMessage(std::ostream& stream, const char* format, FormatArgs args) {
       continue;
     }
     // A printf conversion: flags, width, precision, length, letter.
-    char spec[48] = "%";
+    char head[48] = "%";
     const char* q = p + 1;
     while (isOneOf(*q, "-+ #0")) {
       char flag[2] = {*q++, '\0'};
-      appendSpec(spec, sizeof spec, flag);
+      appendToConversion(head, sizeof head, flag);
     }
     for (int part = 0; part < 2; ++part) {
       if (part == 1) {
         if (*q != '.') break;
-        appendSpec(spec, sizeof spec, ".");
+        appendToConversion(head, sizeof head, ".");
         ++q;
       }
       if (*q == '*') {
         char number[24];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(takeArgument(args, next).asSigned()));
-        appendSpec(spec, sizeof spec, number);
+        appendToConversion(head, sizeof head, number);
         ++q;
       } else {
         const char* start = q;
         while (*q >= '0' && *q <= '9' && q - start < 8) ++q;
         char digits[10] = {};
         std::memcpy(digits, start, static_cast<size_t>(q - start));
-        appendSpec(spec, sizeof spec, digits);
+        appendToConversion(head, sizeof head, digits);
         while (*q >= '0' && *q <= '9') ++q;
       }
     }
@@ -200,7 +200,7 @@ int formatMessage(std::ostream& stream, const char* format, FormatArgs args) {
       break;  // an unfinished conversion is written as it stands
     }
     char buffer[kConversionBufferSize];
-    int written = formatConversion(buffer, sizeof buffer, spec, *q, takeArgument(args, next));
+    int written = formatConversion(buffer, sizeof buffer, head, *q, takeArgument(args, next));
     if (written > 0) {
       size_t length = static_cast<size_t>(written) < sizeof buffer ? static_cast<size_t>(written) : sizeof buffer - 1;
       stream.write(buffer, static_cast<std::streamsize>(length));

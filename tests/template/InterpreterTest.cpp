@@ -422,6 +422,21 @@ TEST_F(InterpreterTest, ChainDumpShowsSubchainsAndJumpDestinations) {
   code.chain()->mKind = kint::NodeKind::PUSH;
 }
 
+TEST_F(InterpreterTest, DumpNamesBuiltinsAndOtherFunctions) {
+  TemplateCodeBuilder code(&mMain);
+  code.builtin("rest");
+  kint::Handler other = [] {};
+  kint::emitBuiltinCall(code.tail(), code.position(), other);
+  kint::dumpNode(code.chain());
+  kint::dumpNode(code.chain()->mNext);
+  char address[32];
+  std::snprintf(address, sizeof address, "%08lX",
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(other))));
+  EXPECT_EQ(trace(), "main.mac         1 " + identity(code.chain()) + "    CALL_BUILTIN      rest\n" +
+                         "main.mac         1 " + identity(code.chain()->mNext) + "    CALL_BUILTIN      function at " +
+                         address + "\n");
+}
+
 TEST_F(InterpreterTest, OptionLettersTraceEmissionAndRuns) {
   kint::setOptionLetters("gu");
   TemplateCodeBuilder code(&mMain);
