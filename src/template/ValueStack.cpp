@@ -70,10 +70,4 @@ void clearValueStack() {
   releaseObject(top);
 }
 
-size_t stackDepth() {
-  size_t depth = 0;
-  for (Object* cell = gStackTop; cell != nullptr; cell = cell->mC) ++depth;
-  return depth;
-}
-
 }  // namespace kint

@@ -3,7 +3,6 @@
 
 #include "template/Ref.h"
 
-#include <cstddef>
 
 namespace kint {
 
@@ -24,7 +23,6 @@ bool stackHasValues();
 // Drops every entry; done after each run so that a failed run leaves
 // nothing behind for the next.
 void clearValueStack();
-size_t stackDepth();
 
 }  // namespace kint
 

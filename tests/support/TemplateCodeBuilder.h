@@ -136,22 +136,18 @@ public:
     return *this;
   }
   // A variable made once per name and kept by the builder.
-  kint::Object* variable(const std::string& name) {
-    auto found = mVariables.find(name);
-    if (found != mVariables.end()) return found->second.get();
-    kint::Ref symbol(kint::makeSymbol(name.c_str(), kint::SymbolVariable));
-    kint::Object* raw = symbol.get();
-    mVariables.emplace(name, std::move(symbol));
-    return raw;
-  }
+  kint::Object* variable(const std::string& name) { return symbolNamed(mVariables, name, kint::SymbolVariable); }
 
 private:
-  kint::Object* labelSymbol(const std::string& name) {
-    auto found = mLabels.find(name);
-    if (found != mLabels.end()) return found->second.get();
-    kint::Ref symbol(kint::makeSymbol(name.c_str(), kint::SymbolUnresolved));
+  kint::Object* labelSymbol(const std::string& name) { return symbolNamed(mLabels, name, kint::SymbolUnresolved); }
+
+  static kint::Object* symbolNamed(std::map<std::string, kint::Ref>& symbols, const std::string& name,
+                                   kint::SymbolType type) {
+    auto found = symbols.find(name);
+    if (found != symbols.end()) return found->second.get();
+    kint::Ref symbol(kint::makeSymbol(name.c_str(), type));
     kint::Object* raw = symbol.get();
-    mLabels.emplace(name, std::move(symbol));
+    symbols.emplace(name, std::move(symbol));
     return raw;
   }
 

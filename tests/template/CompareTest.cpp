@@ -12,20 +12,14 @@ namespace {
 
 class CompareTest : public qvtest::TemplateTest {
 protected:
-  Object* text(const char* s) { return keep(kint::makeCString(s)); }
-  Object* integer(int32_t v) { return keep(kint::makeInteger(v)); }
   Object* range(Object* low, Object* high) { return keep(kint::makeRange(low, high)); }
-  Object* list(std::initializer_list<Object*> values) {
+  // A list of untagged values.
+  Object* items(std::initializer_list<Object*> values) {
     kint::ListBuilder builder;
     for (Object* value : values) builder.append(value, nullptr);
     Ref made = builder.take();
     return keep(made.get());
   }
-  Object* keep(Object* value) {
-    mKept.emplace_back(value);
-    return value;
-  }
-  std::vector<Ref> mKept;
 };
 
 TEST_F(CompareTest, TextsIgnoreTrailingBlanksAndOptionallyLetterCase) {
@@ -68,14 +62,14 @@ TEST_F(CompareTest, NilComesFirst) {
 }
 
 TEST_F(CompareTest, ListsCompareByMembership) {
-  Object* numbers = list({integer(1), integer(2), integer(3)});
+  Object* numbers = items({integer(1), integer(2), integer(3)});
   EXPECT_EQ(kint::compareObjects(numbers, integer(2), true), 0);
   EXPECT_EQ(kint::compareObjects(numbers, integer(4), true), kint::kUnordered);
   EXPECT_EQ(kint::compareObjects(integer(4), numbers, true), -kint::kUnordered);
   EXPECT_EQ(kint::compareObjects(text("3"), numbers, true), 0);
-  EXPECT_EQ(kint::compareObjects(numbers, list({integer(7), integer(3)}), true), 0);
-  EXPECT_EQ(kint::compareObjects(numbers, list({integer(7)}), true), kint::kUnordered);
-  Object* names = list({text("B"), text("c")});
+  EXPECT_EQ(kint::compareObjects(numbers, items({integer(7), integer(3)}), true), 0);
+  EXPECT_EQ(kint::compareObjects(numbers, items({integer(7)}), true), kint::kUnordered);
+  Object* names = items({text("B"), text("c")});
   EXPECT_EQ(kint::compareObjects(names, text("b"), false), 0);
   EXPECT_EQ(kint::compareObjects(names, text("b"), true), kint::kUnordered);
 }
@@ -96,7 +90,7 @@ TEST_F(CompareTest, RangesHoldTheValuesBetweenTheirEnds) {
   EXPECT_EQ(kint::compareObjects(oneToFive, range(integer(0), integer(4)), true), 1);
   EXPECT_EQ(kint::compareObjects(oneToFive, range(integer(2), integer(9)), true), -1);
   EXPECT_EQ(kint::compareObjects(oneToFive, range(integer(2), integer(4)), true), kint::kUnordered);
-  EXPECT_EQ(kint::compareObjects(list({integer(9), oneToFive}), integer(4), true), 0);
+  EXPECT_EQ(kint::compareObjects(items({integer(9), oneToFive}), integer(4), true), 0);
 }
 
 TEST_F(CompareTest, VariablesCompareByTheirValues) {

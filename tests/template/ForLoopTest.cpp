@@ -89,19 +89,6 @@ protected:
     return runLoop(loop, code);
   }
 
-  Object* list(std::initializer_list<std::pair<const char*, Object*>> terms) {
-    kint::ListBuilder builder;
-    for (const auto& term : terms) builder.appendNamed(term.second, term.first);
-    Ref made = builder.take();
-    mKept.push_back(made);
-    return made.get();
-  }
-  Object* keep(Object* value) {
-    mKept.emplace_back(value);
-    return value;
-  }
-  Object* integer(int32_t v) { return keep(kint::makeInteger(v)); }
-  Object* text(const char* s) { return keep(kint::makeCString(s)); }
   Object* range(int32_t low, int32_t high) { return keep(kint::makeRange(integer(low), integer(high))); }
   Object* variableHolding(Object* value) {
     Object* variable = keep(kint::makeSymbol("x", kint::SymbolVariable));
@@ -110,7 +97,6 @@ protected:
   }
   Object* oneTwoThree() { return list({{nullptr, integer(1)}, {nullptr, integer(2)}, {nullptr, integer(3)}}); }
 
-  std::vector<Ref> mKept;
 };
 
 TEST_F(ForLoopTest, TheShapeFollowsTheFormOfTheExpression) {

@@ -42,22 +42,8 @@ protected:
     return err();
   }
 
-  Object* list(std::initializer_list<std::pair<const char*, Object*>> terms) {
-    kint::ListBuilder builder;
-    for (const auto& term : terms) builder.appendNamed(term.second, term.first);
-    Ref made = builder.take();
-    mKept.push_back(made);
-    return made.get();
-  }
-  Object* keep(Object* value) {
-    mKept.emplace_back(value);
-    return value;
-  }
-  Object* integer(int32_t value) { return keep(kint::makeInteger(value)); }
-  Object* text(const char* value) { return keep(kint::makeCString(value)); }
 
   qvtest::FakeTemplateFile mMain{"main.mac", ""};
-  std::vector<Ref> mKept;
 };
 
 TEST_F(InterpreterTest, ArithmeticWrapsAroundIn32Bits) {

@@ -29,13 +29,9 @@ protected:
   }
 };
 
-Object* text(const char* s) {
-  return kint::makeCString(s);
-}
-
 TEST_F(ObjectTest, SharedValuesOutliveTheListThatHeldThem) {
   size_t before = kint::objectsInUse();
-  Ref shared(text("kept"));
+  Ref shared(kint::makeCString("kept"));
   {
     kint::ListBuilder list;
     list.appendNamed(shared.get(), "a");
@@ -69,7 +65,7 @@ TEST_F(ObjectTest, FreedRecordsAreReused) {
 }
 
 TEST_F(ObjectTest, Falsehood) {
-  Ref zero(kint::makeInteger(0)), one(kint::makeInteger(1)), empty(text("")), digitZero(text("0"));
+  Ref zero(kint::makeInteger(0)), one(kint::makeInteger(1)), empty(kint::makeCString("")), digitZero(kint::makeCString("0"));
   Ref range(kint::makeRange(nullptr, nullptr)), list(kint::get_list(nullptr, nullptr, nullptr));
   EXPECT_TRUE(kint::isFalse(nullptr));
   EXPECT_TRUE(kint::isFalse(zero.get()));
@@ -99,14 +95,14 @@ TEST_F(ObjectTest, IntegerConversions) {
     int32_t value;
   } cases[] = {{"", 0}, {"0", 0}, {"12", 12}, {"007", 7}, {"4294967297", 1}, {"2147483648", INT_MIN}};
   for (const Case& c : cases) {
-    Ref s(text(c.text));
+    Ref s(kint::makeCString(c.text));
     EXPECT_EQ(kint::toInteger(s.get()), c.value) << c.text;
     int32_t digits = -1;
     EXPECT_TRUE(kint::digitValue(s.get(), &digits));
     EXPECT_EQ(digits, c.value) << c.text;
   }
   EXPECT_EQ(kint::toInteger(nullptr), 0);
-  Ref signedText(text("-12"));
+  Ref signedText(kint::makeCString("-12"));
   int32_t unused = 0;
   EXPECT_FALSE(kint::digitValue(signedText.get(), &unused));
   EXPECT_TRUE(raisesExecuteError([&] { kint::toInteger(signedText.get()); }));

@@ -3,6 +3,7 @@
 
 #include "support/TemplateCodeBuilder.h"
 #include "template/CallFrame.h"
+#include "template/ListBuilder.h"
 #include "template/CatchPoint.h"
 #include "template/Object.h"
 #include "template/OutputArea.h"
@@ -16,6 +17,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qvtest {
 
@@ -48,6 +51,21 @@ protected:
   // Runs a chain as a template run; returns 0 or -1.
   int run(TemplateCodeBuilder& code) { return runChainAsTemplate(code.chain()); }
 
+  // Values that live until the end of the test.
+  kint::Object* keep(kint::Object* value) {
+    mKept.emplace_back(value);
+    return value;
+  }
+  kint::Object* integer(int32_t value) { return keep(kint::makeInteger(value)); }
+  kint::Object* text(const char* value) { return keep(kint::makeCString(value)); }
+  // A list of terms, each a name (or null) and a value.
+  kint::Object* list(std::initializer_list<std::pair<const char*, kint::Object*>> terms) {
+    kint::ListBuilder builder;
+    for (const auto& term : terms) builder.appendNamed(term.second, term.first);
+    kint::Ref made = builder.take();
+    return keep(made.get());
+  }
+
   std::string out() const { return mOut.str(); }
   std::string err() const { return mErr.str(); }
   std::string trace() const { return mTrace.str(); }
@@ -55,6 +73,7 @@ protected:
   std::ostringstream mOut;
   std::ostringstream mErr;
   std::ostringstream mTrace;
+  std::vector<kint::Ref> mKept;
 };
 
 }  // namespace qvtest
