@@ -16,8 +16,9 @@ int32_t VmHeap::itemsForText(size_t length) {
   return static_cast<int32_t>((length + 1) / static_cast<size_t>(kCharsPerItem) + 1);
 }
 
-PoolReference VmHeap::allocate(int32_t n) {
-  QV_ASSERT(n >= 0);
+PoolReference VmHeap::allocate(int32_t siz) {
+  QV_ASSERT(siz >= 0);
+  const int32_t n = siz;
   if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
   PoolReference pr = mPool.allocate(n);
   const int32_t offset = mPool.getOffset(pr);
