@@ -2,8 +2,8 @@
 
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
+#include "vm/FloatBits.h"
 
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -22,18 +22,6 @@ const char* const kUnderflow = "Stack underflow";
 int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
 uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
 int32_t shiftCount(int32_t count) { return count & 31; }
-
-float asFloat(int32_t payload) {
-  float value;
-  std::memcpy(&value, &payload, sizeof value);
-  return value;
-}
-
-int32_t asPayload(float value) {
-  int32_t payload;
-  std::memcpy(&payload, &value, sizeof payload);
-  return payload;
-}
 
 bool isOCmpOperand(const VmData& value) {
   return value.getType() == VMUNKNOWN || value.holdsHeapReference();
@@ -129,37 +117,37 @@ void OperandStack::swap() {
   swapRaw(mTop[-1], mTop[-2]);
 }
 
+// Whether a rotation by n has to move anything: n <= 0 does nothing and 1
+// swaps; an empty stack or a count reaching past the values is reported.
+bool OperandStack::needsRotation(int32_t n, const char* emptyLine, const char* tooFarLine) {
+  if (n <= 0) return false;
+  if (n == 1) {
+    swap();
+    return false;
+  }
+  if (mDepth == 0) {
+    ErrorLog::printError("%s", emptyLine);
+    return false;
+  }
+  if (n >= mDepth) {
+    ErrorLog::printError("%s", tooFarLine);
+    return false;
+  }
+  return true;
+}
+
 // The rotations move values between slots without copying them, so no
 // reference count changes.
 void OperandStack::sink(int32_t n) {
-  if (n <= 0) return;
-  if (n == 1) {
-    swap();
-    return;
-  }
-  if (mDepth == 0) {
-    ErrorLog::printError("Stack: Stack pointer error in sink().\n");
-    return;
-  }
-  if (n >= mDepth) {
-    ErrorLog::printError("Stack: tried to sink below the bottom of the stack.\n");
+  if (!needsRotation(n, "Stack: Stack pointer error in sink().\n", "Stack: tried to sink below the bottom of the stack.\n")) {
     return;
   }
   for (int32_t i = 1; i <= n; ++i) swapRaw(mTop[-i], mTop[-i - 1]);
 }
 
 void OperandStack::bubble(int32_t n) {
-  if (n <= 0) return;
-  if (n == 1) {
-    swap();
-    return;
-  }
-  if (mDepth == 0) {
-    ErrorLog::printError("Stack: Stack pointer error in bubble().\n");
-    return;
-  }
-  if (n >= mDepth) {
-    ErrorLog::printError("Stack: tried to bubble beyond the end of the stack.\n");
+  if (!needsRotation(n, "Stack: Stack pointer error in bubble().\n",
+                     "Stack: tried to bubble beyond the end of the stack.\n")) {
     return;
   }
   for (int32_t i = n + 1; i > 1; --i) swapRaw(mTop[-i], mTop[-i + 1]);
@@ -195,7 +183,7 @@ void OperandStack::floatBinary(const char* message, Op op) {
   const VmData right = popRaw();
   VmData& left = operandTop();
   if (right.mType != VMFLOAT || left.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, message);
-  left.mInt = asPayload(op(asFloat(left.mInt), asFloat(right.mInt)));
+  left.mInt = bitsFromFloat(op(floatFromBits(left.mInt), floatFromBits(right.mInt)));
 }
 
 template <typename Op>
@@ -310,13 +298,13 @@ void OperandStack::I2F() {
   VmData& value = operandTop();
   if (value.mType != VMINT) QV_STACK_THROW(VmInvalidType, "Incorrect operand type in I2F");
   value.mType = VMFLOAT;
-  value.mInt = asPayload(static_cast<float>(value.mInt));
+  value.mInt = bitsFromFloat(static_cast<float>(value.mInt));
 }
 
 void OperandStack::F2I() {
   VmData& value = operandTop();
   if (value.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand type in F2I");
-  const float f = asFloat(value.mInt);
+  const float f = floatFromBits(value.mInt);
   constexpr float kLimit = 2147483648.0f;  // 2^31
   value.mType = VMINT;
   // NaN and values outside the 32-bit range give the smallest integer.
@@ -333,7 +321,7 @@ void OperandStack::FCmp() {
   if (right.mType != VMFLOAT || left.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand types to FCmp");
   // For finite floats the rounded difference is zero only when they are
   // equal and keeps the sign of the exact one; NaN (also inf - inf) gives 1.
-  const float difference = asFloat(left.mInt) - asFloat(right.mInt);
+  const float difference = floatFromBits(left.mInt) - floatFromBits(right.mInt);
   left.mType = VMINT;
   left.mInt = difference < 0.0f ? -1 : (difference == 0.0f ? 0 : 1);
 }

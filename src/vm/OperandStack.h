@@ -109,6 +109,7 @@ private:
   void intUnary(const char* message, Op op);
   template <typename Test>
   void intTest(const char* message, Test test);
+  bool needsRotation(int32_t n, const char* emptyLine, const char* tooFarLine);
   static void swapRaw(VmData& a, VmData& b);
 
   VmData* mTop;

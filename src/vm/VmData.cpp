@@ -4,30 +4,18 @@
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
 #include "util/PlumtrexException.h"
+#include "vm/FloatBits.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
 #include "vm/VmCodeManager.h"
 #include "vm/VmHeap.h"
 
-#include <cstring>
 #include <ostream>
 #include <sstream>
 
 namespace {
 
 bool isReference(VmType type, int32_t payload) { return payload != 0 && type.isReferenceType(); }
-
-float floatFromBits(int32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-int32_t bitsFromFloat(float value) {
-  int32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 }  // namespace
 
@@ -51,13 +39,7 @@ VmData::VmData(VirtualMachine& vm, VmType typ, int32_t count, VmType elementType
     fillArray(vm, count, elementType);
   } catch (...) {
     // A heap that fills up half-way gives back the array and its strings.
-    const int16_t vmID = mVMID;
-    const VmType type = mType;
-    const int32_t payload = mInt;
-    mVMID = 0;
-    mType = VMUNKNOWN;
-    mInt = 0;
-    releaseFields(vmID, type, payload);
+    releaseFields(detach());
     throw;
   }
 }
@@ -95,10 +77,7 @@ VmData::VmData(VirtualMachine& vm, const VmData& handlerThis, int32_t methodID)
   try {
     heap.getItem(offset) = handlerThis;
   } catch (...) {
-    mType = VMUNKNOWN;
-    mInt = 0;
-    releaseFields(mVMID, VMHANDLER, static_cast<int32_t>(pr));
-    mVMID = 0;
+    releaseFields(detach());
     throw;
   }
   VmData& method = heap.getItem(offset + 1);
@@ -111,9 +90,7 @@ VmData::VmData(const VmData& other) : mVMID(other.mVMID), mType(other.mType), mI
     addReference();
   } catch (...) {
     // The count could not be taken: this copy must not give one back.
-    mVMID = 0;
-    mType = VMUNKNOWN;
-    mInt = 0;
+    detach();
     throw;
   }
 }
@@ -125,14 +102,9 @@ VmData& VmData::operator=(const VmData& other) {
 }
 
 VmData::~VmData() {
-  const int16_t vmID = mVMID;
-  const VmType type = mType;
-  const int32_t payload = mInt;
-  mVMID = 0;
-  mType = VMUNKNOWN;
-  mInt = 0;
+  const Fields old = detach();
   try {
-    releaseFields(vmID, type, payload);
+    releaseFields(old);
   } catch (const PlumtrexException& error) {
     ErrorLog::printError("VmData::~VmData: %s\n", error.getMessage());
   } catch (...) {
@@ -146,39 +118,32 @@ void VmData::addReference() const {
   if (vm != nullptr) vm->getHeap().addRef(*this);
 }
 
-void VmData::releaseFields(int16_t vmID, VmType type, int32_t payload) {
-  if (!isReference(type, payload)) return;
-  VirtualMachine* vm = VirtualMachine::findByID(vmID);
+VmData::Fields VmData::detach() {
+  const Fields fields{mVMID, mType, mInt};
+  mVMID = 0;
+  mType = VMUNKNOWN;
+  mInt = 0;
+  return fields;
+}
+
+void VmData::releaseFields(const Fields& fields) {
+  if (!isReference(fields.type, fields.payload)) return;
+  VirtualMachine* vm = VirtualMachine::findByID(fields.vmID);
   if (vm == nullptr) return;
-  // A view of the released fields that must not release them again itself.
-  VmData view(Raw{}, vmID, type, payload);
-  try {
-    vm->getHeap().release(view);
-  } catch (...) {
-    view.mInt = 0;
-    throw;
-  }
-  view.mInt = 0;
+  const VmDataView view(fields.vmID, fields.type, fields.payload);
+  vm->getHeap().release(view.get());
 }
 
 void VmData::replace(int16_t vmID, VmType type, int32_t payload) {
-  const int16_t oldVMID = mVMID;
-  const VmType oldType = mType;
-  const int32_t oldInt = mInt;
+  const Fields old{mVMID, mType, mInt};
   if (isReference(type, payload)) {
-    VmData incoming(Raw{}, vmID, type, payload);
-    try {
-      incoming.addReference();
-    } catch (...) {
-      incoming.mInt = 0;
-      throw;
-    }
-    incoming.mInt = 0;
+    const VmDataView incoming(vmID, type, payload);
+    incoming.get().addReference();
   }
   mVMID = vmID;
   mType = type;
   mInt = payload;
-  releaseFields(oldVMID, oldType, oldInt);
+  releaseFields(old);
 }
 
 void VmData::makeClassRef(VirtualMachine& vm) {
@@ -190,11 +155,10 @@ void VmData::makePoolIndex(VirtualMachine& vm) { convertInPlace(vm.getID(), VMPO
 
 void VmData::convertInPlace(int16_t vmID, VmType type) {
   // The payload is kept; a reference this value held is given back.
-  const int16_t oldVMID = mVMID;
-  const VmType oldType = mType;
+  const Fields old{mVMID, mType, mInt};
   mVMID = vmID;
   mType = type;
-  releaseFields(oldVMID, oldType, mInt);
+  releaseFields(old);
 }
 
 void VmData::setInt(int32_t value) { replace(0, VMINT, value); }
@@ -203,13 +167,11 @@ void VmData::setFloat(float value) { replace(0, VMFLOAT, bitsFromFloat(value)); 
 
 void VmData::setString(VirtualMachine& vm, const std::string& text) {
   const PoolReference pr = vm.getHeap().allocate(text);
-  const int16_t oldVMID = mVMID;
-  const VmType oldType = mType;
-  const int32_t oldInt = mInt;
+  const Fields old{mVMID, mType, mInt};
   mVMID = vm.getID();
   mType = VMSTRING;
   mInt = static_cast<int32_t>(pr);
-  releaseFields(oldVMID, oldType, oldInt);
+  releaseFields(old);
 }
 
 void VmData::setString(VirtualMachine& vm, const char* text) { setString(vm, std::string(text ? text : "")); }

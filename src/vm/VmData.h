@@ -128,9 +128,16 @@ private:
   struct Raw {};
   VmData(Raw, int16_t vmID, VmType type, int32_t payload) : mVMID(vmID), mType(type), mInt(payload) {}
 
+  struct Fields {
+    int16_t vmID;
+    VmType type;
+    int32_t payload;
+  };
+  // The fields as they were; this value is left null without a release.
+  Fields detach();
   // Releases the reference described by the fields, if any, through the
   // owning heap while the machine exists.
-  static void releaseFields(int16_t vmID, VmType type, int32_t payload);
+  static void releaseFields(const Fields& fields);
   void addReference() const;
   // Replaces the fields; the new reference is taken before the old one is
   // released, so the source may live inside the block being released.
@@ -146,6 +153,22 @@ private:
 
   friend class VmHeap;
   friend class OperandStack;
+  friend class VmDataView;
+};
+
+// Shows raw fields as a value without holding their count: it neither adds
+// nor releases a reference, whichever way its scope is left. The heap and
+// the value's own counting use it to pass fields to code that takes a value.
+class VmDataView {
+public:
+  VmDataView(int16_t vmID, VmType type, int32_t payload) : mValue(VmData::Raw{}, vmID, type, payload) {}
+  VmDataView(const VmDataView&) = delete;
+  VmDataView& operator=(const VmDataView&) = delete;
+  ~VmDataView() { mValue.mInt = 0; }
+  const VmData& get() const { return mValue; }
+
+private:
+  VmData mValue;
 };
 
 static_assert(sizeof(VmData) == 8, "VmData is exactly eight bytes");

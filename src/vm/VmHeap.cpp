@@ -70,32 +70,85 @@ void VmHeap::addRef(const VmData& value) {
   }
 }
 
+void VmHeap::logDecrement(const VmData& value) const {
+  if (!mLogging) return;
+  const PoolReference pr = value.getReference();
+  ErrorLog::printError("VmHeap::release(%s) decrementing refcount at %ld from %ld\n", value.toString().c_str(),
+                       static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
+}
+
+void VmHeap::beginRelease(const VmData& value) {
+  const PoolReference pr = value.getReference();
+  if (mLogging) {
+    ErrorLog::printError("VmHeap::release(%s) about to release item at %ld\n", value.toString().c_str(),
+                         static_cast<long>(pr));
+  }
+  const VmType type = value.getType();
+  if (type.isObject()) {
+    VirtualMachine* vm = value.findVM();
+    if (vm != nullptr) vm->callDestroy(value);
+  }
+  const int32_t offset = mPool.getOffset(pr);
+  const int32_t length = mPool.getLength(pr);
+  ReleaseFrame frame{value.getVMID(), type, pr, offset, offset};
+  if (type.isObject() || type == VMARRAY || type == VMHANDLER) {
+    frame.end = offset + length;
+  } else if (type == VMSTRING) {
+    std::memset(bytesAt(offset), 0, static_cast<size_t>(length) * kCharsPerItem);
+  }
+  mReleaseStack.push_back(frame);
+}
+
+bool VmHeap::finishRelease(const ReleaseFrame& frame) {
+  const VmDataView view(frame.vmID, frame.type, static_cast<int32_t>(frame.pr));
+  logDecrement(view.get());
+  return mPool.release(frame.pr);
+}
+
+// The last reference to a block goes: an object's destroy method runs, then
+// every item of the block, first to last, becomes integer 0, and a nested
+// block of this heap whose last reference that was is taken apart in turn,
+// before the next item. The nesting is kept on an explicit stack, so a chain
+// of thousands of objects does not run the machine stack out.
 bool VmHeap::release(const VmData& value) {
   if (!mItems) return false;
   const PoolReference pr = value.getReference();
-  if (mPool.isLastReference(pr)) {
-    if (mLogging) {
-      ErrorLog::printError("VmHeap::release(%s) about to release item at %ld\n", value.toString().c_str(),
-                           static_cast<long>(pr));
+  if (!mPool.isLastReference(pr)) {
+    logDecrement(value);
+    return mPool.release(pr);
+  }
+  const size_t base = mReleaseStack.size();
+  struct Unwind {
+    std::vector<ReleaseFrame>& stack;
+    size_t base;
+    ~Unwind() { stack.resize(base); }
+  } unwind{mReleaseStack, base};
+
+  bool freed = false;
+  beginRelease(value);
+  while (mReleaseStack.size() > base) {
+    ReleaseFrame& frame = mReleaseStack.back();
+    if (frame.next == frame.end) {
+      const ReleaseFrame done = frame;
+      mReleaseStack.pop_back();
+      const bool blockFreed = finishRelease(done);
+      if (mReleaseStack.size() == base) freed = blockFreed;
+      continue;
     }
-    const VmType type = value.getType();
-    if (type.isObject()) {
-      VirtualMachine* vm = value.findVM();
-      if (vm != nullptr) vm->callDestroy(value);
-    }
-    const int32_t offset = mPool.getOffset(pr);
-    const int32_t length = mPool.getLength(pr);
-    if (type.isObject() || type == VMARRAY || type == VMHANDLER) {
-      for (int32_t i = offset; i < offset + length; ++i) mItems[i].setInt(0);
-    } else if (type == VMSTRING) {
-      std::memset(bytesAt(offset), 0, static_cast<size_t>(length) * kCharsPerItem);
+    const int16_t owner = frame.vmID;
+    VmData& item = mItems[frame.next++];
+    const VmData::Fields old = item.detach();
+    item.mType = VMINT;
+    if (!old.type.isReferenceType() || old.payload == 0) continue;
+    const PoolReference nested = static_cast<PoolReference>(old.payload);
+    if (old.vmID == owner && mPool.isLastReference(nested)) {
+      const VmDataView view(old.vmID, old.type, old.payload);
+      beginRelease(view.get());
+    } else {
+      VmData::releaseFields(old);
     }
   }
-  if (mLogging) {
-    ErrorLog::printError("VmHeap::release(%s) decrementing refcount at %ld from %ld\n", value.toString().c_str(),
-                         static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
-  }
-  return mPool.release(pr);
+  return freed;
 }
 
 int32_t VmHeap::getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The heap of one virtual machine: a fixed array of VmData items in which
 // all its objects, arrays, strings and handlers live, handed out in blocks
@@ -64,13 +65,27 @@ public:
   static int32_t itemsForText(size_t length);
 
 private:
+  // One block being taken apart: its items from next to end are still to
+  // be cleared.
+  struct ReleaseFrame {
+    int16_t vmID;
+    VmType type;
+    PoolReference pr;
+    int32_t next;
+    int32_t end;
+  };
+
   PoolReference allocateText(const char* text, size_t length);
+  void beginRelease(const VmData& value);
+  bool finishRelease(const ReleaseFrame& frame);
+  void logDecrement(const VmData& value) const;
   char* bytesAt(int32_t offset) { return reinterpret_cast<char*>(&mItems[offset]); }
 
   bool mLogging = false;
   int32_t mItemCount;
   PoolManager mPool;
   std::unique_ptr<VmData[]> mItems;
+  std::vector<ReleaseFrame> mReleaseStack;  // grows to the deepest nesting met, then stays
 
   friend class VmData;
 };

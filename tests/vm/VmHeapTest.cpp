@@ -17,7 +17,7 @@ class RecordingMachine : public VirtualMachine {
 public:
   void callDestroy(const VmData& object) override {
     destroyed.push_back(object.getPayload());
-    firstFieldAtDestroy.push_back(static_cast<int32_t>(object[0]));
+    firstFieldAtDestroy.push_back(object.getItemCount() > 0 ? object[0].getPayload() : -1);
   }
 
   std::vector<int32_t> destroyed;
@@ -92,6 +92,40 @@ TEST_F(VmHeapTest, AnObjectsDestroyMethodRunsOnceBeforeItsFieldsAreCleared) {
   VmData(vm, VMARRAY, 2);
   VmData(vm, "text");
   EXPECT_EQ(vm.destroyed.size(), 1u);
+}
+
+TEST_F(VmHeapTest, NestedObjectsAreTakenApartDepthFirst) {
+  int32_t a, b, c, d;
+  {
+    VmData objectA(vm, VmType(3), 2);
+    VmData objectB(vm, VmType(3), 1);
+    VmData objectC(vm, VmType(3), 1);
+    VmData objectD(vm, VmType(3), 1);
+    a = objectA.getPayload();
+    b = objectB.getPayload();
+    c = objectC.getPayload();
+    d = objectD.getPayload();
+    objectA[0] = objectB;
+    objectA[1] = objectC;
+    objectB[0] = objectD;
+    VmData keep = objectA;
+  }
+  EXPECT_EQ(vm.destroyed, (std::vector<int32_t>{a, b, d, c}));
+  EXPECT_EQ(used(), 0);
+}
+
+TEST_F(VmHeapTest, AChainAsLongAsTheHeapIsReleasedWithoutRunningTheStackOut) {
+  {
+    VmData head(vm, VmType(3), 1);
+    VmData tail = head;
+    while (used() < VmHeap::kMachineItems) {
+      VmData next(vm, VmType(3), 1);
+      tail[0] = next;
+      tail = next;
+    }
+  }
+  EXPECT_EQ(used(), 0);
+  EXPECT_EQ(vm.destroyed.size(), static_cast<size_t>(VmHeap::kMachineItems));
 }
 
 TEST_F(VmHeapTest, ObjectsReferringToEachOtherStayUntilTheHeapIsCleared) {
