@@ -3,8 +3,8 @@
 
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
+#include "util/StringUtil.h"
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,13 +13,9 @@
 class nametableError {};
 class nametableIndexRange : public nametableError {};
 
-// Compares two names letter by letter after upper-casing (equal lengths).
+// Two names of equal length whose letters agree without regard to case.
 inline bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
+  return a.size() == b.size() && compareStringsNoCase(a, b) == 0;
 }
 
 // A table of named entries indexed by a small dense ID: entry i holds a name

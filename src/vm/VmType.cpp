@@ -4,16 +4,26 @@
 
 namespace {
 
-struct SymbolicName {
+// The built-in codes with their constant names and their declared-type
+// texts, searched in this order.
+struct TypeNames {
   int16_t code;
-  const char* name;
+  const char* symbolic;
+  const char* declared;
 };
 
-const SymbolicName kSymbolicNames[] = {
-    {VMUNKNOWN, "VMUNKNOWN"}, {VMINT, "VMINT"},       {VMFLOAT, "VMFLOAT"},
-    {VMARRAY, "VMARRAY"},     {VMSTRING, "VMSTRING"}, {VMHANDLER, "VMHANDLER"},
-    {VMPOOLINDEX, "VMPOOLINDEX"}, {VMCLASS, "VMCLASS"}, {VMBOOL, "VMBOOL"},
+const TypeNames kTypeNames[] = {
+    {VMUNKNOWN, "VMUNKNOWN", "SUB"},         {VMINT, "VMINT", "integer"},       {VMFLOAT, "VMFLOAT", "float"},
+    {VMARRAY, "VMARRAY", "array"},           {VMSTRING, "VMSTRING", "string"},  {VMHANDLER, "VMHANDLER", "handler"},
+    {VMPOOLINDEX, "VMPOOLINDEX", "reference"}, {VMCLASS, "VMCLASS", "class"}, {VMBOOL, "VMBOOL", "boolean"},
 };
+
+const TypeNames* findNames(int16_t typeID) {
+  for (const TypeNames& entry : kTypeNames) {
+    if (entry.code == typeID) return &entry;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -26,8 +36,11 @@ VmClassID VmType::getClassID() const {
 }
 
 std::string VmType::getSymbolicName(int16_t typeID) {
-  for (const SymbolicName& entry : kSymbolicNames) {
-    if (entry.code == typeID) return entry.name;
-  }
-  return "<<Unknown type " + std::to_string(typeID) + ">>";
+  const TypeNames* names = findNames(typeID);
+  return names != nullptr ? names->symbolic : "<<Unknown type " + std::to_string(typeID) + ">>";
+}
+
+const char* VmType::getTypeName(int16_t typeID) {
+  const TypeNames* names = findNames(typeID);
+  return names != nullptr ? names->declared : "";
 }

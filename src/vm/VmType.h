@@ -43,6 +43,9 @@ public:
 
   // The constant name of a code ("VMINT", ...), or "<<Unknown type " code ">>".
   static std::string getSymbolicName(int16_t typeID);
+  // The declared-type text of a code: "integer", "array", ... ("SUB" for 0);
+  // empty when the code has no such name.
+  static const char* getTypeName(int16_t typeID);
 
 private:
   int16_t mTypeID;

@@ -7,19 +7,8 @@
 
 namespace {
 
-struct TypeName {
-  int16_t code;
-  const char* name;
-};
-
-const TypeName kTypeNames[] = {
-    {VMUNKNOWN, "SUB"},   {VMINT, "integer"},     {VMFLOAT, "float"},
-    {VMARRAY, "array"},   {VMSTRING, "string"},   {VMHANDLER, "handler"},
-    {VMPOOLINDEX, "reference"}, {VMCLASS, "class"}, {VMBOOL, "boolean"},
-};
-
 void printMapped(std::ostream& out, int16_t code) {
-  const char* name = VmTypeSpec::getTypeName(code);
+  const char* name = VmType::getTypeName(code);
   if (*name != '\0') {
     out << name;
   } else {
@@ -28,13 +17,6 @@ void printMapped(std::ostream& out, int16_t code) {
 }
 
 }  // namespace
-
-const char* VmTypeSpec::getTypeName(int16_t typeID) {
-  for (const TypeName& entry : kTypeNames) {
-    if (entry.code == typeID) return entry.name;
-  }
-  return "";
-}
 
 std::ostream& operator<<(std::ostream& out, const VmTypeSpec& spec) {
   const int16_t code = spec.getType();

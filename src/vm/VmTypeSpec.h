@@ -21,10 +21,6 @@ public:
   }
   bool operator!=(const VmTypeSpec& other) const { return !(*this == other); }
 
-  // The declared-type text of one code: "integer", "array", ... ("SUB" for
-  // 0); empty when the code has no such name.
-  static const char* getTypeName(int16_t typeID);
-
 private:
   VmType mType;
   VmType mElementType;  // meaningful only when mType is VMARRAY
