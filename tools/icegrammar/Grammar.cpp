@@ -49,11 +49,12 @@ void Grammar::setPrecedence(int symbol, int level, Assoc assoc) {
   mSymbols[size_t(symbol)].assoc = assoc;
 }
 
-void Grammar::setProduction(uint32_t number, int lhs, std::vector<int> rhs, int precedenceSymbol) {
+void Grammar::setProduction(uint32_t number, int lhs, std::vector<int> rhs, int precedenceSymbol, bool exact) {
   if (mProductions.size() <= number) mProductions.resize(number + 1);
   mProductions[number].lhs = lhs;
   mProductions[number].rhs = std::move(rhs);
   mProductions[number].precedenceSymbol = precedenceSymbol;
+  mProductions[number].exact = exact;
 }
 
 void Grammar::setStart(int start) {

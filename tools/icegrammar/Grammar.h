@@ -23,6 +23,7 @@ struct GrammarProduction {
   int lhs = -1;
   std::vector<int> rhs;
   int precedenceSymbol = -1;  // explicit %prec, else -1
+  bool exact = false;         // reduced only on its own lookaheads, never by default
 };
 
 // A context-free grammar with numbered productions. Production 0 is the
@@ -42,7 +43,7 @@ public:
 
   void setPrecedence(int symbol, int level, Assoc assoc);
   // Adds or replaces production number n (n >= 1).
-  void setProduction(uint32_t number, int lhs, std::vector<int> rhs, int precedenceSymbol = -1);
+  void setProduction(uint32_t number, int lhs, std::vector<int> rhs, int precedenceSymbol = -1, bool exact = false);
   void setStart(int nonterminal);
 
   const std::vector<GrammarSymbol>& symbols() const { return mSymbols; }

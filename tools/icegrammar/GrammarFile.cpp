@@ -223,16 +223,22 @@ void GrammarFile::production(int line, const std::vector<std::string>& words) {
 
   std::vector<int> rhs;
   int precedence = -1;
-  for (size_t i = 3; i < words.size(); ++i) {
-    if (words[i] == "%prec") {
-      if (i + 2 != words.size()) return error(line, "%prec takes one name at the end");
-      precedence = mGrammar.find(unquote(words[i + 1]));
+  bool exact = false;
+  std::vector<std::string> symbols(words.begin(), words.end());
+  if (symbols.back() == "%exact") {
+    exact = true;
+    symbols.pop_back();
+  }
+  for (size_t i = 3; i < symbols.size(); ++i) {
+    if (symbols[i] == "%prec") {
+      if (i + 2 != symbols.size()) return error(line, "%prec takes one name at the end");
+      precedence = mGrammar.find(unquote(symbols[i + 1]));
       if (precedence < 0 || mGrammar.symbol(precedence).precedence == 0) {
-        return error(line, "'" + words[i + 1] + "' has no precedence");
+        return error(line, "'" + symbols[i + 1] + "' has no precedence");
       }
       break;
     }
-    const std::string name = unquote(words[i]);
+    const std::string name = unquote(symbols[i]);
     int symbol = mGrammar.find(name);
     if (symbol >= 0 && mGrammar.symbol(symbol).pseudo) return error(line, "'" + name + "' cannot stand in a rule");
     if (symbol < 0) {
@@ -242,7 +248,7 @@ void GrammarFile::production(int line, const std::vector<std::string>& words) {
     rhs.push_back(symbol);
   }
   if (rhs.empty()) return error(line, "production " + words[0] + " is empty");
-  mGrammar.setProduction(uint32_t(number), lhs, rhs, precedence);
+  mGrammar.setProduction(uint32_t(number), lhs, rhs, precedence, exact);
 }
 
 LexTableImage GrammarFile::buildLexTable() {

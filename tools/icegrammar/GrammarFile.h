@@ -23,7 +23,10 @@ namespace icegrammar {
 //   %lexer 0                    the rules of expression list 0 follow
 //   EOL /\n/ [nocase] [push N] [pop] [goto N] [keywords]
 //   %rules
-//   77 stmt : lvalue '=' expr [%prec NAME]
+//   77 stmt : lvalue '=' expr [%prec NAME] [%exact]
+//
+// %exact: the production is reduced only on its own lookaheads, never as a
+// state's default reduction.
 //
 // The productions must be numbered 1 to N without gaps, and none may be
 // empty: every action of the language reads the element of its first

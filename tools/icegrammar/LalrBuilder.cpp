@@ -272,6 +272,8 @@ private:
       }
 
       ParseRow row;
+      std::set<uint32_t> refused;  // tokens made errors by non-associativity
+      bool listingDefault = false;
       for (int terminal : terminals) {
         auto shift = state.transitions.find(terminal);
         std::vector<uint32_t> reduces = reductions[terminal];
@@ -304,6 +306,7 @@ private:
           } else if (tokenLevel < ruleLevel || assoc == Assoc::Left) {
             word = kActReduce | reduces[0];
           } else {
+            refused.insert(uint32_t(g.symbol(terminal).number));
             continue;  // non-associative: an error here
           }
         } else if (shift != state.transitions.end()) {
@@ -316,6 +319,7 @@ private:
         if (word & kActReduce) reduced[word & kActValueMask] = true;
         row.actions.push_back({word, uint32_t(g.symbol(terminal).number)});
       }
+      addDefaultReduction(row, refused, listingDefault);
       std::sort(row.actions.begin(), row.actions.end(),
                 [](const ParseEntry& a, const ParseEntry& b) { return a.symbol < b.symbol; });
       for (const auto& [symbol, target] : state.transitions) {
@@ -327,6 +331,7 @@ private:
       for (const ParseEntry& entry : row.actions) {
         listing << "    " << tokenName(int32_t(entry.symbol)) << " -> " << actionText(entry.word) << "\n";
       }
+      if (listingDefault) listing << "    (reduces by default)\n";
       if (row.hasError) listing << "    error -> shift " << row.errorState << "\n";
       for (const ParseEntry& entry : row.gotos) {
         listing << "    " << nonterminalName(entry.symbol) << " -> goto " << entry.word << "\n";
@@ -338,6 +343,27 @@ private:
       if (!reduced[p]) result.unusedProductions.push_back(p);
     }
     result.listing = listing.str();
+  }
+
+  void addDefaultReduction(ParseRow& row, const std::set<uint32_t>& refused, bool& added) const {
+    using namespace sstable;
+    uint32_t production = 0;
+    for (const ParseEntry& entry : row.actions) {
+      if (!(entry.word & kActReduce)) return;  // a shift or the accept
+      const uint32_t p = entry.word & kActValueMask;
+      if (production != 0 && p != production) return;
+      production = p;
+    }
+    if (production == 0 || g.productions()[production].exact) return;
+    std::set<uint32_t> present;
+    for (const ParseEntry& entry : row.actions) present.insert(entry.symbol);
+    for (int terminal : terminals) {
+      if (terminal == g.errorToken()) continue;
+      const uint32_t token = uint32_t(g.symbol(terminal).number);
+      if (present.count(token) || refused.count(token)) continue;
+      row.actions.push_back({kActReduce | production, token});
+    }
+    added = true;
   }
 
   std::string itemText(const Item& item, const Bits& la) const {

@@ -30,6 +30,11 @@ struct LalrResult {
 // by precedence and associativity where both sides have one; every other
 // conflict is reported. A shift on the error token becomes the row's error
 // entry; the accepting item gives the accept action on the end of input.
+//
+// A state that shifts nothing and reduces by one production reduces by it
+// whatever the lookahead (a default reduction), unless the production is
+// marked exact. An error is then found in a state that shifts, after the
+// finished phrases are reduced, so recovery keeps the lines before it.
 class LalrBuilder {
 public:
   explicit LalrBuilder(const Grammar& grammar) : mGrammar(grammar) {}
