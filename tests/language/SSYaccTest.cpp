@@ -3,6 +3,7 @@
 // synchronising token, a conflict settled by a lookahead list, and tables
 // that are missing, short or inconsistent.
 
+#include "ScriptedParser.h"
 #include "TableFiles.h"
 #include "TableWriter.h"
 #include "language/parser/SSLexLexeme.h"
@@ -18,6 +19,7 @@
 using namespace icegrammar;
 using namespace sstable;
 using qvtest::errorNumber;
+using qvtest::ScriptedParser;
 
 namespace {
 
@@ -103,48 +105,6 @@ ParseTableImage twoTokens() {
 std::string tableFile(const ParseTableImage& image) {
   return qvtest::writeBytes("test.llr", TableWriter::parseTable(image));
 }
-
-// A parser fed from a list of (token, text) pairs; it records every
-// reduction and what it saw.
-class ScriptedParser : public SSYacc {
-public:
-  ScriptedParser(const std::string& table, std::vector<std::pair<int32_t, std::string>> input)
-      : SSYacc(table.c_str()), mInput(input.begin(), input.end()) {
-    reset();
-  }
-
-  SSLexLexeme* nextLexeme() override {
-    if (mInput.empty()) return nullptr;
-    auto [token, text] = mInput.front();
-    mInput.pop_front();
-    return SSLexLexeme::create(text.data(), uint32_t(text.size()), token, 1, ++mColumn, 0);
-  }
-
-  SSYaccStackElement* reduce(uint32_t production, uint32_t length) override {
-    trace.push_back(production);
-    if (onReduce) onReduce(production, length);
-    return length > 0 ? elementFromProduction(0) : newStackElement();
-  }
-
-  int cachedLexeme(SSLexLexeme* lexeme) override {
-    cached.push_back(lexeme->text());
-    return 0;
-  }
-
-  int error(uint32_t state, SSLexLexeme* lookahead) override {
-    errors.push_back(std::string(lookahead->text()) + "@" + std::to_string(state));
-    return SSYacc::error(state, lookahead);
-  }
-
-  std::vector<uint32_t> trace;
-  std::vector<std::string> cached;
-  std::vector<std::string> errors;
-  std::function<void(uint32_t, uint32_t)> onReduce;
-
-private:
-  std::deque<std::pair<int32_t, std::string>> mInput;
-  uint32_t mColumn = 0;
-};
 
 }  // namespace
 
