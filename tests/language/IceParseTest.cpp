@@ -7,12 +7,16 @@
 #include "TableFiles.h"
 #include "language/parser/SSLex.h"
 #include "language/parser/SSLexLexeme.h"
+#include "language/parser/SSLexTable.h"
 #include "language/parser/SSYacc.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -312,4 +316,48 @@ TEST(IceParser, AFileCutOffInsideAClassEndsAtItsEnd) {
   EXPECT_EQ(parser.errors, (std::vector<std::string>{"4294967295: eof"}));
   EXPECT_TRUE(parser.reduced(75));
   EXPECT_TRUE(parser.reduced(60));
+}
+
+namespace {
+
+// The code blocks of the language reference, in order.
+std::vector<std::string> manualBlocks() {
+  std::istringstream in(qvtest::readFile(std::string(QV_LANGUAGE_SOURCE_ROOT) + "/docs/ice-language.md"));
+  std::vector<std::string> blocks;
+  std::string line, block;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("```", 0) == 0) {
+      if (inside) blocks.push_back(block);
+      block.clear();
+      inside = !inside;
+    } else if (inside) {
+      block += line + "\n";
+    }
+  }
+  return blocks;
+}
+
+}  // namespace
+
+TEST(IceManual, TheOpeningExampleParses) {
+  std::vector<std::string> blocks = manualBlocks();
+  ASSERT_FALSE(blocks.empty());
+  TraceParser parser(blocks[0]);
+  EXPECT_EQ(parser.parse(), 0);
+  EXPECT_TRUE(parser.errors.empty());
+}
+
+TEST(IceManual, TheReservedWordsAreTheKeywords) {
+  std::string manual;
+  for (const std::string& block : manualBlocks()) {
+    if (block.rfind("and as ", 0) == 0) manual = block;
+  }
+  ASSERT_FALSE(manual.empty());
+  std::istringstream words(manual);
+  std::set<std::string> listed{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+  SSLexTable table((qvtest::gameDir() + "/ICE.dfa").c_str());
+  std::set<std::string> keywords;
+  for (const SSLexTable::Keyword& keyword : table.keywords(0)) keywords.insert(keyword.text);
+  EXPECT_EQ(listed, keywords);
 }

@@ -5,6 +5,8 @@
 // what the builders produce, what the writer lays out, and what a test
 // assembles by hand.
 
+#include "language/parser/SSLexExpressionList.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +19,8 @@ struct LexRange {
   uint32_t next = 0;
 };
 
-struct LexState {
-  uint32_t token = 0;
-  uint32_t list = 0;
-  uint32_t flags = 0;
-  uint32_t keywordTable = 0;
-  uint32_t alias = 0;
+// A state's record as the runtime reads it, and its transitions.
+struct LexState : SSLexExpressionList::Record {
   std::vector<LexRange> ranges;  // ascending, not overlapping
 };
 
