@@ -161,6 +161,13 @@ TEST(SSYacc, AnErrorSkipsToASynchronisingTokenAndPushesTheErrorElement) {
   EXPECT_TRUE(parser.errorSeen());
 }
 
+TEST(SSYacc, AnAcceptableLookaheadAfterTheErrorIsNotDiscarded) {
+  ScriptedParser parser(tableFile(lines()), {{1, "x"}, {2, ";"}, {2, ";"}, {1, "x"}, {2, ";"}});
+  EXPECT_EQ(parser.parse(), 1);
+  EXPECT_EQ(parser.errors, (std::vector<std::string>{";@1"}));
+  EXPECT_EQ(parser.trace, (std::vector<uint32_t>{3, 2, 4, 1, 3, 1}));
+}
+
 TEST(SSYacc, AnErrorInTheLastTokenRunsIntoTheEndOfInput) {
   ScriptedParser parser(tableFile(lines()), {{1, "x"}, {2, ";"}, {3, "y"}});
   std::string message;
