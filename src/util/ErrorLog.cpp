@@ -18,62 +18,78 @@ const char* const kWarningPrefix = "Warn: ";
 const char* const kErrorPrefix = "";
 constexpr size_t kMaxLogName = 255;
 
-// The log's state, built on first use so that static constructors of any
-// unit may log. It is never destroyed: the log stays open to the very end.
+// The log's state. It is built and set up (letters "e", the default log
+// name, the default hooks, the log opened) by the first use from any unit,
+// so that static constructors anywhere may log whatever the order in which
+// units are initialised. It is never destroyed: the log stays open to the
+// very end.
 struct LogState {
-  std::string logName;
+  std::string logName = kDefaultLogName;
   std::string logDirectory = ".";
   std::ofstream fileHandle;
   std::ofstream assetHandle;
+  bool assetFailed = false;  // said once; no further attempts in this directory
   bool filter[256] = {};
   std::string indent;
-  ErrorLog::SuspendFunc suspendFunc = nullptr;
-  ErrorLog::ErrorHook errorHook = nullptr;
+  ErrorLog::SuspendFunc suspendFunc = &ErrorLog::defaultSuspend;
+  ErrorLog::ErrorHook errorHook = &ErrorLog::defaultErrorHook;
   bool inSuspend = false;
 };
 
-LogState& state() {
-  static LogState* s = new LogState;
-  return *s;
-}
-
-}  // namespace
-
-// The single instance whose construction sets the log up.
-static ErrorLog theErrorLog;
-
-ErrorLog::ErrorLog() {
-  LogState& s = state();
-  if (!s.logName.empty()) return;  // already set up
-  setFilterLevel(1);
-  setLogName(kDefaultLogName);
-  s.suspendFunc = &ErrorLog::defaultSuspend;
-  s.errorHook = &ErrorLog::defaultErrorHook;
-  openLog();
-}
-
-ErrorLog::~ErrorLog() {
-  // The instance lives to the end of the process; the file closes with it.
-}
-
-std::string ErrorLog::resolvePath(const std::string& relative) {
+std::string resolvePath(const std::string& relative) {
   if (!relative.empty() && relative[0] == '/') return relative;
   std::string prefs = vesk_getprefsdir();
   if (prefs.empty()) return "/dev/null";
   return prefs + "/" + relative;
 }
 
-void ErrorLog::openLog() {
-  LogState& s = state();
-  if (s.fileHandle.is_open()) s.fileHandle.close();
-  s.fileHandle.clear();
+// The path of a log file relative to the preferences directory: the log
+// directory, a slash when there is one, then the file name.
+std::string relativeLogPath(const LogState& s, const std::string& fileName) {
   std::string relative = s.logDirectory;
   if (!relative.empty()) relative += "/";
-  relative += s.logName;
+  return relative + fileName;
+}
+
+void openLog(LogState& s) {
+  if (s.fileHandle.is_open()) s.fileHandle.close();
+  s.fileHandle.clear();
+  const std::string relative = relativeLogPath(s, s.logName);
   s.fileHandle.open(resolvePath(relative), std::ios::out | std::ios::trunc);
   if (!s.fileHandle.is_open()) {
     std::cerr << "Error: " << "Couldn't open error log for output:\n" << relative << "\n";
   }
+}
+
+LogState* makeState() {
+  // The standard streams may not be built yet when the first user is a
+  // static constructor of another unit.
+  static std::ios_base::Init streamsReady;
+  LogState* s = new LogState;
+  s->filter[static_cast<unsigned char>('e')] = true;
+  openLog(*s);
+  return s;
+}
+
+LogState& state() {
+  static LogState* s = makeState();
+  return *s;
+}
+
+}  // namespace
+
+// The single instance; its construction makes sure the log is set up before
+// the program's entry runs. It is never destroyed.
+static ErrorLog* const theErrorLog = new ErrorLog;
+
+ErrorLog::ErrorLog() { state(); }
+
+ErrorLog::~ErrorLog() {
+  LogState& s = state();
+  if (s.fileHandle.fail()) suspend(__FILE__, __LINE__, "fileHandle");
+  printWarning("Closing ErrorLog...\n");
+  flush();
+  s.fileHandle.close();
 }
 
 void ErrorLog::writeText(const std::string& text) {
@@ -209,12 +225,18 @@ void ErrorLog::setLogName(const char* newLogName) {
     return;
   }
   s.logName.assign(newLogName, 0, kMaxLogName);
-  openLog();
+  openLog(s);
 }
 
 void ErrorLog::setLogDirectory(const std::string& directory) {
-  state().logDirectory = directory;
-  openLog();
+  LogState& s = state();
+  if (directory != s.logDirectory) {
+    // The asset log lives beside the log: it opens again in the new place.
+    if (s.assetHandle.is_open()) s.assetHandle.close();
+    s.assetFailed = false;
+  }
+  s.logDirectory = directory;
+  openLog(s);
 }
 
 const std::string& ErrorLog::getLogDirectory() { return state().logDirectory; }
@@ -232,11 +254,15 @@ const char* ErrorLog::errorValueText() { return "Unrecognized error value."; }
 void ErrorLog::printAsset(const std::string& text) {
   LogState& s = state();
   if (!s.assetHandle.is_open()) {
+    // A missing asset log is said once and never ends the game; asset lines
+    // are then dropped.
+    if (s.assetFailed) return;
     s.assetHandle.clear();
-    s.assetHandle.open(resolvePath(s.logDirectory + "/" + kAssetLogName), std::ios::out | std::ios::trunc);
+    const std::string relative = relativeLogPath(s, kAssetLogName);
+    s.assetHandle.open(resolvePath(relative), std::ios::out | std::ios::trunc);
     if (!s.assetHandle.is_open()) {
-      printErrorAndSuspend("Couldn't open asset log for output.");
-      printError("AssetHandle was closed and shouldn't have been!\n");
+      s.assetFailed = true;
+      writeText(std::string("Error: Couldn't open asset log for output.\n") + relative + "\n");
       return;
     }
   }

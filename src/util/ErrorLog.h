@@ -62,10 +62,8 @@ public:
   ~ErrorLog();
 
 private:
-  static void openLog();
   static void writeText(const std::string& text);
   static void printPrefixed(const char* prefix, const char* format, va_list args);
-  static std::string resolvePath(const std::string& relative);
 };
 
 // Labels every trace line written while it is in scope. Constructed with

@@ -51,6 +51,9 @@ TEST(ErrorLog, FilterTexts) {
 }
 
 TEST(ErrorLog, FilterLevels) {
+  ErrorLog::setFilterLevel(1);
+  EXPECT_TRUE(ErrorLog::isEnabled('e'));
+  EXPECT_FALSE(ErrorLog::isEnabled('w'));
   ErrorLog::setFilterLevel(3);
   EXPECT_TRUE(ErrorLog::isEnabled('i'));
   ErrorLog::setFilterLevel(4);
@@ -127,11 +130,36 @@ TEST(ErrorLog, NullLogNameIsAnAssertionAndKeepsTheLog) {
   EXPECT_EQ(ErrorLog::getLogName(), before);
 }
 
-TEST(ErrorLog, AssetLogWritesLines) {
+TEST(ErrorLog, AssetLogWritesLinesBesideTheLog) {
   ErrorLog::setLogDirectory(vesk_getprefsdir());
   ErrorLog::printAsset("MISSING ASSET?: a.tga");
   ErrorLog::printAsset("second");
   EXPECT_EQ(qvtest::readFile(qvtest::prefsDir() + "/assets.log"), "MISSING ASSET?: a.tga\nsecond\n");
+
+  // A new log directory takes the asset log along; an empty one means the
+  // preferences directory itself, never the root of the file system.
+  ErrorLog::setLogDirectory("");
+  ErrorLog::printAsset("third");
+  ErrorLog::setLogDirectory(".");
+  EXPECT_EQ(qvtest::readFile(qvtest::prefsDir() + "/assets.log"), "third\n");
+  EXPECT_FALSE(qvtest::fileExists("/assets.log"));
+}
+
+TEST(ErrorLog, AnUnopenableAssetLogIsReportedOnceAndTheGameGoesOn) {
+  // Any assertion here would fail the test: a missing asset log must not
+  // reach the suspend function, which ends the running game.
+  qvtest::LogCapture log("e");
+  ErrorLog::setLogDirectory("no/such/dir");
+  testing::internal::CaptureStderr();
+  ErrorLog::printAsset("lost line");
+  ErrorLog::printAsset("another");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "Error: Couldn't open asset log for output.\nno/such/dir/assets.log\n");
+
+  // A directory that works gives the asset log another chance.
+  ErrorLog::setLogDirectory(".");
+  ErrorLog::printAsset("found");
+  EXPECT_EQ(qvtest::readFile(qvtest::prefsDir() + "/assets.log"), "found\n");
 }
 
 TEST(ErrorLog, FormatStringCutsAtItsBuffer) {

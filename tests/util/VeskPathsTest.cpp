@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +78,45 @@ TEST(VeskPaths, FirstStartCreatesThePreferencesDirectories) {
   testing::internal::CaptureStdout();
   vesk_initpaths("/bin/true");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(VeskPaths, AnUnusableHomeFallsBackToAPrivateDirectoryAndSaysSo) {
+  PathsScope scope;
+  std::string scratch = qvtest::makeTempDir();
+  std::string notADirectory = scratch + "/file";
+  qvtest::writeFile(notADirectory, "");
+  std::string savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", scratch.c_str(), 1);
+  setenv("HOME", notADirectory.c_str(), 1);  // nothing can be made inside, not even by root
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  vesk_initpaths("/bin/true");
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  if (savedTmp.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", savedTmp.c_str(), 1);
+
+  EXPECT_EQ(out, "Creating Vesk preferences directory: " + notADirectory + "/.vesk/\n" +
+                     "Creating quintaver preferences directory: " + notADirectory + "/.vesk/quintaver\n");
+  std::string prefs = vesk_getprefsdir();
+  EXPECT_EQ(prefs.rfind(scratch + "/quintaver-prefs-", 0), 0u) << prefs;
+  EXPECT_EQ(err, "Couldn't create the quintaver preferences directory " + notADirectory +
+                     "/.vesk/quintaver: Not a directory\n" + "Using " + prefs +
+                     " for this run; settings, logs and saved files will not be kept.\n");
+  struct stat info;
+  ASSERT_EQ(stat(prefs.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(VeskPaths, AnUnsetHomeUsesThePasswordDatabase) {
+  PathsScope scope;
+  unsetenv("HOME");
+  const struct passwd* entry = getpwuid(getuid());
+  EXPECT_STREQ(vesk_gethomedir(), entry != nullptr ? entry->pw_dir : ".");
+  setenv("HOME", "", 1);  // set, even if empty, wins
+  EXPECT_STREQ(vesk_gethomedir(), "");
 }
 
 TEST(VeskPaths, PathJoinersAndSplitting) {

@@ -1,9 +1,9 @@
 #include "TableWriter.h"
 
 #include "language/parser/SSTableFormat.h"
+#include "util/StringUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -27,13 +27,9 @@ void setHalf(std::vector<uint8_t>& out, size_t at, uint16_t value) {
   out[at + 1] = uint8_t(value >> 8);
 }
 
+// The order the lexer's keyword lookup searches in.
 int keywordOrder(const std::string& a, const std::string& b, bool ignoreCase) {
-  if (!ignoreCase) return std::strcmp(a.c_str(), b.c_str());
-  for (size_t i = 0;; ++i) {
-    int x = i < a.size() ? std::tolower(static_cast<unsigned char>(a[i])) : 0;
-    int y = i < b.size() ? std::tolower(static_cast<unsigned char>(b[i])) : 0;
-    if (x != y || x == 0) return x - y;
-  }
+  return ignoreCase ? compareNoCase(a.c_str(), b.c_str()) : std::strcmp(a.c_str(), b.c_str());
 }
 
 std::vector<uint8_t> keywordTable(std::vector<LexKeyword> entries) {

@@ -4,8 +4,8 @@
 #include "language/parser/SSFile.h"
 #include "language/parser/SSLexLexeme.h"
 #include "language/parser/SSTableFormat.h"
+#include "util/StringUtil.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -26,14 +26,9 @@ namespace {
   SSException::raise(sserror::kLexKeywordRead, "SSLex0109e: Unable to read keyword table, %s", path);
 }
 
-// Orders texts the way the keyword lookup compares them.
+// The one order of keyword texts: the table is sorted by it and searched by it.
 int compareKeyword(const char* text, const char* keyword, bool ignoreCase) {
-  if (!ignoreCase) return std::strcmp(text, keyword);
-  for (;; ++text, ++keyword) {
-    int a = std::tolower(static_cast<unsigned char>(*text));
-    int b = std::tolower(static_cast<unsigned char>(*keyword));
-    if (a != b || a == 0) return a - b;
-  }
+  return ignoreCase ? compareNoCase(text, keyword) : std::strcmp(text, keyword);
 }
 
 }  // namespace

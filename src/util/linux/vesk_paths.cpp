@@ -1,6 +1,7 @@
 #include "util/linux/vesk_paths.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,25 @@ char* joinPath(const std::string& dir, const char* name, char* out, size_t lengt
 }
 
 bool readable(const char* path) { return access(path, R_OK) == 0; }
+
+// A home that cannot hold the preferences directory must not stop the game:
+// it runs with a fresh private directory under the temporary directory and
+// says so, knowing that nothing written there is kept for the next run.
+void usePrivateFallbackPrefsDir(int reason) {
+  std::fprintf(stderr, "Couldn't create the %s preferences directory %s: %s\n", gProductName, gPrefsDir,
+               std::strerror(reason));
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string tmpDir = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+  const std::string pattern = tmpDir + "/" + gProductName + "-prefs-XXXXXX";
+  std::vector<char> dir(pattern.begin(), pattern.end());
+  dir.push_back('\0');
+  if (pattern.size() < kPathBuffer && mkdtemp(dir.data()) != nullptr) {
+    setText(gPrefsDir, dir.data(), kPathBuffer - 1);
+    std::fprintf(stderr, "Using %s for this run; settings, logs and saved files will not be kept.\n", gPrefsDir);
+  } else {
+    std::fprintf(stderr, "No preferences directory: settings, logs and saved files will not be kept.\n");
+  }
+}
 
 }  // namespace
 
@@ -133,6 +154,7 @@ void vesk_initpaths(const char* argv0) {
     mkdir(gPrefsDir, 0700);
   }
   std::fflush(stdout);
+  if (access(gPrefsDir, W_OK) != 0) usePrivateFallbackPrefsDir(errno);
 }
 
 const char* vesk_getdatadir() { return gDataDir; }
@@ -195,8 +217,13 @@ int vesk_getmountpoint(const char* device, char* out, size_t size) {
     char resolved[PATH_MAX];
     if (candidate.compare(0, 4, "/dev") == 0 && realpath(candidate.c_str(), resolved) != nullptr &&
         std::strcmp(resolved, wanted) == 0) {
-      std::snprintf(out, size, "%s", entry->mnt_dir);
-      result = 1;
+      // A mount point cut to fit the output would name another directory.
+      if (std::strlen(entry->mnt_dir) < size) {
+        std::memcpy(out, entry->mnt_dir, std::strlen(entry->mnt_dir) + 1);
+        result = 1;
+      } else {
+        result = -1;
+      }
       break;
     }
   }

@@ -1,0 +1,15 @@
+#ifndef QV_APP_FATALERRORDISPLAY_H
+#define QV_APP_FATALERRORDISPLAY_H
+
+#include <string>
+
+// The error log's suspend function in the running game: every failed
+// assertion, after its report is in the log, ends the program here. Stops
+// in the debugger first when the flag isDebuggerPresent is set.
+[[noreturn]] void displayAssert(const char* file, int line, const std::string& condition);
+
+// The error log's error hook in the running game: error texts go only to
+// the log and standard error.
+void discardErrorText(const std::string& errorText);
+
+#endif

@@ -1,0 +1,62 @@
+#ifndef QV_UTIL_NAMEDVALUETABLE_H
+#define QV_UTIL_NAMEDVALUETABLE_H
+
+#include "util/NamedValueKey.h"
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+// A process-wide table of global values addressed by name: the shell enters
+// its names at start-up, and any code reads or changes them by naming them.
+// Entries are found by the name's hash; a second name with the hash of one
+// already entered is refused, so two names never share a value.
+template <class T>
+class NamedValueTable {
+public:
+  // The value entered under the name, or null. Never inserts.
+  T* find(const char* name) {
+    auto it = mEntries.find(NamedValueKey(name));
+    return it != mEntries.end() && it->first.isNamed(name) ? &it->second : nullptr;
+  }
+  const T* find(const char* name) const { return const_cast<NamedValueTable*>(this)->find(name); }
+
+  // The value entered under the name; std::domain_error carrying the name
+  // when there is none. Never inserts.
+  T& get(const char* name) {
+    T* value = find(name);
+    if (value == nullptr) throw std::domain_error(name);
+    return *value;
+  }
+  const T& get(const char* name) const { return const_cast<NamedValueTable*>(this)->get(name); }
+
+  // Enters the name if it is new, then stores the value. Refused, with an
+  // error line and false, when the hash belongs to a different name.
+  bool set(const char* name, const T& value) {
+    NamedValueKey key(name);
+    auto it = mEntries.lower_bound(key);
+    if (it == mEntries.end() || key < it->first) {
+      it = mEntries.emplace_hint(it, key, T());
+    } else if (!it->first.isNamed(name)) {
+      NamedValueKey::reportClash(it->first, name);
+      return false;
+    }
+    it->second = value;
+    return true;
+  }
+
+  size_t size() const { return mEntries.size(); }
+
+private:
+  std::map<NamedValueKey, T> mEntries;
+};
+
+// The five tables of the process, built on first use.
+NamedValueTable<bool>& namedFlags();
+NamedValueTable<float>& namedNumbers();
+NamedValueTable<std::string>& namedTexts();
+NamedValueTable<int32_t>& namedCounts();
+NamedValueTable<int32_t>& namedGLParams();  // GL enumeration values
+
+#endif

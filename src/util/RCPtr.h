@@ -1,0 +1,50 @@
+#ifndef QV_UTIL_RCPTR_H
+#define QV_UTIL_RCPTR_H
+
+#include <cstddef>
+
+// The owner handle of a reference-counted object (an RCObject subclass):
+// holding one keeps the object alive; null is a valid value.
+template <class T>
+class RCPtr {
+public:
+  RCPtr(T* object = nullptr) : mPtr(object) { acquire(mPtr); }
+  RCPtr(const RCPtr& other) : mPtr(other.mPtr) { acquire(mPtr); }
+  ~RCPtr() { dispose(mPtr); }
+
+  RCPtr& operator=(const RCPtr& other) { return *this = other.mPtr; }
+  // The new object gains its reference before the old one loses its own, so
+  // assigning the object already held leaves its count as it was.
+  RCPtr& operator=(T* object) {
+    acquire(object);
+    T* old = mPtr;
+    mPtr = object;
+    dispose(old);
+    return *this;
+  }
+
+  T* get() const { return mPtr; }
+  T& operator*() const { return *mPtr; }
+  T* operator->() const { return mPtr; }
+  explicit operator bool() const { return mPtr != nullptr; }
+
+  friend bool operator==(const RCPtr& a, const RCPtr& b) { return a.mPtr == b.mPtr; }
+  friend bool operator!=(const RCPtr& a, const RCPtr& b) { return a.mPtr != b.mPtr; }
+  friend bool operator==(const RCPtr& a, const T* b) { return a.mPtr == b; }
+  friend bool operator!=(const RCPtr& a, const T* b) { return a.mPtr != b; }
+  friend bool operator==(const RCPtr& a, std::nullptr_t) { return a.mPtr == nullptr; }
+  friend bool operator!=(const RCPtr& a, std::nullptr_t) { return a.mPtr != nullptr; }
+  friend bool operator<(const RCPtr& a, const RCPtr& b) { return a.mPtr < b.mPtr; }
+
+private:
+  static void acquire(T* object) {
+    if (object != nullptr) object->addRef();
+  }
+  static void dispose(T* object) {
+    if (object != nullptr) object->release();
+  }
+
+  T* mPtr;
+};
+
+#endif

@@ -1,0 +1,452 @@
+#include "util/linux/vesk_ini.h"
+
+#include "util/StringUtil.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <list>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Text = std::optional<std::string>;
+
+struct Entry {
+  Text key;
+  Text value;
+  Text comment;
+};
+
+struct Section {
+  Text name;
+  std::list<Entry> entries;
+};
+
+using SectionList = std::list<Section>;
+using EntryList = std::list<Entry>;
+
+constexpr mode_t kNewFileMode = 0644;
+
+const char* textOf(const Text& text) { return text ? text->c_str() : nullptr; }
+Text copyOf(const char* text) { return text ? Text(text) : Text(); }
+
+bool sameText(const char* a, const char* b) { return compareNoCase(a, b) == 0; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+void trimTrailingBlanks(std::string& text) {
+  while (!text.empty() && isBlank(text.back())) text.pop_back();
+}
+
+}  // namespace
+
+struct vesk_ini_file {
+  std::string path;
+  bool modified = false;
+  bool lenient = false;
+  SectionList sections;
+  SectionList::iterator cursor;
+
+  vesk_ini_file(const char* filePath, bool isLenient) : path(filePath ? filePath : ""), lenient(isLenient) {
+    sections.emplace_back();  // the nameless leading section
+    cursor = sections.end();
+  }
+
+  bool matches(const Section& section, const char* name) const {
+    if (lenient) return true;
+    return name != nullptr && section.name && sameText(section.name->c_str(), name);
+  }
+
+  SectionList::iterator firstMatch(const char* name) {
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+      if (matches(*it, name)) return it;
+    }
+    return sections.end();
+  }
+
+  static EntryList::iterator findKey(Section& section, const char* key) {
+    for (auto it = section.entries.begin(); it != section.entries.end(); ++it) {
+      if (it->key && sameText(it->key->c_str(), key)) return it;
+    }
+    return section.entries.end();
+  }
+
+  // Drops a section left without entries; the leading section always stays,
+  // since it is what the section cursor and every header are counted from.
+  void dropIfEmpty(SectionList::iterator section) {
+    if (!section->entries.empty() || section == sections.begin()) return;
+    if (cursor == section) ++cursor;
+    sections.erase(section);
+  }
+
+  std::string render() const {
+    std::string out;
+    for (const Section& section : sections) {
+      if (&section != &sections.front() && section.name) out += "[" + *section.name + "]\n";
+      for (const Entry& entry : section.entries) {
+        if (entry.key) {
+          out += *entry.key + "=";
+          if (entry.value) out += *entry.value;
+          out += " ";
+        }
+        if (entry.comment) out += " ;" + *entry.comment;
+        out += "\n";
+      }
+    }
+    return out;
+  }
+};
+
+struct vesk_ini_iterator {
+  vesk_ini_file* ini;
+  SectionList::iterator section;
+  EntryList::iterator entry;
+  bool hasEntry() const { return entry != section->entries.end(); }
+  void skipKeyless() {
+    while (hasEntry() && !entry->key) ++entry;
+  }
+};
+
+namespace {
+
+// The tolerant reader: a byte-by-byte state machine over the whole file.
+class IniReader {
+public:
+  IniReader(vesk_ini_file& ini, const std::string& bytes) : mIni(ini), mBytes(bytes) {}
+
+  bool read() {
+    for (char c : mBytes) {
+      if (!step(c)) return false;
+    }
+    finish();
+    return true;
+  }
+
+private:
+  enum class State { LineStart, Comment, SectionName, AfterHeader, Key, Value };
+
+  Section& current() { return mIni.sections.back(); }
+  Entry& newEntry() {
+    current().entries.emplace_back();
+    mEntry = &current().entries.back();
+    return *mEntry;
+  }
+
+  bool step(char c) {
+    switch (mState) {
+      case State::LineStart:
+        if (isBlank(c) || c == '\r') return true;
+        if (c == '\n') {
+          newEntry();
+          ++mLine;
+        } else if (c == '#' || c == ';') {
+          newEntry().comment = std::string();
+          mState = State::Comment;
+        } else if (c == '[') {
+          mIni.sections.emplace_back();
+          current().name = std::string();
+          mState = State::SectionName;
+        } else {
+          if (!mIni.lenient && mIni.sections.size() == 1) {
+            std::fprintf(stderr, "Parse error at beginning of %s INI file (line %d)!\n", mIni.path.c_str(), mLine);
+            return false;
+          }
+          newEntry();
+          mToken.assign(1, c);
+          mState = State::Key;
+        }
+        return true;
+      case State::Comment:
+        if (c == '\r') return true;
+        if (c == '\n') {
+          ++mLine;
+          mState = State::LineStart;
+        } else {
+          mEntry->comment->push_back(c);
+        }
+        return true;
+      case State::SectionName:
+        if (c == ']') {
+          mState = State::AfterHeader;
+          return true;
+        }
+        if (c == '\n') ++mLine;
+        current().name->push_back(c);
+        return true;
+      case State::AfterHeader:
+        if (c == '\n') {
+          ++mLine;
+          mState = State::LineStart;
+        } else if (c == '#' || c == ';') {
+          // A comment after a header belongs to that section's first line.
+          newEntry().comment = std::string();
+          mState = State::Comment;
+        }
+        return true;
+      case State::Key:
+        if (c == '\r') return true;
+        if (c == '\n') {
+          std::fprintf(stderr, "Parse error in %s on line %d: end of line before rvalue\n", mIni.path.c_str(), mLine);
+          return false;
+        }
+        if (c == '=') {
+          trimTrailingBlanks(mToken);
+          mEntry->key = mToken;
+          mToken.clear();
+          mState = State::Value;
+        } else {
+          mToken.push_back(c);
+        }
+        return true;
+      case State::Value:
+        if (c == '\r') return true;
+        if (c == '\n') {
+          endValue();
+          ++mLine;
+          mState = State::LineStart;
+        } else {
+          mToken.push_back(c);
+        }
+        return true;
+    }
+    return true;
+  }
+
+  void endValue() {
+    trimTrailingBlanks(mToken);
+    mEntry->value = mToken;
+    mToken.clear();
+  }
+
+  void finish() {
+    if (mState == State::Value) endValue();
+    if (mState == State::SectionName) {
+      std::fprintf(stderr, "Parse error in %s: end of file reached while in section name.\n", mIni.path.c_str());
+      current().name.reset();
+    }
+    // A key without "=" at the end of the file is dropped; its entry stays.
+  }
+
+  vesk_ini_file& mIni;
+  const std::string& mBytes;
+  State mState = State::LineStart;
+  Entry* mEntry = nullptr;
+  std::string mToken;
+  int mLine = 1;
+};
+
+bool readWholeFile(FILE* file, std::string& bytes) {
+  char buffer[8192];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+  return !std::ferror(file);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Writes the bytes to a temporary file in the target's folder, then renames
+// it over the target, so the target is either the old file or the new one.
+bool replaceFile(const std::string& path, const std::string& bytes) {
+  std::vector<char> temp(path.begin(), path.end());
+  const char suffix[] = ".XXXXXX";
+  temp.insert(temp.end(), suffix, suffix + sizeof suffix);
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    std::fprintf(stderr, "INI fopen(wb): %s\n", std::strerror(errno));
+    return false;
+  }
+  struct stat old;
+  fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode);
+  bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
+  int savedErrno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (ok && std::rename(temp.data(), path.c_str()) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "INI write(%s): %s\n", path.c_str(), std::strerror(savedErrno));
+    ::unlink(temp.data());
+  }
+  return ok;
+}
+
+}  // namespace
+
+vesk_ini_file* vesk_ini_new(const char* path, bool lenient) { return new vesk_ini_file(path, lenient); }
+
+vesk_ini_file* vesk_ini_create(const char* path, bool lenient) {
+  if (path == nullptr) return nullptr;
+  FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return nullptr;
+  std::fclose(file);
+  return vesk_ini_new(path, lenient);
+}
+
+vesk_ini_file* vesk_ini_create(const char* path) { return vesk_ini_create(path, false); }
+
+vesk_ini_file* vesk_ini_parse(const char* path, bool lenient) {
+  if (path == nullptr) return nullptr;
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    if (errno == ENOENT && !lenient) return vesk_ini_create(path, lenient);
+    return nullptr;
+  }
+  std::string bytes;
+  bool readOk = readWholeFile(file, bytes);
+  std::fclose(file);
+  if (!readOk) return nullptr;
+  vesk_ini_file* ini = vesk_ini_new(path, lenient);
+  if (!IniReader(*ini, bytes).read()) {
+    delete ini;
+    return nullptr;
+  }
+  return ini;
+}
+
+vesk_ini_file* vesk_ini_parse(const char* path) { return vesk_ini_parse(path, false); }
+
+int vesk_ini_free(vesk_ini_file* ini) {
+  if (ini == nullptr) return 0;
+  delete ini;
+  return 1;
+}
+
+int vesk_ini_ismodified(const vesk_ini_file* ini) { return ini && ini->modified ? 1 : 0; }
+
+const char* vesk_ini_getvalue(vesk_ini_file* ini, const char* section, const char* key) {
+  if (ini == nullptr || key == nullptr) return nullptr;
+  for (Section& s : ini->sections) {
+    if (!ini->matches(s, section)) continue;
+    auto entry = vesk_ini_file::findKey(s, key);
+    if (entry != s.entries.end()) return textOf(entry->value);
+  }
+  return nullptr;
+}
+
+int vesk_ini_setvalue(vesk_ini_file* ini, const char* section, const char* key, const char* value) {
+  if (ini == nullptr || key == nullptr) return 0;
+  auto s = ini->firstMatch(section);
+  if (s == ini->sections.end()) {
+    ini->sections.emplace_back();
+    s = std::prev(ini->sections.end());
+    s->name = copyOf(section);
+  }
+  auto entry = vesk_ini_file::findKey(*s, key);
+  if (entry == s->entries.end()) {
+    s->entries.emplace_back();
+    entry = std::prev(s->entries.end());
+    entry->key = std::string(key);
+  }
+  entry->value = copyOf(value);
+  ini->modified = true;
+  return 1;
+}
+
+int vesk_ini_removeentry(vesk_ini_file* ini, const char* section, const char* key) {
+  if (ini == nullptr || key == nullptr) return 0;
+  auto s = ini->firstMatch(section);
+  if (s == ini->sections.end()) return 0;
+  auto entry = vesk_ini_file::findKey(*s, key);
+  if (entry == s->entries.end()) return 0;
+  s->entries.erase(entry);
+  ini->dropIfEmpty(s);
+  ini->modified = true;
+  return 1;
+}
+
+int vesk_ini_write(vesk_ini_file* ini, const char* path) {
+  if (ini == nullptr) return 0;
+  std::string target = path ? path : ini->path;
+  if (!replaceFile(target, ini->render())) return 0;
+  ini->modified = false;
+  return 1;
+}
+
+vesk_ini_iterator* vesk_ini_iterate(vesk_ini_file* ini, const char* section) {
+  if (ini == nullptr) return nullptr;
+  auto s = ini->firstMatch(section);
+  if (s == ini->sections.end()) return nullptr;
+  auto* it = new vesk_ini_iterator{ini, s, s->entries.begin()};
+  it->skipKeyless();
+  return it;
+}
+
+int vesk_ini_iteratorget(vesk_ini_iterator* it, const char** key, const char** value) {
+  if (it == nullptr || !it->hasEntry()) return 0;
+  if (key) *key = textOf(it->entry->key);
+  if (value) *value = textOf(it->entry->value);
+  return 1;
+}
+
+int vesk_ini_iteratorset(vesk_ini_iterator* it, const char* value) {
+  if (it == nullptr || !it->hasEntry()) return 0;
+  it->entry->value = copyOf(value);
+  return 1;
+}
+
+int vesk_ini_iteratornext(vesk_ini_iterator* it) {
+  if (it == nullptr || !it->hasEntry()) return 0;
+  ++it->entry;
+  it->skipKeyless();
+  return it->hasEntry() ? 1 : 0;
+}
+
+int vesk_ini_iteratorremove(vesk_ini_iterator* it) {
+  if (it == nullptr || !it->hasEntry()) return 0;
+  it->entry = it->section->entries.erase(it->entry);
+  it->ini->modified = true;
+  if (it->section->entries.empty() && it->section != it->ini->sections.begin()) {
+    it->ini->dropIfEmpty(it->section);
+    // The section is gone: park the iterator on the leading section's end.
+    it->section = it->ini->sections.begin();
+    it->entry = it->section->entries.end();
+    return 0;
+  }
+  it->skipKeyless();
+  return it->hasEntry() ? 1 : 0;
+}
+
+void vesk_ini_iteratorfree(vesk_ini_iterator* it) { delete it; }
+
+const char* vesk_ini_firstsection(vesk_ini_file* ini) {
+  if (ini == nullptr) return nullptr;
+  ini->cursor = std::next(ini->sections.begin());
+  return ini->cursor == ini->sections.end() ? nullptr : textOf(ini->cursor->name);
+}
+
+const char* vesk_ini_nextsection(vesk_ini_file* ini) {
+  if (ini == nullptr || ini->cursor == ini->sections.end()) return nullptr;
+  ++ini->cursor;
+  return ini->cursor == ini->sections.end() ? nullptr : textOf(ini->cursor->name);
+}
+
+int vesk_ini_foreach(vesk_ini_file* ini, const char* section, VeskIniFunc func, void* user) {
+  if (ini == nullptr || func == nullptr) return 0;
+  int sum = 0;
+  for (Section& s : ini->sections) {
+    if (!ini->matches(s, section)) continue;
+    for (Entry& entry : s.entries) sum += func(ini, section, textOf(entry.key), textOf(entry.value), user);
+  }
+  return sum;
+}

@@ -1,0 +1,31 @@
+#include "app/FatalErrorDisplay.h"
+#include "util/Assert.h"
+#include "util/NamedValueTable.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+TEST(FatalErrorDisplayDeathTest, AFailedAssertionEndsTheProgramAfterItsReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ErrorLog::setSuspendFunction(&displayAssert);
+        ErrorLog::setErrorHook(&discardErrorText);
+        int lives = 0;
+        QV_ASSERT(lives > 0);
+      },
+      testing::KilledBySignal(SIGABRT), "Assert failed in file .*FatalErrorDisplayTest.cpp at line [0-9]+\n"
+                                        "Condition: lives > 0\n"
+                                        "Assert Failed: lives > 0\n");
+}
+
+TEST(FatalErrorDisplayDeathTest, StopsInTheDebuggerFirstWhenOneIsPresent) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        namedFlags().set("isDebuggerPresent", true);
+        displayAssert("f.cpp", 1, "never printed");
+      },
+      testing::KilledBySignal(SIGTRAP), "^$");
+}

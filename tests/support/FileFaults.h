@@ -1,0 +1,20 @@
+#ifndef QV_TESTS_SUPPORT_FILEFAULTS_H
+#define QV_TESTS_SUPPORT_FILEFAULTS_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+// For a child process: from now on a write that would make a file larger
+// than the limit fails (with "File too large") instead of killing the
+// process, as on a full disk.
+void limitFileSize(size_t bytes);
+
+// The names in a directory, sorted, without "." and "..".
+std::vector<std::string> listDir(const std::string& dir);
+
+}  // namespace qvtest
+
+#endif
