@@ -7,10 +7,12 @@
 // runs console commands.
 void anchorBuiltinCommands();
 void anchorExecCommand();
+void anchorGlutFileLoggingCommand();
 
 inline void linkCoreCommands() {
   anchorBuiltinCommands();
   anchorExecCommand();
+  anchorGlutFileLoggingCommand();
 }
 
 #endif
