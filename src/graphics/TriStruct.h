@@ -1,21 +1,14 @@
 #ifndef QV_GRAPHICS_TRISTRUCT_H
 #define QV_GRAPHICS_TRISTRUCT_H
 
-#include "graphics/BasePoly.h"
+#include "graphics/FixedPoly.h"
 
 namespace graphics {
 
 // A triangular face.
-class TriStruct : public BasePoly {
+class TriStruct : public FixedPoly<3> {
 public:
-  static constexpr int kCorners = 3;
-
-  TriStruct(int a, int b, int c) : mIndices{a, b, c} {}
-  int getNumIndices() const override { return kCorners; }
-  int getIndex(int position) const override { return indexAt(mIndices, kCorners, position); }
-
-private:
-  int mIndices[kCorners];
+  TriStruct(int a, int b, int c) : FixedPoly(a, b, c) {}
 };
 
 }  // namespace graphics

@@ -1,4 +1,5 @@
 #include "graphics/PolyStruct.h"
+#include "graphics/QuadStruct.h"
 #include "graphics/TriStruct.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -75,10 +76,18 @@ TEST(GLUTFileOutputter, WithoutTheFlagOnlyTheCollisionGeometryIsWritten) {
     dump->newFrame();
     dump->outputBox(Footprint(unitBox()), math::Vector(1, 0, 0), 0.5f);
     dump->outputVector(math::Point(), math::Vector(), math::Vector());
+    dump->outputCollisionPoly(graphics::QuadStruct(1, 2, 0, 1), kTriangle, 3);
     dump->outputCollisionPoly(graphics::PolyStruct({}), kTriangle, 3);
     dump->endCollisionPolys();
   }
-  EXPECT_EQ(qvtest::readFile(dumpPath()), "collision poly 0\nEnd Collision Polys\n");
+  EXPECT_EQ(qvtest::readFile(dumpPath()),
+            "collision poly 4\n"
+            "(1.000000 0.000000 0.000000)\n"
+            "(0.000000 1.000000 0.000000)\n"
+            "(0.000000 0.000000 0.000000)\n"
+            "(1.000000 0.000000 0.000000)\n"
+            "collision poly 0\n"
+            "End Collision Polys\n");
 }
 
 TEST(GLUTFileOutputter, AFaceWithAnIndexOutsideTheVerticesIsLeftOut) {
