@@ -6,12 +6,21 @@
 #include "language/UserType.h"
 #include "util/Assert.h"
 
+#include <sstream>
+
 namespace {
 constexpr int kFieldCategory = 0;
 constexpr int kMethodCategory = 1;
 }
 
 ClassSymbol::~ClassSymbol() = default;
+
+std::string ClassSymbol::text() const {
+  auto* type = dynamic_cast<const UserType*>(getType());
+  std::ostringstream out;
+  out << getName() << " (0x" << std::hex << (type ? type->getClassID() : 0) << ")";
+  return out.str();
+}
 
 bool ClassSymbol::writeClass(Chuff& output) {
   UserType* type = dynamic_cast<UserType*>(getType());

@@ -12,6 +12,8 @@ class ClassSymbol : public Symbol {
 public:
   ClassSymbol(std::string name, GeneralSymbolTable* members) : Symbol(std::move(name), nullptr), mMembers(members) {}
   ~ClassSymbol() override;
+  // "name (0x5)": the name and the class number in hexadecimal.
+  std::string text() const override;
 
   GeneralSymbolTable* getMembers() const { return mMembers; }
   bool isDefinition() const { return mDefinition; }

@@ -5,31 +5,55 @@
 #include "assets/VmfConstantWriters.h"
 #include "language/ClassSymbol.h"
 #include "language/ICEParser.h"
+#include "language/InstructionPrototypes.h"
 #include "language/OpCode.h"
+#include "language/Operand.h"
 #include "util/ErrorLog.h"
 
-CodeStream::CodeStream() : mOutput(std::make_unique<OutVMF>()), mPatchLists(kPatchLists) {
+#include <cstdio>
+#include <fstream>
+
+CodeStream::CodeStream() : mPatchLists(kPatchLists), mOutput(std::make_unique<OutVMF>()) {
   for (int list = 0; list < kPatchLists; ++list) mPatchLists[list].mType = static_cast<uint16_t>(list);
 }
 
 CodeStream::~CodeStream() = default;
 
 OpCode* CodeStream::append(std::unique_ptr<OpCode> instruction) {
+  if (!instruction) return nullptr;
+  std::ostream& trace = mTrace.getStream();
+  trace << "emitting ";
+  instruction->print(trace);
+  if (mCurrentEmitter != mLastEmitter) mLastEmitter = mCurrentEmitter;
   mInstructions.push_back(std::move(instruction));
   return mInstructions.back().get();
+}
+
+void CodeStream::comment(const std::string& text) {
+  if (!mInstructions.empty()) {
+    mInstructions.back()->setComment(text);
+    return;
+  }
+  OperandConst<std::string> line(text);
+  append(OPCODE_COMMENT->make(&line, nullptr));
 }
 
 void CodeStream::assignOffsets() {
   uint32_t offset = 0;
   for (const auto& instruction : mInstructions) {
-    instruction->setOffset(offset);
+    instruction->setOffset(static_cast<int32_t>(offset));
     offset += instruction->size();
   }
 }
 
-void CodeStream::addIntegerConstant(uint16_t id, int32_t value) { mIntegers.push_back({id, value}); }
-void CodeStream::addFloatConstant(uint16_t id, float value) { mFloats.push_back({id, value}); }
-void CodeStream::addStringConstant(uint16_t id, const std::string& text) { mStrings.push_back({id, text}); }
+void CodeStream::print(std::ostream& out) const {
+  for (const auto& instruction : mInstructions) instruction->print(out);
+}
+
+void CodeStream::addPatch(int list, uint32_t offset, int classNumber) {
+  if (classNumber < 0 || classNumber > UINT16_MAX) throw ChuffOError();
+  mPatchLists.at(list).mEntries.push_back({offset, static_cast<uint16_t>(classNumber)});
+}
 
 bool CodeStream::writeInstruction(size_t index, ChuffOStream& out) const { return mInstructions.at(index)->VMF(out); }
 
@@ -39,11 +63,12 @@ bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
   PathWriter path(file, ICEParser::getInstance().getClassSearchPath());
   if (!path.write()) return false;
 
+  // The pool is numbered before the offsets, so every load's size is final.
+  std::vector<ConstantPool::Entry*> sorted;
+  if (!mPool.assignIndices(sorted)) return false;
   // A constant chunk that fails leaves out the rest of the constants only.
   ConstantChunkSet constants(file);
-  for (const IntegerConstant& c : mIntegers) constants.addInteger(c.mID, c.mValue);
-  for (const FloatConstant& c : mFloats) constants.addFloat(c.mID, c.mValue);
-  for (const StringConstant& c : mStrings) constants.addString(c.mID, c.mText);
+  for (const ConstantPool::Entry* entry : sorted) entry->mConstant->addToChunks(constants, entry->mIndex);
   constants.write();
 
   assignOffsets();
@@ -52,6 +77,8 @@ bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
   }
   BytecodeStream code(file, *this);
   if (!code.write()) return false;
+  for (VmfPatchTable& list : mPatchLists) list.mEntries.clear();
+  for (const auto& instruction : mInstructions) instruction->addPatches(*this);
   for (const VmfPatchTable& list : mPatchLists) {
     PatchTableWriter patches(file, list);
     if (!patches.write()) return false;
@@ -73,4 +100,25 @@ bool CodeStream::writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& cl
   }
   if (!whole) file.setFailed(true);
   return file.close() && whole;
+}
+
+bool CodeStream::writeVMFFile(const std::string& path, const std::vector<ClassSymbol*>& classes) {
+  const std::string temporary = path + ".tmp";
+  bool whole;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      ErrorLog::printError("CodeStream::writeVMF(): can't create %s\n", temporary.c_str());
+      return false;
+    }
+    whole = writeVMF(out, classes);
+    out.flush();
+    whole = whole && out.good();
+    out.close();
+    whole = whole && !out.fail();
+  }
+  if (whole && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (whole) ErrorLog::printError("CodeStream::writeVMF(): can't replace %s\n", path.c_str());
+  std::remove(temporary.c_str());
+  return false;
 }

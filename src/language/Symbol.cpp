@@ -3,7 +3,16 @@
 #include "assets/ChuffError.h"
 #include "language/TypeInfo.h"
 
+#include <sstream>
+
 Symbol::~Symbol() = default;
+Operand::~Operand() = default;
+
+std::string Symbol::text() const {
+  std::ostringstream out;
+  out << mName << " (0x" << std::hex << mID << ")";
+  return out.str();
+}
 
 bool Symbol::writeVMF(ChuffChunkWriter&, bool) { return true; }
 

@@ -2,6 +2,7 @@
 #define QV_LANGUAGE_SYMBOL_H
 
 #include "assets/VmfRecords.h"
+#include "language/Operand.h"
 
 #include <cstdint>
 #include <string>
@@ -11,10 +12,10 @@ class TypeInfo;
 
 // A named thing the compiler knows: a field, a variable, a parameter, a
 // procedure or a class. Members of a class carry a member ID.
-class Symbol {
+class Symbol : public Operand {
 public:
   Symbol(std::string name, TypeInfo* type) : mName(std::move(name)), mType(type) {}
-  virtual ~Symbol();
+  ~Symbol() override;
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
 
@@ -28,6 +29,11 @@ public:
   bool isReferenced() const { return mReferenced; }
   void setReferenced(bool referenced) { mReferenced = referenced; }
   virtual int getCategory() const { return 2; }
+  // The class a member belongs to; none outside a class.
+  Symbol* getParent() const { return mParent; }
+  void setParent(Symbol* parent) { mParent = parent; }
+  // "name (0x1a)": the name and the member ID in hexadecimal.
+  std::string text() const override;
 
   // Writes the symbol's member chunk under its class's chunk; true, writing
   // nothing, for symbols that have no chunk.
@@ -41,6 +47,7 @@ private:
   int mID = 0;
   bool mIsPublic = true;
   bool mReferenced = false;
+  Symbol* mParent = nullptr;
 };
 
 // A value that a compiled-class file stores in 16 bits; a value outside

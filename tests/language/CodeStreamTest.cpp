@@ -3,7 +3,8 @@
 #include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
 #include "language/GeneralSymbolTable.h"
-#include "language/OpCode.h"
+#include "language/InstructionPrototypes.h"
+#include "language/MethodLabel.h"
 #include "language/ProcSymbol.h"
 #include "language/UserType.h"
 #include "language/VarSymbol.h"
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-// An instruction of fixed bytes.
-class RawOp : public OpCode {
-public:
-  explicit RawOp(std::string bytes) : mBytes(std::move(bytes)) {}
-  uint32_t size() const override { return static_cast<uint32_t>(mBytes.size()); }
-  bool VMF(ChuffOStream& out) const override {
-    out.writeBytes(mBytes);
-    return true;
-  }
-
-private:
-  std::string mBytes;
-};
 
 // Reads a compiled-class file back as "tag@level" entries and keeps the
 // bodies by tag.
@@ -95,14 +82,19 @@ struct Compilation {
 TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   Compilation c;
   CodeStream code;
-  code.append(std::make_unique<RawOp>("\x10\x11\x12"));
+  Symbol* count = c.members.symbols()[0].get();
+  count->setParent(&c.foo);
+  code.append(OPCODE_ISHL->make(nullptr, nullptr));
+  code.append(OPCODE_ISHR->make(nullptr, nullptr));
+  code.append(OPCODE_IUSHR->make(nullptr, nullptr));
   code.append(std::make_unique<MethodLabel>(c.method));
-  code.append(std::make_unique<RawOp>("\x20"));
-  code.addIntegerConstant(0, 42);
-  code.addFloatConstant(1, 0.5f);
-  code.addStringConstant(2, "short");
-  code.addStringConstant(3, std::string(400, 'L'));
-  code.patchList(0).mEntries.push_back({4, 5});
+  code.append(OPCODE_LDICONST_0->make(nullptr, nullptr));
+  code.append(OPCODE_GETIFIELD->make(count, nullptr));
+  ConstantPool& pool = code.getPool();
+  pool.add(42);
+  pool.add(0.5f);
+  pool.add(std::string("short"));
+  pool.add(std::string(400, 'L'));
 
   std::ostringstream out;
   ASSERT_TRUE(code.writeVMF(out, {&c.base, &c.foo}));
@@ -125,9 +117,9 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   EXPECT_EQ(b[10], bytes({1, 0, 0xFD, 0xFF, 0xFE, 0xFF, 0, 5}) + "items");
   EXPECT_EQ(b[11], bytes({0, 0, 0xFF, 0xFF, 0, 0, 2, 0, 3, 0, 0, 2, 'G', 'o', 3, 0, 0, 0}));
   EXPECT_EQ(b[13], bytes({2, 0, 5, 0, 0, 0, 1, 3}) + "who");
-  EXPECT_EQ(b[14], "\x10\x11\x12\x20");
-  EXPECT_EQ(b[15], bytes({0, 0, 4, 0, 5, 0}));
-  EXPECT_EQ(b[16], bytes({1, 0}));
+  EXPECT_EQ(b[14], bytes({0x10, 0x11, 0x12, 0x20, 0xD0, 0, 0}));
+  EXPECT_EQ(b[15], bytes({0, 0}));
+  EXPECT_EQ(b[16], bytes({1, 0, 5, 0, 5, 0}));
 }
 
 TEST(CodeStream, AReferencedClassWritesOnlyTheMembersItsUsersNeed) {
