@@ -1,7 +1,5 @@
 #include "language/OpClass.h"
 
-#include "assets/ChuffError.h"
-#include "assets/ChuffField.h"
 #include "language/ClassSymbol.h"
 #include "language/OperandChecks.h"
 #include "language/UserType.h"
@@ -17,11 +15,7 @@ bool OpClass::VMF(ChuffOStream& out) const {
   auto* utp = dynamic_cast<UserType*>(mClass->getType());
   QV_CODESTREAM_ASSERT(utp);
   if (!utp) return false;
-  int number = utp->getClassID();
-  if (number < 0 || number > UINT16_MAX) throw ChuffOError();
-  ChuffU8(getNumber()).write(out);
-  ChuffU16(static_cast<uint16_t>(number)).write(out);
-  return out.good();
+  return writeWithWord(out, utp->getClassID());
 }
 
 std::string OpClass::text() const { return paddedMnemonic() + (mClass ? mClass->text() : std::string()); }

@@ -1,5 +1,7 @@
 #include "language/OpCode.h"
 
+#include "assets/ChuffError.h"
+#include "assets/ChuffField.h"
 #include "language/CodeStreamAssert.h"
 
 #include <cctype>
@@ -69,4 +71,11 @@ void OpCode::print(std::ostream& out) const {
     out << " // " << mComment;
   }
   out << '\n';
+}
+
+bool OpCode::writeWithWord(ChuffOStream& out, int value) const {
+  if (value < 0 || value > UINT16_MAX) throw ChuffOError();
+  ChuffU8(mNumber).write(out);
+  ChuffU16(static_cast<uint16_t>(value)).write(out);
+  return out.good();
 }

@@ -52,6 +52,9 @@ protected:
   // The mnemonic in lower case, padded with blanks to the longest mnemonic
   // plus one.
   std::string paddedMnemonic() const;
+  // Writes the number and a 16-bit operand; a value outside 0..65535 throws
+  // ChuffOError, which fails the class file.
+  bool writeWithWord(ChuffOStream& out, int value) const;
   // The offset as four lower-case hexadecimal digits.
   static std::string hexOffset(int32_t offset);
 

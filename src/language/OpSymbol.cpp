@@ -1,7 +1,5 @@
 #include "language/OpSymbol.h"
 
-#include "assets/ChuffError.h"
-#include "assets/ChuffField.h"
 #include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
 #include "language/OperandChecks.h"
@@ -42,11 +40,7 @@ void OpSymbol::addPatches(CodeStream& code) const {
 
 bool OpSymbol::VMF(ChuffOStream& out) const {
   if (!mSymbol) return false;
-  int id = mSymbol->getID();
-  if (id < 0 || id > UINT16_MAX) throw ChuffOError();
-  ChuffU8(getNumber()).write(out);
-  ChuffU16(static_cast<uint16_t>(id)).write(out);
-  return out.good();
+  return writeWithWord(out, mSymbol->getID());
 }
 
 std::string OpSymbol::text() const { return paddedMnemonic() + (mSymbol ? mSymbol->text() : std::string()); }
