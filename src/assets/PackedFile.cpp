@@ -36,28 +36,32 @@ bool PackedFile::open(const std::string& name, bool direct) {
       if (c == '\\') c = '/';
     }
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  std::ifstream file(path, std::ios::in | std::ios::binary);
+  if (!file.is_open()) {
     if (direct) logOpenFailure(name, "can't find file");
     return false;
   }
   close();
-  mFile = file;
+  mFile = std::move(file);
+  mName = path;
   return true;
 }
 
 void PackedFile::close() {
-  if (mFile != nullptr) std::fclose(mFile);
-  mFile = nullptr;
+  if (mFile.is_open()) mFile.close();
+  mFile.clear();
+  mName.clear();
 }
 
+std::istream* PackedFile::getStream() { return mFile.is_open() ? &mFile : nullptr; }
+
 int PackedFile::getline(char* buffer, int size) {
-  if (mFile == nullptr) return -1;
+  if (!mFile.is_open()) return -1;
   if (size < 2) return 0;
   int stored = 0;
   while (stored < size - 1) {
-    const int c = std::fgetc(mFile);
-    if (c == EOF) break;
+    const int c = mFile.get();
+    if (c == std::ifstream::traits_type::eof()) break;
     if (c == '\r') continue;
     buffer[stored++] = static_cast<char>(c);
     if (c == '\n') break;
@@ -66,4 +70,4 @@ int PackedFile::getline(char* buffer, int size) {
   return stored == 0 ? -1 : 1;
 }
 
-int PackedFile::eof() const { return mFile == nullptr || std::feof(mFile) ? 1 : 0; }
+int PackedFile::eof() const { return !mFile.is_open() || mFile.eof() ? 1 : 0; }

@@ -1,14 +1,15 @@
 #ifndef QV_ASSETS_PACKEDFILE_H
 #define QV_ASSETS_PACKEDFILE_H
 
-#include <cstdio>
+#include <fstream>
+#include <istream>
 #include <string>
 
 // The handle through which game files are read, by a name relative to the
 // program directory ("text/reservedWords.txt"); in direct mode also by a
-// file-system path. This is the part the reserved words rely on: loose files
-// under the data directory, read line by line. Pak archives and the asset
-// tree are built on top of it.
+// file-system path. This is the part the reserved words and the compiled-class
+// loader rely on: loose files under the data directory, read line by line or
+// through a stream. Pak archives and the asset tree are built on top of it.
 class PackedFile {
 public:
   PackedFile() = default;
@@ -31,8 +32,15 @@ public:
   // Non-zero at the end of the file or without a file.
   int eof() const;
 
+  // The path of the open file (under the data directory for a game file,
+  // the name as opened for a direct file); empty without a file.
+  const std::string& getName() const { return mName; }
+  // The open file's stream; null without a file.
+  std::istream* getStream();
+
 private:
-  std::FILE* mFile = nullptr;
+  std::ifstream mFile;
+  std::string mName;
 };
 
 #endif
