@@ -24,7 +24,8 @@ bool PackedFile::open(const std::string& name, bool direct) {
     return false;
   }
   std::string path;
-  if (directory[dots] == '/') {
+  const bool fileSystemPath = directory[dots] == '/';
+  if (fileSystemPath) {
     if (!direct) {
       logOpenFailure(name, "filename does not specify a game asset file");
       return false;
@@ -38,7 +39,7 @@ bool PackedFile::open(const std::string& name, bool direct) {
   }
   std::ifstream file(path, std::ios::in | std::ios::binary);
   if (!file.is_open()) {
-    if (direct) logOpenFailure(name, "can't find file");
+    if (fileSystemPath) logOpenFailure(name, "can't find file");
     return false;
   }
   close();
