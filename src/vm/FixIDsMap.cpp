@@ -26,13 +26,12 @@ LoaderPatchTable::~LoaderPatchTable() = default;
 FixIDsMap::~FixIDsMap() = default;
 
 bool FixIDsMap::selectClass(uint16_t classID) {
+  if (mMap.count(classID) != 0) return false;
   if (mCurrentValid && mCurrent->second.empty()) {
     mMap.erase(mCurrent);
     mCurrentValid = false;
   }
-  const auto inserted = mMap.emplace(classID, IDMap());
-  if (!inserted.second) return false;
-  mCurrent = inserted.first;
+  mCurrent = mMap.emplace(classID, IDMap()).first;
   mCurrentValid = true;
   return true;
 }
