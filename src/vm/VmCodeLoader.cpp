@@ -84,7 +84,7 @@ bool VmCodeLoader::load(std::istream& in) {
     return fail("not a compiled-class file of format " + std::to_string(kVmfMajorVersion) + " or older");
   }
   const SearchPathScope searchPath;
-  if (!readChunks(reader)) return fail("the file is cut off or damaged");
+  if (!readChunks(reader)) return fail("a chunk is cut off or refused");
   if (ErrorLog::isEnabled('v')) dumpStrings();
   if (!resolveMethods() || !checkMethodOffsets() || !placeConstants()) return false;
   if (!patchOperands(reader.majorVersion(), reader.minorVersion())) return false;

@@ -139,7 +139,7 @@ TEST(VmfConstants, ASearchPathLongerThanItsChunkEndsTheLoad) {
   qvtest::LoadedCode result = loadVmf(VmfBuilder().chunk("SP", vmfU16(40) + "Vehicles").integers({1}).bytes());
   EXPECT_FALSE(result.loaded);
   EXPECT_TRUE(log.contains("SearchPathReader::readData(Vehicles/Test.vmf): couldn't read chunk"));
-  EXPECT_TRUE(log.contains("CORRUPTED ASSET?: VmCode::Load(Vehicles/Test.vmf): the file is cut off or damaged"));
+  EXPECT_TRUE(log.contains("CORRUPTED ASSET?: VmCode::Load(Vehicles/Test.vmf): a chunk is cut off or refused"));
   EXPECT_TRUE(result.code->getIntConsts().empty());
   EXPECT_EQ(VmCodeManager::getInstance().getSearchPath(), "Mine/");
   VmCodeManager::getInstance().setSearchPath(VmCodeManager::getDefaultSearchPath());
