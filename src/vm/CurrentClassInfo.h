@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class VMFChunkReader;
 class VmClass;
 class VmCode;
 class VmFieldParent;
@@ -22,9 +23,10 @@ public:
   void clear();
 
   // The parent object of a member record as its current class info, or
-  // null, with a message naming the reader, when the record does not sit
-  // under a class or method record of the file.
-  static CurrentClassInfo* ofRecord(ChuffObj* parent, const std::string& reader, const std::string& codeName);
+  // null, with the reader's chunk failed and a message naming it, when the
+  // record does not sit under a class or method record of the file.
+  static CurrentClassInfo* ofRecord(ChuffObj* parent, VMFChunkReader& reader, const char* readerName,
+                                    const std::string& codeName);
   // The current parent as a class, or null when it is a method.
   VmClass* currentClass() const;
 

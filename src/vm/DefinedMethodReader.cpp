@@ -18,11 +18,8 @@ DefinedMethodReader::DefinedMethodReader(ChuffReader& reader, VmCode& code)
 DefinedMethodReader::~DefinedMethodReader() = default;
 
 ChuffObj* DefinedMethodReader::readData(const std::string&, ChuffObj* parent, uint32_t, ChuffIStream& in) {
-  const CurrentClassInfo* classInfo = CurrentClassInfo::ofRecord(parent, kReaderName, mCode.getName());
-  if (classInfo == nullptr) {
-    setFailed();
-    return nullptr;
-  }
+  const CurrentClassInfo* classInfo = CurrentClassInfo::ofRecord(parent, *this, kReaderName, mCode.getName());
+  if (classInfo == nullptr) return nullptr;
   if (!readRecord(in)) {
     setFailed();
     if (ErrorLog::isEnabled('e')) {

@@ -17,11 +17,8 @@ const char* const kReaderName = "FieldReader";
 FieldReader::~FieldReader() = default;
 
 ChuffObj* FieldReader::readData(const std::string&, ChuffObj* parent, uint32_t, ChuffIStream& in) {
-  const CurrentClassInfo* classInfo = CurrentClassInfo::ofRecord(parent, kReaderName, mCode.getName());
-  if (classInfo == nullptr) {
-    setFailed();
-    return nullptr;
-  }
+  const CurrentClassInfo* classInfo = CurrentClassInfo::ofRecord(parent, *this, kReaderName, mCode.getName());
+  if (classInfo == nullptr) return nullptr;
   if (!readRecord(in)) return failWith(prefix() + "error reading chunk from VMF file");
   return isReference() ? readReference(*classInfo) : readDefinition(*classInfo);
 }

@@ -22,11 +22,8 @@ std::string methodText(const VmTypeSpec& type) {
 ReferencedMethodReader::~ReferencedMethodReader() = default;
 
 ChuffObj* ReferencedMethodReader::readData(const std::string&, ChuffObj* parent, uint32_t, ChuffIStream& in) {
-  const CurrentClassInfo* classInfo = CurrentClassInfo::ofRecord(parent, kReaderName, mCode.getName());
-  if (classInfo == nullptr) {
-    setFailed();
-    return nullptr;
-  }
+  const CurrentClassInfo* classInfo = CurrentClassInfo::ofRecord(parent, *this, kReaderName, mCode.getName());
+  if (classInfo == nullptr) return nullptr;
   if (!readRecord(in)) return failWith(prefix() + "error reading chunk from VMF file");
   const VmClass* cls = classInfo->currentClass();
   if (cls == nullptr) return failWith("CORRUPTED ASSET?: " + prefix() + "method reference " + getName() + " under a method");

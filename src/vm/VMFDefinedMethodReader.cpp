@@ -8,8 +8,7 @@
 VMFDefinedMethodReader::~VMFDefinedMethodReader() = default;
 
 bool VMFDefinedMethodReader::readRecord(ChuffIStream& in) {
-  if (!(mID.read(in) && mType1.read(in) && mType2.read(in) && mParamCount.read(in) && mShortOffset.read(in) &&
-        mPublic.read(in) && mName.read(in))) {
+  if (!(readIDAndType(in) && mParamCount.read(in) && mShortOffset.read(in) && mPublic.read(in) && readName(in))) {
     return false;
   }
   mCodeOffset = mShortOffset.value();
@@ -23,8 +22,8 @@ bool VMFDefinedMethodReader::readRecord(ChuffIStream& in) {
     char offset[16];
     std::snprintf(offset, sizeof offset, "%04x", mCodeOffset);
     std::ostringstream line;
-    line << "DM chunk: " << getName() << ", ID " << getID() << ", type (" << getType1() << "," << getType2() << "), "
-         << getParamCount() << " params, offset " << offset << (isPublic() ? ", public" : ", private");
+    startDump(line, "DM");
+    line << ", " << getParamCount() << " params, offset " << offset << (isPublic() ? ", public" : ", private");
     ErrorLog::printString(line.str());
   }
   return true;

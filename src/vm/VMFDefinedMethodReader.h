@@ -2,7 +2,7 @@
 #define QV_VM_VMFDEFINEDMETHODREADER_H
 
 #include "assets/ChuffField.h"
-#include "vm/VMFChunkReader.h"
+#include "vm/VMFMemberReader.h"
 
 #include <cstdint>
 #include <string>
@@ -11,31 +11,23 @@
 // its parameter count, the offset of its body in the code, its public flag
 // and its name, optionally followed by a 32-bit offset that replaces the
 // 16-bit one.
-class VMFDefinedMethodReader : public VMFChunkReader {
+class VMFDefinedMethodReader : public VMFMemberReader {
 public:
-  explicit VMFDefinedMethodReader(ChuffReader& reader) : VMFChunkReader(reader, "DM") {}
+  explicit VMFDefinedMethodReader(ChuffReader& reader) : VMFMemberReader(reader, "DM") {}
   ~VMFDefinedMethodReader() override;
   ChuffObj* readData(const std::string& tag, ChuffObj* parent, uint32_t size, ChuffIStream& in) override;
 
-  uint16_t getID() const { return mID.value(); }
-  int16_t getType1() const { return mType1.value(); }
-  int16_t getType2() const { return mType2.value(); }
   uint16_t getParamCount() const { return mParamCount.value(); }
   uint32_t getCodeOffset() const { return mCodeOffset; }
   bool isPublic() const { return mPublic.value(); }
-  const std::string& getName() const { return mName.value(); }
 
 protected:
   bool readRecord(ChuffIStream& in);
 
 private:
-  ChuffU16 mID;
-  ChuffI16 mType1;
-  ChuffI16 mType2;
   ChuffU16 mParamCount;
   ChuffU16 mShortOffset;
   bool1 mPublic;
-  ChuffString8 mName;
   uint32_t mCodeOffset = 0;
 };
 

@@ -12,11 +12,11 @@ bool VMFFieldReader::isPublic() const { return (getFlags() & FieldWriter::kPubli
 bool VMFFieldReader::isReference() const { return (getFlags() & FieldWriter::kExternal) != 0; }
 
 bool VMFFieldReader::readRecord(ChuffIStream& in) {
-  if (!(mID.read(in) && mType1.read(in) && mType2.read(in) && mFlags.read(in) && mName.read(in))) return false;
+  if (!(readIDAndType(in) && mFlags.read(in) && readName(in))) return false;
   if (ErrorLog::isEnabled('v')) {
     std::ostringstream line;
-    line << "FL chunk: " << getName() << ", ID " << getID() << ", type (" << getType1() << "," << getType2() << ")"
-         << (isReference() ? ", external" : ", definition") << (isPublic() ? ", public" : ", private");
+    startDump(line, "FL");
+    line << (isReference() ? ", external" : ", definition") << (isPublic() ? ", public" : ", private");
     ErrorLog::printString(line.str());
   }
   return true;

@@ -8,7 +8,7 @@ VMFReferencedMethodReader::~VMFReferencedMethodReader() = default;
 
 bool VMFReferencedMethodReader::readRecord(ChuffIStream& in) {
   mParams.clear();
-  if (!(mID.read(in) && mType1.read(in) && mType2.read(in) && mParamCount.read(in))) return false;
+  if (!(readIDAndType(in) && mParamCount.read(in))) return false;
   // The count comes from the file: pairs are read one at a time, so a false
   // count costs no more than the chunk really holds.
   for (uint32_t k = 0; k < mParamCount.value(); ++k) {
@@ -17,11 +17,11 @@ bool VMFReferencedMethodReader::readRecord(ChuffIStream& in) {
     if (!first.read(in) || !second.read(in)) return false;
     mParams.emplace_back(first.value(), second.value());
   }
-  if (!mName.read(in)) return false;
+  if (!readName(in)) return false;
   if (ErrorLog::isEnabled('v')) {
     std::ostringstream line;
-    line << "RM chunk: " << getName() << ", ID " << getID() << ", type (" << getType1() << "," << getType2() << "), "
-         << getParamCount() << " params";
+    startDump(line, "RM");
+    line << ", " << getParamCount() << " params";
     ErrorLog::printString(line.str());
     for (size_t k = 0; k < mParams.size(); ++k) {
       std::ostringstream param;

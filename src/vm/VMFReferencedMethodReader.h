@@ -2,7 +2,7 @@
 #define QV_VM_VMFREFERENCEDMETHODREADER_H
 
 #include "assets/ChuffField.h"
-#include "vm/VMFChunkReader.h"
+#include "vm/VMFMemberReader.h"
 
 #include <cstdint>
 #include <string>
@@ -12,31 +12,23 @@
 // RM: a method of another class that the file calls: its ID, its result
 // type pair, its parameter count, the type pair of every parameter and its
 // name.
-class VMFReferencedMethodReader : public VMFChunkReader {
+class VMFReferencedMethodReader : public VMFMemberReader {
 public:
   using TypePair = std::pair<int16_t, int16_t>;
 
-  explicit VMFReferencedMethodReader(ChuffReader& reader) : VMFChunkReader(reader, "RM") {}
+  explicit VMFReferencedMethodReader(ChuffReader& reader) : VMFMemberReader(reader, "RM") {}
   ~VMFReferencedMethodReader() override;
   ChuffObj* readData(const std::string& tag, ChuffObj* parent, uint32_t size, ChuffIStream& in) override;
 
-  uint16_t getID() const { return mID.value(); }
-  int16_t getType1() const { return mType1.value(); }
-  int16_t getType2() const { return mType2.value(); }
   uint16_t getParamCount() const { return mParamCount.value(); }
   const std::vector<TypePair>& getParams() const { return mParams; }
-  const std::string& getName() const { return mName.value(); }
 
 protected:
   bool readRecord(ChuffIStream& in);
 
 private:
-  ChuffU16 mID;
-  ChuffI16 mType1;
-  ChuffI16 mType2;
   ChuffU16 mParamCount;
   std::vector<TypePair> mParams;
-  ChuffString8 mName;
 };
 
 #endif

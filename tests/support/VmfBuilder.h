@@ -12,6 +12,7 @@
 #include "assets/VmfCodeWriters.h"
 #include "assets/VmfConstantWriters.h"
 #include "assets/VmfRecords.h"
+#include "support/ChuffBytesWriter.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,25 +28,6 @@ inline std::string vmfU8(unsigned value) { return std::string(1, static_cast<cha
 inline std::string vmfU16(unsigned value) { return vmfU8(value) + vmfU8(value >> 8); }
 inline std::string vmfU32(uint32_t value) { return vmfU16(value & 0xFFFF) + vmfU16(value >> 16); }
 inline std::string vmfString8(const std::string& text) { return vmfU8(static_cast<unsigned>(text.size())) + text; }
-
-// One chunk of given bytes, at the top, under a parent writer, or at a
-// level of its own.
-class RawChunkWriter : public ChuffChunkWriter {
-public:
-  RawChunkWriter(Chuff& chuff, std::string tag, std::string body)
-      : ChuffChunkWriter(chuff), mTag(std::move(tag)), mBody(std::move(body)) {}
-  RawChunkWriter(ChuffChunkWriter& parent, std::string tag, std::string body)
-      : ChuffChunkWriter(parent), mTag(std::move(tag)), mBody(std::move(body)) {}
-  bool writeBody(ChuffOStream& out) override {
-    out.writeBytes(mBody);
-    return true;
-  }
-  std::string chunkType() const override { return mTag; }
-
-private:
-  std::string mTag;
-  std::string mBody;
-};
 
 // Byte code given as its bytes.
 class RawByteCode : public VmfCode {
@@ -132,22 +114,10 @@ public:
 
   // Constant chunks; an empty ID list writes no ID chunk.
   VmfBuilder& integers(const std::vector<int32_t>& values, const std::vector<uint16_t>& ids = {}) {
-    ConstantList<ChuffU16> idChunk(mFile, "II");
-    for (uint16_t id : ids) idChunk.add(id);
-    idChunk.write();
-    ConstantList<ChuffI32> valueChunk(mFile, "IC");
-    for (int32_t value : values) valueChunk.add(value);
-    valueChunk.write();
-    return *this;
+    return constants<ChuffI32>("II", "IC", values, ids);
   }
   VmfBuilder& floats(const std::vector<float>& values, const std::vector<uint16_t>& ids = {}) {
-    ConstantList<ChuffU16> idChunk(mFile, "FI");
-    for (uint16_t id : ids) idChunk.add(id);
-    idChunk.write();
-    ConstantList<float4> valueChunk(mFile, "FC");
-    for (float value : values) valueChunk.add(value);
-    valueChunk.write();
-    return *this;
+    return constants<float4>("FI", "FC", values, ids);
   }
   // Short texts go into an SS chunk, long ones into ST chunks.
   VmfBuilder& strings(const std::vector<std::pair<uint16_t, std::string>>& entries) {
@@ -169,15 +139,15 @@ public:
   // Hand-made chunks: at the top, under the current class record, or at a
   // level of their own.
   VmfBuilder& chunk(const std::string& tag, const std::string& body) {
-    RawChunkWriter(mFile, tag, body).write();
+    ChuffBytesWriter(mFile, tag, body).write();
     return *this;
   }
   VmfBuilder& member(const std::string& tag, const std::string& body) {
-    RawChunkWriter(*mClass, tag, body).write();
+    ChuffBytesWriter(*mClass, tag, body).write();
     return *this;
   }
   VmfBuilder& chunkAtLevel(const std::string& tag, const std::string& body, int32_t level) {
-    RawChunkWriter(mFile, tag, body).writeChunk(ChuffChunkHeaderWithLevels(tag, level));
+    ChuffBytesWriter(mFile, tag, body).writeChunk(ChuffChunkHeaderWithLevels(tag, level));
     return *this;
   }
 
@@ -185,6 +155,17 @@ public:
   std::string bytes() const { return mOut.str(); }
 
 private:
+  template <class Codec>
+  VmfBuilder& constants(const char* idTag, const char* valueTag, const std::vector<typename Codec::Value>& values,
+                        const std::vector<uint16_t>& ids) {
+    ConstantList<ChuffU16> idChunk(mFile, idTag);
+    for (uint16_t id : ids) idChunk.add(id);
+    idChunk.write();
+    ConstantList<Codec> valueChunk(mFile, valueTag);
+    for (typename Codec::Value value : values) valueChunk.add(value);
+    valueChunk.write();
+    return *this;
+  }
   static VmfMemberRecord memberRecord(uint16_t id, const std::string& name, bool isPublic) {
     VmfMemberRecord record;
     record.mMemberID = id;
