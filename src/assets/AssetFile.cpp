@@ -41,7 +41,11 @@ AssetFile::~AssetFile() = default;
 RCPtr<AssetFileEntry> AssetFile::makeReader() const { return new AssetFile(*this); }
 
 bool AssetFile::open() {
-  return openFullName(AssetTree::getInstance()->getProgramDirectory() + "/" + getPath(), "AssetFile::open(): ");
+  // An entry that knows its file needs no program directory, and so does
+  // not bring the asset tree into being.
+  const std::string fullName =
+      getFilePath().empty() ? AssetTree::getInstance()->getProgramDirectory() + "/" + getPath() : getFilePath();
+  return openFullName(fullName, "AssetFile::open(): ");
 }
 
 bool AssetFile::openFullName(const std::string& fullName, const char* label) {

@@ -248,7 +248,7 @@ bool Targa::writeTarga(const char* filename, const ImageData& sourceImage) {
     return false;
   }
   int failure = 0;
-  if (!vesk_replacefile(path, contents, failure)) {
+  if (kReplaceDone != vesk_replacefile(path, contents, failure)) {
     ErrorLog::printError("Couldn't open file %s for writing.\n", filename);
     return false;
   }

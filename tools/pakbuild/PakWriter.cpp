@@ -124,7 +124,7 @@ bool PakWriter::write(const std::string& archivePath, std::string& error) const 
   std::string archive;
   if (!build(archive, error)) return false;
   int failure = 0;
-  if (!vesk_replacefile(archivePath, archive, failure)) {
+  if (kReplaceDone != vesk_replacefile(archivePath, archive, failure)) {
     error = archivePath + ": " + std::strerror(failure);
     return false;
   }

@@ -250,9 +250,16 @@ bool readWholeFile(FILE* file, std::string& bytes) {
 // Replaces the file whole, so a failed save leaves the old one.
 bool replaceFile(const std::string& path, const std::string& bytes) {
   int error = 0;
-  if (vesk_replacefile(path, bytes, error)) return true;
-  std::fprintf(stderr, "INI write(%s): %s\n", path.c_str(), std::strerror(error));
-  return false;
+  switch (vesk_replacefile(path, bytes, error)) {
+    case kReplaceDone:
+      return true;
+    case kReplaceCreateFailed:
+      std::fprintf(stderr, "INI fopen(wb): %s\n", std::strerror(error));
+      return false;
+    default:
+      std::fprintf(stderr, "INI write(%s): %s\n", path.c_str(), std::strerror(error));
+      return false;
+  }
 }
 
 }  // namespace

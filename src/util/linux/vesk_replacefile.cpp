@@ -26,14 +26,14 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool vesk_replacefile(const std::string& path, const std::string& bytes, int& error) {
+int vesk_replacefile(const std::string& path, const std::string& bytes, int& error) {
   std::vector<char> temp(path.begin(), path.end());
   const char suffix[] = ".XXXXXX";
   temp.insert(temp.end(), suffix, suffix + sizeof suffix);
   int fd = mkstemp(temp.data());
   if (fd < 0) {
     error = errno;
-    return false;
+    return kReplaceCreateFailed;
   }
   struct stat old;
   fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode);
@@ -48,5 +48,5 @@ bool vesk_replacefile(const std::string& path, const std::string& bytes, int& er
     error = errno;
   }
   if (!ok) ::unlink(temp.data());
-  return ok;
+  return ok ? kReplaceDone : kReplaceWriteFailed;
 }
