@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using qvtest::AssetTest;
 
@@ -115,22 +116,20 @@ TEST_F(AssetEntryTest, TwoOpenMembersReadTheirOwnBytesInTurn) {
 }
 
 TEST_F(AssetEntryTest, LineEndsStayInMembersAndLoseTheirReturnsInLooseFiles) {
-  char line[16];
-  RCPtr<AssetFileEntry> member = openEntry("text/crlf.txt");
-  ASSERT_TRUE(member);
-  ASSERT_EQ(member->gets(line, sizeof line), 1);
-  EXPECT_STREQ(line, "one\r\n");
-  ASSERT_EQ(member->gets(line, sizeof line), 1);
-  EXPECT_STREQ(line, "two\r\n");
-  EXPECT_EQ(member->gets(line, sizeof line), -1);
-
-  RCPtr<AssetFileEntry> loose = openEntry("loose/crlf.txt");
-  ASSERT_TRUE(loose);
-  ASSERT_EQ(loose->gets(line, sizeof line), 1);
-  EXPECT_STREQ(line, "one\n");
-  ASSERT_EQ(loose->gets(line, sizeof line), 1);
-  EXPECT_STREQ(line, "two\n");
-  EXPECT_EQ(loose->gets(line, sizeof line), -1);
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+  } cases[] = {{"text/crlf.txt", {"one\r\n", "two\r\n"}}, {"loose/crlf.txt", {"one\n", "two\n"}}};
+  for (const Case& c : cases) {
+    RCPtr<AssetFileEntry> file = openEntry(c.name);
+    ASSERT_TRUE(file);
+    char line[16];
+    for (const std::string& expected : c.lines) {
+      ASSERT_EQ(file->gets(line, sizeof line), 1) << c.name;
+      EXPECT_EQ(line, expected) << c.name;
+    }
+    EXPECT_EQ(file->gets(line, sizeof line), -1) << c.name;
+  }
 }
 
 TEST_F(AssetEntryTest, ShortLineBuffersTakeTheLineInParts) {
