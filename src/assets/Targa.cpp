@@ -1,7 +1,7 @@
 #include "assets/Targa.h"
 
 #include "assets/ImageData.h"
-#include "assets/PakFile.h"
+#include "assets/PackedFile.h"
 #include "assets/ReadCandidates.h"
 #include "util/Assert.h"
 #include "util/ErrorLog.h"

@@ -1,6 +1,6 @@
 #include "AssetFixture.h"
 #include "assets/ImageData.h"
-#include "assets/PakFile.h"
+#include "assets/PackedFile.h"
 #include "assets/Targa.h"
 #include "support/AssertHooks.h"
 #include "support/ChildProcess.h"

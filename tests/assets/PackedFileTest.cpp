@@ -1,5 +1,5 @@
 #include "AssetFixture.h"
-#include "assets/PakFile.h"
+#include "assets/PackedFile.h"
 #include "support/AssertHooks.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
@@ -15,7 +15,7 @@ using qvtest::LogCapture;
 
 namespace {
 
-class PakFileTest : public AssetTest {
+class PackedFileTest : public AssetTest {
 protected:
   void SetUp() override {
     AssetTest::SetUp();
@@ -36,7 +36,7 @@ protected:
   }
 };
 
-TEST_F(PakFileTest, NamesThatAreNoGameFilesAreRefused) {
+TEST_F(PackedFileTest, NamesThatAreNoGameFilesAreRefused) {
   const std::string absolute = put(prefs(), "direct.txt", "direct");
   struct Case {
     std::string name;
@@ -69,7 +69,7 @@ TEST_F(PakFileTest, NamesThatAreNoGameFilesAreRefused) {
   }
 }
 
-TEST_F(PakFileTest, GameFilesComeFromArchivesAndLooseFiles) {
+TEST_F(PackedFileTest, GameFilesComeFromArchivesAndLooseFiles) {
   withFreshTree([] {
     LogCapture log("a");
     PackedFile file("text/english.txt");
@@ -97,7 +97,7 @@ TEST_F(PakFileTest, GameFilesComeFromArchivesAndLooseFiles) {
   });
 }
 
-TEST_F(PakFileTest, EveryHandleReadsWithAPositionOfItsOwn) {
+TEST_F(PackedFileTest, EveryHandleReadsWithAPositionOfItsOwn) {
   withFreshTree([] {
     PackedFile one("text/digits.txt");
     PackedFile two("text/digits.txt");
@@ -116,7 +116,7 @@ TEST_F(PakFileTest, EveryHandleReadsWithAPositionOfItsOwn) {
   });
 }
 
-TEST_F(PakFileTest, AFailedOpenLeavesTheHandleClosedAndAtItsEnd) {
+TEST_F(PackedFileTest, AFailedOpenLeavesTheHandleClosedAndAtItsEnd) {
   withFreshTree([] {
     PackedFile file("text/digits.txt");
     ASSERT_EQ(file.getc(), '0');
@@ -135,7 +135,7 @@ TEST_F(PakFileTest, AFailedOpenLeavesTheHandleClosedAndAtItsEnd) {
   });
 }
 
-TEST_F(PakFileTest, AStreamOfNoFileIsReportedAndFails) {
+TEST_F(PackedFileTest, AStreamOfNoFileIsReportedAndFails) {
   qvtest::AssertRecorder asserts;
   PackedFile file;
   std::istream& in = file.getStream();
@@ -145,7 +145,7 @@ TEST_F(PakFileTest, AStreamOfNoFileIsReportedAndFails) {
   EXPECT_EQ(file.rewind(), 0);
 }
 
-TEST_F(PakFileTest, SearchPathsTryEveryPrefixInOrder) {
+TEST_F(PackedFileTest, SearchPathsTryEveryPrefixInOrder) {
   PackedFile::SearchPath path;
   PackedFile::parseSearchPath(path, "A;;B/;");
   EXPECT_EQ(path, (PackedFile::SearchPath{"A/", "B/"}));
@@ -162,7 +162,7 @@ TEST_F(PakFileTest, SearchPathsTryEveryPrefixInOrder) {
   });
 }
 
-TEST_F(PakFileTest, PreferenceFilesExistAreMadeAndDeleted) {
+TEST_F(PackedFileTest, PreferenceFilesExistAreMadeAndDeleted) {
   put(data(), "only-in-data.txt", "x");
   EXPECT_TRUE(PackedFile::exists("only-in-data.txt"));
   EXPECT_TRUE(PackedFile::exists("loose/a.txt"));

@@ -1,4 +1,4 @@
-#include "assets/PakFile.h"
+#include "assets/PackedFile.h"
 
 #include "assets/AssetTree.h"
 #include "assets/FilesystemFile.h"

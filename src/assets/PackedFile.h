@@ -1,5 +1,5 @@
-#ifndef QV_ASSETS_PAKFILE_H
-#define QV_ASSETS_PAKFILE_H
+#ifndef QV_ASSETS_PACKEDFILE_H
+#define QV_ASSETS_PACKEDFILE_H
 
 #include "assets/AssetFileEntry.h"
 #include "util/RCPtr.h"
@@ -24,13 +24,13 @@ public:
   PackedFile() = default;
   // Opens the game file; callers test eof() afterwards.
   explicit PackedFile(const std::string& name);
-  ~PackedFile();
+  virtual ~PackedFile();
   PackedFile(const PackedFile&) = delete;
   PackedFile& operator=(const PackedFile&) = delete;
 
   // Closes what the handle held, then opens the name. A failed open leaves
   // the handle without a file (and so at end of file).
-  bool open(const std::string& name, bool direct);
+  bool open(const std::string& name, bool direct = false);
   void close();
 
   int read(void* buffer, int size, int count);
