@@ -20,7 +20,7 @@ TEST(GameFolder, TextFilesAreReadFromTheArchive) {
   vesk_initpaths(vesk_getproductname());
   {
     AssetTree tree;
-    const std::string sources = std::string(QV_DATA_SOURCES) + "/text";
+    const std::string sources = qvtest::sourceDir() + "/data/text";
     int checked = 0;
     for (const std::string& name : qvtest::listDir(sources)) {
       struct stat info;
