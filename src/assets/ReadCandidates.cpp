@@ -6,7 +6,12 @@
 
 std::vector<std::string> readCandidates(const std::string& path) {
   if (!path.empty() && path[0] == '/') return {path};
-  return {std::string(vesk_getprefsdir()) + "/" + path, std::string(vesk_getdatadir()) + "/" + path, "./" + path};
+  std::vector<std::string> candidates;
+  // A directory not known yet is skipped rather than read from the root.
+  for (const char* base : {vesk_getprefsdir(), vesk_getdatadir(), "."}) {
+    if (base[0] != '\0') candidates.push_back(std::string(base) + "/" + path);
+  }
+  return candidates;
 }
 
 bool statReadCandidate(const std::string& path, std::string& found, struct stat& info, int& error) {
