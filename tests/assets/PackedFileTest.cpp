@@ -1,5 +1,6 @@
 #include "AssetFixture.h"
 #include "assets/PackedFile.h"
+#include "assets/PackedFileReader.h"
 #include "support/AssertHooks.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
@@ -182,6 +183,25 @@ TEST_F(PackedFileTest, PreferenceFilesExistAreMadeAndDeleted) {
   EXPECT_FALSE(PackedFile::deleteFile("../../keep.txt"));
   EXPECT_TRUE(qvtest::fileExists(outside));
   EXPECT_FALSE(PackedFile::makeUserDirectory("../made"));
+}
+
+TEST_F(PackedFileTest, CoreReadersFindGameFilesInArchivesOnceInstalled) {
+  withFreshTree([] {
+    const GameFileReader::Opener saved = PackedFileReader::install();
+    std::unique_ptr<GameFileReader> reader = GameFileReader::open("text/english.txt");
+    ASSERT_FALSE(reader->eof());
+    char line[32];
+    ASSERT_EQ(reader->getline(line, sizeof line), 1);
+    EXPECT_STREQ(line, "hello=Hello\n");
+    ASSERT_NE(reader->getStream(), nullptr);
+    reader->close();
+    EXPECT_TRUE(reader->eof());
+    EXPECT_EQ(reader->getStream(), nullptr);
+    std::unique_ptr<GameFileReader> missing = GameFileReader::open("text/missing.txt");
+    EXPECT_TRUE(missing->eof());
+    EXPECT_EQ(missing->getStream(), nullptr);
+    GameFileReader::setOpener(saved);
+  });
 }
 
 }  // namespace
