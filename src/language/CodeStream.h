@@ -1,0 +1,71 @@
+#ifndef QV_LANGUAGE_CODESTREAM_H
+#define QV_LANGUAGE_CODESTREAM_H
+
+#include "assets/OutVMF.h"
+#include "assets/VmfRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class ClassSymbol;
+class OpCode;
+
+// The code of one compilation: its instructions in order, its constants,
+// its two patch lists (0: operands holding a method ID, 1: a field ID) and
+// the compiled-class file it is written to.
+class CodeStream : public VmfCode {
+public:
+  static constexpr int kPatchLists = 2;
+
+  CodeStream();
+  ~CodeStream() override;
+  CodeStream(const CodeStream&) = delete;
+  CodeStream& operator=(const CodeStream&) = delete;
+
+  // Takes the instruction and returns it.
+  OpCode* append(std::unique_ptr<OpCode> instruction);
+  // Gives every instruction its byte offset in the code.
+  void assignOffsets();
+
+  void addIntegerConstant(uint16_t id, int32_t value);
+  void addFloatConstant(uint16_t id, float value);
+  void addStringConstant(uint16_t id, const std::string& text);
+  VmfPatchTable& patchList(int list) { return mPatchLists.at(list); }
+
+  size_t instructionCount() const override { return mInstructions.size(); }
+  bool writeInstruction(size_t index, ChuffOStream& out) const override;
+
+  // Writes the compiled-class file: the header line, the search path, the
+  // constants, the classes in the given order with their members, the code
+  // and the patch lists. False, with an error logged, when the file could
+  // not be written whole.
+  bool writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& classes);
+
+private:
+  struct IntegerConstant {
+    uint16_t mID;
+    int32_t mValue;
+  };
+  struct FloatConstant {
+    uint16_t mID;
+    float mValue;
+  };
+  struct StringConstant {
+    uint16_t mID;
+    std::string mText;
+  };
+
+  bool writeChunks(const std::vector<ClassSymbol*>& classes);
+
+  std::unique_ptr<OutVMF> mOutput;
+  std::vector<std::unique_ptr<OpCode>> mInstructions;
+  std::vector<IntegerConstant> mIntegers;
+  std::vector<FloatConstant> mFloats;
+  std::vector<StringConstant> mStrings;
+  std::vector<VmfPatchTable> mPatchLists;
+};
+
+#endif

@@ -1,0 +1,118 @@
+#include "template/CallFrame.h"
+
+#include "template/ArgumentBinding.h"
+#include "template/BlockAllocator.h"
+#include "template/CatchPoint.h"
+#include "template/ErrorReport.h"
+#include "template/FunctionRecord.h"
+#include "template/Interpreter.h"
+#include "template/KintError.h"
+#include "template/Object.h"
+#include "template/Streams.h"
+
+#include <ostream>
+
+namespace kint {
+
+namespace {
+
+CallFrame* gActiveFrame = nullptr;
+
+// One call in progress, undone exactly as far as it got.
+class ActiveCall {
+public:
+  explicit ActiveCall(Object* function) : mSymbol(function), mRecord(function->mB.mFunction) {}
+  ~ActiveCall() { finish(); }
+  ActiveCall(const ActiveCall&) = delete;
+  ActiveCall& operator=(const ActiveCall&) = delete;
+
+  void begin() {
+    ++mRecord->mActiveCalls;
+    mCounted = true;
+    CallFrame* frame = static_cast<CallFrame*>(allocBlock(sizeof(CallFrame), kCallFrameTag));
+    frame->mPrevious = gActiveFrame;
+    frame->mFunction = mSymbol;
+    frame->mArgList = nullptr;
+    frame->mSavedValues = nullptr;
+    gActiveFrame = frame;
+    mFrame = frame;
+    frame->mArgList = bindArguments(mRecord->mParameters).detach();
+    resetVariables();
+  }
+
+  void finish() {
+    if (mVariablesReset) restoreVariables();
+    if (mFrame != nullptr) {
+      releaseObject(mFrame->mSavedValues);
+      releaseObject(mFrame->mArgList);
+      gActiveFrame = mFrame->mPrevious;
+      freeBlock(mFrame, sizeof(CallFrame), kCallFrameTag);
+      mFrame = nullptr;
+    }
+    if (mCounted) {
+      --mRecord->mActiveCalls;
+      mCounted = false;
+    }
+  }
+
+private:
+  bool recursive() const { return mRecord->mActiveCalls > 1; }
+
+  void resetVariables() {
+    Object** saved = &mFrame->mSavedValues;
+    for (Object* variable = mRecord->mVariables; variable != nullptr; variable = variable->mC) {
+      if (recursive()) appendTerm(saved, variable->mB.mObject, nullptr);
+      assignVariable(variable, nullptr);
+    }
+    mVariablesReset = true;
+  }
+
+  void restoreVariables() {
+    mVariablesReset = false;
+    Object* saved = mFrame->mSavedValues;
+    for (Object* variable = mRecord->mVariables; variable != nullptr; variable = variable->mC) {
+      if (recursive() && saved != nullptr) {
+        assignVariable(variable, saved->mB.mObject);
+        saved = saved->mC;
+      } else {
+        assignVariable(variable, nullptr);
+      }
+    }
+  }
+
+  Object* mSymbol;
+  FunctionRecord* mRecord;
+  CallFrame* mFrame = nullptr;
+  bool mCounted = false;
+  bool mVariablesReset = false;
+};
+
+}  // namespace
+
+Object* currentArgList() {
+  if (gActiveFrame == nullptr) executeError("arglist reference with no function active");
+  return gActiveFrame->mArgList;
+}
+
+const CallFrame* activeFrame() {
+  return gActiveFrame;
+}
+
+void callFunction(Object* function) {
+  if (!isSymbolOfType(function, SymbolFunction) || function->mB.mFunction == nullptr) {
+    executeError("attempt to call non-function %O", function);
+  }
+  CatchPoint catchPoint;
+  try {
+    ActiveCall call(function);
+    call.begin();
+    runChain(function->mB.mFunction->mCode);
+    call.finish();
+  } catch (const ErrorUnwind&) {
+    if (catchPoint.errorCode() == 0) throw;
+    printFormatted(errorStream(), "    in function \"%s\"\n", function->mA.mName);
+    raiseError(0);
+  }
+}
+
+}  // namespace kint
