@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -17,15 +17,6 @@ constexpr const char* kBindingLine = "Binding";
 constexpr const char* kOpenLine = "{";
 constexpr const char* kCloseLine = "}";
 constexpr const char* kFieldSeparators = " \t\v\f";
-
-std::unique_ptr<std::istream> openLooseFile(const std::string& name) {
-  return std::make_unique<std::ifstream>(name, std::ios::in | std::ios::binary);
-}
-
-ParseEMap::Opener& installedOpener() {
-  static ParseEMap::Opener opener;
-  return opener;
-}
 
 std::vector<std::string> splitFields(const std::string& line) {
   std::vector<std::string> fields;
@@ -69,28 +60,24 @@ bool isTypeName(const std::string& word) { return word == eventTypeName(EvNop) |
 
 }  // namespace
 
-ParseEMap::Opener ParseEMap::setOpener(Opener opener) {
-  Opener previous = std::move(installedOpener());
-  installedOpener() = std::move(opener);
-  return previous;
-}
-
 void ParseEMap::load(const std::string& fileName, event::EventMap& map) {
-  const Opener& opener = installedOpener();
-  mFile = opener ? opener(fileName) : openLooseFile(fileName);
   mFileName = fileName;
   mLineNumber = 0;
-  if (!mFile || !*mFile || mFile->peek() == std::char_traits<char>::eof()) {
+  std::string line;
+  // An empty file is caught by its first read, as not every handle knows
+  // its end before reading.
+  LineResult result = LineResult::End;
+  if (mFile.open(fileName) && !mFile.eof()) result = nextLine(line);
+  if (result == LineResult::End) {
     ErrorLog::printError("ParseEMap::load failure: %s Not a valid file name.  Do you have the right path?\n",
                          fileName.c_str());
-    mFile.reset();
+    mFile.close();
     return;
   }
-  std::string line;
-  for (LineResult result = nextLine(line); result != LineResult::End; result = nextLine(line)) {
+  for (; result != LineResult::End; result = nextLine(line)) {
     if (result == LineResult::Line && line == kBindingLine) parseBinding(map);
   }
-  mFile.reset();
+  mFile.close();
 }
 
 void ParseEMap::parseBinding(event::EventMap& map) {
@@ -102,7 +89,11 @@ void ParseEMap::parseBinding(event::EventMap& map) {
 
   LineResult result;
   while ((result = nextLine(line)) != LineResult::End) {
-    if (result == LineResult::Line && line == kOpenLine) break;
+    if (result != LineResult::Line) continue;
+    if (line == kOpenLine) break;
+    if (line == kBindingLine) {
+      report("the binding of line " + std::to_string(bindingLine) + " has no \"{\" line before this binding");
+    }
   }
   if (result == LineResult::End) {
     report("the binding of line " + std::to_string(bindingLine) + " has no \"{\" line");
@@ -188,21 +179,30 @@ bool ParseEMap::readEventLine(const std::string& line, Event& event, std::string
 
 ParseEMap::LineResult ParseEMap::nextLine(std::string& line) {
   line.clear();
-  if (!mFile) return LineResult::End;
-  std::istream& in = *mFile;
-  bool readAny = false;
-  bool cut = false;  // at the first CR or LF the line's text ends
-  size_t length = 0;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-    readAny = true;
-    if (c == '\n') break;
-    if (c == '\r') cut = true;
-    if (cut) continue;
-    if (++length <= kMaxLineLength) line.push_back(static_cast<char>(c));
-  }
-  if (!readAny) return LineResult::End;
+  char buffer[kLineBufferSize];
+  if (mFile.getline(buffer, kLineBufferSize) < 0) return LineResult::End;
   ++mLineNumber;
-  if (length > kMaxLineLength) {
+  // A line longer than the buffer arrives in pieces: they are read up to
+  // its line feed, so that its tail is never taken for a line of its own.
+  bool cut = false;  // the text ends at the first CR or LF
+  bool tooLong = false;
+  for (;;) {
+    const size_t length = std::strlen(buffer);
+    for (size_t k = 0; k < length && !cut; ++k) {
+      const char c = buffer[k];
+      if (c == '\r' || c == '\n') {
+        cut = true;
+      } else if (line.size() < kMaxLineLength) {
+        line.push_back(c);
+      } else {
+        tooLong = true;
+      }
+    }
+    const bool lineEnded = length > 0 && buffer[length - 1] == '\n';
+    if (lineEnded || length < kMaxLineLength) break;
+    if (mFile.getline(buffer, kLineBufferSize) < 0) break;
+  }
+  if (tooLong) {
     report("line longer than " + std::to_string(kMaxLineLength) + " characters; line skipped");
     line.clear();
     return LineResult::Skipped;

@@ -1,11 +1,9 @@
 #ifndef QV_EVENT_PARSEEMAP_H
 #define QV_EVENT_PARSEEMAP_H
 
+#include "assets/PackedFile.h"
 #include "event/Event.h"
 
-#include <functional>
-#include <istream>
-#include <memory>
 #include <string>
 
 namespace event {
@@ -28,20 +26,14 @@ class EventMap;
 // comments. The file is outside input: a line longer than kMaxLineLength,
 // or a body line that starts with a type name but is not a whole event
 // line, is reported with its line number and skipped; the lines after it
-// still load.
+// still load. The file is a game file, found by its name relative to the
+// program directory ("text/eventmap1.map").
 class ParseEMap {
 public:
   static constexpr int kLineBufferSize = 128;
   static constexpr size_t kMaxLineLength = kLineBufferSize - 1;
   static constexpr size_t kMaxTypeNameLength = 63;
   static constexpr int kEventLineFields = 10;
-
-  // Opens a game file by its relative name; null or a failed stream when it
-  // cannot be opened. The asset layer installs one that reads pak archives
-  // and loose files alike; until then files are read from the program
-  // directory (the working directory).
-  using Opener = std::function<std::unique_ptr<std::istream>(const std::string& name)>;
-  static Opener setOpener(Opener opener);
 
   ParseEMap() = default;
   ParseEMap(const ParseEMap&) = delete;
@@ -64,7 +56,7 @@ private:
   LineResult nextLine(std::string& line);
   void report(const std::string& problem) const;
 
-  std::unique_ptr<std::istream> mFile;
+  PackedFile mFile;
   std::string mFileName;
   int mLineNumber = 0;
 };
