@@ -1,17 +1,12 @@
 #include "event/EventTime.h"
 
-#include <SDL.h>
+#include "util/SlowableClock.h"
 
 #include <utility>
 
 namespace {
 
-// Milliseconds since the first reading, from SDL's tick count; unsigned so
-// that the tick counter's wrap-around stays harmless.
-int32_t gameClockNow() {
-  static const Uint32 start = SDL_GetTicks();
-  return static_cast<int32_t>(SDL_GetTicks() - start);
-}
+int32_t gameClockNow() { return SlowableClock::getInstance()->getMillisecondsSinceStart(); }
 
 EventTime::Source& installed() {
   static EventTime::Source source;

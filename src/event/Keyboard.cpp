@@ -1,5 +1,6 @@
 #include "event/Keyboard.h"
 
+#include "event/BindCommand.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTime.h"
@@ -34,6 +35,7 @@ Event keyEvent(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 Keyboard* Keyboard::getInstance() {
+  BindCommand::anchor();
   static Keyboard* instance = new Keyboard;  // lives to the end of the process
   return instance;
 }
