@@ -186,10 +186,14 @@ void EventDispatcher::setKeyTable(const KeyTable& table) {
 
 bool EventDispatcher::processSingleEvent(Event* event) {
   if (event == nullptr) return processQueue();
-  event->time = Event::kNoTime;
-  if (event->mod == 0) event->mod = currentModifiers();
-  if (tracing()) trace("arg:   " + event->toString());
-  deliver(*event);
+  return dispatch(*event);
+}
+
+bool EventDispatcher::dispatch(Event& event) {
+  event.time = Event::kNoTime;
+  if (event.mod == 0) event.mod = currentModifiers();
+  if (tracing()) trace("arg:   " + event.toString());
+  deliver(event);
   return true;
 }
 

@@ -59,6 +59,9 @@ public:
   static void reset();
 
 private:
+  // Delivery at once, outside the queue.
+  static bool dispatch(Event& event);
+  // Offers the event to the map, then to the handlers until one takes it.
   static void deliver(Event& event);
 };
 
