@@ -54,9 +54,9 @@ bool CallStack::pop(int32_t& returnIP, RCPtr<VmCode>& code) {
 void CallStack::dropTop() {
   CallFrame& slot = *--mTop;
   --mDepth;
-  const VmData object = slot.object;
+  VmData object;
+  object.swap(slot.object);
   const RCPtr<VmCode> code = slot.code;
-  slot.object = VmData();
   slot.returnIP = CallFrame::kNativeReturn;
   slot.code = nullptr;
 }

@@ -138,10 +138,11 @@ int32_t Interpreter::returnFromMethod() {
 }
 
 void Interpreter::setFrame() {
-  const VmData value = mStack.pop();
+  VmData value = mStack.pop();
   CallFrame* frame = mCalls.top();
   QV_VM_CHECK(frame, "a call frame to set");
-  frame->object = value;
+  // The value moves into the frame; the frame's old object goes with value.
+  frame->object.swap(value);
 }
 
 void Interpreter::getFrame() {

@@ -36,7 +36,8 @@ void VirtualMachine::setErrorCallback(ErrorCallback callback) { gErrorCallback =
 VirtualMachine::ErrorCallback VirtualMachine::getErrorCallback() { return gErrorCallback; }
 
 void VirtualMachine::setCode(VmCode* code) {
-  mCode = code;
+  // The same code keeps its reference; its bytes are looked at again.
+  if (code != mCode.get()) mCode = code;
   mCodeSpace = code != nullptr ? code->getCodeBytes().data() : nullptr;
   mCodeSize = code != nullptr ? code->getCodeSize() : 0;
 }
@@ -57,7 +58,8 @@ bool VirtualMachine::enterMethod(const VmClass& cls, int32_t methodID) {
     return false;
   }
   const VmCodeAddress& address = methods.at(methodID).getCodeAddress();
-  VmCode* code = address.getCode();
+  // Calls within one code file are the common case and need no cast.
+  VmCode* code = address.code.get() == static_cast<VmCodeBase*>(mCode.get()) ? mCode.get() : address.getCode();
   if (code == nullptr || address.offset < 0 || address.offset >= code->getCodeSize()) {
     ErrorLog::printError("VirtualMachine::enterMethod: method %s.%s has no code.\n", cls.getName().c_str(),
                          methods.getName(methodID).c_str());

@@ -56,13 +56,14 @@ public:
   // Appends one byte; returns its offset.
   int32_t appendByte(uint8_t byte);
 
-  // Instruction statistics: one count per executed instruction.
+  // Instruction statistics: one count per executed instruction. 64 bits:
+  // a game runs long enough to pass 2^31 instructions in one code.
   void countInstruction() {
     ++mTotalInstructions;
     ++mTickInstructions;
   }
-  int32_t getTotalInstructions() const { return mTotalInstructions; }
-  int32_t getTickInstructions() const { return mTickInstructions; }
+  int64_t getTotalInstructions() const { return mTotalInstructions; }
+  int64_t getTickInstructions() const { return mTickInstructions; }
 
   // Listing (see CodeListing). Each returns true and writes the number of
   // the listing line on which the instruction at the offset stands.
@@ -83,8 +84,8 @@ private:
   std::vector<float> mFloatConsts;
   std::vector<std::string> mStringConsts;
   std::vector<uint8_t> mCodeBytes;
-  int32_t mTotalInstructions = 0;
-  int32_t mTickInstructions = 0;
+  int64_t mTotalInstructions = 0;
+  int64_t mTickInstructions = 0;
 };
 
 #endif
