@@ -96,6 +96,13 @@ TEST(OpcodeInfo, InstructionsPrintPaddedWithHexOperands) {
   EXPECT_EQ("invalid opcode   ", printed({7}));
   EXPECT_EQ("b2ipush <truncated>", printed({OPCODE_B2IPUSH, 1}, &next));
   EXPECT_EQ(2, next);
+
+  vmtest::TestProgram program;
+  program.addCode({OPCODE_NOP, OPCODE_LDSC2, 0, 1, OPCODE_RDUP, 1});
+  EXPECT_EQ(1, program.code().getInstructionLength(0));
+  EXPECT_EQ(3, program.code().getInstructionLength(1));
+  EXPECT_EQ(2, program.code().getInstructionLength(4));
+  EXPECT_EQ(0, program.code().getInstructionLength(6));
 }
 
 TEST(CodeListing, ListsConstantsClassesAndCode) {

@@ -200,15 +200,7 @@ TEST_F(InterpreterTest, BackwardJumpLoopsAndZeroDisplacementFallsThrough) {
   EXPECT_EQ(EXIT_NORMAL, run(Assembler()
                                  .op(OPCODE_LDICONST_0)
                                  .op8(OPCODE_BIPUSH, 10)
-                                 .label("loop")
-                                 .op(OPCODE_DUP)
-                                 .op8(OPCODE_BUBBLE, 2)
-                                 .op(OPCODE_IADD)
-                                 .op(OPCODE_SWAP)
-                                 .op(OPCODE_LDICONST_1)
-                                 .op(OPCODE_ISUB)
-                                 .op(OPCODE_DUP)
-                                 .jump(OPCODE_IFGT, "loop")
+                                 .sumDown()
                                  .op16(OPCODE_GOTO, 0)
                                  .op(OPCODE_EXIT)));
   EXPECT_EQ((std::vector<std::string>{"55", "0"}), stackText());

@@ -45,6 +45,21 @@ public:
   }
   int32_t size() const { return static_cast<int32_t>(mBytes.size()); }
 
+  // A loop that turns [sum, n] with n > 0 into [sum + n + ... + 1, 0],
+  // closed by a backward conditional jump.
+  Assembler& sumDown() {
+    const std::string loop = "sum" + std::to_string(mBytes.size());
+    return label(loop)
+        .op(OPCODE_DUP)
+        .op8(OPCODE_BUBBLE, 2)
+        .op(OPCODE_IADD)
+        .op(OPCODE_SWAP)
+        .op(OPCODE_LDICONST_1)
+        .op(OPCODE_ISUB)
+        .op(OPCODE_DUP)
+        .jump(OPCODE_IFGT, loop);
+  }
+
   std::vector<uint8_t> bytes() const {
     std::vector<uint8_t> result = mBytes;
     for (const auto& fixup : mFixups) {
