@@ -47,15 +47,7 @@ BENCHMARK(BM_IntegerLoop);
 void BM_CallLoop(benchmark::State& state) {
   vmtest::TestProgram program;
   program.code().getIntConsts() = {kLoopCount};
-  const int32_t bump = program.addCode(Assembler()
-                                           .op(OPCODE_SETFRAME)
-                                           .op(OPCODE_GETFRAME)
-                                           .op16(OPCODE_GETIFIELD, 0)
-                                           .op(OPCODE_LDICONST_1)
-                                           .op(OPCODE_IADD)
-                                           .op(OPCODE_GETFRAME)
-                                           .op16(OPCODE_SETIFIELD, 0)
-                                           .op(OPCODE_RETURN));
+  const int32_t bump = program.addCode(Assembler().bumpField(0));
   const int32_t drive = program.addCode(Assembler()
                                             .op(OPCODE_SETFRAME)
                                             .op8(OPCODE_LDIC1, 0)

@@ -116,15 +116,7 @@ TEST_F(CorruptCodeTest, MutatedCodeEndsCleanly) {
   program.code().getIntConsts() = {1, 2, 3};
   program.code().getFloatConsts() = {0.5f};
   program.code().getStringConsts() = {"abc", "abd"};
-  const int32_t method = program.addCode(Assembler()
-                                             .op(OPCODE_SETFRAME)
-                                             .op(OPCODE_GETFRAME)
-                                             .op16(OPCODE_GETIFIELD, 0)
-                                             .op(OPCODE_LDICONST_1)
-                                             .op(OPCODE_IADD)
-                                             .op(OPCODE_GETFRAME)
-                                             .op16(OPCODE_SETIFIELD, 0)
-                                             .op(OPCODE_RETURN));
+  const int32_t method = program.addCode(Assembler().bumpField(0));
   const int32_t number = addProbeClass({{"x", VMINT}, {"s", VMSTRING}}, {{"m", method}});
   const VmData object = newObject(*program.code().getClassAt(number));
   const std::vector<uint8_t> original = Assembler()

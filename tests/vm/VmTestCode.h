@@ -45,6 +45,18 @@ public:
   }
   int32_t size() const { return static_cast<int32_t>(mBytes.size()); }
 
+  // The body of a method that adds 1 to an integer field of its object.
+  Assembler& bumpField(uint16_t field) {
+    return op(OPCODE_SETFRAME)
+        .op(OPCODE_GETFRAME)
+        .op16(OPCODE_GETIFIELD, field)
+        .op(OPCODE_LDICONST_1)
+        .op(OPCODE_IADD)
+        .op(OPCODE_GETFRAME)
+        .op16(OPCODE_SETIFIELD, field)
+        .op(OPCODE_RETURN);
+  }
+
   // A loop that turns [sum, n] with n > 0 into [sum + n + ... + 1, 0],
   // closed by a backward conditional jump.
   Assembler& sumDown() {
