@@ -1,7 +1,7 @@
 #ifndef QV_VM_SYSTEMCLASSREGISTRY_H
 #define QV_VM_SYSTEMCLASSREGISTRY_H
 
-#include "vm/SystemFunction.h"
+#include "vm/NativeFunction.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ public:
   // The access bit of a system class name, 0 for any other name.
   virtual int getSpecifierFromSystemClassName(const std::string& className) const = 0;
   // The table serving a class with these access bits, or null.
-  virtual const FunctionTable* getFunctionTable(int accessSpecifier) const = 0;
+  virtual const NativeFunctionTable* getFunctionTable(int accessSpecifier) const = 0;
 
   // The installed registry (not owned), or null.
   static SystemClassRegistry* installed();

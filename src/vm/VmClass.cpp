@@ -55,11 +55,13 @@ void VmClass::setParent(VmClassID newIndex) {
 
 bool VmClass::derivesFrom(VmClassID id) const {
   if (id == kNoClassID) return false;
-  const VmClass* current = this;
-  while (current != nullptr) {
-    if (current->mID == id) return true;
-    if (current->mParent == kNoClassID) return false;
-    current = VmCodeManager::getInstance().getClassForID(current->mParent);
+  // The chain is walked one class at a time; a chain longer than there are
+  // class IDs can only be a loop, which is refused rather than followed.
+  const VmClass* cls = this;
+  for (int32_t steps = 0; cls != nullptr && steps <= kLastClassID; ++steps) {
+    if (cls->mID == id) return true;
+    if (cls->mParent == kNoClassID) return false;
+    cls = VmCodeManager::getInstance().getClassForID(cls->mParent);
   }
   return false;
 }
@@ -69,7 +71,7 @@ bool VmClass::derivesFrom(const std::string& className) const {
   return derivesFrom(mCode->getClassID(className));
 }
 
-void VmClass::setVTable(const FunctionTable* newVTable) {
+void VmClass::setVTable(const NativeFunctionTable* newVTable) {
   QV_ASSERT(newVTable);
   mVTable = newVTable;
 }

@@ -2,12 +2,12 @@
 #define QV_VM_VMCLASS_H
 
 #include "util/NameTable.h"
-#include "vm/SystemFunction.h"
 #include "vm/VmClassID.h"
 #include "vm/VmCodeAddress.h"
 #include "vm/VmField.h"
 #include "vm/VmFieldParent.h"
 #include "vm/VmMethod.h"
+#include "vm/NativeFunction.h"
 #include "vm/VmType.h"
 
 #include <cstdint>
@@ -66,8 +66,9 @@ public:
   int32_t getDestroyMethod() const { return mDestroyMethod; }
   void setDestroyMethod(int32_t methodID) { mDestroyMethod = methodID; }
 
-  const FunctionTable* getVTable() const { return mVTable; }
-  void setVTable(const FunctionTable* newVTable);
+  // The native functions of a class bound to a system class, or null.
+  const NativeFunctionTable* getVTable() const { return mVTable; }
+  void setVTable(const NativeFunctionTable* newVTable);
 
   // Methods by method ID; a bad ID throws nametableIndexRange.
   VmMethod& getMethod(int32_t methodID);
@@ -109,7 +110,7 @@ private:
   VmCode* mCode;  // not owned
   VmClassID mID;
   std::string mName;
-  const FunctionTable* mVTable;  // not owned
+  const NativeFunctionTable* mVTable;  // not owned
   VmClassID mParent;
   IDRange mMethodRange;
   IDRange mFieldRange;

@@ -4,6 +4,7 @@
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
 #include "vm/SystemClassRegistry.h"
+#include "vm/CodeListing.h"
 #include "vm/VmCodeLoader.h"
 #include "vm/VmCodeManager.h"
 
@@ -24,9 +25,9 @@ constexpr uint8_t kReturnOpcode = 175;
 constexpr size_t kMaxNativeFunctions = 256;
 
 template <typename T>
-const T& poolEntry(const std::vector<T>& pool, size_t id) {
-  if (id >= pool.size()) throw std::out_of_range(kPoolRangeError);
-  return pool[id];
+const T& poolEntry(const std::vector<T>& pool, int32_t id) {
+  if (id < 0 || static_cast<size_t>(id) >= pool.size()) throw std::out_of_range(kPoolRangeError);
+  return pool[static_cast<size_t>(id)];
 }
 
 }  // namespace
@@ -53,9 +54,9 @@ void VmCode::clear() {
   mIntConsts.clear();
   mFloatConsts.clear();
   mStringConsts.clear();
-  mCode.clear();
+  mCodeBytes.clear();
   mTotalInstructions = 0;
-  mInstructionsThisTick = 0;
+  mTickInstructions = 0;
   mMostInOneTick = 0;
   mTicks = 0;
 }
@@ -79,12 +80,12 @@ VmClassID VmCode::getClassID(const std::string& name) const {
   return cls != nullptr ? cls->getID() : kNoClassID;
 }
 
-VmClass* VmCode::getClassAt(int localID) const {
+VmClass* VmCode::getClassAt(int32_t number) const {
   CallTrace trace("getClass2", kTraceSource, __LINE__);
-  if (localID < 0 || localID >= mClassTable.count()) return nullptr;
-  const VmClassID id = mClassTable.at(localID);
+  if (number < 0 || number >= mClassTable.count()) return nullptr;
+  const VmClassID id = mClassTable.at(number);
   if (id == kNoClassID) return nullptr;
-  return VmCodeManager::getInstance().findClass(id);
+  return VmCodeManager::getInstance().checkClass(id);
 }
 
 VmClass& VmCode::addClass(const std::string& name, const VmClass& cls) {
@@ -113,29 +114,47 @@ void VmCode::addReferencedCode(const RCPtr<VmCode>& code) {
   if (code && code.get() != this) mReferencedCodes.insert(code);
 }
 
-int32_t VmCode::getIntConst(size_t id) const { return poolEntry(mIntConsts, id); }
+int32_t VmCode::getIntConst(int32_t id) const { return poolEntry(mIntConsts, id); }
 
-float VmCode::getFloatConst(size_t id) const { return poolEntry(mFloatConsts, id); }
+float VmCode::getFloatConst(int32_t id) const { return poolEntry(mFloatConsts, id); }
 
-std::string VmCode::getStringConst(size_t id) const { return poolEntry(mStringConsts, id); }
+std::string VmCode::getStringConst(int32_t id) const { return poolEntry(mStringConsts, id); }
 
-size_t VmCode::appendByte(uint8_t byte) {
-  mCode.push_back(byte);
-  return mCode.size() - 1;
+int32_t VmCode::appendByte(uint8_t byte) {
+  mCodeBytes.push_back(byte);
+  return getCodeSize() - 1;
 }
 
+bool VmCode::printListing(std::ostream& out, int32_t offset, int32_t& line, bool showOffsets) const {
+  return CodeListing(*this).printListing(out, offset, line, showOffsets);
+}
+
+bool VmCode::printClasses(std::ostream& out, int32_t& lines) const {
+  return CodeListing(*this).printClasses(out, lines);
+}
+
+bool VmCode::printCode(std::ostream& out, bool showOffsets, int32_t offset, int32_t& line) const {
+  return CodeListing(*this).printCode(out, showOffsets, offset, line);
+}
+
+int32_t VmCode::printInstruction(std::ostream& out, int32_t offset) const {
+  return CodeListing(*this).printInstruction(out, offset);
+}
+
+int32_t VmCode::getInstructionLength(int32_t offset) const { return CodeListing(*this).instructionLength(offset); }
+
 void VmCode::endTick() {
-  if (mInstructionsThisTick <= 0) return;
-  mTicks = wrapIncrement(mTicks);
-  mMostInOneTick = std::max(mMostInOneTick, mInstructionsThisTick);
-  mInstructionsThisTick = 0;
+  if (mTickInstructions <= 0) return;
+  ++mTicks;
+  mMostInOneTick = std::max(mMostInOneTick, mTickInstructions);
+  mTickInstructions = 0;
 }
 
 void VmCode::printStatistics() {
-  mMostInOneTick = std::max(mMostInOneTick, mInstructionsThisTick);
+  mMostInOneTick = std::max(mMostInOneTick, mTickInstructions);
   // No tick counted yet: the average of nothing is 0.
-  const int32_t average =
-      mTicks > 0 ? static_cast<int32_t>(static_cast<double>(mTotalInstructions) / static_cast<double>(mTicks)) : 0;
+  const int64_t average =
+      mTicks > 0 ? static_cast<int64_t>(static_cast<double>(mTotalInstructions) / static_cast<double>(mTicks)) : 0;
   if (!ErrorLog::isEnabled('c')) return;
   ErrorLog::printString("VM instructions '" + mName + "': total/ticks/avg/max " + std::to_string(mTotalInstructions) +
                         " " + std::to_string(mTicks) + " " + std::to_string(average) + " " +
@@ -163,7 +182,7 @@ void VmCode::bindClass(VmClass* cls) {
   const int accessSpecifier = getAccessSpecifier(*cls);
   QV_ASSERT(accessSpecifier);
   VmClass* shadow = createShadowClass(*cls);
-  const FunctionTable* vft = registry->getFunctionTable(accessSpecifier);
+  const NativeFunctionTable* vft = registry->getFunctionTable(accessSpecifier);
   QV_ASSERT(vft);
   if (vft == nullptr) return;
   shadow->setVTable(vft);
@@ -188,7 +207,7 @@ VmClass* VmCode::createShadowClass(const VmClass& cls) {
   return &addClass(name, shadow);
 }
 
-void VmCode::patchMethodsInClass(VmClass* newClass, const FunctionTable& table) {
+void VmCode::patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& table) {
   QV_ASSERT(newClass);
   if (newClass == nullptr) return;
   // The chain from the root down; walked without recursion, however deep.
@@ -200,20 +219,20 @@ void VmCode::patchMethodsInClass(VmClass* newClass, const FunctionTable& table) 
       CallTrace trace("get current method", kTraceSource, __LINE__);
       VmMethod& method = methods.at(i);
       size_t found = 0;
-      while (found < table.size() && table[found].mName != method.getName()) ++found;
+      while (found < table.size() && (table[found].name == nullptr || method.getName() != table[found].name)) ++found;
       if (found >= table.size() || found >= kMaxNativeFunctions) {
         // A class file can name a method the table lacks: reported, and the
         // rest of this class stays as compiled.
         ErrorLog::printError("VmCode::patchMethodsInClass: Printing erroneous vft...\n");
-        for (const SystemFunction& entry : table) ErrorLog::printError("  %s\n", entry.mName.c_str());
+        for (const NativeFunction& entry : table) ErrorLog::printError("  %s\n", entry.name != nullptr ? entry.name : "");
         ErrorLog::printError("VmCode::patchMethodsInClass: Function %s not found in native code!\n",
                              method.getName().c_str());
         break;
       }
-      const size_t offset = appendByte(kInvokeNativeOpcode);
+      const int32_t offset = appendByte(kInvokeNativeOpcode);
       appendByte(static_cast<uint8_t>(found));
       appendByte(kReturnOpcode);
-      method.setCodeAddress(VmCodeAddress(this, static_cast<int32_t>(offset)));
+      method.setCodeAddress(VmCodeAddress(this, offset));
     }
   }
 }

@@ -3,13 +3,14 @@
 
 #include "util/NameTable.h"
 #include "util/RCPtr.h"
-#include "vm/SystemFunction.h"
+#include "vm/NativeFunction.h"
 #include "vm/VmClass.h"
 #include "vm/VmClassID.h"
 #include "vm/VmCodeBase.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <istream>
 #include <list>
 #include <set>
@@ -43,12 +44,14 @@ public:
   VmClass* getClass(const std::string& name, bool load) const;
   // The ID of the class by name, loading it when needed; -1 when none.
   VmClassID getClassID(const std::string& name) const;
-  // The class of a file-local class number, or null.
-  VmClass* getClassAt(int localID) const;
-  int getClassCount() const { return mClassTable.count(); }
+  // The class of a file-local class number, or null (also for a number
+  // outside the table).
+  VmClass* getClassAt(int32_t number) const;
+  int32_t getClassCount() const { return mClassTable.count(); }
   // Copies the class into this code (the copy has its own ID) and enters it
   // at the end of the class table; returns the copy.
   VmClass& addClass(const std::string& name, const VmClass& cls);
+  const ClassList& getClasses() const { return mClasses; }
   // True when both names resolve (loading when needed) and the first class
   // derives from the second.
   bool isSubclass(const std::string& className, const std::string& baseName) const;
@@ -57,28 +60,50 @@ public:
   void addReferencedCode(const RCPtr<VmCode>& code);
   const std::set<RCPtr<VmCode>>& getReferencedCodes() const { return mReferencedCodes; }
 
-  // Constants by ID; an ID outside the pool throws std::out_of_range.
-  int32_t getIntConst(size_t id) const;
-  float getFloatConst(size_t id) const;
-  std::string getStringConst(size_t id) const;
+  // Constants by ID; an ID outside the pool throws std::out_of_range
+  // ("vector").
+  int32_t getIntConst(int32_t id) const;
+  float getFloatConst(int32_t id) const;
+  std::string getStringConst(int32_t id) const;
+  std::vector<int32_t>& getIntConsts() { return mIntConsts; }
+  std::vector<float>& getFloatConsts() { return mFloatConsts; }
+  std::vector<std::string>& getStringConsts() { return mStringConsts; }
+  const std::vector<int32_t>& getIntConsts() const { return mIntConsts; }
+  const std::vector<float>& getFloatConsts() const { return mFloatConsts; }
+  const std::vector<std::string>& getStringConsts() const { return mStringConsts; }
 
   // The byte code of all methods, then the native stubs.
-  const std::vector<uint8_t>& getByteCode() const { return mCode; }
-  // Appends a byte; returns its offset.
-  size_t appendByte(uint8_t byte);
+  const std::vector<uint8_t>& getCodeBytes() const { return mCodeBytes; }
+  std::vector<uint8_t>& getCodeBytes() { return mCodeBytes; }
+  int32_t getCodeSize() const { return static_cast<int32_t>(mCodeBytes.size()); }
+  // Appends one byte; returns its offset.
+  int32_t appendByte(uint8_t byte);
 
   // Instruction statistics: the interpreter counts every instruction it
-  // runs in this code, and the frame loop closes each tick.
+  // runs in this code, and the frame loop closes each tick. 64 bits: a game
+  // runs long enough to pass 2^31 instructions in one code.
   void countInstruction() {
-    mTotalInstructions = wrapIncrement(mTotalInstructions);
-    mInstructionsThisTick = wrapIncrement(mInstructionsThisTick);
+    ++mTotalInstructions;
+    ++mTickInstructions;
   }
   void endTick();
   // "VM instructions '<name>': total/ticks/avg/max ..." under log letter 'c'.
   void printStatistics();
-  int32_t getTotalInstructions() const { return mTotalInstructions; }
-  int32_t getTicks() const { return mTicks; }
-  int32_t getMostInOneTick() const { return mMostInOneTick; }
+  int64_t getTotalInstructions() const { return mTotalInstructions; }
+  int64_t getTickInstructions() const { return mTickInstructions; }
+  int64_t getTicks() const { return mTicks; }
+  int64_t getMostInOneTick() const { return mMostInOneTick; }
+
+  // Listing (see CodeListing). Each returns true and writes the number of
+  // the listing line on which the instruction at the offset stands.
+  bool printListing(std::ostream& out, int32_t offset, int32_t& line, bool showOffsets = true) const;
+  bool printClasses(std::ostream& out, int32_t& lines) const;
+  bool printCode(std::ostream& out, bool showOffsets, int32_t offset, int32_t& line) const;
+  // Writes the instruction at the offset as the trace shows it; returns the
+  // offset after it.
+  int32_t printInstruction(std::ostream& out, int32_t offset) const;
+  // Bytes of the instruction at the offset, operands included.
+  int32_t getInstructionLength(int32_t offset) const;
 
   // Binding of the ICE system classes to their native methods (the last
   // step of a load; nothing happens while no system-class registry is
@@ -87,18 +112,12 @@ public:
   void bindClass(VmClass* cls);
   int getAccessSpecifier(const VmClass& cls) const;
   VmClass* createShadowClass(const VmClass& cls);
-  void patchMethodsInClass(VmClass* newClass, const FunctionTable& table);
+  void patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& table);
 
   // What the .vmf readers fill while a file loads.
   ClassList& getClassList() { return mClasses; }
-  const ClassList& getClassList() const { return mClasses; }
   NameTable<VmClassID>& getClassTable() { return mClassTable; }
   const NameTable<VmClassID>& getClassTable() const { return mClassTable; }
-  std::vector<uint8_t>& getByteCode() { return mCode; }
-  std::vector<int32_t>& getIntConsts() { return mIntConsts; }
-  std::vector<float>& getFloatConsts() { return mFloatConsts; }
-  std::vector<std::string>& getStringConsts() { return mStringConsts; }
-  const std::vector<std::string>& getStringConsts() const { return mStringConsts; }
   // A new class of this file at its file-local number; the class table
   // entry holds its name and ID.
   VmClass& defineClass(int localID, const std::string& name);
@@ -106,22 +125,18 @@ public:
   void clear();
 
 private:
-  static int32_t wrapIncrement(int32_t count) {
-    return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
-  }
-
-  ClassList mClasses;
+  ClassList mClasses;  // owned; the first is the placeholder
   NameTable<VmClassID> mClassTable;
   std::set<RCPtr<VmCode>> mReferencedCodes;
   std::vector<int32_t> mIntConsts;
   std::vector<float> mFloatConsts;
   std::vector<std::string> mStringConsts;
-  std::vector<uint8_t> mCode;
+  std::vector<uint8_t> mCodeBytes;
   std::string mName;
-  int32_t mTotalInstructions = 0;
-  int32_t mInstructionsThisTick = 0;
-  int32_t mMostInOneTick = 0;
-  int32_t mTicks = 0;
+  int64_t mTotalInstructions = 0;
+  int64_t mTickInstructions = 0;
+  int64_t mMostInOneTick = 0;
+  int64_t mTicks = 0;
 };
 
 #endif

@@ -98,7 +98,7 @@ bool VmCodeLoader::readChunks(ChuffReader& reader) {
   DefinedMethodReader dm(reader, mCode);
   ReferencedMethodReader rm(reader, mCode, mFixIDs[kMethodIDs]);
   FieldReader fl(reader, mCode, mFixIDs[kFieldIDs]);
-  CodeReader cd(reader, &mCode.getByteCode());
+  CodeReader cd(reader, &mCode.getCodeBytes());
   VMFVectorReader<ChuffU16> ii(reader, "II", VectorAppend<ChuffU16>(&mIntegerIDs));
   VMFVectorReader<ChuffI32> ic(reader, "IC", VectorAppend<ChuffI32>(&mIntegers));
   VMFVectorReader<ChuffU16> fi(reader, "FI", VectorAppend<ChuffU16>(&mFloatIDs));
@@ -212,7 +212,7 @@ bool VmCodeLoader::resolveClass(VmClass& cls) {
 // Method bodies of this file start inside its code (an empty body may sit
 // at its very end).
 bool VmCodeLoader::checkMethodOffsets() {
-  const size_t size = mCode.getByteCode().size();
+  const size_t size = mCode.getCodeBytes().size();
   for (const VmClass& cls : mCode.getClassList()) {
     const NameTable<VmMethod>& methods = cls.getMethods();
     for (int i = 0; i < methods.count(); ++i) {
@@ -237,7 +237,7 @@ bool VmCodeLoader::placeConstants() {
 }
 
 bool VmCodeLoader::patchOperands(uint32_t major, uint32_t minor) {
-  std::vector<uint8_t>& code = mCode.getByteCode();
+  std::vector<uint8_t>& code = mCode.getCodeBytes();
   for (const LoaderPatchTable& table : mPatchTables) {
     for (const LoaderPatchTable::Entry& entry : table.entries()) {
       if (entry.mOffset > code.size() || code.size() - entry.mOffset < kOperandSize) {

@@ -136,10 +136,10 @@ int VmCodeManager::loadClass(const std::string& name, VmClassID& out) {
     return kNotFound;
   }
   // A copy: loading the file may change the search path.
-  const std::vector<std::string> directories = mSearchPath;
-  for (const std::string& directory : directories) {
-    PackedFile file;
-    if (file.open(directory + name + kClassFileExtension, true)) return loadClass(name, file, out);
+  const PackedFile::SearchPath directories = mSearchPath;
+  PackedFile file;
+  if (PackedFile::openOnSearchPath(file, name + kClassFileExtension, directories, true)) {
+    return loadClass(name, file, out);
   }
   if (ErrorLog::isEnabled('w')) ErrorLog::printWarning("VmCodeManager::loadClass(%s) couldn't find VMF file", name.c_str());
   return kNotFound;
@@ -154,9 +154,8 @@ int VmCodeManager::loadClass(const std::string& name, PackedFile& file, VmClassI
     ErrorLog::printString("VmCodeManager::loadClass(" + file.getName() + "): attempting to load VMF");
   }
   bool loaded = false;
-  std::istream* in = file.getStream();
   try {
-    loaded = in != nullptr && code->Load(*in);
+    loaded = !file.getName().empty() && code->Load(file.getStream());
   } catch (const std::exception& error) {
     ErrorLog::printError("VmCodeManager::loadClass(%s, %s): %s\n", name.c_str(), code->getName().c_str(), error.what());
     code->clear();

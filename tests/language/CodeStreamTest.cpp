@@ -121,10 +121,11 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   EXPECT_EQ(b[0], bytes({65, 0}) + "Vehicles;Components/Physical;Components/Logical;Include;Scenarios");
   EXPECT_EQ(b[7], bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4, 'B', 'a', 's', 'e'}));
   EXPECT_EQ(b[8], bytes({5, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 3, 'F', 'o', 'o'}));
-  EXPECT_EQ(b[9], bytes({0, 0, 0xFF, 0xFF, 0, 0, 0, 5}) + "count");
-  EXPECT_EQ(b[10], bytes({1, 0, 0xFD, 0xFF, 0xFE, 0xFF, 0, 5}) + "items");
-  EXPECT_EQ(b[11], bytes({0, 0, 0xFF, 0xFF, 0, 0, 2, 0, 3, 0, 0, 2, 'G', 'o', 3, 0, 0, 0}));
-  EXPECT_EQ(b[13], bytes({2, 0, 5, 0, 0, 0, 1, 3}) + "who");
+  // Public members carry the public flag; who is private.
+  EXPECT_EQ(b[9], bytes({0, 0, 0xFF, 0xFF, 0, 0, 1, 5}) + "count");
+  EXPECT_EQ(b[10], bytes({1, 0, 0xFD, 0xFF, 0xFE, 0xFF, 1, 5}) + "items");
+  EXPECT_EQ(b[11], bytes({0, 0, 0xFF, 0xFF, 0, 0, 2, 0, 3, 0, 1, 2, 'G', 'o', 3, 0, 0, 0}));
+  EXPECT_EQ(b[13], bytes({2, 0, 5, 0, 0, 0, 0, 3}) + "who");
   EXPECT_EQ(b[14], "\x10\x11\x12\x20");
   EXPECT_EQ(b[15], bytes({0, 0, 4, 0, 5, 0}));
   EXPECT_EQ(b[16], bytes({1, 0}));

@@ -1,6 +1,6 @@
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
-#include "vm/SystemFunction.h"
+#include "vm/NativeFunction.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
 #include "vm/VmCodeManager.h"
@@ -48,7 +48,7 @@ TEST(VmClass, ParentAndNativeTableAreCheckedByAssertion) {
   EXPECT_TRUE(asserts.fired("newVTable"));
   EXPECT_EQ(asserts.count(), 2u);
 
-  const FunctionTable table(1);
+  const NativeFunctionTable table(1);
   cls.setVTable(&table);
   EXPECT_EQ(cls.getVTable(), &table);
 }

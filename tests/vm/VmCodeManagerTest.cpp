@@ -30,7 +30,8 @@ std::string userFile(const std::string& name, const std::string& other) {
 class VmCodeManagerTest : public qvtest::GameFolderTest {
 protected:
   VmCodeManager& manager() { return VmCodeManager::getInstance(); }
-  std::string path(const std::string& relative) const { return mDataDir + "/" + relative; }
+  // Loose game files are named by their path under the program directory.
+  static std::string gameFile(const std::string& relative) { return relative; }
 };
 
 }  // namespace
@@ -54,15 +55,15 @@ TEST_F(VmCodeManagerTest, ClassesAreFoundAlongTheSearchPathAndThenFromMemory) {
   qvtest::LogCapture log("ev");
   VmClassID id = kNoClassID;
   ASSERT_EQ(manager().loadClass("Lamp", id), VmCodeManager::kFound);
-  EXPECT_TRUE(log.contains("VmCodeManager::loadClass(" + path("Components/Logical/Lamp.vmf") +
+  EXPECT_TRUE(log.contains("VmCodeManager::loadClass(" + gameFile("Components/Logical/Lamp.vmf") +
                            "): attempting to load VMF"));
   VmClass* lamp = manager().checkClass(id);
   ASSERT_NE(lamp, nullptr);
   EXPECT_EQ(lamp->getName(), "Lamp");
-  EXPECT_EQ(manager().getCode("lamp")->getName(), path("Components/Logical/Lamp.vmf"));
+  EXPECT_EQ(manager().getCode("lamp")->getName(), gameFile("Components/Logical/Lamp.vmf"));
 
   // From memory, under any letter case, even with the file gone.
-  ASSERT_EQ(std::remove(path("Components/Logical/Lamp.vmf").c_str()), 0);
+  ASSERT_EQ(std::remove(gameFile("Components/Logical/Lamp.vmf").c_str()), 0);
   VmClassID again = kNoClassID;
   EXPECT_EQ(manager().loadClass("LAMP", again), VmCodeManager::kFound);
   EXPECT_EQ(again, id);
@@ -107,12 +108,12 @@ TEST_F(VmCodeManagerTest, ClassesByFilePath) {
   qvtest::LogCapture log;
   EXPECT_EQ(manager().loadVMF("Other/Racer.vmf", same), VmCodeManager::kConflict);
   EXPECT_EQ(log.text(), "VmCodeManager::findClass(Racer, Other/Racer.vmf) found duplicate class name:\n  first  from " +
-                            path("Vehicles/Racer.vmf") + "\n  second from " + path("Other/Racer.vmf") + "\n");
+                            gameFile("Vehicles/Racer.vmf") + "\n  second from " + gameFile("Other/Racer.vmf") + "\n");
   log.clear();
   EXPECT_EQ(manager().loadVMF("Gone/Racer.vmf", same), VmCodeManager::kConflict);
   EXPECT_EQ(log.text(), "VmCodeManager::findClass(Racer, Gone/Racer.vmf): file not found, and classname conflicts "
                         "with existing class from " +
-                            path("Vehicles/Racer.vmf") + "\n");
+                            gameFile("Vehicles/Racer.vmf") + "\n");
   log.clear();
   EXPECT_EQ(manager().loadVMF("Gone/Speedy.vmf", same), VmCodeManager::kNotFound);
   EXPECT_EQ(log.text(), "VmCodeManager::loadVMF(Gone/Speedy.vmf) couldn't open file\n");
@@ -133,7 +134,7 @@ TEST_F(VmCodeManagerTest, AFileMustDefineTheClassItIsLoadedFor) {
   qvtest::LogCapture log;
   VmClassID id = kNoClassID;
   EXPECT_EQ(manager().loadClass("Wrong", id), VmCodeManager::kFailed);
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"VmCodeManager::loadClass(Wrong, " + path("Vehicles/Wrong.vmf") +
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"VmCodeManager::loadClass(Wrong, " + gameFile("Vehicles/Wrong.vmf") +
                                                   ") couldn't find definition for class Wrong"});
   // Refused files leave no entry: the next request reads the file again.
   EXPECT_EQ(manager().getCode("Wrong"), nullptr);
@@ -153,9 +154,9 @@ TEST_F(VmCodeManagerTest, ClassesThatUseEachOtherCannotBeLoaded) {
   log.clear();
   EXPECT_EQ(manager().loadClass("Ping", id), VmCodeManager::kFailed);
   EXPECT_TRUE(log.contains("VmCodeManager::findClass(Ping, ) found error entry\n"));
-  EXPECT_TRUE(log.contains("ClassReader::readData(" + path("Vehicles/Pong.vmf") + ") couldn't load external class Ping\n"));
-  EXPECT_TRUE(log.contains("VmCodeManager::loadClass(Pong, " + path("Vehicles/Pong.vmf") + ") couldn't load\n"));
-  EXPECT_TRUE(log.contains("VmCodeManager::loadClass(Ping, " + path("Vehicles/Ping.vmf") + ") couldn't load\n"));
+  EXPECT_TRUE(log.contains("ClassReader::readData(" + gameFile("Vehicles/Pong.vmf") + ") couldn't load external class Ping\n"));
+  EXPECT_TRUE(log.contains("VmCodeManager::loadClass(Pong, " + gameFile("Vehicles/Pong.vmf") + ") couldn't load\n"));
+  EXPECT_TRUE(log.contains("VmCodeManager::loadClass(Ping, " + gameFile("Vehicles/Ping.vmf") + ") couldn't load\n"));
   EXPECT_EQ(manager().getCode("Ping"), nullptr);
   EXPECT_EQ(manager().getCode("Pong"), nullptr);
   EXPECT_EQ(manager().getSearchPath(), "Vehicles/;Components/Physical/;Components/Logical/;Include/;Scenarios/");
@@ -198,7 +199,7 @@ TEST_F(VmCodeManagerTest, DirectoriesOfAFilesSearchPathStayInTheGameFolders) {
   qvtest::LogCapture log;
   VmClassID id = kNoClassID;
   EXPECT_EQ(manager().loadClass("Victim", id), VmCodeManager::kFailed);
-  const std::string reader = "CORRUPTED ASSET?: SearchPathReader::readData(" + path("Vehicles/Victim.vmf") + "): ";
+  const std::string reader = "CORRUPTED ASSET?: SearchPathReader::readData(" + gameFile("Vehicles/Victim.vmf") + "): ";
   EXPECT_TRUE(log.contains(reader + "directory \"" + outside + "\" leaves the game folders; ignored\n"));
   EXPECT_TRUE(log.contains(reader + "directory \"../x\" leaves the game folders; ignored\n"));
   EXPECT_TRUE(log.contains(reader + "directory \"Vehicles/./y\" leaves the game folders; ignored\n"));
@@ -216,5 +217,5 @@ TEST_F(VmCodeManagerTest, StatisticsOfEveryLoadedCode) {
   EXPECT_EQ(code->getTicks(), 1);
   qvtest::LogCapture log("ec");
   manager().printStatistics();
-  EXPECT_TRUE(log.contains("VM instructions '" + path("Vehicles/Counted.vmf") + "': total/ticks/avg/max 4 1 4 4 \n"));
+  EXPECT_TRUE(log.contains("VM instructions '" + gameFile("Vehicles/Counted.vmf") + "': total/ticks/avg/max 4 1 4 4 \n"));
 }

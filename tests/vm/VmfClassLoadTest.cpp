@@ -181,8 +181,7 @@ TEST_F(VmfClassLoad, OverridesNeedAPublicBaseMethodOfTheSameSignature) {
   const std::string load = "VmCode::Load(Vehicles/Sub.vmf): ";
   EXPECT_TRUE(log.contains(load + "method Sub.shape() doesn't match signature of base-class method Base.shape() -- NO "
                                   "OVERRIDE\n  in Sub: float function shape(): offset 0 in Vehicles/Sub.vmf\n  in Base: "
-                                  "integer function shape(): offset 0 in " +
-                           mDataDir + "/Vehicles/Base.vmf"));
+                                  "integer function shape(): offset 0 in Vehicles/Base.vmf"));
   EXPECT_TRUE(log.contains(load + "method Sub.secret() matches PRIVATE base-class method Base.secret() -- NO OVERRIDE"));
   EXPECT_TRUE(log.contains(load + "PRIVATE method Sub.open() matches base-class method Base.open() -- NO OVERRIDE"));
   EXPECT_TRUE(log.contains(load + "override method Sub.gone() has no corresponding base-class method Base.gone() -- NO "

@@ -92,8 +92,8 @@ TEST(VmfConstants, ConstantsOutsideThePoolsThrow) {
 TEST(VmfConstants, CodeChunksAreConcatenated) {
   qvtest::LoadedCode result = loadVmf(VmfBuilder().code("\x01\x02").code("").code("\x03").bytes());
   ASSERT_TRUE(result.loaded);
-  EXPECT_EQ(result.code->getByteCode(), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(result.code->appendByte(9), 3u);
+  EXPECT_EQ(result.code->getCodeBytes(), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(result.code->appendByte(9), 3);
 }
 
 TEST(VmfConstants, VerboseDumpsAnnounceTheEstimatedItemCount) {

@@ -41,13 +41,13 @@ protected:
   // A loaded code must hold together: its methods start inside its code
   // and its classes are all registered.
   static void expectConsistent(const VmCode& code) {
-    for (const VmClass& cls : code.getClassList()) {
+    for (const VmClass& cls : code.getClasses()) {
       EXPECT_EQ(VmCodeManager::getInstance().findClass(cls.getID()), &cls);
       EXPECT_EQ(cls.pendingBegin(), cls.pendingEnd());
       for (int i = 0; i < cls.getMethods().count(); ++i) {
         const VmCodeAddress& address = cls.getMethods().at(i).getCodeAddress();
         if (address.code.get() == &code) {
-          EXPECT_LE(static_cast<size_t>(address.offset), code.getByteCode().size());
+          EXPECT_LE(static_cast<size_t>(address.offset), code.getCodeBytes().size());
         }
       }
     }

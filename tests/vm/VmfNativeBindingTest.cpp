@@ -12,15 +12,15 @@ using qvtest::VmfBuilder;
 
 namespace {
 
-void nativeNothing(VirtualMachine*) {}
+void nativeNothing(VirtualMachine&) {}
 
 // Two system classes: the root GeneralSystemObject (bit 1, no table of its
 // own) and VehicleSystemObject (bit 4), whose table also holds the root's
 // built-ins.
 class FakeSystemClasses : public SystemClassRegistry {
 public:
-  explicit FakeSystemClasses(const std::vector<std::string>& names) {
-    for (const std::string& name : names) mTable.push_back(SystemFunction{name, "", "", "", &nativeNothing, 5});
+  explicit FakeSystemClasses(const std::vector<std::string>& names) : mNames(names) {
+    for (const std::string& name : mNames) mTable.push_back(NativeFunction{name.c_str(), &nativeNothing});
     mPrevious = install(this);
   }
   ~FakeSystemClasses() override { install(mPrevious); }
@@ -31,11 +31,12 @@ public:
     if (className == "VehicleSystemObject") return 4;
     return 0;
   }
-  const FunctionTable* getFunctionTable(int accessSpecifier) const override {
+  const NativeFunctionTable* getFunctionTable(int accessSpecifier) const override {
     return accessSpecifier == 5 ? &mTable : nullptr;
   }
 
-  FunctionTable mTable;
+  const std::vector<std::string> mNames;
+  NativeFunctionTable mTable;
 
 private:
   SystemClassRegistry* mPrevious;
@@ -64,7 +65,7 @@ protected:
     VmCodeAddress where;
     cls.getMethodOffset(methodID, where);
     EXPECT_EQ(where.getCode(), &code) << cls.getName() << "." << cls.getMethodName(methodID);
-    const std::vector<uint8_t>& bytes = code.getByteCode();
+    const std::vector<uint8_t>& bytes = code.getCodeBytes();
     if (where.offset < 0 || static_cast<size_t>(where.offset) + 3 > bytes.size()) return {};
     return std::vector<uint8_t>(bytes.begin() + where.offset, bytes.begin() + where.offset + 3);
   }
@@ -122,5 +123,5 @@ TEST_F(VmfNativeBinding, WithoutRegistryNothingIsBound) {
   ASSERT_EQ(VmCodeManager::getInstance().loadClass("VehicleSystemObject", id), VmCodeManager::kFound);
   RCPtr<VmCode> code = VmCodeManager::getInstance().getCode("VehicleSystemObject");
   EXPECT_EQ(code->getClass("ShadowVehicleSystemObject", false), nullptr);
-  EXPECT_EQ(code->getByteCode().size(), 1u);
+  EXPECT_EQ(code->getCodeBytes().size(), 1u);
 }

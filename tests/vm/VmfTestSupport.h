@@ -4,6 +4,7 @@
 // Loading builder-made .vmf files in the VM tests: straight from memory, or
 // from a game folder of the test's own that the code manager searches.
 
+#include "assets/DirectoryGuard.h"
 #include "support/TestHome.h"
 #include "support/VmfBuilder.h"
 #include "util/RCPtr.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -39,14 +41,15 @@ inline LoadedCode loadVmf(const std::string& bytes, const std::string& name = "V
 
 // The 16-bit little-endian operand at an offset of the code.
 inline unsigned operandAt(const VmCode& code, size_t offset) {
-  const std::vector<uint8_t>& bytes = code.getByteCode();
+  const std::vector<uint8_t>& bytes = code.getCodeBytes();
   return bytes.at(offset) | (bytes.at(offset + 1) << 8);
 }
 
 // A class of a loaded code by name, or null.
 inline VmClass* classNamed(const VmCode& code, const std::string& name) { return code.getClass(name, false); }
 
-// Gives each test a game folder of its own as the data directory; the
+// Gives each test a game folder of its own: the data directory and the
+// working directory, where the asset layer finds loose game files. The
 // classes the test names are forgotten by the code manager afterwards, and
 // the search path is the default again.
 class GameFolderTest : public testing::Test {
@@ -55,6 +58,7 @@ protected:
     mDataDir = makeTempDir("qvdata");
     setenv("QUINTAVER_DATA", mDataDir.c_str(), 1);
     vesk_initpaths("qv_vm_tests");
+    mWorkingDirectory = std::make_unique<DirectoryGuard>(mDataDir);
   }
   void TearDown() override {
     VmCodeManager& manager = VmCodeManager::getInstance();
@@ -62,6 +66,7 @@ protected:
       if (manager.getCode(name)) manager.erase(name);
     }
     manager.setSearchPath(VmCodeManager::getDefaultSearchPath());
+    mWorkingDirectory.reset();
     unsetenv("QUINTAVER_DATA");
   }
 
@@ -83,6 +88,7 @@ protected:
   void forget(const std::string& name) { mClassNames.push_back(name); }
 
   std::string mDataDir;
+  std::unique_ptr<DirectoryGuard> mWorkingDirectory;
   std::vector<std::string> mClassNames;
 };
 
