@@ -3,8 +3,8 @@
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
-#include "vm/SystemClassRegistry.h"
 #include "vm/CodeListing.h"
+#include "vm/SystemClassRegistry.h"
 #include "vm/VmCodeLoader.h"
 #include "vm/VmCodeManager.h"
 
@@ -224,7 +224,8 @@ void VmCode::patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& t
         // A class file can name a method the table lacks: reported, and the
         // rest of this class stays as compiled.
         ErrorLog::printError("VmCode::patchMethodsInClass: Printing erroneous vft...\n");
-        for (const NativeFunction& entry : table) ErrorLog::printError("  %s\n", entry.name != nullptr ? entry.name : "");
+        for (const NativeFunction& entry : table)
+          ErrorLog::printError("  %s\n", entry.name != nullptr ? entry.name : "");
         ErrorLog::printError("VmCode::patchMethodsInClass: Function %s not found in native code!\n",
                              method.getName().c_str());
         break;

@@ -70,7 +70,8 @@ std::string methodText(const VmMethod& method) {
 }  // namespace
 
 bool VmCodeLoader::fail(const std::string& why) {
-  if (ErrorLog::isEnabled('e')) ErrorLog::printString("CORRUPTED ASSET?: VmCode::Load(" + mCode.getName() + "): " + why);
+  if (ErrorLog::isEnabled('e'))
+    ErrorLog::printString("CORRUPTED ASSET?: VmCode::Load(" + mCode.getName() + "): " + why);
   mCode.clear();
   return false;
 }
@@ -133,7 +134,8 @@ bool VmCodeLoader::resolveClass(VmClass& cls) {
   const VmClass* base = cls.getParent();
   const VmClass::IDRange range = cls.getMethodRange();
   uint32_t delta = 0;
-  if (base != nullptr && base->getMethodRange().second > range.first) delta = base->getMethodRange().second - range.first;
+  if (base != nullptr && base->getMethodRange().second > range.first)
+    delta = base->getMethodRange().second - range.first;
   const VmClass::IDRange shifted(range.first + delta, range.second + delta);
   if (shifted.second > FixIDsMap::kIDLimit) return fail("class " + cls.getName() + ": method IDs beyond 16 bits");
   if (delta != 0 && ErrorLog::isEnabled('I')) {

@@ -107,8 +107,9 @@ TEST_F(VmfNativeBinding, AMethodWithoutNativeFunctionStopsItsClass) {
   VmClassID id = kNoClassID;
   ASSERT_EQ(VmCodeManager::getInstance().loadClass("VehicleSystemObject", id), VmCodeManager::kFound);
   RCPtr<VmCode> code = VmCodeManager::getInstance().getCode("VehicleSystemObject");
-  EXPECT_TRUE(log.contains("VmCode::patchMethodsInClass: Printing erroneous vft...\n  displayString\n  getSpeed\n"
-                           "VmCode::patchMethodsInClass: Function jump not found in native code!\n"));
+  EXPECT_TRUE(
+      log.contains("VmCode::patchMethodsInClass: Printing erroneous vft...\n  displayString\n  getSpeed\n"
+                   "VmCode::patchMethodsInClass: Function jump not found in native code!\n"));
 
   VmClass* vehicle = code->getClass("VehicleSystemObject", false);
   VmCodeAddress where;
