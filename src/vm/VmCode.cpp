@@ -166,6 +166,8 @@ void VmCode::bindNativeClasses() {
   // Only the entries present now: the shadows added below are not visited.
   const int count = mClassTable.count();
   for (int i = 0; i < count; ++i) {
+    // Class numbers need not be dense: the gaps between them hold no class.
+    if (mClassTable.getName(i).empty()) continue;
     VmClass* currentClass = VmCodeManager::getInstance().findClass(mClassTable.at(i));
     QV_ASSERT(currentClass);
     if (currentClass != nullptr) bindClass(currentClass);
