@@ -23,3 +23,11 @@ VirtualMachine* VirtualMachine::getByID(int16_t id) { return idTable().lookup(id
 void VirtualMachine::callDestroy(const VmData&) {}
 
 void VirtualMachine::print(std::ostream& out) const { out << "in VM " << mID << " running " << mName << "\n"; }
+
+namespace {
+VirtualMachine::ErrorCallback sErrorCallback = nullptr;
+}  // namespace
+
+void VirtualMachine::setErrorCallback(ErrorCallback callback) { sErrorCallback = callback; }
+
+VirtualMachine::ErrorCallback VirtualMachine::getErrorCallback() { return sErrorCallback; }

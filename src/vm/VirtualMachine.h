@@ -34,6 +34,12 @@ public:
   // The same, but a missing machine is reported by assertion.
   static VirtualMachine* getByID(int16_t id);
 
+  // Where the machine hands its error texts (the shell reports them to the
+  // player); none until one is set.
+  using ErrorCallback = void (*)(const std::string& errorText);
+  static void setErrorCallback(ErrorCallback callback);
+  static ErrorCallback getErrorCallback();
+
   int16_t getID() const { return mID; }
   const std::string& getName() const { return mName; }
   VmHeap& getHeap() { return mHeap; }

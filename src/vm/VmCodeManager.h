@@ -28,6 +28,11 @@ public:
   // The same, silently.
   VmClass* findClass(VmClassID id) const;
 
+  // The end of a frame's work and the instruction statistics of the
+  // loaded code; nothing to do until code is loaded through the manager.
+  void endTick() {}
+  void printStatistics() const {}
+
 private:
   VmCodeManager();
 

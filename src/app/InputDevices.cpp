@@ -1,0 +1,11 @@
+#include "app/InputDevices.h"
+
+namespace InputDevices {
+
+void init() {}
+void close() {}
+void update() {}
+void setMousePosition(int, int) {}
+void setRelativeMouse() {}
+
+}  // namespace InputDevices
