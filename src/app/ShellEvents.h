@@ -14,6 +14,12 @@ constexpr int32_t kOpenConsole = 120;
 
 void post(int32_t type, const std::string& text = std::string());
 
+// The dispatcher's queue: any events queued, how many are due, and the
+// delivery of the next due one.
+bool hasEvents();
+int readyCount();
+void processNext();
+
 }  // namespace ShellEvents
 
 #endif

@@ -43,8 +43,12 @@ void initAudio();
 int audioSampleRate();
 int audioChannelCount();
 
-// The whole program: start-up, the frame loop and shut-down; 0 on every
-// return path.
+// The exit code when the GL library cannot be loaded or the window cannot
+// be opened.
+constexpr int kStartupStopped = 1;
+
+// The whole program: start-up, the frame loop and shut-down; 0 after a
+// normal end, kStartupStopped when the window could not be had.
 int runGame(int argc, char** argv);
 
 #endif

@@ -1,7 +1,7 @@
 #ifndef QV_SOUND_CDAUDIO_H
 #define QV_SOUND_CDAUDIO_H
 
-// Least form of the music player: no music yet. It opens, reports no disc,
+// Least form of the music player: no music yet. It opens, reports a disc (as the MP3 player does),
 // and its pause, resume and update succeed doing nothing. The MP3 player
 // replaces it.
 class CDAudio {
@@ -9,7 +9,7 @@ public:
   static CDAudio* getInstance();
 
   bool open(int drive) { return drive >= 0; }
-  bool hasDisc() const { return false; }
+  bool hasDisc() const { return true; }
   void close() {}
   void pause() { ++mPauses; }
   void resume() { ++mResumes; }
