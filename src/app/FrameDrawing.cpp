@@ -2,6 +2,7 @@
 
 #include "app/GLDisplayManager.h"
 #include "app/GLFunctions.h"
+#include "util/SlowableClock.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void clearAndPresent(float grey) {
 
 void DrawFrame() {
   clearAndPresent(0.0f);
+  SlowableClock::getInstance()->graphicsTick();
 }
 
 void showSplashScreens(const std::string&, float progress) { clearAndPresent(0.25f * progress); }

@@ -16,6 +16,8 @@
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
+#include "util/Profiler.h"
+#include "util/SlowableClock.h"
 #include "util/Singleton.h"
 #include "util/SingletonBase.h"
 #include "vm/VmCodeManager.h"
@@ -55,7 +57,7 @@ void updateSoundListener() {
 
 void updateGameFrame() {
   World* world = World::getInstance();
-  if (!world->isPaused()) {
+  if (!SlowableClock::getInstance()->isPaused()) {
     ErrorLog::printWarning("Updating game frame...\n");
     world->updateVMs();
     world->projectMotion();
@@ -206,4 +208,6 @@ void shutDown() {
   VmCodeManager::getInstance().printStatistics();
   WinClose();
   SingletonBase::destroyAll();
+  Profiler::getInstance()->report();
+  SlowableClock::getInstance()->setPaused(true);
 }

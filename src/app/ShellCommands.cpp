@@ -1,11 +1,18 @@
 #include "app/ShellCommands.h"
 
-namespace ShellCommands {
+#include "util/CommandProcessor.h"
+#include "util/XMsg.h"
 
-void queue(const std::string&) {}
-void pause() {}
-void resume() {}
-std::string processOne() { return std::string(); }
-bool loadMessages() { return true; }
+namespace ShellCommands {
+namespace {
+// The frame loop's pause is the processor's anonymous one.
+const std::string kMainLoopHolder;
+}  // namespace
+
+void queue(const std::string& line) { CommandProcessor::getInstance()->queueCommand(line); }
+void pause() { CommandProcessor::getInstance()->pauseProcessing(kMainLoopHolder); }
+void resume() { CommandProcessor::getInstance()->resumeProcessing(kMainLoopHolder); }
+std::string processOne() { return CommandProcessor::getInstance()->processQueue(); }
+bool loadMessages() { return XMsg::loadMessages(); }
 
 }  // namespace ShellCommands

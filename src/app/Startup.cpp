@@ -7,6 +7,7 @@
 #include "app/GLErrors.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
+#include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
 #include "app/StartupValues.h"
 #include "app/VmErrorReport.h"
@@ -17,6 +18,7 @@
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 #include "util/RegistryMap.h"
+#include "util/SlowableClock.h"
 #include "util/linux/vesk_config.h"
 #include "util/linux/vesk_init.h"
 #include "util/linux/vesk_paths.h"
@@ -135,6 +137,7 @@ void loadEventMap() {}
 bool initGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   registerDebugFlags();
+  SlowableClock::getInstance()->resetClocks();
   TextureManager::init();
   namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));
   namedFlags().set("useGLScissor", flagSetting(kUseGLScissorKey, true));
@@ -166,6 +169,7 @@ void initAudio() {
 }
 
 int runGame(int argc, char** argv) {
+  anchorQuitCommand();
   vesk_setproduct(kProductName, QV_VERSION_TEXT, kProductTitle);
   vesk_registerdefaultoptions();
   vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kArgumentOption);
@@ -174,7 +178,7 @@ int runGame(int argc, char** argv) {
   setErrorLevel();
   storeVersionString();
   const std::string version = namedTexts().get("version");
-  if (ErrorLog::isEnabled('e')) ErrorLog::printString("Quintaver Version " + version);
+  if (ErrorLog::isEnabled('e')) ErrorLog::printString("Quintaver Version " + version + "\n");
 
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();

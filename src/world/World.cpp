@@ -1,5 +1,7 @@
 #include "world/World.h"
 
+#include "util/SlowableClock.h"
+
 namespace {
 World* sWorld = nullptr;
 }  // namespace
@@ -13,3 +15,7 @@ void World::Free() {
   delete sWorld;
   sWorld = nullptr;
 }
+
+void World::resetClocks() { SlowableClock::getInstance()->resetClocks(); }
+
+void World::unpause() { SlowableClock::getInstance()->setPaused(false); }

@@ -2,18 +2,17 @@
 #define QV_WORLD_WORLD_H
 
 // Least form of the world: the calls start-up, the frame loop and shut-down
-// make, on an empty world with its own pause flag. The arena, the object
-// pool and the world step replace it.
+// make, on an empty world run by the simulation clock. The arena, the
+// object pool and the world step replace it.
 class World {
 public:
   static World* getInstance();
   // Releases the world (the next getInstance makes a new one).
   static void Free();
 
-  void resetClocks() {}
-  void pause() { mPaused = true; }
-  void unpause() { mPaused = false; }
-  bool isPaused() const { return mPaused; }
+  // The simulation clock back to 0 (paused); unpause starts it.
+  void resetClocks();
+  void unpause();
 
   // The world step, one call per stage, in the frame loop's order.
   void updateVMs() {}
@@ -30,7 +29,6 @@ public:
   long getTicks() const { return mTicks; }
 
 private:
-  bool mPaused = true;
   long mTicks = 0;
 };
 
