@@ -99,6 +99,8 @@ void setErrorLevel() {
   VirtualMachine::setErrorCallback(&reportVMError);
 }
 
+void queueConsoleScript() { ShellCommands::queue(kDefaultScript); }
+
 void parseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -182,7 +184,7 @@ int runGame(int argc, char** argv) {
 
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
-  ShellCommands::queue(kDefaultScript);
+  queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {
     ErrorLog::printError("GLDisplayManager::setupRenderer(): Unable to load GL library\n");

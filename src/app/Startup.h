@@ -18,6 +18,10 @@ ErrorLevelPreset errorLevelPreset(const std::string& level);
 // error display, the silent error hook and the VM error report.
 void setErrorLevel();
 
+// Queues the console script "exec text/default.cfg"; it runs from the frame
+// loop, before what the program's own options queue.
+void queueConsoleScript();
+
 // The program's own options, which stand after "--": --verify, --view or
 // --viewer with a model, --showerror, --fatalerror, --assert, --generate and
 // --exec with a script. Anything else is skipped.
