@@ -13,6 +13,7 @@ struct State {
   bool verify = false;
   bool soundEnabled = false;
   float cdVolume = 0.0f;
+  std::string skybox;
 };
 
 State& state() {
@@ -38,6 +39,8 @@ bool isVerify() { return state().verify; }
 void setVerify(bool verify) { state().verify = verify; }
 bool isSoundEnabled() { return state().soundEnabled; }
 void setSoundEnabled(bool enabled) { state().soundEnabled = enabled; }
+const std::string& getSkybox() { return state().skybox; }
+void setSkybox(const std::string& model) { state().skybox = model; }
 float getCDAudioVolume() { return state().cdVolume; }
 void setCDAudioVolume(float volume) { state().cdVolume = volume; }
 void reset() { state() = State(); }

@@ -30,6 +30,9 @@ bool isVerify();
 void setVerify(bool verify);
 bool isSoundEnabled();
 void setSoundEnabled(bool enabled);
+// The skybox model's file name; empty for none.
+const std::string& getSkybox();
+void setSkybox(const std::string& model);
 float getCDAudioVolume();
 void setCDAudioVolume(float volume);
 

@@ -10,6 +10,7 @@
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
 #include "app/StartupValues.h"
+#include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
 #include "consoleqv/Console.h"
 #include "graphics/TextureManager.h"
@@ -197,7 +198,11 @@ int runGame(int argc, char** argv) {
   showSplashScreens(version, 0.2f);
   if (!GameState::isViewerMode()) initAudio();
   showSplashScreens(version, 0.4f);
-  if (!GameState::isViewerMode()) Console::getInstance();
+  if (GameState::isViewerMode()) {
+    BuildViewer();
+  } else {
+    Console::getInstance();
+  }
   showSplashScreens(version, 0.6f);
   World* world = World::getInstance();
   world->resetClocks();
