@@ -12,6 +12,7 @@
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
+#include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
@@ -183,6 +184,9 @@ int runGame(int argc, char** argv) {
   const std::string version = namedTexts().get("version");
   if (ErrorLog::isEnabled('e')) ErrorLog::printString("Quintaver Version " + version + "\n");
 
+  // Console scripts and the message catalogue are read through the asset
+  // tree, from archives and loose files alike.
+  PackedFileReader::install();
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   queueConsoleScript();
