@@ -14,6 +14,7 @@ struct State {
   bool soundEnabled = false;
   float cdVolume = 0.0f;
   std::string skybox;
+  event::EventMap eventMap;
 };
 
 State& state() {
@@ -41,6 +42,8 @@ bool isSoundEnabled() { return state().soundEnabled; }
 void setSoundEnabled(bool enabled) { state().soundEnabled = enabled; }
 const std::string& getSkybox() { return state().skybox; }
 void setSkybox(const std::string& model) { state().skybox = model; }
+void setEventMap(const event::EventMap& map) { state().eventMap = map; }
+event::EventMap* getEventMap() { return &state().eventMap; }
 float getCDAudioVolume() { return state().cdVolume; }
 void setCDAudioVolume(float volume) { state().cdVolume = volume; }
 void reset() { state() = State(); }

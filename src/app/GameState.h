@@ -5,6 +5,8 @@
 // viewer and verify flags and the sound settings that start-up, the frame
 // loop and window activation use. The frame drawers, the event map copy, the
 // room codes and the skybox join it with the game flow.
+#include "event/EventMap.h"
+
 #include <cstdint>
 #include <string>
 
@@ -33,6 +35,9 @@ void setSoundEnabled(bool enabled);
 // The skybox model's file name; empty for none.
 const std::string& getSkybox();
 void setSkybox(const std::string& model);
+// The key-binding map the dispatcher translates events through.
+void setEventMap(const event::EventMap& map);
+event::EventMap* getEventMap();
 float getCDAudioVolume();
 void setCDAudioVolume(float volume);
 

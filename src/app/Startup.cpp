@@ -14,6 +14,8 @@
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "event/EventDispatcher.h"
+#include "event/EventMap.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
 #include "sound/SoundInterface.h"
@@ -46,6 +48,8 @@ const char* const kNumChannelsKey = "user/rodevedod/world/numChannels";
 const char* const kCdAudioKey = "user/rodevedod/world/cdAudio";
 const char* const kNoCdromKey = "user/rodevedod/world/nocdrom";
 const char* const kDefaultErrorLevel = "e";
+const char* const kEventMapKey = "user/event/eventmap";
+const char* const kDefaultEventMap = "text/eventmap1.map";
 const char* const kDefaultScript = "exec text/default.cfg";
 const int kDefaultSampleRate = 22050;
 const int kDefaultChannels = 16;
@@ -136,7 +140,19 @@ void parseCommandLine(int argc, char** argv) {
   }
 }
 
-void loadEventMap() {}
+void loadEventMap() {
+  std::string name = kDefaultEventMap;
+  util::RegEntry& entry = util::RegistryMap::lookup(kEventMapKey);
+  if (entry.exists()) {
+    name = entry.getString();
+    ErrorLog::printInfo("Found EventMap name: %s\n", name.c_str());
+  }
+  {
+    event::EventMap map(name);
+    GameState::setEventMap(map);
+  }
+  EventDispatcher::setEventMap(GameState::getEventMap());
+}
 
 bool initGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));

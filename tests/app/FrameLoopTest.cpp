@@ -1,5 +1,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameState.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
 #include "util/CommandProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ struct CommandQueueFixture : testing::Test {
     clear();
   }
   static void clear() {
+    EventDispatcher::reset();
     CommandProcessor* processor = CommandProcessor::getInstance();
     while (processor->hasQueuedCommands()) processor->popQueuedCommand();
   }
@@ -50,6 +53,7 @@ TEST(FrameLoopCounters, TheMusicPlayerIsPolledEvery300PumpCalls) {
 TEST_F(CommandQueueFixture, OneCommandLinePerQuietPassOutsideAGame) {
   for (int mode : {GameState::kInConsole, GameState::kBeforeStart}) {
     GameState::reset();
+    clear();
     GameState::setMode(mode);
     CommandProcessor* processor = CommandProcessor::getInstance();
     processor->pauseProcessing("");  // as start-up leaves it
@@ -66,4 +70,21 @@ TEST_F(CommandQueueFixture, CommandLinesWaitWhileAGameRuns) {
   EXPECT_EQ(passesUntilQuit(5), 0);
   GameState::setMode(GameState::kInConsole);
   EXPECT_EQ(passesUntilQuit(5), 1);
+}
+
+TEST_F(CommandQueueFixture, QueuedEventsHoldTheCommandLinesBack) {
+  GameState::setMode(GameState::kInConsole);
+  CommandProcessor::getInstance()->queueCommand("quit");
+  // The pass that runs quit posts its reply as an event: the next pass
+  // delivers it and runs no command line.
+  CommandProcessor::getInstance()->queueCommand("rem after");
+  EXPECT_EQ(passesUntilQuit(1), 1);
+  EXPECT_TRUE(EventDispatcher::hasEvents());
+  EXPECT_TRUE(CommandProcessor::getInstance()->hasQueuedCommands());
+  processQueuedEvents();
+  EXPECT_FALSE(EventDispatcher::hasEvents());
+  EXPECT_TRUE(CommandProcessor::getInstance()->hasQueuedCommands()) << "no command line ran beside the events";
+  EXPECT_TRUE(CommandProcessor::getInstance()->isPaused());
+  processQueuedEvents();
+  EXPECT_FALSE(CommandProcessor::getInstance()->hasQueuedCommands());
 }
