@@ -3,6 +3,7 @@
 #include "template/CompileState.h"
 #include "template/ErrorReport.h"
 #include "template/Expression.h"
+#include "template/FileDictionary.h"
 #include "template/ForLoop.h"
 #include "template/Lexer.h"
 #include "template/SymbolTable.h"
@@ -27,16 +28,26 @@ bool nextIsIn() {
 }  // namespace
 
 Object* forVariable(const char* name) {
+  // The names the loop's body resolves come first: the function's local
+  // table, or at top level the template's private table.
   FunctionInProgress* function = currentFunction();
-  if (function != nullptr) {
-    Object* local = findSymbol(function->mLocals, name);
-    if (isVariable(local)) return local;
-    if (isSymbolOfType(local, SymbolGlobalAlias)) return local->mB.mObject;
-  }
+  SymbolTable* scope = function != nullptr ? function->mLocals : cur_template()->mTemplate.mPrivate;
+  Object* own = findSymbol(scope, name);
+  if (isVariable(own)) return own;
+  if (isSymbolOfType(own, SymbolGlobalAlias)) return own->mB.mObject;
   Object* global = findSymbol(globalTable(), name);
-  if (isVariable(global)) return global;
-  SymbolTable* table = function != nullptr ? function->mLocals : globalTable();
-  return findOrAddSymbol(table, name, SymbolVariable, "invalid FOR control variable %s");
+  if (function != nullptr && !isVariable(global)) {
+    return findOrAddSymbol(scope, name, SymbolVariable, "invalid FOR control variable %s");
+  }
+  // A global variable, made when new; the alias lets the body name it.
+  global = globalVariable(name);
+  Object* alias = findOrAddSymbol(scope, name, SymbolGlobalAlias, "invalid FOR control variable %s");
+  if (alias->mB.mObject != global) {
+    addRef(global);
+    releaseObject(alias->mB.mObject);
+    alias->mB.mObject = global;
+  }
+  return global;
 }
 
 void compileFor(const CompileContext& context) {
