@@ -9,6 +9,7 @@
 #include "template/Lexer.h"
 #include "template/SourceFile.h"
 #include "template/SymbolTable.h"
+#include "template/TemplateRunner.h"
 #include "template/ValuePrinter.h"
 
 #include <sys/stat.h>
