@@ -138,7 +138,7 @@ TEST_F(ListFileTest, TemplatesReadAndWriteLists) {
   file("lists/keep", "");
   std::string target = mFiles->root() + "/lists/out.lst";
   std::string text = "% writelist(\"" + target + "\", (name => \"Buggy\", parts => (wheel => 4)));\n"
-                     "% LOCAL back := readlist(\"" + target + "\");\n"
+                     "% LOCAL back; back := readlist(\"" + target + "\");\n"
                      "&(back.name) &(back.parts.wheel)\n";
   EXPECT_EQ(output(text), "Buggy 4\n");
   EXPECT_EQ(qvtest::readFile(target), "(\n    name => \"Buggy\",\n    parts => (wheel => 4)\n)");
