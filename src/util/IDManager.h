@@ -1,0 +1,105 @@
+#ifndef QV_UTIL_IDMANAGER_H
+#define QV_UTIL_IDMANAGER_H
+
+#include "util/ErrorLog.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Hands out small integer IDs for objects and finds an object again by its
+// ID. IDs count upwards from the first to the last ID of the range; after
+// the last one the counter wraps to the first and from then on skips the
+// IDs still in use. ID 0 and negative IDs are never handed out, so they can
+// stand for "no object". The objects are not owned.
+//
+// Instances: the program-wide class IDs ("VmClassID", 1 to 32767), the
+// machine IDs ("VMID", 1 to 2000) and the world's object IDs ("ObjectID").
+//
+// Lookup by ID is one bounds test and an index into a vector, so it may sit
+// on hot paths (every reference count change of a VM value looks its
+// machine up here).
+template <typename ID, typename T>
+class IDManager {
+public:
+  IDManager(const std::string& name, ID firstID, ID lastID)
+      : mName(name), mFirstID(firstID), mCurrentID(0), mLastID(lastID) {}
+
+  // A new ID entered for the object. Every ID of the range is tried once,
+  // the one handed out last included, before the range counts as used up;
+  // then the program ends through the fatal error report.
+  ID create(T* object) {
+    const int64_t first = mFirstID;
+    const int64_t last = mLastID;
+    const int64_t span = last - first + 1;
+    int64_t candidate = mCurrentID;
+    for (int64_t tried = 0; tried < span; ++tried) {
+      if (candidate < first) {
+        candidate = first;  // nothing handed out yet
+      } else if (candidate < last) {
+        ++candidate;
+      } else {
+        candidate = first;
+        if (ErrorLog::isEnabled('e')) {
+          ErrorLog::printString("IDManager(" + mName + ")::create: ID has wrapped from " +
+                                std::to_string(last) + " to " + std::to_string(first) +
+                                "; entering search mode");
+        }
+      }
+      if (!isValid(static_cast<ID>(candidate))) {
+        mCurrentID = static_cast<ID>(candidate);
+        store(static_cast<size_t>(candidate), object);
+        return mCurrentID;
+      }
+    }
+    ErrorLog::fatalError("IDManager(%s)::create: ID space (%lld to %lld) entirely consumed!!", mName.c_str(),
+                         static_cast<long long>(first), static_cast<long long>(last));
+  }
+
+  // Frees the ID; it is handed out again once the counter comes round to it.
+  void release(ID id) {
+    if (!isValid(id)) {
+      ErrorLog::suspend(__FILE__, __LINE__, "found != mMap.end()");
+      return;
+    }
+    mContainer[static_cast<size_t>(id)] = nullptr;
+    --mCount;
+  }
+
+  // The object entered under the ID; an ID without object is reported by
+  // assertion and yields null.
+  T* lookup(ID id) const {
+    if (!isValid(id)) {
+      ErrorLog::suspend(__FILE__, __LINE__, "found != mContainer.end()");
+      return nullptr;
+    }
+    return mContainer[static_cast<size_t>(id)];
+  }
+
+  // True when an object is entered under the ID (no report otherwise).
+  bool isValid(ID id) const {
+    return id >= 0 && static_cast<size_t>(id) < mContainer.size() && mContainer[static_cast<size_t>(id)] != nullptr;
+  }
+
+  // The object under the ID, or null without a report.
+  T* find(ID id) const { return isValid(id) ? mContainer[static_cast<size_t>(id)] : nullptr; }
+
+  size_t count() const { return mCount; }
+  const std::string& getName() const { return mName; }
+
+private:
+  void store(size_t id, T* object) {
+    if (id >= mContainer.size()) mContainer.resize(id + 1, nullptr);
+    mContainer[id] = object;
+    if (object != nullptr) ++mCount;
+  }
+
+  std::string mName;
+  std::vector<T*> mContainer;  // slot i: the object owning ID i, or null
+  size_t mCount = 0;
+  ID mFirstID;
+  ID mCurrentID;  // the ID handed out last; 0 before the first
+  ID mLastID;
+};
+
+#endif

@@ -1,0 +1,367 @@
+#include "vm/OperandStack.h"
+
+#include "util/ErrorLog.h"
+#include "util/PlumtrexException.h"
+#include "vm/FloatBits.h"
+
+#include <limits>
+#include <new>
+
+// Raised errors name this source and the line, after the trace stack has
+// been written to the log.
+#define QV_STACK_THROW(Type, message)            \
+  do {                                           \
+    ErrorLog::printTraceStack();                 \
+    throw Type("OperandStack", __LINE__, (message)); \
+  } while (0)
+
+namespace {
+
+const char* const kUnderflow = "Stack underflow";
+
+int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
+uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
+int32_t shiftCount(int32_t count) { return count & 31; }
+
+bool isOCmpOperand(const VmData& value) {
+  return value.getType() == VMUNKNOWN || value.holdsHeapReference();
+}
+
+}  // namespace
+
+OperandStack::OperandStack() : mTop(nullptr), mStorage(nullptr), mCapacity(kCapacity), mDepth(0) {
+  mStorage = new (std::nothrow) VmData[kCapacity];
+  if (mStorage == nullptr) {
+    ErrorLog::printError("util:Stack memory allocation failed (this is a major error).\n");
+    mCapacity = 0;
+  }
+  mTop = mStorage;
+}
+
+OperandStack::~OperandStack() {
+  delete[] mStorage;  // the slots go from the last to the first
+  mStorage = nullptr;
+  mTop = nullptr;
+  mDepth = 0;
+}
+
+void OperandStack::push(const VmData& value) {
+  if (mDepth >= mCapacity) {
+    ErrorLog::printError("Stack: Stack overflow!\n");
+    QV_STACK_THROW(VmInternalError, "Stack overflow");
+  }
+  *mTop = value;
+  ++mTop;
+  ++mDepth;
+}
+
+VmData& OperandStack::top() {
+  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  return mTop[-1];
+}
+
+VmData OperandStack::popRaw() {
+  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  VmData& slot = *--mTop;
+  --mDepth;
+  // The slot's reference moves into the result: no count changes.
+  VmData result(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = 0;
+  slot.mType = VMUNKNOWN;
+  slot.mInt = 0;
+  return result;
+}
+
+VmData OperandStack::pop() { return popRaw(); }
+
+void OperandStack::dropTop() {
+  VmData& slot = *--mTop;
+  --mDepth;
+  slot = VmData();
+}
+
+void OperandStack::drop() {
+  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  dropTop();
+}
+
+void OperandStack::dup() { push(top()); }
+
+void OperandStack::get(int32_t n) {
+  if (mDepth == 0) {
+    ErrorLog::printError("Stack: Stack pointer error in get().\n");
+    return;
+  }
+  if (n < 0 || n >= mDepth) {
+    ErrorLog::printError("Stack: tried to get beyond the end of the stack.\n");
+    return;
+  }
+  push(mTop[-1 - n]);
+}
+
+void OperandStack::swapRaw(VmData& a, VmData& b) {
+  std::swap(a.mVMID, b.mVMID);
+  std::swap(a.mType, b.mType);
+  std::swap(a.mInt, b.mInt);
+}
+
+void OperandStack::swap() {
+  if (mDepth == 0) {
+    ErrorLog::printError("Stack: Stack pointer error in swap().\n");
+    return;
+  }
+  if (mDepth < 2) {
+    ErrorLog::printError("Stack: tried to swap less than 2 items.\n");
+    return;
+  }
+  swapRaw(mTop[-1], mTop[-2]);
+}
+
+// Whether a rotation by n has to move anything: n <= 0 does nothing and 1
+// swaps; an empty stack or a count reaching past the values is reported.
+bool OperandStack::needsRotation(int32_t n, const char* emptyLine, const char* tooFarLine) {
+  if (n <= 0) return false;
+  if (n == 1) {
+    swap();
+    return false;
+  }
+  if (mDepth == 0) {
+    ErrorLog::printError("%s", emptyLine);
+    return false;
+  }
+  if (n >= mDepth) {
+    ErrorLog::printError("%s", tooFarLine);
+    return false;
+  }
+  return true;
+}
+
+// The rotations move values between slots without copying them, so no
+// reference count changes.
+void OperandStack::sink(int32_t n) {
+  if (!needsRotation(n, "Stack: Stack pointer error in sink().\n", "Stack: tried to sink below the bottom of the stack.\n")) {
+    return;
+  }
+  for (int32_t i = 1; i <= n; ++i) swapRaw(mTop[-i], mTop[-i - 1]);
+}
+
+void OperandStack::bubble(int32_t n) {
+  if (!needsRotation(n, "Stack: Stack pointer error in bubble().\n",
+                     "Stack: tried to bubble beyond the end of the stack.\n")) {
+    return;
+  }
+  for (int32_t i = n + 1; i > 1; --i) swapRaw(mTop[-i], mTop[-i + 1]);
+}
+
+void OperandStack::popTo(int32_t depth) {
+  while (mDepth > depth) {
+    if (mTop == mStorage) {
+      ErrorLog::printError("Stack: Stack underflow!\n");
+      return;
+    }
+    dropTop();
+  }
+}
+
+void OperandStack::clear() { popTo(0); }
+
+VmData& OperandStack::operandTop() {
+  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  return mTop[-1];
+}
+
+template <typename Op>
+void OperandStack::intBinary(const char* message, Op op) {
+  const VmData right = popRaw();
+  VmData& left = operandTop();
+  if (right.mType != VMINT || left.mType != VMINT) QV_STACK_THROW(VmInvalidType, message);
+  left.mInt = op(left.mInt, right.mInt);
+}
+
+template <typename Op>
+void OperandStack::floatBinary(const char* message, Op op) {
+  const VmData right = popRaw();
+  VmData& left = operandTop();
+  if (right.mType != VMFLOAT || left.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, message);
+  left.mInt = bitsFromFloat(op(floatFromBits(left.mInt), floatFromBits(right.mInt)));
+}
+
+template <typename Op>
+void OperandStack::intUnary(const char* message, Op op) {
+  VmData& value = operandTop();
+  if (value.mType != VMINT) QV_STACK_THROW(VmInvalidType, message);
+  value.mInt = op(value.mInt);
+}
+
+template <typename Test>
+void OperandStack::intTest(const char* message, Test test) {
+  if (mDepth == 0) {
+    ErrorLog::printError("Stack: Stack underflow in top().\n");
+    QV_STACK_THROW(VmUnderflow, kUnderflow);
+  }
+  intUnary(message, [test](int32_t v) { return test(v) ? 1 : 0; });
+}
+
+void OperandStack::IAdd() {
+  intBinary("Incorrect operand types to IAdd", [](int32_t a, int32_t b) { return wrap(bits(a) + bits(b)); });
+}
+
+void OperandStack::ISub() {
+  intBinary("Incorrect operand types to ISub", [](int32_t a, int32_t b) { return wrap(bits(a) - bits(b)); });
+}
+
+void OperandStack::IMult() {
+  intBinary("Incorrect operand types to IMult", [](int32_t a, int32_t b) { return wrap(bits(a) * bits(b)); });
+}
+
+void OperandStack::IDiv() {
+  intBinary("Incorrect operand types to IDiv", [](int32_t a, int32_t b) {
+    if (b == 0) QV_STACK_THROW(VmDivideByZero, "Integer divide by zero");
+    // The one quotient that does not fit wraps round to itself.
+    if (b == -1) return wrap(0u - bits(a));
+    return a / b;
+  });
+}
+
+void OperandStack::IRem() {
+  intBinary("Incorrect operand types to IRem", [](int32_t a, int32_t b) {
+    if (b == 0) QV_STACK_THROW(VmDivideByZero, "Integer divide by zero");
+    if (b == -1) return 0;
+    return a % b;
+  });
+}
+
+void OperandStack::INeg() {
+  intUnary("Incorrect operand type to INeg", [](int32_t a) { return wrap(0u - bits(a)); });
+}
+
+void OperandStack::FAdd() {
+  floatBinary("Incorrect operand types to FAdd", [](float a, float b) { return a + b; });
+}
+
+void OperandStack::FSub() {
+  floatBinary("Incorrect operand types to FSub", [](float a, float b) { return a - b; });
+}
+
+void OperandStack::FMult() {
+  floatBinary("Incorrect operand types to FMult", [](float a, float b) { return a * b; });
+}
+
+void OperandStack::FDiv() {
+  floatBinary("Incorrect operand types to FDiv", [](float a, float b) {
+    if (b == 0.0f) QV_STACK_THROW(VmDivideByZero, "Floating point divide by zero");
+    return a / b;
+  });
+}
+
+void OperandStack::FNeg() {
+  VmData& value = operandTop();
+  if (value.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand type to FNeg");
+  value.mInt = wrap(bits(value.mInt) ^ 0x80000000u);
+}
+
+void OperandStack::IShl() {
+  intBinary("Incorrect operand types to IShl",
+            [](int32_t a, int32_t b) { return wrap(bits(a) << shiftCount(b)); });
+}
+
+void OperandStack::IShr() {
+  intBinary("Incorrect operand types to IShr", [](int32_t a, int32_t b) {
+    const int32_t n = shiftCount(b);
+    // Copies the sign bit without relying on how >> treats negative values.
+    return a < 0 ? ~wrap(~bits(a) >> n) : wrap(bits(a) >> n);
+  });
+}
+
+void OperandStack::UIShr() {
+  intBinary("Incorrect operand types to UIShr",
+            [](int32_t a, int32_t b) { return wrap(bits(a) >> shiftCount(b)); });
+}
+
+void OperandStack::IAnd() {
+  intBinary("Incorrect operand types to IAnd", [](int32_t a, int32_t b) { return a & b; });
+}
+
+void OperandStack::IOr() {
+  intBinary("Incorrect operand types to IOr", [](int32_t a, int32_t b) { return a | b; });
+}
+
+void OperandStack::IXor() {
+  intBinary("Incorrect operand types to IXor", [](int32_t a, int32_t b) { return a ^ b; });
+}
+
+void OperandStack::INot() {
+  intUnary("Incorrect operand type to INot", [](int32_t a) { return ~a; });
+}
+
+void OperandStack::I2F() {
+  VmData& value = operandTop();
+  if (value.mType != VMINT) QV_STACK_THROW(VmInvalidType, "Incorrect operand type in I2F");
+  value.mType = VMFLOAT;
+  value.mInt = bitsFromFloat(static_cast<float>(value.mInt));
+}
+
+void OperandStack::F2I() {
+  VmData& value = operandTop();
+  if (value.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand type in F2I");
+  const float f = floatFromBits(value.mInt);
+  constexpr float kLimit = 2147483648.0f;  // 2^31
+  value.mType = VMINT;
+  // NaN and values outside the 32-bit range give the smallest integer.
+  value.mInt = (f >= -kLimit && f < kLimit) ? static_cast<int32_t>(f) : std::numeric_limits<int32_t>::min();
+}
+
+void OperandStack::ICmp() {
+  intBinary("Incorrect operand types to ICmp", [](int32_t a, int32_t b) { return wrap(bits(a) - bits(b)); });
+}
+
+void OperandStack::FCmp() {
+  const VmData right = popRaw();
+  VmData& left = operandTop();
+  if (right.mType != VMFLOAT || left.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand types to FCmp");
+  // For finite floats the rounded difference is zero only when they are
+  // equal and keeps the sign of the exact one; NaN (also inf - inf) gives 1.
+  const float difference = floatFromBits(left.mInt) - floatFromBits(right.mInt);
+  left.mType = VMINT;
+  left.mInt = difference < 0.0f ? -1 : (difference == 0.0f ? 0 : 1);
+}
+
+void OperandStack::OCmp() {
+  const VmData right = popRaw();
+  const VmData left = popRaw();
+  if (!isOCmpOperand(right) || !isOCmpOperand(left)) QV_STACK_THROW(VmInvalidType, "Incorrect operand types to OCmp");
+  const bool rightNull = right.mType == VMUNKNOWN;
+  const bool leftNull = left.mType == VMUNKNOWN;
+  int32_t result;
+  if (rightNull || leftNull) {
+    result = rightNull && leftNull ? 0 : 1;
+  } else {
+    // The same block is the same payload in the same machine's heap.
+    result = (left.mVMID == right.mVMID && left.mInt == right.mInt) ? 0 : 1;
+  }
+  push(VmData(result));
+}
+
+void OperandStack::IsEq() {
+  intTest("Incorrect operand type to IsEq", [](int32_t v) { return v == 0; });
+}
+
+void OperandStack::IsNe() {
+  intTest("Incorrect operand type to IsNe", [](int32_t v) { return v != 0; });
+}
+
+void OperandStack::IsLt() {
+  intTest("Incorrect operand type to IsLt", [](int32_t v) { return v < 0; });
+}
+
+void OperandStack::IsLe() {
+  intTest("Incorrect operand type to IsLe", [](int32_t v) { return v <= 0; });
+}
+
+void OperandStack::IsGt() {
+  intTest("Incorrect operand type to IsGt", [](int32_t v) { return v > 0; });
+}
+
+void OperandStack::IsGe() {
+  intTest("Incorrect operand type to IsGe", [](int32_t v) { return v >= 0; });
+}

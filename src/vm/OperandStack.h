@@ -1,0 +1,121 @@
+#ifndef QV_VM_OPERANDSTACK_H
+#define QV_VM_OPERANDSTACK_H
+
+#include "vm/VmData.h"
+
+#include <cstdint>
+
+// The operand stack of one virtual machine: 1024 VmData slots, with the
+// typed arithmetic, conversion and comparison operations that the
+// instructions call.
+//
+// Entries are addressed by depth below the top (depth 0 is the top entry).
+// Of two operands the one pushed first is the left one; the top entry is the
+// right one. A two-operand operation pops the right operand and writes its
+// result into the left operand's slot in place; only OCmp pushes a new value.
+// Slots above the top are always null: an entry that leaves the stack is
+// nulled in its slot at once, which releases any heap reference it held.
+//
+// Rearranging and general operations report inconsistencies as error lines
+// and go on. An operand missing from the stack raises VmUnderflow, one of
+// the wrong type VmInvalidType, a zero divisor VmDivideByZero, and a push
+// onto a full stack ("Stack: Stack overflow!") VmInternalError; entries that
+// the failing operation already popped stay removed.
+//
+// Integer arithmetic is 32-bit two's complement with wrap-around (done in
+// unsigned); shift counts use their low five bits; floats are IEEE single
+// precision.
+class OperandStack {
+public:
+  static constexpr int32_t kCapacity = 1024;
+
+  OperandStack();
+  OperandStack(const OperandStack&) = delete;
+  OperandStack& operator=(const OperandStack&) = delete;
+  ~OperandStack();
+
+  void push(const VmData& value);
+  // The top entry, changeable in place.
+  VmData& top();
+  // The top entry, removed.
+  VmData pop();
+  void drop();
+  void dup();
+  // Pushes a copy of the entry at depth n (0 duplicates the top).
+  void get(int32_t n);
+
+  void swap();
+  // The entry at depth n moves to the top; the n entries above it move down.
+  // n <= 0 does nothing, 1 swaps.
+  void bubble(int32_t n);
+  // The top entry moves down to depth n; the n entries below it move up.
+  // n <= 0 does nothing, 1 swaps.
+  void sink(int32_t n);
+  // Drops entries until no more than depth are left.
+  void popTo(int32_t depth);
+  void clear();
+
+  bool isEmpty() const { return mDepth == 0; }
+  int32_t depth() const { return mDepth; }
+  int32_t getDepth() const { return mDepth; }
+  bool isAllocated() const { return mStorage != nullptr; }
+
+  // The entries from the bottom to the top.
+  VmData* begin() { return mStorage; }
+  VmData* end() { return mTop; }
+  const VmData* begin() const { return mStorage; }
+  const VmData* end() const { return mTop; }
+
+  // Typed operations (instruction in brackets where its name differs).
+  void IAdd();
+  void ISub();
+  void IMult();  // IMUL
+  void IDiv();
+  void IRem();
+  void INeg();
+  void FAdd();
+  void FSub();
+  void FMult();  // FMUL
+  void FDiv();
+  void FNeg();
+  void IShl();
+  void IShr();
+  void UIShr();  // IUSHR
+  void IAnd();
+  void IOr();
+  void IXor();
+  void INot();
+  void I2F();
+  void F2I();
+  void ICmp();
+  void FCmp();
+  void OCmp();
+  void IsEq();
+  void IsNe();
+  void IsLt();
+  void IsLe();
+  void IsGt();
+  void IsGe();
+
+private:
+  VmData popRaw();
+  void dropTop();
+  VmData& operandTop();
+  template <typename Op>
+  void intBinary(const char* message, Op op);
+  template <typename Op>
+  void floatBinary(const char* message, Op op);
+  template <typename Op>
+  void intUnary(const char* message, Op op);
+  template <typename Test>
+  void intTest(const char* message, Test test);
+  bool needsRotation(int32_t n, const char* emptyLine, const char* tooFarLine);
+  static void swapRaw(VmData& a, VmData& b);
+
+  VmData* mTop;
+  VmData* mStorage;
+  int32_t mCapacity;
+  int32_t mDepth;
+};
+
+#endif

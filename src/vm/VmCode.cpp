@@ -1,0 +1,5 @@
+#include "vm/VmCode.h"
+
+VmCodeBase::~VmCodeBase() = default;
+
+VmCode::~VmCode() = default;

@@ -1,0 +1,175 @@
+#include "vm/VmHeap.h"
+
+#include "util/Assert.h"
+#include "util/ErrorLog.h"
+#include "util/PlumtrexException.h"
+#include "vm/VirtualMachine.h"
+
+#include <cstring>
+
+VmHeap::VmHeap(int32_t itemCount)
+    : mItemCount(itemCount < 0 ? 0 : itemCount), mPool(mItemCount), mItems(new VmData[static_cast<size_t>(mItemCount)]) {}
+
+VmHeap::~VmHeap() { clear(); }
+
+int32_t VmHeap::itemsForText(size_t length) {
+  return static_cast<int32_t>((length + 1) / static_cast<size_t>(kCharsPerItem) + 1);
+}
+
+PoolReference VmHeap::allocate(int32_t siz) {
+  QV_ASSERT(siz >= 0);
+  const int32_t n = siz;
+  if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
+  PoolReference pr = mPool.allocate(n);
+  const int32_t offset = mPool.getOffset(pr);
+  // Free items hold no references, so they are overwritten without release.
+  for (int32_t i = offset; i < offset + n; ++i) {
+    mItems[i].mVMID = 0;
+    mItems[i].mType = VMUNKNOWN;
+    mItems[i].mInt = 0;
+  }
+  if (mLogging) ErrorLog::printError("VmHeap::allocate(%ld) returning %ld\n", static_cast<long>(n), static_cast<long>(offset));
+  return pr;
+}
+
+PoolReference VmHeap::allocate(const std::string& text) { return allocateText(text.data(), text.size()); }
+
+PoolReference VmHeap::allocate(const char* text) {
+  if (text == nullptr) text = "";
+  return allocateText(text, std::strlen(text));
+}
+
+PoolReference VmHeap::allocateText(const char* text, size_t length) {
+  if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
+  if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {
+    // Cannot fit however the heap is laid out.
+    ErrorLog::printError("Out of memory in VM Heap.");
+    QV_THROW(VmInternalError, PoolManager::kInvalidReference);
+  }
+  const int32_t items = itemsForText(length);
+  PoolReference pr = mPool.allocate(items);
+  const int32_t offset = mPool.getOffset(pr);
+  char* bytes = bytesAt(offset);
+  // The whole block is cleared, so its last byte is always a terminator,
+  // whatever setChar later overwrites.
+  std::memset(bytes, 0, static_cast<size_t>(items) * kCharsPerItem);
+  std::memcpy(bytes, text, length);
+  if (mLogging) {
+    ErrorLog::printError("VmHeap::allocate(%s) allocating %ld items at %ld\n", std::string(text, length).c_str(),
+                         static_cast<long>(items), static_cast<long>(offset));
+  }
+  return pr;
+}
+
+void VmHeap::addRef(const VmData& value) {
+  const PoolReference pr = value.getReference();
+  mPool.addRef(pr);
+  if (mLogging) {
+    ErrorLog::printError("VmHeap::addRef(%s) bumped refcount at %ld to %ld\n", value.toString().c_str(),
+                         static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
+  }
+}
+
+void VmHeap::logDecrement(const VmData& value) const {
+  if (!mLogging) return;
+  const PoolReference pr = value.getReference();
+  ErrorLog::printError("VmHeap::release(%s) decrementing refcount at %ld from %ld\n", value.toString().c_str(),
+                       static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
+}
+
+void VmHeap::beginRelease(const VmData& value) {
+  const PoolReference pr = value.getReference();
+  if (mLogging) {
+    ErrorLog::printError("VmHeap::release(%s) about to release item at %ld\n", value.toString().c_str(),
+                         static_cast<long>(pr));
+  }
+  const VmType type = value.getType();
+  if (type.isObject()) {
+    VirtualMachine* vm = value.findVM();
+    if (vm != nullptr) vm->callDestroy(value);
+  }
+  const int32_t offset = mPool.getOffset(pr);
+  const int32_t length = mPool.getLength(pr);
+  ReleaseFrame frame{value.getVMID(), type, pr, offset, offset};
+  if (type.isObject() || type == VMARRAY || type == VMHANDLER) {
+    frame.end = offset + length;
+  } else if (type == VMSTRING) {
+    std::memset(bytesAt(offset), 0, static_cast<size_t>(length) * kCharsPerItem);
+  }
+  mReleaseStack.push_back(frame);
+}
+
+bool VmHeap::finishRelease(const ReleaseFrame& frame) {
+  const VmDataView view(frame.vmID, frame.type, static_cast<int32_t>(frame.pr));
+  logDecrement(view.get());
+  return mPool.release(frame.pr);
+}
+
+// The last reference to a block goes: an object's destroy method runs, then
+// every item of the block, first to last, becomes integer 0, and a nested
+// block of this heap whose last reference that was is taken apart in turn,
+// before the next item. The nesting is kept on an explicit stack, so a chain
+// of thousands of objects does not run the machine stack out.
+bool VmHeap::release(const VmData& value) {
+  if (!mItems) return false;
+  const PoolReference pr = value.getReference();
+  if (!mPool.isLastReference(pr)) {
+    logDecrement(value);
+    return mPool.release(pr);
+  }
+  const size_t base = mReleaseStack.size();
+  struct Unwind {
+    std::vector<ReleaseFrame>& stack;
+    size_t base;
+    ~Unwind() { stack.resize(base); }
+  } unwind{mReleaseStack, base};
+
+  bool freed = false;
+  beginRelease(value);
+  while (mReleaseStack.size() > base) {
+    ReleaseFrame& frame = mReleaseStack.back();
+    if (frame.next == frame.end) {
+      const ReleaseFrame done = frame;
+      mReleaseStack.pop_back();
+      const bool blockFreed = finishRelease(done);
+      if (mReleaseStack.size() == base) freed = blockFreed;
+      continue;
+    }
+    const int16_t owner = frame.vmID;
+    VmData& item = mItems[frame.next++];
+    const VmData::Fields old = item.detach();
+    item.mType = VMINT;
+    if (!old.type.isReferenceType() || old.payload == 0) continue;
+    const PoolReference nested = static_cast<PoolReference>(old.payload);
+    if (old.vmID == owner && mPool.isLastReference(nested)) {
+      const VmDataView view(old.vmID, old.type, old.payload);
+      beginRelease(view.get());
+    } else {
+      VmData::releaseFields(old);
+    }
+  }
+  return freed;
+}
+
+int32_t VmHeap::getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }
+
+VmData& VmHeap::getItem(int32_t offset) {
+  if (!mItems || offset < 0 || offset >= mItemCount) QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)");
+  return mItems[offset];
+}
+
+VmData& VmHeap::getItemFor(const VmData& value) { return getItem(getOffset(value)); }
+
+int32_t VmHeap::getStringCapacity(PoolReference pr) const { return mPool.getLength(pr) * kCharsPerItem - 1; }
+
+bool VmHeap::setLogging(bool on) {
+  const bool previous = mLogging;
+  mLogging = on;
+  return previous;
+}
+
+void VmHeap::clear() {
+  if (mItems) std::memset(static_cast<void*>(mItems.get()), 0, static_cast<size_t>(mItemCount) * sizeof(VmData));
+  mItems.reset();
+  mItemCount = 0;
+}

@@ -1,0 +1,93 @@
+#ifndef QV_VM_VMHEAP_H
+#define QV_VM_VMHEAP_H
+
+#include "vm/PoolManager.h"
+#include "vm/VmData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The heap of one virtual machine: a fixed array of VmData items in which
+// all its objects, arrays, strings and handlers live, handed out in blocks
+// by its PoolManager. Reference counting is the only reclamation: when the
+// last reference to a block goes, an object's destroy method runs, then the
+// block's items are cleared (releasing what they refer to, depth first) and
+// the block is freed. Two objects that refer to each other stay until the
+// heap itself goes.
+//
+// Strings are stored inline: a text of n characters takes (n + 1) / 8 + 1
+// items, eight bytes each, with room for the terminating zero.
+class VmHeap {
+public:
+  static constexpr int32_t kMachineItems = 16384;
+  static constexpr int32_t kCharsPerItem = static_cast<int32_t>(sizeof(VmData));
+
+  explicit VmHeap(int32_t itemCount);
+  VmHeap(const VmHeap&) = delete;
+  VmHeap& operator=(const VmHeap&) = delete;
+  virtual ~VmHeap();
+
+  // A block of n null items. A full heap raises VmInternalError (the lookup
+  // of the 0 that the pool returns fails).
+  PoolReference allocate(int32_t n);
+  // A string block holding the text.
+  PoolReference allocate(const std::string& text);
+  PoolReference allocate(const char* text);
+
+  void addRef(const VmData& value);
+  // Drops one reference; true when the block was freed.
+  bool release(const VmData& value);
+
+  int32_t getOffset(const VmData& value) const;
+  // The item at an absolute offset; VmInternalError outside the heap.
+  VmData& getItem(int32_t offset);
+  // The first item of the value's block.
+  VmData& getItemFor(const VmData& value);
+  int32_t getStringCapacity(PoolReference pr) const;
+
+  PoolManager& getPool() { return mPool; }
+  const PoolManager& getPool() const { return mPool; }
+  int32_t getPoolSize() const { return mPool.getSize(); }
+  int32_t getAllocatedSize() const { return mPool.getAllocatedSize(); }
+  int32_t getItemCount() const { return mItemCount; }
+
+  // Trace lines for allocate, addRef and release (error letter).
+  bool setLogging(bool on);
+  bool isLogging() const { return mLogging; }
+
+  // Ends the contents at once: every item is zeroed and the array freed;
+  // nothing is released item by item. Later releases return false.
+  void clear();
+
+  // Items needed for a text of that length.
+  static int32_t itemsForText(size_t length);
+
+private:
+  // One block being taken apart: its items from next to end are still to
+  // be cleared.
+  struct ReleaseFrame {
+    int16_t vmID;
+    VmType type;
+    PoolReference pr;
+    int32_t next;
+    int32_t end;
+  };
+
+  PoolReference allocateText(const char* text, size_t length);
+  void beginRelease(const VmData& value);
+  bool finishRelease(const ReleaseFrame& frame);
+  void logDecrement(const VmData& value) const;
+  char* bytesAt(int32_t offset) { return reinterpret_cast<char*>(&mItems[offset]); }
+
+  bool mLogging = false;
+  int32_t mItemCount;
+  PoolManager mPool;
+  std::unique_ptr<VmData[]> mItems;
+  std::vector<ReleaseFrame> mReleaseStack;  // grows to the deepest nesting met, then stays
+
+  friend class VmData;
+};
+
+#endif

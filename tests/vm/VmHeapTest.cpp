@@ -1,0 +1,183 @@
+#include "support/AssertHooks.h"
+#include "support/LogCapture.h"
+#include "util/PlumtrexException.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmData.h"
+#include "vm/VmHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the destroy method would see of each object it is run on.
+class RecordingMachine : public VirtualMachine {
+public:
+  void callDestroy(const VmData& object) override {
+    destroyed.push_back(object.getPayload());
+    firstFieldAtDestroy.push_back(object.getItemCount() > 0 ? object[0].getPayload() : -1);
+  }
+
+  std::vector<int32_t> destroyed;
+  std::vector<int32_t> firstFieldAtDestroy;
+};
+
+class VmHeapTest : public testing::Test {
+protected:
+  VmHeap& heap() { return vm.getHeap(); }
+  int32_t used() { return heap().getAllocatedSize(); }
+
+  RecordingMachine vm;
+};
+
+}  // namespace
+
+TEST_F(VmHeapTest, BlocksFollowEachOtherAndAnExactFitIsReused) {
+  VmHeap& h = heap();
+  EXPECT_EQ(h.getPoolSize(), VmHeap::kMachineItems);
+  VmData large(vm, VMARRAY, 5);
+  VmData one(vm, VMARRAY, 1);
+  VmData three(vm, VMARRAY, 3);
+  VmData other(vm, VMARRAY, 1);
+  EXPECT_EQ(large.getPoolIndex(), 0);
+  EXPECT_EQ(one.getPoolIndex(), 5);
+  EXPECT_EQ(three.getPoolIndex(), 6);
+  large.setInt(0);
+  three.setInt(0);
+  VmData again(vm, VMARRAY, 3);
+  EXPECT_EQ(again.getPoolIndex(), 6);  // not the larger block at 0
+  EXPECT_EQ(used(), 5);
+}
+
+TEST_F(VmHeapTest, ReleasingAnArrayOfStringsReleasesItsStrings) {
+  VmData shared;
+  {
+    VmData array(vm, VMARRAY, 3, VMSTRING);
+    EXPECT_EQ(used(), 6);
+    array[0].setString(vm, "a longer text");  // 2 items
+    shared = array[1];
+    EXPECT_EQ(heap().getPool().getRefCount(shared.getReference()), 2);
+  }
+  EXPECT_EQ(used(), 1);  // the shared string survives
+  EXPECT_EQ(heap().getPool().getRefCount(shared.getReference()), 1);
+  shared.setInt(0);
+  EXPECT_EQ(used(), 0);
+}
+
+TEST_F(VmHeapTest, NestedArraysAreReleasedDepthFirst) {
+  {
+    VmData outer(vm, VMARRAY, 2);
+    outer[0] = VmData(vm, VMARRAY, 2, VMSTRING);
+    outer[1] = VmData(vm, "leaf");
+    EXPECT_EQ(used(), 2 + 2 + 2 + 1);
+  }
+  EXPECT_EQ(used(), 0);
+}
+
+TEST_F(VmHeapTest, AnObjectsDestroyMethodRunsOnceBeforeItsFieldsAreCleared) {
+  VmData object(vm, VmType(3), 2);
+  object[0].setInt(77);
+  const int32_t payload = object.getPayload();
+  VmData copy(object);
+  object.setInt(0);
+  EXPECT_TRUE(vm.destroyed.empty());
+  copy = VmData();
+  EXPECT_EQ(vm.destroyed, std::vector<int32_t>{payload});
+  EXPECT_EQ(vm.firstFieldAtDestroy, std::vector<int32_t>{77});
+  EXPECT_EQ(used(), 0);
+
+  // Arrays and strings have no destroy method.
+  VmData(vm, VMARRAY, 2);
+  VmData(vm, "text");
+  EXPECT_EQ(vm.destroyed.size(), 1u);
+}
+
+TEST_F(VmHeapTest, NestedObjectsAreTakenApartDepthFirst) {
+  int32_t a, b, c, d;
+  {
+    VmData objectA(vm, VmType(3), 2);
+    VmData objectB(vm, VmType(3), 1);
+    VmData objectC(vm, VmType(3), 1);
+    VmData objectD(vm, VmType(3), 1);
+    a = objectA.getPayload();
+    b = objectB.getPayload();
+    c = objectC.getPayload();
+    d = objectD.getPayload();
+    objectA[0] = objectB;
+    objectA[1] = objectC;
+    objectB[0] = objectD;
+    VmData keep = objectA;
+  }
+  EXPECT_EQ(vm.destroyed, (std::vector<int32_t>{a, b, d, c}));
+  EXPECT_EQ(used(), 0);
+}
+
+TEST_F(VmHeapTest, AChainAsLongAsTheHeapIsReleasedWithoutRunningTheStackOut) {
+  {
+    VmData head(vm, VmType(3), 1);
+    VmData tail = head;
+    while (used() < VmHeap::kMachineItems) {
+      VmData next(vm, VmType(3), 1);
+      tail[0] = next;
+      tail = next;
+    }
+  }
+  EXPECT_EQ(used(), 0);
+  EXPECT_EQ(vm.destroyed.size(), static_cast<size_t>(VmHeap::kMachineItems));
+}
+
+TEST_F(VmHeapTest, ObjectsReferringToEachOtherStayUntilTheHeapIsCleared) {
+  {
+    VmData a(vm, VmType(3), 1);
+    VmData b(vm, VmType(3), 1);
+    a[0] = b;
+    b[0] = a;
+  }
+  EXPECT_EQ(used(), 2);
+  EXPECT_TRUE(vm.destroyed.empty());
+
+  VmData survivor(vm, "after");
+  heap().clear();
+  EXPECT_EQ(heap().getItemCount(), 0);
+  EXPECT_FALSE(heap().release(survivor));
+  EXPECT_TRUE(vm.destroyed.empty());
+  EXPECT_THROW(heap().allocate(1), VmInternalError);
+}
+
+TEST_F(VmHeapTest, AFullHeapReportsAndRaises) {
+  qvtest::LogCapture log("e");
+  EXPECT_THROW(VmData(vm, VMARRAY, 20000), VmInternalError);
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines()[0], "Out of memory in VM Heap.");
+  EXPECT_THROW(VmData(vm, std::string(VmHeap::kMachineItems * 8, 'x')), VmInternalError);
+  EXPECT_EQ(used(), 0);
+
+  qvtest::AssertRecorder asserts;
+  EXPECT_THROW(heap().allocate(-1), VmInternalError);
+  EXPECT_TRUE(asserts.fired("siz >= 0"));
+}
+
+TEST_F(VmHeapTest, LoggingTracesAllocationAndCounting) {
+  qvtest::LogCapture log("e");
+  EXPECT_FALSE(heap().setLogging(true));
+  EXPECT_TRUE(heap().isLogging());
+  {
+    VmData array(vm, VMARRAY, 2);
+    VmData copy(array);
+    VmData text(vm, "abc");
+  }
+  EXPECT_TRUE(heap().setLogging(false));
+  const std::vector<std::string> expected = {
+      "VmHeap::allocate(2) returning 0",
+      "VmHeap::addRef(ArrayRef:1) bumped refcount at 1 to 2",
+      "VmHeap::allocate(abc) allocating 1 items at 2",
+      "VmHeap::release(String: 2 = 'abc') about to release item at 2",
+      "VmHeap::release(String: 2 = '') decrementing refcount at 2 from 1",
+      "VmHeap::release(ArrayRef:1) decrementing refcount at 1 from 2",
+      "VmHeap::release(ArrayRef:1) about to release item at 1",
+      "VmHeap::release(ArrayRef:1) decrementing refcount at 1 from 1",
+  };
+  EXPECT_EQ(log.lines(), expected);
+}
