@@ -5,6 +5,8 @@
 // named terms that code builds, prints, reads back and looks up, and runs
 // of a template over a bound list. Nothing leaves it as an exception.
 
+#include "util/Vector.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -89,6 +91,8 @@ public:
     const char* name;
     const Vector* vector;
   };
+  // The argument of addNamedVector.
+  using NamedVector = NamedVectorOf<math::Vector>;
 
   class List {
   public:
@@ -116,7 +120,8 @@ public:
     void addBool(bool value);
     void addList(Name name, const List& list);
     void addList(const List& list);
-    // Any vector with float members x, y and z: a sub-list of x, y, z.
+    // A math::Vector (or any type with float members x, y and z): a sub-list
+    // of the terms x, y and z.
     template <typename Vector>
     void addVector(Name name, const Vector& vector) {
       List parts;

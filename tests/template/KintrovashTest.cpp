@@ -74,7 +74,8 @@ TEST_F(KintrovashTest, TagsListsAndIterators) {
   list.addInt("n", 2);
   Xyz position{1.5f, -2, 0.25f};
   list.addVector("at", position);
-  Kintrovash::NamedVectorOf<Xyz> named{"to", &position};
+  math::Vector direction(1.5f, -2, 0.25f);
+  Kintrovash::NamedVector named{"to", &direction};
   list.addNamedVector(named);
   std::string text;
   list.getString("dup", text);
@@ -94,7 +95,7 @@ TEST_F(KintrovashTest, TagsListsAndIterators) {
     ++lists;
   }
   EXPECT_EQ(lists, 2);
-  Xyz read;
+  math::Vector read(9, 9, 9);
   list.getVector("to", read);
   EXPECT_FLOAT_EQ(read.y, -2);
   EXPECT_FLOAT_EQ(read.z, 0.25f);
