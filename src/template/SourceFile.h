@@ -4,11 +4,15 @@
 #include <memory>
 #include <string>
 
+class AssetFileEntry;
+template <typename T>
+class RCPtr;
+
 namespace kint {
 
 // A file the template language reads: a template, an included file or a
-// list file. The game's file layer supplies them through a
-// SourceFileProvider; without one installed they are plain files on disk.
+// list file, supplied by a SourceFileProvider. Without one installed, game
+// files come from the asset tree and other paths from the file system.
 class SourceFile {
 public:
   SourceFile() = default;
@@ -42,13 +46,14 @@ public:
   virtual std::unique_ptr<SourceFile> findFilesystemFile(const std::string& path) = 0;
 };
 
-// The provider in force; null restores the plain files on disk, whose game
-// files are taken relative to the current directory.
+// The provider in force; null restores the asset layer.
 void setSourceFileProvider(SourceFileProvider* provider);
 SourceFileProvider& sourceFileProvider();
 
-// A plain file on disk.
+// A plain file on disk (for providers of other file layers).
 std::unique_ptr<SourceFile> makeDiskSourceFile(const std::string& path);
+// A file of the asset layer, read through its own reader.
+std::unique_ptr<SourceFile> makeAssetSourceFile(const RCPtr<AssetFileEntry>& entry);
 
 }  // namespace kint
 

@@ -1,5 +1,10 @@
 #include "LanguageTest.h"
 
+#include "assets/AssetTree.h"
+#include "pakbuild/PakWriter.h"
+
+#include <sys/stat.h>
+
 namespace {
 
 using qvtest::LanguageTest;
@@ -150,6 +155,41 @@ TEST_F(ListFileTest, TemplatesReadAndWriteLists) {
   EXPECT_EQ(run(templateFile(badPath)), -1);
   EXPECT_NE(mErr.str().find("Can't write to file \"/nonexistent-dir/x.lst\""), std::string::npos);
   EXPECT_EQ(output("&isnil(readlist(\"lists/missing.lst\"))\n"), "1\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Game files from pak archives through the asset layer.
+class PakFiles : public kint::SourceFileProvider {
+public:
+  std::unique_ptr<kint::SourceFile> findGameFile(const std::string& name) override {
+    RCPtr<AssetFileEntry> found = mTree.find(name);
+    return found ? kint::makeAssetSourceFile(found) : nullptr;
+  }
+  std::unique_ptr<kint::SourceFile> findFilesystemFile(const std::string&) override { return nullptr; }
+
+private:
+  AssetTree mTree;
+};
+
+TEST_F(ListFileTest, TemplatesAndListsFromArchives) {
+  std::string pak = qvtest::prefsDir() + "/modules/text.pak";
+  ::mkdir((qvtest::prefsDir() + "/modules").c_str(), 0755);
+  PakWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.addFile("text/gen.mac", "first\r\nsecond\n% LOCAL l := readlist(\"text/parts.lst\");\n"
+                                               "&(l.wheel) wheels\nlast\n",
+                             error))
+      << error;
+  ASSERT_TRUE(writer.addFile("text/parts.lst", "(wheel => 4)", error)) << error;
+  ASSERT_TRUE(writer.write(pak, error)) << error;
+  PakFiles files;
+  kint::setSourceFileProvider(&files);
+  EXPECT_EQ(run("text/gen.mac"), 0) << mErr.str();
+  EXPECT_EQ(mOut.str(), "first\nsecond\n4 wheels\nlast\n");
+  kint::setSourceFileProvider(mFiles.get());
 }
 
 }  // namespace
