@@ -103,7 +103,7 @@ TEST_F(BindCommandTest, RepliesFitTheReplyBuffer) {
 }
 
 TEST_F(BindCommandTest, TheStartUpScriptBindsTheCameraKeys) {
-  std::istringstream script(qvtest::readFile(qvtest::gameDir() + "/text/default.cfg"));
+  std::istringstream script(qvtest::readFile(qvtest::sourceDir() + "/data/text/default.cfg"));
   std::string line;
   while (std::getline(script, line)) {
     if (!line.empty()) {
