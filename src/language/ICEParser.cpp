@@ -1,12 +1,66 @@
 #include "language/ICEParser.h"
 
+#include "language/CodeStream.h"
+#include "language/TypeList.h"
+#include "language/VMFCache.h"
+#include "util/ErrorLog.h"
+#include "util/StringUtil.h"
+
+#include <vector>
+
+ICEParser* ICEParser::sInstance = nullptr;
+
 namespace {
-const char kDefaultClassSearchPath[] = "Vehicles;Components/Physical;Components/Logical;Include;Scenarios";
+const char kSourceExtension[] = ".ice";
 }
 
-ICEParser::ICEParser() : mClassSearchPath(kDefaultClassSearchPath) {}
+ICEParser::ICEParser() : mCache(std::make_unique<VMFCache>()), mClassTable(mCache.get()) { resetCompileState(); }
 
-ICEParser& ICEParser::getInstance() {
-  static ICEParser parser;
-  return parser;
+ICEParser::~ICEParser() {
+  if (sInstance == this) sInstance = nullptr;
+}
+
+ICEParser* ICEParser::getInstance() {
+  if (!sInstance) sInstance = new ICEParser;
+  return sInstance;
+}
+
+void ICEParser::reset() {
+  delete sInstance;
+  sInstance = nullptr;
+  resetCompileState();
+}
+
+void ICEParser::resetCompileState() {
+  resetCodeGeneratorState();
+  TypeList::getInstance()->reset();
+}
+
+ClassSymbol* ICEParser::getCurrentClass() const {
+  if (!mCurrentClass) ErrorLog::suspend("ICEParser", 84, "mCurrentClass");
+  return mCurrentClass;
+}
+
+const char* ICEParser::getSourceFileName() const {
+  static std::string sName;
+  std::vector<std::string> parts;
+  splitPath(mCurrentFile ? mCurrentFile : "", parts);
+  parts[3] = kSourceExtension;
+  sName = joinStrings(parts, kNoSeparator);
+  return sName.c_str();
+}
+
+void ICEParser::generateCode(CodeStream& code) { mClassTable.gen(code); }
+
+std::string ICEParser::getSearchPath() const {
+  std::vector<std::string> directories = mCache->getSearchDirectories();
+  for (std::string& directory : directories) {
+    if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  }
+  return joinStrings(directories, ';');
+}
+
+void ICEParser::releaseCompileObjects() {
+  mClassTable.clear();
+  mCurrentClass = nullptr;
 }

@@ -3,9 +3,40 @@
 #include "assets/ChuffError.h"
 #include "language/TypeInfo.h"
 
+#include <cctype>
+#include <sstream>
+
+Symbol::Symbol(std::string name, TypeInfo* type, int token) : Symbol(std::move(name), type, token, kOtherCategory) {}
+
+Symbol::Symbol(std::string name, TypeInfo* type, int token, int category)
+    : mCategory(category), mName(std::move(name)), mType(type), mToken(token) {}
+
 Symbol::~Symbol() = default;
 
+std::string Symbol::toString() const {
+  std::ostringstream text;
+  text << mName << " (0x" << std::hex << mID << ")";
+  return text.str();
+}
+
+void Symbol::setParent(Symbol* parent) { mParent = parent; }
+Symbol* Symbol::getParent() const { return mParent; }
+void Symbol::gen(CodeStream&) {}
+void Symbol::setID(int id) { mID = id; }
+int Symbol::getID() const { return mID; }
+bool Symbol::walk(ClassWalker&, int, bool) { return true; }
 bool Symbol::writeVMF(ChuffChunkWriter&, bool) { return true; }
+int Symbol::getCategory() const { return mCategory; }
+
+bool Symbol::nameEquals(const std::string& name) const { return namesEqual(mName, name); }
+
+bool Symbol::namesEqual(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
 
 VmfMemberRecord Symbol::memberRecord() const {
   VmfMemberRecord record;
