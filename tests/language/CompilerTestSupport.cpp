@@ -1,0 +1,108 @@
+#include "CompilerTestSupport.h"
+
+#include "language/ArraySymbol.h"
+#include "language/ClassSymbol.h"
+#include "language/CodeStream.h"
+#include "language/GeneralSymbolTable.h"
+#include "language/HeapTracker.h"
+#include "language/ICEParser.h"
+#include "language/TypeList.h"
+#include "language/UserProcSymbol.h"
+#include "language/UserType.h"
+#include "language/VMFCache.h"
+#include "language/VarSymbol.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace qvtest {
+
+void endCompilation() {
+  if (ICEParser::exists()) ICEParser::getInstance()->releaseCompileObjects();
+  TypeList::getInstance()->forget();
+  HeapTracker::deleteAll();
+}
+
+CompilerScope::CompilerScope() { ICEParser::reset(); }
+
+CompilerScope::~CompilerScope() {
+  endCompilation();
+  ICEParser::reset();
+  endCompilation();
+}
+
+ClassFileBuilder::ClassFileBuilder() { TypeList::getInstance()->reset(); }
+
+ClassFileBuilder::~ClassFileBuilder() {
+  TypeList::getInstance()->forget();
+  HeapTracker::deleteAll();
+}
+
+ClassSymbol* ClassFileBuilder::define(const std::string& name, ClassSymbol* base) {
+  auto symbol = new ClassSymbol(name, base ? base->getMembers() : nullptr);
+  TypeInfo* parent = base ? base->getType() : nullptr;
+  symbol->setType(TypeList::getInstance()->getUserType(name, parent, symbol));
+  symbol->setInInterface(true);
+  if (base) {
+    base->setUsedAsBase(true);
+    MemberIDPool& ids = symbol->getMembers()->getIDPool();
+    const MemberIDPool& baseIDs = base->getMembers()->getIDPool();
+    ids.reset(kFieldCategory, baseIDs.getNext(kFieldCategory));
+    ids.reset(kProcedureCategory, baseIDs.getNext(kProcedureCategory));
+  }
+  return symbol;
+}
+
+ClassSymbol* ClassFileBuilder::external(const std::string& name) {
+  ClassSymbol* symbol = define(name);
+  symbol->setDefinition(false);
+  return symbol;
+}
+
+VarSymbol* ClassFileBuilder::field(ClassSymbol* owner, const std::string& name, TypeInfo* type, bool isPublic) {
+  auto variable = new VarSymbol(name, type, 0);
+  variable->setPublic(isPublic);
+  owner->getMembers()->add(variable);
+  return variable;
+}
+
+ArraySymbol* ClassFileBuilder::arrayField(ClassSymbol* owner, const std::string& name, TypeInfo* elementType) {
+  auto array = new ArraySymbol(name, elementType, 0);
+  owner->getMembers()->add(array);
+  return array;
+}
+
+UserProcSymbol* ClassFileBuilder::method(ClassSymbol* owner, const std::string& name, TypeInfo* result,
+                                         const Params& params, bool isPublic) {
+  GeneralSymbolTable* scope = owner->getMembers()->newScope();
+  for (const auto& param : params) scope->add(new VarSymbol(param.first, param.second, 0));
+  auto procedure = new UserProcSymbol(name, result, 0, scope);
+  procedure->setPublic(isPublic);
+  owner->getMembers()->add(procedure);
+  return procedure;
+}
+
+bool ClassFileBuilder::write(const std::string& path, const std::vector<ClassSymbol*>& classes,
+                             const std::string& searchPath) {
+  VMFCache& cache = ICEParser::getInstance()->getCache();
+  std::string saved = cache.getSearchPath();
+  if (!searchPath.empty()) cache.setSearchPath(searchPath);
+  std::ostringstream bytes;
+  CodeStream code;
+  bool written = code.writeVMF(bytes, classes);
+  cache.setSearchPath(saved);
+  makeParentDirs(path);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes.str();
+  return written && out.good();
+}
+
+void makeParentDirs(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    ::mkdir(path.substr(0, slash).c_str(), 0700);
+  }
+}
+
+}  // namespace qvtest
