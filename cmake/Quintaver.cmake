@@ -27,6 +27,5 @@ function(qv_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_test_support)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QV_GAME_DIR=${QV_GAME_DIR};QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

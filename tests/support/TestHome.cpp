@@ -52,12 +52,12 @@ bool fileExists(const std::string& path) {
 
 std::string sourceDir() {
   const char* dir = std::getenv("QV_SOURCE_DIR");
-  return dir ? dir : ".";
+  return dir ? dir : QV_DEFAULT_SOURCE_DIR;
 }
 
 std::string gameDir() {
   const char* dir = std::getenv("QV_GAME_DIR");
-  return dir ? dir : "game";
+  return dir ? dir : QV_DEFAULT_GAME_DIR;
 }
 
 // Used by the test main around every test.

@@ -1,5 +1,7 @@
 #include "util/linux/vesk_paths.h"
 
+#include "util/linux/vesk_pathsearch.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -111,24 +113,7 @@ void vesk_initpaths(const char* argv0) {
   if (program.find('/') != std::string::npos) {
     executable = program;
   } else {
-    const char* pathEnv = std::getenv("PATH");
-    std::string path = pathEnv ? pathEnv : "";
-    size_t start = 0;
-    while (true) {
-      size_t end = path.find(':', start);
-      std::string element = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      std::string candidate;
-      if (!element.empty() && element[0] == '~') {
-        candidate = home;
-        element.erase(0, 1);
-      }
-      if (element.size() >= 2) candidate += element + "/";
-      candidate += "./" + program;
-      executable = candidate;
-      if (access(candidate.c_str(), X_OK) == 0) break;
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
+    vesk_searchpath(program.c_str(), home.c_str(), executable);
   }
 
   char resolved[PATH_MAX];

@@ -1,0 +1,5 @@
+#include "language/parser/SSYaccStackElement.h"
+
+void SSYaccStackElement::destroy() { delete this; }
+
+SSYaccStackElement::~SSYaccStackElement() = default;

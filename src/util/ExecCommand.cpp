@@ -1,0 +1,80 @@
+#include "util/ExecCommand.h"
+
+#include "util/CommandAnchors.h"
+#include "util/CommandProcessor.h"
+#include "util/ErrorLog.h"
+#include "util/GameFileReader.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kLineBuffer = ExecCommand::kMaxLineLength + 1;
+
+ExecCommand theExecCommand;
+
+}  // namespace
+
+void anchorExecCommand() {}
+
+ExecCommand::ExecCommand() : ConsoleCommand("exec") {}
+
+std::string ExecCommand::getUsage() { return "Exec [filename]: Executes the commands stored in the specified file.\n"; }
+
+bool ExecCommand::showInHelp() { return true; }
+
+ExecCommand::LineRead ExecCommand::readLine(GameFileReader& file, std::string& line) {
+  line.clear();
+  char buffer[kLineBuffer];
+  bool gotAny = false;
+  // A line longer than the buffer arrives in parts; only as much of it is
+  // kept as tells whether it is too long.
+  while (true) {
+    if (file.getline(buffer, kLineBuffer) != 1) break;
+    gotAny = true;
+    const std::string part(buffer);
+    if (line.size() <= kMaxLineLength) line += part.substr(0, kMaxLineLength + 1 - line.size());
+    if (part.empty() || part.back() == '\n' || file.eof()) break;
+  }
+  const size_t cr = line.find('\r');
+  if (cr != std::string::npos) line.erase(cr);
+  const size_t lf = line.find('\n');
+  if (lf != std::string::npos) line.erase(lf);
+  if (!gotAny) return LineRead::kNothing;
+  return line.size() <= kMaxLineLength ? LineRead::kLine : LineRead::kTooLong;
+}
+
+std::string ExecCommand::executeArgs(const Words& words) {
+  if (words.size() != 2) return getUsage();
+  const std::string& name = words[1];
+  CommandProcessor* processor = CommandProcessor::getInstance();
+  if (processor->getScriptDepth() >= kMaxScriptDepth) {
+    ErrorLog::printError("ExecCommand::executeArgs(%s): scripts nested more than %zu deep, not run\n", name.c_str(),
+                         kMaxScriptDepth);
+    return "Scripts nested too deeply: " + name + " not run.\n";
+  }
+
+  std::unique_ptr<GameFileReader> file = GameFileReader::open(name);
+  if (file->eof()) return "File not found: " + name + ".\n";
+
+  // The queue is pushed with its first line, so that no script queue on the
+  // stack is ever empty (a script of nothing but over-long lines pushes none).
+  bool pushed = false;
+  std::string line;
+  for (int lineNumber = 1; !file->eof(); ++lineNumber) {
+    const LineRead read = readLine(*file, line);
+    if (read == LineRead::kTooLong) {
+      ErrorLog::printError("ExecCommand::executeArgs(%s): line %d is longer than %zu characters, skipped\n",
+                           name.c_str(), lineNumber, kMaxLineLength);
+      continue;
+    }
+    if (!pushed) processor->pushScriptQueue();
+    pushed = true;
+    processor->queueScriptLine(line);
+    // A read that delivers nothing is the end, even from a reader that does
+    // not say so: the loop never spins on a file it cannot read.
+    if (read == LineRead::kNothing) break;
+  }
+  file->close();
+  return std::string();
+}
