@@ -45,6 +45,19 @@ bool GeneralSymbolTable::writeMembers(ChuffChunkWriter& parent, bool definition)
   return true;
 }
 
+void GeneralSymbolTable::renumber() {
+  const int categories[] = {kFieldCategory, kProcedureCategory};
+  for (int category : categories) mIDs.reset(category, mIDs.getFirst(category));
+  for (bool publicPass : {true, false}) {
+    for (Symbol* symbol : mSymbols) {
+      int category = symbol->getCategory();
+      if (category != kFieldCategory && category != kProcedureCategory) continue;
+      if (symbol->isPublic() != publicPass || symbol->getID() < mIDs.getFirst(category)) continue;
+      symbol->setID(mIDs.allocate(category));
+    }
+  }
+}
+
 void GeneralSymbolTable::clear() {
   setParentScope(nullptr);
   mSymbols.clear();

@@ -32,6 +32,11 @@ public:
   // Every member when the class is defined in this compilation, otherwise
   // only the referenced ones; false at the first member that fails.
   bool writeMembers(ChuffChunkWriter& parent, bool definition) const;
+  // Renumbers a finished class's own members in categories 0 and 1: both
+  // pools start again at their first ID, then the public members and after
+  // them the others take new IDs in table order. Members that kept an
+  // inherited ID below the first keep it.
+  void renumber();
   // Detaches the scope from its parent and forgets its symbols (which live on).
   void clear();
 

@@ -1,9 +1,13 @@
 #include "language/ICEParser.h"
 
 #include "language/CodeStream.h"
+#include "language/CompilerError.h"
 #include "language/TypeList.h"
 #include "language/VMFCache.h"
 #include "util/ErrorLog.h"
+#include "language/parser/ICELexClass.h"
+#include "language/parser/ICEYaccClass.h"
+#include "language/parser/SSException.h"
 #include "util/StringUtil.h"
 
 #include <vector>
@@ -36,6 +40,28 @@ void ICEParser::resetCompileState() {
   TypeList::getInstance()->reset();
 }
 
+int ICEParser::parseFile(const char* sourcePath, const char* lexerTablePath, const char* parserTablePath) {
+  mCurrentFile = sourcePath;
+  try {
+    ICEYaccClass parser(parserTablePath);
+    ICELexClass lexer(sourcePath, lexerTablePath);
+    parser.setLex(&lexer);
+    resetGrammarState();
+    parser.reset();
+    parser.parse();
+    parser.setLex(nullptr);
+  } catch (const CompilerError& error) {
+    // Reported errors are in the error stream already.
+    if (mErrorCount != 0) return 0;
+    ErrorLog::printError("parseFile::parseError: %s\n", error.str().c_str());
+    return -1;
+  } catch (const SSException& error) {
+    ErrorLog::printErrorAndSuspend("parser error '%s'\n", error.message());
+    return -2;
+  }
+  return 0;
+}
+
 ClassSymbol* ICEParser::getCurrentClass() const {
   if (!mCurrentClass) ErrorLog::suspend("ICEParser", 84, "mCurrentClass");
   return mCurrentClass;
@@ -63,4 +89,5 @@ std::string ICEParser::getSearchPath() const {
 void ICEParser::releaseCompileObjects() {
   mClassTable.clear();
   mCurrentClass = nullptr;
+  mCurrentFile = nullptr;
 }

@@ -31,6 +31,14 @@ public:
   ICEParser(const ICEParser&) = delete;
   ICEParser& operator=(const ICEParser&) = delete;
 
+  // Parses one preprocessed source file with the grammar's lexer and
+  // parser over the two table files. 0 after a parse that ended normally
+  // or through a reported error, -1 when the parse was ended with no error
+  // counted, -2 when the lexer or parser failed (a missing or broken table,
+  // an unreadable source); errors are counted and written to the error
+  // stream either way.
+  int parseFile(const char* sourcePath, const char* lexerTablePath, const char* parserTablePath);
+
   ClassSymbolTable& getClassTable() { return mClassTable; }
   VMFCache& getCache() { return *mCache; }
   int getErrorCount() const { return mErrorCount; }
