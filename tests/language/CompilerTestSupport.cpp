@@ -12,7 +12,14 @@
 #include "language/VMFCache.h"
 #include "language/VarSymbol.h"
 
+#include "support/TestHome.h"
+#include "util/LooseGameFile.h"
+#include "util/linux/vesk_paths.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -103,6 +110,43 @@ void makeParentDirs(const std::string& path) {
   for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     ::mkdir(path.substr(0, slash).c_str(), 0700);
   }
+}
+
+namespace {
+const char kDataVariable[] = "QUINTAVER_DATA";
+const char kSelf[] = "/proc/self/exe";
+}  // namespace
+
+ProgramFolder::ProgramFolder() : mPath(makeTempDir("qvprogram")) {
+  ::mkdir((mPath + "/text").c_str(), 0700);
+  for (const char* name : {"ICE.dfa", "ICE.llr", "icered.txt", "text/english.txt", "text/reservedWords.txt"}) {
+    ::symlink((gameDir() + "/" + name).c_str(), (mPath + "/" + name).c_str());
+  }
+  ::setenv(kDataVariable, mPath.c_str(), 1);
+  vesk_initpaths(kSelf);
+  std::string base = mPath;
+  mSavedOpener = GameFileReader::setOpener(
+      [base](const std::string& name) { return std::make_unique<LooseGameFile>(base, name); });
+}
+
+ProgramFolder::~ProgramFolder() {
+  GameFileReader::setOpener(mSavedOpener);
+  ::unsetenv(kDataVariable);
+  vesk_initpaths(kSelf);
+}
+
+std::string ProgramFolder::write(const std::string& name, const std::string& contents) const {
+  std::string path = mPath + "/" + name;
+  makeParentDirs(path);
+  writeFile(path, contents);
+  return path;
+}
+
+std::string writePrefsFile(const std::string& name, const std::string& contents) {
+  std::string path = prefsDir() + "/" + name;
+  makeParentDirs(path);
+  writeFile(path, contents);
+  return path;
 }
 
 }  // namespace qvtest

@@ -1,6 +1,8 @@
 #ifndef QV_TESTS_LANGUAGE_COMPILERTESTSUPPORT_H
 #define QV_TESTS_LANGUAGE_COMPILERTESTSUPPORT_H
 
+#include "util/GameFileReader.h"
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -59,6 +61,29 @@ public:
 
 // Makes every missing folder of the path's directory part.
 void makeParentDirs(const std::string& path);
+
+// A program directory of the test's own for its lifetime: a fresh folder
+// holding the game's grammar tables and text files (links into the built
+// game folder), named as the data directory and read as the game files.
+class ProgramFolder {
+public:
+  ProgramFolder();
+  ~ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  const std::string& path() const { return mPath; }
+  // Writes a file under the folder (folders made as needed); its path.
+  std::string write(const std::string& name, const std::string& contents) const;
+
+private:
+  std::string mPath;
+  GameFileReader::Opener mSavedOpener;
+};
+
+// Writes a file under the preferences directory (folders made as needed);
+// returns its path.
+std::string writePrefsFile(const std::string& name, const std::string& contents);
 
 }  // namespace qvtest
 

@@ -51,7 +51,11 @@ ICEYaccClass::ICEYaccClass(const char* tablePath) : SSYacc(tablePath) { resetGra
 
 ICEYaccClass::~ICEYaccClass() = default;
 
-SSYaccStackElement* ICEYaccClass::newStackElement() { return new ICEYaccStackElement; }
+SSYaccStackElement* ICEYaccClass::newStackElement() {
+  auto element = new ICEYaccStackElement;
+  element->handOver();
+  return element;
+}
 
 ICEYaccStackElement* ICEYaccClass::element(uint32_t index) const {
   return dynamic_cast<ICEYaccStackElement*>(elementFromProduction(index));
