@@ -19,18 +19,36 @@ constexpr int kSubToken = 4;
 constexpr int kFuncToken = 5;
 constexpr int kParmToken = 6;
 constexpr int kVarToken = 8;
+// Base classes and member types are made first, recursively; a file whose
+// classes nest deeper than this is not taken.
+constexpr int kMaxNesting = 256;
+
+// Counts the nesting of makeType for as long as it runs.
+struct NestingDepth {
+  NestingDepth() { ++sDepth; }
+  ~NestingDepth() { --sDepth; }
+  bool tooDeep() const { return sDepth > kMaxNesting; }
+  static int sDepth;
+};
+int NestingDepth::sDepth = 0;
 
 }  // namespace
 
 VMFClass::~VMFClass() = default;
 
-void VMFClass::addField(int index, const std::string& name, const VMFField& field) { mFields.set(index, name, field); }
+void VMFClass::addField(int index, const std::string& name, const VMFField& field) {
+  mFields[index] = Named<VMFField>{name, field};
+}
+
+VMFMethod& VMFClass::setMethod(int id, const std::string& name, const VMFMethod& method) {
+  Named<VMFMethod>& entry = mMethods[id];
+  entry = Named<VMFMethod>{name, method};
+  return entry.mValue;
+}
 
 void VMFClass::setIDEnds(int fieldIDEnd, int methodIDEnd) {
   mFieldIDEnd = fieldIDEnd;
   mMethodIDEnd = methodIDEnd;
-  mFields.resize(fieldIDEnd);
-  mMethods.resize(methodIDEnd);
 }
 
 TypeInfo* VMFClass::makeType(TypeList& types, ClassSymbolTable& table) {
@@ -43,8 +61,17 @@ TypeInfo* VMFClass::makeType(TypeList& types, ClassSymbolTable& table) {
     return type;
   };
   if (types.find(mName)) return known();
+  NestingDepth depth;
+  if (depth.tooDeep()) {
+    ErrorLog::printError("CORRUPTED ASSET?: class %s nests more than %d classes deep\n", mName.c_str(), kMaxNesting);
+    return nullptr;
+  }
 
-  TypeInfo* parentType = mParent ? mParent->makeType(types, table) : nullptr;
+  TypeInfo* parentType = nullptr;
+  if (mParent) {
+    parentType = mParent->makeType(types, table);
+    if (!parentType) return nullptr;
+  }
   // Making the base class may have made this class already, through a
   // member of the base whose type it is.
   if (types.find(mName)) return known();
@@ -60,10 +87,10 @@ TypeInfo* VMFClass::makeType(TypeList& types, ClassSymbolTable& table) {
   table.add(symbol);
   GeneralSymbolTable* members = symbol->getMembers();
 
-  for (int i = 0; mClasses && i < mFields.size(); ++i) {
-    const std::string& name = mFields.getName(i);
-    if (name.empty()) continue;
-    const VMFField& field = mFields.at(i);
+  for (const auto& [i, entry] : mFields) {
+    const std::string& name = entry.mName;
+    const VMFField& field = entry.mValue;
+    if (name.empty() || !mClasses) continue;
     TypeInfo* fieldType = mClasses->getType(field.mTypeCode, field.mElementTypeCode, table);
     if (!fieldType) continue;
     VarSymbol* variable = field.mTypeCode == kArrayTypeCode ? new ArraySymbol(name, fieldType, kVarToken)
@@ -73,10 +100,10 @@ TypeInfo* VMFClass::makeType(TypeList& types, ClassSymbolTable& table) {
     variable->setID(i);
   }
 
-  for (int j = 0; mClasses && j < mMethods.size(); ++j) {
-    const std::string& name = mMethods.getName(j);
-    if (name.empty()) continue;
-    const VMFMethod& method = mMethods.at(j);
+  for (const auto& [j, entry] : mMethods) {
+    const std::string& name = entry.mName;
+    const VMFMethod& method = entry.mValue;
+    if (name.empty() || !mClasses) continue;
     TypeInfo* resultType = nullptr;
     if (method.getResultTypeCode() != 0) {
       resultType = mClasses->getType(method.getResultTypeCode(), method.getSecondTypeCode(), table);

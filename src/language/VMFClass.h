@@ -4,10 +4,10 @@
 #include "assets/ChuffObj.h"
 #include "language/VMFField.h"
 #include "language/VMFMethod.h"
-#include "util/NameTable.h"
 #include "util/RCObject.h"
 #include "util/RCPtr.h"
 
+#include <map>
 #include <string>
 
 class ClassSymbolTable;
@@ -16,11 +16,20 @@ class TypeList;
 class VMFClasses;
 
 // The public interface of a class read from a compiled-class file: its
-// public fields indexed by field ID, its public methods indexed by method
-// ID, its base class and the ends of its ID ranges. Shared by reference
-// count between the class lists of the files that name it.
+// public fields by field ID, its public methods by method ID, its base
+// class and the ends of its ID ranges. Shared by reference count between
+// the class lists of the files that name it. The members are kept by ID
+// only where a record gave one, so a file's IDs cost nothing until used.
 class VMFClass : public ChuffObj, public VMFFieldParent, public RCObject {
 public:
+  template <class T>
+  struct Named {
+    std::string mName;
+    T mValue;
+  };
+  using Fields = std::map<int, Named<VMFField>>;
+  using Methods = std::map<int, Named<VMFMethod>>;
+
   VMFClass(std::string name, VMFClasses* classes) : mName(std::move(name)), mClasses(classes) {}
   ~VMFClass() override;
 
@@ -36,21 +45,22 @@ public:
   TypeInfo* makeType(TypeList& types, ClassSymbolTable& table);
 
   const std::string& getName() const { return mName; }
-  NameTable<VMFField>& fields() { return mFields; }
-  NameTable<VMFMethod>& methods() { return mMethods; }
+  const Fields& fields() const { return mFields; }
+  const Methods& methods() const { return mMethods; }
+  // Enters the method at its ID, replacing one there; the stored method.
+  VMFMethod& setMethod(int id, const std::string& name, const VMFMethod& method);
   const RCPtr<VMFClass>& getParent() const { return mParent; }
   void setParent(const RCPtr<VMFClass>& parent) { mParent = parent; }
   bool isPublic() const { return mIsPublic; }
   void setPublic(bool isPublic) { mIsPublic = isPublic; }
   int getFieldIDEnd() const { return mFieldIDEnd; }
   int getMethodIDEnd() const { return mMethodIDEnd; }
-  // Sizes both tables so that every member ID of the class indexes an entry.
   void setIDEnds(int fieldIDEnd, int methodIDEnd);
 
 private:
   std::string mName;
-  NameTable<VMFField> mFields;
-  NameTable<VMFMethod> mMethods;
+  Fields mFields;
+  Methods mMethods;
   RCPtr<VMFClass> mParent;
   bool mIsPublic = false;
   int mFieldIDEnd = 0;

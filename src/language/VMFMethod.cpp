@@ -3,9 +3,7 @@
 VMFFieldParent::~VMFFieldParent() = default;
 
 VMFMethod::VMFMethod(int16_t resultTypeCode, int16_t secondTypeCode, int parameterCount)
-    : mResultTypeCode(resultTypeCode), mSecondTypeCode(secondTypeCode), mParameterCount(parameterCount) {
-  mParameters.reserve(parameterCount);
-}
+    : mResultTypeCode(resultTypeCode), mSecondTypeCode(secondTypeCode), mParameterCount(parameterCount) {}
 
 VMFMethod::~VMFMethod() = default;
 

@@ -48,8 +48,7 @@ void* cDefinedMethodReader::readChunk(const ChuffChunkHeader&, void* parent, uin
   }
   if (!isPublic.value()) return nullptr;
 
-  NameTable<VMFMethod>& methods = parentClass->methods();
-  methods.set(id.value(), name.value(),
-              VMFMethod(firstType.value(), secondType.value(), parameterCount.value()));
-  return static_cast<ChuffObj*>(&methods.at(id.value()));
+  VMFMethod& method =
+      parentClass->setMethod(id.value(), name.value(), VMFMethod(firstType.value(), secondType.value(), parameterCount.value()));
+  return static_cast<ChuffObj*>(&method);
 }

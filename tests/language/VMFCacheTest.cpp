@@ -262,3 +262,16 @@ TEST(VMFCache, RecordsAreEchoedWhileTheLetterIsOn) {
                 "DM chunk: Hidden, ID 0, type (0,0), 1 params, offset 0000, private",
                 "CL chunk: Tank, ID 2, parent 1, field IDs 1..1, method IDs 1..1, interface, definition"}));
 }
+
+TEST(VMFCache, ClassesNestedTooDeeplyAreRefused) {
+  {
+    qvtest::ClassFileBuilder b;
+    std::vector<ClassSymbol*> chain{b.define("Level0")};
+    for (int i = 1; i <= 300; ++i) chain.push_back(b.define("Level" + std::to_string(i), chain.back()));
+    ASSERT_TRUE(b.write(classFile("Vehicles", "Level300"), chain));
+  }
+  qvtest::CompilerScope scope;
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(classTable().findExternalClass("Level300"), nullptr);
+  EXPECT_TRUE(log.contains("CORRUPTED ASSET?: class Level44 nests more than 256 classes deep"));
+}
