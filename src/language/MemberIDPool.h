@@ -21,6 +21,9 @@ public:
   void setNext(int category, int value);
   // Answers next, then counts it up.
   int allocate(int category);
+  // The pool of a class with that base: fields and procedures start where
+  // the base's stop.
+  void startAfter(const MemberIDPool& base);
 
 private:
   bool valid(int category) const;

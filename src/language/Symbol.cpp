@@ -3,7 +3,8 @@
 #include "assets/ChuffError.h"
 #include "language/TypeInfo.h"
 
-#include <cctype>
+#include "util/NameTable.h"
+
 #include <sstream>
 
 Symbol::Symbol(std::string name, TypeInfo* type, int token) : Symbol(std::move(name), type, token, kOtherCategory) {}
@@ -30,13 +31,7 @@ int Symbol::getCategory() const { return mCategory; }
 
 bool Symbol::nameEquals(const std::string& name) const { return namesEqual(mName, name); }
 
-bool Symbol::namesEqual(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
+bool Symbol::namesEqual(const std::string& a, const std::string& b) { return sameNameIgnoringCase(a, b); }
 
 VmfMemberRecord Symbol::memberRecord() const {
   VmfMemberRecord record;

@@ -54,10 +54,7 @@ ClassSymbol* ClassFileBuilder::define(const std::string& name, ClassSymbol* base
   symbol->setInInterface(true);
   if (base) {
     base->setUsedAsBase(true);
-    MemberIDPool& ids = symbol->getMembers()->getIDPool();
-    const MemberIDPool& baseIDs = base->getMembers()->getIDPool();
-    ids.reset(kFieldCategory, baseIDs.getNext(kFieldCategory));
-    ids.reset(kProcedureCategory, baseIDs.getNext(kProcedureCategory));
+    symbol->getMembers()->getIDPool().startAfter(base->getMembers()->getIDPool());
   }
   return symbol;
 }

@@ -135,12 +135,7 @@ void ICEYaccClass::declareClass(ICEYaccStackElement* head, ICEYaccStackElement* 
   auto symbol = new ClassSymbol(name, baseClass ? baseClass->getMembers() : nullptr);
   symbol->setToken(kClassToken);
   symbol->setType(TypeList::getInstance()->getUserType(name, baseClass ? baseClass->getType() : nullptr, symbol));
-  if (baseClass) {
-    MemberIDPool& ids = symbol->getMembers()->getIDPool();
-    const MemberIDPool& baseIDs = baseClass->getMembers()->getIDPool();
-    ids.reset(kFieldCategory, baseIDs.getNext(kFieldCategory));
-    ids.reset(kProcedureCategory, baseIDs.getNext(kProcedureCategory));
-  }
+  if (baseClass) symbol->getMembers()->getIDPool().startAfter(baseClass->getMembers()->getIDPool());
   classes.add(symbol);
   if (head) head->setSymbol(symbol);
   if (!open) return;
