@@ -6,6 +6,7 @@
 #include "vm/VmField.h"
 #include "vm/VmFieldParent.h"
 #include "vm/VmMethod.h"
+#include "vm/NativeFunction.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,23 @@ public:
   // Stores the field at that ID under that name; returns the stored field.
   ChuffObj& addField(int32_t fieldID, const std::string& name, const VmField& field) override;
 
+  // The base class; kNoClassID for a root class.
+  VmClassID getParentID() const { return mParent; }
+  void setParent(VmClassID parent);
+  // The base class through the code manager, or null for a root class.
+  VmClass* getParent() const;
+  // True for the class's own ID and the IDs of its ancestors; false for
+  // kNoClassID.
+  bool derivesFrom(VmClassID id) const;
+
+  // The native functions of a class bound to a system class, or null.
+  const NativeFunctionTable* getVTable() const { return mVTable; }
+  void setVTable(const NativeFunctionTable* table);
+
+  // The declared value type of the field, booleans as integers; an unknown
+  // ID throws nametableIndexRange.
+  VmType getFieldType(int32_t fieldID) const;
+
   NameTable<VmField>& getFields() { return mFields; }
   const NameTable<VmField>& getFields() const { return mFields; }
   NameTable<VmMethod>& getMethods() { return mMethodList; }
@@ -45,6 +63,8 @@ private:
   VmCode* mCode;  // not owned
   VmClassID mID;
   std::string mName;
+  const NativeFunctionTable* mVTable = nullptr;  // not owned
+  VmClassID mParent = kNoClassID;
   NameTable<VmMethod> mMethodList;
   NameTable<VmField> mFields;
 };
