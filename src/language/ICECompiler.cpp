@@ -1,5 +1,6 @@
 #include "language/ICECompiler.h"
 
+#include "assets/AssetTree.h"
 #include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
 #include "language/HeapTracker.h"
@@ -10,7 +11,6 @@
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
 #include "util/linux/vesk_ofstream.h"
-#include "util/linux/vesk_paths.h"
 #include "vm/ReservedWords.h"
 
 #include <cctype>
@@ -59,10 +59,10 @@ ICECompiler::ICECompiler() {
 ICECompiler::~ICECompiler() = default;
 
 std::string ICECompiler::programDirectory() {
-  const char* directory = vesk_getdatadir();
-  std::string text = directory && *directory ? directory : ".";
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
+  // Without a program directory the files are looked for from the working
+  // directory, never from the root.
+  std::string text = AssetTree::getInstance()->getProgramDirectory();
+  return text.empty() ? "." : text;
 }
 
 std::string ICECompiler::outputPath(const std::string& sourcePath, const std::string& outputDirectory) {

@@ -58,7 +58,8 @@ public:
   // "systemobject" gets a '1' appended.
   static void makeIdentifier(std::string& name);
 
-  // The folder the game's files are read from, without a trailing '/'.
+  // The folder the game's files are read from (the asset tree's), without
+  // a trailing '/'; "." when there is none.
   static std::string programDirectory();
   // Where the compiled class of a source goes: beside the source with the
   // extension ".vmf", or in the output directory under the program

@@ -1,11 +1,11 @@
 #include "language/Preprocessor.h"
 
+#include "assets/ReadCandidates.h"
 #include "language/ICECompiler.h"
 #include "language/ICEParser.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "util/linux/vesk_ifstream.h"
-#include "util/linux/vesk_paths.h"
 
 #include <sys/stat.h>
 
@@ -33,15 +33,7 @@ bool isFile(const std::string& path) {
 
 bool sourceFileExists(const std::string& path, std::string* found) {
   if (path.empty()) return false;
-  std::vector<std::string> candidates;
-  if (path[0] == '/') {
-    candidates.push_back(path);
-  } else {
-    for (const char* root : {vesk_getprefsdir(), vesk_getdatadir(), "."}) {
-      if (root && *root) candidates.push_back(std::string(root) + "/" + path);
-    }
-  }
-  for (const std::string& candidate : candidates) {
+  for (const std::string& candidate : readCandidates(path)) {
     if (!isFile(candidate)) continue;
     if (found) *found = candidate;
     return true;

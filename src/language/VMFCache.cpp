@@ -2,6 +2,7 @@
 
 #include "assets/ChuffReader.h"
 #include "assets/OutVMF.h"
+#include "assets/PackedFile.h"
 #include "language/VMFClassFile.h"
 #include "language/cClassReader.h"
 #include "language/cDefinedMethodReader.h"
@@ -12,7 +13,6 @@
 #include "util/StringUtil.h"
 
 #include <cctype>
-#include <fstream>
 
 const char* const VMFCache::kBaseSearchPath = "Vehicles;Components/Physical;Components/Logical;Include;Scenarios";
 const char* const VMFCache::kSearchPathSetting = "user/rodevedod/world/searchpath";
@@ -40,15 +40,7 @@ VMFCache::VMFCache() : mBaseSearchPath(kBaseSearchPath) {
 
 VMFCache::~VMFCache() = default;
 
-void VMFCache::setSearchPath(const std::string& path) {
-  std::vector<std::string> items;
-  tokenize(path, ";", items);
-  mSearchDirectories.clear();
-  for (std::string& item : items) {
-    if (item.back() != '/') item += '/';
-    mSearchDirectories.push_back(item);
-  }
-}
+void VMFCache::setSearchPath(const std::string& path) { PackedFile::parseSearchPath(mSearchDirectories, path); }
 
 std::string VMFCache::getSearchPath() const { return joinStrings(mSearchDirectories, ';'); }
 
@@ -70,13 +62,12 @@ RCPtr<VMFClass> VMFCache::findClass(const std::string& name, ClassSymbolTable& t
 }
 
 bool VMFCache::readClassFile(const std::string& name, VMFClasses& classes, ClassSymbolTable& table) {
-  std::ifstream in;
-  std::string path;
-  if (!openClassFile(name + kClassFileExtension, mSearchDirectories, in, path)) return false;
-  classes.setFileName(path);
+  PackedFile file;
+  if (!openClassFile(name + kClassFileExtension, mSearchDirectories, file)) return false;
+  classes.setFileName(file.getName());
 
   ChuffReader reader;
-  if (!reader.openFile(in, kVmfFileType, kVmfMajorVersion, kVmfMinorVersion)) return false;
+  if (!reader.openFile(file.getStream(), kVmfFileType, kVmfMajorVersion, kVmfMinorVersion)) return false;
 
   // Every file is read against the configured path; its own SP chunk then
   // says where the classes it names as external are.

@@ -1,7 +1,10 @@
 #include "language/VMFClassFile.h"
 
+#include "assets/PackedFile.h"
 #include "util/StringUtil.h"
 #include "util/linux/vesk_paths.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,24 +21,23 @@ bool staysInside(const std::string& directory) {
   return true;
 }
 
+bool isFile(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
-bool openClassFile(const std::string& fileName, const std::vector<std::string>& directories, std::ifstream& in,
-                   std::string& path) {
+bool openClassFile(const std::string& fileName, const std::vector<std::string>& directories, PackedFile& file) {
   if (!plainFileName(fileName)) return false;
-  const char* roots[] = {vesk_getprefsdir(), vesk_getdatadir()};
+  const char* prefs = vesk_getprefsdir();
   for (const std::string& directory : directories) {
     if (!staysInside(directory)) continue;
-    for (const char* root : roots) {
-      if (!root || !*root) continue;
-      std::string candidate = std::string(root) + "/" + directory + fileName;
-      in.open(candidate, std::ios::in | std::ios::binary);
-      if (in.is_open()) {
-        path = candidate;
-        return true;
-      }
-      in.clear();
+    if (prefs && *prefs) {
+      std::string own = std::string(prefs) + "/" + directory + fileName;
+      if (isFile(own) && file.open(own, true)) return true;
     }
+    if (directory[0] != '/' && file.open(directory + fileName, false)) return true;
   }
   return false;
 }

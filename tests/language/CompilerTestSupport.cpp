@@ -1,5 +1,6 @@
 #include "CompilerTestSupport.h"
 
+#include "assets/AssetTree.h"
 #include "language/ArraySymbol.h"
 #include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
@@ -121,6 +122,8 @@ ProgramFolder::ProgramFolder() : mPath(makeTempDir("qvprogram")) {
   }
   ::setenv(kDataVariable, mPath.c_str(), 1);
   vesk_initpaths(kSelf);
+  mSavedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
+  AssetTree::getInstance()->setProgramDirectory(mPath);
   std::string base = mPath;
   mSavedOpener = GameFileReader::setOpener(
       [base](const std::string& name) { return std::make_unique<LooseGameFile>(base, name); });
@@ -128,6 +131,7 @@ ProgramFolder::ProgramFolder() : mPath(makeTempDir("qvprogram")) {
 
 ProgramFolder::~ProgramFolder() {
   GameFileReader::setOpener(mSavedOpener);
+  AssetTree::getInstance()->setProgramDirectory(mSavedProgramDirectory);
   ::unsetenv(kDataVariable);
   vesk_initpaths(kSelf);
 }

@@ -64,7 +64,8 @@ void makeParentDirs(const std::string& path);
 
 // A program directory of the test's own for its lifetime: a fresh folder
 // holding the game's grammar tables and text files (links into the built
-// game folder), named as the data directory and read as the game files.
+// game folder), made the asset tree's program directory and the data
+// directory, and read as the game files.
 class ProgramFolder {
 public:
   ProgramFolder();
@@ -78,6 +79,7 @@ public:
 
 private:
   std::string mPath;
+  std::string mSavedProgramDirectory;
   GameFileReader::Opener mSavedOpener;
 };
 
