@@ -117,9 +117,11 @@ const char kSelf[] = "/proc/self/exe";
 
 ProgramFolder::ProgramFolder() : mPath(makeTempDir("qvprogram")) {
   ::mkdir((mPath + "/text").c_str(), 0700);
-  for (const char* name : {"ICE.dfa", "ICE.llr", "icered.txt", "text/english.txt", "text/reservedWords.txt"}) {
+  for (const char* name : {"ICE.dfa", "ICE.llr", "icered.txt", "text/reservedWords.txt"}) {
     ::symlink((gameDir() + "/" + name).c_str(), (mPath + "/" + name).c_str());
   }
+  // The game folder carries the catalogue only inside its text archive.
+  ::symlink((sourceDir() + "/data/text/english.txt").c_str(), (mPath + "/text/english.txt").c_str());
   ::setenv(kDataVariable, mPath.c_str(), 1);
   vesk_initpaths(kSelf);
   mSavedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
