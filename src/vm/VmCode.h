@@ -2,47 +2,69 @@
 #define QV_VM_VMCODE_H
 
 #include "util/NameTable.h"
+#include "util/RCPtr.h"
+#include "vm/NativeFunction.h"
 #include "vm/VmClass.h"
 #include "vm/VmClassID.h"
 #include "vm/VmCodeBase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <istream>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
-// Everything loaded from one .vmf file: the classes it defines, the table of
-// every class it refers to, the byte code of all their methods and the
-// integer, float and string constants the byte code uses. This is the part
-// the interpreter and the listing rely on; the loader fills it.
+// Everything loaded from one compiled ICE file (.vmf): the classes it
+// defines, the table of every class it refers to, the byte code of their
+// methods and the constants the byte code uses. Reference counted: the code
+// manager, machines, methods and other codes hold it, and it goes with the
+// last of them, its classes with it.
 class VmCode : public VmCodeBase {
 public:
-  explicit VmCode(const std::string& name = std::string()) : mName(name) {}
-  ~VmCode() override;
+  using ClassList = std::list<VmClass>;
 
-  // The path of the file it was loaded from.
+  explicit VmCode(const std::string& name = std::string());
+  ~VmCode() override;
+  VmCode(const VmCode&) = delete;
+  VmCode& operator=(const VmCode&) = delete;
+
+  // Replaces the whole content with the file's; false, with the code left
+  // empty, when the file is refused. The name must be set first, and the
+  // caller must hold a reference to the code while it loads.
+  bool Load(std::istream& in);
+
   const std::string& getName() const { return mName; }
   void setName(const std::string& name) { mName = name; }
 
-  // Classes. The class table maps a file-local class number to (name,
-  // class ID); number 0 is the placeholder class.
-  // Copies the class into the class list (the copy takes its own class ID)
-  // and appends (name, the copy's ID) to the class table.
-  VmClass& addClass(const std::string& name, const VmClass& cls);
-  NameTable<VmClassID>& getClassTable() { return mClassTable; }
-  const NameTable<VmClassID>& getClassTable() const { return mClassTable; }
-  int32_t getClassCount() const { return mClassTable.count(); }
-  // The class of a table entry, or null when its ID names no class; a
-  // number outside the table throws nametableIndexRange.
+  // Classes by name (any letter case). When the file does not know the name
+  // and load is set, the code manager loads the class along the search path.
+  VmClass* getClass(const std::string& name, bool load) const;
+  // The ID of the class by name, loading it when needed; -1 when none.
+  VmClassID getClassID(const std::string& name) const;
+  // The class of a file-local class number, or null (also for a number
+  // outside the table).
   VmClass* getClassAt(int32_t number) const;
-  const std::list<VmClass>& getClasses() const { return mClasses; }
+  int32_t getClassCount() const { return mClassTable.count(); }
+  // Copies the class into this code (the copy has its own ID) and enters it
+  // at the end of the class table; returns the copy.
+  VmClass& addClass(const std::string& name, const VmClass& cls);
+  const ClassList& getClasses() const { return mClasses; }
+  // True when both names resolve (loading when needed) and the first class
+  // derives from the second.
+  bool isSubclass(const std::string& className, const std::string& baseName) const;
 
-  // Constants by constant ID; an ID outside its pool throws
-  // std::out_of_range.
-  int32_t getIntConst(int32_t id) const { return mIntConsts.at(static_cast<size_t>(id)); }
-  float getFloatConst(int32_t id) const { return mFloatConsts.at(static_cast<size_t>(id)); }
-  std::string getStringConst(int32_t id) const { return mStringConsts.at(static_cast<size_t>(id)); }
+  // Keeps another code alive at least as long as this one.
+  void addReferencedCode(const RCPtr<VmCode>& code);
+  const std::set<RCPtr<VmCode>>& getReferencedCodes() const { return mReferencedCodes; }
+
+  // Constants by ID; an ID outside the pool throws std::out_of_range
+  // ("vector").
+  int32_t getIntConst(int32_t id) const;
+  float getFloatConst(int32_t id) const;
+  std::string getStringConst(int32_t id) const;
   std::vector<int32_t>& getIntConsts() { return mIntConsts; }
   std::vector<float>& getFloatConsts() { return mFloatConsts; }
   std::vector<std::string>& getStringConsts() { return mStringConsts; }
@@ -50,20 +72,27 @@ public:
   const std::vector<float>& getFloatConsts() const { return mFloatConsts; }
   const std::vector<std::string>& getStringConsts() const { return mStringConsts; }
 
-  // The byte code.
+  // The byte code of all methods, then the native stubs.
   const std::vector<uint8_t>& getCodeBytes() const { return mCodeBytes; }
+  std::vector<uint8_t>& getCodeBytes() { return mCodeBytes; }
   int32_t getCodeSize() const { return static_cast<int32_t>(mCodeBytes.size()); }
   // Appends one byte; returns its offset.
   int32_t appendByte(uint8_t byte);
 
-  // Instruction statistics: one count per executed instruction. 64 bits:
-  // a game runs long enough to pass 2^31 instructions in one code.
+  // Instruction statistics: the interpreter counts every instruction it
+  // runs in this code, and the frame loop closes each tick. 64 bits: a game
+  // runs long enough to pass 2^31 instructions in one code.
   void countInstruction() {
     ++mTotalInstructions;
     ++mTickInstructions;
   }
+  void endTick();
+  // "VM instructions '<name>': total/ticks/avg/max ..." under log letter 'c'.
+  void printStatistics();
   int64_t getTotalInstructions() const { return mTotalInstructions; }
   int64_t getTickInstructions() const { return mTickInstructions; }
+  int64_t getTicks() const { return mTicks; }
+  int64_t getMostInOneTick() const { return mMostInOneTick; }
 
   // Listing (see CodeListing). Each returns true and writes the number of
   // the listing line on which the instruction at the offset stands.
@@ -76,16 +105,38 @@ public:
   // Bytes of the instruction at the offset, operands included.
   int32_t getInstructionLength(int32_t offset) const;
 
+  // Binding of the ICE system classes to their native methods (the last
+  // step of a load; nothing happens while no system-class registry is
+  // installed).
+  void bindNativeClasses();
+  void bindClass(VmClass* cls);
+  int getAccessSpecifier(const VmClass& cls) const;
+  VmClass* createShadowClass(const VmClass& cls);
+  void patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& table);
+
+  // What the .vmf readers fill while a file loads.
+  ClassList& getClassList() { return mClasses; }
+  NameTable<VmClassID>& getClassTable() { return mClassTable; }
+  const NameTable<VmClassID>& getClassTable() const { return mClassTable; }
+  // A new class of this file at its file-local number; the class table
+  // entry holds its name and ID.
+  VmClass& defineClass(int localID, const std::string& name);
+  // Empties classes, tables, pools, code and statistics.
+  void clear();
+
 private:
-  std::string mName;
-  std::list<VmClass> mClasses;  // owned; the first is the placeholder
+  ClassList mClasses;  // owned; the first is the placeholder
   NameTable<VmClassID> mClassTable;
+  std::set<RCPtr<VmCode>> mReferencedCodes;
   std::vector<int32_t> mIntConsts;
   std::vector<float> mFloatConsts;
   std::vector<std::string> mStringConsts;
   std::vector<uint8_t> mCodeBytes;
+  std::string mName;
   int64_t mTotalInstructions = 0;
   int64_t mTickInstructions = 0;
+  int64_t mMostInOneTick = 0;
+  int64_t mTicks = 0;
 };
 
 #endif
