@@ -33,10 +33,12 @@ void CodeStream::addStringConstant(uint16_t id, const std::string& text) { mStri
 
 bool CodeStream::writeInstruction(size_t index, ChuffOStream& out) const { return mInstructions.at(index)->VMF(out); }
 
-bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
+void resetCodeGeneratorState() {}
+
+bool CodeStream::writeChunks(const ClassWriter& writeClasses) {
   OutVMF& file = *mOutput;
   if (!file.writeHeaderLine()) return false;
-  PathWriter path(file, ICEParser::getInstance().getClassSearchPath());
+  PathWriter path(file, ICEParser::getInstance()->getSearchPath());
   if (!path.write()) return false;
 
   // A constant chunk that fails leaves out the rest of the constants only.
@@ -47,9 +49,7 @@ bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
   constants.write();
 
   assignOffsets();
-  for (ClassSymbol* symbol : classes) {
-    if (!symbol->writeClass(file)) return false;
-  }
+  if (!writeClasses(file)) return false;
   BytecodeStream code(file, *this);
   if (!code.write()) return false;
   for (const VmfPatchTable& list : mPatchLists) {
@@ -60,12 +60,46 @@ bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
 }
 
 bool CodeStream::writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& classes) {
+  if (!mOutput->attachStream(out)) return false;
+  return writeFile([&classes](OutVMF& file) {
+    for (ClassSymbol* symbol : classes) {
+      if (!symbol->writeClass(file)) return false;
+    }
+    return true;
+  });
+}
+
+namespace {
+
+bool writeCompiledClasses(OutVMF& file, ClassSymbol& mainClass) {
+  if (!mainClass.writeClasses(file)) return false;
+  for (ClassSymbol* symbol : ICEParser::getInstance()->getClassTable()) {
+    if (!symbol->isWritten() && !symbol->writeClasses(file)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CodeStream::writeVMF(std::ostream& out, ClassSymbol& mainClass) {
+  if (!mOutput->attachStream(out)) return false;
+  return writeFile([&mainClass](OutVMF& file) { return writeCompiledClasses(file, mainClass); });
+}
+
+bool CodeStream::writeVMFFile(const std::string& path, ClassSymbol& mainClass) {
+  if (!mOutput->createFile(path)) {
+    if (ErrorLog::isEnabled('e')) ErrorLog::printError("CodeStream::writeVMF(): can't create %s\n", path.c_str());
+    return false;
+  }
+  return writeFile([&mainClass](OutVMF& file) { return writeCompiledClasses(file, mainClass); });
+}
+
+bool CodeStream::writeFile(const ClassWriter& writeClasses) {
   OutVMF& file = *mOutput;
   bool whole = false;
   try {
-    file.attachStream(out);
     file.defineChunkHeader();
-    whole = writeChunks(classes);
+    whole = writeChunks(writeClasses);
   } catch (const ChuffOError&) {
     if (ErrorLog::isEnabled('e')) ErrorLog::printError("CodeStream::writeVMF(): a value does not fit its field\n");
   } catch (const ChuffHeaderError&) {

@@ -5,6 +5,7 @@
 #include "assets/VmfRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -43,6 +44,14 @@ public:
   // and the patch lists. False, with an error logged, when the file could
   // not be written whole.
   bool writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& classes);
+  // The same with the classes of a compilation: the main class and every
+  // class it depends on, then every other class of the parser's class
+  // table, each once and after the classes it depends on.
+  bool writeVMF(std::ostream& out, ClassSymbol& mainClass);
+  // The same into a file by path. The bytes go to a temporary file beside
+  // it that replaces the file only when the whole class file was written,
+  // so a failure leaves whatever was there untouched.
+  bool writeVMFFile(const std::string& path, ClassSymbol& mainClass);
 
 private:
   struct IntegerConstant {
@@ -58,7 +67,9 @@ private:
     std::string mText;
   };
 
-  bool writeChunks(const std::vector<ClassSymbol*>& classes);
+  using ClassWriter = std::function<bool(OutVMF&)>;
+  bool writeChunks(const ClassWriter& writeClasses);
+  bool writeFile(const ClassWriter& writeClasses);
 
   std::unique_ptr<OutVMF> mOutput;
   std::vector<std::unique_ptr<OpCode>> mInstructions;
@@ -67,5 +78,8 @@ private:
   std::vector<StringConstant> mStrings;
   std::vector<VmfPatchTable> mPatchLists;
 };
+
+// Resets what the code generator keeps from one compilation to the next.
+void resetCodeGeneratorState();
 
 #endif

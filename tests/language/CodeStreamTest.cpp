@@ -2,9 +2,12 @@
 #include "assets/OutVMF.h"
 #include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
+#include "language/ArraySymbol.h"
 #include "language/GeneralSymbolTable.h"
+#include "language/HeapTracker.h"
 #include "language/OpCode.h"
-#include "language/ProcSymbol.h"
+#include "language/TypeList.h"
+#include "language/UserProcSymbol.h"
 #include "language/UserType.h"
 #include "language/VarSymbol.h"
 #include "support/AssertHooks.h"
@@ -56,38 +59,45 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 // A class Foo (ID 5, parent Base with ID 2) with a field, an array and a
-// method of two parameters.
+// method of two parameters. The symbols live in the compilation's arena,
+// which the fixture clears.
 struct Compilation {
   Compilation() {
-    baseType.setClassSymbol(&base);
-    base.setType(&baseType);
-    fooType.setClassSymbol(&foo);
-    fooType.setParent(&baseType);
-    foo.setType(&fooType);
-    base.setDefinition(false);
-    base.setUsedAsBase(true);
-    members.add(std::make_unique<VarSymbol>("count", &integer));
-    members.add(std::make_unique<ArraySymbol>("items", &array, &real));
-    auto go = std::make_unique<ProcSymbol>("Go", &integer);
-    speed.setID(1);
-    who.setID(2);
-    who.setPublic(false);
-    go->addParam(&speed);
-    go->addParam(&who);
-    method = static_cast<ProcSymbol*>(members.add(std::move(go)));
+    TypeList& types = *TypeList::getInstance();
+    types.reset();
+    base = new ClassSymbol("Base", nullptr);
+    foo = new ClassSymbol("Foo", nullptr);
+    baseType = new UserType("Base", nullptr, base, 2);
+    fooType = new UserType("Foo", baseType, foo, 5);
+    base->setType(baseType);
+    foo->setType(fooType);
+    base->setDefinition(false);
+    base->setUsedAsBase(true);
+    members = foo->getMembers();
+    members->add(new VarSymbol("count", types.getInteger(), 0));
+    members->add(new ArraySymbol("items", types.getFloat(), 0));
+    GeneralSymbolTable* scope = members->newScope();
+    auto speed = new VarSymbol("speed", types.getFloat(), 0);
+    auto who = new VarSymbol("who", fooType, 0);
+    scope->add(speed);
+    scope->add(who);
+    speed->setID(1);
+    who->setID(2);
+    who->setPublic(false);
+    method = new UserProcSymbol("Go", types.getInteger(), 5, scope);
+    members->add(method);
+  }
+  ~Compilation() {
+    TypeList::getInstance()->forget();
+    HeapTracker::deleteAll();
   }
 
-  IntegerType integer;
-  FloatType real;
-  ArrayType array;
-  GeneralSymbolTable members;
-  ClassSymbol base{"Base", nullptr};
-  ClassSymbol foo{"Foo", &members};
-  UserType baseType{"Base", 2, &base};
-  UserType fooType{"Foo", 5, &foo};
-  VarSymbol speed{"speed", &real};
-  VarSymbol who{"who", &fooType};
-  ProcSymbol* method = nullptr;
+  ClassSymbol* base;
+  ClassSymbol* foo;
+  UserType* baseType;
+  UserType* fooType;
+  GeneralSymbolTable* members;
+  ProcSymbol* method;
 };
 
 }  // namespace
@@ -105,7 +115,7 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   code.patchList(0).mEntries.push_back({4, 5});
 
   std::ostringstream out;
-  ASSERT_TRUE(code.writeVMF(out, {&c.base, &c.foo}));
+  ASSERT_TRUE(code.writeVMF(out, {c.base, c.foo}));
   EXPECT_EQ(c.method->getCodeOffset(), 3u);
   EXPECT_EQ(out.str().substr(0, 31), "CHUFF/VMF:V1.2,S5,T2,L2.2,N4.1\n");
 
@@ -121,7 +131,6 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   EXPECT_EQ(b[0], bytes({65, 0}) + "Vehicles;Components/Physical;Components/Logical;Include;Scenarios");
   EXPECT_EQ(b[7], bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4, 'B', 'a', 's', 'e'}));
   EXPECT_EQ(b[8], bytes({5, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 3, 'F', 'o', 'o'}));
-  // Public members carry the public flag; who is private.
   EXPECT_EQ(b[9], bytes({0, 0, 0xFF, 0xFF, 0, 0, 1, 5}) + "count");
   EXPECT_EQ(b[10], bytes({1, 0, 0xFD, 0xFF, 0xFE, 0xFF, 1, 5}) + "items");
   EXPECT_EQ(b[11], bytes({0, 0, 0xFF, 0xFF, 0, 0, 2, 0, 3, 0, 1, 2, 'G', 'o', 3, 0, 0, 0}));
@@ -133,11 +142,11 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
 
 TEST(CodeStream, AReferencedClassWritesOnlyTheMembersItsUsersNeed) {
   Compilation c;
-  c.foo.setDefinition(false);
+  c.foo->setDefinition(false);
   c.method->setReferenced(true);
   CodeStream code;
   std::ostringstream out;
-  ASSERT_TRUE(code.writeVMF(out, {&c.foo}));
+  ASSERT_TRUE(code.writeVMF(out, {c.foo}));
   std::istringstream in(out.str());
   ChuffReader reader;
   ChunkLister lister(reader);
@@ -149,20 +158,21 @@ TEST(CodeStream, AReferencedClassWritesOnlyTheMembersItsUsersNeed) {
 
 TEST(CodeStream, AClassWithoutAClassTypeIsReportedAndFailsTheFile) {
   qvtest::AssertRecorder asserts;
-  ClassSymbol loose("Loose", nullptr);
+  Compilation c;
+  ClassSymbol* loose = new ClassSymbol("Loose", nullptr);
   CodeStream code;
   std::ostringstream out;
-  EXPECT_FALSE(code.writeVMF(out, {&loose}));
+  EXPECT_FALSE(code.writeVMF(out, {loose}));
   EXPECT_TRUE(asserts.fired("type"));
 }
 
 TEST(CodeStream, ANameTooLongForItsChunkFailsTheFileWithAnError) {
   qvtest::LogCapture log("e");
   Compilation c;
-  c.members.add(std::make_unique<VarSymbol>(std::string(300, 'n'), &c.integer));
+  c.members->add(new VarSymbol(std::string(300, 'n'), TypeList::getInteger(), 0));
   CodeStream code;
   std::ostringstream out;
-  EXPECT_FALSE(code.writeVMF(out, {&c.foo}));
+  EXPECT_FALSE(code.writeVMF(out, {c.foo}));
   EXPECT_TRUE(log.contains("CodeStream::writeVMF(): a value does not fit its field"));
 }
 
