@@ -4,6 +4,7 @@
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
 #include "vm/CodeListing.h"
+#include "vm/Opcode.h"
 #include "vm/SystemClassRegistry.h"
 #include "vm/VmCodeLoader.h"
 #include "vm/VmCodeManager.h"
@@ -18,10 +19,8 @@ const char* const kTraceSource = "VmCode";
 const char* const kShadowPrefix = "Shadow";
 const char* const kPoolRangeError = "vector";
 
-// The body of a native method: INVOKENATIVE with the table position as its
-// one-byte operand, then RETURN.
-constexpr uint8_t kInvokeNativeOpcode = 170;
-constexpr uint8_t kReturnOpcode = 175;
+// The body of a native method is INVOKENATIVE with the table position as
+// its one-byte operand, then RETURN.
 constexpr size_t kMaxNativeFunctions = 256;
 
 template <typename T>
@@ -232,9 +231,9 @@ void VmCode::patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& t
                              method.getName().c_str());
         break;
       }
-      const int32_t offset = appendByte(kInvokeNativeOpcode);
+      const int32_t offset = appendByte(OPCODE_INVOKENATIVE);
       appendByte(static_cast<uint8_t>(found));
-      appendByte(kReturnOpcode);
+      appendByte(OPCODE_RETURN);
       method.setCodeAddress(VmCodeAddress(this, offset));
     }
   }
