@@ -58,7 +58,8 @@ ChuffObj* ClassReader::defineClass() {
   if (getParentID() != 0) {
     CallTrace trace("globalParentID", kTraceSource, __LINE__);
     if (getParentID() != getID()) base = mCode.getClassAt(getParentID());
-    if (base == nullptr) return corrupt("base class number " + std::to_string(getParentID()) + " is no class of the file");
+    if (base == nullptr)
+      return corrupt("base class number " + std::to_string(getParentID()) + " is no class of the file");
   }
   VmClass& cls = mCode.defineClass(getID(), getName());
   cls.setFieldRange(getFirstFieldID(), getEndFieldID());

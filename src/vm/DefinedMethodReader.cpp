@@ -23,7 +23,8 @@ ChuffObj* DefinedMethodReader::readData(const std::string&, ChuffObj* parent, ui
   if (!readRecord(in)) {
     setFailed();
     if (ErrorLog::isEnabled('e')) {
-      ErrorLog::printString("DefinedMethodReader::readData(" + mCode.getName() + "): error reading chunk from VMF file");
+      ErrorLog::printString("DefinedMethodReader::readData(" + mCode.getName() +
+                            "): error reading chunk from VMF file");
     }
     return nullptr;
   }
@@ -39,8 +40,8 @@ ChuffObj* DefinedMethodReader::readData(const std::string&, ChuffObj* parent, ui
     return nullptr;
   }
   const bool inherited = getID() < cls->getMethodRange().first;
-  VmMethod& method = cls->addPendingMethod(
-      getID(), inherited, VmMethod(VmCodeAddress(&mCode, static_cast<int32_t>(getCodeOffset()))));
+  VmMethod& method =
+      cls->addPendingMethod(getID(), inherited, VmMethod(VmCodeAddress(&mCode, static_cast<int32_t>(getCodeOffset()))));
   method.setName(getName());
   method.setPublic(isPublic());
   try {

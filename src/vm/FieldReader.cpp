@@ -31,7 +31,8 @@ ChuffObj* FieldReader::readDefinition(const CurrentClassInfo& classInfo) {
   uint32_t id = getID();
   if (classInfo.fieldBump != 0) {
     const uint32_t bumped = id + static_cast<uint32_t>(classInfo.fieldBump);
-    if (bumped >= FixIDsMap::kIDLimit) return failWith("CORRUPTED ASSET?: " + prefix() + "field " + getName() + " beyond 16-bit IDs");
+    if (bumped >= FixIDsMap::kIDLimit)
+      return failWith("CORRUPTED ASSET?: " + prefix() + "field " + getName() + " beyond 16-bit IDs");
     if (ErrorLog::isEnabled('I')) {
       ErrorLog::printString(prefix() + "subclass field " + getName() + " has been bumped from " + std::to_string(id) +
                             " to " + std::to_string(bumped));
@@ -45,7 +46,8 @@ ChuffObj* FieldReader::readDefinition(const CurrentClassInfo& classInfo) {
   try {
     type = TypeConverter(mCode).convert(getType1(), getType2());
   } catch (const TypeConverter::TypeNotFound&) {
-    return failWith("FieldReader::readData(" + mCode.getName() + ", " + getName() + "): bad VMF file (forward ID reference");
+    return failWith("FieldReader::readData(" + mCode.getName() + ", " + getName() +
+                    "): bad VMF file (forward ID reference");
   }
   VmField field(type);
   field.setPublic(isPublic());
@@ -54,7 +56,8 @@ ChuffObj* FieldReader::readDefinition(const CurrentClassInfo& classInfo) {
 
 ChuffObj* FieldReader::readReference(const CurrentClassInfo& classInfo) {
   const VmClass* cls = classInfo.currentClass();
-  if (cls == nullptr) return failWith("CORRUPTED ASSET?: " + prefix() + "field reference " + getName() + " under a method");
+  if (cls == nullptr)
+    return failWith("CORRUPTED ASSET?: " + prefix() + "field reference " + getName() + " under a method");
   const std::string incompatible =
       prefix() + "file is INCOMPATIBLE and must be recompiled; referenced field " + cls->getName() + "." + getName();
   const int32_t index = cls->findField(getName());
@@ -77,8 +80,10 @@ ChuffObj* FieldReader::readReference(const CurrentClassInfo& classInfo) {
       ErrorLog::printString("VMF " + mCode.getName() + ": referenced field " + cls->getName() + "." + getName() +
                             " has changed ID from " + std::to_string(getID()) + " to " + std::to_string(index));
     }
-    if (static_cast<uint32_t>(index) >= FixIDsMap::kIDLimit || !mFixIDs.addPatch(getID(), static_cast<uint16_t>(index))) {
-      return failWith("CORRUPTED ASSET?: " + prefix() + "field ID " + std::to_string(getID()) + " referenced as two fields");
+    if (static_cast<uint32_t>(index) >= FixIDsMap::kIDLimit ||
+        !mFixIDs.addPatch(getID(), static_cast<uint16_t>(index))) {
+      return failWith("CORRUPTED ASSET?: " + prefix() + "field ID " + std::to_string(getID()) +
+                      " referenced as two fields");
     }
   }
   return sharedEmptyObject();

@@ -1,8 +1,8 @@
 #ifndef QV_VM_FIELDREADER_H
 #define QV_VM_FIELDREADER_H
 
-#include "vm/VmCode.h"
 #include "vm/VMFFieldReader.h"
+#include "vm/VmCode.h"
 
 #include <string>
 

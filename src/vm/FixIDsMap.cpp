@@ -54,7 +54,8 @@ bool FixIDsMap::addPatch(uint16_t oldID, uint16_t newID) {
 
 uint16_t FixIDsMap::lookup(uint16_t classID, uint16_t oldID) const {
   const bool trace = ErrorLog::isEnabled('T');
-  const std::string where = trace ? "FixIDsMap::lookup(" + std::to_string(classID) + "," + std::to_string(oldID) + ")" : "";
+  const std::string where =
+      trace ? "FixIDsMap::lookup(" + std::to_string(classID) + "," + std::to_string(oldID) + ")" : "";
   const auto cls = mMap.find(classID);
   if (cls == mMap.end()) {
     if (trace) ErrorLog::printString(where + " didn't find class " + std::to_string(classID));

@@ -26,7 +26,8 @@ ChuffObj* ReferencedMethodReader::readData(const std::string&, ChuffObj* parent,
   if (classInfo == nullptr) return nullptr;
   if (!readRecord(in)) return failWith(prefix() + "error reading chunk from VMF file");
   const VmClass* cls = classInfo->currentClass();
-  if (cls == nullptr) return failWith("CORRUPTED ASSET?: " + prefix() + "method reference " + getName() + " under a method");
+  if (cls == nullptr)
+    return failWith("CORRUPTED ASSET?: " + prefix() + "method reference " + getName() + " under a method");
 
   const std::string where = cls->getName() + "." + getName();
   const std::string incompatible = prefix() + "file is INCOMPATIBLE and must be recompiled; referenced method " + where;
@@ -50,7 +51,7 @@ ChuffObj* ReferencedMethodReader::readData(const std::string&, ChuffObj* parent,
   const int32_t count = method.param_count();
   if (getParamCount() != count) {
     return failWith(incompatible + " has changed from " + std::to_string(getParamCount()) + " to " +
-                std::to_string(count) + " parameters");
+                    std::to_string(count) + " parameters");
   }
   auto param = method.param_begin();
   for (size_t k = 0; k < getParams().size(); ++k, ++param) {
@@ -59,7 +60,7 @@ ChuffObj* ReferencedMethodReader::readData(const std::string&, ChuffObj* parent,
       const VmTypeSpec type = converter.convert(getParams()[k].first, getParams()[k].second);
       if (type != *param) {
         return failWith(incompatible + "'s parameter " + number + " has changed from " + toString(type) + " to " +
-                    toString(*param));
+                        toString(*param));
       }
     } catch (const TypeConverter::TypeNotFound&) {
       if (ErrorLog::isEnabled('e')) {
@@ -73,8 +74,10 @@ ChuffObj* ReferencedMethodReader::readData(const std::string&, ChuffObj* parent,
       ErrorLog::printString("VMF " + mCode.getName() + ": referenced method " + where + " has changed ID from " +
                             std::to_string(getID()) + " to " + std::to_string(index));
     }
-    if (static_cast<uint32_t>(index) >= FixIDsMap::kIDLimit || !mFixIDs.addPatch(getID(), static_cast<uint16_t>(index))) {
-      return failWith("CORRUPTED ASSET?: " + prefix() + "method ID " + std::to_string(getID()) + " referenced as two methods");
+    if (static_cast<uint32_t>(index) >= FixIDsMap::kIDLimit ||
+        !mFixIDs.addPatch(getID(), static_cast<uint16_t>(index))) {
+      return failWith("CORRUPTED ASSET?: " + prefix() + "method ID " + std::to_string(getID()) +
+                      " referenced as two methods");
     }
   }
   return sharedEmptyObject();

@@ -1,8 +1,8 @@
 #ifndef QV_VM_REFERENCEDMETHODREADER_H
 #define QV_VM_REFERENCEDMETHODREADER_H
 
-#include "vm/VmCode.h"
 #include "vm/VMFReferencedMethodReader.h"
+#include "vm/VmCode.h"
 
 #include <string>
 

@@ -27,7 +27,8 @@ bool SearchPathReader::isGameDirectory(const std::string& directory) {
 
 ChuffObj* SearchPathReader::readData(const std::string&, ChuffObj*, uint32_t, ChuffIStream& in) {
   if (!readPath(in)) {
-    if (ErrorLog::isEnabled('e')) ErrorLog::printString("SearchPathReader::readData(" + mCodeName + "): couldn't read chunk");
+    if (ErrorLog::isEnabled('e'))
+      ErrorLog::printString("SearchPathReader::readData(" + mCodeName + "): couldn't read chunk");
     return nullptr;
   }
   std::vector<std::string> directories;

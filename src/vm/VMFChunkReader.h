@@ -37,8 +37,7 @@ protected:
   static std::string linePrefix(const char* reader, const std::string& codeName);
 
 private:
-  void* readChunk(const ChuffChunkHeader& header, void* parentContext, uint32_t length,
-                  ChuffIStream& body) final;
+  void* readChunk(const ChuffChunkHeader& header, void* parentContext, uint32_t length, ChuffIStream& body) final;
 };
 
 #endif

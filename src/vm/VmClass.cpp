@@ -98,8 +98,8 @@ void VmClass::getMethodOffset(int32_t index, VmCodeAddress& out) const {
   // The index comes from byte code, so a bad one is reported here and the
   // table's range error then ends the run; it never ends the program.
   if (index < 0 || index >= mMethodList.count()) {
-    ErrorLog::printError("VmClass(%s)::getMethodOffset(%d): no such method, the class has %d\n", mName.c_str(),
-                         index, mMethodList.count());
+    ErrorLog::printError("VmClass(%s)::getMethodOffset(%d): no such method, the class has %d\n", mName.c_str(), index,
+                         mMethodList.count());
   }
   out = mMethodList.at(index).getCodeAddress();
   if (ErrorLog::isEnabled('O')) {

@@ -2,12 +2,12 @@
 #define QV_VM_VMCLASS_H
 
 #include "util/NameTable.h"
+#include "vm/NativeFunction.h"
 #include "vm/VmClassID.h"
 #include "vm/VmCodeAddress.h"
 #include "vm/VmField.h"
 #include "vm/VmFieldParent.h"
 #include "vm/VmMethod.h"
-#include "vm/NativeFunction.h"
 #include "vm/VmType.h"
 
 #include <cstdint>

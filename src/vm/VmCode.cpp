@@ -3,8 +3,9 @@
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
-#include "vm/SystemClassRegistry.h"
 #include "vm/CodeListing.h"
+#include "vm/Opcode.h"
+#include "vm/SystemClassRegistry.h"
 #include "vm/VmCodeLoader.h"
 #include "vm/VmCodeManager.h"
 
@@ -18,10 +19,8 @@ const char* const kTraceSource = "VmCode";
 const char* const kShadowPrefix = "Shadow";
 const char* const kPoolRangeError = "vector";
 
-// The body of a native method: INVOKENATIVE with the table position as its
-// one-byte operand, then RETURN.
-constexpr uint8_t kInvokeNativeOpcode = 170;
-constexpr uint8_t kReturnOpcode = 175;
+// The body of a native method is INVOKENATIVE with the table position as
+// its one-byte operand, then RETURN.
 constexpr size_t kMaxNativeFunctions = 256;
 
 template <typename T>
@@ -166,6 +165,8 @@ void VmCode::bindNativeClasses() {
   // Only the entries present now: the shadows added below are not visited.
   const int count = mClassTable.count();
   for (int i = 0; i < count; ++i) {
+    // Class numbers need not be dense: the gaps between them hold no class.
+    if (mClassTable.getName(i).empty()) continue;
     VmClass* currentClass = VmCodeManager::getInstance().findClass(mClassTable.at(i));
     QV_ASSERT(currentClass);
     if (currentClass != nullptr) bindClass(currentClass);
@@ -224,14 +225,15 @@ void VmCode::patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& t
         // A class file can name a method the table lacks: reported, and the
         // rest of this class stays as compiled.
         ErrorLog::printError("VmCode::patchMethodsInClass: Printing erroneous vft...\n");
-        for (const NativeFunction& entry : table) ErrorLog::printError("  %s\n", entry.name != nullptr ? entry.name : "");
+        for (const NativeFunction& entry : table)
+          ErrorLog::printError("  %s\n", entry.name != nullptr ? entry.name : "");
         ErrorLog::printError("VmCode::patchMethodsInClass: Function %s not found in native code!\n",
                              method.getName().c_str());
         break;
       }
-      const int32_t offset = appendByte(kInvokeNativeOpcode);
+      const int32_t offset = appendByte(OPCODE_INVOKENATIVE);
       appendByte(static_cast<uint8_t>(found));
-      appendByte(kReturnOpcode);
+      appendByte(OPCODE_RETURN);
       method.setCodeAddress(VmCodeAddress(this, offset));
     }
   }

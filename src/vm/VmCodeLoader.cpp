@@ -18,6 +18,7 @@
 #include "vm/VmCode.h"
 #include "vm/VmCodeManager.h"
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -70,7 +71,8 @@ std::string methodText(const VmMethod& method) {
 }  // namespace
 
 bool VmCodeLoader::fail(const std::string& why) {
-  if (ErrorLog::isEnabled('e')) ErrorLog::printString("CORRUPTED ASSET?: VmCode::Load(" + mCode.getName() + "): " + why);
+  if (ErrorLog::isEnabled('e'))
+    ErrorLog::printString("CORRUPTED ASSET?: VmCode::Load(" + mCode.getName() + "): " + why);
   mCode.clear();
   return false;
 }
@@ -118,8 +120,14 @@ void VmCodeLoader::dumpStrings() const {
 }
 
 bool VmCodeLoader::resolveMethods() {
+  std::map<VmClassID, uint16_t> numbers;  // class ID -> file-local number
+  const NameTable<VmClassID>& table = mCode.getClassTable();
+  for (int number = 0; number < table.count(); ++number) {
+    if (!table.getName(number).empty()) numbers.emplace(table.at(number), static_cast<uint16_t>(number));
+  }
   for (VmClass& cls : mCode.getClassList()) {
-    if (!resolveClass(cls)) return false;
+    const auto number = numbers.find(cls.getID());
+    if (!resolveClass(cls, number != numbers.end() ? number->second : 0)) return false;
   }
   return true;
 }
@@ -128,12 +136,13 @@ bool VmCodeLoader::resolveMethods() {
 // name, signature and visibility match a public method of the base as it
 // is now overrides it and takes its ID; the class's own methods move up by
 // as many IDs as the base has gained.
-bool VmCodeLoader::resolveClass(VmClass& cls) {
+bool VmCodeLoader::resolveClass(VmClass& cls, uint16_t localNumber) {
   const std::string load = "VmCode::Load(" + mCode.getName() + "): ";
   const VmClass* base = cls.getParent();
   const VmClass::IDRange range = cls.getMethodRange();
   uint32_t delta = 0;
-  if (base != nullptr && base->getMethodRange().second > range.first) delta = base->getMethodRange().second - range.first;
+  if (base != nullptr && base->getMethodRange().second > range.first)
+    delta = base->getMethodRange().second - range.first;
   const VmClass::IDRange shifted(range.first + delta, range.second + delta);
   if (shifted.second > FixIDsMap::kIDLimit) return fail("class " + cls.getName() + ": method IDs beyond 16 bits");
   if (delta != 0 && ErrorLog::isEnabled('I')) {
@@ -141,9 +150,8 @@ bool VmCodeLoader::resolveClass(VmClass& cls) {
                           std::to_string(range.first) + ".." + std::to_string(range.second) + " to " +
                           std::to_string(shifted.first) + ".." + std::to_string(shifted.second));
   }
-  const int local = mCode.getClassTable().find(cls.getName());
   FixIDsMap& methodIDs = mFixIDs[kMethodIDs];
-  methodIDs.setCurrentClass(static_cast<uint16_t>(local < 0 ? 0 : local));
+  methodIDs.setCurrentClass(localNumber);
 
   const bool logErrors = ErrorLog::isEnabled('e');
   for (auto pending = cls.pendingBegin(); pending != cls.pendingEnd();) {

@@ -36,7 +36,8 @@ private:
   bool readChunks(ChuffReader& reader);
   void dumpStrings() const;
   bool resolveMethods();
-  bool resolveClass(VmClass& cls);
+  // localNumber: the class's file-local number.
+  bool resolveClass(VmClass& cls, uint16_t localNumber);
   bool checkMethodOffsets();
   bool placeConstants();
   bool patchOperands(uint32_t major, uint32_t minor);

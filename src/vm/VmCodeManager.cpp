@@ -141,7 +141,8 @@ int VmCodeManager::loadClass(const std::string& name, VmClassID& out) {
   if (PackedFile::openOnSearchPath(file, name + kClassFileExtension, directories, true)) {
     return loadClass(name, file, out);
   }
-  if (ErrorLog::isEnabled('w')) ErrorLog::printWarning("VmCodeManager::loadClass(%s) couldn't find VMF file", name.c_str());
+  if (ErrorLog::isEnabled('w'))
+    ErrorLog::printWarning("VmCodeManager::loadClass(%s) couldn't find VMF file", name.c_str());
   return kNotFound;
 }
 

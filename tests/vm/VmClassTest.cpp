@@ -129,7 +129,7 @@ TEST(VmClass, MethodOffsetsDumpTheTableUnderTheirLetterOnly) {
   ErrorLog::setFilter("eO");
   cls.getMethodOffset(0, where);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"VmClass(Racer)::getMethodOffset(0): dump of method table:",
-                                                    "mMethodList[0]: SUB go(): offset 10 in Vehicles/Racer.vmf"}));
+                                                   "mMethodList[0]: SUB go(): offset 10 in Vehicles/Racer.vmf"}));
 
   // An ID from byte code that names no method ends the run, not the game.
   log.clear();

@@ -38,7 +38,8 @@ protected:
 
 TEST(VmCodeManagerSearchPath, DirectoriesEndInExactlyOneSlash) {
   VmCodeManager& manager = VmCodeManager::getInstance();
-  EXPECT_STREQ(VmCodeManager::getDefaultSearchPath(), "Vehicles;Components/Physical;Components/Logical;Include;Scenarios");
+  EXPECT_STREQ(VmCodeManager::getDefaultSearchPath(),
+               "Vehicles;Components/Physical;Components/Logical;Include;Scenarios");
   manager.setSearchPath("Vehicles;Include/");
   EXPECT_EQ(manager.getSearchDirectories(), (std::vector<std::string>{"Vehicles/", "Include/"}));
   EXPECT_EQ(manager.getSearchPath(), "Vehicles/;Include/");
@@ -90,8 +91,8 @@ TEST_F(VmCodeManagerTest, OnlyIdentifiersAreLookedForAsFiles) {
     qvtest::LogCapture log;
     VmClassID id = kNoClassID;
     EXPECT_EQ(manager().loadClass(name, id), VmCodeManager::kNotFound) << name;
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"VmCodeManager::loadClass(" + name +
-                                                    "): not a class name, no file looked for"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"VmCodeManager::loadClass(" + name + "): not a class name, no file looked for"});
   }
   for (const char* name : {"_Under", "Car2", "x"}) EXPECT_TRUE(VmCodeManager::isClassName(name)) << name;
 }
@@ -111,9 +112,10 @@ TEST_F(VmCodeManagerTest, ClassesByFilePath) {
                             gameFile("Vehicles/Racer.vmf") + "\n  second from " + gameFile("Other/Racer.vmf") + "\n");
   log.clear();
   EXPECT_EQ(manager().loadVMF("Gone/Racer.vmf", same), VmCodeManager::kConflict);
-  EXPECT_EQ(log.text(), "VmCodeManager::findClass(Racer, Gone/Racer.vmf): file not found, and classname conflicts "
-                        "with existing class from " +
-                            gameFile("Vehicles/Racer.vmf") + "\n");
+  EXPECT_EQ(log.text(),
+            "VmCodeManager::findClass(Racer, Gone/Racer.vmf): file not found, and classname conflicts "
+            "with existing class from " +
+                gameFile("Vehicles/Racer.vmf") + "\n");
   log.clear();
   EXPECT_EQ(manager().loadVMF("Gone/Speedy.vmf", same), VmCodeManager::kNotFound);
   EXPECT_EQ(log.text(), "VmCodeManager::loadVMF(Gone/Speedy.vmf) couldn't open file\n");
@@ -154,7 +156,8 @@ TEST_F(VmCodeManagerTest, ClassesThatUseEachOtherCannotBeLoaded) {
   log.clear();
   EXPECT_EQ(manager().loadClass("Ping", id), VmCodeManager::kFailed);
   EXPECT_TRUE(log.contains("VmCodeManager::findClass(Ping, ) found error entry\n"));
-  EXPECT_TRUE(log.contains("ClassReader::readData(" + gameFile("Vehicles/Pong.vmf") + ") couldn't load external class Ping\n"));
+  EXPECT_TRUE(
+      log.contains("ClassReader::readData(" + gameFile("Vehicles/Pong.vmf") + ") couldn't load external class Ping\n"));
   EXPECT_TRUE(log.contains("VmCodeManager::loadClass(Pong, " + gameFile("Vehicles/Pong.vmf") + ") couldn't load\n"));
   EXPECT_TRUE(log.contains("VmCodeManager::loadClass(Ping, " + gameFile("Vehicles/Ping.vmf") + ") couldn't load\n"));
   EXPECT_EQ(manager().getCode("Ping"), nullptr);
@@ -193,8 +196,9 @@ TEST_F(VmCodeManagerTest, DirectoriesOfAFilesSearchPathStayInTheGameFolders) {
   ASSERT_TRUE(qvtest::writeFile(outside + "/Evil.vmf", classFile("Evil")));
   forget("Evil");
   VmfBuilder file;
-  file.searchPath(outside + ";../x;Vehicles/./y;Vehicles").externalClass(2, "Evil").defineClass(1, "Victim", 0, {0, 0},
-                                                                                              {0, 0});
+  file.searchPath(outside + ";../x;Vehicles/./y;Vehicles")
+      .externalClass(2, "Evil")
+      .defineClass(1, "Victim", 0, {0, 0}, {0, 0});
   writeClass("Vehicles", "Victim", file.bytes());
   qvtest::LogCapture log;
   VmClassID id = kNoClassID;
@@ -217,5 +221,6 @@ TEST_F(VmCodeManagerTest, StatisticsOfEveryLoadedCode) {
   EXPECT_EQ(code->getTicks(), 1);
   qvtest::LogCapture log("ec");
   manager().printStatistics();
-  EXPECT_TRUE(log.contains("VM instructions '" + gameFile("Vehicles/Counted.vmf") + "': total/ticks/avg/max 4 1 4 4 \n"));
+  EXPECT_TRUE(
+      log.contains("VM instructions '" + gameFile("Vehicles/Counted.vmf") + "': total/ticks/avg/max 4 1 4 4 \n"));
 }

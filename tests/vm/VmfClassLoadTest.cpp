@@ -91,8 +91,8 @@ TEST_F(VmfClassLoad, FieldsMoveUpWhenTheBaseHasGainedFields) {
   EXPECT_EQ(cls->getMethod(0).param_count(), 2);  // parameters are never moved
   EXPECT_EQ(qvtest::operandAt(*result.code, 1), 8u);
   EXPECT_EQ(qvtest::operandAt(*result.code, 4), 9u);
-  EXPECT_TRUE(log.contains(
-      "ClassReader::readData(Vehicles/Sub.vmf): subclass Sub's base class Base has added 3 fields"));
+  EXPECT_TRUE(
+      log.contains("ClassReader::readData(Vehicles/Sub.vmf): subclass Sub's base class Base has added 3 fields"));
   EXPECT_TRUE(log.contains("FieldReader::readData(Vehicles/Sub.vmf): subclass field x has been bumped from 5 to 8"));
   EXPECT_TRUE(log.contains("FieldReader::readData(Vehicles/Sub.vmf): subclass field y has been bumped from 6 to 9"));
 }
@@ -101,7 +101,7 @@ TEST_F(VmfClassLoad, FieldsStayWhereTheyAreWhileTheBaseHasNotGrown) {
   writeBase(5, {});
   qvtest::LogCapture log("eI");
   VmfBuilder sub(0);
-    subOf(sub, {5, 7}, {0, 0});
+  subOf(sub, {5, 7}, {0, 0});
   sub.field(5, "x", VMINT).field(6, "y", VMINT).code(operandCode(5, 6)).patches(1, {{1, 1}, {4, 1}});
   LoadedCode result = qvtest::loadVmf(sub.bytes(), "Vehicles/Sub.vmf");
   ASSERT_TRUE(result.loaded);  // version 1.0 is fine while nothing moves
@@ -156,7 +156,8 @@ TEST_F(VmfClassLoad, MethodsMoveUpAndMatchingNewBaseMethodsBecomeOverrides) {
   EXPECT_EQ(qvtest::operandAt(*result.code, 4), 4u);
 
   const std::string load = "VmCode::Load(Vehicles/Sub.vmf): ";
-  EXPECT_TRUE(log.contains("ClassReader::readData(Vehicles/Sub.vmf): subclass Sub's base class Base has added 2 methods"));
+  EXPECT_TRUE(
+      log.contains("ClassReader::readData(Vehicles/Sub.vmf): subclass Sub's base class Base has added 2 methods"));
   EXPECT_TRUE(log.contains(load + "subclass Sub's method ID range bumped from 1..3 to 3..5"));
   EXPECT_TRUE(log.contains(load + "method Sub.go() matches new base-class method Base.go() -- FORCING OVERRIDE"));
   EXPECT_TRUE(log.contains(load + "method Sub.go changed ID from 1 to 2"));
@@ -179,10 +180,12 @@ TEST_F(VmfClassLoad, OverridesNeedAPublicBaseMethodOfTheSameSignature) {
   ASSERT_TRUE(result.loaded);
 
   const std::string load = "VmCode::Load(Vehicles/Sub.vmf): ";
-  EXPECT_TRUE(log.contains(load + "method Sub.shape() doesn't match signature of base-class method Base.shape() -- NO "
-                                  "OVERRIDE\n  in Sub: float function shape(): offset 0 in Vehicles/Sub.vmf\n  in Base: "
-                                  "integer function shape(): offset 0 in Vehicles/Base.vmf"));
-  EXPECT_TRUE(log.contains(load + "method Sub.secret() matches PRIVATE base-class method Base.secret() -- NO OVERRIDE"));
+  EXPECT_TRUE(log.contains(load +
+                           "method Sub.shape() doesn't match signature of base-class method Base.shape() -- NO "
+                           "OVERRIDE\n  in Sub: float function shape(): offset 0 in Vehicles/Sub.vmf\n  in Base: "
+                           "integer function shape(): offset 0 in Vehicles/Base.vmf"));
+  EXPECT_TRUE(
+      log.contains(load + "method Sub.secret() matches PRIVATE base-class method Base.secret() -- NO OVERRIDE"));
   EXPECT_TRUE(log.contains(load + "PRIVATE method Sub.open() matches base-class method Base.open() -- NO OVERRIDE"));
   EXPECT_TRUE(log.contains(load + "override method Sub.gone() has no corresponding base-class method Base.gone() -- NO "
                                   "OVERRIDE"));
@@ -205,8 +208,8 @@ TEST_F(VmfClassLoad, TheDestroyMethodIsFoundInAnyLetterCase) {
 
 TEST_F(VmfClassLoad, ShortAndLongCodeOffsets) {
   const std::string dm16 = vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(2) + "\x01" + vmfString8("early");
-  const std::string dm32 = vmfU16(1) + vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + "\x01" + vmfString8("late") +
-                           vmfU32(0x10001);
+  const std::string dm32 =
+      vmfU16(1) + vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + "\x01" + vmfString8("late") + vmfU32(0x10001);
   VmfBuilder file;
   file.defineClass(1, "Far", 0, {0, 0}, {0, 2}).member("DM", dm16).member("DM", dm32);
   file.code(std::string(0x8001, '\xAF')).code(std::string(0x8001, '\xAF'));
@@ -223,7 +226,10 @@ TEST_F(VmfClassLoad, ShortAndLongCodeOffsets) {
 TEST_F(VmfClassLoad, ClassesOfOneFileMayBaseOnAndReferToEachOther) {
   VmfBuilder file;
   file.defineClass(1, "Node", 0, {0, 1}, {0, 1}).field(0, "next", 1).method(0, "visit", 0, 0, {1});
-  file.defineClass(2, "Leaf", 1, {1, 2}, {1, 2}).field(1, "weight", VMFLOAT).method(1, "fall", 1).method(0, "visit", 2, 0, {1});
+  file.defineClass(2, "Leaf", 1, {1, 2}, {1, 2})
+      .field(1, "weight", VMFLOAT)
+      .method(1, "fall", 1)
+      .method(0, "visit", 2, 0, {1});
   LoadedCode result = qvtest::loadVmf(file.code("\xAF\xAF\xAF").bytes());
   ASSERT_TRUE(result.loaded);
   VmClass* node = qvtest::classNamed(*result.code, "Node");
@@ -252,8 +258,9 @@ TEST_F(VmfClassLoad, TypesMustNameClassesTheFileKnowsAlready) {
   VmfBuilder method;
   method.defineClass(1, "Car", 0, {0, 0}, {0, 1}).method(0, "driver", 0, 3);
   EXPECT_FALSE(qvtest::loadVmf(method.bytes()).loaded);
-  EXPECT_TRUE(log.contains("DefinedMethodReader::readData(Vehicles/Test.vmf, Car.driver): bad VMF file (forward ID "
-                           "reference)"));
+  EXPECT_TRUE(
+      log.contains("DefinedMethodReader::readData(Vehicles/Test.vmf, Car.driver): bad VMF file (forward ID "
+                   "reference)"));
 }
 
 TEST_F(VmfClassLoad, AnExternalClassThatCannotBeFoundFailsTheLoad) {
@@ -295,8 +302,9 @@ TEST_F(VmfClassLoad, VerboseDumpsOfClassMethodAndFieldRecords) {
   VmfBuilder file;
   file.classRecord(record).field(0, "area", VMFLOAT, 0, false).method(0, "grow", 0x1a, VMINT, {VMFLOAT});
   ASSERT_TRUE(qvtest::loadVmf(file.code(std::string(0x1b, '\0')).bytes()).loaded);
-  EXPECT_TRUE(log.contains("CL chunk: Shape, ID 1, parent 0, field IDs 0..1, method IDs 0..1, interface, definition, "
-                           "used as base class\n"));
+  EXPECT_TRUE(
+      log.contains("CL chunk: Shape, ID 1, parent 0, field IDs 0..1, method IDs 0..1, interface, definition, "
+                   "used as base class\n"));
   EXPECT_TRUE(log.contains("FL chunk: area, ID 0, type (-2,0), definition, private\n"));
   EXPECT_TRUE(log.contains("DM chunk: grow, ID 0, type (-1,0), 1 params, offset 001a, public\n"));
   EXPECT_TRUE(log.contains("FL chunk: p, ID 0, type (-2,0), definition, public\n"));

@@ -60,7 +60,7 @@ TEST(VmfConstants, StringsAreStoredAtTheirIDs) {
   qvtest::LoadedCode result = loadVmf(VmfBuilder()
                                           .strings({{10, "ten"}, {1, "one"}, {3, longText}})
                                           .chunk("ST", vmfU16(4) + binary)
-                                          .chunk("ST", vmfU16(6))      // an empty text
+                                          .chunk("ST", vmfU16(6))               // an empty text
                                           .chunk("ST", std::string(1, '\x07'))  // too short for its ID: nothing
                                           .bytes());
   ASSERT_TRUE(result.loaded);
@@ -150,12 +150,14 @@ TEST(VmCodeStatistics, CountInstructionsPerTick) {
   qvtest::LogCapture log("ec");
   // Nothing counted: the average of no ticks is 0.
   code->printStatistics();
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"VM instructions 'Vehicles/Counter.vmf': total/ticks/avg/max 0 0 0 0 "});
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"VM instructions 'Vehicles/Counter.vmf': total/ticks/avg/max 0 0 0 0 "});
 
   for (int i = 0; i < 5; ++i) code->countInstruction();
   log.clear();
   code->printStatistics();  // the unfinished tick counts as the maximum
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"VM instructions 'Vehicles/Counter.vmf': total/ticks/avg/max 5 0 0 5 "});
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"VM instructions 'Vehicles/Counter.vmf': total/ticks/avg/max 5 0 0 5 "});
 
   code->endTick();
   code->endTick();  // a tick without instructions is not counted
@@ -165,7 +167,8 @@ TEST(VmCodeStatistics, CountInstructionsPerTick) {
   EXPECT_EQ(code->getMostInOneTick(), 5);
   log.clear();
   code->printStatistics();
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"VM instructions 'Vehicles/Counter.vmf': total/ticks/avg/max 7 2 3 5 "});
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"VM instructions 'Vehicles/Counter.vmf': total/ticks/avg/max 7 2 3 5 "});
 
   log.clear();
   ErrorLog::setFilter("e");

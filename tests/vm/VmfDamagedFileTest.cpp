@@ -110,8 +110,10 @@ TEST_F(VmfDamagedFiles, ChangedBytesNeverBreakTheLoader) {
 }
 
 TEST_F(VmfDamagedFiles, RecordsInTheWrongPlaceAreRefused) {
-  const std::string field = vmfU16(0) + vmfU16(static_cast<uint16_t>(VMINT)) + vmfU16(0) + "\x01" + qvtest::vmfString8("x");
-  const std::string method = vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + "\x01" + qvtest::vmfString8("m");
+  const std::string field =
+      vmfU16(0) + vmfU16(static_cast<uint16_t>(VMINT)) + vmfU16(0) + "\x01" + qvtest::vmfString8("x");
+  const std::string method =
+      vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + "\x01" + qvtest::vmfString8("m");
   struct Case {
     const char* what;
     std::string file;
@@ -143,7 +145,8 @@ TEST_F(VmfDamagedFiles, RecordsInTheWrongPlaceAreRefused) {
        "file"},
       {"a backwards range", VmfBuilder().defineClass(1, "A", 0, {3, 1}, {0, 0}).bytes(),
        "CORRUPTED ASSET?: ClassReader::readData(Vehicles/Sub.vmf): class A (1): member ID range ends before it starts"},
-      {"a method beyond the code", VmfBuilder().defineClass(1, "A", 0, {0, 0}, {0, 1}).method(0, "m", 5).code("\xAF").bytes(),
+      {"a method beyond the code",
+       VmfBuilder().defineClass(1, "A", 0, {0, 0}, {0, 1}).method(0, "m", 5).code("\xAF").bytes(),
        "CORRUPTED ASSET?: VmCode::Load(Vehicles/Sub.vmf): method A.m starts outside the code"},
       {"a cut-off long offset",
        VmfBuilder().defineClass(1, "A", 0, {0, 0}, {0, 1}).member("DM", method + "\x01\x02").bytes(),

@@ -51,11 +51,12 @@ protected:
     writeClass("Include", "GeneralSystemObject", general.code("\xAF").bytes());
   }
 
-  // Include/VehicleSystemObject.vmf with the given methods after the root's.
+  // Include/VehicleSystemObject.vmf with the given methods after the root's;
+  // its class numbers leave gaps, as the compiler's class IDs do.
   void writeVehicleClass(const std::vector<std::string>& methods) {
     VmfBuilder vehicle;
-    vehicle.externalClass(2, "GeneralSystemObject");
-    vehicle.defineClass(1, "VehicleSystemObject", 2, {0, 0}, {1, static_cast<uint16_t>(1 + methods.size())});
+    vehicle.externalClass(7, "GeneralSystemObject");
+    vehicle.defineClass(3, "VehicleSystemObject", 7, {0, 0}, {1, static_cast<uint16_t>(1 + methods.size())});
     for (size_t i = 0; i < methods.size(); ++i) vehicle.method(static_cast<uint16_t>(1 + i), methods[i], 0);
     writeClass("Include", "VehicleSystemObject", vehicle.code("\xAF").bytes());
   }
@@ -107,8 +108,9 @@ TEST_F(VmfNativeBinding, AMethodWithoutNativeFunctionStopsItsClass) {
   VmClassID id = kNoClassID;
   ASSERT_EQ(VmCodeManager::getInstance().loadClass("VehicleSystemObject", id), VmCodeManager::kFound);
   RCPtr<VmCode> code = VmCodeManager::getInstance().getCode("VehicleSystemObject");
-  EXPECT_TRUE(log.contains("VmCode::patchMethodsInClass: Printing erroneous vft...\n  displayString\n  getSpeed\n"
-                           "VmCode::patchMethodsInClass: Function jump not found in native code!\n"));
+  EXPECT_TRUE(
+      log.contains("VmCode::patchMethodsInClass: Printing erroneous vft...\n  displayString\n  getSpeed\n"
+                   "VmCode::patchMethodsInClass: Function jump not found in native code!\n"));
 
   VmClass* vehicle = code->getClass("VehicleSystemObject", false);
   VmCodeAddress where;

@@ -109,21 +109,23 @@ TEST(VmfPatchTables, ListedOperandsAreRewrittenLowByteFirst) {
   map.addPatch(0x0102, 0x0304);
   LoaderPatchTable table;
   table.add(10, 3);
-  table.add(0, 4);   // another class: untouched
-  table.add(2, 3);   // holds the new ID already
+  table.add(0, 4);  // another class: untouched
+  table.add(2, 3);  // holds the new ID already
   table.add(5, 3);
   table.add(12, 3);  // does not fit: left alone
   std::vector<uint8_t> code = {5, 0, 7, 0, 0, 2, 1, 0, 0, 0, 5, 0, 5};
   qvtest::LogCapture log("eZ");
   map.lookup(code, table);
   EXPECT_EQ(code, (std::vector<uint8_t>{5, 0, 7, 0, 0, 4, 3, 0, 0, 0, 7, 0, 5}));
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Patching 000a: operand 5 to 7", "Patching 0005: operand 258 to 772"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"Patching 000a: operand 5 to 7", "Patching 0005: operand 258 to 772"}));
 }
 
 TEST(VmfPatchTables, AnOperandOutsideTheCodeIsACorruptFile) {
   for (uint32_t offset : {3u, 4u, 70000u}) {
     qvtest::LogCapture log;
-    qvtest::LoadedCode result = qvtest::loadVmf(VmfBuilder().code("\x01\x02\x03\x04").patches(1, {{offset, 1}}).bytes());
+    qvtest::LoadedCode result =
+        qvtest::loadVmf(VmfBuilder().code("\x01\x02\x03\x04").patches(1, {{offset, 1}}).bytes());
     EXPECT_FALSE(result.loaded) << offset;
     EXPECT_TRUE(log.contains("CORRUPTED ASSET?: VmCode::Load(Vehicles/Test.vmf): patch table operand at " +
                              std::to_string(offset) + " lies outside the code"));

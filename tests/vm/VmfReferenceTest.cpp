@@ -49,10 +49,12 @@ protected:
 }  // namespace
 
 TEST_F(VmfReferences, ChangedMembersMakeTheFileIncompatible) {
-  const std::string field = "FieldReader::readData(Vehicles/User.vmf): file is INCOMPATIBLE and must be recompiled; "
-                            "referenced field Base.";
-  const std::string method = "ReferencedMethodReader::readData(Vehicles/User.vmf): file is INCOMPATIBLE and must be "
-                             "recompiled; referenced method Base.";
+  const std::string field =
+      "FieldReader::readData(Vehicles/User.vmf): file is INCOMPATIBLE and must be recompiled; "
+      "referenced field Base.";
+  const std::string method =
+      "ReferencedMethodReader::readData(Vehicles/User.vmf): file is INCOMPATIBLE and must be "
+      "recompiled; referenced method Base.";
   struct Case {
     std::function<void(VmfBuilder&)> reference;
     std::string line;
@@ -66,9 +68,13 @@ TEST_F(VmfReferences, ChangedMembersMakeTheFileIncompatible) {
       {[](VmfBuilder& b) { b.methodReference(1, "hide"); }, method + "hide has been changed to private"},
       {[](VmfBuilder& b) { b.methodReference(4, "count"); },
        method + "count has changed from SUB to function returning integer"},
-      {[](VmfBuilder& b) { b.methodReference(3, "aim", 0, {VMINT, VMINT}); },
+      {[](VmfBuilder& b) {
+         b.methodReference(3, "aim", 0, {VMINT, VMINT});
+       },
        method + "aim has changed from 2 to 3 parameters"},
-      {[](VmfBuilder& b) { b.methodReference(2, "turn", 0, {VMINT, VMFLOAT}); },
+      {[](VmfBuilder& b) {
+         b.methodReference(2, "turn", 0, {VMINT, VMFLOAT});
+       },
        method + "turn's parameter 2 has changed from float to integer"},
   };
   for (const Case& c : cases) {
@@ -82,19 +88,19 @@ TEST_F(VmfReferences, ChangedMembersMakeTheFileIncompatible) {
 
 TEST_F(VmfReferences, MovedFieldsAreRenumberedInTheCode) {
   qvtest::LogCapture log("eI");
-  LoadedCode result =
-      qvtest::loadVmf(userFile([](VmfBuilder& b) { b.fieldReference(6, "speed", VMFLOAT); }, 6), kUser);
+  LoadedCode result = qvtest::loadVmf(userFile([](VmfBuilder& b) { b.fieldReference(6, "speed", VMFLOAT); }, 6), kUser);
   ASSERT_TRUE(result.loaded);
   EXPECT_EQ(qvtest::operandAt(*result.code, 1), 9u);
-  EXPECT_EQ(log.lines(), std::vector<std::string>{
-                             "VMF Vehicles/User.vmf: referenced field Base.speed has changed ID from 6 to 9"});
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"VMF Vehicles/User.vmf: referenced field Base.speed has changed ID from 6 to 9"});
 }
 
 TEST_F(VmfReferences, MovedMethodsAreRenumberedInTheCode) {
   qvtest::LogCapture log("eI");
   LoadedCode result = qvtest::loadVmf(
-      userFile([](VmfBuilder& b) { b.methodReference(1, "steer", 0, {VMFLOAT}).methodReference(1, "STEER", 0, {VMFLOAT}); },
-               1, 0),
+      userFile(
+          [](VmfBuilder& b) { b.methodReference(1, "steer", 0, {VMFLOAT}).methodReference(1, "STEER", 0, {VMFLOAT}); },
+          1, 0),
       kUser);
   ASSERT_TRUE(result.loaded);  // the same renumbering twice is recorded once
   EXPECT_EQ(qvtest::operandAt(*result.code, 1), 5u);
@@ -102,28 +108,37 @@ TEST_F(VmfReferences, MovedMethodsAreRenumberedInTheCode) {
 }
 
 TEST_F(VmfReferences, OnlyArrayTypesCompareTheirElementTypes) {
-  LoadedCode result = qvtest::loadVmf(
-      userFile([](VmfBuilder& b) { b.fieldReference(0, "count", VMINT, VMSTRING).fieldReference(2, "table", VMARRAY, VMFLOAT); }),
-      kUser);
+  LoadedCode result =
+      qvtest::loadVmf(userFile([](VmfBuilder& b) {
+                        b.fieldReference(0, "count", VMINT, VMSTRING).fieldReference(2, "table", VMARRAY, VMFLOAT);
+                      }),
+                      kUser);
   EXPECT_TRUE(result.loaded);
 }
 
 TEST_F(VmfReferences, TypesNamingUnknownClassesAreNotValidated) {
   qvtest::LogCapture log;
-  LoadedCode result = qvtest::loadVmf(
-      userFile([](VmfBuilder& b) { b.methodReference(2, "turn", 9, {VMINT, 7}).fieldReference(9, "speed", 8); }), kUser);
+  LoadedCode result = qvtest::loadVmf(userFile([](VmfBuilder& b) {
+                                        b.methodReference(2, "turn", 9, {VMINT, 7}).fieldReference(9, "speed", 8);
+                                      }),
+                                      kUser);
   EXPECT_TRUE(result.loaded);
-  EXPECT_TRUE(log.contains("ReferencedMethodReader::readData(Vehicles/User.vmf, Base.turn): forward ID reference, "
-                           "can't validate return type"));
-  EXPECT_TRUE(log.contains("ReferencedMethodReader::readData(Vehicles/User.vmf, Base.turn, param 2): forward ID "
-                           "reference, can't validate type"));
-  EXPECT_TRUE(log.contains(
-      "FieldReader::readData(Vehicles/User.vmf, Base.speed): forward ID reference, can't validate type"));
+  EXPECT_TRUE(
+      log.contains("ReferencedMethodReader::readData(Vehicles/User.vmf, Base.turn): forward ID reference, "
+                   "can't validate return type"));
+  EXPECT_TRUE(
+      log.contains("ReferencedMethodReader::readData(Vehicles/User.vmf, Base.turn, param 2): forward ID "
+                   "reference, can't validate type"));
+  EXPECT_TRUE(
+      log.contains("FieldReader::readData(Vehicles/User.vmf, Base.speed): forward ID reference, can't validate type"));
 
   // The parameters are still checked.
   log.clear();
-  EXPECT_FALSE(
-      qvtest::loadVmf(userFile([](VmfBuilder& b) { b.methodReference(2, "turn", 9, {VMFLOAT, VMINT}); }), kUser).loaded);
+  EXPECT_FALSE(qvtest::loadVmf(userFile([](VmfBuilder& b) {
+                                 b.methodReference(2, "turn", 9, {VMFLOAT, VMINT});
+                               }),
+                               kUser)
+                   .loaded);
   EXPECT_TRUE(log.contains("referenced method Base.turn's parameter 1 has changed from float to integer"));
 }
 
@@ -133,6 +148,7 @@ TEST_F(VmfReferences, ReferencesBelongUnderAClassRecord) {
   user.externalClass(2, "Base").defineClass(1, "User", 0, {0, 0}, {0, 1}).method(0, "run", 0);
   user.chunkAtLevel("RM", vmfU16(0) + vmfU16(0) + vmfU16(0) + vmfU16(0) + qvtest::vmfString8("go"), 2);
   EXPECT_FALSE(qvtest::loadVmf(user.code("\xAF").bytes(), kUser).loaded);
-  EXPECT_TRUE(log.contains("CORRUPTED ASSET?: ReferencedMethodReader::readData(Vehicles/User.vmf): method reference "
-                           "go under a method"));
+  EXPECT_TRUE(
+      log.contains("CORRUPTED ASSET?: ReferencedMethodReader::readData(Vehicles/User.vmf): method reference "
+                   "go under a method"));
 }
