@@ -1,12 +1,30 @@
 #include "assets/PackedFile.h"
 
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
+#include "assets/ReadCandidates.h"
 #include "util/ErrorLog.h"
-#include "util/linux/vesk_paths.h"
+#include "util/StringUtil.h"
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
-void logOpenFailure(const std::string& name, const char* why) {
-  if (ErrorLog::isEnabled('e')) ErrorLog::printString("PackedFile::open(" + name + "): " + why);
+const char* const kSearchPathSeparator = ";";
+
+void error(const std::string& text) {
+  if (ErrorLog::isEnabled('e')) ErrorLog::printString(text);
+}
+
+// A name relative to the preferences directory that climbs out of it.
+bool leavesPrefsDirectory(const std::string& name) {
+  std::vector<std::string> parts;
+  tokenize(name, "/", parts);
+  for (const std::string& part : parts) {
+    if (part == "..") return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -16,54 +34,109 @@ PackedFile::PackedFile(const std::string& name) { open(name, false); }
 PackedFile::~PackedFile() { close(); }
 
 bool PackedFile::open(const std::string& name, bool direct) {
-  const size_t slash = name.find_last_of(name.find('/') != std::string::npos ? "/" : "\\");
-  const std::string directory = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-  const size_t dots = directory.find_first_not_of('.');
-  if (dots == std::string::npos) {
-    logOpenFailure(name, "filename has invalid syntax");
+  close();
+  std::vector<std::string> parts;
+  splitPath(name, parts);
+  const std::string& directory = parts[1];
+  size_t dots = 0;
+  while (dots < directory.size() && directory[dots] == '.') ++dots;
+  if (dots >= directory.size()) {
+    error("PackedFile::open(" + name + "): filename has invalid syntax");
     return false;
   }
-  std::string path;
-  if (directory[dots] == '/') {
+
+  RCPtr<AssetFileEntry> entry;
+  if (!parts[0].empty() || directory[dots] == '/') {
     if (!direct) {
-      logOpenFailure(name, "filename does not specify a game asset file");
+      error("PackedFile::open(" + name + "): filename does not specify a game asset file");
       return false;
     }
-    path = name;
-  } else {
-    path = std::string(vesk_getdatadir()) + "/" + name;
-    for (char& c : path) {
-      if (c == '\\') c = '/';
+    RCPtr<FilesystemFile> file = new FilesystemFile(name);
+    if (!file->isValid()) {
+      error("PackedFile::open(" + name + "): can't find file");
+      return false;
     }
+    entry = file.get();
+  } else {
+    RCPtr<AssetFileEntry> found = AssetTree::getInstance()->find(name);
+    if (!found) return false;
+    entry = found->makeReader();
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    if (direct) logOpenFailure(name, "can't find file");
-    return false;
-  }
-  close();
-  mFile = file;
+  if (ErrorLog::isEnabled('a')) ErrorLog::printString("Opening asset file: " + name);
+  if (!entry->open()) return false;
+  mFile = entry;
   return true;
 }
 
 void PackedFile::close() {
-  if (mFile != nullptr) std::fclose(mFile);
+  if (!mFile) return;
+  mFile->close();
   mFile = nullptr;
 }
 
-int PackedFile::getline(char* buffer, int size) {
-  if (mFile == nullptr) return -1;
-  if (size < 2) return 0;
-  int stored = 0;
-  while (stored < size - 1) {
-    const int c = std::fgetc(mFile);
-    if (c == EOF) break;
-    if (c == '\r') continue;
-    buffer[stored++] = static_cast<char>(c);
-    if (c == '\n') break;
+int PackedFile::read(void* buffer, int size, int count) { return mFile ? mFile->read(buffer, size, count) : 0; }
+
+int PackedFile::read(char* buffer, int size, int count) { return mFile ? mFile->read(buffer, size, count) : 0; }
+
+int PackedFile::getline(char* buffer, int size) { return mFile ? mFile->gets(buffer, size) : -1; }
+
+int PackedFile::eof() const { return mFile ? mFile->eof() : 1; }
+
+int PackedFile::getc() { return mFile ? mFile->getc() : -1; }
+
+int PackedFile::rewind() { return mFile ? mFile->rewind() : 0; }
+
+int PackedFile::tell() const { return mFile ? mFile->tell() : 0; }
+
+int PackedFile::size() const { return mFile ? mFile->size() : 0; }
+
+int PackedFile::seek(int offset, int whence) { return mFile ? mFile->seek(offset, whence) : 1; }
+
+std::string PackedFile::getName() const { return mFile ? mFile->getPath() : std::string(); }
+
+std::string PackedFile::getBaseName() const { return mFile ? mFile->getName() : std::string(); }
+
+std::istream& PackedFile::getStream() {
+  if (!mFile) {
+    ErrorLog::suspend(__FILE__, __LINE__, "!! mFile");
+    // A stream without a buffer: every read fails at once.
+    static std::istream noStream(nullptr);
+    return noStream;
   }
-  buffer[stored] = '\0';
-  return stored == 0 ? -1 : 1;
+  return mFile->getStream();
 }
 
-int PackedFile::eof() const { return mFile == nullptr || std::feof(mFile) ? 1 : 0; }
+bool PackedFile::exists(const std::string& name) {
+  struct stat info;
+  std::string found;
+  int failure = 0;
+  return statReadCandidate(name, found, info, failure);
+}
+
+bool PackedFile::deleteFile(const std::string& name) {
+  if (!leavesPrefsDirectory(name) && std::remove(prefsPath(name).c_str()) == 0) return true;
+  error("PackedFile::deleteFile(" + name + "): Couldn't delete file.");
+  return false;
+}
+
+bool PackedFile::makeUserDirectory(const std::string& name) {
+  if (leavesPrefsDirectory(name)) return false;
+  return ::mkdir(prefsPath(name).c_str(), 0777) == 0;
+}
+
+void PackedFile::parseSearchPath(SearchPath& searchPath, const std::string& text) {
+  tokenize(text, kSearchPathSeparator, searchPath);
+  for (std::string& prefix : searchPath) {
+    if (prefix.back() != '/') prefix += '/';
+  }
+}
+
+bool PackedFile::openOnSearchPath(PackedFile& file, const std::string& name, const SearchPath& searchPath,
+                                  bool direct) {
+  for (const std::string& prefix : searchPath) {
+    if (file.open(prefix + name, direct)) return true;
+  }
+  return false;
+}
+
+void PackedFile::setVerify(bool) {}

@@ -1,38 +1,65 @@
 #ifndef QV_ASSETS_PACKEDFILE_H
 #define QV_ASSETS_PACKEDFILE_H
 
-#include <cstdio>
-#include <string>
+#include "assets/AssetFileEntry.h"
+#include "util/RCPtr.h"
 
-// The handle through which game files are read, by a name relative to the
-// program directory ("text/reservedWords.txt"); in direct mode also by a
-// file-system path. This is the part the reserved words rely on: loose files
-// under the data directory, read line by line. Pak archives and the asset
-// tree are built on top of it.
+#include <istream>
+#include <string>
+#include <vector>
+
+// The handle through which every subsystem reads a game file. A name such as
+// "text/english.txt" is looked up in the asset tree, which answers a loose
+// file under the program directory or a pak archive member, whichever is
+// newer; in direct mode a plain file-system path is opened as well. Each
+// handle reads through an open file of its own, so no handle moves or closes
+// another. The handle never writes.
+//
+//   PackedFile file;
+//   if (file.open("text/default.cfg", false)) { ... file.getline(line, sizeof line) ... }
 class PackedFile {
 public:
+  using SearchPath = std::vector<std::string>;
+
   PackedFile() = default;
+  // Opens the game file; callers test eof() afterwards.
   explicit PackedFile(const std::string& name);
+  virtual ~PackedFile();
   PackedFile(const PackedFile&) = delete;
   PackedFile& operator=(const PackedFile&) = delete;
-  virtual ~PackedFile();
 
-  // True when the file was found and opened. A name without a directory is
-  // refused ("filename has invalid syntax"), and so is a file-system path
-  // unless direct mode is asked ("filename does not specify a game asset
-  // file").
+  // Closes what the handle held, then opens the name. A failed open leaves
+  // the handle without a file (and so at end of file).
   bool open(const std::string& name, bool direct = false);
   void close();
 
-  // One line, its line feed kept and carriage returns dropped, at most
-  // size - 1 bytes: 1 when a line was stored, -1 at the end or without a
-  // file, 0 for a buffer under 2 bytes.
+  int read(void* buffer, int size, int count);
+  int read(char* buffer, int size, int count);
+  // 1 when a line was stored, -1 at the end.
   int getline(char* buffer, int size);
-  // Non-zero at the end of the file or without a file.
   int eof() const;
+  int getc();
+  int rewind();
+  int tell() const;
+  int size() const;
+  // Whence 0 from the start, 1 from the current position, 2 from the end;
+  // 0 on success.
+  int seek(int offset, int whence);
+  std::string getName() const;
+  std::string getBaseName() const;
+  std::istream& getStream();
+
+  // Operations on the preferences directory; they do not use the asset tree.
+  static bool exists(const std::string& name);
+  static bool deleteFile(const std::string& name);
+  static bool makeUserDirectory(const std::string& name);
+  static void parseSearchPath(SearchPath& searchPath, const std::string& text);
+  static bool openOnSearchPath(PackedFile& file, const std::string& name, const SearchPath& searchPath,
+                               bool direct);
+  static void setVerify(bool flag);
 
 private:
-  std::FILE* mFile = nullptr;
+  RCPtr<AssetFileEntry> mFile;
 };
 
 #endif

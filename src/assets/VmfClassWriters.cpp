@@ -56,7 +56,7 @@ bool DefinedMethodWriter::write() {
 bool DefinedMethodWriter::writeBody(ChuffOStream& out) {
   writeSignature(out);
   ChuffU16(static_cast<uint16_t>(mMethod.mCodeOffset & kLowWord)).write(out);
-  bool1(mMethod.mMember.mPrivate).write(out);
+  bool1(!mMethod.mMember.mPrivate).write(out);
   ChuffString8(mMethod.mMember.mName).write(out);
   ChuffU32(mMethod.mCodeOffset).write(out);
   return true;
@@ -80,7 +80,7 @@ bool FieldWriter::writeBody(ChuffOStream& out) {
   ChuffU16(mMember.mMemberID).write(out);
   ChuffI16(mTypeCode).write(out);
   ChuffI16(mElementTypeCode).write(out);
-  uint8_t flags = (mMember.mPrivate ? kPrivate : 0) | (mDefined ? 0 : kExternal);
+  uint8_t flags = (mMember.mPrivate ? 0 : kPublic) | (mDefined ? 0 : kExternal);
   ChuffU8(flags).write(out);
   ChuffString8(mMember.mName).write(out);
   return true;

@@ -40,8 +40,8 @@ protected:
   VmfMethodRecord mMethod;
 };
 
-// DM: a method defined in this file, with its code offset; each parameter
-// follows as an FL child.
+// DM: a method defined in this file, with its public flag and its code
+// offset; each parameter follows as an FL child.
 class DefinedMethodWriter : public MethodWriter {
 public:
   DefinedMethodWriter(ChuffChunkWriter& parent, const VmfMethodRecord& record) : MethodWriter(parent, record) {}
@@ -60,10 +60,12 @@ public:
   std::string chunkType() const override;
 };
 
-// FL: a field of a class or a parameter of a defined method.
+// FL: a field of a class or a parameter of a defined method. Its flags say
+// whether the field is public and whether it is external (a field of a
+// class that this file only references).
 class FieldWriter : public ChuffChunkWriter {
 public:
-  static constexpr uint8_t kPrivate = 1;
+  static constexpr uint8_t kPublic = 1;
   static constexpr uint8_t kExternal = 2;
 
   FieldWriter(ChuffChunkWriter& parent, const VmfMemberRecord& member, int16_t typeCode, int16_t elementTypeCode,

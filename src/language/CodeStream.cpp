@@ -57,10 +57,12 @@ void CodeStream::addPatch(int list, uint32_t offset, int classNumber) {
 
 bool CodeStream::writeInstruction(size_t index, ChuffOStream& out) const { return mInstructions.at(index)->VMF(out); }
 
-bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
+void resetCodeGeneratorState() {}
+
+bool CodeStream::writeChunks(const ClassWriter& writeClasses) {
   OutVMF& file = *mOutput;
   if (!file.writeHeaderLine()) return false;
-  PathWriter path(file, ICEParser::getInstance().getClassSearchPath());
+  PathWriter path(file, ICEParser::getInstance()->getSearchPath());
   if (!path.write()) return false;
 
   // The pool is numbered before the offsets, so every load's size is final.
@@ -72,9 +74,7 @@ bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
   constants.write();
 
   assignOffsets();
-  for (ClassSymbol* symbol : classes) {
-    if (!symbol->writeClass(file)) return false;
-  }
+  if (!writeClasses(file)) return false;
   BytecodeStream code(file, *this);
   if (!code.write()) return false;
   for (VmfPatchTable& list : mPatchLists) list.mEntries.clear();
@@ -86,13 +86,59 @@ bool CodeStream::writeChunks(const std::vector<ClassSymbol*>& classes) {
   return true;
 }
 
+namespace {
+
+std::function<bool(OutVMF&)> writeListedClasses(const std::vector<ClassSymbol*>& classes) {
+  return [&classes](OutVMF& file) {
+    for (ClassSymbol* symbol : classes) {
+      if (!symbol->writeClass(file)) return false;
+    }
+    return true;
+  };
+}
+
+bool writeCompiledClasses(OutVMF& file, ClassSymbol& mainClass) {
+  if (!mainClass.writeClasses(file)) return false;
+  for (ClassSymbol* symbol : ICEParser::getInstance()->getClassTable()) {
+    if (!symbol->isWritten() && !symbol->writeClasses(file)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CodeStream::writeVMF(std::ostream& out, ClassSymbol& mainClass) {
+  if (!mOutput->attachStream(out)) return false;
+  return writeFile([&mainClass](OutVMF& file) { return writeCompiledClasses(file, mainClass); });
+}
+
 bool CodeStream::writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& classes) {
+  if (!mOutput->attachStream(out)) return false;
+  return writeFile(writeListedClasses(classes));
+}
+
+bool CodeStream::writeVMFFile(const std::string& path, ClassSymbol& mainClass) {
+  return writeFileAt(path, [&mainClass](OutVMF& file) { return writeCompiledClasses(file, mainClass); });
+}
+
+bool CodeStream::writeVMFFile(const std::string& path, const std::vector<ClassSymbol*>& classes) {
+  return writeFileAt(path, writeListedClasses(classes));
+}
+
+bool CodeStream::writeFileAt(const std::string& path, const ClassWriter& writeClasses) {
+  if (!mOutput->createFile(path)) {
+    if (ErrorLog::isEnabled('e')) ErrorLog::printError("CodeStream::writeVMF(): can't create %s\n", path.c_str());
+    return false;
+  }
+  return writeFile(writeClasses);
+}
+
+bool CodeStream::writeFile(const ClassWriter& writeClasses) {
   OutVMF& file = *mOutput;
   bool whole = false;
   try {
-    file.attachStream(out);
     file.defineChunkHeader();
-    whole = writeChunks(classes);
+    whole = writeChunks(writeClasses);
   } catch (const ChuffOError&) {
     if (ErrorLog::isEnabled('e')) ErrorLog::printError("CodeStream::writeVMF(): a value does not fit its field\n");
   } catch (const ChuffHeaderError&) {
@@ -102,23 +148,3 @@ bool CodeStream::writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& cl
   return file.close() && whole;
 }
 
-bool CodeStream::writeVMFFile(const std::string& path, const std::vector<ClassSymbol*>& classes) {
-  const std::string temporary = path + ".tmp";
-  bool whole;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      ErrorLog::printError("CodeStream::writeVMF(): can't create %s\n", temporary.c_str());
-      return false;
-    }
-    whole = writeVMF(out, classes);
-    out.flush();
-    whole = whole && out.good();
-    out.close();
-    whole = whole && !out.fail();
-  }
-  if (whole && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  if (whole) ErrorLog::printError("CodeStream::writeVMF(): can't replace %s\n", path.c_str());
-  std::remove(temporary.c_str());
-  return false;
-}

@@ -7,6 +7,7 @@
 #include "util/debugstream.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -68,13 +69,21 @@ public:
   // and the patch lists. False, with an error logged, when the file could
   // not be written whole.
   bool writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& classes);
-  // The same into the file at the path, through a temporary file beside it
-  // that replaces the file only when the whole class file was written; a
-  // failure leaves the old file as it was.
+  // The same with the classes of a compilation: the main class and every
+  // class it depends on, then every other class of the parser's class
+  // table, each once and after the classes it depends on.
+  bool writeVMF(std::ostream& out, ClassSymbol& mainClass);
+  // The same into a file by path. The bytes go to a temporary file beside
+  // it that replaces the file only when the whole class file was written,
+  // so a failure leaves whatever was there untouched.
+  bool writeVMFFile(const std::string& path, ClassSymbol& mainClass);
   bool writeVMFFile(const std::string& path, const std::vector<ClassSymbol*>& classes);
 
 private:
-  bool writeChunks(const std::vector<ClassSymbol*>& classes);
+  using ClassWriter = std::function<bool(OutVMF&)>;
+  bool writeChunks(const ClassWriter& writeClasses);
+  bool writeFile(const ClassWriter& writeClasses);
+  bool writeFileAt(const std::string& path, const ClassWriter& writeClasses);
 
   std::vector<std::unique_ptr<OpCode>> mInstructions;
   Emitter mCurrentEmitter{nullptr, nullptr};
@@ -84,5 +93,8 @@ private:
   debugstream mTrace;
   std::unique_ptr<OutVMF> mOutput;
 };
+
+// Resets what the code generator keeps from one compilation to the next.
+void resetCodeGeneratorState();
 
 #endif

@@ -2,19 +2,63 @@
 
 #include "language/Symbol.h"
 
-GeneralSymbolTable::GeneralSymbolTable() = default;
 GeneralSymbolTable::~GeneralSymbolTable() = default;
 
-Symbol* GeneralSymbolTable::add(std::unique_ptr<Symbol> symbol) {
-  symbol->setID(mIDs.allocate(symbol->getCategory()));
-  mSymbols.push_back(std::move(symbol));
-  return mSymbols.back().get();
+void GeneralSymbolTable::add(Symbol* symbol) {
+  if (!symbol) return;
+  Symbol* known = find(symbol->getName(), true);
+  int category = symbol->getCategory();
+  symbol->setID(known && known->getCategory() == category ? known->getID() : mIDs.allocate(category));
+  mSymbols.push_back(symbol);
+}
+
+Symbol* GeneralSymbolTable::find(const std::string& name, bool searchParents) const {
+  for (Symbol* symbol : mSymbols) {
+    if (symbol->nameEquals(name)) return symbol;
+  }
+  if (searchParents && hasParent()) return getParent()->find(name, true);
+  return nullptr;
+}
+
+void GeneralSymbolTable::gen(CodeStream& code) {
+  for (Symbol* symbol : mSymbols) symbol->gen(code);
+}
+
+// Both copy the other table's list first: it may be this table.
+void GeneralSymbolTable::addAll(GeneralSymbolTable& other) {
+  const std::vector<Symbol*> symbols = other.mSymbols;
+  for (Symbol* symbol : symbols) add(symbol);
+}
+
+void GeneralSymbolTable::addAllButThis(GeneralSymbolTable& other) {
+  const std::vector<Symbol*> symbols = other.mSymbols;
+  for (Symbol* symbol : symbols) {
+    if (!symbol->nameEquals("this")) add(symbol);
+  }
 }
 
 bool GeneralSymbolTable::writeMembers(ChuffChunkWriter& parent, bool definition) const {
-  for (const auto& symbol : mSymbols) {
+  for (Symbol* symbol : mSymbols) {
     if (!definition && !symbol->isReferenced()) continue;
     if (!symbol->writeVMF(parent, definition)) return false;
   }
   return true;
+}
+
+void GeneralSymbolTable::renumber() {
+  const int categories[] = {kFieldCategory, kProcedureCategory};
+  for (int category : categories) mIDs.reset(category, mIDs.getFirst(category));
+  for (bool publicPass : {true, false}) {
+    for (Symbol* symbol : mSymbols) {
+      int category = symbol->getCategory();
+      if (category != kFieldCategory && category != kProcedureCategory) continue;
+      if (symbol->isPublic() != publicPass || symbol->getID() < mIDs.getFirst(category)) continue;
+      symbol->setID(mIDs.allocate(category));
+    }
+  }
+}
+
+void GeneralSymbolTable::clear() {
+  setParentScope(nullptr);
+  mSymbols.clear();
 }

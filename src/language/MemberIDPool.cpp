@@ -23,3 +23,8 @@ void MemberIDPool::setNext(int category, int value) {
 }
 
 int MemberIDPool::allocate(int category) { return valid(category) ? mNext[category]++ : 0; }
+
+void MemberIDPool::startAfter(const MemberIDPool& base) {
+  reset(kFieldCategory, base.getNext(kFieldCategory));
+  reset(kProcedureCategory, base.getNext(kProcedureCategory));
+}

@@ -1,70 +1,90 @@
 #ifndef QV_LANGUAGE_TYPEINFO_H
 #define QV_LANGUAGE_TYPEINFO_H
 
+#include "language/HeapTracker.h"
+
 #include <string>
 
-// An ICE type as the compiled-class files record it: its name, its base
-// type (class types only) and its virtual-machine type code, the value the
-// class files carry for fields, results and parameters.
-class TypeInfo {
+class ClassWalker;
+class CodeStream;
+class ExprNode;
+class OpLabel;
+class Symbol;
+
+// An ICE type. There is one object per type in a compilation, handed out by
+// the type registry (TypeList), so types are compared by identity. A type
+// answers what kind it is, which operations it allows with another type
+// and with what result, and how a value of it is handled in code.
+//
+// The compatibility operations take the left operand's type as receiver
+// (for assignments the target's) and answer the result type, or null when
+// the combination is not allowed; they never report anything.
+class TypeInfo : public HeapTracker {
 public:
-  explicit TypeInfo(std::string name) : mName(std::move(name)) {}
-  virtual ~TypeInfo();
+  explicit TypeInfo(std::string name, TypeInfo* parent = nullptr) : mName(std::move(name)), mParent(parent) {}
+  ~TypeInfo() override;
   TypeInfo(const TypeInfo&) = delete;
   TypeInfo& operator=(const TypeInfo&) = delete;
 
-  const std::string& getName() const { return mName; }
+  // Exact, case-sensitive comparison with the type's name.
+  virtual bool hasName(const std::string& name) const;
+  virtual const std::string& getName() const;
+  // The code the virtual machine and the compiled-class files use for the type.
   virtual int getVmType() const = 0;
-  TypeInfo* getParent() const { return mParent; }
-  void setParent(TypeInfo* parent) { mParent = parent; }
+  virtual const char* getTypeCode() const = 0;
+  // The base type: only class types have one.
+  virtual TypeInfo* getParent() const;
+  virtual void setParent(TypeInfo* parent);
+
   virtual bool isClass() const { return false; }
+  virtual bool isNumeric() const { return false; }
+  virtual bool isIntegral() const { return false; }
+  virtual bool isInteger() const { return false; }
+  virtual bool isBoolean() const { return false; }
+  virtual bool isFloat() const { return false; }
+  virtual bool isString() const { return false; }
+  virtual bool isHandler() const { return false; }
+  virtual bool isArray() const { return false; }
+  virtual bool isNull() const { return false; }
+
+  // + - * / and string concatenation.
+  virtual TypeInfo* arithmeticType(TypeInfo* other) = 0;
+  // Non-null when a value of the source type may be stored into a place of
+  // this type. By default the arithmetic rule.
+  virtual TypeInfo* assignType(TypeInfo* source);
+  // AND, OR and XOR; none by default.
+  virtual TypeInfo* logicalType(TypeInfo* other);
+  // = <> < > <= >=: the assignment rule read from the left operand.
+  virtual TypeInfo* compareType(TypeInfo* other);
+
+  // One step of the class walk: built-in types lead nowhere.
+  virtual bool walk(ClassWalker& walker, int kind, bool isPublic);
+
+  // Code emission, appended to the code stream. The base emits nothing for
+  // a coercion and reports every operation the type cannot do through the
+  // assertion handler, leaving the stream without the instruction.
+  virtual void genCoerce(CodeStream& code, TypeInfo* source);
+  virtual void genCompare(CodeStream& code);
+  virtual void genStoreRef(CodeStream& code);
+  virtual void genLoadRef(CodeStream& code);
+  virtual void genStoreField(CodeStream& code, Symbol* field);
+  virtual void genLoadField(CodeStream& code, Symbol* field);
+  virtual void genAdd(CodeStream& code);
+  virtual void genSubtract(CodeStream& code);
+  virtual void genMultiply(CodeStream& code);
+  virtual void genDivide(CodeStream& code);
+  virtual void genPower(CodeStream& code);
+  virtual void genNegate(CodeStream& code);
+  virtual void genPushOne(CodeStream& code);
+  virtual void genNot(CodeStream& code);
+  virtual void genNewArray(CodeStream& code);
+  virtual void genBranch(CodeStream& code, bool onTrue, OpLabel* trueLabel, OpLabel* falseLabel);
+  virtual void genCondition(CodeStream& code, ExprNode* expression, bool onTrue, OpLabel* trueLabel,
+                            OpLabel* falseLabel);
 
 private:
   std::string mName;
-  TypeInfo* mParent = nullptr;
-};
-
-// The built-in types and their virtual-machine type codes.
-class IntegerType : public TypeInfo {
-public:
-  IntegerType() : TypeInfo("Integer") {}
-  int getVmType() const override { return -1; }
-};
-
-class FloatType : public TypeInfo {
-public:
-  FloatType() : TypeInfo("Float") {}
-  int getVmType() const override { return -2; }
-};
-
-class ArrayType : public TypeInfo {
-public:
-  ArrayType() : TypeInfo("Array") {}
-  int getVmType() const override { return -3; }
-};
-
-class StringType : public TypeInfo {
-public:
-  StringType() : TypeInfo("String") {}
-  int getVmType() const override { return -4; }
-};
-
-class HandlerType : public TypeInfo {
-public:
-  HandlerType() : TypeInfo("Handler") {}
-  int getVmType() const override { return -5; }
-};
-
-class BooleanType : public TypeInfo {
-public:
-  BooleanType() : TypeInfo("Boolean") {}
-  int getVmType() const override { return -8; }
-};
-
-class NullType : public TypeInfo {
-public:
-  NullType() : TypeInfo("Null") {}
-  int getVmType() const override { return 0; }
+  TypeInfo* mParent;
 };
 
 #endif

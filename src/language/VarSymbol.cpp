@@ -1,16 +1,18 @@
 #include "language/VarSymbol.h"
 
 #include "assets/VmfClassWriters.h"
+#include "language/TypeInfo.h"
+
+VarSymbol::VarSymbol(std::string name, TypeInfo* type, int token)
+    : Symbol(std::move(name), type, token, kFieldCategory) {}
 
 VarSymbol::~VarSymbol() = default;
-ArraySymbol::~ArraySymbol() = default;
+
+bool VarSymbol::walk(ClassWalker& walker, int kind, bool isPublic) {
+  return getType() ? getType()->walk(walker, kind, isPublic) : true;
+}
 
 bool VarSymbol::writeVMF(ChuffChunkWriter& parent, bool definition) {
   FieldWriter field(parent, memberRecord(), vmfTypeCode(getType()), 0, definition);
-  return field.write();
-}
-
-bool ArraySymbol::writeVMF(ChuffChunkWriter& parent, bool definition) {
-  FieldWriter field(parent, memberRecord(), vmfTypeCode(getType()), vmfTypeCode(mElementType), definition);
   return field.write();
 }

@@ -1,18 +1,53 @@
 #include "template/BuiltinTable.h"
 
-#include "template/ArgumentBinding.h"
-#include "template/Object.h"
-#include "template/Ref.h"
-#include "template/ValueStack.h"
 
 #include <strings.h>
 
 namespace kint {
 
 const BuiltinFunction kBuiltinTable[] = {
+    {"abort", &builtinAbort},
+    {"bin", &builtinBin},
+    {"cons", &builtinCons},
+    {"dot", &builtinDot},
+    {"el", &builtinEl},
+    {"find", &builtinFind},
     {"first", &builtinFirst},
+    {"gen", &builtinGen},
+    {"getenv", &builtinGetenv},
+    {"high", &builtinHigh},
+    {"isnil", &builtinIsnil},
+    {"left", &builtinLeft},
+    {"length", &builtinLength},
+    {"listcat", &builtinListcat},
+    {"low", &builtinLow},
+    {"lower", &builtinLower},
+    {"output", &builtinOutput},
+    {"pack", &builtinPack},
+    {"readlist", &builtinReadlist},
     {"rest", &builtinRest},
+    {"right", &builtinRight},
+    {"sort", &builtinSort},
+    {"spaces", &builtinSpaces},
+    {"substr", &builtinSubstr},
+    {"sysndx", &builtinSysndx},
     {"tag", &builtinTag},
+    {"taglist", &builtinTaglist},
+    {"tcons", &builtinTcons},
+    {"trace", &builtinTrace},
+    {"trim", &builtinTrim},
+    {"type", &builtinType},
+    {"unbin", &builtinUnbin},
+    {"unpack", &builtinUnpack},
+    {"unquote", &builtinUnquote},
+    {"unzone", &builtinUnzone},
+    {"upper", &builtinUpper},
+    {"vcons", &builtinVcons},
+    {"warning", &builtinWarning},
+    {"write", &builtinWrite},
+    {"writelist", &builtinWritelist},
+    {"zeroes", &builtinZeroes},
+    {"zone", &builtinZone},
 };
 const size_t kBuiltinCount = sizeof kBuiltinTable / sizeof kBuiltinTable[0];
 
@@ -28,37 +63,6 @@ const char* builtinName(Handler handler) {
     if (builtin.mHandler == handler) return builtin.mName;
   }
   return nullptr;
-}
-
-namespace {
-
-const char* const kListParameter[] = {"list", nullptr};
-
-// The value of the one parameter "list", followed through variables.
-Ref listArgument() {
-  Ref arguments = bindBuiltinArguments(kListParameter);
-  return Ref(dereference(termValue(arguments.get(), "list")));
-}
-
-}  // namespace
-
-// first(list): the value of the first term of a list; any other value itself.
-void builtinFirst() {
-  Ref list = listArgument();
-  push(isList(list.get()) ? list.get()->mB.mObject : list.get());
-}
-
-// rest(list): the cells after the first term (shared, not copied); nil for
-// anything that is not a list.
-void builtinRest() {
-  Ref list = listArgument();
-  push(isList(list.get()) ? list.get()->mC : nullptr);
-}
-
-// tag(list): the tag of the first term of a list; nil for anything else.
-void builtinTag() {
-  Ref list = listArgument();
-  push(isList(list.get()) ? list.get()->mA.mObject : nullptr);
 }
 
 }  // namespace kint

@@ -22,10 +22,50 @@ extern const size_t kBuiltinCount;
 const BuiltinFunction* findBuiltin(const char* name);
 const char* builtinName(Handler handler);  // null when not a built-in
 
-// The list built-ins that FOR loops call.
+// The built-ins. Each takes the argument list of its call from the value
+// stack and leaves one result there.
+void builtinAbort();
+void builtinBin();
+void builtinCons();
+void builtinDot();
+void builtinEl();
+void builtinFind();
 void builtinFirst();
+void builtinGen();
+void builtinGetenv();
+void builtinHigh();
+void builtinIsnil();
+void builtinLeft();
+void builtinLength();
+void builtinListcat();
+void builtinLow();
+void builtinLower();
+void builtinOutput();
+void builtinPack();
+void builtinReadlist();
 void builtinRest();
+void builtinRight();
+void builtinSort();
+void builtinSpaces();
+void builtinSubstr();
+void builtinSysndx();
 void builtinTag();
+void builtinTaglist();
+void builtinTcons();
+void builtinTrace();
+void builtinTrim();
+void builtinType();
+void builtinUnbin();
+void builtinUnpack();
+void builtinUnquote();
+void builtinUnzone();
+void builtinUpper();
+void builtinVcons();
+void builtinWarning();
+void builtinWrite();
+void builtinWritelist();
+void builtinZeroes();
+void builtinZone();
 
 }  // namespace kint
 

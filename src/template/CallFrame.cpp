@@ -37,6 +37,7 @@ public:
     gActiveFrame = frame;
     mFrame = frame;
     frame->mArgList = bindArguments(mRecord->mParameters).detach();
+    takeOwnVariableValues(frame->mArgList);
     resetVariables();
   }
 
@@ -57,6 +58,24 @@ public:
 
 private:
   bool recursive() const { return mRecord->mActiveCalls > 1; }
+
+  // An argument that is one of this function's own variables (a recursive
+  // call passing its local) would read nil once the variables are reset:
+  // it is passed by its value instead.
+  void takeOwnVariableValues(Object* arguments) {
+    for (Object* cell = arguments; isList(cell); cell = cell->mC) {
+      Object* value = cell->mB.mObject;
+      if (!isVariable(value)) continue;
+      for (Object* variable = mRecord->mVariables; variable != nullptr; variable = variable->mC) {
+        if (variable != value) continue;
+        Object* current = variable->mB.mObject;
+        addRef(current);
+        cell->mB.mObject = current;
+        releaseObject(value);
+        break;
+      }
+    }
+  }
 
   void resetVariables() {
     Object** saved = &mFrame->mSavedValues;

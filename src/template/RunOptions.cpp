@@ -6,6 +6,7 @@ namespace {
 
 bool gOptions[256] = {};
 uint16_t gTraceLevel = 0;
+int32_t gRunLevel = 0;
 
 }  // namespace
 
@@ -26,6 +27,14 @@ uint16_t traceLevel() {
 
 void setTraceLevel(uint16_t level) {
   gTraceLevel = level;
+}
+
+int32_t runLevel() {
+  return gRunLevel;
+}
+
+void setRunLevel(int32_t level) {
+  gRunLevel = level;
 }
 
 }  // namespace kint

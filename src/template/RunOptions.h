@@ -16,6 +16,11 @@ bool hasOption(char letter);
 uint16_t traceLevel();
 void setTraceLevel(uint16_t level);
 
+// The run level: the highest level given to the warning or abort built-ins
+// since the run began.
+int32_t runLevel();
+void setRunLevel(int32_t level);
+
 }  // namespace kint
 
 #endif

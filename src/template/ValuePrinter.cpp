@@ -12,7 +12,9 @@ namespace kint {
 
 namespace {
 
-constexpr size_t kMaxQuotedRun = 99;  // fits the lexer's token limit
+// A run of 99 characters would fill a token to its limit and draw the
+// lexer's oversized-token warning when read back.
+constexpr size_t kMaxQuotedRun = 98;
 constexpr size_t kMaxHexRun = 49;
 
 bool gShowVariableValues = true;
@@ -71,7 +73,7 @@ bool isPlainName(const Object* tag) {
   return true;
 }
 
-int printTerm(Object* tag, Object* value, std::ostream& stream) {
+int printTermName(Object* tag, std::ostream& stream) {
   int total = 0;
   if (tag != nullptr) {
     if (isPlainName(tag)) {
@@ -82,7 +84,36 @@ int printTerm(Object* tag, Object* value, std::ostream& stream) {
     }
     total += write(stream, " => ");
   }
+  return total;
+}
+
+int printTerm(Object* tag, Object* value, std::ostream& stream) {
+  int total = printTermName(tag, stream);
   return total + printValue(value, stream);
+}
+
+bool isIdentifierName(const Object* tag) {
+  if (kindOf(tag) != KindString) return false;
+  uint32_t length = tag->mA.mLength;
+  if (length == 0 || length >= kMaxQuotedRun + 1) return false;
+  for (uint32_t i = 0; i < length; ++i) {
+    char c = tag->mB.mBytes[i];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    if (!letter && !(i > 0 && c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+int writeBlanks(std::ostream& stream, int count) {
+  for (int i = 0; i < count; ++i) stream.put(' ');
+  return count;
+}
+
+bool holdsList(Object* list) {
+  for (Object* cell = list; isList(cell); cell = cell->mC) {
+    if (isList(cell->mB.mObject)) return true;
+  }
+  return false;
 }
 
 int printList(Object* list, std::ostream& stream) {
@@ -155,6 +186,53 @@ int printValue(Object* value, std::ostream& stream) {
       return printSymbol(value, stream);
     default:
       return printFormatted(stream, "<<bad object (%u,%u)>>", kindOf(value), symbolTypeOf(value));
+  }
+}
+
+int printValueIndented(Object* value, std::ostream& stream, int indentation) {
+  if (!isList(value) || !holdsList(value)) return printValue(value, stream);
+  int total = write(stream, "(");
+  Object* cell = value;
+  while (isList(cell)) {
+    total += write(stream, "\n");
+    total += writeBlanks(stream, indentation + 4);
+    total += printTermName(cell->mA.mObject, stream);
+    total += printValueIndented(cell->mB.mObject, stream, indentation + 4);
+    cell = cell->mC;
+    if (cell != nullptr) total += write(stream, ",");
+  }
+  if (cell != nullptr) {
+    total += write(stream, "\n");
+    total += writeBlanks(stream, indentation + 4);
+    total += printValue(cell, stream);
+  }
+  total += write(stream, "\n");
+  total += writeBlanks(stream, indentation);
+  return total + write(stream, ")");
+}
+
+bool readsBack(Object* value, Object** offending) {
+  switch (kindOf(value)) {
+    case KindNil:
+    case KindInteger:
+    case KindString:
+      return true;
+    case KindRange:
+      return readsBack(value->mA.mObject, offending) && readsBack(value->mB.mObject, offending);
+    case KindList:
+      for (Object* cell = value; cell != nullptr; cell = cell->mC) {
+        if (!isList(cell)) return readsBack(cell, offending);
+        Object* tag = cell->mA.mObject;
+        if (tag != nullptr && !isIdentifierName(tag)) {
+          *offending = tag;
+          return false;
+        }
+        if (!readsBack(cell->mB.mObject, offending)) return false;
+      }
+      return true;
+    default:
+      *offending = value;
+      return false;
   }
 }
 

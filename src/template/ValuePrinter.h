@@ -14,6 +14,17 @@ struct Object;
 // and what they stand for. Returns the number of characters written.
 int printValue(Object* value, std::ostream& stream);
 
+// The indented form list files and saved documents are written in: a list
+// holding a list writes each term on a line of its own, indented by four
+// blanks a level; any other value is written in the one-line form. Nothing
+// follows the closing parenthesis.
+int printValueIndented(Object* value, std::ostream& stream, int indentation);
+
+// True when the text form of the value reads back as the same value: every
+// term name is an identifier short enough to be one token, and nothing is
+// a symbol. Otherwise false, with the term name or value that is not.
+bool readsBack(Object* value, Object** offending);
+
 // While one exists, variables print their name only, not " -> " and their
 // value (used by the dump of opcode chains).
 class VariableValuesHidden {

@@ -121,6 +121,11 @@ void ConsoleCommand::bindKey(unsigned int key, const std::string& command) { key
 
 void ConsoleCommand::unbindKey(unsigned int key) { keyBindings().erase(key); }
 
+const std::string* ConsoleCommand::findKeyBinding(unsigned int key) {
+  const auto it = keyBindings().find(key);
+  return it == keyBindings().end() ? nullptr : &it->second;
+}
+
 void ConsoleCommand::executeKeyBinding(unsigned int key) {
   auto it = keyBindings().find(key);
   if (it == keyBindings().end()) return;

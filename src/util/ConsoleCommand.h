@@ -50,6 +50,9 @@ public:
   // Key bindings: SDL key symbol values to command texts.
   static void bindKey(unsigned int key, const std::string& command);
   static void unbindKey(unsigned int key);
+  // The command text bound to the key, or null; valid until the key's
+  // binding changes.
+  static const std::string* findKeyBinding(unsigned int key);
   // Runs the command bound to the key at once, outside the command queue,
   // and drops its reply. A key without binding does nothing.
   static void executeKeyBinding(unsigned int key);

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
-// Thrown by NameTable for an index outside the table.
+// Thrown by NameTable for an index outside the table, and for a name that
+// no entry has.
 class nametableError {};
 class nametableIndexRange : public nametableError {};
+class nametableKeyNotFound : public nametableError {};
 
 // Two names of equal length whose letters agree without regard to case.
 inline bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
@@ -86,6 +88,23 @@ public:
       if (sameNameIgnoringCase(mEntries[i].first, name)) return static_cast<int>(i);
     }
     return -1;
+  }
+
+  // The value of the first entry whose name equals the text ignoring letter
+  // case; otherwise reports the name and throws nametableKeyNotFound.
+  T& get(const std::string& name) {
+    int index = find(name);
+    if (index < 0) {
+      ErrorLog::printError("NameTable cannot find entry '%s'.\n", name.c_str());
+      throw nametableKeyNotFound();
+    }
+    return mEntries[static_cast<size_t>(index)].second;
+  }
+
+  // Makes the table exactly n entries long; new entries are unnamed.
+  void resize(int n) { mEntries.resize(n > 0 ? static_cast<size_t>(n) : 0); }
+  void reserve(int n) {
+    if (n > 0) mEntries.reserve(static_cast<size_t>(n));
   }
 
   void clear() { mEntries.clear(); }

@@ -2,25 +2,45 @@
 #define QV_VM_VMCLASS_H
 
 #include "util/NameTable.h"
+#include "vm/NativeFunction.h"
 #include "vm/VmClassID.h"
+#include "vm/VmCodeAddress.h"
 #include "vm/VmField.h"
 #include "vm/VmFieldParent.h"
 #include "vm/VmMethod.h"
+#include "vm/VmType.h"
 
 #include <cstdint>
+#include <iosfwd>
+#include <list>
 #include <string>
+#include <utility>
 
 class VmCode;
 
-// One loaded ICE class. This is the part values and diagnostics rely on: the
-// program-wide class ID it takes from the code manager for its lifetime, its
-// name, and its field and method tables indexed by ID (the number of field
-// entries is the item count of its objects). Inheritance, ID ranges, pending
-// methods and the loader's use of it are built on top of it.
+// One loaded ICE class: its name, its base class, its methods and fields
+// addressed by numeric ID, the ID ranges the class itself introduces, the
+// method run when one of its objects is destroyed and, for the shadows of
+// the system classes, the table of native methods.
+//
+// Every class object takes a program-wide class ID from the code manager
+// when it is constructed (a copy takes a new one) and gives it back when it
+// is destroyed, so a class ID found in a value or an operand leads back to
+// the class. The number of field entries is the item count of its objects.
 class VmClass : public VmFieldParent {
 public:
+  using IDRange = std::pair<uint32_t, uint32_t>;  // first, end (exclusive)
+
+  // A method definition read from a file and not yet placed at its final ID.
+  struct PendingMethod {
+    int32_t mMethodID;
+    bool mDeclaredOverride;  // compiled as an override of a base method
+    VmMethod mMethod;
+  };
+  using PendingList = std::list<PendingMethod>;
+
   explicit VmClass(VmCode* code = nullptr);
-  // A copy takes a class ID of its own.
+  // Copies everything but the pending methods; the copy has its own ID.
   VmClass(const VmClass& other);
   VmClass& operator=(const VmClass&) = delete;
   ~VmClass() override;
@@ -30,23 +50,74 @@ public:
   const std::string& getName() const { return mName; }
   void setName(const std::string& name) { mName = name; }
 
-  // Stores the field at that ID under that name; returns the stored field.
-  ChuffObj& addField(int32_t fieldID, const std::string& name, const VmField& field) override;
+  // Inheritance. A class derives from itself; nothing derives from -1.
+  VmClassID getParentID() const { return mParent; }
+  VmClass* getParent() const;
+  void setParent(VmClassID newIndex);
+  bool derivesFrom(VmClassID id) const;
+  // Resolves the name through the defining code, which may load the class.
+  bool derivesFrom(const std::string& className) const;
 
-  NameTable<VmField>& getFields() { return mFields; }
-  const NameTable<VmField>& getFields() const { return mFields; }
+  IDRange getMethodRange() const { return mMethodRange; }
+  void setMethodRange(uint32_t first, uint32_t end) { mMethodRange = IDRange(first, end); }
+  IDRange getFieldRange() const { return mFieldRange; }
+  void setFieldRange(uint32_t first, uint32_t end) { mFieldRange = IDRange(first, end); }
+
+  int32_t getDestroyMethod() const { return mDestroyMethod; }
+  void setDestroyMethod(int32_t methodID) { mDestroyMethod = methodID; }
+
+  // The native functions of a class bound to a system class, or null.
+  const NativeFunctionTable* getVTable() const { return mVTable; }
+  void setVTable(const NativeFunctionTable* newVTable);
+
+  // Methods by method ID; a bad ID throws nametableIndexRange.
+  VmMethod& getMethod(int32_t methodID);
+  const VmMethod& getMethod(int32_t methodID) const;
+  // The method ID of the method with that name (any letter case), or -1.
+  int32_t findMethod(const std::string& name) const;
+  const std::string& getMethodName(int32_t methodID) const;
+  // Where the method's body is: its code (shared) and byte offset.
+  void getMethodOffset(int32_t index, VmCodeAddress& out) const;
   NameTable<VmMethod>& getMethods() { return mMethodList; }
   const NameTable<VmMethod>& getMethods() const { return mMethodList; }
 
-  // The method's own name; an unknown ID throws nametableIndexRange.
-  const std::string& getMethodName(int32_t methodID) const;
+  // Stores the field at that ID under that name; returns the stored field.
+  ChuffObj& addField(int32_t fieldID, const std::string& name, const VmField& field) override;
+  int32_t findField(const std::string& name) const;
+  const VmField& getField(int32_t fieldID) const;
+  // The field's name, or an empty name for an ID outside the table.
+  const std::string& getFieldName(int32_t fieldID) const;
+  // The field's value type; booleans are held as integers.
+  VmType getFieldType(int32_t fieldID) const;
+  NameTable<VmField>& getFields() { return mFields; }
+  const NameTable<VmField>& getFields() const { return mFields; }
+
+  // Method definitions waiting for the loader to place them.
+  VmMethod& addPendingMethod(int32_t methodID, bool declaredOverride, const VmMethod& method);
+  PendingList::iterator pendingBegin() { return mPending.begin(); }
+  PendingList::iterator pendingEnd() { return mPending.end(); }
+  PendingList::const_iterator pendingBegin() const { return mPending.begin(); }
+  PendingList::const_iterator pendingEnd() const { return mPending.end(); }
+  // Stores the pending method at that method ID under its own name and
+  // takes it off the list; returns the position after it.
+  PendingList::iterator commitPendingMethod(int32_t methodID, PendingList::iterator position);
+
+  // "Parent class: ", "Fields: " and "Methods: ", each followed by its
+  // entries in ID order.
+  void print(std::ostream& out) const;
 
 private:
   VmCode* mCode;  // not owned
   VmClassID mID;
   std::string mName;
+  const NativeFunctionTable* mVTable;  // not owned
+  VmClassID mParent;
+  IDRange mMethodRange;
+  IDRange mFieldRange;
+  int32_t mDestroyMethod;
   NameTable<VmMethod> mMethodList;
   NameTable<VmField> mFields;
+  PendingList mPending;
 };
 
 #endif

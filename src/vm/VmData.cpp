@@ -12,6 +12,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -101,7 +102,7 @@ VmData& VmData::operator=(const VmData& other) {
   return *this;
 }
 
-VmData::~VmData() {
+void VmData::releaseOnDestroy() {
   const Fields old = detach();
   try {
     releaseFields(old);
@@ -110,6 +111,12 @@ VmData::~VmData() {
   } catch (...) {
     ErrorLog::printError("VmData::~VmData: release failed.\n");
   }
+}
+
+void VmData::swap(VmData& other) {
+  std::swap(mVMID, other.mVMID);
+  std::swap(mType, other.mType);
+  std::swap(mInt, other.mInt);
 }
 
 void VmData::addReference() const {

@@ -55,7 +55,14 @@ public:
 
   VmData(const VmData& other);
   VmData& operator=(const VmData& other);
-  ~VmData();
+  // Values without a heap reference (numbers, null, class references) go
+  // without a call: the interpreter makes and drops them all the time.
+  ~VmData() {
+    if (holdsHeapReference()) releaseOnDestroy();
+  }
+
+  // Exchanges the two values; no reference count changes.
+  void swap(VmData& other);
 
   // In-place conversions of an integer value (the interpreter builds the
   // integer, then converts it).
@@ -135,6 +142,7 @@ private:
   };
   // The fields as they were; this value is left null without a release.
   Fields detach();
+  void releaseOnDestroy();
   // Releases the reference described by the fields, if any, through the
   // owning heap while the machine exists.
   static void releaseFields(const Fields& fields);

@@ -4,6 +4,7 @@
 #include "vm/VmCodeManager.h"
 
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -35,4 +36,10 @@ std::ostream& operator<<(std::ostream& out, const VmTypeSpec& spec) {
     printMapped(out, spec.getElementType());
   }
   return out;
+}
+
+std::string toString(const VmTypeSpec& spec) {
+  std::ostringstream text;
+  text << spec;
+  return text.str();
 }

@@ -4,6 +4,7 @@
 #include "vm/VmType.h"
 
 #include <iosfwd>
+#include <string>
 
 // The declared type of a field, parameter or method result: a type code and,
 // for arrays only, the element type.
@@ -32,5 +33,7 @@ static_assert(sizeof(VmTypeSpec) == 4, "VmTypeSpec is two type codes");
 // N>>" when no such class is loaded), the type name otherwise ("<<unknown type
 // value N>>" for other codes), and " of " the element type for arrays.
 std::ostream& operator<<(std::ostream& out, const VmTypeSpec& spec);
+// The same as a string.
+std::string toString(const VmTypeSpec& spec);
 
 #endif

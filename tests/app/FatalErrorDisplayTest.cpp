@@ -17,7 +17,7 @@ TEST(FatalErrorDisplayDeathTest, AFailedAssertionEndsTheProgramAfterItsReport) {
       },
       testing::KilledBySignal(SIGABRT), "Assert failed in file .*FatalErrorDisplayTest.cpp at line [0-9]+\n"
                                         "Condition: lives > 0\n"
-                                        "Assert Failed: lives > 0\n");
+                                        "Assert Failed: File: .*FatalErrorDisplayTest.cpp\r\nLine: [0-9]+\r\nlives > 0\n");
 }
 
 TEST(FatalErrorDisplayDeathTest, StopsInTheDebuggerFirstWhenOneIsPresent) {
@@ -28,4 +28,11 @@ TEST(FatalErrorDisplayDeathTest, StopsInTheDebuggerFirstWhenOneIsPresent) {
         displayAssert("f.cpp", 1, "never printed");
       },
       testing::KilledBySignal(SIGTRAP), "^$");
+}
+
+TEST(FatalErrorDisplay, TheMessageNamesThePlaceAndDropsOneTrailingLineFeed) {
+  EXPECT_EQ(fatalMessage("init", 244, "0"), "File: init\r\nLine: 244\r\n0");
+  EXPECT_EQ(fatalMessage(nullptr, 7, "Testing fatalError!  Quitting...\n"),
+            "Quintaver error:\r\nTesting fatalError!  Quitting...");
+  EXPECT_EQ(fatalMessage(nullptr, 0, "two\n\n"), "Quintaver error:\r\ntwo\n");
 }

@@ -3,31 +3,14 @@
 
 #include "assets/ChuffChunkWriter.h"
 #include "assets/ChuffReader.h"
+#include "support/ChuffBytesWriter.h"
 
 #include <string>
 #include <vector>
 
 namespace chufftest {
 
-// A chunk writer with a fixed tag and body.
-class BytesWriter : public ChuffChunkWriter {
-public:
-  BytesWriter(Chuff& chuff, std::string tag, std::string body)
-      : ChuffChunkWriter(chuff), mTag(std::move(tag)), mBody(std::move(body)) {}
-  BytesWriter(ChuffChunkWriter& parent, std::string tag, std::string body)
-      : ChuffChunkWriter(parent), mTag(std::move(tag)), mBody(std::move(body)) {}
-  bool writeBody(ChuffOStream& out) override {
-    out.writeBytes(mBody);
-    return mSucceed;
-  }
-  std::string chunkType() const override { return mTag; }
-  void failBody() { mSucceed = false; }
-
-private:
-  std::string mTag;
-  std::string mBody;
-  bool mSucceed = true;
-};
+using BytesWriter = qvtest::ChuffBytesWriter;
 
 // Records every chunk it is given as "tag:body<parent's label" and hands its
 // children a context labelled tag:body, unless the body is "none".

@@ -185,11 +185,11 @@ TEST(VmfChunkWriters, DefinedMethodsHaveTheirParametersAsChildren) {
   std::vector<Chunk> chunks = f.chunks();
   ASSERT_EQ(chunks.size(), 6u);
   EXPECT_EQ(chunks[1], (Chunk{"DM", 1,
-                              bytes({7, 0, 0xFF, 0xFF, 0, 0, 2, 0, 0x45, 0x23, 0, 2, 'G', 'o', 0x45, 0x23, 1, 0})}));
-  EXPECT_EQ(chunks[2], (Chunk{"FL", 2, bytes({1, 0, 0xFE, 0xFF, 0, 0, 0}) + "\x05" "speed"}));
-  EXPECT_EQ(chunks[3], (Chunk{"FL", 2, bytes({2, 0, 5, 0, 0, 0, 1}) + "\x03" "who"}));
+                              bytes({7, 0, 0xFF, 0xFF, 0, 0, 2, 0, 0x45, 0x23, 1, 2, 'G', 'o', 0x45, 0x23, 1, 0})}));
+  EXPECT_EQ(chunks[2], (Chunk{"FL", 2, bytes({1, 0, 0xFE, 0xFF, 0, 0, 1}) + "\x05" "speed"}));
+  EXPECT_EQ(chunks[3], (Chunk{"FL", 2, bytes({2, 0, 5, 0, 0, 0, 0}) + "\x03" "who"}));
   EXPECT_EQ(chunks[4], (Chunk{"RM", 1, bytes({7, 0, 0xFF, 0xFF, 0, 0, 2, 0, 0xFE, 0xFF, 0, 0, 5, 0, 0, 0, 2, 'G', 'o'})}));
-  EXPECT_EQ(chunks[5], (Chunk{"FL", 1, bytes({3, 0, 0xFD, 0xFF, 0xFF, 0xFF, 3}) + "\x05" "count"}));
+  EXPECT_EQ(chunks[5], (Chunk{"FL", 1, bytes({3, 0, 0xFD, 0xFF, 0xFF, 0xFF, 2}) + "\x05" "count"}));
 }
 
 TEST(VmfChunkWriters, SearchPathAndCode) {

@@ -2,16 +2,20 @@
 #include "assets/OutVMF.h"
 #include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
+#include "language/ArraySymbol.h"
 #include "language/GeneralSymbolTable.h"
+#include "language/HeapTracker.h"
 #include "language/InstructionPrototypes.h"
 #include "language/MethodLabel.h"
+#include "language/OpCode.h"
 #include "language/OpLabel.h"
-#include "support/TestHome.h"
-#include "language/ProcSymbol.h"
+#include "language/TypeList.h"
+#include "language/UserProcSymbol.h"
 #include "language/UserType.h"
 #include "language/VarSymbol.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -46,38 +50,45 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 // A class Foo (ID 5, parent Base with ID 2) with a field, an array and a
-// method of two parameters.
+// method of two parameters. The symbols live in the compilation's arena,
+// which the fixture clears.
 struct Compilation {
   Compilation() {
-    baseType.setClassSymbol(&base);
-    base.setType(&baseType);
-    fooType.setClassSymbol(&foo);
-    fooType.setParent(&baseType);
-    foo.setType(&fooType);
-    base.setDefinition(false);
-    base.setUsedAsBase(true);
-    members.add(std::make_unique<VarSymbol>("count", &integer));
-    members.add(std::make_unique<ArraySymbol>("items", &array, &real));
-    auto go = std::make_unique<ProcSymbol>("Go", &integer);
-    speed.setID(1);
-    who.setID(2);
-    who.setPublic(false);
-    go->addParam(&speed);
-    go->addParam(&who);
-    method = static_cast<ProcSymbol*>(members.add(std::move(go)));
+    TypeList& types = *TypeList::getInstance();
+    types.reset();
+    base = new ClassSymbol("Base", nullptr);
+    foo = new ClassSymbol("Foo", nullptr);
+    baseType = new UserType("Base", nullptr, base, 2);
+    fooType = new UserType("Foo", baseType, foo, 5);
+    base->setType(baseType);
+    foo->setType(fooType);
+    base->setDefinition(false);
+    base->setUsedAsBase(true);
+    members = foo->getMembers();
+    members->add(new VarSymbol("count", types.getInteger(), 0));
+    members->add(new ArraySymbol("items", types.getFloat(), 0));
+    GeneralSymbolTable* scope = members->newScope();
+    auto speed = new VarSymbol("speed", types.getFloat(), 0);
+    auto who = new VarSymbol("who", fooType, 0);
+    scope->add(speed);
+    scope->add(who);
+    speed->setID(1);
+    who->setID(2);
+    who->setPublic(false);
+    method = new UserProcSymbol("Go", types.getInteger(), 5, scope);
+    members->add(method);
+  }
+  ~Compilation() {
+    TypeList::getInstance()->forget();
+    HeapTracker::deleteAll();
   }
 
-  IntegerType integer;
-  FloatType real;
-  ArrayType array;
-  GeneralSymbolTable members;
-  ClassSymbol base{"Base", nullptr};
-  ClassSymbol foo{"Foo", &members};
-  UserType baseType{"Base", 2, &base};
-  UserType fooType{"Foo", 5, &foo};
-  VarSymbol speed{"speed", &real};
-  VarSymbol who{"who", &fooType};
-  ProcSymbol* method = nullptr;
+  ClassSymbol* base;
+  ClassSymbol* foo;
+  UserType* baseType;
+  UserType* fooType;
+  GeneralSymbolTable* members;
+  ProcSymbol* method;
 };
 
 // The chunks of a written file.
@@ -99,7 +110,7 @@ TEST(CodeStream, TheHeaderLineAndSearchPathAreByteExact) {
   Compilation c;
   CodeStream code;
   std::ostringstream out;
-  ASSERT_TRUE(code.writeVMF(out, {&c.foo}));
+  ASSERT_TRUE(code.writeVMF(out, {c.foo}));
   const std::string file = out.str();
   EXPECT_EQ(file.substr(0, 31), bytes({0x43, 0x48, 0x55, 0x46, 0x46, 0x2F, 0x56, 0x4D, 0x46, 0x3A, 0x56,
                                        0x31, 0x2E, 0x32, 0x2C, 0x53, 0x35, 0x2C, 0x54, 0x32, 0x2C, 0x4C,
@@ -147,14 +158,14 @@ TEST(CodeStream, ConstantLoadsTakeAWideIndexFrom256On) {
 
 TEST(CodeStream, PatchEntriesStoreTheDistanceFromThePreviousOperand) {
   Compilation c;
-  Symbol* count = c.members.symbols()[0].get();
-  count->setParent(&c.foo);
+  Symbol* count = *c.members->begin();
+  count->setParent(c.foo);
   CodeStream code;
   for (int i = 0; i < 0x0F; ++i) code.append(OPCODE_NOP->make(nullptr, nullptr));
   code.append(OPCODE_GETIFIELD->make(count, nullptr));
   code.append(OPCODE_SETIFIELD->make(count, nullptr));
   std::ostringstream out;
-  ASSERT_TRUE(code.writeVMF(out, {&c.foo}));
+  ASSERT_TRUE(code.writeVMF(out, {c.foo}));
   ReadBack back(out.str());
   const ChunkLister& lister = back.lister;
   EXPECT_EQ(lister.mBodies.back(), bytes({1, 0, 0x10, 0, 5, 0, 3, 0, 5, 0}));
@@ -172,16 +183,16 @@ TEST(CodeStream, AFileIsReplacedOnlyByAWholeClassFile) {
     code.append(OPCODE_GOTO->make(far.get(), nullptr));
     for (int i = 0; i < 40000; ++i) code.append(OPCODE_NOP->make(nullptr, nullptr));
     code.append(std::move(far));
-    EXPECT_FALSE(code.writeVMFFile(path, {&c.foo}));
+    EXPECT_FALSE(code.writeVMFFile(path, {c.foo}));
     EXPECT_TRUE(log.contains("more than 16 bits hold"));
   }
   EXPECT_EQ(qvtest::readFile(path), "old");
   EXPECT_FALSE(std::ifstream(path + ".tmp").good());
   CodeStream code;
-  ASSERT_TRUE(code.writeVMFFile(path, {&c.foo}));
+  ASSERT_TRUE(code.writeVMFFile(path, {c.foo}));
   std::ostringstream expected;
   CodeStream same;
-  ASSERT_TRUE(same.writeVMF(expected, {&c.foo}));
+  ASSERT_TRUE(same.writeVMF(expected, {c.foo}));
   EXPECT_EQ(qvtest::readFile(path), expected.str());
   EXPECT_FALSE(std::ifstream(path + ".tmp").good());
 }
@@ -189,8 +200,8 @@ TEST(CodeStream, AFileIsReplacedOnlyByAWholeClassFile) {
 TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   Compilation c;
   CodeStream code;
-  Symbol* count = c.members.symbols()[0].get();
-  count->setParent(&c.foo);
+  Symbol* count = *c.members->begin();
+  count->setParent(c.foo);
   code.append(OPCODE_ISHL->make(nullptr, nullptr));
   code.append(OPCODE_ISHR->make(nullptr, nullptr));
   code.append(OPCODE_IUSHR->make(nullptr, nullptr));
@@ -204,7 +215,7 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   pool.add(std::string(400, 'L'));
 
   std::ostringstream out;
-  ASSERT_TRUE(code.writeVMF(out, {&c.base, &c.foo}));
+  ASSERT_TRUE(code.writeVMF(out, {c.base, c.foo}));
   EXPECT_EQ(c.method->getCodeOffset(), 3u);
   EXPECT_EQ(out.str().substr(0, 31), "CHUFF/VMF:V1.2,S5,T2,L2.2,N4.1\n");
 
@@ -220,10 +231,10 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
   EXPECT_EQ(b[0], bytes({65, 0}) + "Vehicles;Components/Physical;Components/Logical;Include;Scenarios");
   EXPECT_EQ(b[7], bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4, 'B', 'a', 's', 'e'}));
   EXPECT_EQ(b[8], bytes({5, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 3, 'F', 'o', 'o'}));
-  EXPECT_EQ(b[9], bytes({0, 0, 0xFF, 0xFF, 0, 0, 0, 5}) + "count");
-  EXPECT_EQ(b[10], bytes({1, 0, 0xFD, 0xFF, 0xFE, 0xFF, 0, 5}) + "items");
-  EXPECT_EQ(b[11], bytes({0, 0, 0xFF, 0xFF, 0, 0, 2, 0, 3, 0, 0, 2, 'G', 'o', 3, 0, 0, 0}));
-  EXPECT_EQ(b[13], bytes({2, 0, 5, 0, 0, 0, 1, 3}) + "who");
+  EXPECT_EQ(b[9], bytes({0, 0, 0xFF, 0xFF, 0, 0, 1, 5}) + "count");
+  EXPECT_EQ(b[10], bytes({1, 0, 0xFD, 0xFF, 0xFE, 0xFF, 1, 5}) + "items");
+  EXPECT_EQ(b[11], bytes({0, 0, 0xFF, 0xFF, 0, 0, 2, 0, 3, 0, 1, 2, 'G', 'o', 3, 0, 0, 0}));
+  EXPECT_EQ(b[13], bytes({2, 0, 5, 0, 0, 0, 0, 3}) + "who");
   EXPECT_EQ(b[14], bytes({0x10, 0x11, 0x12, 0x20, 0xD0, 0, 0}));
   EXPECT_EQ(b[15], bytes({0, 0}));
   EXPECT_EQ(b[16], bytes({1, 0, 5, 0, 5, 0}));
@@ -231,11 +242,11 @@ TEST(CodeStream, WritesACompiledClassFileThatReadsBack) {
 
 TEST(CodeStream, AReferencedClassWritesOnlyTheMembersItsUsersNeed) {
   Compilation c;
-  c.foo.setDefinition(false);
+  c.foo->setDefinition(false);
   c.method->setReferenced(true);
   CodeStream code;
   std::ostringstream out;
-  ASSERT_TRUE(code.writeVMF(out, {&c.foo}));
+  ASSERT_TRUE(code.writeVMF(out, {c.foo}));
   std::istringstream in(out.str());
   ChuffReader reader;
   ChunkLister lister(reader);
@@ -247,20 +258,21 @@ TEST(CodeStream, AReferencedClassWritesOnlyTheMembersItsUsersNeed) {
 
 TEST(CodeStream, AClassWithoutAClassTypeIsReportedAndFailsTheFile) {
   qvtest::AssertRecorder asserts;
-  ClassSymbol loose("Loose", nullptr);
+  Compilation c;
+  ClassSymbol* loose = new ClassSymbol("Loose", nullptr);
   CodeStream code;
   std::ostringstream out;
-  EXPECT_FALSE(code.writeVMF(out, {&loose}));
+  EXPECT_FALSE(code.writeVMF(out, {loose}));
   EXPECT_TRUE(asserts.fired("type"));
 }
 
 TEST(CodeStream, ANameTooLongForItsChunkFailsTheFileWithAnError) {
   qvtest::LogCapture log("e");
   Compilation c;
-  c.members.add(std::make_unique<VarSymbol>(std::string(300, 'n'), &c.integer));
+  c.members->add(new VarSymbol(std::string(300, 'n'), TypeList::getInteger(), 0));
   CodeStream code;
   std::ostringstream out;
-  EXPECT_FALSE(code.writeVMF(out, {&c.foo}));
+  EXPECT_FALSE(code.writeVMF(out, {c.foo}));
   EXPECT_TRUE(log.contains("CodeStream::writeVMF(): a value does not fit its field"));
 }
 

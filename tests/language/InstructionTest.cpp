@@ -1,10 +1,13 @@
 #include "assets/ChuffStream.h"
 #include "language/ClassSymbol.h"
+#include "language/GeneralSymbolTable.h"
+#include "language/HeapTracker.h"
 #include "language/CodeStream.h"
 #include "language/InstructionPrototypes.h"
 #include "language/MethodLabel.h"
 #include "language/OpLabel.h"
-#include "language/ProcSymbol.h"
+#include "language/TypeList.h"
+#include "language/UserProcSymbol.h"
 #include "language/UserType.h"
 #include "language/VarSymbol.h"
 #include "support/AssertHooks.h"
@@ -22,7 +25,15 @@ namespace {
 // width from the instructions it makes.
 class Instructions : public ::testing::Test {
 protected:
-  void SetUp() override { OpCode::resetCounters(); }
+  void SetUp() override {
+    OpCode::resetCounters();
+    TypeList::getInstance()->reset();
+  }
+  // The symbols a test makes live in the compilation's arena.
+  void TearDown() override {
+    TypeList::getInstance()->forget();
+    HeapTracker::deleteAll();
+  }
 
   static std::string listing(const OpCode& op) {
     std::ostringstream out;
@@ -168,23 +179,22 @@ TEST_F(Instructions, ImmediatesAreCheckedAndKeptInTheirField) {
 }
 
 TEST_F(Instructions, SymbolAndClassOperandsCarryIDsAndPatches) {
-  IntegerType integer;
-  ClassSymbol robot("Robot", nullptr);
-  UserType robotType("Robot", 0x1c, &robot);
-  robot.setType(&robotType);
-  VarSymbol speed("speed", &integer);
-  speed.setID(0x12);
-  speed.setParent(&robot);
-  ProcSymbol drive("drive", nullptr);
-  drive.setID(3);
-  drive.setParent(&robot);
+  TypeInfo* integer = TypeList::getInteger();
+  auto robot = new ClassSymbol("Robot", nullptr);
+  robot->setType(new UserType("Robot", nullptr, robot, 0x1c));
+  auto speed = new VarSymbol("speed", integer, 0);
+  speed->setID(0x12);
+  speed->setParent(robot);
+  auto drive = new UserProcSymbol("drive", nullptr, 0, new GeneralSymbolTable);
+  drive->setID(3);
+  drive->setParent(robot);
 
   CodeStream code;
   for (int i = 0; i < 0x10; ++i) code.append(OPCODE_NOP->make(nullptr, nullptr));
-  OpCode* get = code.append(OPCODE_GETIFIELD->make(&speed, nullptr));
-  code.append(OPCODE_INVOKE->make(&drive, nullptr));
-  code.append(OPCODE_SETIFIELD->make(&speed, nullptr));
-  OpCode* cast = code.append(OPCODE_DOWNCAST->make(&robot, nullptr));
+  OpCode* get = code.append(OPCODE_GETIFIELD->make(speed, nullptr));
+  code.append(OPCODE_INVOKE->make(drive, nullptr));
+  code.append(OPCODE_SETIFIELD->make(speed, nullptr));
+  OpCode* cast = code.append(OPCODE_DOWNCAST->make(robot, nullptr));
   code.assignOffsets();
   for (const auto& op : code.instructions()) op->addPatches(code);
   EXPECT_EQ(encode(*get), std::string("\xD0\x12\x00", 3));
@@ -200,19 +210,19 @@ TEST_F(Instructions, SymbolAndClassOperandsCarryIDsAndPatches) {
   EXPECT_EQ(code.patchList(CodeStream::kMethodPatches).mEntries[0].mOffset, 0x14u);
 
   // A member of no class is not patched.
-  VarSymbol local("local", &integer);
+  auto local = new VarSymbol("local", integer, 0);
   CodeStream other;
-  other.append(OPCODE_GETIFIELD->make(&local, nullptr))->addPatches(other);
+  other.append(OPCODE_GETIFIELD->make(local, nullptr))->addPatches(other);
   EXPECT_TRUE(other.patchList(CodeStream::kFieldPatches).mEntries.empty());
 }
 
 TEST_F(Instructions, MethodLabelsSetTheCodeOffset) {
-  ProcSymbol go("go", nullptr);
+  auto go = new UserProcSymbol("go", nullptr, 0, new GeneralSymbolTable);
   CodeStream code;
   code.append(OPCODE_NOP->make(nullptr, nullptr));
-  code.append(std::make_unique<MethodLabel>(&go));
+  code.append(std::make_unique<MethodLabel>(go));
   code.assignOffsets();
-  EXPECT_EQ(go.getCodeOffset(), 1u);
+  EXPECT_EQ(go->getCodeOffset(), 1u);
   OpLabel second;
   EXPECT_EQ(second.getName(), "$L2");
   OpCode::resetCounters();

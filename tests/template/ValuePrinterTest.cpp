@@ -38,8 +38,8 @@ TEST(ValuePrinter, Strings) {
     EXPECT_EQ(printed(value.get()), c.text);
   }
   Ref longText(bytes(std::string(250, 'q')));
-  EXPECT_EQ(printed(longText.get()), "\"" + std::string(99, 'q') + "\" & \"" + std::string(99, 'q') + "\" & \"" +
-                                         std::string(52, 'q') + "\"");
+  EXPECT_EQ(printed(longText.get()), "\"" + std::string(98, 'q') + "\" & \"" + std::string(98, 'q') + "\" & \"" +
+                                         std::string(54, 'q') + "\"");
   Ref longBinary(bytes(std::string(50, '\x01')));
   std::string hex49;
   for (int i = 0; i < 49; ++i) hex49 += "01";

@@ -83,12 +83,16 @@ TEST(ConsoleCommand, KeyBindingsRunAtOnceAndDropTheReply) {
 
   ConsoleCommand::bindKey(kF5, "kbprobe first");
   ConsoleCommand::bindKey(kF5, "  KBPROBE\tsecond  ");
+  ASSERT_NE(ConsoleCommand::findKeyBinding(kF5), nullptr);
+  EXPECT_EQ(*ConsoleCommand::findKeyBinding(kF5), "  KBPROBE\tsecond  ");
+  EXPECT_EQ(ConsoleCommand::findKeyBinding(kF6), nullptr);
   ConsoleCommand::executeKeyBinding(kF5);
   ASSERT_EQ(probe.runs().size(), 1u);
   EXPECT_EQ(probe.runs()[0], (Words{"KBPROBE", "second"}));  // not lower-cased
 
   ConsoleCommand::unbindKey(kF5);
   ConsoleCommand::unbindKey(kF6);  // no binding: nothing happens
+  EXPECT_EQ(ConsoleCommand::findKeyBinding(kF5), nullptr);
   ConsoleCommand::executeKeyBinding(kF5);
   EXPECT_EQ(probe.runs().size(), 1u);
 

@@ -198,8 +198,9 @@ TEST(GameCatalogue, EveryKeyIsThereWithKnownPlaceholdersOnly) {
       {"ACTIVATE_LABEL", ""},
       {"SET_LABEL", ""},
   };
-  // Read from the assembled game folder, where the game finds it.
-  LooseGameFile file(qvtest::gameDir(), "text/english.txt");
+  // Read from the content sources: the game folder ships them packed in
+  // modules/text.pak, byte for byte (the asset tests check the archive).
+  LooseGameFile file(qvtest::sourceDir() + "/data", "text/english.txt");
   ASSERT_TRUE(file.isOpen());
   MessageCatalogue catalogue;
   catalogue.read(*file.getStream());

@@ -1,6 +1,7 @@
 #include "util/linux/vesk_ini.h"
 
 #include "util/StringUtil.h"
+#include "util/linux/vesk_replacefile.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +31,6 @@ struct Section {
 
 using SectionList = std::list<Section>;
 using EntryList = std::list<Entry>;
-
-constexpr mode_t kNewFileMode = 0644;
 
 const char* textOf(const Text& text) { return text ? text->c_str() : nullptr; }
 Text copyOf(const char* text) { return text ? Text(text) : Text(); }
@@ -248,47 +247,19 @@ bool readWholeFile(FILE* file, std::string& bytes) {
   return !std::ferror(file);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// Writes the bytes to a temporary file in the target's folder, then renames
-// it over the target, so the target is either the old file or the new one.
+// Replaces the file whole, so a failed save leaves the old one.
 bool replaceFile(const std::string& path, const std::string& bytes) {
-  std::vector<char> temp(path.begin(), path.end());
-  const char suffix[] = ".XXXXXX";
-  temp.insert(temp.end(), suffix, suffix + sizeof suffix);
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    std::fprintf(stderr, "INI fopen(wb): %s\n", std::strerror(errno));
-    return false;
+  int error = 0;
+  switch (vesk_replacefile(path, bytes, error)) {
+    case kReplaceDone:
+      return true;
+    case kReplaceCreateFailed:
+      std::fprintf(stderr, "INI fopen(wb): %s\n", std::strerror(error));
+      return false;
+    default:
+      std::fprintf(stderr, "INI write(%s): %s\n", path.c_str(), std::strerror(error));
+      return false;
   }
-  struct stat old;
-  fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode);
-  bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
-  int savedErrno = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (ok && std::rename(temp.data(), path.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    std::fprintf(stderr, "INI write(%s): %s\n", path.c_str(), std::strerror(savedErrno));
-    ::unlink(temp.data());
-  }
-  return ok;
 }
 
 }  // namespace

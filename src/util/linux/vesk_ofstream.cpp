@@ -8,17 +8,15 @@ namespace {
 
 const char* const kNullDevice = "/dev/null";
 
-// Where a name is written: a relative name in the preferences directory, an
-// absolute one as it is; empty when refused.
-std::string placeName(const char* name) {
+}  // namespace
+
+std::string vesk_ofstream::placeName(const char* name) {
   if (!vesk_isallowedfilename(name)) return std::string();
   if (name[0] == '/') return name;
   const std::string prefs = vesk_getprefsdir();
   if (prefs.empty()) return kNullDevice;
   return prefs + "/" + name;
 }
-
-}  // namespace
 
 vesk_ofstream::vesk_ofstream(const char* name, std::ios::openmode mode) { open(name, mode); }
 

@@ -17,6 +17,11 @@ public:
   // The mode always includes output. On failure the stream's fail state is
   // set, with the standard exception behaviour.
   virtual void open(const char* name, std::ios::openmode mode = std::ios::out);
+
+  // The path a name is written to: a relative name in the preferences
+  // directory (the null device before there is one), an absolute one as it
+  // is; empty when the name is refused.
+  static std::string placeName(const char* name);
   void open(const std::string& name, std::ios::openmode mode = std::ios::out) { open(name.c_str(), mode); }
 };
 

@@ -1,0 +1,213 @@
+#include "app/FrameLoop.h"
+
+#include "app/Activation.h"
+#include "app/FrameDrawing.h"
+#include "app/GLDisplayManager.h"
+#include "app/GLFunctions.h"
+#include "app/GameState.h"
+#include "app/InputDevices.h"
+#include "app/ShellCommands.h"
+#include "app/ShellEvents.h"
+#include "consoleqv/Console.h"
+#include "graphics/LightManager.h"
+#include "graphics/TextureManager.h"
+#include "sound/CDAudio.h"
+#include "sound/SoundInterface.h"
+#include "util/ErrorLog.h"
+#include "util/HandlerRegistry.h"
+#include "util/NamedValueTable.h"
+#include "util/Profiler.h"
+#include "util/SlowableClock.h"
+#include "util/Singleton.h"
+#include "util/SingletonBase.h"
+#include "vm/VmCodeManager.h"
+#include "world/World.h"
+
+#include <SDL/SDL.h>
+
+#include <vector>
+
+namespace {
+
+// The per-frame handlers, deleted with the other single instances.
+class GraphicsTick : public Singleton<GraphicsTick> {
+public:
+  HandlerRegistry& registry() { return mRegistry; }
+
+private:
+  HandlerRegistry mRegistry;
+};
+
+ConsoleOpenCountdown sConsoleOpen;
+PumpCounter sPumpCounter;
+
+const uint32_t kPumpedEvents = SDL_ALLEVENTS & ~(SDL_EVENTMASK(SDL_KEYDOWN) | SDL_EVENTMASK(SDL_KEYUP) |
+                                                 SDL_EVENTMASK(SDL_MOUSEBUTTONDOWN) |
+                                                 SDL_EVENTMASK(SDL_MOUSEBUTTONUP));
+
+void postDeferredConsoleOpen() {
+  if (sConsoleOpen.tick()) ShellEvents::post(ShellEvents::kOpenConsole);
+}
+
+void updateSoundListener() {
+  SoundInterface* sound = SoundInterface::getInstance();
+  sound->updateSoundPositions();
+  sound->updateListener();
+}
+
+void updateGameFrame() {
+  World* world = World::getInstance();
+  if (!SlowableClock::getInstance()->isPaused()) {
+    ErrorLog::printWarning("Updating game frame...\n");
+    world->updateVMs();
+    world->projectMotion();
+    world->genVisibleMatrices();
+    if (!GameState::isViewerMode()) world->genVisibleBoxes();
+    world->collideObjects();
+    world->deleteDeadObjects();
+    world->finalizeKinematics();
+    world->outputVisibles();
+    world->physicsTick();
+    world->checkScenarioTimeout();
+  }
+  updateSoundListener();
+}
+
+void updateConsoleFrame() {
+  World* world = World::getInstance();
+  world->projectMotion();
+  world->physicsTick();
+  updateSoundListener();
+}
+
+void updateFrame() {
+  if (GameState::getMode() == GameState::kInGame) {
+    updateGameFrame();
+  } else {
+    updateConsoleFrame();
+  }
+}
+
+void beginOverdrawMeasure() {
+  qvgl::glEnable(GL_STENCIL_TEST);
+  qvgl::glClearStencil(0);
+  qvgl::glClear(GL_STENCIL_BUFFER_BIT);
+  qvgl::glStencilFunc(GL_ALWAYS, 0, 0);
+  qvgl::glStencilOp(GL_KEEP, GL_INCR, GL_INCR);
+}
+
+void endOverdrawMeasure() {
+  GLDisplayManager* display = GLDisplayManager::getInstance();
+  const int w = display->getWidth();
+  const int h = display->getHeight();
+  if (w > 0 && h > 0) {
+    std::vector<unsigned char> stencil(static_cast<size_t>(w) * static_cast<size_t>(h));
+    qvgl::glReadPixels(0, 0, w, h, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+    uint32_t sum = 0;
+    for (unsigned char count : stencil) sum += count;
+    namedNumbers().set("overdraw", static_cast<float>(sum) / static_cast<float>(stencil.size()));
+  }
+  qvgl::glDisable(GL_STENCIL_TEST);
+}
+
+}  // namespace
+
+bool ConsoleOpenCountdown::tick() {
+  if (mPassesLeft == 0) {
+    mPassesLeft = -1;
+    return true;
+  }
+  if (mPassesLeft > 0) --mPassesLeft;
+  return false;
+}
+
+bool PumpCounter::countCall() {
+  const bool poll = mCalls % kPollInterval == 0;
+  ++mCalls;
+  return poll;
+}
+
+void pumpSystemEvents() {
+  if (sPumpCounter.countCall()) CDAudio::getInstance()->update();
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, kPumpedEvents) > 0) {
+    if (event.type == SDL_ACTIVEEVENT) {
+      if (event.active.state & SDL_APPACTIVE) {
+        if (event.active.gain) {
+          Activate();
+        } else {
+          Deactivate();
+        }
+      }
+      if ((event.active.state & SDL_APPMOUSEFOCUS) && event.active.gain) {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        InputDevices::setMousePosition(x, y);
+      }
+    } else if (event.type == SDL_QUIT) {
+      GameState::setQuitting(true);
+    }
+  }
+}
+
+void processQueuedEvents() {
+  if (ShellEvents::hasEvents()) {
+    ShellCommands::pause();
+    while (ShellEvents::readyCount() >= 1) ShellEvents::processNext();
+  } else if (GameState::getMode() != GameState::kInGame) {
+    ShellCommands::resume();
+    std::string reply = ShellCommands::processOne();
+    if (!reply.empty()) ShellEvents::post(ShellEvents::kDoDisplayConsoleString, reply);
+  }
+}
+
+void runFramePass() {
+  int32_t& snapshotFrames = namedCounts().get("MemSnapshotFrames");
+  if (snapshotFrames != 0) --snapshotFrames;
+  if (ErrorLog::isEnabled('k')) ErrorLog::printString("Start of tick.");
+  postDeferredConsoleOpen();
+  pumpSystemEvents();
+  GLDisplayManager* display = GLDisplayManager::getInstance();
+  if (display->needsWindowReinit()) {
+    pumpSystemEvents();
+    display->initWindow();
+  }
+  processQueuedEvents();
+  if (!GameState::isActive() || GameState::isQuitting()) return;
+  LightManager::updateAll();
+  LightManager::assignLightsToRooms();
+  InputDevices::update();
+  updateFrame();
+  const bool measure = namedFlags().get("computeOverdraw") && display->getStencilBits() != 0;
+  if (measure) beginOverdrawMeasure();
+  DrawFrame();
+  if (measure) endOverdrawMeasure();
+  GraphicsTick::getInstance()->registry().runHandlers();
+  VmCodeManager::getInstance().endTick();
+}
+
+void runFrameLoop() {
+  while (!GameState::isQuitting()) runFramePass();
+}
+
+void WinClose() {
+  World::Free();
+  Console::destroyInstance();
+  if (GameState::getCDAudioVolume() != 0.0f) {
+    CDAudio::getInstance()->close();
+    SoundInterface::getInstance()->shutdown();
+  }
+  if (ErrorLog::isEnabled('V')) ErrorLog::printString("WinClose: calling GLD::destroyWindow(true)");
+  GLDisplayManager::getInstance()->destroyWindow(true);
+}
+
+void shutDown() {
+  TextureManager::uncacheAll();
+  VmCodeManager::getInstance().printStatistics();
+  WinClose();
+  SingletonBase::destroyAll();
+  Profiler::getInstance()->report();
+  SlowableClock::getInstance()->setPaused(true);
+}

@@ -1,0 +1,51 @@
+#ifndef QV_APP_FRAMELOOP_H
+#define QV_APP_FRAMELOOP_H
+
+#include <cstdint>
+
+// The frame loop: one pass per frame until the quit flag is set, then the
+// shut-down in order.
+
+// Counts the passes down to the one deferred OpenConsole event: true on the
+// fourth call and never again.
+class ConsoleOpenCountdown {
+public:
+  bool tick();
+
+private:
+  int32_t mPassesLeft = 3;  // -1 once the event is posted
+};
+
+// Counts the event pump's calls: true on the calls that poll the music
+// player (the first, the 301st, the 601st ...).
+class PumpCounter {
+public:
+  static constexpr int32_t kPollInterval = 300;
+  bool countCall();
+
+private:
+  int32_t mCalls = 0;
+};
+
+// What a pass does with the queues: due events are all delivered (and the
+// command lines wait); in a quiet pass outside a running game one command
+// line runs; in a running game the command lines wait.
+void processQueuedEvents();
+
+// Takes the window system's events except key and mouse-button ones:
+// activity changes, mouse focus and quit requests.
+void pumpSystemEvents();
+
+// One pass of the loop.
+void runFramePass();
+
+// Passes until the quit flag is set.
+void runFrameLoop();
+
+// Releases the world, the console, the music and sound and the window.
+void WinClose();
+
+// Everything after the loop, in order.
+void shutDown();
+
+#endif

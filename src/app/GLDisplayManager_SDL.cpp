@@ -1,0 +1,188 @@
+#include "app/GLDisplayManager_SDL.h"
+
+#include "app/Activation.h"
+#include "app/GLFunctions.h"
+#include "graphics/GLState.h"
+#include "graphics/TextureManager.h"
+#include "util/ErrorLog.h"
+#include "util/NamedValueTable.h"
+#include "util/RegistryMap.h"
+#include "util/linux/vesk_desktop.h"
+#include "util/linux/vesk_paths.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kGLLibraryKey = "user/rodevedod/world/gllibrary";
+const char* const kOpenGLLibKey = "user/rodevedod/world/OpenGL_LIB";
+const char* const kGammaKey = "user/rodevedod/world/gamma";
+const DisplayMode kSmallerModes[] = {{1024, 768, 0, 0}, {800, 600, 0, 0}, {640, 480, 0, 0}};
+
+bool sGlide = false;
+GLDisplayManager* sInstance = nullptr;  // never deleted
+
+void logWindow(const std::string& text) {
+  if (ErrorLog::isEnabled('V')) ErrorLog::printString(text);
+}
+
+void setHaveContext(bool have) { namedFlags().set("haveOpenGLContext", have); }
+
+}  // namespace
+
+GLDisplayManager* GLDisplayManager::findInstance() { return sInstance; }
+
+void GLDisplayManager::installInstance(GLDisplayManager* display) { sInstance = display; }
+
+GLDisplayManager* GLDisplayManager::getInstance() {
+  if (sInstance == nullptr) {
+    GLDisplayManager* made = new GLDisplayManager_SDL;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+      delete made;
+      ErrorLog::fatalError("Unable to initialize SDL display: %s\n", SDL_GetError());
+    }
+    sInstance = made;
+  }
+  return sInstance;
+}
+
+bool GLDisplayManager_SDL::isGlideRenderer() { return sGlide; }
+
+std::string GLDisplayManager_SDL::chooseGLLibrary() {
+  util::RegEntry& gllibrary = util::RegistryMap::lookup(kGLLibraryKey);
+  if (gllibrary.exists()) return gllibrary.getString();
+  util::RegEntry& openglLib = util::RegistryMap::lookup(kOpenGLLibKey);
+  if (openglLib.exists()) return openglLib.getString();
+  return kDefaultGLLibrary;
+}
+
+bool GLDisplayManager_SDL::setupRenderer() {
+  if (std::getenv("MESA_GLX_FX") == nullptr) setenv("MESA_GLX_FX", "f", 1);
+  setenv("FX_GLIDE_NO_SPLASH", "1", 1);
+  setenv("MESA_FX_NO_SIGNALS", "1", 1);
+  const char* oldPath = std::getenv("LD_LIBRARY_PATH");
+  std::string path = oldPath != nullptr ? std::string(oldPath) + ":" + vesk_getdatadir() : vesk_getdatadir();
+  setenv("LD_LIBRARY_PATH", path.c_str(), 1);
+  mLibrary = chooseGLLibrary();
+  return SDL_GL_LoadLibrary(mLibrary.c_str()) == 0;
+}
+
+std::vector<DisplayMode> GLDisplayManager_SDL::listModes() {
+  std::vector<DisplayMode> modes;
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  if (info == nullptr || info->vfmt == nullptr) return modes;
+  const int32_t depth = info->vfmt->BitsPerPixel;
+  SDL_Rect** rects = SDL_ListModes(info->vfmt, SDL_OPENGL | (mFullscreen ? SDL_FULLSCREEN : 0));
+  if (rects == nullptr) return modes;
+  if (rects == reinterpret_cast<SDL_Rect**>(-1)) {
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    vesk_getdesktopsize(&desktopWidth, &desktopHeight);
+    modes.push_back({desktopWidth, desktopHeight, depth, 0});
+    for (const DisplayMode& smaller : kSmallerModes) {
+      if (smaller.width < desktopWidth && smaller.height < desktopHeight) {
+        modes.push_back({smaller.width, smaller.height, depth, 0});
+      }
+    }
+    return modes;
+  }
+  for (int i = 0; rects[i] != nullptr; ++i) modes.push_back({rects[i]->w, rects[i]->h, depth, 0});
+  return modes;
+}
+
+bool GLDisplayManager_SDL::initWindow() {
+  logWindow("Entering GLD::initWindow");
+  bool result = initWindowCommon();
+  if (result) {
+    logWindow("super::initWindow succeeded");
+    setenv("SDL_VIDEO_X11_DGAMOUSE", "0", 1);
+    // SDL video was shut down with the last window; start it again.
+    // SDL video, and the GL library with it, went with the last window:
+    // start both again, so the library the settings chose stays in use.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0 ||
+          (!mLibrary.empty() && SDL_GL_LoadLibrary(mLibrary.c_str()) != 0)) {
+        std::fprintf(stderr, "Couldn't set %dx%d GL mode: %s\n", mWidth, mHeight, SDL_GetError());
+        setActivateLocked(false);
+        return false;
+      }
+    }
+    SDL_WM_SetCaption(kWindowTitle, kIconName);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_GrabInput(SDL_GRAB_ON);
+    std::string iconPath = std::string(vesk_getdatadir()) + "/icon.bmp";
+    if (SDL_Surface* icon = SDL_LoadBMP(iconPath.c_str())) {
+      SDL_WM_SetIcon(icon, nullptr);
+      SDL_FreeSurface(icon);
+    }
+    SDL_Surface* window = nullptr;
+    if (mFullscreen) {
+      window = SDL_SetVideoMode(mWidth, mHeight, mDepth, SDL_OPENGL | SDL_FULLSCREEN);
+      if (window == nullptr) mFullscreen = false;
+    }
+    if (window == nullptr) window = SDL_SetVideoMode(mWidth, mHeight, mDepth, SDL_OPENGL);
+    if (window == nullptr) {
+      std::fprintf(stderr, "Couldn't set %dx%d GL mode: %s\n", mWidth, mHeight, SDL_GetError());
+      return false;
+    }
+    logWindow("GLD::initWindow -- created  window");
+    initInputDevices();
+    result = initOpenGL();
+    if (!sGlide) SDL_WM_GrabInput(SDL_GRAB_OFF);
+    TextureManager::cacheAll();
+    mGamma = 1.0f;
+    util::RegEntry& gamma = util::RegistryMap::lookup(kGammaKey);
+    if (gamma.exists()) setGamma(gamma.getFloat());
+  }
+  setActivateLocked(false);
+  logWindow(std::string("GLD::initWindow -- returning ") + (result ? "true" : "false"));
+  return result;
+}
+
+bool GLDisplayManager_SDL::initOpenGL() {
+  setHaveContext(true);
+  logWindow("GLD::initOpenGL - have context, initializing GL");
+  bool loaded = loadGLFunctions();
+  const GLubyte* renderer = qvgl::glGetString(GL_RENDERER);
+  if (renderer != nullptr && std::strstr(reinterpret_cast<const char*>(renderer), "Glide ") != nullptr) sGlide = true;
+  if (loaded) initGLState();
+  return loaded;
+}
+
+void GLDisplayManager_SDL::destroyOpenGL() {
+  logWindow("GLD::destroyOpenGL");
+  setHaveContext(false);
+  qvgl::clearGLFunctions();
+}
+
+bool GLDisplayManager_SDL::destroyWindow(bool final) {
+  logWindow("GLD::destroyWindow");
+  GLDisplayManager::destroyWindow(final);
+  logWindow("super::destroyWindow succeeded");
+  destroyOpenGL();
+  logWindow("GLD::destroyWindow -- OpenGL destroyed");
+  closeInputDevices();
+  logWindow("GLD::destroyWindow -- destroying window");
+  SDL_Quit();
+  return true;
+}
+
+void GLDisplayManager_SDL::swapBuffers() { SDL_GL_SwapBuffers(); }
+
+bool GLDisplayManager_SDL::setGamma(float gamma) {
+  if (ErrorLog::isEnabled('V')) {
+    std::ostringstream text;
+    text << "GLDisplayManager::setGamma(" << gamma << ")";
+    ErrorLog::printString(text.str());
+  }
+  if (!(gamma > 0.0f && gamma < 2.0f)) return false;
+  if (SDL_SetGamma(gamma, gamma, gamma) != 0) return false;
+  mGamma = gamma;
+  return true;
+}

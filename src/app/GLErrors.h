@@ -1,0 +1,14 @@
+#ifndef QV_APP_GLERRORS_H
+#define QV_APP_GLERRORS_H
+
+#include <string>
+
+// The OpenGL error check drawing code calls between its steps, with a label
+// naming the place ("draw line 129"): one queued GL error per call, written
+// to the log while the letter 'e' is enabled. Nothing without a GL context.
+void printGLErrors(const std::string& label);
+
+// The readable text of an OpenGL error code.
+std::string glErrorName(unsigned code);
+
+#endif

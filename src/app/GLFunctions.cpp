@@ -1,0 +1,56 @@
+#include "app/GLFunctions.h"
+
+#include "util/ErrorLog.h"
+
+#include <SDL/SDL.h>
+
+namespace qvgl {
+
+#define QV_GL_DEFINE(name) decltype(&::name) name = nullptr;
+QV_GL_ALL(QV_GL_DEFINE)
+#undef QV_GL_DEFINE
+
+namespace {
+void* sdlLookup(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+}  // namespace
+
+ProcLookup sLookup = &sdlLookup;  // read by getGLProcAddress below
+
+void setProcLookup(ProcLookup lookup) { sLookup = lookup != nullptr ? lookup : &sdlLookup; }
+
+int entryPointCount() {
+  int count = 0;
+#define QV_GL_COUNT(name) ++count;
+  QV_GL_ALL(QV_GL_COUNT)
+#undef QV_GL_COUNT
+  return count;
+}
+
+void clearGLFunctions() {
+#define QV_GL_CLEAR(name) name = nullptr;
+  QV_GL_ALL(QV_GL_CLEAR)
+#undef QV_GL_CLEAR
+}
+
+
+}  // namespace qvgl
+
+void* getGLProcAddress(const char* name) {
+  return qvgl::sLookup(name);
+}
+
+void* requireGLProc(const char* name) {
+  void* address = getGLProcAddress(name);
+  if (address == nullptr) ErrorLog::fatalError("GetProcAddress(\"%s\") failed!", name);
+  return address;
+}
+
+bool loadGLFunctions() {
+  // One statement per entry point in table order, so that the pointers
+  // fetched before a missing one stay filled.
+#define QV_GL_LOAD(name) qvgl::name = reinterpret_cast<decltype(qvgl::name)>(requireGLProc(#name));
+  QV_GL_ALL(QV_GL_LOAD)
+#undef QV_GL_LOAD
+  return true;
+}

@@ -1,0 +1,247 @@
+#include "app/Startup.h"
+
+#include "app/FatalErrorDisplay.h"
+#include "app/FrameDrawing.h"
+#include "app/FrameLoop.h"
+#include "app/GLDisplayManager.h"
+#include "app/GLErrors.h"
+#include "app/GameState.h"
+#include "app/InputDevices.h"
+#include "app/QuitCommand.h"
+#include "app/ShellCommands.h"
+#include "app/StartupValues.h"
+#include "app/ViewerSetup.h"
+#include "app/VmErrorReport.h"
+#include "assets/PackedFileReader.h"
+#include "consoleqv/Console.h"
+#include "event/EventDispatcher.h"
+#include "event/EventMap.h"
+#include "graphics/TextureManager.h"
+#include "sound/CDAudio.h"
+#include "sound/SoundInterface.h"
+#include "util/ErrorLog.h"
+#include "util/NamedValueTable.h"
+#include "util/RegistryMap.h"
+#include "util/SlowableClock.h"
+#include "util/linux/vesk_config.h"
+#include "util/linux/vesk_init.h"
+#include "util/linux/vesk_paths.h"
+#include "vm/VirtualMachine.h"
+#include "world/World.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+
+namespace {
+
+const char* const kProductName = "quintaver";
+const char* const kProductTitle = "Quintaver: The Tyvena Project";
+const char* const kErrorLevelKey = "user/rodevedod/world/errorLevel";
+const char* const kDebuggingKey = "user/rodevedod/world/debugging";
+const char* const kUseGLScissorKey = "user/rodevedod/world/useGLScissor";
+const char* const kSampleRateKey = "user/rodevedod/world/sampleRate";
+const char* const kNumChannelsKey = "user/rodevedod/world/numChannels";
+const char* const kCdAudioKey = "user/rodevedod/world/cdAudio";
+const char* const kNoCdromKey = "user/rodevedod/world/nocdrom";
+const char* const kDefaultErrorLevel = "e";
+const char* const kEventMapKey = "user/event/eventmap";
+const char* const kDefaultEventMap = "text/eventmap1.map";
+const char* const kDefaultScript = "exec text/default.cfg";
+const int kDefaultSampleRate = 22050;
+const int kDefaultChannels = 16;
+const int kArgumentOption = 1;
+
+struct Preset {
+  const char* level;
+  const char* line;
+  const char* filter;
+};
+
+const Preset kPresets[] = {
+    {"0", "Setting error level to no log output, careful!\n", ""},
+    {"1", "Setting error level to log errors only (no warnings or informationals).\n", "e"},
+    {"2", "Setting error level to log errors and warnings.\n", "ew"},
+    {"3", "Setting error level to log errors, warnings and informationals.\n", "ewi"},
+};
+
+// A setting read as a float and truncated; the default for 0 or below.
+int positiveSetting(const char* key, int fallback) {
+  util::RegEntry& entry = util::RegistryMap::lookup(key);
+  int value = entry.exists() ? static_cast<int>(entry.getFloat()) : fallback;
+  return value > 0 ? value : fallback;
+}
+
+// A flag setting read as an integer, non-zero meaning true.
+bool flagSetting(const char* key, bool fallback) {
+  util::RegEntry& entry = util::RegistryMap::lookup(key);
+  return entry.exists() ? entry.getInt() != 0 : fallback;
+}
+
+std::string checkPoint(int line) { return "Quintaver line " + std::to_string(line); }
+
+}  // namespace
+
+ErrorLevelPreset errorLevelPreset(const std::string& level) {
+  for (const Preset& preset : kPresets) {
+    if (level == preset.level) return {preset.line, preset.filter};
+  }
+  return {"Setting log-message filter to '" + level + "'", level};
+}
+
+void setErrorLevel() {
+  ErrorLog::setLogDirectory(vesk_getprefsdir());
+  std::string level = kDefaultErrorLevel;
+  util::RegEntry& entry = util::RegistryMap::lookup(kErrorLevelKey);
+  if (entry.exists()) level = entry.getString();
+  ErrorLevelPreset preset = errorLevelPreset(level);
+  ErrorLog::printString(preset.line);
+  ErrorLog::setFilter(preset.filter);
+  ErrorLog::setSuspendFunction(&displayAssert);
+  ErrorLog::setErrorHook(&ignoreError);
+  VirtualMachine::setErrorCallback(&reportVMError);
+}
+
+void queueConsoleScript() { ShellCommands::queue(kDefaultScript); }
+
+void parseCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const bool hasNext = i + 1 < argc;
+    if (std::strcmp(arg, "--verify") == 0) {
+      GameState::setVerify(true);
+    } else if (std::strcmp(arg, "--view") == 0 || strcasecmp(arg, "--viewer") == 0) {
+      if (hasNext) {
+        GameState::setViewerMode(true);
+        GameState::setViewerModelName(argv[++i]);
+      }
+    } else if (std::strcmp(arg, "--showerror") == 0) {
+      ErrorLog::printErrorAndSuspend("Testing showError!  Hit a button to proceed...\n");
+    } else if (std::strcmp(arg, "--fatalerror") == 0) {
+      ErrorLog::fatalError("Testing fatalError!  Quitting...\n");
+    } else if (std::strcmp(arg, "--assert") == 0) {
+      ErrorLog::printError("Found /ASSERT option, testing ASSERT...");
+      ErrorLog::suspend("init", 244, "0");
+    } else if (std::strcmp(arg, "--generate") == 0) {
+      // The ICE system headers come with the script bindings; nothing to
+      // write until they exist.
+      ErrorLog::printError("Generating system source...\n");
+      ErrorLog::flush();
+      std::exit(0);
+    } else if (std::strcmp(arg, "--exec") == 0) {
+      if (hasNext) {
+        ShellCommands::pause();
+        ShellCommands::queue(std::string("exec ") + argv[++i]);
+      }
+    }
+  }
+}
+
+void loadEventMap() {
+  std::string name = kDefaultEventMap;
+  util::RegEntry& entry = util::RegistryMap::lookup(kEventMapKey);
+  if (entry.exists()) {
+    name = entry.getString();
+    ErrorLog::printInfo("Found EventMap name: %s\n", name.c_str());
+  }
+  {
+    event::EventMap map(name);
+    GameState::setEventMap(map);
+  }
+  EventDispatcher::setEventMap(GameState::getEventMap());
+}
+
+bool initGame() {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  registerDebugFlags();
+  SlowableClock::getInstance()->resetClocks();
+  TextureManager::init();
+  namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));
+  namedFlags().set("useGLScissor", flagSetting(kUseGLScissorKey, true));
+  if (!GameState::isViewerMode()) loadEventMap();
+  return true;
+}
+
+bool openWindow() { return GLDisplayManager::getInstance()->initWindow(); }
+
+int audioSampleRate() { return positiveSetting(kSampleRateKey, kDefaultSampleRate); }
+int audioChannelCount() { return positiveSetting(kNumChannelsKey, kDefaultChannels); }
+
+void initAudio() {
+  if (SoundInterface::getInstance()->init(audioChannelCount(), audioSampleRate())) {
+    GameState::setSoundEnabled(true);
+  } else {
+    ErrorLog::printError("initAudio(): Error initializing sound.\n");
+  }
+  float volume = 1.0f;
+  util::RegEntry& cdAudio = util::RegistryMap::lookup(kCdAudioKey);
+  if (cdAudio.exists()) volume = cdAudio.getFloat();
+  util::RegEntry& noCdrom = util::RegistryMap::lookup(kNoCdromKey);
+  if (noCdrom.exists() && noCdrom.getFloat() == 1.0f) volume = 0.0f;
+  GameState::setCDAudioVolume(volume);
+  if (volume == 0.0f) return;
+  CDAudio* music = CDAudio::getInstance();
+  music->open(0);
+  if (!music->hasDisc()) ErrorLog::printError("CD not found in the audio drive; no music will be played.\n");
+}
+
+int runGame(int argc, char** argv) {
+  anchorQuitCommand();
+  vesk_setproduct(kProductName, QV_VERSION_TEXT, kProductTitle);
+  vesk_registerdefaultoptions();
+  vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kArgumentOption);
+  vesk_init(argc, argv, nullptr);
+  vesk_setcleanup(&SDL_Quit);
+  setErrorLevel();
+  storeVersionString();
+  const std::string version = namedTexts().get("version");
+  if (ErrorLog::isEnabled('e')) ErrorLog::printString("Quintaver Version " + version + "\n");
+
+  // Console scripts and the message catalogue are read through the asset
+  // tree, from archives and loose files alike.
+  PackedFileReader::install();
+  GLDisplayManager* display = GLDisplayManager::getInstance();
+  display->readSettings();
+  queueConsoleScript();
+  parseCommandLine(argc, argv);
+  if (!display->setupRenderer()) {
+    ErrorLog::printError("GLDisplayManager::setupRenderer(): Unable to load GL library\n");
+    return kStartupStopped;
+  }
+  ShellCommands::loadMessages();
+  if (!initGame()) return 0;
+  if (!openWindow()) return kStartupStopped;
+
+  showSplashScreens(version, 0.2f);
+  if (!GameState::isViewerMode()) initAudio();
+  showSplashScreens(version, 0.4f);
+  if (GameState::isViewerMode()) {
+    BuildViewer();
+  } else {
+    Console::getInstance();
+  }
+  showSplashScreens(version, 0.6f);
+  World* world = World::getInstance();
+  world->resetClocks();
+  if (GameState::isViewerMode()) {
+    world->unpause();
+  } else {
+    GameState::setMode(GameState::kInConsole);
+  }
+  printGLErrors(checkPoint(614));
+  TextureManager::cacheAll();
+  showSplashScreens(version, 0.8f);
+  InputDevices::init();
+  InputDevices::setRelativeMouse();
+  showSplashScreens(version, 0.9f);
+  printGLErrors(checkPoint(639));
+  world->resetClocks();
+  showSplashScreens(version, 1.0f);
+
+  runFrameLoop();
+  shutDown();
+  return 0;
+}

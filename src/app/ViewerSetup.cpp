@@ -1,0 +1,43 @@
+#include "app/ViewerSetup.h"
+
+#include "app/GameState.h"
+#include "assets/PackedFile.h"
+#include "util/ErrorLog.h"
+
+#include <sstream>
+#include <string>
+
+namespace {
+const char* const kSetupFile = "text/viewer.setup";
+const int kLineBuffer = 256;
+}  // namespace
+
+void readSetupFile(const char* line, size_t length) {
+  std::istringstream words(std::string(line, length));
+  std::string command;
+  if (!(words >> command)) return;
+  if (command == "rem") return;
+  if (command == "skybox") {
+    std::string model;
+    words >> model;
+    GameState::setSkybox(model);
+    return;
+  }
+  ErrorLog::printWarning("Bogus command '%s' in setup file.\n", command.c_str());
+}
+
+void BuildViewer() {
+  PackedFile file;
+  file.open(kSetupFile);
+  if (file.eof()) {
+    ErrorLog::fatalError("Couldn't open %s.  You must have this to run Quintaver in viewer mode.\n", kSetupFile);
+  }
+  char buffer[kLineBuffer];
+  while (!file.eof()) {
+    if (file.getline(buffer, kLineBuffer) != 1) break;
+    readSetupFile(buffer, std::char_traits<char>::length(buffer));
+  }
+  // The model itself is placed once the world has visible objects; until
+  // then the viewer runs without one (object ID 0).
+  file.close();
+}

@@ -1,0 +1,17 @@
+#include "consoleqv/Console.h"
+
+namespace {
+Console* sConsole = nullptr;
+}  // namespace
+
+Console* Console::getInstance() {
+  if (sConsole == nullptr) sConsole = new Console;
+  return sConsole;
+}
+
+void Console::destroyInstance() {
+  delete sConsole;
+  sConsole = nullptr;
+}
+
+bool Console::exists() { return sConsole != nullptr; }

@@ -1,0 +1,7 @@
+#include "event/DragStatus.h"
+
+namespace event {
+
+DragStatus::~DragStatus() = default;
+
+}  // namespace event

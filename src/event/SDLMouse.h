@@ -1,0 +1,82 @@
+#ifndef QV_EVENT_SDLMOUSE_H
+#define QV_EVENT_SDLMOUSE_H
+
+#include <cstdint>
+
+namespace event {
+class DragStatus;
+}
+
+// The pointer position and button state. The position is the program's
+// own: each update adds SDL's relative motion to it and keeps it inside the
+// window (SDL's motion events are switched off). Button presses and
+// releases become "MouseDown..."/"MouseUp..." events, motion one
+// "MouseMove" per frame. In relative mode (game mode, the mouse steers the
+// camera) getX/getY give the last frame's motion instead of the position.
+class SDLMouse {
+public:
+  static constexpr int kEventsPerTake = 32;
+  static constexpr uint32_t kButtonLeft = 1;    // SDL's mask bits
+  static constexpr uint32_t kButtonMiddle = 2;
+  static constexpr uint32_t kButtonRight = 4;
+  static constexpr int32_t kMoveLeftHeld = 1;   // `i` of "MouseMove"
+  static constexpr int32_t kMoveRightHeld = 2;
+
+  // The window's size in pixels; the display manager installs its own.
+  using WindowSizeSource = void (*)(int& width, int& height);
+  // The drag helper, or null when there is none; the GUI installs it.
+  using DragStatusSource = const event::DragStatus* (*)();
+
+  // Made on first use, never destroyed.
+  static SDLMouse* getInstance();
+
+  SDLMouse(const SDLMouse&) = delete;
+  SDLMouse& operator=(const SDLMouse&) = delete;
+
+  // Centres the platform pointer, reads it, drops stored motion and
+  // switches SDL's motion events off.
+  bool init();
+  // Posts this frame's button and motion events, refreshes the drag facts.
+  bool update();
+
+  void setPosition(int x, int y);
+  int getX() const { return mRelative ? mDx : mX; }
+  int getY() const { return mRelative ? mDy : mY; }
+  int getAbsoluteX() const { return mX; }
+  int getAbsoluteY() const { return mY; }
+  bool isLeftButtonDown() const { return (mButtons & kButtonLeft) != 0; }
+  bool isRightButtonDown() const { return (mButtons & kButtonRight) != 0; }
+  uint32_t getButtons() const { return mButtons; }
+
+  void setRelativeMode() { mRelative = true; }
+  void clearRelativeMode() { mRelative = false; }
+  bool isRelativeMode() const { return mRelative; }
+
+  bool isDragging() const { return mDragging; }
+  bool isOverDropTarget() const { return mOverDropTarget; }
+
+  bool reacquire() { return true; }
+  void unacquire() {}
+  bool close() { return true; }
+
+  // Null puts back the defaults: the SDL video surface's size, and no drag
+  // helper (which the update reports).
+  static void setWindowSizeSource(WindowSizeSource source);
+  static void setDragStatusSource(DragStatusSource source);
+
+private:
+  SDLMouse() = default;
+  void postButtonEvents(int32_t& lastTime);
+  void refreshDragFacts();
+
+  uint32_t mButtons = 0;
+  int32_t mDx = 0;
+  int32_t mX = 0;
+  int32_t mDy = 0;
+  int32_t mY = 0;
+  bool mRelative = false;
+  bool mDragging = false;
+  bool mOverDropTarget = false;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "graphics/GLState.h"
+
+void initGLState() {}

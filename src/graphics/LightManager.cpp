@@ -1,0 +1,8 @@
+#include "graphics/LightManager.h"
+
+namespace LightManager {
+
+void updateAll() {}
+void assignLightsToRooms() {}
+
+}  // namespace LightManager

@@ -1,0 +1,13 @@
+#ifndef QV_GRAPHICS_LIGHTMANAGER_H
+#define QV_GRAPHICS_LIGHTMANAGER_H
+
+// Least form of the light manager: the frame loop's two calls, with no
+// lights registered yet.
+namespace LightManager {
+
+void updateAll();
+void assignLightsToRooms();
+
+}  // namespace LightManager
+
+#endif

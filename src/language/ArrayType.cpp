@@ -1,0 +1,5 @@
+#include "language/ArrayType.h"
+
+ArrayType::~ArrayType() = default;
+
+TypeInfo* ArrayType::arithmeticType(TypeInfo*) { return nullptr; }

@@ -1,0 +1,3 @@
+#include "language/ExprNode.h"
+
+ExprNode::~ExprNode() = default;

@@ -1,0 +1,3 @@
+#include "language/FunctionNode.h"
+
+FunctionNode::~FunctionNode() = default;

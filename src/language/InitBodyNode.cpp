@@ -1,0 +1,3 @@
+#include "language/InitBodyNode.h"
+
+InitBodyNode::~InitBodyNode() = default;

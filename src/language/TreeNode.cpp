@@ -1,0 +1,5 @@
+#include "language/TreeNode.h"
+
+TreeNode::~TreeNode() = default;
+
+void TreeNode::gen(CodeStream&) {}

@@ -1,0 +1,23 @@
+#include "language/UserProcSymbol.h"
+
+#include "language/GeneralSymbolTable.h"
+#include "language/VarSymbol.h"
+
+UserProcSymbol::UserProcSymbol(std::string name, TypeInfo* resultType, int token, GeneralSymbolTable* scope)
+    : ProcSymbol(std::move(name), resultType, token) {
+  if (scope) setScope(scope);
+}
+
+UserProcSymbol::~UserProcSymbol() = default;
+
+void UserProcSymbol::setScope(GeneralSymbolTable* scope) {
+  mScope = scope;
+  if (!scope) return;
+  bool first = true;
+  for (Symbol* symbol : *scope) {
+    bool skip = first && symbol->nameEquals("this");
+    first = false;
+    if (skip) continue;
+    if (auto param = dynamic_cast<VarSymbol*>(symbol)) addParam(param);
+  }
+}

@@ -1,0 +1,39 @@
+#include "language/parser/ICELexClass.h"
+
+namespace {
+
+struct TokenName {
+  int32_t mToken;
+  const char* mName;
+};
+
+const TokenName kTokenNames[] = {
+    {-2, "%error"},  {-1, "eof"},      {2, "EOL"},       {3, "ClassID"},    {4, "SubID"},     {5, "FuncID"},
+    {6, "ParmID"},   {7, "LocalID"},   {8, "VarID"},     {9, "ConstID"},    {10, "ID"},       {11, "DEC"},
+    {12, "HEX"},     {13, "FLOAT0"},   {14, "FLOAT1"},   {15, "FLOAT2"},    {20, "Quote"},    {21, "("},
+    {22, ")"},       {23, ","},        {24, "."},        {25, ":"},         {26, "+"},        {27, "-"},
+    {28, "/"},       {29, "*"},        {30, "^"},        {31, "IntegerDiv"}, {32, "Mod"},     {33, "Or"},
+    {34, "And"},     {35, "Not"},      {36, "Xor"},      {37, "="},         {38, "NE"},       {39, "LT"},
+    {40, "GT"},      {41, "LE"},       {42, "GE"},       {43, "&"},         {44, "Badchars"}, {45, "IF"},
+    {46, "THEN"},    {47, "ELSE"},     {48, "ELSEIF"},   {49, "END"},       {50, "FOR"},      {51, "TO"},
+    {52, "STEP"},    {53, "NEXT"},     {54, "DO"},       {55, "LOOP"},      {56, "WHILE"},    {57, "UNTIL"},
+    {58, "EXIT"},    {59, "SELECT"},   {60, "CASE"},     {61, "SUB"},       {62, "FUNCTION"}, {63, "CALL"},
+    {64, "EXEC"},    {65, "CLASS"},    {66, "DECLARE"},  {67, "EXTENDS"},   {68, "NEW"},      {69, "AS"},
+    {70, "INTEGER"}, {71, "BOOLEAN"},  {72, "FLOAT"},    {73, "STRING"},    {74, "HANDLER"},  {75, "CONST"},
+    {76, "PUBLIC"},  {77, "PRIVATE"},  {78, "THIS"},     {79, "SUPER"},     {80, "HBOUND"},   {81, "NULL"},
+    {82, "TRUE"},    {83, "FALSE"},    {84, "LEFT"},     {85, "RIGHT"},     {86, "MID"},      {87, "LEN"},
+    {88, "INSTR"},   {89, "CHR"},      {90, "ASC"},      {91, "VAL"},       {92, "STR"},      {93, "INT"},
+    {94, "FRAC"},    {95, "SIN"},      {96, "COS"},      {97, "TAN"},       {98, "ATN"},      {99, "ANGLE"},
+    {100, "ABS"},    {101, "SQRT"},    {102, "RAND"},    {103, "CLAMP"},    {104, "WRAP"},    {108, "Contents"},
+};
+
+}  // namespace
+
+ICELexClass::~ICELexClass() = default;
+
+const char* ICELexClass::tokenName(int32_t token) {
+  for (const TokenName& entry : kTokenNames) {
+    if (entry.mToken == token) return entry.mName;
+  }
+  return "SSLexTokenNotFound";
+}

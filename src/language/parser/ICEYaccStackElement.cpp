@@ -1,0 +1,3 @@
+#include "language/parser/ICEYaccStackElement.h"
+
+ICEYaccStackElement::~ICEYaccStackElement() = default;

@@ -1,0 +1,6 @@
+#include "sound/CDAudio.h"
+
+CDAudio* CDAudio::getInstance() {
+  static CDAudio instance;
+  return &instance;
+}

@@ -1,0 +1,23 @@
+#ifndef QV_VM_CALLFRAME_H
+#define QV_VM_CALLFRAME_H
+
+#include "util/RCPtr.h"
+#include "vm/VmCode.h"
+#include "vm/VmData.h"
+
+#include <cstdint>
+
+// One level of the call-frame stack: the object the method at this level
+// runs on (stored by SETFRAME), the offset at which the caller continues and
+// the caller's code, held while the frame is in use. A free slot holds
+// {null, -1, no code}.
+struct CallFrame {
+  // The return offset that hands control back to native code.
+  static constexpr int32_t kNativeReturn = -1;
+
+  VmData object;
+  int32_t returnIP = kNativeReturn;
+  RCPtr<VmCode> code;
+};
+
+#endif

@@ -1,0 +1,52 @@
+#ifndef QV_VM_CALLSTACK_H
+#define QV_VM_CALLSTACK_H
+
+#include "vm/CallFrame.h"
+
+#include <cstdint>
+
+// The call-frame stack of one machine: 1024 frames allocated with it, of
+// which the lowest depth() are in use. Pushing, reading and popping never
+// touch a slot outside the array: a full or empty stack is logged with the
+// stack's fixed messages and the operation reports failure, which the
+// interpreter turns into an aborted run.
+class CallStack {
+public:
+  static constexpr int32_t kCapacity = 1024;
+
+  CallStack();
+  CallStack(const CallStack&) = delete;
+  CallStack& operator=(const CallStack&) = delete;
+  ~CallStack();
+
+  // A new top frame {null, returnIP, code}. False with "Stack: Stack
+  // overflow!" when all frames are in use.
+  bool push(int32_t returnIP, VmCode* code);
+  // The top frame; null with "Stack: Stack underflow in top()." when the
+  // stack is empty.
+  CallFrame* top();
+  // Takes the top frame's return offset and code and frees its slot. False
+  // with "Stack: Stack underflow!" when the stack is empty.
+  bool pop(int32_t& returnIP, RCPtr<VmCode>& code);
+  // Frees every frame, top first.
+  void clear();
+
+  int32_t depth() const { return mDepth; }
+  bool isEmpty() const { return mDepth == 0; }
+  bool isAllocated() const { return mBase != nullptr; }
+  // Frame i counted from the bottom (0 is the lowest); no check.
+  const CallFrame& frame(int32_t i) const { return mBase[i]; }
+
+private:
+  // Frees the top slot and lowers the stack; what it held is released only
+  // once the stack is consistent again, since releasing an object may run
+  // its destroy method on this very machine.
+  void dropTop();
+
+  CallFrame* mTop;
+  CallFrame* mBase;
+  int32_t mCapacity;
+  int32_t mDepth;
+};
+
+#endif

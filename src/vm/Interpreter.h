@@ -1,0 +1,94 @@
+#ifndef QV_VM_INTERPRETER_H
+#define QV_VM_INTERPRETER_H
+
+#include "vm/VmType.h"
+
+#include <cstdint>
+
+class CallStack;
+class OperandStack;
+class VirtualMachine;
+class VmClass;
+class VmData;
+class VmException;
+
+// The byte-code interpreter of one machine: the loop of a run and the
+// execution of every opcode. VirtualMachine::run is its only entry.
+//
+// Byte code is untrusted. Before an instruction executes, the loop checks
+// that all its operand bytes lie inside the code; jump targets, constant
+// and class indexes, method, field and native numbers, array and string
+// positions and frame accesses are checked where they are used. A failed
+// check raises VmInternalError, which ends the run with EXIT_ABORT like any
+// machine exception: logged, handed to the error callback, stacks left as
+// they were. No byte code reads or writes outside its code, its stacks or
+// its heap.
+//
+// One dispatch per instruction through a switch on the opcode byte; no
+// allocation and no lookup by name on the way, except by the opcodes that
+// create values and while tracing.
+class Interpreter {
+public:
+  explicit Interpreter(VirtualMachine& vm);
+
+  // Runs from the machine's instruction pointer; count is an instruction
+  // budget (0 or less for none). Returns the exit state.
+  int32_t run(int32_t count);
+
+  // Operand bytes the loop reads after the opcode byte.
+  static int32_t executedOperandBytes(uint8_t opcode);
+
+private:
+  int32_t loop(int32_t& budget, bool budgeted);
+  void traceInstruction(int32_t ip) const;
+  void abortCleanup();
+  void reportException(const VmException& error);
+
+  // Constants, stack, comparisons and jumps.
+  void jump(int32_t displacement);
+  // The class of an entry of the current code's class table; reports "cl"
+  // and answers null when the entry names no class.
+  VmClass* classAtIndex(uint32_t index) const;
+  void loadIntConst(uint32_t index);
+  void loadFloatConst(uint32_t index);
+  void loadStringConst(uint32_t index);
+  void pushClassRef(uint32_t index);
+  void compareStrings();
+  void compareHandlers();
+
+  // Calls, returns, frames and handlers.
+  void pushFrame(int32_t returnIP);
+  void enter(const VmClass& cls, uint32_t methodID);
+  int32_t invoke(uint32_t methodID);
+  int32_t invokeStatic(uint32_t methodID);
+  void invokeIndirect();
+  void invokeNative(uint32_t number);
+  int32_t returnFromMethod();
+  void setFrame();
+  void getFrame();
+  void buildHandler(uint32_t methodID);
+
+  // Objects, arrays, strings, fields and references.
+  void newObject();
+  int32_t downcast(uint32_t index);
+  void newArray(VmType elementType);
+  void arrayLength();
+  void loadEntryRef();
+  void loadFieldRef(uint32_t fieldID);
+  void getField(uint32_t fieldID);
+  void setField(uint32_t fieldID);
+  void getRef();
+  void setRef();
+  void newString();
+  void stringLength();
+  void getCapacity();
+  void getChar();
+  void setChar();
+  void appendString();
+
+  VirtualMachine& mVM;
+  OperandStack& mStack;
+  CallStack& mCalls;
+};
+
+#endif

@@ -1,0 +1,67 @@
+#include "vm/StackOps.h"
+
+#include "util/ErrorLog.h"
+#include "util/PlumtrexException.h"
+#include "vm/VirtualMachine.h"
+
+#include <ostream>
+
+namespace {
+
+// Takes the top entry; true when it is the null value, which is reported
+// under the pop's name.
+bool popNull(OperandStack& stack, VmData& value, const char* nullLine) {
+  value = stack.pop();
+  if (value.getType() != VMUNKNOWN) return false;
+  ErrorLog::printError("%s", nullLine);
+  ErrorLog::printTraceStack();
+  return true;
+}
+
+[[noreturn]] void wrongType(int line, const char* condition) {
+  ErrorLog::printTraceStack();
+  throw VmInvalidType("StackOps", line, condition);
+}
+
+}  // namespace
+
+StackOps::StackOps(VirtualMachine* vm) : mOperandStack(new OperandStack), mVM(vm) {}
+
+StackOps::~StackOps() = default;
+
+int32_t StackOps::popInt() {
+  VmData data;
+  if (popNull(*mOperandStack, data, "StackOps::popInt(): stack top is NULL\n")) return 0;
+  if (!data.isa(VMINT)) wrongType(__LINE__, "data.isa(VMINT)");
+  return data.getPayload();
+}
+
+float StackOps::popFloat() {
+  VmData data;
+  if (popNull(*mOperandStack, data, "StackOps::popFloat(): stack top is NULL\n")) return 0.0f;
+  if (!data.isa(VMFLOAT)) wrongType(__LINE__, "data.isa(VMFLOAT)");
+  return static_cast<float>(data);
+}
+
+std::string StackOps::popString() {
+  VmData data;
+  if (popNull(*mOperandStack, data, "StackOps::popString(): stack top is NULL\n")) return std::string();
+  if (!data.isa(VMSTRING)) wrongType(__LINE__, "data.isa(VMSTRING)");
+  return std::string(data.c_str());
+}
+
+void StackOps::pushString(const std::string& text) {
+  if (mVM == nullptr) {
+    ErrorLog::printTraceStack();
+    throw VmInternalError("StackOps", __LINE__, "mVM");
+  }
+  mOperandStack->push(VmData(*mVM, text));
+}
+
+void StackOps::print(std::ostream& out) const {
+  if (mOperandStack->isEmpty()) {
+    out << "    <Empty>\n";
+    return;
+  }
+  for (const VmData* it = mOperandStack->begin(); it != mOperandStack->end(); ++it) out << "    [" << *it << "]\n";
+}

@@ -1,0 +1,64 @@
+#ifndef QV_VM_STACKOPS_H
+#define QV_VM_STACKOPS_H
+
+#include "vm/OperandStack.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class VirtualMachine;
+
+// The owner of a machine's operand stack and the interface through which
+// native code (built-in functions, native methods, the machine itself) pops
+// and pushes typed values.
+//
+// A typed pop of a null value logs "StackOps::popX(): stack top is NULL",
+// writes the trace stack and answers 0, 0.0 or the empty string; a value of
+// another type raises VmInvalidType ("data.isa(VMINT)" ...) after writing
+// the trace stack. The popped value is gone in every case. An empty stack
+// raises VmUnderflow.
+class StackOps {
+public:
+  explicit StackOps(VirtualMachine* vm);
+  StackOps(const StackOps&) = delete;
+  StackOps& operator=(const StackOps&) = delete;
+  virtual ~StackOps();
+
+  OperandStack& getOperandStack() { return *mOperandStack; }
+  const OperandStack& getOperandStack() const { return *mOperandStack; }
+
+  bool isEmpty() const { return mOperandStack->isEmpty(); }
+  bool isAllocated() const { return mOperandStack->isAllocated(); }
+  void clear() { mOperandStack->clear(); }
+  int32_t depth() const { return mOperandStack->depth(); }
+  void popTo(int32_t depth) { mOperandStack->popTo(depth); }
+
+  int32_t popInt();
+  bool popBool() { return popInt() != 0; }
+  float popFloat();
+  std::string popString();
+  VmData pop() { return mOperandStack->pop(); }
+  void discard() { mOperandStack->drop(); }
+
+  void pushInt(int32_t value) { mOperandStack->push(VmData(value)); }
+  void pushBool(bool value) { pushInt(value ? 1 : 0); }
+  void pushFloat(float value) { mOperandStack->push(VmData(value)); }
+  // A new string in the machine's heap.
+  void pushString(const std::string& text);
+  void push(const VmData& value) { mOperandStack->push(value); }
+
+  // The top entry in place; VmUnderflow when the stack is empty.
+  VmData* top() { return &mOperandStack->top(); }
+
+  // "    <Empty>" for an empty stack, else "    [value]" per entry from the
+  // bottom up, each on its own line.
+  void print(std::ostream& out) const;
+
+private:
+  std::unique_ptr<OperandStack> mOperandStack;
+  VirtualMachine* mVM;
+};
+
+#endif

@@ -1,0 +1,85 @@
+#include "FakeDisplay.h"
+#include "app/Activation.h"
+#include "app/GameState.h"
+#include "sound/CDAudio.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ActivationFixture : testing::Test {
+  void SetUp() override { GameState::reset(); }
+  void TearDown() override { GameState::reset(); }
+  FakeDisplay display;
+};
+
+}  // namespace
+
+TEST_F(ActivationFixture, TheActivationTable) {
+  struct Case {
+    bool active;
+    bool activateLocked;
+    bool deactivateLocked;
+    bool activate;  // else deactivate
+    const char* logged;
+    bool activeAfter;
+    bool activateLockedAfter;
+    int musicChanges;
+  };
+  const Case cases[] = {
+      {true, false, false, true, "Activate: already activated", true, false, 0},
+      {false, true, false, true, "Activate: activate locked", false, true, 0},
+      {false, false, false, true, nullptr, true, true, 1},
+      {false, true, false, false, "Deactivate: already deactivated", false, true, 0},
+      {true, true, true, false, "Deactivate: deactivate locked", true, true, 0},
+      {true, true, false, false, nullptr, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "active " << c.active << " locked " << c.activateLocked << " "
+                                    << (c.activate ? "Activate" : "Deactivate"));
+    GameState::setActive(c.active);
+    display.setActivateLocked(c.activateLocked);
+    display.setDeactivateLocked(c.deactivateLocked);
+    const int musicBefore = CDAudio::getInstance()->pauses() + CDAudio::getInstance()->resumes();
+    qvtest::LogCapture log("V");
+    if (c.activate) {
+      Activate();
+    } else {
+      Deactivate();
+    }
+    EXPECT_EQ(GameState::isActive(), c.activeAfter);
+    EXPECT_EQ(display.isActivateLocked(), c.activateLockedAfter);
+    EXPECT_EQ(display.isDeactivateLocked(), c.deactivateLocked) << "the deactivate lock only holds during Deactivate";
+    EXPECT_EQ(CDAudio::getInstance()->pauses() + CDAudio::getInstance()->resumes() - musicBefore, c.musicChanges);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.activate ? "Activate" : "Deactivate");
+    if (c.logged != nullptr) {
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_EQ(lines[1], c.logged);
+    }
+  }
+}
+
+TEST_F(ActivationFixture, IconifyThenRestoreAndANewWindowClearsTheLock) {
+  const int pauses = CDAudio::getInstance()->pauses();
+  const int resumes = CDAudio::getInstance()->resumes();
+  Deactivate();
+  EXPECT_FALSE(GameState::isActive());
+  EXPECT_EQ(display.deactivations, 1);
+  Activate();
+  Activate();
+  EXPECT_TRUE(GameState::isActive());
+  EXPECT_EQ(display.activations, 1);
+  EXPECT_EQ(CDAudio::getInstance()->pauses(), pauses + 1);
+  EXPECT_EQ(CDAudio::getInstance()->resumes(), resumes + 1);
+
+  // Cleared by something other than Deactivate: refused until a window is made.
+  GameState::setActive(false);
+  Activate();
+  EXPECT_FALSE(GameState::isActive());
+  display.initWindow();
+  Activate();
+  EXPECT_TRUE(GameState::isActive());
+}

@@ -1,0 +1,117 @@
+#include "FakeDisplay.h"
+#include "support/ConfigScope.h"
+#include "support/LogCapture.h"
+#include "util/RegistryMap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+util::RegEntry& setting(const char* name) {
+  return util::RegistryMap::lookup((std::string("user/rodevedod/world/") + name).c_str());
+}
+
+const std::vector<DisplayMode> kModes16 = {{1280, 1024, 16, 0}, {1024, 768, 16, 0}, {800, 600, 16, 0}, {640, 480, 16, 0}};
+
+}  // namespace
+
+TEST(DisplayManagerSettings, ResolutionTexts) {
+  struct Case {
+    const char* text;
+    std::vector<DisplayMode> modes;
+    DisplayMode expected;
+  };
+  const std::vector<DisplayMode> modes24 = {{1280, 1024, 24, 0}, {800, 600, 24, 0}};
+  const Case cases[] = {
+      {"800x600", kModes16, {800, 600, 16, 0}},
+      {"800,600", kModes16, {800, 600, 16, 0}},
+      {"800 600", kModes16, {800, 600, 16, 0}},
+      {"1024x768x16", kModes16, {1024, 768, 16, 0}},
+      {"800x600x16x75", kModes16, {800, 600, 16, 75}},  // listed modes carry refresh 0
+      {"1024x768x32", kModes16, {640, 480, 16, 0}},     // not a listed mode
+      {"0x600", kModes16, {640, 480, 16, 0}},           // width 0
+      {"800x-2", kModes16, {640, 480, 16, 0}},
+      {"wide", kModes16, {800, 600, 16, 0}},            // one part: the defaults stand
+      // Without a depth the desktop's is taken, so the saved window opens again.
+      {"800x600", modes24, {800, 600, 24, 0}},
+      {"800x600x16", modes24, {640, 480, 16, 0}},
+  };
+  for (const Case& c : cases) {
+    qvtest::ConfigScope scope;
+    FakeDisplay display(c.modes);
+    setting("resolution").setString(c.text);
+    display.readSettings();
+    EXPECT_EQ(display.getWidth(), c.expected.width) << c.text;
+    EXPECT_EQ(display.getHeight(), c.expected.height) << c.text;
+    EXPECT_EQ(display.getDepth(), c.expected.depth) << c.text;
+    EXPECT_EQ(setting("resolution").getString(), c.text) << "a stored resolution is not rewritten";
+  }
+}
+
+TEST(DisplayManagerSettings, AFirstRunStoresTheDefaultsItOpensWith) {
+  qvtest::ConfigScope scope;
+  FakeDisplay display(kModes16);
+  display.readSettings();
+  EXPECT_EQ(setting("resolution").getString(), "800x600");
+  EXPECT_EQ(setting("fullscreen").getFloat(), 1.0f);
+  EXPECT_TRUE(display.isFullscreen());
+  EXPECT_EQ(display.getWidth(), 800);
+  EXPECT_EQ(display.getDepth(), 16);
+  EXPECT_EQ(display.getStencilBits(), 0);
+}
+
+TEST(DisplayManagerSettings, WindowedFullscreenAndStencil) {
+  {
+    qvtest::ConfigScope scope;
+    FakeDisplay display(kModes16);
+    setting("windowed").setString("1");
+    display.readSettings();
+    EXPECT_FALSE(display.isFullscreen());
+    EXPECT_EQ(setting("fullscreen").getFloat(), 0.0f);
+  }
+  {
+    qvtest::ConfigScope scope;
+    FakeDisplay display(kModes16);
+    setting("windowed").setString("1");
+    setting("fullscreen").setString("1");
+    setting("stencilBits").setString("8.9");
+    display.readSettings();
+    EXPECT_TRUE(display.isFullscreen());
+    EXPECT_EQ(display.getStencilBits(), 8);
+  }
+}
+
+TEST(DisplayManager, ModesResolutionAndWindowFlags) {
+  FakeDisplay display(kModes16);
+  EXPECT_EQ(display.checkMode(800, 600, 16, 60), GLDisplayManager::kModeListed);
+  EXPECT_EQ(display.checkMode(800, 600, 24, 0), GLDisplayManager::kModeNotListed);
+  EXPECT_EQ(display.setResolution(1024, 768, 32, 0), GLDisplayManager::kModeNotListed);
+  EXPECT_EQ(display.getWidth(), 800);
+  EXPECT_EQ(display.setResolution(800, 600, 16, 0), GLDisplayManager::kResolutionUnchanged);
+  EXPECT_EQ(display.setResolution(800, 600, 16, 75), GLDisplayManager::kResolutionChanged);
+  EXPECT_EQ(display.setResolution(1024, 768, 16, 0), GLDisplayManager::kResolutionChanged);
+  EXPECT_TRUE(display.setFullscreen(false));
+  EXPECT_FALSE(display.setFullscreen(false));
+
+  EXPECT_TRUE(display.initWindow());
+  EXPECT_TRUE(display.takeWindowCreated());
+  EXPECT_FALSE(display.takeWindowCreated());
+  display.destroyWindow(false);
+  EXPECT_TRUE(display.needsWindowReinit());
+  display.initWindow();
+  EXPECT_FALSE(display.needsWindowReinit());
+  display.destroyWindow(true);
+  EXPECT_FALSE(display.needsWindowReinit());
+  display.recreateWindow();
+  EXPECT_EQ(display.opened, 3);
+  EXPECT_FALSE(display.needsWindowReinit());
+}
+
+TEST(DisplayManager, NoWindowBeforeAResolution) {
+  FakeDisplay display;
+  display.setSize(0, 600, 16);
+  qvtest::LogCapture log("V");
+  EXPECT_FALSE(display.initWindow());
+  EXPECT_FALSE(display.takeWindowCreated());
+  EXPECT_TRUE(log.contains("GLDisplayManager::initWindow() called before setResolution()"));
+}

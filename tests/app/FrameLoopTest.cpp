@@ -1,0 +1,90 @@
+#include "app/FrameLoop.h"
+#include "app/GameState.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "util/CommandProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandQueueFixture : testing::Test {
+  void SetUp() override {
+    GameState::reset();
+    clear();
+  }
+  void TearDown() override {
+    GameState::reset();
+    clear();
+  }
+  static void clear() {
+    EventDispatcher::reset();
+    CommandProcessor* processor = CommandProcessor::getInstance();
+    while (processor->hasQueuedCommands()) processor->popQueuedCommand();
+  }
+  // How many passes of the queue step it takes until quit has run.
+  static int passesUntilQuit(int limit) {
+    for (int pass = 1; pass <= limit; ++pass) {
+      processQueuedEvents();
+      if (GameState::isQuitting()) return pass;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST(FrameLoopCounters, TheConsoleOpensOnceDuringTheFourthPass) {
+  ConsoleOpenCountdown countdown;
+  std::vector<bool> posted;
+  for (int pass = 0; pass < 8; ++pass) posted.push_back(countdown.tick());
+  EXPECT_EQ(posted, (std::vector<bool>{false, false, false, true, false, false, false, false}));
+}
+
+TEST(FrameLoopCounters, TheMusicPlayerIsPolledEvery300PumpCalls) {
+  PumpCounter counter;
+  std::vector<int> polls;
+  for (int call = 1; call <= 700; ++call) {
+    if (counter.countCall()) polls.push_back(call);
+  }
+  EXPECT_EQ(polls, (std::vector<int>{1, 301, 601}));
+}
+
+TEST_F(CommandQueueFixture, OneCommandLinePerQuietPassOutsideAGame) {
+  for (int mode : {GameState::kInConsole, GameState::kBeforeStart}) {
+    GameState::reset();
+    clear();
+    GameState::setMode(mode);
+    CommandProcessor* processor = CommandProcessor::getInstance();
+    processor->pauseProcessing("");  // as start-up leaves it
+    processor->queueCommand("rem one");
+    processor->queueCommand("rem two");
+    processor->queueCommand("quit");
+    EXPECT_EQ(passesUntilQuit(10), 3) << "mode " << mode;
+  }
+}
+
+TEST_F(CommandQueueFixture, CommandLinesWaitWhileAGameRuns) {
+  GameState::setMode(GameState::kInGame);
+  CommandProcessor::getInstance()->queueCommand("quit");
+  EXPECT_EQ(passesUntilQuit(5), 0);
+  GameState::setMode(GameState::kInConsole);
+  EXPECT_EQ(passesUntilQuit(5), 1);
+}
+
+TEST_F(CommandQueueFixture, QueuedEventsHoldTheCommandLinesBack) {
+  GameState::setMode(GameState::kInConsole);
+  CommandProcessor::getInstance()->queueCommand("quit");
+  // The pass that runs quit posts its reply as an event: the next pass
+  // delivers it and runs no command line.
+  CommandProcessor::getInstance()->queueCommand("rem after");
+  EXPECT_EQ(passesUntilQuit(1), 1);
+  EXPECT_TRUE(EventDispatcher::hasEvents());
+  EXPECT_TRUE(CommandProcessor::getInstance()->hasQueuedCommands());
+  processQueuedEvents();
+  EXPECT_FALSE(EventDispatcher::hasEvents());
+  EXPECT_TRUE(CommandProcessor::getInstance()->hasQueuedCommands()) << "no command line ran beside the events";
+  EXPECT_TRUE(CommandProcessor::getInstance()->isPaused());
+  processQueuedEvents();
+  EXPECT_FALSE(CommandProcessor::getInstance()->hasQueuedCommands());
+}

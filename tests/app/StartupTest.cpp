@@ -1,0 +1,145 @@
+#include "app/FatalErrorDisplay.h"
+#include "app/GameState.h"
+#include "app/VmErrorReport.h"
+#include "vm/VirtualMachine.h"
+#include "app/Startup.h"
+#include "support/ChildProcess.h"
+#include "support/ConfigScope.h"
+#include "support/LogCapture.h"
+#include "util/CommandProcessor.h"
+#include "util/ErrorLog.h"
+#include "util/RegistryMap.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+std::vector<std::string> drainCommands() {
+  std::vector<std::string> lines;
+  CommandProcessor* processor = CommandProcessor::getInstance();
+  while (processor->hasQueuedCommands()) lines.push_back(processor->popQueuedCommand());
+  return lines;
+}
+
+struct StartupFixture : testing::Test {
+  void SetUp() override {
+    GameState::reset();
+    drainCommands();
+  }
+  void TearDown() override {
+    GameState::reset();
+    drainCommands();
+  }
+};
+
+}  // namespace
+
+TEST(ErrorLevel, Presets) {
+  struct Case {
+    const char* level;
+    const char* line;
+    const char* filter;
+  };
+  const Case cases[] = {
+      {"0", "Setting error level to no log output, careful!\n", ""},
+      {"1", "Setting error level to log errors only (no warnings or informationals).\n", "e"},
+      {"2", "Setting error level to log errors and warnings.\n", "ew"},
+      {"3", "Setting error level to log errors, warnings and informationals.\n", "ewi"},
+      {"ewiE", "Setting log-message filter to 'ewiE'", "ewiE"},
+      {"0 ", "Setting log-message filter to '0 '", "0 "},
+      {"01", "Setting log-message filter to '01'", "01"},
+  };
+  for (const Case& c : cases) {
+    ErrorLevelPreset preset = errorLevelPreset(c.level);
+    EXPECT_EQ(preset.line, c.line) << c.level;
+    EXPECT_EQ(preset.filter, c.filter) << c.level;
+  }
+}
+
+TEST(ErrorLevel, TheSettingChoosesTheFilterAndTheLineIsWrittenFirst) {
+  qvtest::ChildResult result = qvtest::runInChild([] {
+    qvtest::ConfigScope scope;
+    util::RegistryMap::lookup("user/rodevedod/world/errorLevel").setString("2");
+    setErrorLevel();
+    bool ok = ErrorLog::isEnabled('e') && ErrorLog::isEnabled('w') && !ErrorLog::isEnabled('i') &&
+              ErrorLog::getSuspendFunction() == &displayAssert &&
+              VirtualMachine::getErrorCallback() == &reportVMError;
+    return ok ? 0 : 1;
+  });
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+}
+
+TEST_F(StartupFixture, TheExecScriptRunsAfterTheConsoleScript) {
+  queueConsoleScript();
+  qvtest::ArgumentVector args({"quintaver", "--exec", "early.cfg", "--", "--exec", "smoke.cfg", "--bogus"});
+  parseCommandLine(args.argc(), args.argv());
+  EXPECT_TRUE(CommandProcessor::getInstance()->isPaused()) << "processing resumes in the frame loop";
+  EXPECT_EQ(drainCommands(),
+            (std::vector<std::string>{"exec text/default.cfg", "exec early.cfg", "exec smoke.cfg"}));
+}
+
+TEST_F(StartupFixture, ViewerVerifyAndOptionsWithoutTheirValue) {
+  {
+    qvtest::ArgumentVector args({"quintaver", "--", "--verify", "--VIEWER", "tank.cob"});
+    parseCommandLine(args.argc(), args.argv());
+    EXPECT_TRUE(GameState::isVerify());
+    EXPECT_TRUE(GameState::isViewerMode());
+    EXPECT_EQ(GameState::getViewerModelName(), "tank.cob");
+  }
+  GameState::reset();
+  {
+    qvtest::ArgumentVector args({"quintaver", "--", "--View", "x", "--exec"});
+    parseCommandLine(args.argc(), args.argv());
+    EXPECT_FALSE(GameState::isViewerMode()) << "--view is matched exactly";
+    EXPECT_TRUE(drainCommands().empty());
+  }
+  {
+    qvtest::ArgumentVector args({"quintaver", "--", "--view"});
+    parseCommandLine(args.argc(), args.argv());
+    EXPECT_FALSE(GameState::isViewerMode());
+  }
+}
+
+TEST(StartupDeathTest, TheAssertOptionEndsInTheFatalErrorDisplay) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setErrorLevel();
+        qvtest::ArgumentVector args({"quintaver", "--", "--assert"});
+        parseCommandLine(args.argc(), args.argv());
+      },
+      testing::KilledBySignal(SIGABRT), "Assert Failed: File: init\r\nLine: 244\r\n0\n");
+}
+
+TEST(StartupAudio, ChannelsAndRateFallBackForZeroOrBelow) {
+  struct Case {
+    const char* channels;
+    const char* rate;
+    int expectedChannels;
+    int expectedRate;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, 16, 22050}, {"0", "44100", 16, 44100}, {"-4", "0", 16, 22050}, {"8.9", "11025.5", 8, 11025},
+  };
+  for (const Case& c : cases) {
+    qvtest::ConfigScope scope;
+    if (c.channels) util::RegistryMap::lookup("user/rodevedod/world/numChannels").setString(c.channels);
+    if (c.rate) util::RegistryMap::lookup("user/rodevedod/world/sampleRate").setString(c.rate);
+    EXPECT_EQ(audioChannelCount(), c.expectedChannels);
+    EXPECT_EQ(audioSampleRate(), c.expectedRate);
+  }
+}
+
+TEST(StartupAudio, NoCdromSilencesTheMusicWithoutAMessage) {
+  qvtest::ConfigScope scope;
+  util::RegistryMap::lookup("user/rodevedod/world/nocdrom").setString("1");
+  qvtest::LogCapture log("e");
+  initAudio();
+  EXPECT_EQ(GameState::getCDAudioVolume(), 0.0f);
+  EXPECT_TRUE(GameState::isSoundEnabled());
+  EXPECT_EQ(log.text(), "");
+  GameState::reset();
+}

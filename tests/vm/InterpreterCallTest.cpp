@@ -1,0 +1,252 @@
+#include "support/AssertHooks.h"
+#include "support/LogCapture.h"
+#include "vm/InterpreterTestFixture.h"
+#include "vm/NativeFunction.h"
+#include "vm/StackOps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Method numbers of the probe class below.
+enum ProbeMethod { kGet = 0, kCallGet = 1, kSeven = 2, kNative = 3, kRecurse = 4, kCallBack = 5 };
+
+// The native functions of the probe class: 0 pops the object and pushes 99;
+// 1 calls the object's "get" back through the interpreter and pushes that
+// result plus 1000.
+void pushNinetyNine(VirtualMachine& vm) {
+  vm.getStackOps().discard();
+  vm.getStackOps().pushInt(99);
+}
+
+void callGetAgain(VirtualMachine& vm) {
+  const VmData object = vm.getStackOps().pop();
+  const int32_t state = vmtest::callMethod(vm, object, kGet);
+  vm.getStackOps().pushInt(vm.getStackOps().popInt() + (state == EXIT_RANUNTILRETURN ? 1000 : 0));
+}
+
+const NativeFunctionTable kProbeNatives = {{"native", &pushNinetyNine}, {"callBack", &callGetAgain}};
+
+class InterpreterCallTest : public InterpreterTest {
+protected:
+  void SetUp() override {
+    const int32_t get = program.addCode(
+        Assembler().op(OPCODE_SETFRAME).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 0).op(OPCODE_RETURN));
+    const int32_t callGet = program.addCode(
+        Assembler().op(OPCODE_SETFRAME).op(OPCODE_GETFRAME).op16(OPCODE_INVOKE, kGet).op(OPCODE_RETURN));
+    const int32_t seven = program.addCode(Assembler().op8(OPCODE_BIPUSH, 7).op(OPCODE_RETURN));
+    // A native stub: INVOKENATIVE with its two-byte number, then RETURN.
+    const int32_t native = program.addCode(Assembler().op16(OPCODE_INVOKENATIVE, 0).op(OPCODE_RETURN));
+    const int32_t recurse = program.addCode(
+        Assembler().op(OPCODE_SETFRAME).op(OPCODE_GETFRAME).op16(OPCODE_INVOKE, kRecurse).op(OPCODE_RETURN));
+    const int32_t callBack = program.addCode(Assembler().op16(OPCODE_INVOKENATIVE, 1).op(OPCODE_RETURN));
+    VmClass& cls = program.addClass("Probe", {{"x", VMINT}},
+                                    {{"get", get},
+                                     {"callGet", callGet},
+                                     {"seven", seven},
+                                     {"native", native},
+                                     {"recurse", recurse},
+                                     {"callBack", callBack}});
+    cls.setVTable(&kProbeNatives);
+    probe = &cls;
+    probeNumber = program.lastClassNumber();
+    object = newObject(cls);
+    object[0].setInt(42);
+  }
+
+  VmClass* probe = nullptr;
+  int32_t probeNumber = 0;
+  VmData object;
+};
+
+}  // namespace
+
+TEST_F(InterpreterCallTest, ReturnToNativeCodeLeavesTheResultAndRestoresTheMachine) {
+  const int32_t before = program.addCode({OPCODE_NOP});
+  vm.setCode(program.get());
+  vm.setIP(before);
+  EXPECT_EQ(EXIT_RANUNTILRETURN, vmtest::callMethod(vm, object, kCallGet));
+  EXPECT_EQ(std::vector<std::string>{"42"}, stackText());
+  EXPECT_EQ(before, vm.getIP());
+  EXPECT_EQ(program.get(), vm.getCode().get());
+  EXPECT_EQ(0, vm.getCallStack().depth());
+  EXPECT_FALSE(vm.isRunning());
+}
+
+TEST_F(InterpreterCallTest, ReturnWithoutFramesEndsNormally) {
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op(OPCODE_LDICONST_1).op(OPCODE_RETURN)));
+  EXPECT_EQ(std::vector<std::string>{"1"}, stackText());
+}
+
+TEST_F(InterpreterCallTest, InvokeOnAValueWithoutClassAbortsAndClearsBothStacks) {
+  qvtest::LogCapture log("e");
+  stack().push(VmData(5));
+  EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_INVOKE, kGet).op(OPCODE_EXIT)));
+  EXPECT_TRUE(log.contains("VirtualMachine::run(): OPCODE_INVOKE: Method called on invalid object ().\n"
+                           "VirtualMachine::run(): CHEATER ALERT! (are you sure this invoke is on a valid system "
+                           "object?)\n"));
+  EXPECT_TRUE(log.contains("EXIT_ABORT: Clearing operand stack and call stack...\n"));
+  EXPECT_TRUE(stack().isEmpty());
+  EXPECT_TRUE(vm.getCallStack().isEmpty());
+}
+
+TEST_F(InterpreterCallTest, InvokeStaticCallsTheMethodOfTheReferencedClass) {
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op16(OPCODE_B2CPUSH, static_cast<uint16_t>(probeNumber))
+                                 .op16(OPCODE_INVOKESTATIC, kSeven)
+                                 .op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"7"}, stackText());
+  stack().clear();
+
+  qvtest::LogCapture log("e");
+  stack().push(VmData(1));
+  EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_INVOKESTATIC, kSeven).op(OPCODE_EXIT)));
+  EXPECT_TRUE(log.contains("'theClass.isa(VMCLASS)'"));
+
+  VmData noClass(int32_t{32000});
+  noClass.makeClassRef(vm);
+  stack().push(noClass);
+  EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_INVOKESTATIC, kSeven).op(OPCODE_EXIT)));
+  EXPECT_TRUE(log.contains("OPCODE_INVOKESTATIC: Method called on invalid object"));
+  EXPECT_TRUE(stack().isEmpty());
+}
+
+TEST_F(InterpreterCallTest, HandlersCallTheirMethodOnTheirObject) {
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_BUILDHANDLER, kGet).op(OPCODE_INVOKEINDIRECT).op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"42"}, stackText());
+  stack().clear();
+
+  // Method numbers take two bytes, as the compiler writes them.
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_BUILDHANDLER, 300).op(OPCODE_EXIT)));
+  ASSERT_TRUE(top().isa(VMHANDLER));
+  EXPECT_EQ(300, top()[1].getPayload());
+  EXPECT_EQ(object, top()[0]);
+}
+
+TEST_F(InterpreterCallTest, HandlerCompareTellsObjectAndMethodApart) {
+  const VmData other = newObject(*probe);
+  struct Case {
+    const VmData* firstObject;
+    uint16_t firstMethod;
+    const VmData* secondObject;
+    uint16_t secondMethod;
+    const char* result;
+  } cases[] = {
+      {&object, kGet, &object, kGet, "0"},
+      {&object, kGet, &object, kSeven, "1"},
+      {&object, kGet, &other, kGet, "1"},
+  };
+  for (const Case& c : cases) {
+    stack().push(*c.firstObject);
+    stack().push(*c.secondObject);
+    EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                   .op16(OPCODE_BUILDHANDLER, c.secondMethod)
+                                   .op(OPCODE_SWAP)
+                                   .op16(OPCODE_BUILDHANDLER, c.firstMethod)
+                                   .op(OPCODE_HCMP)
+                                   .op(OPCODE_EXIT)));
+    EXPECT_EQ(std::vector<std::string>{c.result}, stackText());
+    stack().clear();
+  }
+}
+
+TEST_F(InterpreterCallTest, HandlerOpcodesCheckTheirOperands) {
+  qvtest::LogCapture log("e");
+  struct Case {
+    VmData value;
+    Opcode opcode;
+    const char* condition;
+  } cases[] = {
+      {VmData(3), OPCODE_INVOKEINDIRECT, "handler.isa(VMHANDLER)"},
+      {VmData(3), OPCODE_BUILDHANDLER, "handlerThis.isObject()"},
+      {VmData(), OPCODE_BUILDSUPERHANDLER, "0 == \"not implemented yet!\""},
+  };
+  for (const Case& c : cases) {
+    stack().push(c.value);
+    log.clear();
+    EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(c.opcode, kGet).op(OPCODE_EXIT))) << c.condition;
+    EXPECT_TRUE(log.contains(std::string("'") + c.condition + "'")) << c.condition;
+    stack().clear();
+  }
+}
+
+TEST_F(InterpreterCallTest, NativeMethodsRunWithoutAFrameAndMayCallBackIn) {
+  EXPECT_EQ(EXIT_RANUNTILRETURN, vmtest::callMethod(vm, object, kNative));
+  EXPECT_EQ(std::vector<std::string>{"99"}, stackText());
+  stack().clear();
+
+  EXPECT_EQ(EXIT_RANUNTILRETURN, vmtest::callMethod(vm, object, kCallBack));
+  EXPECT_EQ(std::vector<std::string>{"1042"}, stackText());
+  EXPECT_TRUE(vm.getCallStack().isEmpty());
+}
+
+TEST_F(InterpreterCallTest, NativeCallsCheckObjectTableAndNumber) {
+  qvtest::LogCapture log("e");
+  const int32_t plain = program.addCode(Assembler().op16(OPCODE_INVOKENATIVE, 0).op(OPCODE_RETURN));
+  VmClass& noTable = program.addClass("Plain", {}, {{"native", plain}});
+  const VmData plainObject = newObject(noTable);
+  struct Case {
+    VmData target;
+    uint16_t number;
+    const char* condition;
+  } cases[] = {
+      {VmData(1), 0, "thisObj.isObject()"},
+      {plainObject, 0, "vft"},
+      {object, 2, "funcOffset < int(vft->size())"},
+  };
+  for (const Case& c : cases) {
+    stack().push(c.target);
+    log.clear();
+    EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_INVOKENATIVE, c.number).op(OPCODE_EXIT))) << c.condition;
+    EXPECT_TRUE(log.contains(std::string("'") + c.condition + "'")) << c.condition;
+    stack().clear();
+  }
+}
+
+TEST_F(InterpreterCallTest, BuiltinsAreCalledByTheirTwoByteNumber) {
+  program.code().getStringConsts() = {"abc"};
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op8(OPCODE_BIPUSH, 2)
+                                 .op8(OPCODE_LDSC1, 0)
+                                 .op16(OPCODE_INVOKEBUILTIN, 1)
+                                 .op(OPCODE_EXIT)));
+  ASSERT_EQ(1, stack().depth());
+  EXPECT_STREQ("ab", top().c_str());
+}
+
+TEST_F(InterpreterCallTest, FrameOpcodesOnAnEmptyCallStackAbort) {
+  qvtest::LogCapture log("e");
+  for (Opcode opcode : {OPCODE_GETFRAME, OPCODE_SETFRAME}) {
+    stack().push(VmData(1));
+    log.clear();
+    EXPECT_EQ(EXIT_ABORT, run(Assembler().op(opcode).op(OPCODE_EXIT)));
+    EXPECT_TRUE(log.contains("Stack: Stack underflow in top().\n"));
+    stack().clear();
+  }
+}
+
+TEST_F(InterpreterCallTest, EndlessRecursionOverflowsTheCallStackCleanly) {
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(EXIT_ABORT, vmtest::callMethod(vm, object, kRecurse));
+  EXPECT_TRUE(log.contains("Stack: Stack overflow!\n"));
+  EXPECT_EQ(CallStack::kCapacity, vm.getCallStack().depth());
+  vm.getCallStack().clear();
+}
+
+TEST_F(InterpreterCallTest, TraceNamesCallsAndReturns) {
+  qvtest::LogCapture log("e");
+  vm.setRecord(true);
+  EXPECT_EQ(EXIT_RANUNTILRETURN, vmtest::callMethod(vm, object, kCallGet));
+  std::vector<std::string> calls;
+  for (const std::string& line : log.lines()) {
+    if (line.compare(0, 5, "    i") == 0 || line.compare(0, 5, "    r") == 0) calls.push_back(line);
+  }
+  EXPECT_EQ((std::vector<std::string>{"    invoke Probe.get", "    return to Probe",
+                                      "    return EXIT_RANUNTILRETURN to C++"}),
+            calls);
+}

@@ -1,0 +1,260 @@
+#include "support/AssertHooks.h"
+#include "support/LogCapture.h"
+#include "vm/InterpreterTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the code and answers whether it aborted naming the condition.
+class InterpreterObjectTest : public InterpreterTest {
+protected:
+  bool abortsWith(const Assembler& code, const std::string& condition) {
+    log.clear();
+    const int32_t state = run(code);
+    stack().clear();
+    return state == EXIT_ABORT && log.contains("'" + condition + "'");
+  }
+
+  qvtest::LogCapture log{"e"};
+};
+
+}  // namespace
+
+TEST_F(InterpreterObjectTest, NewObjectSetsEachFieldByItsType) {
+  const int32_t number =
+      addProbeClass({{"i", VMINT}, {"f", VMFLOAT}, {"s", VMSTRING}, {"b", VMBOOL}, {"a", VMARRAY}, {"h", VMHANDLER}});
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_B2CPUSH, static_cast<uint16_t>(number)).op(OPCODE_NEWOBJ).op(OPCODE_EXIT)));
+  ASSERT_TRUE(top().isObject());
+  const VmData object = top();
+  EXPECT_EQ("0", object[0].toString());
+  EXPECT_EQ("0f", object[1].toString());
+  EXPECT_TRUE(object[2].isa(VMSTRING));
+  EXPECT_STREQ("", object[2].c_str());
+  EXPECT_EQ("0", object[3].toString());
+  EXPECT_TRUE(object[4].isNull());
+  EXPECT_TRUE(object[5].isNull());
+  stack().clear();
+
+  stack().push(VmData(3));
+  EXPECT_TRUE(abortsWith(Assembler().op(OPCODE_NEWOBJ).op(OPCODE_EXIT), "v.isa(VMCLASS)"));
+  EXPECT_TRUE(abortsWith(Assembler().op(OPCODE_GETCLASS), "0 == \"Don't use getclass!\""));
+}
+
+TEST_F(InterpreterObjectTest, FieldsAreReadAndWrittenByNumber) {
+  const int32_t number = addProbeClass({{"x", VMINT}, {"y", VMINT}});
+  const VmData object = newObject(*program.code().getClassAt(number));
+  stack().push(object);
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op8(OPCODE_BIPUSH, 5)
+                                 .op(OPCODE_SWAP)
+                                 .op16(OPCODE_SETIFIELD, 1)
+                                 .op16(OPCODE_GETSFIELD, 1)
+                                 .op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"5"}, stackText());
+  EXPECT_EQ(5, object[1].getPayload());
+  stack().clear();
+
+  stack().push(VmData());
+  EXPECT_TRUE(abortsWith(Assembler().op16(OPCODE_GETIFIELD, 0).op(OPCODE_EXIT), "! TheStack.top().isNull()"));
+  stack().push(VmData(1));
+  stack().push(VmData());
+  EXPECT_TRUE(abortsWith(Assembler().op16(OPCODE_SETOFIELD, 0).op(OPCODE_EXIT), "! dest.isNull()"));
+  stack().push(object);
+  EXPECT_TRUE(abortsWith(Assembler().op16(OPCODE_GETFFIELD, 2).op(OPCODE_EXIT), "index < getItemCount()"));
+  stack().push(VmData(7));
+  EXPECT_TRUE(abortsWith(Assembler().op16(OPCODE_GETIFIELD, 0).op(OPCODE_EXIT), "object of a live machine"));
+}
+
+TEST_F(InterpreterObjectTest, ReferencesReadAndWriteFieldsAndElements) {
+  const int32_t number = addProbeClass({{"x", VMINT}, {"y", VMINT}});
+  const VmData object = newObject(*program.code().getClassAt(number));
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op8(OPCODE_BIPUSH, 9)
+                                 .op(OPCODE_SWAP)
+                                 .op16(OPCODE_LDRFIELD, 1)
+                                 .op(OPCODE_DUP)
+                                 .op8(OPCODE_BUBBLE, 2)
+                                 .op(OPCODE_SWAP)
+                                 .op(OPCODE_SETIREF)
+                                 .op(OPCODE_GETOREF)
+                                 .op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"9"}, stackText());
+  EXPECT_EQ(9, object[1].getPayload());
+  stack().clear();
+
+  // Element 1 is the first; 0 and size + 1 are refused.
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op8(OPCODE_BIPUSH, 3)
+                                 .op(OPCODE_NEWIARRAY)
+                                 .op(OPCODE_DUP)
+                                 .op8(OPCODE_BIPUSH, 11)
+                                 .op(OPCODE_SWAP)
+                                 .op(OPCODE_LDICONST_1)
+                                 .op(OPCODE_SWAP)
+                                 .op(OPCODE_LDRENTRY)
+                                 .op(OPCODE_SETFREF)
+                                 .op(OPCODE_EXIT)));
+  const VmData array = top();
+  EXPECT_EQ(11, array[0].getPayload());
+  EXPECT_EQ(0, array[1].getPayload());
+  stack().clear();
+  for (int32_t index : {0, 4}) {
+    stack().push(VmData(index));
+    stack().push(array);
+    EXPECT_TRUE(abortsWith(Assembler().op(OPCODE_LDRENTRY).op(OPCODE_EXIT), "(offset >= 1) && (offset <= arraySize)"));
+  }
+  stack().push(VmData(1));
+  EXPECT_TRUE(abortsWith(Assembler().op(OPCODE_GETIREF).op(OPCODE_EXIT), "poolIdx.isa(VMPOOLINDEX)"));
+}
+
+TEST_F(InterpreterObjectTest, ArraysOfEachElementType) {
+  struct Case {
+    Opcode opcode;
+    const char* element;
+  } cases[] = {
+      {OPCODE_NEWIARRAY, "0"},
+      {OPCODE_NEWFARRAY, "0f"},
+      {OPCODE_NEWARRAY, "NULL object"},
+      {OPCODE_NEWOARRAY, "NULL object"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EXIT_NORMAL, run(Assembler().op8(OPCODE_BIPUSH, 2).op(c.opcode).op(OPCODE_DUP).op(OPCODE_ARRAYLENGTH).op(OPCODE_EXIT)));
+    EXPECT_EQ(2, top().getPayload());
+    stack().drop();
+    EXPECT_EQ(c.element, top()[1].toString());
+    stack().clear();
+  }
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op8(OPCODE_BIPUSH, 2).op(OPCODE_NEWSARRAY).op(OPCODE_EXIT)));
+  EXPECT_STREQ("", top()[0].c_str());
+  EXPECT_NE(top()[0].getPayload(), top()[1].getPayload());
+  stack().clear();
+
+  EXPECT_TRUE(abortsWith(Assembler().op(OPCODE_LDICONST_M1).op(OPCODE_NEWIARRAY).op(OPCODE_EXIT), "count >= 0"));
+  EXPECT_TRUE(abortsWith(Assembler().op(OPCODE_LDFCONST_1).op(OPCODE_NEWIARRAY).op(OPCODE_EXIT), "data.isa(VMINT)"));
+  EXPECT_TRUE(abortsWith(Assembler().op(OPCODE_LDICONST_1).op(OPCODE_ARRAYLENGTH).op(OPCODE_EXIT), "temp1.isa(VMARRAY)"));
+  // More elements than the heap holds.
+  EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_B2IPUSH, 0x7FFF).op(OPCODE_DUP).op(OPCODE_IMUL).op(OPCODE_NEWARRAY).op(OPCODE_EXIT)));
+}
+
+TEST_F(InterpreterObjectTest, DowncastChecksTheClassChain) {
+  VmClass& base = program.addClass("Base", {}, {});
+  const int32_t baseNumber = program.lastClassNumber();
+  VmClass& derived = program.addClass("Derived", {}, {}, &base);
+  const int32_t derivedNumber = program.lastClassNumber();
+  const VmData baseObject = newObject(base);
+  const VmData derivedObject = newObject(derived);
+
+  stack().push(VmData());
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_DOWNCAST, static_cast<uint16_t>(derivedNumber)).op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"NULL object"}, stackText());
+  EXPECT_EQ("", log.text());
+  stack().clear();
+
+  stack().push(derivedObject);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_DOWNCAST, static_cast<uint16_t>(baseNumber)).op(OPCODE_EXIT)));
+  EXPECT_EQ(1, stack().depth());
+  stack().clear();
+
+  vm.getCallStack().push(0, program.get());
+  stack().push(baseObject);
+  EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_DOWNCAST, static_cast<uint16_t>(derivedNumber)).op(OPCODE_EXIT)));
+  EXPECT_TRUE(log.contains("VirtualMachine::run: OPCODE_DOWNCAST (to class Derived) failed for Object: VM="));
+  EXPECT_TRUE(log.contains("EXIT_ABORT: Clearing operand stack and call stack...\n"));
+  EXPECT_TRUE(stack().isEmpty());
+  EXPECT_TRUE(vm.getCallStack().isEmpty());
+
+  log.clear();
+  stack().push(VmData(4));
+  EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_DOWNCAST, static_cast<uint16_t>(baseNumber)).op(OPCODE_EXIT)));
+  EXPECT_TRUE(log.contains("OPCODE_DOWNCAST: VmData is not an object!\n"));
+}
+
+TEST_F(InterpreterObjectTest, StringOpcodes) {
+  program.code().getStringConsts() = {"abc", "def", "defgh"};
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op8(OPCODE_BIPUSH, 10)
+                                 .op(OPCODE_NEWSTRING)
+                                 .op(OPCODE_DUP)
+                                 .op(OPCODE_STRINGLENGTH)
+                                 .op(OPCODE_SWAP)
+                                 .op(OPCODE_DUP)
+                                 .op(OPCODE_GETCAPACITY)
+                                 .op(OPCODE_SWAP)
+                                 .op(OPCODE_EXIT)));
+  ASSERT_EQ(3, stack().depth());
+  const VmData holder = top();
+  EXPECT_EQ(0, stack().begin()[0].getPayload());
+  EXPECT_GE(stack().begin()[1].getPayload(), 10);
+  stack().clear();
+
+  // APPENDSTRING changes the string in place, for every holder.
+  stack().push(holder);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op8(OPCODE_LDSC1, 0)
+                                 .op(OPCODE_APPENDSTRING)
+                                 .op8(OPCODE_LDSC1, 1)
+                                 .op(OPCODE_APPENDSTRING)
+                                 .op(OPCODE_EXIT)));
+  EXPECT_STREQ("abcdef", holder.c_str());
+  EXPECT_EQ(holder, top());
+  stack().clear();
+
+  EXPECT_TRUE(abortsWith(Assembler()
+                             .op8(OPCODE_BIPUSH, 5)
+                             .op(OPCODE_NEWSTRING)
+                             .op8(OPCODE_LDSC1, 0)
+                             .op(OPCODE_APPENDSTRING)
+                             .op8(OPCODE_LDSC1, 2)
+                             .op(OPCODE_APPENDSTRING)
+                             .op(OPCODE_EXIT),
+                         "sLen+dLen <= dest.getStringCapacity()"));
+
+  // SETCHAR keeps the low eight bits; GETCHAR reads bytes as signed.
+  for (int i = 0; i < 3; ++i) stack().push(holder);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler()
+                                 .op(OPCODE_LDICONST_1)
+                                 .op16(OPCODE_B2IPUSH, 321)
+                                 .op(OPCODE_SETCHAR)
+                                 .op(OPCODE_LDICONST_0)
+                                 .op16(OPCODE_B2IPUSH, 200)
+                                 .op(OPCODE_SETCHAR)
+                                 .op(OPCODE_LDICONST_0)
+                                 .op(OPCODE_GETCHAR)
+                                 .op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"-56"}, stackText());
+  EXPECT_EQ('A', holder.c_str()[1]);
+  stack().clear();
+}
+
+TEST_F(InterpreterObjectTest, GetCharOutsideTheBufferIsReportedAndReadsZero) {
+  qvtest::AssertRecorder asserts;
+  const VmData text(vm, "abc");
+  for (int32_t index : {-1, 1000}) {
+    stack().push(text);
+    stack().push(VmData(index));
+    EXPECT_EQ(EXIT_NORMAL, run(Assembler().op(OPCODE_GETCHAR).op(OPCODE_EXIT)));
+    EXPECT_EQ(std::vector<std::string>{"0"}, stackText());
+    stack().clear();
+  }
+  EXPECT_TRUE(asserts.fired("index >= 0"));
+  EXPECT_TRUE(asserts.fired("index < getStringCapacity()"));
+}
+
+TEST_F(InterpreterObjectTest, RetiredStringOpcodesAlwaysFail) {
+  struct Case {
+    Opcode opcode;
+    const char* condition;
+  } cases[] = {
+      {OPCODE_SETCAPACITY, "0 == \"The SETCAPACITY opcode doesn't work!\""},
+      {OPCODE_DUPSTRING, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\""},
+      {OPCODE_GETSUBSTRING, "0 == \"Don't use getsubstring!\""},
+      {OPCODE_COPYSUBSTRING, "0 == \"Don't use copysubstring!\""},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(abortsWith(Assembler().op(c.opcode).op(OPCODE_EXIT), c.condition)) << c.condition;
+}
