@@ -2,6 +2,18 @@
 
 BodyNode::~BodyNode() = default;
 
-void BodyNode::gen(CodeStream& code) {
-  for (TreeNode* statement : mStatements) statement->gen(code);
+void BodyNode::add(TreeNode* statement) {
+  mStatements.push_back(statement);
+  mHasStatements = true;
+}
+
+void BodyNode::addFirst(TreeNode* statement) {
+  mStatements.insert(mStatements.begin(), statement);
+  mHasStatements = true;
+}
+
+void BodyNode::dump(int level) {
+  IndentScope scope;
+  listing() << scope.entryIndent() << "BodyNode" << std::endl;
+  for (TreeNode* statement : mStatements) statement->dump(level + 1);
 }

@@ -34,6 +34,10 @@ void CodeStream::comment(const std::string& text) {
     mInstructions.back()->setComment(text);
     return;
   }
+  commentLine(text);
+}
+
+void CodeStream::commentLine(const std::string& text) {
   OperandConst<std::string> line(text);
   append(OPCODE_COMMENT->make(&line, nullptr));
 }

@@ -42,6 +42,8 @@ public:
   // Sets the comment of the last instruction, or on an empty stream
   // appends a comment line with the text.
   void comment(const std::string& text);
+  // Appends a comment line of its own with the text.
+  void commentLine(const std::string& text);
   // Gives every instruction its byte offset in the code.
   void assignOffsets();
   // The listing line of every instruction in order.

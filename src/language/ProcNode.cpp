@@ -5,8 +5,12 @@
 // The node is tracked before its body is made, so both are entered.
 ProcNode::ProcNode(ProcSymbol* procedure) : mProcedure(procedure), mBody(nullptr) { mBody = new BodyNode; }
 
+ProcNode::ProcNode(ProcSymbol* procedure, BodyNode* body) : mProcedure(procedure), mBody(body) {}
+
 ProcNode::~ProcNode() = default;
 
-void ProcNode::gen(CodeStream& code) {
-  if (mBody) mBody->gen(code);
+void ProcNode::dump(int level) {
+  IndentScope scope;
+  listing() << scope.entryIndent() << "ProcNode" << std::endl;
+  mBody->dump(level + 1);
 }

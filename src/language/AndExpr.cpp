@@ -1,0 +1,3 @@
+#include "language/AndExpr.h"
+
+AndExpr::~AndExpr() = default;

@@ -1,0 +1,7 @@
+#include "language/DivExpr.h"
+
+#include "language/TypeList.h"
+
+DivExpr::DivExpr(ExprNode* left, ExprNode* right) : BinOpExpr(TypeList::getFloat(), left, right) {}
+
+DivExpr::~DivExpr() = default;

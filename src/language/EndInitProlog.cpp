@@ -1,0 +1,3 @@
+#include "language/EndInitProlog.h"
+
+EndInitProlog::~EndInitProlog() = default;

@@ -1,0 +1,3 @@
+#include "language/EqExpr.h"
+
+EqExpr::~EqExpr() = default;

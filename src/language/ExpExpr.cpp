@@ -1,0 +1,7 @@
+#include "language/ExpExpr.h"
+
+#include "language/TypeList.h"
+
+ExpExpr::ExpExpr(ExprNode* left, ExprNode* right) : BinOpExpr(TypeList::getFloat(), left, right) {}
+
+ExpExpr::~ExpExpr() = default;

@@ -1,0 +1,13 @@
+#include "language/ExprList.h"
+
+#include "language/ExprNode.h"
+
+ExprList::~ExprList() = default;
+
+void ExprList::xgen(CodeStream&) {}
+
+void ExprList::dump(int level) {
+  IndentScope scope;
+  listing() << scope.entryIndent() << "ExprList" << std::endl;
+  for (ExprNode* expression : mList) expression->dump(level + 1);
+}

@@ -1,0 +1,41 @@
+#include "language/FuncExpr.h"
+
+#include "language/ExprList.h"
+#include "language/ProcSymbol.h"
+#include "language/SuperExpr.h"
+
+// The node is tracked before an empty argument list is made, so both are
+// entered.
+FuncExpr::FuncExpr(ProcSymbol* procedure, ExprNode* receiver, ExprList* arguments)
+    : ExprNode(procedure->getType()), mReceiver(receiver), mProcedure(procedure), mArguments(arguments) {
+  if (!mArguments) mArguments = new ExprList;
+}
+
+FuncExpr::FuncExpr(const FuncExpr& other) = default;
+
+FuncExpr::~FuncExpr() = default;
+
+bool FuncExpr::hasSideEffects() const {
+  if (mProcedure->isUserProc()) return true;
+  if (mReceiver && mReceiver->hasSideEffects()) return true;
+  for (ExprNode* argument : *mArguments) {
+    if (argument->hasSideEffects()) return true;
+  }
+  return false;
+}
+
+void FuncExpr::dump(int level) {
+  IndentScope scope;
+  listing() << scope.entryIndent() << "FuncExpr" << std::endl;
+  IndentScope inner;
+  const std::string& indent = inner.entryIndent();
+  if (mReceiver) {
+    listing() << indent << "on" << std::endl;
+    mReceiver->dump(level + 1);
+    // A call on SUPER names nothing more.
+    if (dynamic_cast<SuperExpr*>(mReceiver)) return;
+  }
+  listing() << indent << mProcedure->getName() << "(" << std::endl;
+  mArguments->dump(level + 1);
+  listing() << indent << ")" << std::endl;
+}

@@ -1,0 +1,3 @@
+#include "language/GeExpr.h"
+
+GeExpr::~GeExpr() = default;

@@ -1,0 +1,3 @@
+#include "language/GtExpr.h"
+
+GtExpr::~GtExpr() = default;

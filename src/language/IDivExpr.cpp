@@ -1,0 +1,7 @@
+#include "language/IDivExpr.h"
+
+#include "language/TypeList.h"
+
+IDivExpr::IDivExpr(ExprNode* left, ExprNode* right) : BinOpExpr(TypeList::getInteger(), left, right) {}
+
+IDivExpr::~IDivExpr() = default;

@@ -1,0 +1,3 @@
+#include "language/LeExpr.h"
+
+LeExpr::~LeExpr() = default;

@@ -1,0 +1,15 @@
+#ifndef QV_LANGUAGE_LEEXPR_H
+#define QV_LANGUAGE_LEEXPR_H
+
+#include "language/BinCondExpr.h"
+
+// Less than or equal.
+class LeExpr : public BinCondExpr {
+public:
+  LeExpr(TypeInfo* compareType, ExprNode* left, ExprNode* right) : BinCondExpr(compareType, left, right) {}
+  ~LeExpr() override;
+
+  const char* opName() const override { return "<="; }
+};
+
+#endif

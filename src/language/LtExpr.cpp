@@ -1,0 +1,3 @@
+#include "language/LtExpr.h"
+
+LtExpr::~LtExpr() = default;

@@ -1,0 +1,3 @@
+#include "language/MinusExpr.h"
+
+MinusExpr::~MinusExpr() = default;

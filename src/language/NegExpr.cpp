@@ -1,0 +1,3 @@
+#include "language/NegExpr.h"
+
+NegExpr::~NegExpr() = default;

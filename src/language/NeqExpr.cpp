@@ -1,0 +1,3 @@
+#include "language/NeqExpr.h"
+
+NeqExpr::~NeqExpr() = default;

@@ -1,0 +1,15 @@
+#ifndef QV_LANGUAGE_NEQEXPR_H
+#define QV_LANGUAGE_NEQEXPR_H
+
+#include "language/BinCondExpr.h"
+
+// Not equal.
+class NeqExpr : public BinCondExpr {
+public:
+  NeqExpr(TypeInfo* compareType, ExprNode* left, ExprNode* right) : BinCondExpr(compareType, left, right) {}
+  ~NeqExpr() override;
+
+  const char* opName() const override { return "<>"; }
+};
+
+#endif

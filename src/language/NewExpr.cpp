@@ -1,0 +1,19 @@
+#include "language/NewExpr.h"
+
+#include "language/ClassSymbol.h"
+#include "language/FuncExpr.h"
+
+NewExpr::NewExpr(ClassSymbol* classSymbol, FuncExpr* initCall)
+    : ExprNode(classSymbol->getType()), mClass(classSymbol), mInit(initCall) {}
+
+NewExpr::~NewExpr() = default;
+
+void NewExpr::dump(int level) {
+  IndentScope scope;
+  listing() << scope.entryIndent() << "new " << mClass->getName() << std::endl;
+  if (mInit) {
+    mInit->dump(level + 1);
+  } else {
+    listing() << scope.entryIndent() << "  (no init())" << std::endl;
+  }
+}

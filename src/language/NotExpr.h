@@ -1,0 +1,21 @@
+#ifndef QV_LANGUAGE_NOTEXPR_H
+#define QV_LANGUAGE_NOTEXPR_H
+
+#include "language/CondExpr.h"
+
+// NOT; also the negated UNTIL condition of a DO.
+class NotExpr : public CondExpr {
+public:
+  NotExpr(TypeInfo* type, ExprNode* operand) : CondExpr(type), mOperand(operand) {}
+  ~NotExpr() override;
+
+  ExprNode* getOperand() const { return mOperand; }
+  bool hasSideEffects() const override { return mOperand->hasSideEffects(); }
+
+  void dump(int level) override;
+
+private:
+  ExprNode* mOperand;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "language/OrExpr.h"
+
+OrExpr::~OrExpr() = default;

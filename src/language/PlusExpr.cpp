@@ -1,0 +1,3 @@
+#include "language/PlusExpr.h"
+
+PlusExpr::~PlusExpr() = default;

@@ -1,0 +1,3 @@
+#include "language/TimesExpr.h"
+
+TimesExpr::~TimesExpr() = default;

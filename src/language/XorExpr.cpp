@@ -1,0 +1,3 @@
+#include "language/XorExpr.h"
+
+XorExpr::~XorExpr() = default;
