@@ -1,22 +1,32 @@
 #include "CodeGenTestSupport.h"
 
 #include "language/BodyNode.h"
+#include "language/CallNode.h"
 #include "language/CaseClause.h"
+#include "language/ConcatExpr.h"
 #include "language/DoNode.h"
+#include "language/DotLvalue.h"
+#include "language/DupExpr.h"
 #include "language/EndProlog.h"
 #include "language/ExitNode.h"
 #include "language/ExprList.h"
 #include "language/FloatConst.h"
 #include "language/ForNode.h"
+#include "language/FuncExpr.h"
 #include "language/FunctionNode.h"
 #include "language/GeExpr.h"
 #include "language/IfClause.h"
 #include "language/IfNode.h"
+#include "language/EndInitProlog.h"
+#include "language/InitProcNode.h"
 #include "language/IntConst.h"
+#include "language/NewExpr.h"
 #include "language/ParamExpr.h"
 #include "language/PlusExpr.h"
 #include "language/SelectNode.h"
 #include "language/SetNode.h"
+#include "language/StringConst.h"
+#include "language/SuperExpr.h"
 #include "language/TimesExpr.h"
 #include "util/RCPtr.h"
 #include "vm/CallFrame.h"
@@ -29,77 +39,128 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 class GeneratedCodeRun : public qvtest::CodeGenTest {
 protected:
-  // A function of a class of its own, with its frame class, prologue and
-  // the statements the test adds.
-  void SetUp() override {
-    mCounter = makeClass("Counter");
-    mRun = method(mCounter, "run", mInteger, {{"n", mInteger}});
-    GeneralSymbolTable* scope = mRun->getScope();
-    mRunFrame = new ClassSymbol("Counter.run", 0, scope);
-    mRunFrame->setType(TypeList::getInstance()->getUserType("Counter.run", nullptr, mRunFrame));
-    mNode = static_cast<FunctionNode*>(mRun->getBody());
-    mNode->setFrameClass(mRunFrame);
-    VarSymbol* self = frameVar("this", mCounter->getType());
-    VarSymbol* n = *mRun->beginParams();
-    n->setParent(mRunFrame);
-    mResult = frameVar("run", mInteger);
-    mNode->setResultVar(mResult);
-    mNode->setText("function");
-    body()->add(new SetNode(new VarLvalue(self), new ParamExpr(mCounter->getType())));
-    body()->add(new SetNode(new VarLvalue(n), new ParamExpr(mInteger)));
-    body()->add(new EndProlog);
-    body()->setHasStatements(false);
-    mN = n;
+  // A procedure as the declaration actions leave it: its frame class
+  // (class name + "." + procedure name) holding THIS, the parameters and
+  // the result variable, the parameter copies and the prolog marker.
+  struct Proc {
+    UserProcSymbol* symbol;
+    ProcNode* node;
+    ClassSymbol* frame;
+    VarSymbol* self;
+    std::vector<VarSymbol*> params;
+    VarSymbol* result;
+    BodyNode* body;
+  };
+
+  Proc define(ClassSymbol* owner, const std::string& name, TypeInfo* result,
+              std::vector<std::pair<std::string, TypeInfo*>> params = {}) {
+    Proc proc;
+    proc.symbol = method(owner, name, result, params);
+    const std::string frameName = owner->getName() + "." + name;
+    proc.frame = new ClassSymbol(frameName, 0, proc.symbol->getScope());
+    proc.frame->setType(TypeList::getInstance()->getUserType(frameName, nullptr, proc.frame));
+    mClasses.push_back(proc.frame);
+    proc.node = proc.symbol->getBody();
+    proc.node->setFrameClass(proc.frame);
+    proc.self = frameVar(proc, "this", owner->getType());
+    proc.params = proc.symbol->getParams();
+    for (VarSymbol* param : proc.params) param->setParent(proc.frame);
+    proc.result = nullptr;
+    if (result) {
+      proc.result = frameVar(proc, name, result);
+      static_cast<FunctionNode*>(proc.node)->setResultVar(proc.result);
+    }
+    proc.body = proc.node->getBody();
+    proc.body->add(new SetNode(new VarLvalue(proc.self), new ParamExpr(owner->getType())));
+    for (VarSymbol* param : proc.params) proc.body->add(new SetNode(new VarLvalue(param), new ParamExpr(param->getType())));
+    if (auto init = dynamic_cast<InitProcNode*>(proc.node)) {
+      init->setThisVar(proc.self);
+      auto prolog = new EndInitProlog;
+      prolog->setEnclosing(init);
+      proc.body->add(prolog);
+    } else {
+      proc.body->add(new EndProlog);
+    }
+    proc.body->setHasStatements(false);
+    mProcs.push_back(proc);
+    return proc;
   }
 
-  VarSymbol* frameVar(const std::string& name, TypeInfo* type) {
+  ClassSymbol* defineClass(const std::string& name, ClassSymbol* base = nullptr) {
+    ClassSymbol* symbol = makeClass(name, base);
+    if (base) {
+      base->setUsedAsBase(true);
+      symbol->getMembers()->getIDPool().startAfter(base->getMembers()->getIDPool());
+    }
+    mClasses.insert(mClasses.begin() + mClassCount++, symbol);
+    return symbol;
+  }
+
+  VarSymbol* frameVar(Proc& proc, const std::string& name, TypeInfo* type) {
     auto variable = new VarSymbol(name, type, 7);
-    mRunFrame->getMembers()->add(variable);
-    variable->setParent(mRunFrame);
+    proc.frame->getMembers()->add(variable);
+    variable->setParent(proc.frame);
     return variable;
   }
-  BodyNode* body() { return mNode->getBody(); }
+  VarSymbol* field(ClassSymbol* owner, const std::string& name, TypeInfo* type) {
+    auto variable = new VarSymbol(name, type, 8);
+    owner->getMembers()->add(variable);
+    variable->setParent(owner);
+    return variable;
+  }
 
-  // Compiles the classes, loads them into a machine and calls run(n) on a
-  // new object; the exit state, and the result in *result.
-  int32_t compileAndRun(int32_t n, int32_t* result) {
+  // Compiles every procedure, loads the class file into a machine and
+  // calls the function on a new object of the class with the integer
+  // arguments (first argument first); the exit state, and the value left.
+  int32_t call(ClassSymbol* owner, const std::string& name, std::vector<int32_t> args, VmData* result) {
     CodeStream code;
-    mRun->gen(code);
+    for (Proc& proc : mProcs) proc.symbol->gen(code);
     std::ostringstream file;
-    EXPECT_TRUE(code.writeVMF(file, {mCounter, mRunFrame}));
-    RCPtr<VmCode> loaded = new VmCode("Vehicles/Counter.vmf");
+    EXPECT_TRUE(code.writeVMF(file, mClasses));
+    RCPtr<VmCode> loaded = new VmCode("Vehicles/Program.vmf");
     std::istringstream in(file.str(), std::ios::in | std::ios::binary);
     if (!loaded->Load(in)) return -1;
-    VmClass* cls = loaded->getClass("Counter", false);
+    VmClass* cls = loaded->getClass(owner->getName(), false);
     if (!cls) return -1;
-    VirtualMachine vm;
-    vm.setCode(loaded.get());
-    if (!vm.allocateObject(cls->getID())) return -1;
-    StackOps& stack = vm.getStackOps();
+    mVM = std::make_unique<VirtualMachine>();
+    mVM->setCode(loaded.get());
+    if (!mVM->allocateObject(cls->getID())) return -1;
+    StackOps& stack = mVM->getStackOps();
     const VmData object = stack.pop();
-    CallStack& calls = vm.getCallStack();
+    CallStack& calls = mVM->getCallStack();
     if (!calls.push(0, loaded.get()) || !calls.push(CallFrame::kNativeReturn, loaded.get())) return -1;
-    if (!vm.enterMethod(*cls, cls->findMethod("run"))) return -1;
-    stack.pushInt(n);
+    if (!mVM->enterMethod(*cls, cls->findMethod(name))) return -1;
+    for (auto arg = args.rbegin(); arg != args.rend(); ++arg) stack.pushInt(*arg);
     stack.push(object);
-    vm.setRunning(true);
-    const int32_t state = vm.run(100000);
-    if (state == EXIT_RANUNTILRETURN) *result = stack.popInt();
+    mVM->setRunning(true);
+    const int32_t state = mVM->run(100000);
+    if (state == EXIT_RANUNTILRETURN) *result = stack.pop();
+    return state;
+  }
+  int32_t callInt(ClassSymbol* owner, const std::string& name, std::vector<int32_t> args, int32_t* result) {
+    VmData value;
+    const int32_t state = call(owner, name, std::move(args), &value);
+    if (state == EXIT_RANUNTILRETURN) *result = static_cast<int32_t>(value);
     return state;
   }
 
-  ClassSymbol* mCounter = nullptr;
-  UserProcSymbol* mRun = nullptr;
-  ClassSymbol* mRunFrame = nullptr;
-  FunctionNode* mNode = nullptr;
-  VarSymbol* mResult = nullptr;
-  VarSymbol* mN = nullptr;
+  SetNode* increment(VarSymbol* v, ExprNode* by) {
+    return new SetNode(new VarLvalue(v), new PlusExpr(mInteger, new VarLvalue(v), by));
+  }
+
+  std::vector<ClassSymbol*> mClasses;
+  size_t mClassCount = 0;
+  std::vector<Proc> mProcs;
+  std::unique_ptr<VirtualMachine> mVM;
 };
 
 }  // namespace
@@ -109,24 +170,23 @@ protected:
 // CASE 10, 11: the first match wins). The result is total * 100 +
 // passes * 10 + r.
 TEST_F(GeneratedCodeRun, LoopsSelectionAndArithmeticRunInTheMachine) {
-  VarSymbol* total = frameVar("total", mInteger);
-  VarSymbol* passes = frameVar("passes", mInteger);
-  VarSymbol* i = frameVar("i", mInteger);
-  VarSymbol* f = frameVar("f", mFloat);
-  VarSymbol* r = frameVar("r", mInteger);
-  auto increment = [&](VarSymbol* v, ExprNode* by) {
-    return new SetNode(new VarLvalue(v), new PlusExpr(mInteger, new VarLvalue(v), by));
-  };
+  ClassSymbol* counter = defineClass("Counter");
+  Proc run = define(counter, "run", mInteger, {{"n", mInteger}});
+  VarSymbol* total = frameVar(run, "total", mInteger);
+  VarSymbol* passes = frameVar(run, "passes", mInteger);
+  VarSymbol* i = frameVar(run, "i", mInteger);
+  VarSymbol* f = frameVar(run, "f", mFloat);
+  VarSymbol* r = frameVar(run, "r", mInteger);
 
   auto counting = new ForNode;
-  counting->setParts(new VarLvalue(i), new IntConst(1), new VarLvalue(mN), nullptr);
+  counting->setParts(new VarLvalue(i), new IntConst(1), new VarLvalue(run.params[0]), nullptr);
   counting->getBody()->add(increment(total, new VarLvalue(i)));
-  body()->add(counting);
+  run.body->add(counting);
 
   auto halves = new ForNode;
   halves->setParts(new VarLvalue(f), new IntConst(0), new IntConst(1), new FloatConst(0.5f));
   halves->getBody()->add(increment(passes, new IntConst(1)));
-  body()->add(halves);
+  run.body->add(halves);
 
   auto loop = new DoNode;
   loop->setText("DO");
@@ -140,7 +200,7 @@ TEST_F(GeneratedCodeRun, LoopsSelectionAndArithmeticRunInTheMachine) {
   test->add(full);
   loop->getBody()->add(test);
   loop->getBody()->add(increment(passes, new IntConst(1)));
-  body()->add(loop);
+  run.body->add(loop);
 
   auto select = new SelectNode;
   select->setSelector(new VarLvalue(total));
@@ -156,29 +216,104 @@ TEST_F(GeneratedCodeRun, LoopsSelectionAndArithmeticRunInTheMachine) {
   auto otherwise = new CaseClause;
   otherwise->getBody()->add(new SetNode(new VarLvalue(r), new IntConst(3)));
   select->add(otherwise);
-  body()->add(select);
+  run.body->add(select);
 
   auto hundreds = new TimesExpr(mInteger, new VarLvalue(total), new IntConst(100));
   auto tens = new TimesExpr(mInteger, new VarLvalue(passes), new IntConst(10));
-  body()->add(new SetNode(new VarLvalue(mResult),
-                          new PlusExpr(mInteger, new PlusExpr(mInteger, hundreds, tens), new VarLvalue(r))));
+  run.body->add(new SetNode(new VarLvalue(run.result),
+                            new PlusExpr(mInteger, new PlusExpr(mInteger, hundreds, tens), new VarLvalue(r))));
 
   int32_t result = 0;
-  ASSERT_EQ(compileAndRun(4, &result), EXIT_RANUNTILRETURN);
+  ASSERT_EQ(callInt(counter, "run", {4}, &result), EXIT_RANUNTILRETURN);
   EXPECT_EQ(result, 10 * 100 + 5 * 10 + 1);
-  ASSERT_EQ(compileAndRun(0, &result), EXIT_RANUNTILRETURN);
+  ASSERT_EQ(callInt(counter, "run", {0}, &result), EXIT_RANUNTILRETURN);
   EXPECT_EQ(result, 0 * 100 + 5 * 10 + 3);
 }
 
 // A computed float step is tested as an integer: 0.5 truncates to zero and
 // the loop throws before its first pass.
 TEST_F(GeneratedCodeRun, AComputedFloatStepBelowOneThrows) {
-  VarSymbol* f = frameVar("f", mFloat);
-  VarSymbol* step = frameVar("step", mFloat);
-  body()->add(new SetNode(new VarLvalue(step), new FloatConst(0.5f)));
+  ClassSymbol* counter = defineClass("Counter");
+  Proc run = define(counter, "run", mInteger);
+  VarSymbol* f = frameVar(run, "f", mFloat);
+  VarSymbol* step = frameVar(run, "step", mFloat);
+  run.body->add(new SetNode(new VarLvalue(step), new FloatConst(0.5f)));
   auto halves = new ForNode;
   halves->setParts(new VarLvalue(f), new IntConst(0), new IntConst(1), new VarLvalue(step));
-  body()->add(halves);
+  run.body->add(halves);
   int32_t result = 0;
-  EXPECT_EQ(compileAndRun(1, &result), EXIT_THROW);
+  EXPECT_EQ(callInt(counter, "run", {}, &result), EXIT_THROW);
+}
+
+// Vehicle(speed, label) with power = speed * 2 and tag = label & "!";
+// Tank extends it, its init calls SUPER.init and its power adds 1 to
+// SUPER.power(). Garage.run(n) makes one of each with NEW and arguments.
+TEST_F(GeneratedCodeRun, ObjectsWithInheritanceSuperAndStringsRunInTheMachine) {
+  ClassSymbol* vehicle = defineClass("Vehicle");
+  VarSymbol* speed = field(vehicle, "speed", mInteger);
+  VarSymbol* label = field(vehicle, "label", mString);
+
+  Proc vehicleInit = define(vehicle, "init", nullptr, {{"s", mInteger}, {"text", mString}});
+  vehicleInit.body->add(new SetNode(new DotLvalue(new VarLvalue(vehicleInit.self), speed),
+                                    new VarLvalue(vehicleInit.params[0])));
+  vehicleInit.body->add(new SetNode(new DotLvalue(new VarLvalue(vehicleInit.self), label),
+                                    new VarLvalue(vehicleInit.params[1])));
+  Proc vehiclePower = define(vehicle, "power", mInteger);
+  vehiclePower.body->add(new SetNode(
+      new VarLvalue(vehiclePower.result),
+      new TimesExpr(mInteger, new DotLvalue(new VarLvalue(vehiclePower.self), speed), new IntConst(2))));
+  Proc tag = define(vehicle, "tag", mString);
+  auto exclaimed = new ConcatExpr;
+  exclaimed->add(new DotLvalue(new VarLvalue(tag.self), label));
+  exclaimed->add(new StringConst("!"));
+  tag.body->add(new SetNode(new VarLvalue(tag.result), exclaimed));
+
+  // The subclass is declared once its base class is complete.
+  ClassSymbol* tank = defineClass("Tank", vehicle);
+  ClassSymbol* garage = defineClass("Garage");
+
+  Proc tankInit = define(tank, "init", nullptr, {{"s2", mInteger}, {"text2", mString}});
+  auto superArgs = new ExprList;
+  superArgs->addFirst(new VarLvalue(tankInit.params[0]));
+  superArgs->addFirst(new VarLvalue(tankInit.params[1]));
+  FuncExpr superInit(vehicleInit.symbol, new SuperExpr(vehicle->getType(), tankInit.self), superArgs);
+  tankInit.body->add(new CallNode(&superInit));
+  Proc tankPower = define(tank, "power", mInteger);
+  tankPower.body->add(new SetNode(
+      new VarLvalue(tankPower.result),
+      new PlusExpr(mInteger, new FuncExpr(vehiclePower.symbol, new SuperExpr(vehicle->getType(), tankPower.self), nullptr),
+                   new IntConst(1))));
+
+  Proc run = define(garage, "run", mInteger, {{"n", mInteger}});
+  VarSymbol* car = frameVar(run, "car", vehicle->getType());
+  VarSymbol* heavy = frameVar(run, "heavy", vehicle->getType());
+  auto newObject = [&](ClassSymbol* cls, Proc& init, ExprNode* first, const char* text) {
+    auto args = new ExprList;
+    args->addFirst(first);
+    args->addFirst(new StringConst(text));
+    return new NewExpr(cls, new FuncExpr(init.symbol, new DupExpr(cls->getType(), 2), args));
+  };
+  run.body->add(new SetNode(new VarLvalue(car), newObject(vehicle, vehicleInit, new VarLvalue(run.params[0]), "car")));
+  run.body->add(new SetNode(new VarLvalue(heavy), newObject(tank, tankInit, new IntConst(10), "tank")));
+  // car.power() + heavy.power() * 1000, the tank's power through its own class.
+  run.body->add(new SetNode(
+      new VarLvalue(run.result),
+      new PlusExpr(mInteger, new FuncExpr(vehiclePower.symbol, new VarLvalue(car), nullptr),
+                   new TimesExpr(mInteger, new FuncExpr(vehiclePower.symbol, new VarLvalue(heavy), nullptr),
+                                 new IntConst(1000)))));
+  Proc name = define(garage, "name", mString);
+  auto tankArgs = new ExprList;
+  tankArgs->addFirst(new IntConst(3));
+  tankArgs->addFirst(new StringConst("tiger"));
+  name.body->add(new SetNode(
+      new VarLvalue(name.result),
+      new FuncExpr(tag.symbol, new NewExpr(tank, new FuncExpr(tankInit.symbol, new DupExpr(tank->getType(), 2), tankArgs)),
+                   nullptr)));
+
+  int32_t result = 0;
+  ASSERT_EQ(callInt(garage, "run", {7}, &result), EXIT_RANUNTILRETURN);
+  EXPECT_EQ(result, 7 * 2 + (10 * 2 + 1) * 1000);
+  VmData text;
+  ASSERT_EQ(call(garage, "name", {}, &text), EXIT_RANUNTILRETURN);
+  EXPECT_STREQ(text.c_str(), "tiger!");
 }
