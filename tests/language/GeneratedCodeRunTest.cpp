@@ -1,31 +1,42 @@
 #include "CodeGenTestSupport.h"
 
+#include "language/AndExpr.h"
 #include "language/BodyNode.h"
+#include "language/CallIndNode.h"
 #include "language/CallNode.h"
 #include "language/CaseClause.h"
 #include "language/ConcatExpr.h"
+#include "language/DivExpr.h"
 #include "language/DoNode.h"
 #include "language/DotLvalue.h"
 #include "language/DupExpr.h"
 #include "language/EndProlog.h"
+#include "language/EqExpr.h"
 #include "language/ExitNode.h"
+#include "language/ExpExpr.h"
 #include "language/ExprList.h"
 #include "language/FloatConst.h"
 #include "language/ForNode.h"
 #include "language/FuncExpr.h"
 #include "language/FunctionNode.h"
 #include "language/GeExpr.h"
+#include "language/GtExpr.h"
+#include "language/HandlerExpr.h"
+#include "language/HboundExpr.h"
 #include "language/IfClause.h"
 #include "language/IfNode.h"
 #include "language/EndInitProlog.h"
 #include "language/InitProcNode.h"
 #include "language/IntConst.h"
+#include "language/NewArrayExpr.h"
+#include "language/NotExpr.h"
 #include "language/NewExpr.h"
 #include "language/ParamExpr.h"
 #include "language/PlusExpr.h"
 #include "language/SelectNode.h"
 #include "language/SetNode.h"
 #include "language/StringConst.h"
+#include "language/SubscriptLvalue.h"
 #include "language/SuperExpr.h"
 #include "language/TimesExpr.h"
 #include "util/RCPtr.h"
@@ -316,4 +327,59 @@ TEST_F(GeneratedCodeRun, ObjectsWithInheritanceSuperAndStringsRunInTheMachine) {
   VmData text;
   ASSERT_EQ(call(garage, "name", {}, &text), EXIT_RANUNTILRETURN);
   EXPECT_STREQ(text.c_str(), "tiger!");
+}
+
+// Arrays with HBOUND, powers and float conversions, short-circuit
+// conditions and a handler called through EXEC.
+TEST_F(GeneratedCodeRun, ArraysPowersConditionsAndHandlersRunInTheMachine) {
+  ClassSymbol* probe = defineClass("Probe");
+  VarSymbol* hits = field(probe, "hits", mInteger);
+  Proc bump = define(probe, "bump", nullptr);
+  bump.body->add(new SetNode(new DotLvalue(new VarLvalue(bump.self), hits),
+                             new PlusExpr(mInteger, new DotLvalue(new VarLvalue(bump.self), hits), new IntConst(1))));
+
+  Proc run = define(probe, "run", mInteger, {{"n", mInteger}});
+  VarSymbol* items = frameVar(run, "items", TypeList::getArray());
+  VarSymbol* i = frameVar(run, "i", mInteger);
+  VarSymbol* sum = frameVar(run, "sum", mFloat);
+  VarSymbol* h = frameVar(run, "h", TypeList::getHandler());
+  // items = new Float array of n elements; items(i) = i ^ 2 for i = 1 TO
+  // HBOUND(items), elements counting from 1.
+  run.body->add(new SetNode(new VarLvalue(items), new NewArrayExpr(mFloat, new VarLvalue(run.params[0]))));
+  auto fill = new ForNode;
+  fill->setParts(new VarLvalue(i), new IntConst(1), new HboundExpr(new VarLvalue(items)), nullptr);
+  fill->getBody()->add(new SetNode(new SubscriptLvalue(mFloat, new VarLvalue(items), new VarLvalue(i)),
+                                   new ExpExpr(new VarLvalue(i), new IntConst(2))));
+  run.body->add(fill);
+  // sum = items(1) + items(2) ^ 3 / 2 (a general power and a float division).
+  run.body->add(new SetNode(
+      new VarLvalue(sum),
+      new PlusExpr(mFloat, new SubscriptLvalue(mFloat, new VarLvalue(items), new IntConst(1)),
+                   new DivExpr(new ExpExpr(new SubscriptLvalue(mFloat, new VarLvalue(items), new IntConst(2)),
+                                           new IntConst(3)),
+                               new IntConst(2)))));
+  // EXEC a handler of bump twice, once only when a short-circuit AND holds.
+  run.body->add(new SetNode(new VarLvalue(h), new HandlerExpr(new VarLvalue(run.self), bump.symbol)));
+  run.body->add(new CallIndNode(new VarLvalue(h)));
+  auto both = new AndExpr(mBoolean);
+  both->add(new GtExpr(mInteger, new VarLvalue(run.params[0]), new IntConst(2)));
+  both->add(new NotExpr(mBoolean, new EqExpr(mFloat, new VarLvalue(sum), new IntConst(0))));
+  auto when = new IfNode;
+  auto then = new IfClause(both);
+  then->getBody()->add(new CallIndNode(new VarLvalue(h)));
+  when->add(then);
+  run.body->add(when);
+  // run = sum (truncated) * 10 + hits.
+  run.body->add(new SetNode(
+      new VarLvalue(run.result),
+      new PlusExpr(mInteger, new TimesExpr(mInteger, new VarLvalue(sum), new IntConst(10)),
+                   new DotLvalue(new VarLvalue(run.self), hits))));
+
+  int32_t result = 0;
+  ASSERT_EQ(callInt(probe, "run", {4}, &result), EXIT_RANUNTILRETURN);
+  // items = 1, 4, 9, 16; sum = 1 + 4 ^ 3 / 2 = 33.
+  EXPECT_EQ(result, 33 * 10 + 2);
+  // Two elements: the AND fails on its first clause and bump runs once.
+  ASSERT_EQ(callInt(probe, "run", {2}, &result), EXIT_RANUNTILRETURN);
+  EXPECT_EQ(result, 33 * 10 + 1);
 }
