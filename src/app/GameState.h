@@ -6,9 +6,12 @@
 // loop and window activation use. The frame drawers, the event map copy, the
 // room codes and the skybox join it with the game flow.
 #include "event/EventMap.h"
+#include "graphics/Structure.h"
 
 #include <cstdint>
 #include <string>
+
+class FrameDrawer;
 
 namespace GameState {
 
@@ -32,14 +35,40 @@ bool isVerify();
 void setVerify(bool verify);
 bool isSoundEnabled();
 void setSoundEnabled(bool enabled);
-// The skybox model's file name; empty for none.
-const std::string& getSkybox();
+// The skybox: present once a scenario or the viewer named a model (its
+// file name kept; models load with the 3D engine).
 void setSkybox(const std::string& model);
+const std::string& getSkyboxName();
+bool hasSkybox();
+graphics::Structure& getSkybox();
 // The key-binding map the dispatcher translates events through.
 void setEventMap(const event::EventMap& map);
 event::EventMap* getEventMap();
 float getCDAudioVolume();
 void setCDAudioVolume(float volume);
+
+// The drawer of the current mode: setMode makes the game or console
+// drawer, setViewerMode(true) the viewer drawer; none before a mode is set.
+FrameDrawer* getFrameDrawer();
+bool getDrawBoundingBoxes();
+void setDrawBoundingBoxes(bool draw);
+bool getDrawDebugVectors();
+void setDrawDebugVectors(bool draw);
+// Mouse look: the sensitivity (0 until first read from the settings; a
+// negative one is reported and stored), whether vertical motion is negated,
+// and the free-look speed factor of the viewer's Shift and Ctrl keys.
+float getMouseSensitivity();
+void setMouseSensitivity(float newSens);
+bool getNegateMouseY();
+void setNegateMouseY(bool negate);
+float getMoveSpeedFactor();
+void setMoveSpeedFactor(float factor);
+// The viewer model's turn per frame in degrees.
+void addViewerSpin(float delta);
+float getViewerSpin();
+// The character of the last key press, sign-extended; 0 for none.
+int32_t getLastKeyHit();
+void setLastKeyHit(int32_t key);
 
 // Back to the values the program starts with (for tests).
 void reset();

@@ -7,6 +7,7 @@
 #include "app/GLErrors.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
+#include "app/KeyListener.h"
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
 #include "app/StartupValues.h"
@@ -157,6 +158,8 @@ void loadEventMap() {
 bool initGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   registerDebugFlags();
+  // The global keys come after the sound effects and before the GUI.
+  EventDispatcher::addHandler(KeyListener::getInstance(), 1);
   SlowableClock::getInstance()->resetClocks();
   TextureManager::init();
   namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));

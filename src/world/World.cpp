@@ -19,3 +19,7 @@ void World::Free() {
 void World::resetClocks() { SlowableClock::getInstance()->resetClocks(); }
 
 void World::unpause() { SlowableClock::getInstance()->setPaused(false); }
+
+void World::pause() { SlowableClock::getInstance()->setPaused(true); }
+
+void World::graphicsTick() { SlowableClock::getInstance()->graphicsTick(); }

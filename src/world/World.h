@@ -1,9 +1,11 @@
 #ifndef QV_WORLD_WORLD_H
 #define QV_WORLD_WORLD_H
 
-// Least form of the world: the calls start-up, the frame loop and shut-down
-// make, on an empty world run by the simulation clock. The arena, the
-// object pool and the world step replace it.
+// Least form of the world: the calls start-up, the frame loop, the frame
+// drawers and shut-down make, on an empty world run by the simulation clock,
+// with its camera. The arena, the object pool and the world step replace it.
+#include "graphics/Camera.h"
+
 class World {
 public:
   static World* getInstance();
@@ -13,6 +15,17 @@ public:
   // The simulation clock back to 0 (paused); unpause starts it.
   void resetClocks();
   void unpause();
+  void pause();
+  // One drawn frame on the game clock.
+  void graphicsTick();
+
+  Camera* getCamera() { return &mCamera; }
+  void setCamera(const Camera& camera) { mCamera = camera; }
+
+  // Drawing: the hook before a frame, then every visible object.
+  void preDraw() {}
+  void DrawObjects() { ++mDrawnFrames; }
+  long getDrawnFrames() const { return mDrawnFrames; }
 
   // The world step, one call per stage, in the frame loop's order.
   void updateVMs() {}
@@ -30,6 +43,8 @@ public:
 
 private:
   long mTicks = 0;
+  long mDrawnFrames = 0;
+  Camera mCamera;
 };
 
 #endif

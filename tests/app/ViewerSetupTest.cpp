@@ -19,9 +19,9 @@ TEST(ViewerSetup, SetupLines) {
   line("");
   EXPECT_EQ(log.text(), "");
   line("skybox sky1.cob sky2.cob\n");
-  EXPECT_EQ(GameState::getSkybox(), "sky1.cob") << "only the first name is used";
+  EXPECT_EQ(GameState::getSkyboxName(), "sky1.cob") << "only the first name is used";
   line("skybox\n");
-  EXPECT_EQ(GameState::getSkybox(), "");
+  EXPECT_EQ(GameState::getSkyboxName(), "");
   line("Rem capital\n");
   line("remark\n");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"Warn: Bogus command 'Rem' in setup file.",
