@@ -58,11 +58,11 @@ void DebugConsole::setColor(int32_t red, int32_t green, int32_t blue) {
 
 void DebugConsole::setHeight(float height) { sHeight = std::min(std::max(height, kMinHeight), kMaxHeight); }
 
-void DebugConsole::addValue(const void* value) {
-  QV_ASSERT(value);
-  if (value == nullptr) return;
-  if (sMode == kFloatValues) sFloatValues[sWriteIndex] = *static_cast<const float*>(value);
-  if (sMode == kIntValues) sIntValues[sWriteIndex] = *static_cast<const int32_t*>(value);
+void DebugConsole::addValue(const void* val) {
+  QV_ASSERT(val);
+  if (val == nullptr) return;
+  if (sMode == kFloatValues) sFloatValues[sWriteIndex] = *static_cast<const float*>(val);
+  if (sMode == kIntValues) sIntValues[sWriteIndex] = *static_cast<const int32_t*>(val);
   sWriteIndex = (sWriteIndex + 1) % kValueCount;
 }
 

@@ -18,6 +18,7 @@ void Alphabet::queueString(const std::string& text, int x, int y, const Color& c
 }
 
 void Alphabet::drawQueued() {
+  mLastDrawn.swap(mQueued);
   mQueued.clear();
   ++mFlushes;
 }

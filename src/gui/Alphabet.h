@@ -35,10 +35,13 @@ public:
   void drawQueued();
 
   const std::vector<QueuedString>& getQueued() const { return mQueued; }
+  // What the last drawQueued drew.
+  const std::vector<QueuedString>& getLastDrawn() const { return mLastDrawn; }
   int getFlushCount() const { return mFlushes; }
 
 private:
   std::vector<QueuedString> mQueued;
+  std::vector<QueuedString> mLastDrawn;
   int mFlushes = 0;
 };
 
