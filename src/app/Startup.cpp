@@ -159,7 +159,7 @@ bool initGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   registerDebugFlags();
   // The global keys come after the sound effects and before the GUI.
-  EventDispatcher::addHandler(KeyListener::getInstance(), 1);
+  EventDispatcher::addHandler(KeyListener::getInstance(), EventDispatcher::kPriorityInput);
   SlowableClock::getInstance()->resetClocks();
   TextureManager::init();
   namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));
