@@ -1,16 +1,20 @@
 #include "app/FrameDrawing.h"
 
+#include "app/ConsoleFrameDrawer.h"
 #include "app/DebugHud.h"
 #include "app/FrameDrawer.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
 #include "app/GLFunctions.h"
+#include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
+#include "app/ViewerFrameDrawer.h"
 #include "graphics/GLCalls.h"
 #include "util/ErrorLog.h"
 #include "app/SetGammaCommand.h"
 #include "world/World.h"
 
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -37,6 +41,21 @@ const EngineGLCalls sEngineGLCalls;
 
 // The command lives as long as the program; it registers itself.
 SetGammaCommand sSetGammaCommand;
+
+std::unique_ptr<FrameDrawer> makeFrameDrawer(GameState::DrawerKind kind) {
+  switch (kind) {
+    case GameState::DrawerKind::kGame: return std::make_unique<GameFrameDrawer>();
+    case GameState::DrawerKind::kConsole: return std::make_unique<ConsoleFrameDrawer>();
+    case GameState::DrawerKind::kViewer: return std::make_unique<ViewerFrameDrawer>();
+  }
+  return nullptr;
+}
+
+// The game state makes the drawer of each mode through this.
+struct FrameDrawerInstaller {
+  FrameDrawerInstaller() { GameState::setFrameDrawerMaker(&makeFrameDrawer); }
+};
+const FrameDrawerInstaller sFrameDrawerInstaller;
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 #include "app/GameState.h"
 
-#include "app/ConsoleFrameDrawer.h"
-#include "app/GameFrameDrawer.h"
-#include "app/ViewerFrameDrawer.h"
+#include "app/FrameDrawer.h"
 #include "util/Assert.h"
 
 #include <memory>
@@ -39,16 +37,22 @@ State& state() {
   return s;
 }
 
+FrameDrawerMaker sDrawerMaker = nullptr;
+
+void makeDrawer(DrawerKind kind) { state().drawer = sDrawerMaker != nullptr ? sDrawerMaker(kind) : nullptr; }
+
 }  // namespace
+
+void setFrameDrawerMaker(FrameDrawerMaker maker) { sDrawerMaker = maker; }
 
 int getMode() { return state().mode; }
 void setMode(int mode) {
   state().drawer.reset();
   state().mode = mode;
   if (mode == kInGame) {
-    state().drawer = std::make_unique<GameFrameDrawer>();
+    makeDrawer(DrawerKind::kGame);
   } else if (mode == kInConsole) {
-    state().drawer = std::make_unique<ConsoleFrameDrawer>();
+    makeDrawer(DrawerKind::kConsole);
   }
 }
 bool isActive() { return state().active; }
@@ -58,7 +62,9 @@ void setQuitting(bool quitting) { state().quitting = quitting; }
 bool isViewerMode() { return state().viewer; }
 void setViewerMode(bool viewer) {
   state().viewer = viewer;
-  if (viewer) state().drawer = std::make_unique<ViewerFrameDrawer>();
+  if (!viewer) return;
+  state().drawer.reset();
+  makeDrawer(DrawerKind::kViewer);
 }
 const std::string& getViewerModelName() { return state().viewerModel; }
 void setViewerModelName(const std::string& name) { state().viewerModel = name; }

@@ -9,6 +9,7 @@
 #include "graphics/Structure.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class FrameDrawer;
@@ -47,6 +48,11 @@ event::EventMap* getEventMap();
 float getCDAudioVolume();
 void setCDAudioVolume(float volume);
 
+// The drawer each mode gets; the frame drawing installs the function that
+// makes them. Without one no drawer is made.
+enum class DrawerKind { kGame, kConsole, kViewer };
+using FrameDrawerMaker = std::unique_ptr<FrameDrawer> (*)(DrawerKind kind);
+void setFrameDrawerMaker(FrameDrawerMaker maker);
 // The drawer of the current mode: setMode makes the game or console
 // drawer, setViewerMode(true) the viewer drawer; none before a mode is set.
 FrameDrawer* getFrameDrawer();

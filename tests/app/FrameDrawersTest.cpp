@@ -10,6 +10,9 @@
 #include "graphics/ParticleSystemManager.h"
 #include "gui/ComponentTree.h"
 #include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
 #include "util/Angles.h"
 #include "world/DrawBoundingBoxesFunctor.h"
 #include "world/ObjectPool.h"
@@ -20,6 +23,18 @@
 #include <cmath>
 
 namespace {
+
+// A sky box that loads: its model is a game file of its own. The asset
+// tree keeps its files for the process, so each call files a new name.
+void setSkybox() {
+  static int made = 0;
+  const std::string name = "models/drawers-sky" + std::to_string(++made) + ".cob";
+  const std::string path = qvtest::makeTempDir("qvsky") + "/sky.cob";
+  ASSERT_TRUE(qvtest::writeFile(path, "sky box model"));
+  ASSERT_TRUE(AssetTree::getInstance()->insert(name, new FilesystemFile(path)));
+  GameState::setSkybox(name);
+  ASSERT_TRUE(GameState::hasSkybox());
+}
 
 struct FrameDrawers : DrawingTest {
   void TearDown() override {
@@ -71,7 +86,7 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
 }
 
 TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDrawsBoxesOverEverything) {
-  GameState::setSkybox("sky.cob");
+  setSkybox();
   GameState::setDrawBoundingBoxes(true);
   GameState::setDrawDebugVectors(true);
   Visible object;
@@ -111,7 +126,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
   const long consoleFrames = Console::getInstance()->getFrames();
   for (bool sky : {false, true}) {
-    if (sky) GameState::setSkybox("sky.cob");
+    if (sky) setSkybox();
     gl.clear();
     ConsoleFrameDrawer().draw();
     EXPECT_EQ(gl.callsNamed({"glClear"}), (std::vector<std::string>{kClearAll})) << sky;

@@ -155,7 +155,7 @@ TEST_F(KeyListenerTest, ViewerKeysSpinLightSpeedToggleTheHudAndQuit) {
 }
 
 TEST_F(KeyListenerTest, OutsideTheViewerItsKeysDoNothing) {
-  GameState::setMode(GameState::kInGame);
+  GameState::setMode(GameState::kInConsole);
   const bool hud = namedFlags().get("drawDebugHUD");
   for (int32_t key : {276, 275, 270, 269, 304, 306, 108, 113, 27}) EXPECT_FALSE(press(key)) << key;
   release(304);
