@@ -3,6 +3,7 @@
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
 
 #include <ostream>
 
@@ -16,6 +17,20 @@ bool popNull(OperandStack& stack, VmData& value, const char* nullLine) {
   ErrorLog::printError("%s", nullLine);
   ErrorLog::printTraceStack();
   return true;
+}
+
+// The index of a field declared float or untyped of the object's class,
+// or -1.
+int32_t floatFieldIndex(const VmData& object, const std::string& name) {
+  const VmClass* theClass = object.getClass();
+  if (theClass == nullptr) {
+    ErrorLog::suspend(__FILE__, __LINE__, "theClass");
+    return -1;
+  }
+  const int32_t index = theClass->findField(name);
+  if (index < 0) return -1;
+  const VmType type = theClass->getFieldType(index);
+  return type == VMFLOAT || type == VMUNKNOWN ? index : -1;
 }
 
 [[noreturn]] void wrongType(int line, const char* condition) {
@@ -56,6 +71,32 @@ void StackOps::pushString(const std::string& text) {
     throw VmInternalError("StackOps", __LINE__, "mVM");
   }
   mOperandStack->push(VmData(*mVM, text));
+}
+
+float StackOps::getFloatField(const std::string& name) {
+  const VmData object = *top();
+  const int32_t index = floatFieldIndex(object, name);
+  if (index < 0) return 0.0f;
+  return static_cast<float>(object[index]);
+}
+
+bool StackOps::setFloatField(const std::string& name, float value) {
+  VmData object = *top();
+  const int32_t index = floatFieldIndex(object, name);
+  if (index < 0) {
+    ErrorLog::printError("StackOps::setFloatField(%s, %f): Call failed.\n", name.c_str(), static_cast<double>(value));
+    return false;
+  }
+  object[index].setFloat(value);
+  return true;
+}
+
+bool StackOps::newObject(const std::string& className) {
+  if (mVM == nullptr) {
+    ErrorLog::printTraceStack();
+    throw VmInternalError("StackOps", __LINE__, "mVM");
+  }
+  return mVM->newObject(className);
 }
 
 void StackOps::print(std::ostream& out) const {
