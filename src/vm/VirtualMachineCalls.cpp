@@ -97,7 +97,9 @@ int32_t VirtualMachine::invokeHandler(const VmData& handler, int32_t budget) {
     ErrorLog::suspend(__FILE__, __LINE__, "handler.isa(VMHANDLER)");
     return kTargetNotObject;
   }
-  const VmData handlerObj = handler[0];
+  // Not copied: a copy would reach for the object's machine, which may be
+  // gone.
+  const VmData& handlerObj = handler[0];
   if (handlerObj.findVM() == nullptr) {
     if (ErrorLog::isEnabled('e')) {
       ErrorLog::printString("VirtualMachine::invokeHandler(): VM is dead for handler's object " + handler.toString());
@@ -108,7 +110,7 @@ int32_t VirtualMachine::invokeHandler(const VmData& handler, int32_t budget) {
     ErrorLog::suspend(__FILE__, __LINE__, "handlerObj.isObject()");
     return kTargetNotObject;
   }
-  const VmData methodID = handler[1];
+  const VmData& methodID = handler[1];
   if (!methodID.isa(VMINT)) {
     ErrorLog::suspend(__FILE__, __LINE__, "methodID.isa(VMINT)");
     return kNoSuchMethod;
@@ -118,11 +120,11 @@ int32_t VirtualMachine::invokeHandler(const VmData& handler, int32_t budget) {
 
 void VirtualMachine::callDestroy(const VmData& object) {
   if (!mStackOps.isAllocated() || !object.isObject()) return;
+  // An object can outlive the code of its class (a pooled machine that
+  // loaded another class, a recompiled vehicle): with the class gone there
+  // is no destroy method to run, and the object is freed all the same.
   const VmClass* currentClass = object.getClass();
-  if (currentClass == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "currentClass");
-    return;
-  }
+  if (currentClass == nullptr) return;
   const int32_t destroyMethod = currentClass->getDestroyMethod();
   if (destroyMethod != -1) callMethodByIndex(destroyMethod, &object, 0);
 }
