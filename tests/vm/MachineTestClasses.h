@@ -17,6 +17,8 @@
 //   Counter, Flagged       init(integer) and init(boolean)
 //   NamedData, Note        a NamedData class whose init(name) keeps the
 //                          name and adds 1 to count
+//   Point                  float fields x, y, z; where answers the Point
+//                          (1, 0, -1)
 
 #include "VmfTestSupport.h"
 #include "vm/Opcode.h"
@@ -39,6 +41,7 @@ enum CalcClass : uint16_t {
   kFlagged,
   kNamedData,
   kNote,
+  kPoint,
 };
 
 // Field numbers of Calc.
@@ -95,6 +98,13 @@ inline std::string calcFile() {
   code.op(OPCODE_SETFRAME).op(OPCODE_GETFRAME).op16(OPCODE_SETSFIELD, 1);
   code.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 0).op(OPCODE_LDICONST_1).op(OPCODE_IADD);
   code.op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 0).op(OPCODE_RETURN);
+
+  file.defineClass(kPoint, "Point", 0, {0, 3}, {0, 1});
+  file.field(0, "x", VMFLOAT).field(1, "y", VMFLOAT).field(2, "z", VMFLOAT);
+  file.method(0, "where", here(), static_cast<int16_t>(kPoint));
+  code.op(OPCODE_SETFRAME).op16(OPCODE_B2CPUSH, kPoint).op(OPCODE_NEWOBJ);
+  code.op(OPCODE_DUP).op(OPCODE_LDFCONST_1).op(OPCODE_SWAP).op16(OPCODE_SETFFIELD, 0);
+  code.op(OPCODE_DUP).op(OPCODE_LDFCONST_M1).op(OPCODE_SWAP).op16(OPCODE_SETFFIELD, 2).op(OPCODE_RETURN);
 
   const std::vector<uint8_t> bytes = code.bytes();
   return file.code(std::string(bytes.begin(), bytes.end())).bytes();

@@ -142,6 +142,50 @@ TEST_F(NativeCall, AMethodThatRaisesAVmExceptionFailsAndLeavesTheMachineAsItWas)
   EXPECT_EQ(ICEfunc<std::string>(vm, "greet").getResult(), "hello");
 }
 
+TEST_F(NativeCall, ACallWithoutRoomForItsFramesIsRefused) {
+  CallStack& calls = vm->getCallStack();
+  while (calls.depth() < CallStack::kCapacity - 1) calls.push(0, vm->getCode().get());
+  {
+    qvtest::LogCapture log;
+    EXPECT_EQ(vm->callMethod("bump"), EXIT_ABORT);
+    EXPECT_TRUE(log.contains("Stack: Stack overflow!\n"));
+  }
+  EXPECT_EQ(calls.depth(), CallStack::kCapacity - 1);
+  EXPECT_TRUE(ops().isEmpty());
+  EXPECT_EQ(count(), 1);
+  calls.clear();
+  EXPECT_TRUE(ICEsub(vm, "bump").succeeded());
+}
+
+TEST_F(NativeCall, PointsAndVectorsAreReadFromTheirFields) {
+  VmData point;
+  {
+    ASSERT_NE(vm->allocateAndClearObject("Point"), kNoClassID);
+    point = ops().pop();
+  }
+  const ICEfunc<math::Point> where(vm, &point, "where");
+  ASSERT_TRUE(where.succeeded());
+  EXPECT_EQ(where.getResult().x, 1.0f);
+  EXPECT_EQ(where.getResult().y, 0.0f);
+  EXPECT_EQ(where.getResult().z, -1.0f);
+  const ICEfunc<math::Vector> direction(vm, &point, "where");
+  EXPECT_EQ(direction.getResult().x, 1.0f);
+  EXPECT_EQ(direction.getResult().z, -1.0f);
+  EXPECT_TRUE(ops().isEmpty());
+
+  // A number is no point, and neither is an object without float x, y, z.
+  qvtest::LogCapture quiet("");
+  ICEfunc<math::Point> sum(vm, nullptr);
+  sum.getStackOps().pushInt(1);
+  sum.getStackOps().pushInt(2);
+  EXPECT_THROW(sum.call("add"), VmInvalidType);
+  ASSERT_NE(vm->allocateAndClearObject("Calc"), kNoClassID);
+  const VmData calc = ops().pop();
+  ops().push(calc);
+  EXPECT_THROW(StackOpsX(ops()).popPoint(), VmInvalidType);
+  EXPECT_TRUE(ops().isEmpty());
+}
+
 TEST_F(NativeCall, ArgumentsOfACallNeverMadeAreDropped) {
   ops().pushInt(7);
   {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -95,4 +96,17 @@ TEST(VirtualMachine, AStringBufferReadsAsEmptyAndHoldsItsRoom) {
   const VmData buffer = vm.makeStringBuffer(4, "abcdef");
   EXPECT_STREQ(buffer.c_str(), "");
   EXPECT_GE(buffer.getStringCapacity(), 4);
+}
+
+TEST(VirtualMachineDeathTest, DestroyAllEndsEveryMachine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const int16_t a = VirtualMachine::create();
+        auto* b = new VirtualMachine;
+        const int16_t bID = b->getID();
+        VirtualMachine::destroyAll();
+        std::exit(VirtualMachine::findByID(a) == nullptr && VirtualMachine::findByID(bID) == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
