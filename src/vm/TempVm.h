@@ -21,7 +21,9 @@ public:
   TempVm& operator=(const TempVm&) = delete;
   ~TempVm();
 
-  // The borrowed machine; reported by assertion (and null) when it is gone.
+  // The borrowed machine; reported by assertion (and null) when it is gone,
+  // null without a report when no machine could be made (every VM ID in
+  // use).
   VirtualMachine* getVM() const;
   int16_t getID() const { return mID; }
 

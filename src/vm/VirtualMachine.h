@@ -175,6 +175,9 @@ public:
   // with the name) on first use; a class not derived from NamedData gives
   // the null value.
   VmData getNamedData(uint16_t index, const std::string& className, const std::string& name);
+  VmData getNamedData(const std::string& className, const std::string& name) {
+    return getNamedData(0, className, name);
+  }
   size_t getNamedDataIndexCount() const { return mNamedData.size(); }
 
   // Whether the object's class is the class or derives from it; a class
