@@ -65,13 +65,15 @@ std::string StackOps::popString() {
   return std::string(data.c_str());
 }
 
-void StackOps::pushString(const std::string& text) {
+VirtualMachine& StackOps::machine(int line) const {
   if (mVM == nullptr) {
     ErrorLog::printTraceStack();
-    throw VmInternalError("StackOps", __LINE__, "mVM");
+    throw VmInternalError("StackOps", line, "mVM");
   }
-  mOperandStack->push(VmData(*mVM, text));
+  return *mVM;
 }
+
+void StackOps::pushString(const std::string& text) { mOperandStack->push(VmData(machine(__LINE__), text)); }
 
 float StackOps::getFloatField(const std::string& name) {
   const VmData object = *top();
@@ -91,13 +93,7 @@ bool StackOps::setFloatField(const std::string& name, float value) {
   return true;
 }
 
-bool StackOps::newObject(const std::string& className) {
-  if (mVM == nullptr) {
-    ErrorLog::printTraceStack();
-    throw VmInternalError("StackOps", __LINE__, "mVM");
-  }
-  return mVM->newObject(className);
-}
+bool StackOps::newObject(const std::string& className) { return machine(__LINE__).newObject(className); }
 
 void StackOps::print(std::ostream& out) const {
   if (mOperandStack->isEmpty()) {

@@ -68,6 +68,9 @@ public:
   void print(std::ostream& out) const;
 
 private:
+  // The machine; a StackOps without one raises VmInternalError ("mVM").
+  VirtualMachine& machine(int line) const;
+
   std::unique_ptr<OperandStack> mOperandStack;
   VirtualMachine* mVM;
 };
