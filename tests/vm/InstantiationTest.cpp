@@ -126,8 +126,13 @@ TEST_F(Instantiation, AFailedInstantiationLeavesAFreshMachineUninstantiated) {
   EXPECT_TRUE(fresh->getMainObject().isa(VMCLASS));
   EXPECT_FALSE(fresh->getCode());
   EXPECT_EQ(fresh->getStackOps().depth(), 1);
-  EXPECT_EQ(fresh->getStackOps().popInt(), 5);
   EXPECT_EQ(fresh->getHeap().getAllocatedSize(), 0);
+  // An init that takes no system object here consumes the new object
+  // itself: there is nothing to keep, and the caller's value stays.
+  EXPECT_FALSE(fresh->instantiateLoadedClass(classNamed("Counter"), ""));
+  EXPECT_TRUE(fresh->getName().empty());
+  EXPECT_EQ(fresh->getStackOps().depth(), 1);
+  EXPECT_EQ(fresh->getStackOps().popInt(), 5);
   // The machine can still be instantiated.
   EXPECT_TRUE(fresh->instantiateLoadedClass(panel, "Layout"));
   EXPECT_EQ(fresh->getName(), "Panel");
