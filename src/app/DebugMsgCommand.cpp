@@ -3,7 +3,6 @@
 #include "app/DebugHud.h"
 #include "util/Color.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 
@@ -18,13 +17,13 @@ std::map<std::string, DebugHud::ItemID>& messages() {
   return table;
 }
 
-// The whole word as a decimal number, as strtoul reads it.
+// The whole word as a decimal number, as strtoul reads it (a number too
+// large for it reads as the largest, which names no palette entry).
 bool readColorIndex(const std::string& word, unsigned long& index) {
   if (word.empty()) return false;
   char* end = nullptr;
-  errno = 0;
   index = std::strtoul(word.c_str(), &end, 10);
-  return *end == '\0' && errno == 0;
+  return *end == '\0';
 }
 
 }  // namespace
