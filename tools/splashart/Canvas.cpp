@@ -1,8 +1,8 @@
 #include "Canvas.h"
 
-#include "Glyphs.h"
 #include "assets/ImageData.h"
 #include "assets/Targa.h"
+#include "util/linux/vesk_messagefont.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,20 +70,23 @@ void Canvas::fillTriangle(int ax, int ay, int bx, int by, int cx, int cy, Rgb co
 }
 
 int Canvas::textWidth(const std::string& line, int scale) {
-  return line.empty() ? 0 : static_cast<int>(line.size()) * (kGlyphWidth + 1) * scale - scale;
+  return static_cast<int>(line.size()) * kVeskGlyphSize * scale;
 }
 
 void Canvas::text(const std::string& line, int x, int y, int scale, Rgb color) {
   for (char character : line) {
-    const uint8_t* rows = glyphRows(character);
+    // The message screen's font: its rows stored bottom first, the leftmost
+    // pixel in the top bit.
+    const uint8_t* rows = vesk_messageglyph(static_cast<unsigned char>(character));
     if (rows == nullptr) continue;
-    for (int row = 0; row < kGlyphHeight; ++row) {
-      for (int column = 0; column < kGlyphWidth; ++column) {
-        if ((rows[row] >> (kGlyphWidth - 1 - column) & 1) == 0) continue;
+    for (int row = 0; row < kVeskGlyphSize; ++row) {
+      const uint8_t bits = rows[kVeskGlyphSize - 1 - row];
+      for (int column = 0; column < kVeskGlyphSize; ++column) {
+        if ((bits & (0x80u >> column)) == 0) continue;
         fillRect(x + column * scale, y + row * scale, x + (column + 1) * scale, y + (row + 1) * scale, color);
       }
     }
-    x += (kGlyphWidth + 1) * scale;
+    x += kVeskGlyphSize * scale;
   }
 }
 

@@ -29,8 +29,8 @@ public:
   void fillDisc(int cx, int cy, int radius, Rgb color);
   void ring(int cx, int cy, int inner, int outer, Rgb color);
   void fillTriangle(int ax, int ay, int bx, int by, int cx, int cy, Rgb color);
-  // Text in the 5 by 7 face, each face pixel scale by scale, one face pixel
-  // between letters; characters the face lacks are left out.
+  // Text in the message screen's 8 by 8 font, each font pixel scale by
+  // scale; characters the font lacks are left out.
   void text(const std::string& line, int x, int y, int scale, Rgb color);
   // The width text takes at a scale.
   static int textWidth(const std::string& line, int scale);

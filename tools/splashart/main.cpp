@@ -1,10 +1,10 @@
 // splashart OUTPUT_DIR: draws the loading screen's pictures (the opening
 // logo, the title, the maker's logo, two scenes and the version digits) into
 // Targa files in the output directory. Every picture is drawn from shapes
-// and the built-in letter face, so the same build always makes the same
-// files.
+// and the message screen's built-in font, so the same build always makes
+// the same files.
 #include "Canvas.h"
-#include "Glyphs.h"
+#include "util/linux/vesk_messagefont.h"
 
 #include <sys/stat.h>
 
@@ -31,8 +31,8 @@ Canvas numbers() {
     const int top = kSize - (row + 1) * kCell;
     for (int column = 0; column < kCells; ++column) {
       const std::string character(1, grid[row][column]);
-      const int x = column * kCell + (kCell - kGlyphWidth * kScale) / 2;
-      const int y = top + (kCell - kGlyphHeight * kScale) / 2;
+      const int x = column * kCell + (kCell - kVeskGlyphSize * kScale) / 2;
+      const int y = top + (kCell - kVeskGlyphSize * kScale) / 2;
       canvas.text(character, x, y, kScale, kWhite);
     }
   }
@@ -59,9 +59,9 @@ Canvas title() {
     canvas.fillTriangle(x, 256, x + 60, 170 + (peak % 3) * 15, x + 130, 256, {30, 20, 40});
   }
   const std::string name = "QUINTAVER";
-  const int width = Canvas::textWidth(name, 8);
-  canvas.text(name, (512 - width) / 2 + 4, 54, 8, {60, 20, 10});
-  canvas.text(name, (512 - width) / 2, 50, 8, {255, 230, 160});
+  const int width = Canvas::textWidth(name, 6);
+  canvas.text(name, (512 - width) / 2 + 4, 54, 6, {60, 20, 10});
+  canvas.text(name, (512 - width) / 2, 50, 6, {255, 230, 160});
   return canvas;
 }
 
