@@ -31,6 +31,8 @@ int32_t readCommandNumber(const std::string& word) {
   return static_cast<int32_t>(read);
 }
 
+bool TogglePause::showInHelp() { return true; }
+
 TogglePause::TogglePause() : ConsoleCommand("togglepause") {}
 
 std::string TogglePause::executeArgs(const Words& words) {
@@ -41,6 +43,8 @@ std::string TogglePause::executeArgs(const Words& words) {
 }
 
 std::string TogglePause::getUsage() { return "TogglePause - Pauses or unpauses the game when during competition.\n"; }
+
+bool DrawBoundingBoxes::showInHelp() { return true; }
 
 DrawBoundingBoxes::DrawBoundingBoxes() : ConsoleCommand("drawboundingboxes") {}
 
@@ -53,6 +57,8 @@ std::string DrawBoundingBoxes::executeArgs(const Words& words) {
 std::string DrawBoundingBoxes::getUsage() {
   return "DrawBoundingBoxes <0/1> - Sets drawing of bounding boxes in game mode on or off.\n";
 }
+
+bool ToggleBoundingBoxes::showInHelp() { return true; }
 
 ToggleBoundingBoxes::ToggleBoundingBoxes() : ConsoleCommand("toggleboundingboxes") {}
 
@@ -80,6 +86,8 @@ std::string ToggleDebugVectors::getUsage() {
 }
 
 bool ToggleDebugVectors::showInHelp() { return false; }
+
+bool PlayTrack::showInHelp() { return true; }
 
 PlayTrack::PlayTrack() : ConsoleCommand("playtrack") {}
 

@@ -16,6 +16,7 @@ public:
   TogglePause();
   std::string executeArgs(const Words& words) override;
   std::string getUsage() override;
+  bool showInHelp() override;
 };
 
 // "drawboundingboxes <0/1>": any number but 0 switches the drawing on.
@@ -24,6 +25,7 @@ public:
   DrawBoundingBoxes();
   std::string executeArgs(const Words& words) override;
   std::string getUsage() override;
+  bool showInHelp() override;
 };
 
 class ToggleBoundingBoxes : public ConsoleCommand {
@@ -31,6 +33,7 @@ public:
   ToggleBoundingBoxes();
   std::string executeArgs(const Words& words) override;
   std::string getUsage() override;
+  bool showInHelp() override;
 };
 
 // Not listed in help.
@@ -48,6 +51,7 @@ public:
   PlayTrack();
   std::string executeArgs(const Words& words) override;
   std::string getUsage() override;
+  bool showInHelp() override;
 };
 
 // A command word read as a decimal number: leading blanks and a sign are

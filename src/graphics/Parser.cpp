@@ -2,6 +2,7 @@
 
 #include "assets/PackedFile.h"
 #include "graphics/Structure.h"
+#include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 
 namespace Parser {
@@ -14,6 +15,8 @@ bool load(const std::string& modelFile, graphics::Structure& target, int) {
   }
   graphics::Structure loaded;
   loaded.setModelName(modelFile);
+  loaded.setWrap(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S),
+                 TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T));
   target = loaded;
   return true;
 }
