@@ -4,6 +4,7 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "util/CommandProcessor.h"
+#include "util/NamedValueTable.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,14 @@ TEST_F(CommandQueueFixture, QueuedEventsHoldTheCommandLinesBack) {
   EXPECT_TRUE(CommandProcessor::getInstance()->isPaused());
   processQueuedEvents();
   EXPECT_FALSE(CommandProcessor::getInstance()->hasQueuedCommands());
+}
+
+TEST_F(CommandQueueFixture, AQuitSeenDuringStartUpRunsNoFrame) {
+  // A quit request taken while the opening screens wait sets the flag; the
+  // loop then makes no pass and the game goes straight to its shut-down.
+  namedCounts().set("MemSnapshotFrames", 5);  // every pass counts it down
+  GameState::setQuitting(true);
+  runFrameLoop();
+  EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 5);
+  namedCounts().set("MemSnapshotFrames", 0);
 }
