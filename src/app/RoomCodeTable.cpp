@@ -2,6 +2,7 @@
 
 #include "assets/PackedFile.h"
 #include "util/ErrorLog.h"
+#include "util/StringUtil.h"
 
 #include <vector>
 
@@ -10,18 +11,7 @@ namespace {
 // Carriage returns separate words too, so a file with CR-LF line ends maps
 // both ways like any other.
 const char* const kWordSeparators = " \t\r\n";
-constexpr size_t kWordsPerLine = 2;
-
-std::vector<std::string> splitWords(const std::string& line) {
-  std::vector<std::string> words;
-  size_t start = line.find_first_not_of(kWordSeparators);
-  while (start != std::string::npos) {
-    const size_t end = line.find_first_of(kWordSeparators, start);
-    words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    start = end == std::string::npos ? end : line.find_first_not_of(kWordSeparators, end);
-  }
-  return words;
-}
+constexpr int kWordsPerLine = 2;
 
 std::string cutAtLineEnd(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
@@ -41,8 +31,8 @@ void RoomCodeTable::load(const std::string& fileName) {
 }
 
 void RoomCodeTable::readLine(const std::string& fileName, const std::string& line) {
-  const std::vector<std::string> words = splitWords(line);
-  if (words.size() != kWordsPerLine) {
+  std::vector<std::string> words;
+  if (tokenize(line, kWordSeparators, words) != kWordsPerLine) {
     ErrorLog::printWarning("GameState::getRoomModelName: Ignoring invalid line in %s: %s\n", fileName.c_str(),
                            cutAtLineEnd(line).c_str());
     return;
