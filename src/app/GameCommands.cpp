@@ -31,8 +31,6 @@ int32_t readCommandNumber(const std::string& word) {
   return static_cast<int32_t>(read);
 }
 
-bool TogglePause::showInHelp() { return true; }
-
 TogglePause::TogglePause() : ConsoleCommand("togglepause") {}
 
 std::string TogglePause::executeArgs(const Words& words) {
@@ -44,7 +42,7 @@ std::string TogglePause::executeArgs(const Words& words) {
 
 std::string TogglePause::getUsage() { return "TogglePause - Pauses or unpauses the game when during competition.\n"; }
 
-bool DrawBoundingBoxes::showInHelp() { return true; }
+bool TogglePause::showInHelp() { return true; }
 
 DrawBoundingBoxes::DrawBoundingBoxes() : ConsoleCommand("drawboundingboxes") {}
 
@@ -58,7 +56,7 @@ std::string DrawBoundingBoxes::getUsage() {
   return "DrawBoundingBoxes <0/1> - Sets drawing of bounding boxes in game mode on or off.\n";
 }
 
-bool ToggleBoundingBoxes::showInHelp() { return true; }
+bool DrawBoundingBoxes::showInHelp() { return true; }
 
 ToggleBoundingBoxes::ToggleBoundingBoxes() : ConsoleCommand("toggleboundingboxes") {}
 
@@ -71,6 +69,8 @@ std::string ToggleBoundingBoxes::executeArgs(const Words& words) {
 std::string ToggleBoundingBoxes::getUsage() {
   return "ToggleBoundingBoxes - Toggles drawing of bounding boxes in game mode.\n";
 }
+
+bool ToggleBoundingBoxes::showInHelp() { return true; }
 
 ToggleDebugVectors::ToggleDebugVectors() : ConsoleCommand("toggledebugvectors") {}
 
@@ -87,8 +87,6 @@ std::string ToggleDebugVectors::getUsage() {
 
 bool ToggleDebugVectors::showInHelp() { return false; }
 
-bool PlayTrack::showInHelp() { return true; }
-
 PlayTrack::PlayTrack() : ConsoleCommand("playtrack") {}
 
 std::string PlayTrack::executeArgs(const Words& words) {
@@ -98,3 +96,5 @@ std::string PlayTrack::executeArgs(const Words& words) {
 }
 
 std::string PlayTrack::getUsage() { return "PlayTrack - Starts playing a CD track.\n"; }
+
+bool PlayTrack::showInHelp() { return true; }
