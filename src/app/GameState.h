@@ -7,16 +7,13 @@
 // share, the key-binding map, the room-code table and the sky box. Main
 // thread only; nothing is saved, every value starts anew with each run.
 #include "event/EventMap.h"
+#include "graphics/Structure.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class FrameDrawer;
-class SoundFX;
-namespace graphics {
-class Structure;
-}
 
 namespace GameState {
 
