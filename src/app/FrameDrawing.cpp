@@ -42,6 +42,14 @@ const EngineGLCalls sEngineGLCalls;
 // The command lives as long as the program; it registers itself.
 SetGammaCommand sSetGammaCommand;
 
+// The game state makes the drawer of each mode through this.
+struct FrameDrawerInstaller {
+  FrameDrawerInstaller() { GameState::setFrameDrawerMaker(&makeFrameDrawer); }
+};
+const FrameDrawerInstaller sFrameDrawerInstaller;
+
+}  // namespace
+
 std::unique_ptr<FrameDrawer> makeFrameDrawer(GameState::DrawerKind kind) {
   switch (kind) {
     case GameState::DrawerKind::kGame: return std::make_unique<GameFrameDrawer>();
@@ -50,14 +58,6 @@ std::unique_ptr<FrameDrawer> makeFrameDrawer(GameState::DrawerKind kind) {
   }
   return nullptr;
 }
-
-// The game state makes the drawer of each mode through this.
-struct FrameDrawerInstaller {
-  FrameDrawerInstaller() { GameState::setFrameDrawerMaker(&makeFrameDrawer); }
-};
-const FrameDrawerInstaller sFrameDrawerInstaller;
-
-}  // namespace
 
 void DrawFrame() {
   FrameDrawer* drawer = GameState::getFrameDrawer();

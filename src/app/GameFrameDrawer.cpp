@@ -1,5 +1,6 @@
 #include "app/GameFrameDrawer.h"
 
+#include "app/Countdown.h"
 #include "app/GLErrors.h"
 #include "app/GLFunctions.h"
 #include "app/GameState.h"
@@ -10,6 +11,7 @@
 #include "graphics/LightManager.h"
 #include "graphics/ParticleSystemManager.h"
 #include "gui/ComponentTree.h"
+#include "util/SlowableClock.h"
 #include "util/Vector.h"
 #include "world/DrawBoundingBoxesFunctor.h"
 #include "world/ObjectPool.h"
@@ -71,8 +73,7 @@ void GameFrameDrawer::draw() {
   }
   if (GameState::getDrawDebugVectors()) drawDebugVectors();
   enableGLCap(GL_DEPTH_TEST);
-  // The pre-game countdown updates here, with the frame's graphics time
-  // step, once it is built.
+  Countdown::getInstance()->update(SlowableClock::getInstance()->getGraphicsDeltaT());
   ComponentTree::getInstance()->draw();
   expireDebugVectors();
   expireDebugBoxes();

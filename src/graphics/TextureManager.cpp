@@ -3,6 +3,12 @@
 #include <memory>
 #include <vector>
 
+namespace {
+GLint sWrapS = GL_REPEAT;
+GLint sWrapT = GL_REPEAT;
+bool sClampToEdge = false;
+}  // namespace
+
 namespace TextureManager {
 namespace {
 
@@ -40,4 +46,19 @@ graphics::Texture* getTexture(Handle handle) {
   return all[static_cast<size_t>(handle)].get();
 }
 
+GLint getIdealTexParameter(GLenum parameter) {
+  if (parameter == GL_TEXTURE_WRAP_S) return sWrapS;
+  if (parameter == GL_TEXTURE_WRAP_T) return sWrapT;
+  return 0;
+}
+
+void setIdealTexParameter(GLenum target, GLenum parameter, GLint value) {
+  if (target != GL_TEXTURE_2D) return;
+  if (parameter == GL_TEXTURE_WRAP_S) sWrapS = value;
+  if (parameter == GL_TEXTURE_WRAP_T) sWrapT = value;
+}
+
 }  // namespace TextureManager
+
+bool hasClampToEdge() { return sClampToEdge; }
+void setClampToEdge(bool available) { sClampToEdge = available; }

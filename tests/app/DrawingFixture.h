@@ -3,6 +3,7 @@
 
 #include "FakeDisplay.h"
 #include "RecordingGL.h"
+#include "app/FrameDrawing.h"
 #include "app/GameState.h"
 #include "app/StartupValues.h"
 #include "support/ConfigScope.h"
@@ -32,6 +33,7 @@ public:
 struct DrawingTest : testing::Test {
   void SetUp() override {
     GameState::reset();
+    GameState::setFrameDrawerMaker(&makeFrameDrawer);
     registerDebugFlags();
   }
   void TearDown() override { GameState::reset(); }

@@ -1,5 +1,7 @@
 #include "DrawingFixture.h"
 #include "app/ConsoleFrameDrawer.h"
+#include "app/Countdown.h"
+#include "gui/vcButton.h"
 #include "app/GameFrameDrawer.h"
 #include "app/ViewerFrameDrawer.h"
 #include "consoleqv/Console.h"
@@ -37,7 +39,17 @@ void setSkybox() {
 }
 
 struct FrameDrawers : DrawingTest {
+  // The countdown's button, which the game drawer's countdown step finds.
+  void SetUp() override {
+    DrawingTest::SetUp();
+    Countdown::getInstance()->reset();
+    ComponentTree::getInstance()->clear();
+    ComponentTree::getInstance()->addRoot(Countdown::kLayoutName);
+    ComponentTree::getInstance()->addComponent(std::make_unique<vcButton>(Countdown::kButtonName, 0.0f, 3.0f, false));
+  }
   void TearDown() override {
+    ComponentTree::getInstance()->clear();
+    Countdown::getInstance()->reset();
     ObjectPool::clear();
     LightManager::enableVertexLighting();
     DrawingTest::TearDown();
@@ -83,6 +95,17 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   EXPECT_EQ(debugDrawingCounts().drawn, debugBefore.drawn) << "no debug vectors unless asked for";
   EXPECT_EQ(debugDrawingCounts().vectorsExpired, debugBefore.vectorsExpired + 1);
   EXPECT_EQ(debugDrawingCounts().boxesExpired, debugBefore.boxesExpired + 1);
+}
+
+TEST_F(FrameDrawers, TheGameDrawerRunsTheCountdownEveryFrame) {
+  Countdown::getInstance()->start();
+  bool shown = false;
+  ASSERT_TRUE(ComponentTree::getInstance()->getRootActiveState(Countdown::kLayoutName, shown));
+  EXPECT_FALSE(shown);
+  GameFrameDrawer().draw();
+  ASSERT_TRUE(ComponentTree::getInstance()->getRootActiveState(Countdown::kLayoutName, shown));
+  EXPECT_TRUE(shown) << "a counting countdown shows its layout when it is updated";
+  World::getInstance()->unpause();
 }
 
 TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDrawsBoxesOverEverything) {
