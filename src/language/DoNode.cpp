@@ -44,7 +44,7 @@ void DoNode::xgen(CodeStream& code) {
   auto topLabel = std::make_unique<OpLabel>();
   OpLabel* top = topLabel.get();
   auto exitLabel = std::make_unique<OpLabel>();
-  ExitGenInfo exit(*this, exitLabel.get());
+  ExitGenInfo exitRecord(*this, exitLabel.get());
   StmtTraceBack record("DO");
   code.commentLine("DO");
   code.append(std::move(topLabel));

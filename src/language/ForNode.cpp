@@ -53,7 +53,7 @@ void ForNode::xgen(CodeStream& code) {
   OpLabel* loop = loopLabel.get();
   auto exitLabel = std::make_unique<OpLabel>();
   OpLabel* exitTarget = exitLabel.get();
-  ExitGenInfo exit(*this, exitTarget);
+  ExitGenInfo exitRecord(*this, exitTarget);
   StmtTraceBack record("FOR");
   TypeInfo* type = mVariable->getType();
   TypeInfo* integer = TypeList::getInteger();

@@ -44,7 +44,7 @@ void ProcNode::generate(CodeStream& code, const std::string& frameName) {
     return;
   }
   auto exitLabel = std::make_unique<OpLabel>();
-  ExitGenInfo exit(*this, exitLabel.get());
+  ExitGenInfo exitRecord(*this, exitLabel.get());
   code.commentLine("SUB/FUNCTION prolog");
   code.append(std::make_unique<MethodLabel>(frameName, mProcedure));
   code.append(OPCODE_B2CPUSH->make(mFrameClass, nullptr));

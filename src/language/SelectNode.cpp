@@ -42,7 +42,7 @@ void SelectNode::xgen(CodeStream& code) {
   }
   auto exitLabel = std::make_unique<OpLabel>();
   OpLabel* exitTarget = exitLabel.get();
-  ExitGenInfo exit(*this, exitTarget);
+  ExitGenInfo exitRecord(*this, exitTarget);
   TypeInfo* type = mSelector->getType();
   code.commentLine("SELECT");
   mSelector->gen(code);
