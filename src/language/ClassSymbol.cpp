@@ -44,6 +44,12 @@ std::string ClassSymbol::toString() const {
   return text.str();
 }
 
+void ClassSymbol::dump(int level) {
+  IndentScope scope;
+  dumpStream.getStream() << scope.entryIndent() << "class " << getName() << std::endl;
+  if (mMembers) mMembers->dump(level + 1);
+}
+
 void ClassSymbol::setParent(Symbol*) {}
 
 Symbol* ClassSymbol::getParent() const { return getBaseClass(); }

@@ -23,6 +23,8 @@ public:
   ~ClassSymbol() override;
 
   // "name (0x5)" with the class ID of its type.
+  // "class Name", then its members one step deeper.
+  void dump(int level) override;
   std::string toString() const override;
   // A class has no parent symbol; its parent is its base class.
   void setParent(Symbol* parent) override;

@@ -24,6 +24,10 @@ void GeneralSymbolTable::gen(CodeStream& code) {
   for (Symbol* symbol : mSymbols) symbol->gen(code);
 }
 
+void GeneralSymbolTable::dump(int level) const {
+  for (Symbol* symbol : mSymbols) symbol->dump(level);
+}
+
 // Both copy the other table's list first: it may be this table.
 void GeneralSymbolTable::addAll(GeneralSymbolTable& other) {
   const std::vector<Symbol*> symbols = other.mSymbols;

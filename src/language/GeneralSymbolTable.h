@@ -26,6 +26,8 @@ public:
   void gen(CodeStream& code) override;
   int count() const override { return static_cast<int>(mSymbols.size()); }
 
+  // Lists every symbol, in table order, on the listing stream.
+  void dump(int level) const;
   void addAll(GeneralSymbolTable& other);
   // Skips every symbol named "this" (any case).
   void addAllButThis(GeneralSymbolTable& other);

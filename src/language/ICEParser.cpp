@@ -1,6 +1,8 @@
 #include "language/ICEParser.h"
 
+#include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
+#include "language/Dumpable.h"
 #include "language/CompilerError.h"
 #include "language/TypeList.h"
 #include "language/VMFCache.h"
@@ -77,6 +79,11 @@ const char* ICEParser::getSourceFileName() const {
 }
 
 void ICEParser::generateCode(CodeStream& code) { mClassTable.gen(code); }
+
+void ICEParser::dumpClasses(std::ostream& out) {
+  dumpStream.setStream(&out);
+  for (ClassSymbol* symbol : mClassTable) symbol->dump(0);
+}
 
 std::string ICEParser::getSearchPath() const {
   std::vector<std::string> directories = mCache->getSearchDirectories();

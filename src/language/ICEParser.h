@@ -62,6 +62,10 @@ public:
 
   // Code for every class of the class table.
   void generateCode(CodeStream& code);
+  // The class-set listing: points the listing stream at out, where it
+  // stays, and lists every class of the class table with its members and
+  // the trees of its procedures.
+  void dumpClasses(std::ostream& out);
   // The cache's class search path as compiled-class files store it: the
   // directories without their trailing '/', joined with ';' (by default
   // "Vehicles;Components/Physical;Components/Logical;Include;Scenarios").

@@ -3,6 +3,7 @@
 #include "assets/VmfClassWriters.h"
 #include "language/FunctionNode.h"
 #include "language/InitProcNode.h"
+#include "language/IndentScope.h"
 #include "language/TypeInfo.h"
 #include "language/VarSymbol.h"
 
@@ -24,6 +25,20 @@ ProcSymbol::ProcSymbol(std::string name, TypeInfo* resultType, int token)
 ProcSymbol::~ProcSymbol() = default;
 
 void ProcSymbol::gen(CodeStream& code) { mBody->gen(code); }
+
+void ProcSymbol::dump(int level) {
+  {
+    IndentScope scope;
+    std::ostream& out = dumpStream.getStream();
+    out << scope.entryIndent();
+    if (getType()) {
+      out << "function " << getName() << "() as " << getType()->getName() << std::endl;
+    } else {
+      out << "sub " << getName() << "()" << std::endl;
+    }
+  }
+  mBody->dump(level);
+}
 
 bool ProcSymbol::walk(ClassWalker& walker, int, bool) {
   constexpr int kResultKind = 3;

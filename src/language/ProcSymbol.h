@@ -28,6 +28,9 @@ public:
   // defined in this file, else an RM chunk.
   bool writeVMF(ChuffChunkWriter& parent, bool definition) override;
 
+  // "function name() as Type" or "sub name()", then the procedure's tree.
+  void dump(int level) override;
+
   virtual bool isUserProc() const = 0;
   virtual bool isInit() const { return false; }
 

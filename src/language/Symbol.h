@@ -2,6 +2,7 @@
 #define QV_LANGUAGE_SYMBOL_H
 
 #include "assets/VmfRecords.h"
+#include "language/Dumpable.h"
 #include "language/HeapTracker.h"
 #include "language/MemberIDPool.h"
 #include "language/Operand.h"
@@ -19,7 +20,7 @@ class TypeInfo;
 // the compilation's arena (HeapTracker); the tables they are entered into
 // only point at them. Instructions take member and class symbols as their
 // operands.
-class Symbol : public HeapTracker, public Operand {
+class Symbol : public HeapTracker, public Operand, public Dumpable<'T'> {
 public:
   // A symbol of the last category (classes, constants): ID 0, public, not
   // referenced, no parent.
@@ -30,6 +31,9 @@ public:
 
   // "name (0x1a)": the name and the member ID in hexadecimal.
   virtual std::string toString() const;
+  // Symbols are listed by the class-set listing (ICEParser::dumpClasses)
+  // through Dumpable::dump.
+  //
   // The operand as the listing shows it: the same text.
   std::string text() const override { return toString(); }
   // The class a member belongs to.

@@ -1,6 +1,8 @@
 #include "language/UserProcSymbol.h"
 
 #include "language/GeneralSymbolTable.h"
+#include "language/ProcNode.h"
+#include "language/TypeInfo.h"
 #include "language/VarSymbol.h"
 
 UserProcSymbol::UserProcSymbol(std::string name, TypeInfo* resultType, int token, GeneralSymbolTable* scope)
@@ -9,6 +11,18 @@ UserProcSymbol::UserProcSymbol(std::string name, TypeInfo* resultType, int token
 }
 
 UserProcSymbol::~UserProcSymbol() = default;
+
+void UserProcSymbol::dump(int level) {
+  IndentScope scope;
+  std::ostream& out = dumpStream.getStream();
+  const char* kind = getType() ? "function" : "sub";
+  out << scope.entryIndent() << kind << " " << getName() << "()";
+  if (getType()) out << " as " << getType()->getName();
+  out << std::endl;
+  if (mScope) mScope->dump(level + 1);
+  getBody()->dump(level + 1);
+  out << scope.entryIndent() << "end " << kind << std::endl;
+}
 
 void UserProcSymbol::setScope(GeneralSymbolTable* scope) {
   mScope = scope;

@@ -12,6 +12,9 @@ public:
   ~UserProcSymbol() override;
 
   bool isUserProc() const override { return true; }
+  // The head line, the scope's symbols, the procedure's tree and an
+  // "end" line.
+  void dump(int level) override;
 
   GeneralSymbolTable* getScope() const { return mScope; }
   // Takes the scope and appends its variables, in table order, as

@@ -11,6 +11,8 @@ public:
 
   // Walks the class of its type.
   bool walk(ClassWalker& walker, int kind, bool isPublic) override;
+  // "name as Type".
+  void dump(int level) override;
   // One FL chunk: its type code, element type code 0, the definition flag.
   bool writeVMF(ChuffChunkWriter& parent, bool definition) override;
 };

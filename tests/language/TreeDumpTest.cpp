@@ -1,6 +1,7 @@
 #include "CompilerTestSupport.h"
 
 #include "language/AndExpr.h"
+#include "language/BuiltInProc.h"
 #include "language/BodyNode.h"
 #include "language/CaseClause.h"
 #include "language/ClassSymbol.h"
@@ -17,6 +18,7 @@
 #include "language/FunctionNode.h"
 #include "language/GeneralSymbolTable.h"
 #include "language/HandlerExpr.h"
+#include "language/ICEParser.h"
 #include "language/IDivExpr.h"
 #include "language/IfClause.h"
 #include "language/IfNode.h"
@@ -251,4 +253,47 @@ TEST_F(TreeDump, ProcedureNodesListTheirPartsAtTheirDepths) {
             "  ProcNode\n"
             "    BodyNode\n"
             "      ExitNode for function\n");
+}
+
+TEST_F(TreeDump, TheClassSetListingNamesClassesMembersAndProcedureTrees) {
+  auto robot = new ClassSymbol("Robot", nullptr);
+  robot->setType(TypeList::getInstance()->getUserType("Robot", nullptr, robot));
+  robot->getMembers()->add(var("speed", TypeList::getFloat()));
+  GeneralSymbolTable* scope = robot->getMembers()->newScope();
+  scope->add(var("gear"));
+  auto drive = new UserProcSymbol("drive", nullptr, 4, scope);
+  drive->getBody()->getBody()->add(new SetNode(new VarLvalue(var("gear")), new IntConst(1)));
+  robot->getMembers()->add(drive);
+  auto range = new UserProcSymbol("range", TypeList::getFloat(), 5, new GeneralSymbolTable);
+  static_cast<FunctionNode*>(range->getBody())->setResultVar(var("range", TypeList::getFloat()));
+  robot->getMembers()->add(range);
+  ICEParser::getInstance()->getClassTable().add(robot);
+
+  std::ostringstream out;
+  ICEParser::getInstance()->dumpClasses(out);
+  dumpStream.setStream(nullptr);
+  EXPECT_EQ(out.str(),
+            "class Robot\n"
+            "  speed as Float\n"
+            "  sub drive()\n"
+            "    gear as Integer\n"
+            "    ProcNode\n"
+            "      BodyNode\n"
+            "        SetNode\n"
+            "          VarLvalue gear\n"
+            "          IntConst (1)\n"
+            "  end sub\n"
+            "  function range() as Float\n"
+            "    FunctionNode range as Float\n"
+            "      ProcNode\n"
+            "        BodyNode\n"
+            "  end function\n");
+  EXPECT_EQ(dumpIndent, "");
+
+  // A built-in procedure lists its head and its tree at the same depth.
+  std::ostringstream builtin;
+  dumpStream.setStream(&builtin);
+  BuiltInProc("beep", nullptr, "", 99).dump(0);
+  dumpStream.setStream(nullptr);
+  EXPECT_EQ(builtin.str(), "sub beep()\nProcNode\n  BodyNode\n");
 }
