@@ -107,6 +107,10 @@ void DeclarationActions::reduce(uint32_t production) {
     case 15:
       declareSubclass();
       break;
+    case 16:
+    case 17:
+      classScope();
+      break;
     case 18:
       if (ICEYaccStackElement* member = takeResult(1)) {
         if (member->getSymbol()) member->getSymbol()->setPublic(false);
@@ -365,7 +369,8 @@ void DeclarationActions::completeDestroy(ClassSymbol* symbol) {
 }
 
 bool DeclarationActions::memberIsNew(const std::string& name) {
-  if (scopes().empty() || !scopes().top()->find(name, true)) return true;
+  GeneralSymbolTable* members = classScope();
+  if (!members || !members->find(name, true)) return true;
   fatal(XMsg("DUPLICATE_NAME", xarg("name", name)));
   return false;
 }
@@ -373,8 +378,8 @@ bool DeclarationActions::memberIsNew(const std::string& name) {
 void DeclarationActions::declareMember(bool array) {
   ICEYaccStackElement* result = takeResult(0);
   const std::string name = textOf(result);
-  if (scopes().empty() || !memberIsNew(name)) return;
-  GeneralSymbolTable* members = scopes().top();
+  GeneralSymbolTable* members = classScope();
+  if (!members || !memberIsNew(name)) return;
   auto owner = dynamic_cast<ClassSymbol*>(members->getOwner());
   if (!check(owner != nullptr, "clSym")) return;
   TypeInfo* type = typeOf(el(array ? 5 : 2));
@@ -397,15 +402,16 @@ void DeclarationActions::declareMember(bool array) {
 }
 
 GeneralSymbolTable* DeclarationActions::newParameterTable() {
-  GeneralSymbolTable* table = scopes().top()->newScope();
+  GeneralSymbolTable* members = classScope();
+  if (!members) return nullptr;
+  GeneralSymbolTable* table = members->newScope();
   table->setOwnIDs(true);
   table->add(new VarSymbol(kThisName, nullptr, kThisKind));
   return table;
 }
 
 void DeclarationActions::openParameters() {
-  if (scopes().empty()) return;
-  scopes().push(newParameterTable());
+  if (GeneralSymbolTable* table = newParameterTable()) scopes().push(table);
 }
 
 void DeclarationActions::declareParameter() {
@@ -426,9 +432,9 @@ void DeclarationActions::procedureHead(uint32_t production) {
   }
   if (scopes().empty()) return;
   GeneralSymbolTable* params = withList ? scopes().pop() : newParameterTable();
-  if (!params || scopes().empty()) return;
+  GeneralSymbolTable* members = classScope();
+  if (!params || !members) return;
 
-  GeneralSymbolTable* members = scopes().top();
   if (params->count() - 1 > kMaxParameters) {
     fatal(XMsg("TOO_MANY_PARAMS", xarg("name", name)));
     return;
@@ -459,8 +465,9 @@ void DeclarationActions::procedureHead(uint32_t production) {
 
 UserProcSymbol* DeclarationActions::declareProcedure(const std::string& name, TypeInfo* resultType,
                                                       GeneralSymbolTable* params) {
-  ClassSymbol* owner = front().getCurrentClass();
-  if (!owner || !params || scopes().empty()) return nullptr;
+  ClassSymbol* owner = front().getCurrentClassIfAny();
+  GeneralSymbolTable* members = classScope();
+  if (!owner || !params || !members) return nullptr;
   TypeInfo* classType = owner->getType();
   const bool init = Symbol::namesEqual(name, kInitName);
   UserProcSymbol* procedure = nullptr;
@@ -470,7 +477,7 @@ UserProcSymbol* DeclarationActions::declareProcedure(const std::string& name, Ty
   } else {
     procedure = new UserProcSymbol(name, resultType, resultType ? kFuncKind : kSubKind, params);
   }
-  scopes().top()->add(procedure);
+  members->add(procedure);
   scopes().push(params);
   params->setOwner(procedure);
 

@@ -1,10 +1,13 @@
 #include "language/parser/GrammarActions.h"
 
+#include "language/ClassSymbol.h"
 #include "language/ExprList.h"
+#include "language/GeneralSymbolTable.h"
 #include "language/ExprNode.h"
 #include "language/ICEParser.h"
 #include "language/ProcSymbol.h"
 #include "language/TypeInfo.h"
+#include "language/UserProcSymbol.h"
 #include "language/UserType.h"
 #include "language/VarSymbol.h"
 #include "language/parser/GrammarState.h"
@@ -41,6 +44,19 @@ ExprNode* GrammarActions::exprOf(const ICEYaccStackElement* element) { return no
 ClassSymbol* GrammarActions::classOf(const TypeInfo* type) {
   auto user = dynamic_cast<const UserType*>(type);
   return user ? user->getClassSymbol() : nullptr;
+}
+
+GeneralSymbolTable* GrammarActions::procedureScope() {
+  return scopes().unwindTo([](const GeneralSymbolTable* table) {
+    return dynamic_cast<const UserProcSymbol*>(table->getOwner()) != nullptr;
+  });
+}
+
+GeneralSymbolTable* GrammarActions::classScope() {
+  ClassSymbol* current = ICEParser::exists() ? front().getCurrentClassIfAny() : nullptr;
+  if (!current) return nullptr;
+  GeneralSymbolTable* members = current->getMembers();
+  return scopes().unwindTo([members](const GeneralSymbolTable* table) { return table == members; });
 }
 
 VarSymbol* GrammarActions::thisVariable() {

@@ -54,6 +54,11 @@ protected:
   static ExprNode* exprOf(const ICEYaccStackElement* element);
   // The class symbol of a class type; none for other types.
   static ClassSymbol* classOf(const TypeInfo* type);
+  // The table of the procedure being read, or the member table of the class
+  // being read, with whatever a broken line left open above it removed;
+  // none outside one.
+  static GeneralSymbolTable* procedureScope();
+  static GeneralSymbolTable* classScope();
   // The THIS variable of the procedure being read; none outside one.
   static VarSymbol* thisVariable();
 

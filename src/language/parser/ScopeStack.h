@@ -19,6 +19,16 @@ public:
   // Pops down to and including the table when it is on the stack, so a
   // scope left open by a broken declaration goes with it.
   void popTo(const GeneralSymbolTable* table);
+  // Pops the tables above the innermost one whose owner passes the test
+  // (what a line broken off after a dot left open); that table, or none.
+  template <class Test>
+  GeneralSymbolTable* unwindTo(Test owns) {
+    size_t keep = mTables.size();
+    while (keep > 0 && !owns(mTables[keep - 1])) --keep;
+    if (keep == 0) return nullptr;
+    mTables.resize(keep);
+    return mTables.back();
+  }
   // The innermost table; none (assertion "size() != 0") when empty.
   GeneralSymbolTable* top() const;
   // Asks each table from the innermost outward, each through its parents.

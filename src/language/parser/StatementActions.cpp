@@ -46,12 +46,10 @@ void StatementActions::reduce(uint32_t production) {
       fatal(XMsg("UNDEFINED_VAR", xarg("badsym", textOf(el(0)))));
       break;
     case 69:
-      takeResult(0);
-      addToCurrentBody(1);
-      break;
     case 70:
       takeResult(0);
-      addToCurrentBody(0);
+      procedureScope();
+      addToCurrentBody(production == 69 ? 1 : 0);
       break;
     case 73:
       if (ICEYaccStackElement* result = takeResult(0)) result->setNode(nullptr);
@@ -195,14 +193,15 @@ void StatementActions::declareLocal(bool array) {
   if (!result) return;
   result->setNode(nullptr);
   TypeInfo* type = typeOf(el(array ? 5 : 2));
-  if (!type || scopes().empty()) return;  // the type specification reported why
+  GeneralSymbolTable* scope = procedureScope();
+  if (!type || !scope) return;  // the type specification reported why
   const std::string name = textOf(result);
   if (!array) {
-    scopes().top()->add(new VarSymbol(name, type, kLocalKind));
+    scope->add(new VarSymbol(name, type, kLocalKind));
     return;
   }
   auto variable = new ArraySymbol(name, type, kLocalKind);
-  scopes().top()->add(variable);
+  scope->add(variable);
   ICEYaccStackElement* size = el(2);
   ExprNode* sizeNode = exprOf(size);
   if (!sizeNode || !typeOf(size) || !typeOf(size)->isNumeric()) {
