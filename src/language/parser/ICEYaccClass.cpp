@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int32_t kRightParenToken = 22;
+constexpr int32_t kDotToken = 24;
+constexpr int32_t kAssignToken = 37;
 constexpr uint32_t kLastDeclaration = 63;
 constexpr uint32_t kLastStatement = 123;
 constexpr uint32_t kLastOperator = 153;
@@ -84,11 +86,18 @@ int ICEYaccClass::error(uint32_t state, SSLexLexeme* lookahead) {
   std::vector<int32_t> valid = validTokens(state);
   std::string expected;
   bool parenExpected = false;
+  // A name alone on a line: only "=" can follow it (or the "." of a member,
+  // which every object allows).
+  bool assignmentOnly = false;
+  bool otherThanAssignment = false;
   for (int32_t token : valid) {
     if (!expected.empty()) expected += ", ";
     expected += ICELexClass::tokenName(token);
     parenExpected = parenExpected || token == kRightParenToken;
+    assignmentOnly = assignmentOnly || token == kAssignToken;
+    otherThanAssignment = otherThanAssignment || (token != kAssignToken && token != kDotToken);
   }
+  assignmentOnly = assignmentOnly && !otherThanAssignment;
   const char* text = lookahead ? lookahead->text() : "";
   const bool lineEnd = text[0] == '\n';
   const std::string found = lineEnd ? "EOL" : text;
@@ -103,7 +112,7 @@ int ICEYaccClass::error(uint32_t state, SSLexLexeme* lookahead) {
   XMsg message;
   if (parenExpected && found == "=") {
     message = XMsg("UNDECLARED_VARIABLE", file, what, where);
-  } else if (lineEnd && expected == "=") {
+  } else if (lineEnd && assignmentOnly) {
     message = XMsg("MISSING_CALL", file, what, where);
   } else if (parenExpected) {
     message = XMsg("MISSING_expectRParen", file, what, where);
