@@ -118,6 +118,17 @@ TEST_F(GrammarTest, WrongProgramsReportTheirErrorAndNeverCrash) {
       {"class C\n  sub m(x as integer)\n  end sub\nend class\n"
        "class D extends C\n  sub m(x as float)\n  end sub\nend class\n",
        "The name m is already declared"},
+      {"class T\n  sub m(" + [] {
+         std::string list;
+         for (int i = 0; i < 256; ++i) list += (i ? ", p" : "p") + std::to_string(i) + " as integer";
+         return list;
+       }() + ")\n  end sub\nend class\n",
+       "m has more than 255 parameters"},
+      {"const S = \"x\"\nconst N = -S\n", "The sign of this value cannot be changed"},
+      {"class T\n  function f() as integer\n    exit FUNCTION\n  end function\nend class\n",
+       "Exit FUNCTION is not inside a FUNCTION block"},
+      {inClass("    n = " + std::string(300, '(') + "\"deep\"" + std::string(300, ')') + "\n"),
+       "A value of type String cannot be assigned"},
       // Syntax that goes wrong part way.
       {inClass("    n = = 1\n"), "expected"},
       {inClass("    s = \"open\n"), "expected"},

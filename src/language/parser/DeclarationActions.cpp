@@ -242,7 +242,7 @@ void DeclarationActions::enterClass(ClassSymbol* symbol) {
 void DeclarationActions::endClass(bool complete) {
   if (complete) takeResult(1);
   if (scopes().empty()) return;
-  ClassSymbol* symbol = front().getCurrentClass();
+  ClassSymbol* symbol = front().getCurrentClassIfAny();
   if (!symbol) return;
   if (complete) {
     if (symbol->getMembers()->find(kInitName, false)) {
@@ -458,7 +458,7 @@ void DeclarationActions::procedureHead(uint32_t production) {
   }
   UserProcSymbol* procedure = declareProcedure(name, resultType, params);
   if (!procedure) return;
-  procedure->setParent(front().getCurrentClass());
+  procedure->setParent(front().getCurrentClassIfAny());
   procedure->getBody()->setText(textOf(el(0)));
   if (result) result->setSymbol(procedure);
 }
@@ -525,7 +525,7 @@ ClassSymbol* DeclarationActions::makeFrameClass(const std::string& name, General
 void DeclarationActions::procedureEnd() {
   ICEYaccStackElement* head = takeResult(0);
   auto procedure = dynamic_cast<UserProcSymbol*>(head ? head->getSymbol() : nullptr);
-  ClassSymbol* owner = front().getCurrentClass();
+  ClassSymbol* owner = front().getCurrentClassIfAny();
   if (!procedure || !owner || !procedure->getScope()) return;
   GeneralSymbolTable* params = procedure->getScope();
   procedure->getBody()->setFrameClass(makeFrameClass(owner->getName() + "." + textOf(head), params));
