@@ -258,6 +258,18 @@ void DeclarationActions::endClass(bool complete) {
   front().setCurrentClass(nullptr);
 }
 
+ProcSymbol* DeclarationActions::baseProcedure(ClassSymbol* symbol, const char* name, const char* missing) {
+  std::ostream& trace = GrammarState::get().trace();
+  ClassSymbol* base = classOf(symbol->getType()->getParent());
+  if (!base) {
+    trace << symbol->getName() << " has no supertype.\n";
+    return nullptr;
+  }
+  auto procedure = dynamic_cast<ProcSymbol*>(base->getMembers()->find(name, true));
+  if (!procedure) trace << symbol->getName() << missing << "\n";
+  return procedure;
+}
+
 void DeclarationActions::completeInit(ClassSymbol* symbol) {
   std::ostream& trace = GrammarState::get().trace();
   const std::string& name = symbol->getName();
@@ -269,19 +281,11 @@ void DeclarationActions::completeInit(ClassSymbol* symbol) {
     return;
   }
   trace << name << ".Init has no super.Init call.\n";
+  ProcSymbol* baseInit = baseProcedure(symbol, kInitName, " has no super.init.");
+  if (!baseInit) return;
   TypeInfo* baseType = symbol->getType()->getParent();
-  ClassSymbol* base = classOf(baseType);
-  if (!base) {
-    trace << name << " has no supertype.\n";
-    return;
-  }
-  auto baseInit = dynamic_cast<ProcSymbol*>(base->getMembers()->find(kInitName, true));
-  if (!baseInit) {
-    trace << name << " has no super.init.\n";
-    return;
-  }
   if (!sameParameters(init, baseInit)) {
-    error(XMsg("SUPER_INIT_NEEDED", xarg("class", name), xarg("base", base->getName())));
+    error(XMsg("SUPER_INIT_NEEDED", xarg("class", name), xarg("base", classOf(baseType)->getName())));
     return;
   }
   trace << name << " has a super.init; generating implicit call.\n";
@@ -347,19 +351,11 @@ void DeclarationActions::completeDestroy(ClassSymbol* symbol) {
   auto destroy = dynamic_cast<UserProcSymbol*>(symbol->getMembers()->find(kDestroyName, false));
   if (!destroy) return;
   trace << "Class " << name << " has a Destroy method.\n";
-  TypeInfo* baseType = symbol->getType()->getParent();
-  ClassSymbol* base = classOf(baseType);
-  if (!base) {
-    trace << name << " has no supertype.\n";
-    return;
-  }
-  auto baseDestroy = dynamic_cast<ProcSymbol*>(base->getMembers()->find(kDestroyName, true));
+  ProcSymbol* baseDestroy = baseProcedure(symbol, kDestroyName, " has no super.Destroy.");
   // The call passes no arguments, so only a base Destroy without parameters
   // can be called for the class.
-  if (!baseDestroy || baseDestroy->getParamCount() != 0) {
-    trace << name << " has no super.Destroy.\n";
-    return;
-  }
+  if (!baseDestroy || baseDestroy->getParamCount() != 0) return;
+  TypeInfo* baseType = symbol->getType()->getParent();
   auto self = destroy->getScope() ? dynamic_cast<VarSymbol*>(destroy->getScope()->find(kThisName, false)) : nullptr;
   if (!self) return;
   trace << name << " has a super.Destroy; generating call.\n";

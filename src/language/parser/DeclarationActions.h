@@ -33,6 +33,9 @@ private:
   void completeInit(ClassSymbol* symbol);
   void generateInit(ClassSymbol* symbol);
   void completeDestroy(ClassSymbol* symbol);
+  // The procedure of that name that the base class has or inherits; none,
+  // with the trace of why, when there is none.
+  ProcSymbol* baseProcedure(ClassSymbol* symbol, const char* name, const char* missing);
   bool memberIsNew(const std::string& name);
   void declareMember(bool array);
   void openParameters();

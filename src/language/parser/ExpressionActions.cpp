@@ -96,15 +96,25 @@ ConstExpr* ExpressionActions::negatedConstant(const ConstExpr* constant) {
   return nullptr;
 }
 
+bool ExpressionActions::binaryOperands(Operands& operands) {
+  operands.result = takeResult(0);
+  operands.left = exprOf(el(0));
+  operands.right = exprOf(el(2));
+  operands.leftType = typeOf(el(0));
+  operands.rightType = typeOf(el(2));
+  return operands.result && operands.left && operands.right;  // else reported where an operand failed
+}
+
 void ExpressionActions::incompatible() { error(XMsg("INCOMPATIBLE_TYPES", xarg("operator", textOf(el(1))))); }
 
 void ExpressionActions::comparison(uint32_t production) {
-  ICEYaccStackElement* result = takeResult(0);
-  ExprNode* left = exprOf(el(0));
-  ExprNode* right = exprOf(el(2));
-  TypeInfo* leftType = typeOf(el(0));
-  TypeInfo* rightType = typeOf(el(2));
-  if (!left || !right) return;  // reported where the operand failed
+  Operands o;
+  if (!binaryOperands(o)) return;
+  ICEYaccStackElement* result = o.result;
+  ExprNode* left = o.left;
+  ExprNode* right = o.right;
+  TypeInfo* leftType = o.leftType;
+  TypeInfo* rightType = o.rightType;
   TypeInfo* type = leftType && rightType ? leftType->compareType(rightType) : nullptr;
   if (!type) {
     incompatible();
@@ -119,17 +129,17 @@ void ExpressionActions::comparison(uint32_t production) {
     case 128: node = new LeExpr(type, left, right); break;
     default: node = new GeExpr(type, left, right); break;
   }
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void ExpressionActions::arithmetic(uint32_t production) {
-  ICEYaccStackElement* result = takeResult(0);
-  ExprNode* left = exprOf(el(0));
-  ExprNode* right = exprOf(el(2));
-  TypeInfo* leftType = typeOf(el(0));
-  TypeInfo* rightType = typeOf(el(2));
-  if (!left || !right) return;  // reported where the operand failed
+  Operands o;
+  if (!binaryOperands(o)) return;
+  ICEYaccStackElement* result = o.result;
+  ExprNode* left = o.left;
+  ExprNode* right = o.right;
+  TypeInfo* leftType = o.leftType;
+  TypeInfo* rightType = o.rightType;
   TypeInfo* type = leftType && rightType ? leftType->arithmeticType(rightType) : nullptr;
   if (!type || !type->isNumeric()) {
     incompatible();
@@ -157,17 +167,17 @@ void ExpressionActions::arithmetic(uint32_t production) {
     case 131: node = new MinusExpr(type, left, right); break;
     default: node = new TimesExpr(type, left, right); break;
   }
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void ExpressionActions::division(uint32_t production) {
-  ICEYaccStackElement* result = takeResult(0);
-  ExprNode* left = exprOf(el(0));
-  ExprNode* right = exprOf(el(2));
-  TypeInfo* leftType = typeOf(el(0));
-  TypeInfo* rightType = typeOf(el(2));
-  if (!left || !right) return;  // reported where the operand failed
+  Operands o;
+  if (!binaryOperands(o)) return;
+  ICEYaccStackElement* result = o.result;
+  ExprNode* left = o.left;
+  ExprNode* right = o.right;
+  TypeInfo* leftType = o.leftType;
+  TypeInfo* rightType = o.rightType;
   if (!leftType || !rightType || !leftType->isNumeric() || !rightType->isNumeric()) {
     incompatible();
     return;
@@ -189,8 +199,7 @@ void ExpressionActions::division(uint32_t production) {
     case 135: node = new ModExpr(left, right); break;
     default: node = new ExpExpr(left, right); break;
   }
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void ExpressionActions::unaryMinus() {
@@ -214,8 +223,7 @@ void ExpressionActions::unaryMinus() {
     return;
   }
   auto node = new NegExpr(operand);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void ExpressionActions::logicalNot() {
@@ -229,8 +237,7 @@ void ExpressionActions::logicalNot() {
     return;
   }
   auto node = new NotExpr(type, operand);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void ExpressionActions::concatenation(bool start) {
@@ -259,8 +266,7 @@ void ExpressionActions::concatenation(bool start) {
   auto node = new ConcatExpr;
   node->add(left);
   node->add(right);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void ExpressionActions::chain(uint32_t production, bool start) {
@@ -299,6 +305,5 @@ void ExpressionActions::chain(uint32_t production, bool start) {
   }
   node->add(left);
   node->add(right);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }

@@ -24,6 +24,17 @@ public:
   static ConstExpr* negatedConstant(const ConstExpr* constant);
 
 private:
+  // The two operands of a binary operator (elements 0 and 2); false, with
+  // nothing more to report, when one was lost to an earlier error.
+  struct Operands {
+    ICEYaccStackElement* result = nullptr;
+    ExprNode* left = nullptr;
+    ExprNode* right = nullptr;
+    TypeInfo* leftType = nullptr;
+    TypeInfo* rightType = nullptr;
+  };
+  bool binaryOperands(Operands& operands);
+
   void comparison(uint32_t production);
   void arithmetic(uint32_t production);
   void division(uint32_t production);

@@ -41,6 +41,12 @@ std::string GrammarActions::typeName(const TypeInfo* type) { return type ? type-
 
 ExprNode* GrammarActions::exprOf(const ICEYaccStackElement* element) { return nodeOf<ExprNode>(element); }
 
+void GrammarActions::give(ICEYaccStackElement* element, ExprNode* node) {
+  if (!element) return;
+  element->setNode(node);
+  element->setType(node ? node->getType() : nullptr);
+}
+
 ClassSymbol* GrammarActions::classOf(const TypeInfo* type) {
   auto user = dynamic_cast<const UserType*>(type);
   return user ? user->getClassSymbol() : nullptr;

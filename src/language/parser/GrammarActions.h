@@ -52,6 +52,8 @@ protected:
     return element ? dynamic_cast<T*>(element->getNode()) : nullptr;
   }
   static ExprNode* exprOf(const ICEYaccStackElement* element);
+  // The node becomes the element's, with the node's type.
+  static void give(ICEYaccStackElement* element, ExprNode* node);
   // The class symbol of a class type; none for other types.
   static ClassSymbol* classOf(const TypeInfo* type);
   // The table of the procedure being read, or the member table of the class

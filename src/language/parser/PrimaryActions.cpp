@@ -144,8 +144,7 @@ void PrimaryActions::hbound() {
   TypeInfo* type = array->getType();
   if (!type || !type->isArray()) error(XMsg("INVALID_HBOUND", xarg("type", typeName(type))));
   auto node = new HboundExpr(array);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void PrimaryActions::ownMember() {
@@ -224,8 +223,7 @@ void PrimaryActions::dotMember() {
   if (auto subscript = nodeOf<SubscriptLvalue>(result)) {
     subscript->setArray(dot);
   } else {
-    result->setNode(dot);
-    result->setType(dot->getType());
+    give(result, dot);
   }
 }
 
@@ -255,8 +253,7 @@ void PrimaryActions::ownProcedure() {
     return;
   }
   auto receiver = new VarLvalue(self);
-  result->setNode(receiver);
-  result->setType(receiver->getType());
+  give(result, receiver);
 }
 
 void PrimaryActions::procedureName(bool function) {
@@ -284,8 +281,7 @@ void PrimaryActions::call() {
     checkArgumentTypes(procedure, arguments, procedure->getName());
   }
   auto node = new FuncExpr(procedure, receiver, arguments);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void PrimaryActions::handlerValue() {
@@ -295,8 +291,7 @@ void PrimaryActions::handlerValue() {
   if (!procedure || !receiver) return;  // reported where it failed
   if (procedure->isInit()) error(XMsg("CANT_CALL_INIT"));
   auto node = new HandlerExpr(receiver, procedure);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void PrimaryActions::thisObject(bool super) {
@@ -310,8 +305,7 @@ void PrimaryActions::thisObject(bool super) {
   self->setReferenced(true);
   if (!super) {
     auto node = new VarLvalue(self);
-    result->setNode(node);
-    result->setType(node->getType());
+    give(result, node);
     return;
   }
   TypeInfo* baseType = self->getType() ? self->getType()->getParent() : nullptr;
@@ -375,8 +369,7 @@ void PrimaryActions::literal(uint32_t production) {
     case 208: node = new IntConst(1, 1); break;
     default: node = new IntConst(1, 0); break;
   }
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void PrimaryActions::number(uint32_t production) {
@@ -406,8 +399,7 @@ void PrimaryActions::number(uint32_t production) {
     }
     node = new FloatConst(float(value));
   }
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void PrimaryActions::argumentList(bool start) {

@@ -156,8 +156,7 @@ void StatementActions::variableReference() {
   }
   auto node = new VarLvalue(variable);
   result->setSymbol(variable);
-  result->setNode(node);
-  result->setType(node->getType());
+  give(result, node);
 }
 
 void StatementActions::addToCurrentBody(uint32_t index) {
