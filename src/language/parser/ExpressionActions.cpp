@@ -108,13 +108,9 @@ bool ExpressionActions::binaryOperands(Operands& operands) {
 void ExpressionActions::incompatible() { error(XMsg("INCOMPATIBLE_TYPES", xarg("operator", textOf(el(1))))); }
 
 void ExpressionActions::comparison(uint32_t production) {
-  Operands o;
-  if (!binaryOperands(o)) return;
-  ICEYaccStackElement* result = o.result;
-  ExprNode* left = o.left;
-  ExprNode* right = o.right;
-  TypeInfo* leftType = o.leftType;
-  TypeInfo* rightType = o.rightType;
+  Operands operands;
+  if (!binaryOperands(operands)) return;
+  auto [result, left, right, leftType, rightType] = operands;
   TypeInfo* type = leftType && rightType ? leftType->compareType(rightType) : nullptr;
   if (!type) {
     incompatible();
@@ -133,13 +129,9 @@ void ExpressionActions::comparison(uint32_t production) {
 }
 
 void ExpressionActions::arithmetic(uint32_t production) {
-  Operands o;
-  if (!binaryOperands(o)) return;
-  ICEYaccStackElement* result = o.result;
-  ExprNode* left = o.left;
-  ExprNode* right = o.right;
-  TypeInfo* leftType = o.leftType;
-  TypeInfo* rightType = o.rightType;
+  Operands operands;
+  if (!binaryOperands(operands)) return;
+  auto [result, left, right, leftType, rightType] = operands;
   TypeInfo* type = leftType && rightType ? leftType->arithmeticType(rightType) : nullptr;
   if (!type || !type->isNumeric()) {
     incompatible();
@@ -171,13 +163,9 @@ void ExpressionActions::arithmetic(uint32_t production) {
 }
 
 void ExpressionActions::division(uint32_t production) {
-  Operands o;
-  if (!binaryOperands(o)) return;
-  ICEYaccStackElement* result = o.result;
-  ExprNode* left = o.left;
-  ExprNode* right = o.right;
-  TypeInfo* leftType = o.leftType;
-  TypeInfo* rightType = o.rightType;
+  Operands operands;
+  if (!binaryOperands(operands)) return;
+  auto [result, left, right, leftType, rightType] = operands;
   if (!leftType || !rightType || !leftType->isNumeric() || !rightType->isNumeric()) {
     incompatible();
     return;
