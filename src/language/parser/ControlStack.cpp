@@ -19,7 +19,7 @@ void ControlStack::push(StmtNode* node) {
   }
   node->setEnclosing(top());
   mNodes.push_back(node);
-  GrammarState::get().trace() << "controlStack::push(" << typeid(*node).name() << ")\n";
+  GrammarState::get().trace() << "controlStack::push(" << node->className() << ")\n";
 }
 
 StmtNode* ControlStack::pop() {
@@ -28,7 +28,7 @@ StmtNode* ControlStack::pop() {
     return nullptr;
   }
   StmtNode* node = mNodes.back();
-  GrammarState::get().trace() << "controlStack::pop (" << (node ? typeid(*node).name() : "NULL") << ")\n";
+  GrammarState::get().trace() << "controlStack::pop (" << (node ? node->className() : "NULL") << ")\n";
   mNodes.pop_back();
   return node;
 }

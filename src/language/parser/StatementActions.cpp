@@ -165,8 +165,8 @@ void StatementActions::addToCurrentBody(uint32_t index) {
   auto statement = dynamic_cast<StmtNode*>(line->getNode());
   if (!statement) return;  // what a failed statement left behind
   StmtNode* top = controls().top();
-  GrammarState::get().trace() << "Adding " << typeid(*statement).name() << " to "
-                              << (top ? typeid(*top).name() : "NULL") << "\n";
+  GrammarState::get().trace() << "Adding " << statement->className() << " to "
+                              << (top ? top->className() : "NULL") << "\n";
   addStatement(controls().currentBody(), statement);
 }
 
