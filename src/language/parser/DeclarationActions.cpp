@@ -35,23 +35,10 @@
 
 namespace {
 
-enum Token : int {
-  kThisKind = 0,
-  kSubKind = 4,
-  kFuncKind = 5,
-  kParmKind = 6,
-  kLocalKind = 7,
-  kVarKind = 8,
-  kConstKind = 9,
-  kClassKind = 10,
-};
-
 // The calls of an Init pass the count of their arguments in 8 bits.
 constexpr int kMaxParameters = 255;
 
-const char kThisName[] = "THIS";
-const char kInitName[] = "INIT";
-const char kDestroyName[] = "DESTROY";
+constexpr const char* kThisName = GrammarActions::kThisName;
 
 // Whether an implicit call can hand the parameters that one Init received
 // on to another unchanged: the same number, each of the same type (an

@@ -17,7 +17,6 @@
 
 namespace {
 const char kSource[] = "parser/Icered";
-const char kThisName[] = "THIS";
 }  // namespace
 
 ScopeStack& GrammarActions::scopes() { return GrammarState::get().scopes(); }

@@ -26,6 +26,23 @@ class XMsg;
 // checks of broken invariants (reported as assertions of "parser/Icered";
 // the action then goes on).
 class GrammarActions {
+public:
+  // The token an identifier naming a symbol is given: the symbol's kind.
+  enum SymbolKind : int {
+    kThisKind = 0,
+    kSubKind = 4,
+    kFuncKind = 5,
+    kParmKind = 6,
+    kLocalKind = 7,
+    kVarKind = 8,
+    kConstKind = 9,
+    kClassKind = 10,
+  };
+  // The names the actions look up or compare with, letter case ignored.
+  static constexpr const char* kThisName = "THIS";
+  static constexpr const char* kInitName = "INIT";
+  static constexpr const char* kDestroyName = "DESTROY";
+
 protected:
   explicit GrammarActions(ICEYaccClass& parser) : mParser(parser) {}
 

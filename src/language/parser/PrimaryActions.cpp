@@ -39,8 +39,6 @@
 
 namespace {
 
-const char kInitName[] = "INIT";
-const char kDestroyName[] = "DESTROY";
 struct Builtin {
   uint32_t mProduction;
   const char* mName;

@@ -30,10 +30,6 @@
 
 #include <typeinfo>
 
-namespace {
-constexpr int kLocalKind = 7;
-}
-
 void StatementActions::reduce(uint32_t production) {
   switch (production) {
     case 64:
