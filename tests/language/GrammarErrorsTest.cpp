@@ -90,6 +90,8 @@ TEST_F(GrammarTest, WrongProgramsReportTheirErrorAndNeverCrash) {
       {inClass("    call init()\n", "  sub init()\n  end sub\n"), "Init cannot be called directly"},
       // Declarations.
       {"const K = (len(\"ab\"))\n", "The value of the constant K is not a constant"},
+      {"const K = (new Nowhere)\n", "Undefined class Nowhere"},
+      {"class T\nend class\nconst K = (new T)\n", "The value of the constant K is not a constant"},
       {inClass("", "  z(n) as integer\n"), "This, super and the members of the object can only be used"},
       {inClass("", "  z(\"x\") as integer\n"), "The size of the array z must be an integer, not String"},
       {inClass("    dim(b) as integer\n"), "The size of the array dim must be an integer, not Boolean"},
@@ -138,6 +140,8 @@ TEST_F(GrammarTest, WrongProgramsReportTheirErrorAndNeverCrash) {
       {"class Broken\n  sub m(\n", "expected"},
       {")))\n(((\nend class\n", "expected"},
       {"class Open\n  x as integer\n", "expected"},
+      {inClass("    if n = 1 then\n      n = 2\n"), "expected"},
+      {inClass("    do\n      for n = 1 to 2\n    loop\n"), "expected"},
   };
   for (const WrongProgram& c : cases) {
     qvtest::CompilerScope fresh;

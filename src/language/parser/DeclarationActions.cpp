@@ -116,6 +116,8 @@ void DeclarationActions::reduce(uint32_t production) {
       break;
     case 27:
     case 28:
+      endProcedureStatements();
+      break;
     case 29:
     case 30:
       controls().pop();
@@ -513,6 +515,17 @@ void DeclarationActions::procedureEnd() {
   GeneralSymbolTable* params = procedure->getScope();
   procedure->getBody()->setFrameClass(makeFrameClass(owner->getName() + "." + textOf(head), params));
   scopes().popTo(params);
+}
+
+void DeclarationActions::endProcedureStatements() {
+  // Statements a syntax error left open end with their procedure.
+  GeneralSymbolTable* scope = procedureScope();
+  auto procedure = scope ? dynamic_cast<ProcSymbol*>(scope->getOwner()) : nullptr;
+  if (procedure) {
+    controls().popTo(procedure->getBody());
+  } else {
+    controls().pop();
+  }
 }
 
 void DeclarationActions::findClassType() {

@@ -42,6 +42,7 @@ private:
   void declareParameter();
   void procedureHead(uint32_t production);
   void procedureEnd();
+  void endProcedureStatements();
   void findClassType();
 
   // A new parameter table inside the innermost scope holding THIS.

@@ -319,7 +319,11 @@ void PrimaryActions::thisObject(bool super) {
 void PrimaryActions::newObject(bool withArguments) {
   ICEYaccStackElement* result = takeResult(1);
   ClassSymbol* objectClass = classOf(typeOf(result));
-  if (!check(objectClass != nullptr && objectClass->getMembers(), "clSym")) return;
+  if (!objectClass || !objectClass->getMembers()) {
+    // Only outside a class can the class name be left unresolved.
+    fatal(XMsg("UNDEFINED_CLASS", xarg("classname", std::string(textOf(result)))));
+    return;
+  }
   TypeInfo* classType = objectClass->getType();
   const std::string& className = objectClass->getName();
   auto init = dynamic_cast<ProcSymbol*>(objectClass->getMembers()->find(kInitName, true));
