@@ -9,6 +9,8 @@ public:
   explicit AndExpr(TypeInfo* type) : NaryCondExpr(type) {}
   ~AndExpr() override;
 
+  void genOperator(CodeStream& code) override;
+  void genShortCircuitClause(CodeStream& code, ExprNode* clause, OpLabel* trueLabel, OpLabel* falseLabel) override;
   const char* opName() const override { return "AND"; }
 };
 

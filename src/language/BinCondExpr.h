@@ -15,6 +15,11 @@ public:
   bool hasSideEffects() const override { return mLeft->hasSideEffects() || mRight->hasSideEffects(); }
   virtual const char* opName() const = 0;
 
+  // The compare, then the operator's Boolean.
+  void xgen(CodeStream& code) override;
+  // Both operands in the comparison type and their compare; an Integer
+  // compared with the constant 0 is tested as it is.
+  void genCompare(CodeStream& code);
   void dump(int level) override;
 
 private:

@@ -14,6 +14,8 @@ public:
   bool hasSideEffects() const override { return mLeft->hasSideEffects() || mRight->hasSideEffects(); }
   virtual const char* opName() const = 0;
 
+  // Both operands converted to the result type, then the operator.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -25,6 +25,8 @@ public:
   virtual bool noteSuperInitCall() { return false; }
   virtual bool hasSuperInitCall() const { return false; }
 
+  // Generates the statements in order.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -1,5 +1,8 @@
 #include "language/CallIndNode.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
+#include "language/StmtTraceBack.h"
 #include "language/LvalueExpr.h"
 
 CallIndNode::~CallIndNode() = default;
@@ -8,4 +11,11 @@ void CallIndNode::dump(int level) {
   IndentScope scope;
   listing() << scope.entryIndent() << "CallIndNode" << std::endl;
   mHandler->dump(level + 1);
+}
+
+void CallIndNode::xgen(CodeStream& code) {
+  StmtTraceBack record("EXEC");
+  code.commentLine("CALL handler");
+  mHandler->gen(code);
+  code.append(OPCODE_INVOKEINDIRECT->make(nullptr, nullptr));
 }

@@ -13,6 +13,7 @@ public:
 
   LvalueExpr* getHandler() const { return mHandler; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -1,5 +1,8 @@
 #include "language/CallNode.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
+#include "language/StmtTraceBack.h"
 #include "language/ProcSymbol.h"
 #include "language/SuperExpr.h"
 
@@ -17,4 +20,14 @@ void CallNode::dump(int level) {
   IndentScope scope;
   listing() << scope.entryIndent() << "CallNode" << std::endl;
   mCall.FuncExpr::dump(level + 1);
+}
+
+void CallNode::xgen(CodeStream& code) {
+  StmtTraceBack record("CALL");
+  code.commentLine("CALL");
+  mCall.gen(code);
+  if (mCall.getProcSymbol()->getType()) {
+    code.append(OPCODE_POP->make(nullptr, nullptr));
+    code.comment("discard function result");
+  }
 }

@@ -16,6 +16,8 @@ public:
   bool isSuperInitCall() const override;
   bool isInitCall() const override;
 
+  // The call; a function's result is discarded.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -14,6 +14,9 @@ public:
   const ExprList& getOperands() const { return mOperands; }
   bool hasSideEffects() const override;
 
+  // The operands from the last to the first with their total length, one
+  // new string of that size, then each operand appended in source order.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -9,6 +9,7 @@ public:
   DivExpr(ExprNode* left, ExprNode* right);
   ~DivExpr() override;
 
+  void genOperator(CodeStream& code) override;
   const char* opName() const override { return "/"; }
 };
 

@@ -18,6 +18,7 @@ public:
   ExprNode* getBottomCondition() const { return mBottom; }
   BodyNode* getBody() override { return &mBody; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

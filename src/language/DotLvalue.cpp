@@ -1,5 +1,8 @@
 #include "language/DotLvalue.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
+#include "language/TypeInfo.h"
 #include "language/VarSymbol.h"
 
 DotLvalue::DotLvalue(ExprNode* object, VarSymbol* member)
@@ -12,4 +15,19 @@ void DotLvalue::dump(int level) {
   listing() << scope.entryIndent() << "DotLvalue" << std::endl;
   mObject->dump(level + 1);
   listing() << scope.entryIndent() << "  ." << mMember->getName() << std::endl;
+}
+
+void DotLvalue::xgen(CodeStream& code) {
+  mObject->gen(code);
+  mMember->getType()->emitLoadField(code, mMember);
+}
+
+void DotLvalue::xgenl(CodeStream& code) {
+  mObject->gen(code);
+  code.append(OPCODE_LDRFIELD->make(mMember, nullptr));
+}
+
+void DotLvalue::xgenset(CodeStream& code) {
+  mObject->gen(code);
+  mMember->getType()->emitStoreField(code, mMember);
 }

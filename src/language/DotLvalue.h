@@ -15,6 +15,10 @@ public:
   VarSymbol* getMember() const { return mMember; }
   bool hasSideEffects() const override { return mObject->hasSideEffects(); }
 
+  // The object, then the member's instruction.
+  void xgen(CodeStream& code) override;
+  void xgenl(CodeStream& code) override;
+  void xgenset(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -13,6 +13,7 @@ public:
 
   uint8_t getDepth() const { return mDepth; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

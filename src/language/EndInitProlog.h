@@ -9,6 +9,8 @@ class EndInitProlog : public EndProlog {
 public:
   EndInitProlog() = default;
   ~EndInitProlog() override;
+  // Initialises the data members of the class.
+  void xgen(CodeStream& code) override;
 };
 
 #endif

@@ -10,6 +10,7 @@ public:
   EndProlog() = default;
   ~EndProlog() override;
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 };
 

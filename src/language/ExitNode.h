@@ -11,6 +11,9 @@ public:
 
   TreeNode* getTarget() const { return mTarget; }
 
+  // Discards what the statements between here and the target keep on the
+  // stack, then jumps to the target's exit label.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

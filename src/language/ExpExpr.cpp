@@ -5,3 +5,5 @@
 ExpExpr::ExpExpr(ExprNode* left, ExprNode* right) : BinOpExpr(TypeList::getFloat(), left, right) {}
 
 ExpExpr::~ExpExpr() = default;
+
+void ExpExpr::xgen(CodeStream& code) { getRight()->genAsExponent(code, getLeft()); }

@@ -9,6 +9,8 @@ public:
   ExpExpr(ExprNode* left, ExprNode* right);
   ~ExpExpr() override;
 
+  // Through the exponent's genAsExponent.
+  void xgen(CodeStream& code) override;
   const char* opName() const override { return "^"; }
 };
 

@@ -1,5 +1,7 @@
 #include "language/FloatConst.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
 #include "language/IntConst.h"
 #include "language/TypeList.h"
 #include "util/Assert.h"
@@ -42,4 +44,17 @@ ConstExpr* FloatConst::divide(ConstExpr* left, ConstExpr* right) {
 void FloatConst::dump(int) {
   IndentScope scope;
   listing() << scope.entryIndent() << "FloatConst (" << static_cast<double>(mValue) << ")" << std::endl;
+}
+
+void FloatConst::xgen(CodeStream& code) {
+  if (mValue == 0.0f) {
+    code.append(OPCODE_LDFCONST_0->make(nullptr, nullptr));
+  } else if (mValue == 1.0f) {
+    code.append(OPCODE_LDFCONST_1->make(nullptr, nullptr));
+  } else if (mValue == -1.0f) {
+    code.append(OPCODE_LDFCONST_M1->make(nullptr, nullptr));
+  } else {
+    ConstantPool::handle constant = code.getPool().add(mValue);
+    code.append(OPCODE_LDFC2->make(&constant, nullptr));
+  }
 }

@@ -20,6 +20,7 @@ public:
   virtual ConstExpr* divide(ConstExpr* left, ConstExpr* right);
   float getValue() const { return mValue; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

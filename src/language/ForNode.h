@@ -21,6 +21,9 @@ public:
   ExprNode* getStep() const { return mStep; }
   BodyNode* getBody() override { return &mBody; }
 
+  void xgen(CodeStream& code) override;
+  // Discards the step, the final value and the variable's reference.
+  void xgenexit(CodeStream& code) override;
   void dump(int level) override;
 
 private:

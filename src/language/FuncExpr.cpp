@@ -1,5 +1,11 @@
 #include "language/FuncExpr.h"
 
+#include "language/ArgTraceBack.h"
+#include "language/CodeStream.h"
+#include "language/FuncTraceBack.h"
+#include "language/GenCoerced.h"
+#include "language/InstructionPrototypes.h"
+#include "language/VarSymbol.h"
 #include "language/ExprList.h"
 #include "language/ProcSymbol.h"
 #include "language/SuperExpr.h"
@@ -38,4 +44,27 @@ void FuncExpr::dump(int level) {
   listing() << indent << mProcedure->getName() << "(" << std::endl;
   mArguments->dump(level + 1);
   listing() << indent << ")" << std::endl;
+}
+
+void FuncExpr::xgen(CodeStream& code) {
+  const std::string name = "FuncExpr::xgen for " + mProcedure->getName();
+  IndentScope scope;
+  codeGenTrace.getStream() << scope.entryIndent() << "Entering " << name << std::endl;
+  {
+    FuncTraceBack call(mProcedure);
+    int32_t number = mArguments->size();
+    auto parameter = mProcedure->rbeginParams();
+    for (auto argument = mArguments->begin(); argument != mArguments->end() && parameter != mProcedure->rendParams();
+         ++argument, ++parameter, --number) {
+      ArgTraceBack record(number);
+      genCoerced(code, (*parameter)->getType(), *argument);
+    }
+    if (!mReceiver) {
+      code.append(OPCODE_INVOKEBUILTIN->make(mProcedure, nullptr));
+    } else {
+      mReceiver->gen(code);
+      mReceiver->genInvoke(code, mProcedure);
+    }
+  }
+  codeGenTrace.getStream() << scope.entryIndent() << "Leaving  " << name << std::endl;
 }

@@ -21,6 +21,9 @@ public:
   // A user procedure, a receiver or an argument with side effects.
   bool hasSideEffects() const override;
 
+  // The arguments from the last to the first, each converted to its
+  // parameter's type, then the receiver and the call.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

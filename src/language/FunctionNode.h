@@ -17,6 +17,8 @@ public:
   // The result variable's type.
   TypeInfo* getResultType() const override;
 
+  // Loads the result variable and returns it.
+  void xgenexit(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -9,6 +9,8 @@ public:
   GeExpr(TypeInfo* compareType, ExprNode* left, ExprNode* right) : BinCondExpr(compareType, left, right) {}
   ~GeExpr() override;
 
+  void genOperator(CodeStream& code) override;
+  void genBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
   const char* opName() const override { return ">="; }
 };
 

@@ -1,5 +1,6 @@
 #include "language/HandlerExpr.h"
 
+#include "language/CodeStream.h"
 #include "language/ProcSymbol.h"
 #include "language/TypeList.h"
 
@@ -13,4 +14,9 @@ void HandlerExpr::dump(int level) {
   listing() << scope.entryIndent() << "HandlerExpr" << std::endl;
   mObject->dump(level + 1);
   listing() << scope.entryIndent() << "  " << mProcedure->getName() << std::endl;
+}
+
+void HandlerExpr::xgen(CodeStream& code) {
+  mObject->gen(code);
+  mObject->genHandlerValue(code, mProcedure);
 }

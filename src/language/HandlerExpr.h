@@ -15,6 +15,7 @@ public:
   ProcSymbol* getProcSymbol() const { return mProcedure; }
   bool hasSideEffects() const override { return mObject->hasSideEffects(); }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

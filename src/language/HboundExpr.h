@@ -12,6 +12,7 @@ public:
 
   ExprNode* getArray() const { return mArray; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -9,6 +9,7 @@ public:
   IDivExpr(ExprNode* left, ExprNode* right);
   ~IDivExpr() override;
 
+  void genOperator(CodeStream& code) override;
   const char* opName() const override { return "\\"; }
 };
 

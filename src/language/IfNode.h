@@ -17,6 +17,7 @@ public:
   void addFirst(IfClause* clause) { mClauses.insert(mClauses.begin(), clause); }
   const std::vector<IfClause*>& clauses() const { return mClauses; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -23,6 +23,12 @@ public:
   ConstExpr* multiply(ConstExpr* left, ConstExpr* right) override;
   virtual int32_t getValue() const { return mValue; }
 
+  // The shortest load of the value.
+  void xgen(CodeStream& code) override;
+  // Powers by a constant: 0, 1 and 2 need no call.
+  void genAsExponent(CodeStream& code, ExprNode* base) override;
+  // A constant condition jumps always or never.
+  void genBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
   void dump(int level) override;
 
 private:

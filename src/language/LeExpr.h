@@ -9,6 +9,8 @@ public:
   LeExpr(TypeInfo* compareType, ExprNode* left, ExprNode* right) : BinCondExpr(compareType, left, right) {}
   ~LeExpr() override;
 
+  void genOperator(CodeStream& code) override;
+  void genBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
   const char* opName() const override { return "<="; }
 };
 

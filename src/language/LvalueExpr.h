@@ -10,10 +10,13 @@ public:
   explicit LvalueExpr(TypeInfo* type) : ExprNode(type) {}
   ~LvalueExpr() override;
 
+  // Loads through the reference.
+  void xgen(CodeStream& code) override;
   // The reference to the place (through the driver genl). The default
   // appends a comment line naming the class and "::genl not yet implemented".
   virtual void xgenl(CodeStream& code);
-  // The store of the value on the stack into the place (through genset).
+  // The store of the value on the stack into the place (through genset);
+  // by default through the reference.
   virtual void xgenset(CodeStream& code);
 };
 

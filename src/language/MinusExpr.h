@@ -9,6 +9,7 @@ public:
   MinusExpr(TypeInfo* type, ExprNode* left, ExprNode* right) : BinOpExpr(type, left, right) {}
   ~MinusExpr() override;
 
+  void genOperator(CodeStream& code) override;
   const char* opName() const override { return "-"; }
 };
 

@@ -9,6 +9,7 @@ public:
   ModExpr(ExprNode* left, ExprNode* right);
   ~ModExpr() override;
 
+  void genOperator(CodeStream& code) override;
   const char* opName() const override { return "mod"; }
 };
 

@@ -9,6 +9,7 @@ public:
   explicit NegExpr(ExprNode* operand) : UnOpExpr(operand) {}
   ~NegExpr() override;
 
+  void xgen(CodeStream& code) override;
   const char* opName() const override { return "-"; }
 };
 

@@ -9,6 +9,8 @@ public:
   NeqExpr(TypeInfo* compareType, ExprNode* left, ExprNode* right) : BinCondExpr(compareType, left, right) {}
   ~NeqExpr() override;
 
+  void genOperator(CodeStream& code) override;
+  void genBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
   const char* opName() const override { return "<>"; }
 };
 

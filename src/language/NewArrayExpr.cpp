@@ -1,5 +1,6 @@
 #include "language/NewArrayExpr.h"
 
+#include "language/GenCoerced.h"
 #include "language/TypeInfo.h"
 #include "language/TypeList.h"
 
@@ -13,4 +14,9 @@ void NewArrayExpr::dump(int level) {
   listing() << scope.entryIndent() << "new array(" << std::endl;
   mSize->dump(level + 1);
   listing() << scope.entryIndent() << ") as " << (mElementType ? mElementType->getName() : std::string()) << std::endl;
+}
+
+void NewArrayExpr::xgen(CodeStream& code) {
+  genCoerced(code, TypeList::getInteger(), mSize);
+  if (mElementType) mElementType->emitNewArray(code);
 }

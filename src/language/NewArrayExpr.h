@@ -13,6 +13,7 @@ public:
   ExprNode* getSize() const { return mSize; }
   bool hasSideEffects() const override { return true; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "language/NewExpr.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
 #include "language/ClassSymbol.h"
 #include "language/FuncExpr.h"
 
@@ -16,4 +18,10 @@ void NewExpr::dump(int level) {
   } else {
     listing() << scope.entryIndent() << "  (no init())" << std::endl;
   }
+}
+
+void NewExpr::xgen(CodeStream& code) {
+  code.append(OPCODE_B2CPUSH->make(mClass, nullptr));
+  code.append(OPCODE_NEWOBJ->make(nullptr, nullptr));
+  if (mInit) mInit->gen(code);
 }

@@ -17,6 +17,8 @@ public:
   FuncExpr* getInitCall() const { return mInit; }
   bool hasSideEffects() const override { return true; }
 
+  // The object, then the call of its Init on it.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -12,6 +12,9 @@ public:
   ExprNode* getOperand() const { return mOperand; }
   bool hasSideEffects() const override { return mOperand->hasSideEffects(); }
 
+  void xgen(CodeStream& code) override;
+  // The operand's branch with the sense and the labels exchanged.
+  void genBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
   void dump(int level) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "language/NullConst.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
 #include "language/TypeList.h"
 
 NullConst::NullConst() : ConstExpr(TypeList::getNull()) {}
@@ -10,3 +12,5 @@ void NullConst::dump(int) {
   IndentScope scope;
   listing() << scope.entryIndent() << "null" << std::endl;
 }
+
+void NullConst::xgen(CodeStream& code) { code.append(OPCODE_LDOCONST_NULL->make(nullptr, nullptr)); }

@@ -9,6 +9,7 @@ public:
   NullConst();
   ~NullConst() override;
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 };
 

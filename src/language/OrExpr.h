@@ -9,6 +9,8 @@ public:
   explicit OrExpr(TypeInfo* type) : NaryCondExpr(type) {}
   ~OrExpr() override;
 
+  void genOperator(CodeStream& code) override;
+  void genShortCircuitClause(CodeStream& code, ExprNode* clause, OpLabel* trueLabel, OpLabel* falseLabel) override;
   const char* opName() const override { return "OR"; }
 };
 

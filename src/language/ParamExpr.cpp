@@ -6,3 +6,5 @@ void ParamExpr::dump(int) {
   IndentScope scope;
   listing() << scope.entryIndent() << "ParamExpr" << std::endl;
 }
+
+void ParamExpr::xgen(CodeStream&) {}

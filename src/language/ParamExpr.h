@@ -10,6 +10,8 @@ public:
   explicit ParamExpr(TypeInfo* type) : ExprNode(type) {}
   ~ParamExpr() override;
 
+  // The argument is on the stack already: nothing.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 };
 

@@ -9,6 +9,7 @@ public:
   PlusExpr(TypeInfo* type, ExprNode* left, ExprNode* right) : BinOpExpr(type, left, right) {}
   ~PlusExpr() override;
 
+  void genOperator(CodeStream& code) override;
   const char* opName() const override { return "+"; }
 };
 

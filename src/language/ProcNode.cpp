@@ -1,5 +1,14 @@
 #include "language/ProcNode.h"
 
+#include "language/ClassSymbol.h"
+#include "language/CodeGenAssert.h"
+#include "language/CodeStream.h"
+#include "language/ExitGenInfo.h"
+#include "language/InstructionPrototypes.h"
+#include "language/MethodLabel.h"
+#include "language/OpLabel.h"
+#include "language/ProcTraceBack.h"
+#include "language/ProcSymbol.h"
 #include "language/BodyNode.h"
 
 // The node is tracked before its body is made, so both are entered.
@@ -13,4 +22,36 @@ void ProcNode::dump(int level) {
   IndentScope scope;
   listing() << scope.entryIndent() << "ProcNode" << std::endl;
   mBody->dump(level + 1);
+}
+
+void ProcNode::xgen(CodeStream& code) {
+  const std::string frameName = mFrameClass ? mFrameClass->getName() : std::string();
+  const std::string name = "ProcNode for " + frameName;
+  IndentScope scope;
+  codeGenTrace.getStream() << scope.entryIndent() << "Entering " << name << std::endl;
+  {
+    ProcTraceBack record(mFrameClass);
+    QV_CODEGEN_ASSERT(mFrameClass);
+    auto exitLabel = std::make_unique<OpLabel>();
+    ExitGenInfo exit(*this, exitLabel.get());
+    code.commentLine("SUB/FUNCTION prolog");
+    code.append(std::make_unique<MethodLabel>(frameName, mProcedure));
+    if (mFrameClass) {
+      code.append(OPCODE_B2CPUSH->make(mFrameClass, nullptr));
+      code.comment("create new stack-frame object");
+    }
+    code.append(OPCODE_NEWOBJ->make(nullptr, nullptr));
+    code.append(OPCODE_SETFRAME->make(nullptr, nullptr));
+    code.comment("let getframe see it");
+    mBody->gen(code);
+    code.append(std::move(exitLabel));
+    code.comment("jump here to exit sub/function");
+    xgenexit(code);
+  }
+  codeGenTrace.getStream() << scope.entryIndent() << "Leaving  " << name << std::endl;
+}
+
+void ProcNode::xgenexit(CodeStream& code) {
+  code.append(OPCODE_RETURN->make(nullptr, nullptr));
+  code.comment("end sub");
 }

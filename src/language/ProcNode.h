@@ -26,6 +26,11 @@ public:
   // None for a sub and an Init procedure.
   virtual TypeInfo* getResultType() const { return nullptr; }
 
+  // The whole method: prologue with its stack frame, body, exit label and
+  // return sequence.
+  void xgen(CodeStream& code) override;
+  // RETURN.
+  void xgenexit(CodeStream& code) override;
   void dump(int level) override;
 
 protected:

@@ -19,6 +19,10 @@ public:
   void setSelector(ExprNode* selector) { mSelector = selector; }
   ExprNode* getSelector() const { return mSelector; }
 
+  // Keeps the selector on the stack for the whole statement.
+  void xgen(CodeStream& code) override;
+  // Removes the selector.
+  void xgenexit(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -1,5 +1,8 @@
 #include "language/SetNode.h"
 
+#include "language/CodeStream.h"
+#include "language/GenCoerced.h"
+#include "language/StmtTraceBack.h"
 #include "language/LvalueExpr.h"
 
 SetNode::~SetNode() = default;
@@ -9,4 +12,11 @@ void SetNode::dump(int level) {
   listing() << scope.entryIndent() << "SetNode" << std::endl;
   mTarget->dump(level + 1);
   mValue->dump(level + 1);
+}
+
+void SetNode::xgen(CodeStream& code) {
+  StmtTraceBack record("SET");
+  code.commentLine("SET");
+  genCoerced(code, mTarget->getType(), mValue);
+  mTarget->genset(code);
 }

@@ -15,6 +15,8 @@ public:
   LvalueExpr* getTarget() const { return mTarget; }
   ExprNode* getValue() const { return mValue; }
 
+  // The value, converted to the target's type, then the store.
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -14,6 +14,7 @@ public:
 
   const std::string& getText() const { return mText; }
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

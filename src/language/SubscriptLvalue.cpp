@@ -1,5 +1,8 @@
 #include "language/SubscriptLvalue.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
+
 SubscriptLvalue::~SubscriptLvalue() = default;
 
 bool SubscriptLvalue::hasSideEffects() const { return mArray->hasSideEffects() || mIndex->hasSideEffects(); }
@@ -12,4 +15,10 @@ void SubscriptLvalue::dump(int level) {
   listing() << inner.entryIndent() << "(" << std::endl;
   mIndex->dump(level + 1);
   listing() << inner.entryIndent() << ")" << std::endl;
+}
+
+void SubscriptLvalue::xgenl(CodeStream& code) {
+  mIndex->gen(code);
+  mArray->gen(code);
+  code.append(OPCODE_LDRENTRY->make(nullptr, nullptr));
 }

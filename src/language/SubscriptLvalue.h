@@ -17,6 +17,8 @@ public:
   void setArray(ExprNode* array) { mArray = array; }
   bool hasSideEffects() const override;
 
+  // The index, then the array, then the element's reference.
+  void xgenl(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -17,6 +17,11 @@ public:
 
   ExprNode* getReceiver() const { return mReceiver; }
 
+  // The current object.
+  void xgen(CodeStream& code) override;
+  // The superclass's own method, not the receiver's class's.
+  void genInvoke(CodeStream& code, ProcSymbol* method) override;
+  void genHandlerValue(CodeStream& code, ProcSymbol* method) override;
   void dump(int level) override;
 
 private:

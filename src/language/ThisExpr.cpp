@@ -1,5 +1,8 @@
 #include "language/ThisExpr.h"
 
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
+#include "language/VarSymbol.h"
 #include "language/ClassSymbol.h"
 #include "language/InitProcNode.h"
 #include "language/InitProcSymbol.h"
@@ -17,4 +20,9 @@ VarSymbol* ThisExpr::getThisSymbol() const {
 void ThisExpr::dump(int) {
   IndentScope scope;
   listing() << scope.entryIndent() << "THIS (generated)" << std::endl;
+}
+
+void ThisExpr::xgen(CodeStream& code) {
+  code.append(OPCODE_GETFRAME->make(nullptr, nullptr));
+  code.append(OPCODE_GETOFIELD->make(getThisSymbol(), nullptr));
 }

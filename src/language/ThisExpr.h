@@ -17,6 +17,7 @@ public:
   // The this variable of the class's Init procedure.
   virtual VarSymbol* getThisSymbol() const;
 
+  void xgen(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -9,6 +9,7 @@ public:
   TimesExpr(TypeInfo* type, ExprNode* left, ExprNode* right) : BinOpExpr(type, left, right) {}
   ~TimesExpr() override;
 
+  void genOperator(CodeStream& code) override;
   const char* opName() const override { return "*"; }
 };
 

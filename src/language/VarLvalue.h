@@ -15,6 +15,10 @@ public:
 
   VarSymbol* getVariable() const { return mVariable; }
 
+  // The variable is a field of the procedure's frame.
+  void xgen(CodeStream& code) override;
+  void xgenl(CodeStream& code) override;
+  void xgenset(CodeStream& code) override;
   void dump(int level) override;
 
 private:

@@ -9,6 +9,10 @@ public:
   explicit XorExpr(TypeInfo* type) : NaryCondExpr(type) {}
   ~XorExpr() override;
 
+  void genOperator(CodeStream& code) override;
+  // Never short-circuits: the value, tested as a whole.
+  void genBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
+  void genShortCircuitClause(CodeStream& code, ExprNode* clause, OpLabel* trueLabel, OpLabel* falseLabel) override;
   const char* opName() const override { return "XOR"; }
 };
 
