@@ -57,7 +57,47 @@ const char kProgram[] =
     "  end sub\n"
     "end class\n";
 
+// What the class ends generate: an Init made for member arrays that hands
+// its parameters to the base's, an implicit call of the base Init, the
+// Destroy chain, and calls through SUPER and handler values.
+const char kHierarchy[] =
+    "class Frame\n"
+    "  mass as float\n"
+    "  sub init(m as float, label as string)\n    mass = m\n  end sub\n"
+    "  function weight() as float\n    weight = mass * 9.8\n  end function\n"
+    "  sub destroy()\n    mass = 0\n  end sub\n"
+    "  sub ping()\n  end sub\n"
+    "end class\n"
+    "class Chassis extends Frame\n"
+    "  bolts(8) as integer\n"
+    "end class\n"
+    "class Truck extends Chassis\n"
+    "  load as float\n"
+    "  private cargo(2) as Frame\n"
+    "  sub init(m as float, label as string)\n    load = 0.5\n  end sub\n"
+    "  function weight() as float\n    weight = super.weight() + load\n  end function\n"
+    "  sub destroy()\n    load = 0\n  end sub\n"
+    "  sub fill(x as float)\n"
+    "    h as handler\n"
+    "    cargo(0) = new Frame(x, \"crate\")\n"
+    "    load = cargo(0).weight() + bolts(1)\n"
+    "    h = cargo(0).ping\n"
+    "    select case \"a\" & str(x)\n    case \"a1\", \"b\"\n      exec h\n    end select\n"
+    "    f as float\n"
+    "    for f = 0.5 to x step -0.5\n      load = load + f\n    next\n"
+    "  end sub\n"
+    "end class\n";
+
 }  // namespace
+
+TEST(GrammarCompile, AClassHierarchyWithImplicitInitsAndDestroysCompiles) {
+  qvtest::ProgramFolder program;
+  qvtest::writePrefsFile("Vehicles/Truck.ice", kHierarchy);
+  ICECompiler compiler;
+  std::string errors;
+  EXPECT_TRUE(compiler.compile("Vehicles/Truck.ice", errors)) << errors;
+  EXPECT_EQ(errors, "");
+}
 
 TEST(GrammarCompile, AProgramOfEveryConstructWritesItsClassFile) {
   qvtest::ProgramFolder program;
