@@ -194,7 +194,7 @@ void PrimaryActions::memberPrefix() {
     scopes().push(objectClass->getMembers());
     return;
   }
-  if (exprOf(result) || !typeOf(result)) error(XMsg("INVALID_LEFT_OF_DOT", xarg("badsym", textOf(result))));
+  if (exprOf(result)) error(XMsg("INVALID_LEFT_OF_DOT", xarg("badsym", textOf(result))));
   // A scope of nothing, so that the name after the dot is found nowhere and
   // the member production has a scope to close.
   scopes().push(new GeneralSymbolTable);
