@@ -163,7 +163,10 @@ void StatementActions::addToCurrentBody(uint32_t index) {
   StmtNode* top = controls().top();
   GrammarState::get().trace() << "Adding " << statement->className() << " to "
                               << (top ? top->className() : "NULL") << "\n";
+  // What is wrong with the statement is reported where the statement is.
+  takeResult(index);
   addStatement(controls().currentBody(), statement);
+  takeResult(0);
 }
 
 void StatementActions::addStatement(BodyNode* body, StmtNode* statement) {
