@@ -13,6 +13,7 @@
 #include "language/parser/SSRef.h"
 #include "support/TestHome.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,4 +91,19 @@ TEST_F(GrammarTest, SyntaxErrorsCountTowardsTheLimitOfOrdinaryErrors) {
   // parse, so the second is never reached.
   EXPECT_EQ(qvtest::linesWith(errors, "cannot be assigned"), 1u) << errors;
   EXPECT_EQ(ICEParser::getInstance()->getErrorCount(), 11);
+}
+
+TEST_F(GrammarTest, TheTraceFollowsLexemesLookupsAndOpenStatements) {
+  std::ostringstream trace;
+  GrammarState::get().setTraceStream(&trace);
+  std::string errors = parse("class T\n  sub go(x as integer)\n    do\n      x = 1\n    loop\n  end sub\nend class\n");
+  GrammarState::get().setTraceStream(nullptr);
+  ASSERT_EQ(errors, "");
+  const std::string text = trace.str();
+  for (const char* line : {"==> '\\n'\n", "Looked up Token 'x' (6) = 'ParmID'\n", "controlStack::push(ProcNode)\n",
+                           "controlStack::push(DoNode)\n", "Adding SetNode to DoNode\n", "controlStack::pop (DoNode)\n",
+                           "Adding DoNode to ProcNode\n", "controlStack::pop (ProcNode)\n",
+                           "Class T has no Init method.\nNor does it need one; no array members.\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
 }
