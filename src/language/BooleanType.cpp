@@ -1,11 +1,11 @@
 #include "language/BooleanType.h"
 
-#include "language/CodeStream.h"
-#include "language/InstructionPrototypes.h"
-#include "language/Symbol.h"
 #include "language/CodeGenAssert.h"
+#include "language/CodeStream.h"
 #include "language/ExprNode.h"
+#include "language/InstructionPrototypes.h"
 #include "language/JumpEmitters.h"
+#include "language/Symbol.h"
 
 BooleanType::~BooleanType() = default;
 

@@ -2,8 +2,8 @@
 
 #include "language/CodeStream.h"
 #include "language/InstructionPrototypes.h"
-#include "language/StmtTraceBack.h"
 #include "language/LvalueExpr.h"
+#include "language/StmtTraceBack.h"
 
 CallIndNode::~CallIndNode() = default;
 

@@ -2,8 +2,8 @@
 
 #include "language/CodeStream.h"
 #include "language/InstructionPrototypes.h"
-#include "language/StmtTraceBack.h"
 #include "language/ProcSymbol.h"
+#include "language/StmtTraceBack.h"
 #include "language/SuperExpr.h"
 
 CallNode::CallNode(FuncExpr* call) : mCall(*call) {}

@@ -9,12 +9,7 @@ ConcatExpr::ConcatExpr() : ExprNode(TypeList::getString()) {}
 
 ConcatExpr::~ConcatExpr() = default;
 
-bool ConcatExpr::hasSideEffects() const {
-  for (ExprNode* operand : mOperands) {
-    if (operand->hasSideEffects()) return true;
-  }
-  return false;
-}
+bool ConcatExpr::hasSideEffects() const { return mOperands.anySideEffects(); }
 
 void ConcatExpr::dump(int level) {
   IndentScope scope;

@@ -4,6 +4,13 @@
 
 ExprList::~ExprList() = default;
 
+bool ExprList::anySideEffects() const {
+  for (ExprNode* expression : mList) {
+    if (expression->hasSideEffects()) return true;
+  }
+  return false;
+}
+
 void ExprList::xgen(CodeStream&) {}
 
 void ExprList::dump(int level) {

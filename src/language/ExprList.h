@@ -27,6 +27,8 @@ public:
   List::const_iterator end() const { return mList.end(); }
   List::const_reverse_iterator rbegin() const { return mList.rbegin(); }
   List::const_reverse_iterator rend() const { return mList.rend(); }
+  // Whether any element has side effects.
+  bool anySideEffects() const;
 
   // Appends nothing.
   void xgen(CodeStream& code) override;

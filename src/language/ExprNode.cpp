@@ -1,11 +1,11 @@
 #include "language/ExprNode.h"
 
+#include "language/CodeStream.h"
 #include "language/GenCoerced.h"
 #include "language/InstructionPrototypes.h"
 #include "language/ProcSymbol.h"
 #include "language/TypeInfo.h"
 #include "language/TypeList.h"
-#include "language/CodeStream.h"
 
 ExprNode::~ExprNode() = default;
 

@@ -1,10 +1,10 @@
 #include "language/FloatType.h"
 
+#include "language/BuiltInProc.h"
 #include "language/CodeStream.h"
+#include "language/ExponentBuiltins.h"
 #include "language/InstructionPrototypes.h"
 #include "language/Symbol.h"
-#include "language/BuiltInProc.h"
-#include "language/ExponentBuiltins.h"
 
 FloatType::~FloatType() = default;
 

@@ -2,13 +2,13 @@
 
 #include "language/ArgTraceBack.h"
 #include "language/CodeStream.h"
+#include "language/ExprList.h"
 #include "language/FuncTraceBack.h"
 #include "language/GenCoerced.h"
 #include "language/InstructionPrototypes.h"
-#include "language/VarSymbol.h"
-#include "language/ExprList.h"
 #include "language/ProcSymbol.h"
 #include "language/SuperExpr.h"
+#include "language/VarSymbol.h"
 
 // The node is tracked before an empty argument list is made, so both are
 // entered.
@@ -24,10 +24,7 @@ FuncExpr::~FuncExpr() = default;
 bool FuncExpr::hasSideEffects() const {
   if (mProcedure->isUserProc()) return true;
   if (mReceiver && mReceiver->hasSideEffects()) return true;
-  for (ExprNode* argument : *mArguments) {
-    if (argument->hasSideEffects()) return true;
-  }
-  return false;
+  return mArguments->anySideEffects();
 }
 
 void FuncExpr::dump(int level) {

@@ -1,12 +1,12 @@
 #include "language/IntegerType.h"
 
-#include "language/CodeStream.h"
-#include "language/InstructionPrototypes.h"
-#include "language/Symbol.h"
 #include "language/BuiltInProc.h"
+#include "language/CodeStream.h"
 #include "language/ExponentBuiltins.h"
 #include "language/ExprNode.h"
+#include "language/InstructionPrototypes.h"
 #include "language/JumpEmitters.h"
+#include "language/Symbol.h"
 
 IntegerType::~IntegerType() = default;
 

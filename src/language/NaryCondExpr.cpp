@@ -5,12 +5,7 @@
 
 NaryCondExpr::~NaryCondExpr() = default;
 
-bool NaryCondExpr::hasSideEffects() const {
-  for (ExprNode* operand : mOperands) {
-    if (operand->hasSideEffects()) return true;
-  }
-  return false;
-}
+bool NaryCondExpr::hasSideEffects() const { return mOperands.anySideEffects(); }
 
 void NaryCondExpr::dump(int level) {
   IndentScope scope;

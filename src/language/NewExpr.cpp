@@ -1,9 +1,9 @@
 #include "language/NewExpr.h"
 
-#include "language/CodeStream.h"
-#include "language/InstructionPrototypes.h"
 #include "language/ClassSymbol.h"
+#include "language/CodeStream.h"
 #include "language/FuncExpr.h"
+#include "language/InstructionPrototypes.h"
 
 NewExpr::NewExpr(ClassSymbol* classSymbol, FuncExpr* initCall)
     : ExprNode(classSymbol->getType()), mClass(classSymbol), mInit(initCall) {}

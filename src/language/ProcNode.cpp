@@ -1,5 +1,6 @@
 #include "language/ProcNode.h"
 
+#include "language/BodyNode.h"
 #include "language/ClassSymbol.h"
 #include "language/CodeGenAssert.h"
 #include "language/CodeStream.h"
@@ -7,9 +8,8 @@
 #include "language/InstructionPrototypes.h"
 #include "language/MethodLabel.h"
 #include "language/OpLabel.h"
-#include "language/ProcTraceBack.h"
 #include "language/ProcSymbol.h"
-#include "language/BodyNode.h"
+#include "language/ProcTraceBack.h"
 
 // The node is tracked before its body is made, so both are entered.
 ProcNode::ProcNode(ProcSymbol* procedure) : mProcedure(procedure), mBody(nullptr) { mBody = new BodyNode; }

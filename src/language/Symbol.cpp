@@ -2,7 +2,6 @@
 
 #include "assets/ChuffError.h"
 #include "language/TypeInfo.h"
-
 #include "util/NameTable.h"
 
 #include <sstream>

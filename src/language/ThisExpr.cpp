@@ -1,11 +1,11 @@
 #include "language/ThisExpr.h"
 
-#include "language/CodeStream.h"
-#include "language/InstructionPrototypes.h"
-#include "language/VarSymbol.h"
 #include "language/ClassSymbol.h"
+#include "language/CodeStream.h"
 #include "language/InitProcNode.h"
 #include "language/InitProcSymbol.h"
+#include "language/InstructionPrototypes.h"
+#include "language/VarSymbol.h"
 
 ThisExpr::ThisExpr(ClassSymbol* classSymbol) : ExprNode(classSymbol->getType()), mClass(classSymbol) {}
 

@@ -1,10 +1,9 @@
 #include "language/UserType.h"
 
+#include "language/ClassSymbol.h"
+#include "language/CodeGenAssert.h"
 #include "language/CodeStream.h"
 #include "language/InstructionPrototypes.h"
-#include "language/CodeGenAssert.h"
-
-#include "language/ClassSymbol.h"
 
 UserType::~UserType() = default;
 
