@@ -66,6 +66,26 @@ const char kProgram[] =
     "    r.slots(2) = 30\n"
     "    stacked = r.weight() + r.slots(2) + hbound(r.slots)\n"
     "  end function\n"
+    "  sub bump()\n    total = total + 1000\n  end sub\n"
+    "  function mixed(n as integer) as integer\n"
+    "    f as float\n"
+    "    k as integer\n"
+    "    s as string\n"
+    "    h as handler\n"
+    "    for f = 2.5 to 0 step -0.5\n      k = k + 1\n    next\n"
+    "    s = \"a\" & str(n) & \"b\"\n"
+    "    if len(s) > 2 and (k = 6 or n = 0) and not (n < 0) then\n      k = k + 100\n    end if\n"
+    "    do\n"
+    "      select case k\n      case 106\n        exit do\n      end select\n"
+    "      k = 0\n"
+    "    loop\n"
+    "    total = 0\n"
+    "    h = this.bump\n"
+    "    exec h\n"
+    "    exec h\n"
+    "    call sum(1)\n"
+    "    mixed = k * 10 + total + (n xor 1)\n"
+    "  end function\n"
     "end class\n";
 
 class GrammarRun : public ::testing::Test {
@@ -115,6 +135,14 @@ TEST_F(GrammarRun, LoopsConditionsSelectAndConstantsComputeInTheMachine) {
   EXPECT_EQ(result, 162 + 7);
   ASSERT_EQ(call("sum", 1, &result), EXIT_RANUNTILRETURN);
   EXPECT_EQ(result, -1);
+}
+
+TEST_F(GrammarRun, HandlersStringsChainsAndExitsComputeInTheMachine) {
+  int32_t result = 0;
+  // Six passes of the float loop, the condition holds, EXIT DO leaves 106;
+  // the handler runs twice, CALL of sum drops its result but sets total.
+  ASSERT_EQ(call("mixed", 4, &result), EXIT_RANUNTILRETURN);
+  EXPECT_EQ(result, 1060 + 1 + (4 ^ 1));
 }
 
 TEST_F(GrammarRun, ObjectsInitsOverridesAndSuperComputeInTheMachine) {
