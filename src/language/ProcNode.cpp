@@ -31,24 +31,31 @@ void ProcNode::xgen(CodeStream& code) {
   codeGenTrace.getStream() << scope.entryIndent() << "Entering " << name << std::endl;
   {
     ProcTraceBack record(mFrameClass);
-    QV_CODEGEN_ASSERT(mFrameClass);
-    auto exitLabel = std::make_unique<OpLabel>();
-    ExitGenInfo exit(*this, exitLabel.get());
-    code.commentLine("SUB/FUNCTION prolog");
-    code.append(std::make_unique<MethodLabel>(frameName, mProcedure));
-    if (mFrameClass) {
-      code.append(OPCODE_B2CPUSH->make(mFrameClass, nullptr));
-      code.comment("create new stack-frame object");
-    }
-    code.append(OPCODE_NEWOBJ->make(nullptr, nullptr));
-    code.append(OPCODE_SETFRAME->make(nullptr, nullptr));
-    code.comment("let getframe see it");
-    mBody->gen(code);
-    code.append(std::move(exitLabel));
-    code.comment("jump here to exit sub/function");
-    xgenexit(code);
+    generate(code, frameName);
   }
   codeGenTrace.getStream() << scope.entryIndent() << "Leaving  " << name << std::endl;
+}
+
+void ProcNode::generate(CodeStream& code, const std::string& frameName) {
+  // Without its frame class the method cannot make its stack frame: it is
+  // reported and left out.
+  if (!mFrameClass) {
+    codeGenFailed("frame class");
+    return;
+  }
+  auto exitLabel = std::make_unique<OpLabel>();
+  ExitGenInfo exit(*this, exitLabel.get());
+  code.commentLine("SUB/FUNCTION prolog");
+  code.append(std::make_unique<MethodLabel>(frameName, mProcedure));
+  code.append(OPCODE_B2CPUSH->make(mFrameClass, nullptr));
+  code.comment("create new stack-frame object");
+  code.append(OPCODE_NEWOBJ->make(nullptr, nullptr));
+  code.append(OPCODE_SETFRAME->make(nullptr, nullptr));
+  code.comment("let getframe see it");
+  mBody->gen(code);
+  code.append(std::move(exitLabel));
+  code.comment("jump here to exit sub/function");
+  xgenexit(code);
 }
 
 void ProcNode::xgenexit(CodeStream& code) {

@@ -3,6 +3,8 @@
 
 #include "language/StmtNode.h"
 
+#include <string>
+
 class ClassSymbol;
 class ProcSymbol;
 class TypeInfo;
@@ -37,6 +39,9 @@ protected:
   void setBody(BodyNode* body) { mBody = body; }
 
 private:
+  // The method between the trace lines of xgen.
+  void generate(CodeStream& code, const std::string& frameName);
+
   ProcSymbol* mProcedure;
   ClassSymbol* mFrameClass = nullptr;
   BodyNode* mBody;

@@ -65,6 +65,13 @@ TEST_F(CodeGenStatement, AnEmptySubMakesItsFrameAndReturns) {
   EXPECT_EQ(TraceBack::innermost(), nullptr);
   mCode.assignOffsets();
   EXPECT_EQ(drive->getCodeOffset(), 0u);
+
+  // Without a frame class there is no frame to make: reported, no code.
+  qvtest::AssertRecorder asserts;
+  CodeStream none;
+  method(mRobot, "stop", nullptr)->getBody()->gen(none);
+  EXPECT_TRUE(asserts.fired("frame class"));
+  EXPECT_TRUE(lines(none).empty());
 }
 
 TEST_F(CodeGenStatement, AFunctionReturnsItsResultVariable) {
