@@ -109,3 +109,22 @@ TEST(GrammarCompile, AProgramOfEveryConstructWritesItsClassFile) {
   struct stat info {};
   EXPECT_EQ(::stat((qvtest::prefsDir() + "/Vehicles/Car.vmf").c_str(), &info), 0);
 }
+
+TEST(GrammarCompile, TheInitOfACompiledClassIsToldApartFromOtherCalls) {
+  qvtest::ProgramFolder program;
+  qvtest::writePrefsFile("Vehicles/Vehicle.ice", "class Vehicle\n  sub init(x as integer)\n  end sub\nend class\n");
+  ICECompiler compiler;
+  std::string errors;
+  ASSERT_TRUE(compiler.compile("Vehicles/Vehicle.ice", errors)) << errors;
+
+  qvtest::writePrefsFile("Vehicles/Tank.ice",
+                         "class Tank extends Vehicle\n  sub init(x as integer)\n    call super.init(x)\n  end sub\n"
+                         "end class\n");
+  EXPECT_TRUE(compiler.compile("Vehicles/Tank.ice", errors)) << errors;
+
+  qvtest::writePrefsFile("Vehicles/Tank.ice",
+                         "class Tank extends Vehicle\n  sub init(x as integer)\n  end sub\n"
+                         "  sub go()\n    call super.init(1)\n  end sub\nend class\n");
+  EXPECT_FALSE(compiler.compile("Vehicles/Tank.ice", errors));
+  EXPECT_NE(errors.find("go of class Tank cannot call the parent class's init here"), std::string::npos) << errors;
+}
