@@ -8,7 +8,13 @@ StringType::~StringType() = default;
 
 TypeInfo* StringType::arithmeticType(TypeInfo* other) { return other && other->isString() ? other : nullptr; }
 
-void StringType::emitCompare(CodeStream& code) { code.append(OPCODE_STRCMP->make(nullptr, nullptr)); }
+// The machine's string compare orders the top string against the one below
+// it, the opposite of the other compares: the operands are swapped first, so
+// that its sign is that of left against right as every caller reads it.
+void StringType::emitCompare(CodeStream& code) {
+  code.append(OPCODE_SWAP->make(nullptr, nullptr));
+  code.append(OPCODE_STRCMP->make(nullptr, nullptr));
+}
 void StringType::emitStoreRef(CodeStream& code) { code.append(OPCODE_SETSREF->make(nullptr, nullptr)); }
 void StringType::emitLoadRef(CodeStream& code) { code.append(OPCODE_GETSREF->make(nullptr, nullptr)); }
 void StringType::emitStoreField(CodeStream& code, Symbol* field) {

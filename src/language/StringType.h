@@ -15,6 +15,8 @@ public:
 
   TypeInfo* arithmeticType(TypeInfo* other) override;
 
+  // Negative, zero or positive as the left string sorts before, equal to
+  // or after the right one.
   void emitCompare(CodeStream& code) override;
   void emitStoreRef(CodeStream& code) override;
   void emitLoadRef(CodeStream& code) override;
