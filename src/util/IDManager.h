@@ -25,9 +25,13 @@ public:
   IDManager(const std::string& name, ID firstID, ID lastID)
       : mName(name), mFirstID(firstID), mCurrentID(0), mLastID(lastID) {}
 
+  // The ID 0, never handed out, that create answers when the range is used
+  // up.
+  static constexpr ID kNullID = 0;
+
   // A new ID entered for the object. Every ID of the range is tried once,
   // the one handed out last included, before the range counts as used up;
-  // then the program ends through the fatal error report.
+  // then the error is logged and the null ID returned, with nothing entered.
   ID create(T* object) {
     const int64_t first = mFirstID;
     const int64_t last = mLastID;
@@ -52,8 +56,9 @@ public:
         return mCurrentID;
       }
     }
-    ErrorLog::fatalError("IDManager(%s)::create: ID space (%lld to %lld) entirely consumed!!", mName.c_str(),
+    ErrorLog::printError("IDManager(%s)::create: ID space (%lld to %lld) entirely consumed!!\n", mName.c_str(),
                          static_cast<long long>(first), static_cast<long long>(last));
+    return kNullID;
   }
 
   // Frees the ID; it is handed out again once the counter comes round to it.

@@ -294,9 +294,7 @@ void Interpreter::jump(int32_t displacement) {
 VmClass* Interpreter::classAtIndex(uint32_t index) const {
   const VmCode& code = *mVM.mCode;
   QV_VM_CHECK(index < static_cast<uint32_t>(code.getClassCount()), "class index inside the class table");
-  VmClass* cl = code.getClassAt(static_cast<int32_t>(index));
-  if (cl == nullptr) ErrorLog::suspend(__FILE__, __LINE__, "cl");
-  return cl;
+  return code.getClassAt(static_cast<int32_t>(index));
 }
 
 void Interpreter::loadIntConst(uint32_t index) {

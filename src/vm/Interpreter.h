@@ -46,8 +46,9 @@ private:
 
   // Constants, stack, comparisons and jumps.
   void jump(int32_t displacement);
-  // The class of an entry of the current code's class table; reports "cl"
-  // and answers null when the entry names no class.
+  // The class of an entry of the current code's class table, or null when
+  // the entry names no class (a gap between class numbers); a number
+  // outside the table raises VmInternalError.
   VmClass* classAtIndex(uint32_t index) const;
   void loadIntConst(uint32_t index);
   void loadFloatConst(uint32_t index);

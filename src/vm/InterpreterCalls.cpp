@@ -76,11 +76,8 @@ void Interpreter::invokeIndirect() {
   pushFrame(mVM.mIP);
   mStack.push(temp1);
   const VmClass* cl = temp1.getClass();
-  if (cl == nullptr) {
-    // No class to enter: the run ends rather than guessing one.
-    ErrorLog::suspend(__FILE__, __LINE__, "cl");
-    QV_THROW(VmInternalError, "cl");
-  }
+  // No class to enter: the run ends rather than guessing one.
+  QV_VM_CHECK(cl != nullptr, "cl");
   enter(*cl, static_cast<uint32_t>(methodIndex));
   if (mVM.mRecord) {
     ErrorLog::printError("    invokeindirect %s.%s\n", cl->getName().c_str(), cl->getMethods().getName(methodIndex).c_str());

@@ -3,6 +3,7 @@
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
 
 #include <ostream>
 
@@ -16,6 +17,20 @@ bool popNull(OperandStack& stack, VmData& value, const char* nullLine) {
   ErrorLog::printError("%s", nullLine);
   ErrorLog::printTraceStack();
   return true;
+}
+
+// The index of a field declared float or untyped of the object's class,
+// or -1.
+int32_t floatFieldIndex(const VmData& object, const std::string& name) {
+  const VmClass* theClass = object.getClass();
+  if (theClass == nullptr) {
+    ErrorLog::suspend(__FILE__, __LINE__, "theClass");
+    return -1;
+  }
+  const int32_t index = theClass->findField(name);
+  if (index < 0) return -1;
+  const VmType type = theClass->getFieldType(index);
+  return type == VMFLOAT || type == VMUNKNOWN ? index : -1;
 }
 
 [[noreturn]] void wrongType(int line, const char* condition) {
@@ -50,13 +65,35 @@ std::string StackOps::popString() {
   return std::string(data.c_str());
 }
 
-void StackOps::pushString(const std::string& text) {
+VirtualMachine& StackOps::machine(int line) const {
   if (mVM == nullptr) {
     ErrorLog::printTraceStack();
-    throw VmInternalError("StackOps", __LINE__, "mVM");
+    throw VmInternalError("StackOps", line, "mVM");
   }
-  mOperandStack->push(VmData(*mVM, text));
+  return *mVM;
 }
+
+void StackOps::pushString(const std::string& text) { mOperandStack->push(VmData(machine(__LINE__), text)); }
+
+float StackOps::getFloatField(const std::string& name) {
+  const VmData object = *top();
+  const int32_t index = floatFieldIndex(object, name);
+  if (index < 0) return 0.0f;
+  return static_cast<float>(object[index]);
+}
+
+bool StackOps::setFloatField(const std::string& name, float value) {
+  VmData object = *top();
+  const int32_t index = floatFieldIndex(object, name);
+  if (index < 0) {
+    ErrorLog::printError("StackOps::setFloatField(%s, %f): Call failed.\n", name.c_str(), static_cast<double>(value));
+    return false;
+  }
+  object[index].setFloat(value);
+  return true;
+}
+
+bool StackOps::newObject(const std::string& className) { return machine(__LINE__).newObject(className); }
 
 void StackOps::print(std::ostream& out) const {
   if (mOperandStack->isEmpty()) {

@@ -52,11 +52,25 @@ public:
   // The top entry in place; VmUnderflow when the stack is empty.
   VmData* top() { return &mOperandStack->top(); }
 
+  // A float field of the object on top (which stays there), by name. Only
+  // fields declared float or untyped are read or written: getFloatField
+  // answers 0.0 for any other, setFloatField logs and answers false. A top
+  // value that is not an object is reported by assertion ("theClass").
+  float getFloatField(const std::string& name);
+  bool setFloatField(const std::string& name, float value);
+  bool setFloatField(const char* name, float value) { return setFloatField(std::string(name), value); }
+
+  // A new object of the class, after its init, left on the stack.
+  bool newObject(const std::string& className);
+
   // "    <Empty>" for an empty stack, else "    [value]" per entry from the
   // bottom up, each on its own line.
   void print(std::ostream& out) const;
 
 private:
+  // The machine; a StackOps without one raises VmInternalError ("mVM").
+  VirtualMachine& machine(int line) const;
+
   std::unique_ptr<OperandStack> mOperandStack;
   VirtualMachine* mVM;
 };

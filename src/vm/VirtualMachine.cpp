@@ -2,14 +2,18 @@
 
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
+#include "util/RegistryMap.h"
+#include "vm/ExitState.h"
 #include "vm/Interpreter.h"
 #include "vm/VmClass.h"
 #include "vm/VmCodeManager.h"
-#include "vm/VmData.h"
 
+#include <ios>
 #include <ostream>
 
 namespace {
+
+const char* const kMaxTicksKey = "user/rodevedod/world/maxTicks";
 
 VirtualMachine::ErrorCallback gErrorCallback = nullptr;
 
@@ -21,10 +25,34 @@ IDManager<int16_t, VirtualMachine>& VirtualMachine::idTable() {
   return *table;
 }
 
-VirtualMachine::VirtualMachine() : mStackOps(this), mHeap(VmHeap::kMachineItems), mID(idTable().create(this)) {}
+VirtualMachine::VirtualMachine() : mMainObject(VmType(VMCLASS)), mStackOps(this), mHeap(VmHeap::kMachineItems) {
+  util::RegEntry& maxTicks = util::RegistryMap::lookup(kMaxTicksKey);
+  if (maxTicks.exists()) mMaxTicks = maxTicks.getInt();
+  mID = idTable().create(this);
+  if (mID != kNullID && ErrorLog::isEnabled('d')) ErrorLog::printString("Creating VM with ID " + std::to_string(mID));
+}
 
 VirtualMachine::~VirtualMachine() {
-  if (idTable().isValid(mID)) idTable().release(mID);
+  // The main object goes while the machine is whole: its destroy method may
+  // run here.
+  mMainObject.setInt(0);
+  if (ErrorLog::isEnabled('d')) ErrorLog::printString("Destroying VM with ID " + std::to_string(mID));
+  if (idTable().find(mID) == this) idTable().release(mID);
+}
+
+int16_t VirtualMachine::create() {
+  VirtualMachine* vm = new VirtualMachine;
+  const int16_t id = vm->getID();
+  if (id == kNullID) delete vm;
+  return id;
+}
+
+void VirtualMachine::destroyByID(int16_t id) { delete idTable().find(id); }
+
+void VirtualMachine::destroyAll() {
+  // A destructor may destroy other machines: the table is read afresh at
+  // every step.
+  for (int32_t id = 0; id <= kLastID; ++id) delete idTable().find(static_cast<int16_t>(id));
 }
 
 VirtualMachine* VirtualMachine::findByID(int16_t id) { return idTable().find(id); }
@@ -34,6 +62,20 @@ VirtualMachine* VirtualMachine::getByID(int16_t id) { return idTable().lookup(id
 void VirtualMachine::setErrorCallback(ErrorCallback callback) { gErrorCallback = callback; }
 
 VirtualMachine::ErrorCallback VirtualMachine::getErrorCallback() { return gErrorCallback; }
+
+bool VirtualMachine::callSucceeded(int32_t result) { return isSuccessfulExit(result); }
+
+bool VirtualMachine::getProperty(const std::string& key, std::string& value) const {
+  const auto found = mProperties.find(key);
+  if (found == mProperties.end()) return false;
+  value = found->second;
+  return true;
+}
+
+bool VirtualMachine::setProperty(const std::string& key, const std::string& value) {
+  mProperties[key] = value;
+  return true;
+}
 
 void VirtualMachine::setCode(VmCode* code) {
   // The same code keeps its reference; its bytes are looked at again.
@@ -70,6 +112,11 @@ bool VirtualMachine::enterMethod(const VmClass& cls, int32_t methodID) {
   return true;
 }
 
+void VirtualMachine::reset() {
+  mIP = 0;
+  mStackOps.clear();
+}
+
 int32_t VirtualMachine::run(int32_t count) { return Interpreter(*this).run(count); }
 
 bool VirtualMachine::isInstanceOf(const VmData& data, VmClassID classID) const {
@@ -79,29 +126,10 @@ bool VirtualMachine::isInstanceOf(const VmData& data, VmClassID classID) const {
   return dataClass != nullptr && dataClass->derivesFrom(classID);
 }
 
-bool VirtualMachine::allocateObject(VmClassID classID) {
-  const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
-  if (cls == nullptr) return false;
-  const NameTable<VmField>& fields = cls->getFields();
-  const int32_t count = fields.count();
-  VmData object(*this, VmType(classID), count);
-  const bool tracing = ErrorLog::isEnabled('N');
-  if (tracing) ErrorLog::printString("Allocated new " + object.toString());
-  for (int32_t i = 0; i < count; ++i) {
-    const VmType type = cls->getFieldType(i);
-    if (tracing) {
-      ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
-    }
-    if (type == VMFLOAT) {
-      object[i].setFloat(0.0f);
-    } else if (type == VMINT) {
-      object[i].setInt(0);
-    } else if (type == VMSTRING) {
-      object[i].setString(*this, "");
-    }
-  }
-  mStackOps.push(object);
-  return true;
+bool VirtualMachine::isInstanceOf(const VmData& data, const std::string& className) const {
+  if (!mCode) return false;
+  const VmClassID classID = mCode->getClassID(className);
+  return classID != kNoClassID && isInstanceOf(data, classID);
 }
 
 VmData VirtualMachine::makeStringBuffer(int32_t n, const char* text) {
@@ -114,6 +142,43 @@ VmData VirtualMachine::makeStringBuffer(int32_t n, const char* text) {
   return value;
 }
 
-void VirtualMachine::callDestroy(const VmData&) {}
+void VirtualMachine::print(std::ostream& out) const {
+  out << "in VM " << mID << " running " << mName << "\n";
+  if (!mProperties.empty()) {
+    out << "  Properties:\n";
+    for (const auto& property : mProperties) out << "    " << property.first << "=" << property.second << "\n";
+  }
+  out << "  call stack:\n";
+  printCallStack(out);
+  out << "  data stack:\n";
+  mStackOps.print(out);
+}
 
-void VirtualMachine::print(std::ostream& out) const { out << "in VM " << mID << " running " << mName << "\n"; }
+void VirtualMachine::printCallStack(std::ostream& out) const {
+  const int32_t depth = mCallStack.depth();
+  if (depth == 0) {
+    out << "    empty\n";
+    return;
+  }
+  // The lowest frame is where the native caller left the machine.
+  for (int32_t i = 1; i < depth; ++i) {
+    const CallFrame& frame = mCallStack.frame(i);
+    std::string className = "<<no stack frame>>";
+    if (frame.object.isObject()) {
+      const VmClass* frameClass = frame.object.getClass();
+      if (frameClass == nullptr) {
+        ErrorLog::suspend(__FILE__, __LINE__, "frameClass");
+      } else {
+        className = frameClass->getName();
+      }
+    }
+    // Where this level executes: the machine's own position at the top,
+    // else the return position the frame above holds.
+    const bool isTop = i == depth - 1;
+    const int32_t offset = isTop ? mIP : mCallStack.frame(i + 1).returnIP;
+    const VmCode* inCode = isTop ? mCode.get() : mCallStack.frame(i + 1).code.get();
+    if (inCode == nullptr) ErrorLog::suspend(__FILE__, __LINE__, "!!inCode");
+    out << "    at offset " << std::hex << offset << std::dec << " in " << className << " from "
+        << (inCode != nullptr ? inCode->getName() : std::string()) << "\n";
+  }
+}

@@ -56,7 +56,10 @@ VmCodeManager::VmCodeManager() : mClassIDs("VmClassID", kFirstClassID, kLastClas
 
 VmClassID VmCodeManager::allocateClassID(VmClass* cls) { return mClassIDs.create(cls); }
 
-void VmCodeManager::releaseClassID(VmClassID id) { mClassIDs.release(id); }
+void VmCodeManager::releaseClassID(VmClassID id) {
+  // A class made when every class ID was in use holds the null ID.
+  if (id != decltype(mClassIDs)::kNullID) mClassIDs.release(id);
+}
 
 VmClass* VmCodeManager::checkClass(VmClassID id) const {
   VmClass* cls = mClassIDs.find(id);

@@ -85,14 +85,16 @@ TEST(IDManager, ClassIDsWrapAtTheTopOfTheSignedRange) {
   EXPECT_TRUE(log.contains("IDManager(VmClassID)::create: ID has wrapped from 32767 to 1; entering search mode"));
 }
 
-TEST(IDManagerDeathTest, AFullRangeEndsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        ErrorLog::setSuspendFunction(&ErrorLog::defaultSuspend);
-        std::vector<int> objects(4);
-        SmallIDs ids("tiny", 1, 3);
-        for (int& object : objects) ids.create(&object);
-      },
-      testing::ExitedWithCode(255), "IDManager\\(tiny\\)::create: ID space \\(1 to 3\\) entirely consumed!!");
+TEST(IDManager, AFullRangeAnswersTheNullIDAndEntersNothing) {
+  qvtest::LogCapture log;
+  std::vector<int> objects(4);
+  SmallIDs ids("tiny", 1, 3);
+  for (int i = 0; i < 3; ++i) ids.create(&objects[i]);
+  EXPECT_EQ(ids.create(&objects[3]), SmallIDs::kNullID);
+  EXPECT_TRUE(log.contains("IDManager(tiny)::create: ID space (1 to 3) entirely consumed!!"));
+  EXPECT_EQ(ids.count(), 3u);
+  for (int16_t id = 1; id <= 3; ++id) EXPECT_EQ(ids.find(id), &objects[id - 1]);
+  // The next ID freed is found again.
+  ids.release(2);
+  EXPECT_EQ(ids.create(&objects[3]), 2);
 }

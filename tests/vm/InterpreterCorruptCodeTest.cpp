@@ -92,12 +92,12 @@ TEST_F(CorruptCodeTest, BadIndexesAbort) {
   }
 }
 
-TEST_F(CorruptCodeTest, ClassEntryWithoutClassIsReportedAndAborts) {
+TEST_F(CorruptCodeTest, ClassEntryWithoutClassAbortsTheRunWithoutAssertion) {
   qvtest::AssertRecorder asserts;
   program.code().getClassTable().append("Missing", kNoClassID);
   const uint16_t number = static_cast<uint16_t>(program.lastClassNumber());
   EXPECT_EQ("cl", abortReason({OPCODE_B2CPUSH, static_cast<uint8_t>(number), 0, OPCODE_EXIT}));
-  EXPECT_TRUE(asserts.fired("cl"));
+  EXPECT_TRUE(asserts.assertions().empty());
   // A cast to no class fails.
   const int32_t probe = addProbeClass({});
   stack().push(newObject(*program.code().getClassAt(probe)));
@@ -191,6 +191,6 @@ TEST_F(CorruptCodeTest, MutatedCodeEndsCleanly) {
   for (const qvtest::FiredAssertion& fired : asserts.assertions()) conditions.insert(fired.condition);
   // Only the checks that report and go on may be reached by code.
   const std::set<std::string> allowed = {"index >= 0", "index < getStringCapacity()", "0 == \"INVALID BUILTIN CALL\"",
-                                         "exp > 0", "cl"};
+                                         "exp > 0"};
   for (const std::string& condition : conditions) EXPECT_TRUE(allowed.count(condition)) << condition;
 }
