@@ -1,6 +1,8 @@
 #include "app/QuitCommand.h"
 
-#include "app/GameState.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
 
 namespace {
 QuitCommand sQuitCommand;
@@ -11,7 +13,7 @@ void anchorQuitCommand() {}
 QuitCommand::QuitCommand() : ConsoleCommand("quit") {}
 
 std::string QuitCommand::executeArgs(const Words&) {
-  GameState::setQuitting(true);
+  EventDispatcher::addEvent(Event(EvExitGame));
   return "Bye.";
 }
 

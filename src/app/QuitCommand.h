@@ -3,9 +3,9 @@
 
 #include "util/ConsoleCommand.h"
 
-// "quit": ends the game at the end of the frame, whatever words follow.
-// Least form: it sets the quit flag itself; with the game handler it posts
-// the ExitGame event that sets it.
+// "quit": queues the ExitGame event, whatever words follow; the game handler
+// sets the quit flag when it is delivered, and the game ends at the end of
+// that frame.
 class QuitCommand : public ConsoleCommand {
 public:
   QuitCommand();

@@ -3,12 +3,15 @@
 #include "app/FatalErrorDisplay.h"
 #include "app/FrameDrawing.h"
 #include "app/FrameLoop.h"
+#include "app/GameCommands.h"
+#include "app/GameHandler.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
+#include "app/ShellEvents.h"
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
@@ -51,6 +54,7 @@ const char* const kDefaultErrorLevel = "e";
 const char* const kEventMapKey = "user/event/eventmap";
 const char* const kDefaultEventMap = "text/eventmap1.map";
 const char* const kDefaultScript = "exec text/default.cfg";
+const char* const kSoundMap = "sounds/sounds.map";
 const int kDefaultSampleRate = 22050;
 const int kDefaultChannels = 16;
 const int kArgumentOption = 1;
@@ -82,6 +86,12 @@ bool flagSetting(const char* key, bool fallback) {
 }
 
 std::string checkPoint(int line) { return "Quintaver line " + std::to_string(line); }
+
+// The end of a scenario returns to the console.
+void returnToConsole() {
+  GameState::setMode(GameState::kInConsole);
+  ShellEvents::post(ShellEvents::kOpenConsole);
+}
 
 }  // namespace
 
@@ -159,6 +169,7 @@ bool initGame() {
   registerDebugFlags();
   SlowableClock::getInstance()->resetClocks();
   TextureManager::init();
+  World::setScenarioEndHook(&returnToConsole);
   namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));
   namedFlags().set("useGLScissor", flagSetting(kUseGLScissorKey, true));
   if (!GameState::isViewerMode()) loadEventMap();
@@ -173,6 +184,7 @@ int audioChannelCount() { return positiveSetting(kNumChannelsKey, kDefaultChanne
 void initAudio() {
   if (SoundInterface::getInstance()->init(audioChannelCount(), audioSampleRate())) {
     GameState::setSoundEnabled(true);
+    GameState::createSoundFX(kSoundMap);
   } else {
     ErrorLog::printError("initAudio(): Error initializing sound.\n");
   }
@@ -190,6 +202,7 @@ void initAudio() {
 
 int runGame(int argc, char** argv) {
   anchorQuitCommand();
+  anchorGameCommands();
   vesk_setproduct(kProductName, QV_VERSION_TEXT, kProductTitle);
   vesk_registerdefaultoptions();
   vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kArgumentOption);
@@ -205,6 +218,7 @@ int runGame(int argc, char** argv) {
   PackedFileReader::install();
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
+  GameHandler::getInstance();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <glob.h>
 #include <sstream>
 #include <vector>
 
@@ -66,6 +67,36 @@ RCPtr<AssetFile> looseFile(const std::string& fullName, int& error) {
   RCPtr<AssetFile> file = new AssetFile(info.st_mtime, size);
   file->setFilePath(found);
   return file;
+}
+
+// The plain names of the files (and, unless skipped, directories) that
+// match the pattern: under the preferences and the data directory, where
+// _findfirst searches, and under the working directory, which is the
+// program directory while the tree is built. The game folder the program
+// runs from need not be the folder of its executable (the data directory).
+std::set<std::string> matchingNames(const std::string& pattern, bool skipDirectories) {
+  std::set<std::string> names;
+  _finddata_t match;
+  const int search = _findfirst(pattern.c_str(), &match);
+  if (search != -1) {
+    do {
+      if (!skipDirectories || !(match.attrib & kIoDirectoryAttribute)) names.insert(match.name);
+    } while (_findnext(search, &match) == 0);
+    _findclose(search);
+  }
+  glob_t found;
+  if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
+    for (size_t i = 0; i < found.gl_pathc; ++i) {
+      const std::string path = found.gl_pathv[i];
+      struct stat info;
+      if (::stat(path.c_str(), &info) != 0) continue;
+      if (skipDirectories && S_ISDIR(info.st_mode)) continue;
+      const size_t slash = path.rfind('/');
+      names.insert(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+  }
+  globfree(&found);
+  return names;
 }
 
 // Sweeps the loose files of every directory node it is handed.
@@ -140,17 +171,8 @@ void AssetTree::chooseProgramDirectory() {
 void AssetTree::scanArchives() {
   // Sorted and without repeats: an archive name found under several search
   // bases is read once.
-  std::set<std::string> names;
-  _finddata_t match;
   const std::string pattern = std::string(kModulesDirectory) + "/" + kArchivePattern;
-  const int search = _findfirst(pattern.c_str(), &match);
-  if (search != -1) {
-    do {
-      names.insert(match.name);
-    } while (_findnext(search, &match) == 0);
-    _findclose(search);
-  }
-  for (const std::string& name : names) readArchive(name);
+  for (const std::string& name : matchingNames(pattern, false)) readArchive(name);
 }
 
 void AssetTree::readArchive(const std::string& fileName) {
@@ -206,20 +228,15 @@ void AssetTree::readArchive(const std::string& fileName) {
 void AssetTree::sweepDirectory(const std::string& relativePath) {
   trace("AssetTree::AssetTree(): searching directory " + relativePath);
   const std::string pattern = mProgramDirectory + "/" + relativePath + "/*";
-  _finddata_t match;
-  const int search = _findfirst(pattern.c_str(), &match);
-  if (search == -1) return;
-  do {
-    if (match.attrib & kIoDirectoryAttribute) continue;
-    const std::string name = relativePath + "/" + match.name;
+  for (const std::string& match : matchingNames(pattern, true)) {
+    const std::string name = relativePath + "/" + match;
     int failure = 0;
     RCPtr<AssetFile> file = looseFile(mProgramDirectory + "/" + name, failure);
     if (!file) continue;  // gone since the search, or no longer a file
     trace("AssetTree::AssetTree(): found standalone " + name);
     file->setPath(name);
     insert(name, file.get());
-  } while (_findnext(search, &match) == 0);
-  _findclose(search);
+  }
 }
 
 bool AssetTree::insert(const std::string& path, const RCPtr<AssetFileEntry>& entry) {

@@ -14,17 +14,25 @@ public:
   void pause() { ++mPauses; }
   void resume() { ++mResumes; }
   void update() { ++mUpdates; }
-  void playTrack(int, bool) {}
+  void playTrack(int track, bool repeat) {
+    mLastTrack = track;
+    mRepeat = repeat;
+  }
 
   // How often each was called (the shell's tests count them).
   int pauses() const { return mPauses; }
   int resumes() const { return mResumes; }
   int updates() const { return mUpdates; }
+  // The track last asked for (-1 before any) and its repeat flag.
+  int lastTrack() const { return mLastTrack; }
+  bool repeats() const { return mRepeat; }
 
 private:
   int mPauses = 0;
   int mResumes = 0;
   int mUpdates = 0;
+  int mLastTrack = -1;
+  bool mRepeat = false;
 };
 
 #endif

@@ -1,7 +1,5 @@
 #include "util/NamedValueKey.h"
 
-#include "util/ErrorLog.h"
-
 #include <cstring>
 
 namespace {
@@ -18,11 +16,7 @@ int32_t namedValueHash(const char* name) {
   return h;
 }
 
-bool NamedValueKey::isNamed(const char* name) const {
-  return mName == name || std::strcmp(mName, name) == 0;
-}
-
-void NamedValueKey::reportClash(const NamedValueKey& taken, const char* name) {
-  ErrorLog::printError("NamedValueTable::set(%s): refused, its hash %d is already the name %s\n", name,
-                       static_cast<int>(taken.getHash()), taken.getName());
+bool NamedValueKey::operator<(const NamedValueKey& other) const {
+  if (mHash != other.mHash) return mHash < other.mHash;
+  return mName != other.mName && std::strcmp(mName, other.mName) < 0;
 }

@@ -10,15 +10,15 @@
 
 // A process-wide table of global values addressed by name: the shell enters
 // its names at start-up, and any code reads or changes them by naming them.
-// Entries are found by the name's hash; a second name with the hash of one
-// already entered is refused, so two names never share a value.
+// Entries are found by the name's hash and then its text, so two names never
+// share a value, even when their hashes are equal.
 template <class T>
 class NamedValueTable {
 public:
   // The value entered under the name, or null. Never inserts.
   T* find(const char* name) {
     auto it = mEntries.find(NamedValueKey(name));
-    return it != mEntries.end() && it->first.isNamed(name) ? &it->second : nullptr;
+    return it != mEntries.end() ? &it->second : nullptr;
   }
   const T* find(const char* name) const { return const_cast<NamedValueTable*>(this)->find(name); }
 
@@ -31,20 +31,8 @@ public:
   }
   const T& get(const char* name) const { return const_cast<NamedValueTable*>(this)->get(name); }
 
-  // Enters the name if it is new, then stores the value. Refused, with an
-  // error line and false, when the hash belongs to a different name.
-  bool set(const char* name, const T& value) {
-    NamedValueKey key(name);
-    auto it = mEntries.lower_bound(key);
-    if (it == mEntries.end() || key < it->first) {
-      it = mEntries.emplace_hint(it, key, T());
-    } else if (!it->first.isNamed(name)) {
-      NamedValueKey::reportClash(it->first, name);
-      return false;
-    }
-    it->second = value;
-    return true;
-  }
+  // Enters the name if it is new, then stores the value.
+  void set(const char* name, const T& value) { mEntries[NamedValueKey(name)] = value; }
 
   size_t size() const { return mEntries.size(); }
 

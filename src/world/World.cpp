@@ -4,6 +4,7 @@
 
 namespace {
 World* sWorld = nullptr;
+World::ScenarioEndHook sScenarioEndHook = nullptr;
 }  // namespace
 
 World* World::getInstance() {
@@ -19,3 +20,14 @@ void World::Free() {
 void World::resetClocks() { SlowableClock::getInstance()->resetClocks(); }
 
 void World::unpause() { SlowableClock::getInstance()->setPaused(false); }
+
+void World::pause() { SlowableClock::getInstance()->setPaused(true); }
+
+bool World::isPaused() const { return SlowableClock::getInstance()->isPaused(); }
+
+void World::endScenario() {
+  ++mScenarioEnds;
+  if (sScenarioEndHook != nullptr) sScenarioEndHook();
+}
+
+void World::setScenarioEndHook(ScenarioEndHook hook) { sScenarioEndHook = hook; }

@@ -1,8 +1,10 @@
 #include "app/FrameLoop.h"
+#include "app/GameHandler.h"
 #include "app/GameState.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "util/CommandProcessor.h"
+#include "util/NamedValueTable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +19,16 @@ struct CommandQueueFixture : testing::Test {
     GameState::reset();
     clear();
   }
+  // The game handler is the one that quits on the ExitGame event "quit" queues.
   static void clear() {
+    GameHandler* handler = GameHandler::getInstance();
     EventDispatcher::reset();
+    EventDispatcher::addHandler(handler, EventDispatcher::kPriorityScreens);
     CommandProcessor* processor = CommandProcessor::getInstance();
     while (processor->hasQueuedCommands()) processor->popQueuedCommand();
   }
-  // How many passes of the queue step it takes until quit has run.
+  // How many passes of the queue step it takes until the game quits: the
+  // pass after the one that ran "quit" delivers its ExitGame event.
   static int passesUntilQuit(int limit) {
     for (int pass = 1; pass <= limit; ++pass) {
       processQueuedEvents();
@@ -54,13 +60,13 @@ TEST_F(CommandQueueFixture, OneCommandLinePerQuietPassOutsideAGame) {
   for (int mode : {GameState::kInConsole, GameState::kBeforeStart}) {
     GameState::reset();
     clear();
-    GameState::setMode(mode);
+    if (mode != GameState::kBeforeStart) GameState::setMode(mode);
     CommandProcessor* processor = CommandProcessor::getInstance();
     processor->pauseProcessing("");  // as start-up leaves it
     processor->queueCommand("rem one");
     processor->queueCommand("rem two");
     processor->queueCommand("quit");
-    EXPECT_EQ(passesUntilQuit(10), 3) << "mode " << mode;
+    EXPECT_EQ(passesUntilQuit(10), 4) << "mode " << mode;
   }
 }
 
@@ -69,22 +75,33 @@ TEST_F(CommandQueueFixture, CommandLinesWaitWhileAGameRuns) {
   CommandProcessor::getInstance()->queueCommand("quit");
   EXPECT_EQ(passesUntilQuit(5), 0);
   GameState::setMode(GameState::kInConsole);
-  EXPECT_EQ(passesUntilQuit(5), 1);
+  EXPECT_EQ(passesUntilQuit(5), 2);
 }
 
 TEST_F(CommandQueueFixture, QueuedEventsHoldTheCommandLinesBack) {
   GameState::setMode(GameState::kInConsole);
   CommandProcessor::getInstance()->queueCommand("quit");
-  // The pass that runs quit posts its reply as an event: the next pass
-  // delivers it and runs no command line.
+  // The pass that runs quit posts its reply and the ExitGame event: the
+  // next pass delivers them and runs no command line.
   CommandProcessor::getInstance()->queueCommand("rem after");
-  EXPECT_EQ(passesUntilQuit(1), 1);
+  EXPECT_EQ(passesUntilQuit(1), 0);
   EXPECT_TRUE(EventDispatcher::hasEvents());
   EXPECT_TRUE(CommandProcessor::getInstance()->hasQueuedCommands());
   processQueuedEvents();
+  EXPECT_TRUE(GameState::isQuitting());
   EXPECT_FALSE(EventDispatcher::hasEvents());
   EXPECT_TRUE(CommandProcessor::getInstance()->hasQueuedCommands()) << "no command line ran beside the events";
   EXPECT_TRUE(CommandProcessor::getInstance()->isPaused());
   processQueuedEvents();
   EXPECT_FALSE(CommandProcessor::getInstance()->hasQueuedCommands());
+}
+
+TEST_F(CommandQueueFixture, AQuitSeenDuringStartUpRunsNoFrame) {
+  // A quit request taken while the opening screens wait sets the flag; the
+  // loop then makes no pass and the game goes straight to its shut-down.
+  namedCounts().set("MemSnapshotFrames", 5);  // every pass counts it down
+  GameState::setQuitting(true);
+  runFrameLoop();
+  EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 5);
+  namedCounts().set("MemSnapshotFrames", 0);
 }

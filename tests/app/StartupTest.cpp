@@ -3,12 +3,16 @@
 #include "app/VmErrorReport.h"
 #include "vm/VirtualMachine.h"
 #include "app/Startup.h"
+#include "EventRecorder.h"
+#include "app/Countdown.h"
+#include "event/EventDispatcher.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigScope.h"
 #include "support/LogCapture.h"
 #include "util/CommandProcessor.h"
 #include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,25 @@ TEST_F(StartupFixture, TheExecScriptRunsAfterTheConsoleScript) {
   EXPECT_TRUE(CommandProcessor::getInstance()->isPaused()) << "processing resumes in the frame loop";
   EXPECT_EQ(drainCommands(),
             (std::vector<std::string>{"exec text/default.cfg", "exec early.cfg", "exec smoke.cfg"}));
+}
+
+TEST_F(StartupFixture, TheEndOfAScenarioReturnsToTheConsole) {
+  EventDispatcher::reset();
+  {
+    qvtest::LogCapture quiet("");  // no key map in the tests' folder
+    ASSERT_TRUE(initGame());
+  }
+  GameState::setMode(GameState::kInGame);
+  qvtest::EventRecorder seen;
+  EventDispatcher::addHandler(&seen, EventDispatcher::kPriorityScreens);
+  World::getInstance()->endScenario();
+  EXPECT_EQ(GameState::getMode(), GameState::kInConsole);
+  while (EventDispatcher::processQueue()) {
+  }
+  EXPECT_EQ(seen.typeNames(), (std::vector<std::string>{"OpenConsole"}));
+  EventDispatcher::reset();
+  Countdown::getInstance()->reset();
+  World::getInstance()->unpause();
 }
 
 TEST_F(StartupFixture, ViewerVerifyAndOptionsWithoutTheirValue) {

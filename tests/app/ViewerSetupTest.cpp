@@ -1,5 +1,7 @@
 #include "app/GameState.h"
 #include "app/ViewerSetup.h"
+#include "GameFiles.h"
+#include "graphics/Structure.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +20,17 @@ TEST(ViewerSetup, SetupLines) {
   line("   \t \n");
   line("");
   EXPECT_EQ(log.text(), "");
-  line("skybox sky1.cob sky2.cob\n");
-  EXPECT_EQ(GameState::getSkybox(), "sky1.cob") << "only the first name is used";
-  line("skybox\n");
-  EXPECT_EQ(GameState::getSkybox(), "");
+  qvtest::fileGameFile("models/viewersky1.cob", "sky one");
+  qvtest::fileGameFile("models/viewersky2.cob", "sky two");
+  line("skybox models/viewersky1.cob models/viewersky2.cob\n");
+  EXPECT_TRUE(GameState::hasSkybox());
+  EXPECT_EQ(GameState::getSkybox().getModelName(), "models/viewersky1.cob") << "only the first name is used";
+  {
+    qvtest::LogCapture errors("e");
+    line("skybox\n");
+    EXPECT_FALSE(GameState::hasSkybox()) << "the empty name loads nothing";
+    EXPECT_EQ(errors.text(), "Parser::load(): couldn't load model \n");
+  }
   line("Rem capital\n");
   line("remark\n");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"Warn: Bogus command 'Rem' in setup file.",

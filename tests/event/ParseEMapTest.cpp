@@ -5,8 +5,12 @@
 #include "event/EventTypes.h"
 #include "event/KeyTable.h"
 #include "event/ParseEMap.h"
+#include "assets/DirectoryGuard.h"
+#include "pakbuild/PakWriter.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
+#include "util/SingletonBase.h"
 #include "util/linux/vesk_paths.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +202,35 @@ TEST_F(ParseEMapTest, AMissingOrEmptyFileIsReportedAndAddsNothing) {
   ParseEMap parser;
   parser.load("text/none.map", map);
   EXPECT_EQ(map.getKeyTable().size(), 1u);
+}
+
+TEST_F(ParseEMapTest, AKeyMapLoadsFromAnArchiveInTheFolderTheGameRunsFrom) {
+  // The game runs from its game folder, while its executable (and so the
+  // data directory) lies elsewhere; the key map is a member of an archive
+  // in the game folder's modules, and a loose map lies beside the archive's
+  // members in the game folder's own text folder.
+  const std::string gameFolder = qvtest::makeTempDir("qvgame");
+  ASSERT_EQ(mkdir((gameFolder + "/text").c_str(), 0700), 0);
+  ASSERT_TRUE(qvtest::writeFile(gameFolder + "/text/loose.map", binding(std::string(kCtrlF1) + kConsole)));
+  ASSERT_EQ(mkdir((gameFolder + "/modules").c_str(), 0700), 0);
+  PakWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.addFile(kMapName, binding(std::string(kCtrlF1) + kPause), error)) << error;
+  ASSERT_TRUE(writer.write(gameFolder + "/modules/keys.pak", error)) << error;
+
+  qvtest::ChildResult child = qvtest::runInChild([&] {
+    SingletonBase::destroyAll();  // the asset tree is built anew, in the game folder
+    DirectoryGuard inGameFolder(gameFolder);
+    qvtest::LogCapture log("e");
+    event::EventMap map(kMapName);
+    event::EventMap loose("text/loose.map");
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(boundToCtrlF1(map), (std::vector<std::string>{"TogglePause"}));
+    EXPECT_EQ(boundToCtrlF1(loose), (std::vector<std::string>{"ToggleConsole"}));
+    return testing::Test::HasFailure() ? 1 : 0;
+  });
+  EXPECT_TRUE(child.exited) << child.err;
+  EXPECT_EQ(child.status, 0) << child.out << child.err;
 }
 
 TEST_F(ParseEMapTest, EventLinesReadAsAWhole) {

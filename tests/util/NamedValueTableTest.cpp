@@ -33,9 +33,9 @@ TEST(NamedValueTable, UnknownNamesAreNotFoundAndNotEntered) {
 
 TEST(NamedValueTable, SetEntersThenOverwrites) {
   NamedValueTable<std::string> texts;
-  EXPECT_TRUE(texts.set("version", "1.0"));
+  texts.set("version", "1.0");
   EXPECT_EQ(texts.get("version"), "1.0");
-  EXPECT_TRUE(texts.set("version", "1.1"));
+  texts.set("version", "1.1");
   EXPECT_EQ(texts.get("version"), "1.1");
   EXPECT_EQ(texts.size(), 1u);
 
@@ -47,26 +47,29 @@ TEST(NamedValueTable, SetEntersThenOverwrites) {
   texts.get("version") += "b";  // changed in place
   EXPECT_EQ(texts.get("version"), "1.1b");
 
-  EXPECT_TRUE(texts.set("", "empty name"));
+  texts.set("", "empty name");
   EXPECT_EQ(texts.get(""), "empty name");
 }
 
-TEST(NamedValueTable, ASecondNameWithATakenHashIsRefused) {
-  qvtest::LogCapture log("e");
+TEST(NamedValueTable, NamesSharingAHashKeepValuesOfTheirOwn) {
+  qvtest::LogCapture log("ew");
   NamedValueTable<int32_t> counts;
   ASSERT_EQ(namedValueHash("aAA"), namedValueHash("ylx"));
-  EXPECT_TRUE(counts.set("aAA", 5));
-  EXPECT_FALSE(counts.set("ylx", 9));
-  EXPECT_EQ(log.text(), "NamedValueTable::set(ylx): refused, its hash 98204 is already the name aAA\n");
-  EXPECT_EQ(counts.get("aAA"), 5);
-  EXPECT_EQ(counts.find("ylx"), nullptr);
+  ASSERT_EQ(namedValueHash(""), namedValueHash("eeQf"));
+  counts.set("aAA", 5);
+  EXPECT_EQ(counts.find("ylx"), nullptr) << "a shared hash alone finds nothing";
   EXPECT_THROW(counts.get("ylx"), std::domain_error);
-  EXPECT_EQ(counts.size(), 1u);
-
-  // The empty name and a name hashing to 0 are kept apart the same way.
-  EXPECT_TRUE(counts.set("", 1));
-  EXPECT_FALSE(counts.set("eeQf", 2));
+  counts.set("ylx", 9);
+  counts.set("", 1);
+  counts.set("eeQf", 2);
+  EXPECT_EQ(counts.get("aAA"), 5);
+  EXPECT_EQ(counts.get("ylx"), 9);
   EXPECT_EQ(counts.get(""), 1);
+  EXPECT_EQ(counts.get("eeQf"), 2);
+  counts.get("ylx") = 10;  // changed in place, the other name untouched
+  EXPECT_EQ(counts.get("aAA"), 5);
+  EXPECT_EQ(counts.size(), 4u);
+  EXPECT_EQ(log.text(), "");
 }
 
 TEST(NamedValueTable, TheProcessTablesAreSeparate) {

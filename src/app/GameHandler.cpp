@@ -1,0 +1,112 @@
+#include "app/GameHandler.h"
+
+#include "app/Countdown.h"
+#include "app/GameState.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "gui/ComponentTree.h"
+#include "gui/TextBoxUI.h"
+#include "util/ErrorLog.h"
+#include "util/NamedValueTable.h"
+#include "world/World.h"
+
+namespace {
+
+const char* const kSourceName = "GameHandler";
+constexpr int kAbortLine = 68;
+constexpr int kInGameLayoutLine = 162;
+constexpr int kEndGameLayoutLine = 170;
+const char* const kReturnOnEndScenario = "returnOnEndScenario";
+
+bool inRunningGame() { return GameState::getMode() == GameState::kInGame && !GameState::isViewerMode(); }
+
+// Whether the root is shown; a missing root is reported and counts as hidden.
+bool isRootShown(const char* rootName, int line) {
+  bool active = false;
+  if (!ComponentTree::getInstance()->getRootActiveState(rootName, active)) {
+    ErrorLog::suspend(kSourceName, line, "foundLayout");
+    return false;
+  }
+  return active;
+}
+
+}  // namespace
+
+GameHandler* GameHandler::getInstance() {
+  static GameHandler* handler = [] {
+    GameHandler* made = new GameHandler;
+    EventDispatcher::addHandler(made, EventDispatcher::kPriorityScreens);
+    return made;
+  }();
+  return handler;
+}
+
+bool GameHandler::handleEvent(Event& event) {
+  switch (event.type) {
+    case EvKeyPress:
+      if (event.i != kEscapeKey) break;
+      if (inRunningGame()) {
+        toggleInGameMenu();
+      } else {
+        EventDispatcher::addEvent(Event(EvStartLoginMode));
+      }
+      break;
+    case EvScenarioReturnToConsoleEnd:
+      if (inRunningGame()) World::getInstance()->endScenario();
+      break;
+    case EvGotRootActiveState:
+      returnOnEndScenario(event);
+      break;
+    case EvTogglePause:
+      if (GameState::getMode() == GameState::kInGame) {
+        World* world = World::getInstance();
+        if (world->isPaused()) {
+          world->unpause();
+        } else {
+          world->pause();
+        }
+      }
+      break;
+    case EvExitGame:
+      if (event.s == kAbortText) ErrorLog::suspend(kSourceName, kAbortLine, "0 == \"Game aborted by user.\"");
+      GameState::setQuitting(true);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void GameHandler::toggleInGameMenu() {
+  ComponentTree* tree = ComponentTree::getInstance();
+  Countdown* countdown = Countdown::getInstance();
+  World* world = World::getInstance();
+  if (isRootShown(kInGameLayout, kInGameLayoutLine)) {
+    tree->setRootActiveState(kInGameLayout, false);
+    if (countdown->isCounting()) {
+      countdown->resume();
+    } else {
+      world->unpause();
+    }
+    return;
+  }
+  if (isRootShown(kEndGameLayout, kEndGameLayoutLine)) {
+    tree->setRootActiveState(kEndGameLayout, false);
+    return;
+  }
+  tree->setRootActiveState(kInGameLayout, true);
+  tree->crucialComponentPtrWithName<TextBoxUI>(kScenarioMessageText)->setText(world->getStatus());
+  if (countdown->isCounting()) {
+    countdown->pause();
+  } else {
+    world->pause();
+  }
+}
+
+void GameHandler::returnOnEndScenario(const Event& event) {
+  if (!namedFlags().get(kReturnOnEndScenario)) return;
+  if (event.s != kEndGameLayout) return;
+  ComponentTree::getInstance()->setRootActiveState(kEndGameLayout, false);
+  World::getInstance()->endScenario();
+}

@@ -1,0 +1,32 @@
+#ifndef QV_APP_GAMEHANDLER_H
+#define QV_APP_GAMEHANDLER_H
+
+#include "event/EventHandler.h"
+
+// The competition flow around a running scenario: Escape opens and closes
+// the in-game menu and pauses the world (or freezes the countdown), a pause
+// toggle pauses and resumes the simulation, the end-of-scenario events go
+// back to the console, and the exit event ends the program. It takes no
+// event: every event goes on to the handlers after it.
+class GameHandler : public event::EventHandler {
+public:
+  static constexpr int32_t kEscapeKey = 27;
+  static constexpr const char* kInGameLayout = "InGameLayout";
+  static constexpr const char* kEndGameLayout = "EndGameLayout";
+  static constexpr const char* kScenarioMessageText = "InGameScenarioMessageText";
+  static constexpr const char* kAbortText = "ABORT";
+
+  // Made on first use and registered with the dispatcher at the screens'
+  // priority; never destroyed.
+  static GameHandler* getInstance();
+
+  bool handleEvent(Event& event) override;
+
+private:
+  GameHandler() = default;
+
+  void toggleInGameMenu();
+  void returnOnEndScenario(const Event& event);
+};
+
+#endif

@@ -1,0 +1,21 @@
+#ifndef QV_GRAPHICS_PARSER_H
+#define QV_GRAPHICS_PARSER_H
+
+#include <string>
+
+namespace graphics {
+class Structure;
+}
+
+// Least form of the model loader: a model is loaded when its game file can
+// be opened and is not empty; the structure then names it. The model file
+// format comes with the 3D engine.
+namespace Parser {
+
+// True when the model was loaded into the structure, which is then replaced;
+// a failed load is reported and leaves the structure as it was.
+bool load(const std::string& modelFile, graphics::Structure& target, int flags);
+
+}  // namespace Parser
+
+#endif

@@ -1,0 +1,102 @@
+#ifndef QV_TESTS_APP_SHELLFIXTURE_H
+#define QV_TESTS_APP_SHELLFIXTURE_H
+
+#include "app/Countdown.h"
+#include "app/FrameDrawer.h"
+#include "app/GameState.h"
+#include "event/EventDispatcher.h"
+#include "gui/ComponentTree.h"
+#include "gui/TextBoxUI.h"
+#include "gui/vcButton.h"
+#include "util/NamedValueTable.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace qvtest {
+
+// Every drawer the game state makes, in order, and how many went away.
+struct DrawerRecord {
+  std::vector<GameState::DrawerKind> made;
+  int destroyed = 0;
+};
+
+inline DrawerRecord& drawerRecord() {
+  static DrawerRecord record;
+  return record;
+}
+
+class RecordingDrawer : public FrameDrawer {
+public:
+  explicit RecordingDrawer(GameState::DrawerKind kind) : mKind(kind) {}
+  ~RecordingDrawer() override { ++drawerRecord().destroyed; }
+  void draw() override {}
+  GameState::DrawerKind mKind;
+};
+
+inline std::unique_ptr<FrameDrawer> makeRecordingDrawer(GameState::DrawerKind kind) {
+  drawerRecord().made.push_back(kind);
+  return std::make_unique<RecordingDrawer>(kind);
+}
+
+// The kind of the current drawer; fails when there is none.
+inline GameState::DrawerKind currentDrawerKind() {
+  auto* drawer = dynamic_cast<RecordingDrawer*>(GameState::getFrameDrawer());
+  EXPECT_NE(drawer, nullptr);
+  return drawer != nullptr ? drawer->mKind : GameState::DrawerKind::kViewer;
+}
+
+// The shell's state at the start of a run, with the three layouts of a
+// competition in the component tree, the countdown idle and the world
+// running; the game state makes recording drawers.
+class ShellTest : public testing::Test {
+protected:
+  static constexpr float kButtonStates = 3.0f;  // the countdown button shows 0 to 3
+
+  void SetUp() override {
+    GameState::reset();
+    GameState::setFrameDrawerMaker(&makeRecordingDrawer);
+    drawerRecord() = DrawerRecord();
+    Countdown::getInstance()->reset();
+    EventDispatcher::reset();
+    ComponentTree* tree = ComponentTree::getInstance();
+    tree->clear();
+    for (const char* root : {"InGameLayout", "EndGameLayout", "CountdownLayout"}) tree->addRoot(root);
+    tree->addComponent(std::make_unique<TextBoxUI>("InGameScenarioMessageText"));
+    mButton = static_cast<vcButton*>(
+        tree->addComponent(std::make_unique<vcButton>("CountdownButton", 0.0f, kButtonStates, false)));
+    namedFlags().set("returnOnEndScenario", false);
+    world()->setStatus("No status available.");
+    world()->unpause();
+  }
+  void TearDown() override {
+    GameState::reset();
+    GameState::setFrameDrawerMaker(nullptr);
+    Countdown::getInstance()->reset();
+    EventDispatcher::reset();
+    ComponentTree::getInstance()->clear();
+    world()->unpause();
+  }
+
+  static World* world() { return World::getInstance(); }
+  static bool shown(const char* root) {
+    bool active = false;
+    EXPECT_TRUE(ComponentTree::getInstance()->getRootActiveState(root, active)) << root;
+    return active;
+  }
+  // Game mode with its countdown over, so the world runs.
+  static void runningGame() {
+    GameState::setMode(GameState::kInGame);
+    Countdown::getInstance()->reset();
+    world()->unpause();
+  }
+
+  vcButton* mButton = nullptr;
+};
+
+}  // namespace qvtest
+
+#endif
