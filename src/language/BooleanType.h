@@ -18,6 +18,21 @@ public:
   TypeInfo* arithmeticType(TypeInfo* other) override;
   TypeInfo* assignType(TypeInfo* source) override;
   TypeInfo* logicalType(TypeInfo* other) override;
+
+  // An Integer becomes 0 or 1; a Float cannot become a Boolean.
+  void emitCoerce(CodeStream& code, TypeInfo* source) override;
+  void emitCompare(CodeStream& code) override;
+  void emitStoreRef(CodeStream& code) override;
+  void emitLoadRef(CodeStream& code) override;
+  void emitStoreField(CodeStream& code, Symbol* field) override;
+  void emitLoadField(CodeStream& code, Symbol* field) override;
+  // 1 for 0, else 0.
+  void emitNot(CodeStream& code) override;
+  void emitNewArray(CodeStream& code) override;
+  void emitBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
+  // The condition's own branch code.
+  void genBranchOn(CodeStream& code, ExprNode* expression, bool jumpIfTrue, OpLabel* trueLabel,
+                   OpLabel* falseLabel) override;
 };
 
 #endif

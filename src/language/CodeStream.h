@@ -3,23 +3,34 @@
 
 #include "assets/OutVMF.h"
 #include "assets/VmfRecords.h"
+#include "language/ConstantPool.h"
+#include "util/debugstream.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ClassSymbol;
 class OpCode;
 
-// The code of one compilation: its instructions in order, its constants,
-// its two patch lists (0: operands holding a method ID, 1: a field ID) and
-// the compiled-class file it is written to.
+// The code of one compilation: its instructions in order, its constant
+// pool, its two patch lists (0: operands holding a method ID, 1: a field
+// ID) and the compiled-class file it is written to. Every appended
+// instruction is also listed on the trace stream, which discards the text
+// unless redirected. The stream owns the instructions appended to it.
 class CodeStream : public VmfCode {
 public:
   static constexpr int kPatchLists = 2;
+  static constexpr int kMethodPatches = 0;
+  static constexpr int kFieldPatches = 1;
+
+  // The tree node class and the generating operation of the code being
+  // appended, for the listing.
+  using Emitter = std::pair<const char*, const char*>;
 
   CodeStream();
   ~CodeStream() override;
@@ -28,13 +39,29 @@ public:
 
   // Takes the instruction and returns it.
   OpCode* append(std::unique_ptr<OpCode> instruction);
+  // Sets the comment of the last instruction, or on an empty stream
+  // appends a comment line with the text.
+  void comment(const std::string& text);
+  // Appends a comment line of its own with the text.
+  void commentLine(const std::string& text);
   // Gives every instruction its byte offset in the code.
   void assignOffsets();
+  // The listing line of every instruction in order.
+  void print(std::ostream& out) const;
 
-  void addIntegerConstant(uint16_t id, int32_t value);
-  void addFloatConstant(uint16_t id, float value);
-  void addStringConstant(uint16_t id, const std::string& text);
-  VmfPatchTable& patchList(int list) { return mPatchLists.at(list); }
+  void setTrace(std::ostream& out) { mTrace.setStream(&out); }
+  void resetTrace() { mTrace.setStream(nullptr); }
+  Emitter getCurrentEmitter() const { return mCurrentEmitter; }
+  Emitter getLastEmitter() const { return mLastEmitter; }
+  void setCurrentEmitter(Emitter emitter) { mCurrentEmitter = emitter; }
+  void setCurrentEmitter(const char* nodeClass, const char* operation) { mCurrentEmitter = {nodeClass, operation}; }
+
+  ConstantPool& getPool() { return mPool; }
+  // Records a member-ID operand at the code offset of the class with the
+  // given number.
+  void addPatch(int list, uint32_t offset, int classNumber);
+  const VmfPatchTable& patchList(int list) const { return mPatchLists.at(list); }
+  const std::vector<std::unique_ptr<OpCode>>& instructions() const { return mInstructions; }
 
   size_t instructionCount() const override { return mInstructions.size(); }
   bool writeInstruction(size_t index, ChuffOStream& out) const override;
@@ -52,31 +79,21 @@ public:
   // it that replaces the file only when the whole class file was written,
   // so a failure leaves whatever was there untouched.
   bool writeVMFFile(const std::string& path, ClassSymbol& mainClass);
+  bool writeVMFFile(const std::string& path, const std::vector<ClassSymbol*>& classes);
 
 private:
-  struct IntegerConstant {
-    uint16_t mID;
-    int32_t mValue;
-  };
-  struct FloatConstant {
-    uint16_t mID;
-    float mValue;
-  };
-  struct StringConstant {
-    uint16_t mID;
-    std::string mText;
-  };
-
   using ClassWriter = std::function<bool(OutVMF&)>;
   bool writeChunks(const ClassWriter& writeClasses);
   bool writeFile(const ClassWriter& writeClasses);
+  bool writeFileAt(const std::string& path, const ClassWriter& writeClasses);
 
-  std::unique_ptr<OutVMF> mOutput;
   std::vector<std::unique_ptr<OpCode>> mInstructions;
-  std::vector<IntegerConstant> mIntegers;
-  std::vector<FloatConstant> mFloats;
-  std::vector<StringConstant> mStrings;
+  Emitter mCurrentEmitter{nullptr, nullptr};
+  Emitter mLastEmitter{nullptr, nullptr};
+  ConstantPool mPool;
   std::vector<VmfPatchTable> mPatchLists;
+  debugstream mTrace;
+  std::unique_ptr<OutVMF> mOutput;
 };
 
 // Resets what the code generator keeps from one compilation to the next.

@@ -15,6 +15,22 @@ public:
   bool isFloat() const override { return true; }
 
   TypeInfo* arithmeticType(TypeInfo* other) override;
+
+  // Integers and Booleans are converted.
+  void emitCoerce(CodeStream& code, TypeInfo* source) override;
+  void emitCompare(CodeStream& code) override;
+  void emitStoreRef(CodeStream& code) override;
+  void emitLoadRef(CodeStream& code) override;
+  void emitStoreField(CodeStream& code, Symbol* field) override;
+  void emitLoadField(CodeStream& code, Symbol* field) override;
+  void emitAdd(CodeStream& code) override;
+  void emitSubtract(CodeStream& code) override;
+  void emitMultiply(CodeStream& code) override;
+  void emitDivide(CodeStream& code) override;
+  void emitExponent(CodeStream& code) override;
+  void emitNegate(CodeStream& code) override;
+  void emitPushOne(CodeStream& code) override;
+  void emitNewArray(CodeStream& code) override;
 };
 
 #endif

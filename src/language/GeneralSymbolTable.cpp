@@ -6,7 +6,7 @@ GeneralSymbolTable::~GeneralSymbolTable() = default;
 
 void GeneralSymbolTable::add(Symbol* symbol) {
   if (!symbol) return;
-  Symbol* known = find(symbol->getName(), true);
+  Symbol* known = find(symbol->getName(), !mOwnIDs);
   int category = symbol->getCategory();
   symbol->setID(known && known->getCategory() == category ? known->getID() : mIDs.allocate(category));
   mSymbols.push_back(symbol);

@@ -47,11 +47,15 @@ public:
   // Set while a class's definition is complete.
   void setClosed(bool closed) { mClosed = closed; }
   bool isClosed() const { return mClosed; }
+  // A procedure's frame: its variables take IDs of their own, never the ID
+  // of a member of the same name in an enclosing scope.
+  void setOwnIDs(bool ownIDs) { mOwnIDs = ownIDs; }
 
 private:
   std::vector<Symbol*> mSymbols;
   MemberIDPool mIDs;
   bool mClosed = false;
+  bool mOwnIDs = false;
 };
 
 #endif

@@ -14,6 +14,9 @@ public:
   bool isHandler() const override { return true; }
 
   TypeInfo* arithmeticType(TypeInfo* other) override;
+
+  void emitCompare(CodeStream& code) override;
+  void emitNewArray(CodeStream& code) override;
 };
 
 #endif

@@ -5,7 +5,6 @@
 #include "language/TypeList.h"
 #include "language/VMFCache.h"
 #include "util/ErrorLog.h"
-#include "language/parser/ICELexClass.h"
 #include "language/parser/ICEYaccClass.h"
 #include "language/parser/SSException.h"
 #include "util/StringUtil.h"
@@ -43,13 +42,9 @@ void ICEParser::resetCompileState() {
 int ICEParser::parseFile(const char* sourcePath, const char* lexerTablePath, const char* parserTablePath) {
   mCurrentFile = sourcePath;
   try {
-    ICEYaccClass parser(parserTablePath);
-    ICELexClass lexer(sourcePath, lexerTablePath);
-    parser.setLex(&lexer);
-    resetGrammarState();
+    ICEYaccClass parser(sourcePath, lexerTablePath, parserTablePath);
     parser.reset();
     parser.parse();
-    parser.setLex(nullptr);
   } catch (const CompilerError& error) {
     // Reported errors are in the error stream already.
     if (mErrorCount != 0) return 0;

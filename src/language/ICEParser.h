@@ -49,6 +49,8 @@ public:
   // The class whose body is being read; outside a class the assertion
   // "mCurrentClass" is reported and null returned.
   ClassSymbol* getCurrentClass() const;
+  // The same without the assertion: none outside a class.
+  ClassSymbol* getCurrentClassIfAny() const { return mCurrentClass; }
   void setCurrentClass(ClassSymbol* symbol) { mCurrentClass = symbol; }
 
   // The file being parsed, with the extension ".ice"; valid until the next

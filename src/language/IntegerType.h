@@ -18,6 +18,27 @@ public:
   TypeInfo* arithmeticType(TypeInfo* other) override;
   TypeInfo* assignType(TypeInfo* source) override;
   TypeInfo* logicalType(TypeInfo* other) override;
+
+  void emitCoerce(CodeStream& code, TypeInfo* source) override;
+  void emitCompare(CodeStream& code) override;
+  void emitStoreRef(CodeStream& code) override;
+  void emitLoadRef(CodeStream& code) override;
+  void emitStoreField(CodeStream& code, Symbol* field) override;
+  void emitLoadField(CodeStream& code, Symbol* field) override;
+  void emitAdd(CodeStream& code) override;
+  void emitSubtract(CodeStream& code) override;
+  void emitMultiply(CodeStream& code) override;
+  void emitDivide(CodeStream& code) override;
+  void emitExponent(CodeStream& code) override;
+  void emitNegate(CodeStream& code) override;
+  void emitPushOne(CodeStream& code) override;
+  void emitNot(CodeStream& code) override;
+  void emitNewArray(CodeStream& code) override;
+  // Jumps on a value that is not zero.
+  void emitBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
+  // Generates the value, then jumps on it.
+  void genBranchOn(CodeStream& code, ExprNode* expression, bool jumpIfTrue, OpLabel* trueLabel,
+                   OpLabel* falseLabel) override;
 };
 
 #endif

@@ -15,6 +15,8 @@ public:
   bool isNull() const override { return true; }
 
   TypeInfo* arithmeticType(TypeInfo* other) override;
+
+  void emitCompare(CodeStream& code) override;
 };
 
 #endif

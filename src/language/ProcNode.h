@@ -1,30 +1,49 @@
 #ifndef QV_LANGUAGE_PROCNODE_H
 #define QV_LANGUAGE_PROCNODE_H
 
-#include "language/TreeNode.h"
+#include "language/StmtNode.h"
 
-class BodyNode;
+#include <string>
+
+class ClassSymbol;
 class ProcSymbol;
+class TypeInfo;
 
-// The root of one procedure's tree: the procedure it belongs to and its
-// body. The constructor makes a plain body.
-class ProcNode : public TreeNode {
+// The root of one procedure's tree: the procedure, the class of its stack
+// frame and its body.
+class ProcNode : public StmtNode {
 public:
+  // Makes a plain body.
   explicit ProcNode(ProcSymbol* procedure);
+  ProcNode(ProcSymbol* procedure, BodyNode* body);
   ~ProcNode() override;
 
+  BodyNode* getBody() override { return mBody; }
+  BodyNode* getBodyNode() const { return mBody; }
+  // The class named class name + "." + procedure name whose fields are the
+  // procedure's variables.
+  void setFrameClass(ClassSymbol* frameClass) { mFrameClass = frameClass; }
+  ClassSymbol* getFrameClass() const { return mFrameClass; }
   ProcSymbol* getProcSymbol() const { return mProcedure; }
-  BodyNode* getBody() const { return mBody; }
-  // Generates the body.
-  void gen(CodeStream& code) override;
+  // None for a sub and an Init procedure.
+  virtual TypeInfo* getResultType() const { return nullptr; }
+
+  // The whole method: prologue with its stack frame, body, exit label and
+  // return sequence.
+  void xgen(CodeStream& code) override;
+  // RETURN.
+  void xgenexit(CodeStream& code) override;
+  void dump(int level) override;
 
 protected:
-  // For subclasses that make a body of their own kind.
-  ProcNode(ProcSymbol* procedure, BodyNode* body) : mProcedure(procedure), mBody(body) {}
   void setBody(BodyNode* body) { mBody = body; }
 
 private:
+  // The method between the trace lines of xgen.
+  void generate(CodeStream& code, const std::string& frameName);
+
   ProcSymbol* mProcedure;
+  ClassSymbol* mFrameClass = nullptr;
   BodyNode* mBody;
 };
 

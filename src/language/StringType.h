@@ -14,6 +14,13 @@ public:
   bool isString() const override { return true; }
 
   TypeInfo* arithmeticType(TypeInfo* other) override;
+
+  void emitCompare(CodeStream& code) override;
+  void emitStoreRef(CodeStream& code) override;
+  void emitLoadRef(CodeStream& code) override;
+  void emitStoreField(CodeStream& code, Symbol* field) override;
+  void emitLoadField(CodeStream& code, Symbol* field) override;
+  void emitNewArray(CodeStream& code) override;
 };
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "assets/ChuffError.h"
 #include "language/TypeInfo.h"
-
 #include "util/NameTable.h"
 
 #include <sstream>
@@ -13,6 +12,7 @@ Symbol::Symbol(std::string name, TypeInfo* type, int token, int category)
     : mCategory(category), mName(std::move(name)), mType(type), mToken(token) {}
 
 Symbol::~Symbol() = default;
+Operand::~Operand() = default;
 
 std::string Symbol::toString() const {
   std::ostringstream text;

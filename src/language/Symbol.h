@@ -4,6 +4,7 @@
 #include "assets/VmfRecords.h"
 #include "language/HeapTracker.h"
 #include "language/MemberIDPool.h"
+#include "language/Operand.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,9 @@ class TypeInfo;
 // Everything an ICE identifier can name: a class, a field or variable, an
 // array, a constant, a procedure or a built-in function. Symbols belong to
 // the compilation's arena (HeapTracker); the tables they are entered into
-// only point at them.
-class Symbol : public HeapTracker {
+// only point at them. Instructions take member and class symbols as their
+// operands.
+class Symbol : public HeapTracker, public Operand {
 public:
   // A symbol of the last category (classes, constants): ID 0, public, not
   // referenced, no parent.
@@ -28,6 +30,8 @@ public:
 
   // "name (0x1a)": the name and the member ID in hexadecimal.
   virtual std::string toString() const;
+  // The operand as the listing shows it: the same text.
+  std::string text() const override { return toString(); }
   // The class a member belongs to.
   virtual void setParent(Symbol* parent);
   virtual Symbol* getParent() const;

@@ -60,27 +60,38 @@ public:
   // One step of the class walk: built-in types lead nowhere.
   virtual bool walk(ClassWalker& walker, int kind, bool isPublic);
 
-  // Code emission, appended to the code stream. The base emits nothing for
-  // a coercion and reports every operation the type cannot do through the
-  // assertion handler, leaving the stream without the instruction.
-  virtual void genCoerce(CodeStream& code, TypeInfo* source);
-  virtual void genCompare(CodeStream& code);
-  virtual void genStoreRef(CodeStream& code);
-  virtual void genLoadRef(CodeStream& code);
-  virtual void genStoreField(CodeStream& code, Symbol* field);
-  virtual void genLoadField(CodeStream& code, Symbol* field);
-  virtual void genAdd(CodeStream& code);
-  virtual void genSubtract(CodeStream& code);
-  virtual void genMultiply(CodeStream& code);
-  virtual void genDivide(CodeStream& code);
-  virtual void genPower(CodeStream& code);
-  virtual void genNegate(CodeStream& code);
-  virtual void genPushOne(CodeStream& code);
-  virtual void genNot(CodeStream& code);
-  virtual void genNewArray(CodeStream& code);
-  virtual void genBranch(CodeStream& code, bool onTrue, OpLabel* trueLabel, OpLabel* falseLabel);
-  virtual void genCondition(CodeStream& code, ExprNode* expression, bool onTrue, OpLabel* trueLabel,
-                            OpLabel* falseLabel);
+  // Code emission, appended to the code stream. Each operation appends the
+  // instruction of this type; an operation the type cannot do is reported
+  // through the assertion handler under "codegen" and appends nothing, and
+  // generation goes on.
+  //
+  // Converts the value of the source type on the stack to this type;
+  // nothing by default.
+  virtual void emitCoerce(CodeStream& code, TypeInfo* source);
+  // The three-way compare of two values of this type.
+  virtual void emitCompare(CodeStream& code);
+  // Stores and loads through a reference and of a field; the object forms
+  // by default.
+  virtual void emitStoreRef(CodeStream& code);
+  virtual void emitLoadRef(CodeStream& code);
+  virtual void emitStoreField(CodeStream& code, Symbol* field);
+  virtual void emitLoadField(CodeStream& code, Symbol* field);
+  virtual void emitAdd(CodeStream& code);
+  virtual void emitSubtract(CodeStream& code);
+  virtual void emitMultiply(CodeStream& code);
+  virtual void emitDivide(CodeStream& code);
+  // The power of a Float base with an exponent of this type.
+  virtual void emitExponent(CodeStream& code);
+  virtual void emitNegate(CodeStream& code);
+  virtual void emitPushOne(CodeStream& code);
+  virtual void emitNot(CodeStream& code);
+  // A new array with elements of this type, its size on the stack.
+  virtual void emitNewArray(CodeStream& code);
+  // A conditional jump on the value of this type on the stack.
+  virtual void emitBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel);
+  // Generates the condition of this type and jumps on it.
+  virtual void genBranchOn(CodeStream& code, ExprNode* expression, bool jumpIfTrue, OpLabel* trueLabel,
+                           OpLabel* falseLabel);
 
 private:
   std::string mName;

@@ -1,6 +1,9 @@
 #include "language/UserType.h"
 
 #include "language/ClassSymbol.h"
+#include "language/CodeGenAssert.h"
+#include "language/CodeStream.h"
+#include "language/InstructionPrototypes.h"
 
 UserType::~UserType() = default;
 
@@ -32,3 +35,24 @@ bool UserType::isSubclassOf(const UserType* other) const {
   }
   return false;
 }
+
+void UserType::emitCoerce(CodeStream& code, TypeInfo* source) {
+  if (!source) {
+    codeGenFailed("source");
+    return;
+  }
+  if (source->isNull()) return;
+  auto other = dynamic_cast<UserType*>(source);
+  const std::string message = "Can't coerce value of type " + source->getName() + " to " +
+                              (mClassSymbol ? mClassSymbol->getName() : getName()) + " (see log)";
+  if (!other) {
+    codeGenFailed(message);
+    return;
+  }
+  if (other->isSubclassOf(this)) return;
+  if (!isSubclassOf(other)) codeGenFailed(message);
+  code.append(OPCODE_DOWNCAST->make(mClassSymbol, nullptr));
+}
+
+void UserType::emitCompare(CodeStream& code) { code.append(OPCODE_OCMP->make(nullptr, nullptr)); }
+void UserType::emitNewArray(CodeStream& code) { code.append(OPCODE_NEWOARRAY->make(nullptr, nullptr)); }

@@ -25,6 +25,13 @@ public:
   // Walks the class itself.
   bool walk(ClassWalker& walker, int kind, bool isPublic) override;
 
+  // Null and objects of this class or a subclass need nothing; an object of
+  // a base class is cast down, checked when the cast runs. An unrelated
+  // class is reported and still cast, so the code stays complete.
+  void emitCoerce(CodeStream& code, TypeInfo* source) override;
+  void emitCompare(CodeStream& code) override;
+  void emitNewArray(CodeStream& code) override;
+
   // True when the other type is this one or one of its base types. A chain
   // of base classes that runs in a circle answers false once it comes round.
   bool isSubclassOf(const UserType* other) const;

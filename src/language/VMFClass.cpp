@@ -4,6 +4,7 @@
 #include "language/ClassSymbol.h"
 #include "language/ClassSymbolTable.h"
 #include "language/GeneralSymbolTable.h"
+#include "language/InitProcSymbol.h"
 #include "language/TypeList.h"
 #include "language/UserProcSymbol.h"
 #include "language/UserType.h"
@@ -119,7 +120,15 @@ TypeInfo* VMFClass::makeType(TypeList& types, ClassSymbolTable& table) {
       if (typed) scope->add(new VarSymbol(parameters.getName(p), parameterType, kParmToken));
     }
     if (!typed) continue;
-    auto procedure = new UserProcSymbol(name, resultType, resultType ? kFuncToken : kSubToken, scope);
+    // The class's Init is its own kind of symbol, so calls of it are told
+    // apart from other calls as they are for classes of the source.
+    UserProcSymbol* procedure = nullptr;
+    if (!resultType && Symbol::namesEqual(name, "init")) {
+      procedure = symbol->getInitProc();
+      procedure->setScope(scope);
+    } else {
+      procedure = new UserProcSymbol(name, resultType, resultType ? kFuncToken : kSubToken, scope);
+    }
     procedure->setParent(symbol);
     members->add(procedure);
     procedure->setID(j);

@@ -13,6 +13,14 @@ const char* const kTraceSource = "ClassReader";
 
 enum FixKind { kMethodIDs = 0, kFieldIDs = 1 };
 
+// A class name, or the name of a procedure's stack-frame class: the class
+// name and the procedure name joined by one dot.
+bool isCompiledClassName(const std::string& name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos) return VmCodeManager::isClassName(name);
+  return VmCodeManager::isClassName(name.substr(0, dot)) && VmCodeManager::isClassName(name.substr(dot + 1));
+}
+
 }  // namespace
 
 ClassReader::ClassReader(ChuffReader& reader, VmCode& code, FixIDsMap* fixIDs)
@@ -41,9 +49,9 @@ ChuffObj* ClassReader::readData(const std::string&, ChuffObj*, uint32_t, ChuffIS
   mInfo.clear();
   mInfo.mVmCode = &mCode;
   // Class numbers and names come from the file: each number names one
-  // class, and names are identifiers.
+  // class, and names are identifiers (frame classes two of them).
   if (!mCode.getClassTable().getName(getID()).empty()) return corrupt("class number used twice");
-  if (!VmCodeManager::isClassName(getName())) return corrupt("not a class name");
+  if (!isCompiledClassName(getName())) return corrupt("not a class name");
   if (!mFixIDs[kMethodIDs].selectClass(getID()) || !mFixIDs[kFieldIDs].selectClass(getID())) {
     return corrupt("class number used twice");
   }

@@ -100,7 +100,7 @@ TEST_F(ParserTest, DeclarationErrorsEndTheParse) {
   } cases[] = {
       {"class Foo\nend class\nclass FOO\nend class\n", "The class FOO is already defined and cannot be defined again"},
       {"class Foo extends Nothing\nend class\n", "Undefined class Nothing"},
-      {"class Foo\n  a as integer\n  A as float\nend class\n", "The name A is already declared"},
+      {"class Foo\n  sub a()\n  end sub\n  sub A()\n  end sub\nend class\n", "The name A is already declared"},
   };
   for (const Case& c : cases) {
     qvtest::CompilerScope fresh;

@@ -7,7 +7,8 @@
 #include "language/ClassSymbol.h"
 #include "language/ClassWalker.h"
 #include "language/ConstSymbol.h"
-#include "language/ExprNode.h"
+#include "language/FloatConst.h"
+#include "language/IntConst.h"
 #include "language/FunctionNode.h"
 #include "language/GeneralSymbolTable.h"
 #include "language/InitBodyNode.h"
@@ -122,7 +123,7 @@ TEST(UserProcSymbol, TheScopesVariablesAreItsParametersButALeadingThis) {
   auto locals = new GeneralSymbolTable;
   locals->add(new VarSymbol("THIS", nullptr, 0));
   locals->add(new VarSymbol("speed", TypeList::getFloat(), 6));
-  locals->add(new ConstSymbol("limit", new ExprNode(TypeList::getInteger()), 0));
+  locals->add(new ConstSymbol("limit", new IntConst(7), 0));
   locals->add(new ArraySymbol("marks", TypeList::getInteger(), 6));
   UserProcSymbol procedure("Go", nullptr, 4, locals);
   ASSERT_EQ(procedure.getParamCount(), 2u);
@@ -151,7 +152,7 @@ TEST(Symbol, NamesAndTexts) {
   EXPECT_TRUE(count.isPublic());
   EXPECT_FALSE(count.isReferenced());
 
-  ConstSymbol limit("limit", new ExprNode(TypeList::getFloat()), 0);
+  ConstSymbol limit("limit", new FloatConst(0.5f), 0);
   EXPECT_EQ(limit.getType(), TypeList::getFloat());
   EXPECT_EQ(limit.getCategory(), kOtherCategory);
 

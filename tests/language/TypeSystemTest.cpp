@@ -178,15 +178,15 @@ TEST(TypeInfo, OperationsATypeCannotEmitAreReported) {
   CodeStream code;
   qvtest::AssertRecorder asserts;
   TypeInfo* text = TypeList::getString();
-  text->genAdd(code);
-  text->genNewArray(code);
-  text->genBranch(code, true, nullptr, nullptr);
-  TypeList::getArray()->genCompare(code);
-  text->genCoerce(code, TypeList::getInteger());
+  text->emitAdd(code);
+  TypeList::getNull()->emitNewArray(code);
+  text->emitBranch(code, true, nullptr, nullptr);
+  TypeList::getArray()->emitCompare(code);
+  text->emitCoerce(code, TypeList::getInteger());
   EXPECT_EQ(asserts.count(), 4u);
-  EXPECT_TRUE(asserts.fired("Illegal to add this type!"));
-  EXPECT_TRUE(asserts.fired("Illegal to create an array of this type!"));
-  EXPECT_TRUE(asserts.fired("This type cannot be used as a boolean!"));
-  EXPECT_TRUE(asserts.fired("Illegal to compare this type!"));
+  EXPECT_TRUE(asserts.fired("NULL == \"Illegal to \" \"add\" \" this type!\""));
+  EXPECT_TRUE(asserts.fired("NULL == \"Illegal to \" \"create an array of\" \" this type!\""));
+  EXPECT_TRUE(asserts.fired("NULL == \"This type cannot be used as a boolean!\""));
+  EXPECT_TRUE(asserts.fired("NULL == \"Illegal to \" \"compare\" \" this type!\""));
   EXPECT_EQ(code.instructionCount(), 0u);
 }

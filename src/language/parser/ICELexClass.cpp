@@ -1,6 +1,13 @@
 #include "language/parser/ICELexClass.h"
 
+#include "language/Symbol.h"
+#include "language/parser/GrammarState.h"
+#include "language/parser/SSLexLexeme.h"
+
 namespace {
+
+constexpr int32_t kIdToken = 10;
+constexpr int32_t kDotToken = 24;
 
 struct TokenName {
   int32_t mToken;
@@ -36,4 +43,27 @@ const char* ICELexClass::tokenName(int32_t token) {
     if (entry.mToken == token) return entry.mName;
   }
   return "SSLexTokenNotFound";
+}
+
+SSLexLexeme* ICELexClass::completeLexeme(SSLexConsumer& consumer, int32_t token, const SSLexMark& end) {
+  SSLexLexeme* lexeme = SSLex::completeLexeme(consumer, token, end);
+  if (!lexeme) return lexeme;
+  GrammarState& state = GrammarState::get();
+  const char* text = lexeme->text();
+  state.trace() << "==> " << (text[0] == '\n' && text[1] == '\0' ? "'\\n'" : text) << "\n";
+  const bool afterDot = mLastToken == kDotToken;
+  mLastToken = lexeme->token();
+  if (lexeme->token() != kIdToken) return lexeme;
+  int32_t kind = kIdToken;
+  if (afterDot) {
+    Symbol* member = state.scopes().empty() ? nullptr : state.scopes().top()->find(text, true);
+    if (member && member->getToken() != 0) kind = member->getToken();
+  } else if (Symbol* symbol = state.scopes().lookup(text)) {
+    if (symbol->getToken() != 0) kind = symbol->getToken();
+  } else if (Symbol* constant = state.constants().find(text, true)) {
+    kind = constant->getToken();
+  }
+  state.trace() << "Looked up Token '" << text << "' (" << kind << ") = '" << tokenName(kind) << "'\n";
+  lexeme->setToken(kind);
+  return lexeme;
 }

@@ -1,0 +1,3 @@
+#include "language/CondExpr.h"
+
+CondExpr::~CondExpr() = default;

@@ -1,0 +1,3 @@
+#include "language/Dumpable.h"
+
+debugstream dumpStream;

@@ -1,0 +1,3 @@
+#include "language/StmtNode.h"
+
+StmtNode::~StmtNode() = default;

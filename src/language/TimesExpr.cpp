@@ -1,0 +1,7 @@
+#include "language/TimesExpr.h"
+
+#include "language/TypeInfo.h"
+
+TimesExpr::~TimesExpr() = default;
+
+void TimesExpr::genOperator(CodeStream& code) { getType()->emitMultiply(code); }
