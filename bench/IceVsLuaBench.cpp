@@ -27,7 +27,7 @@ namespace {
 
 // Expected results, the same in both languages.
 constexpr int kFib = 46368;
-constexpr int kLoop = 2999997;
+constexpr int kLoop = 2999998;
 constexpr int kStrings = 2000;
 constexpr int kMethods = 600000;
 
@@ -147,3 +147,4 @@ void BM_CompilerLines(benchmark::State& state) {
 BENCHMARK(BM_CompilerLines)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

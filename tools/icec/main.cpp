@@ -13,6 +13,7 @@
 #include "assets/AssetTree.h"
 #include "assets/PackedFileReader.h"
 #include "language/ICECompiler.h"
+#include "util/linux/vesk_filenames.h"
 #include "util/linux/vesk_paths.h"
 
 #include <iostream>
@@ -84,7 +85,14 @@ int main(int argc, char** argv) {
   // Sources are named from the working directory; the game's files are
   // read from the program directory, which is the working directory.
   std::vector<std::string> fullPaths;
-  for (const std::string& source : sources) fullPaths.push_back(absolutePath(source));
+  for (const std::string& source : sources) {
+    fullPaths.push_back(absolutePath(source));
+    // The folder of a source named on the command line is the caller's
+    // choice: its source is read there and its class file written beside.
+    const std::string& full = fullPaths.back();
+    const size_t slash = full.rfind('/');
+    if (slash != std::string::npos && slash > 0) vesk_allowfileroot(full.substr(0, slash).c_str());
+  }
   if (chdir(home.c_str()) != 0) {
     std::cerr << "icec: cannot enter the game folder '" << gameDir << "'\n";
     return 2;
