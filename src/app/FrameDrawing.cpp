@@ -1,26 +1,87 @@
 #include "app/FrameDrawing.h"
 
+#include "app/ConsoleFrameDrawer.h"
+#include "app/DebugHud.h"
+#include "app/FrameDrawer.h"
 #include "app/GLDisplayManager.h"
+#include "app/GLErrors.h"
 #include "app/GLFunctions.h"
-#include "util/SlowableClock.h"
+#include "app/GameFrameDrawer.h"
+#include "app/GameState.h"
+#include "app/ViewerFrameDrawer.h"
+#include "graphics/GLCalls.h"
+#include "util/ErrorLog.h"
+#include "app/SetGammaCommand.h"
+#include "world/World.h"
+
+#include <memory>
+#include <sstream>
 
 namespace {
 
-void clearAndPresent(float grey) {
-  GLDisplayManager* display = GLDisplayManager::getInstance();
-  if (qvgl::glClear != nullptr) {
-    qvgl::glViewport(0, 0, display->getWidth(), display->getHeight());
-    qvgl::glClearColor(grey, grey, grey, 1.0f);
-    qvgl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+const char kModule[] = "draw";
+
+// The engine reaches GL through the shell's entry-point table: it is given
+// the addresses of the table's pointers once, so it always calls the
+// pointers of the current window's library.
+struct EngineGLCalls {
+  EngineGLCalls() {
+    graphics::GLCalls& calls = graphics::glCalls();
+    calls.enable = &qvgl::glEnable;
+    calls.disable = &qvgl::glDisable;
+    calls.matrixMode = &qvgl::glMatrixMode;
+    calls.genTextures = &qvgl::glGenTextures;
+    calls.bindTexture = &qvgl::glBindTexture;
+    calls.texParameteri = &qvgl::glTexParameteri;
+    calls.texImage2D = &qvgl::glTexImage2D;
+    calls.deleteTextures = &qvgl::glDeleteTextures;
   }
-  display->swapBuffers();
-}
+};
+const EngineGLCalls sEngineGLCalls;
+
+// The command lives as long as the program; it registers itself.
+SetGammaCommand sSetGammaCommand;
+
+// The game state makes the drawer of each mode through this.
+struct FrameDrawerInstaller {
+  FrameDrawerInstaller() { GameState::setFrameDrawerMaker(&makeFrameDrawer); }
+};
+const FrameDrawerInstaller sFrameDrawerInstaller;
 
 }  // namespace
 
-void DrawFrame() {
-  clearAndPresent(0.0f);
-  SlowableClock::getInstance()->graphicsTick();
+std::unique_ptr<FrameDrawer> makeFrameDrawer(GameState::DrawerKind kind) {
+  switch (kind) {
+    case GameState::DrawerKind::kGame: return std::make_unique<GameFrameDrawer>();
+    case GameState::DrawerKind::kConsole: return std::make_unique<ConsoleFrameDrawer>();
+    case GameState::DrawerKind::kViewer: return std::make_unique<ViewerFrameDrawer>();
+  }
+  return nullptr;
 }
 
-void showSplashScreens(const std::string&, float progress) { clearAndPresent(0.25f * progress); }
+void DrawFrame() {
+  FrameDrawer* drawer = GameState::getFrameDrawer();
+  if (drawer != nullptr) {
+    drawer->draw();
+    DebugHud::getInstance()->draw();
+    printGLErrors(glCheckPoint(kModule, 129));
+    GLDisplayManager::getInstance()->swapBuffers();
+    printGLErrors(glCheckPoint(kModule, 131));
+  } else {
+    ErrorLog::printError("DrawFrame: NULL FrameDrawer found!  Cannot render this frame...\n");
+  }
+  World::getInstance()->graphicsTick();
+}
+
+void Reshape(int width, int height) {
+  GLDisplayManager* display = GLDisplayManager::getInstance();
+  if ((width != display->getWidth() || height != display->getHeight()) && ErrorLog::isEnabled('e')) {
+    std::ostringstream text;
+    text << "Reshape: Windows reports resolution = (" << width << "," << height
+         << "); doesn't match requested resolution = (" << display->getWidth() << "," << display->getHeight() << ")";
+    ErrorLog::printString(text.str());
+  }
+  qvgl::glViewport(0, 0, width, height);
+  // A window folded to no height has no aspect ratio; the camera keeps its own.
+  if (height > 0) World::getInstance()->getCamera()->setAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+}

@@ -6,6 +6,7 @@
 #include "app/GLFunctions.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
+#include "app/MouseLook.h"
 #include "app/ShellCommands.h"
 #include "app/ShellEvents.h"
 #include "consoleqv/Console.h"
@@ -179,6 +180,7 @@ void runFramePass() {
   LightManager::updateAll();
   LightManager::assignLightsToRooms();
   InputDevices::update();
+  applyMouseSettings();
   updateFrame();
   const bool measure = namedFlags().get("computeOverdraw") && display->getStencilBits() != 0;
   if (measure) beginOverdrawMeasure();

@@ -23,3 +23,5 @@ void printGLErrors(const std::string& label) {
   ErrorLog::printString(label + " called printGLErrors().  See error below.\n" + "OpenGL Error State was: " +
                         glErrorName(code) + "\n");
 }
+
+std::string glCheckPoint(const char* module, int line) { return module + std::string(" line ") + std::to_string(line); }

@@ -8,6 +8,10 @@
 // to the log while the letter 'e' is enabled. Nothing without a GL context.
 void printGLErrors(const std::string& label);
 
+// The label of a check point: the module's base name, " line " and the
+// line number ("draw line 129").
+std::string glCheckPoint(const char* module, int line);
+
 // The readable text of an OpenGL error code.
 std::string glErrorName(unsigned code);
 

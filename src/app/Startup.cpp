@@ -9,6 +9,7 @@
 #include "app/GLErrors.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
+#include "app/KeyListener.h"
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
 #include "app/ShellEvents.h"
@@ -167,6 +168,8 @@ void loadEventMap() {
 bool initGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   registerDebugFlags();
+  // The global keys come after the sound effects and before the GUI.
+  EventDispatcher::addHandler(KeyListener::getInstance(), EventDispatcher::kPriorityInput);
   SlowableClock::getInstance()->resetClocks();
   TextureManager::init();
   World::setScenarioEndHook(&returnToConsole);

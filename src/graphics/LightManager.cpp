@@ -6,3 +6,14 @@ void updateAll() {}
 void assignLightsToRooms() {}
 
 }  // namespace LightManager
+
+namespace LightManager {
+namespace {
+bool sVertexLighting = true;
+}
+
+bool isVertexLightingEnabled() { return sVertexLighting; }
+void enableVertexLighting() { sVertexLighting = true; }
+void disableVertexLighting() { sVertexLighting = false; }
+
+}  // namespace LightManager

@@ -1,5 +1,8 @@
 #include "graphics/TextureManager.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 GLint sWrapS = GL_REPEAT;
 GLint sWrapT = GL_REPEAT;
@@ -7,10 +10,41 @@ bool sClampToEdge = false;
 }  // namespace
 
 namespace TextureManager {
+namespace {
+
+std::vector<std::unique_ptr<graphics::Texture>>& textures() {
+  static std::vector<std::unique_ptr<graphics::Texture>> registered;
+  return registered;
+}
+
+}  // namespace
 
 void init() {}
-void cacheAll() {}
-void uncacheAll() {}
+
+void cacheAll() {
+  for (auto& texture : textures()) {
+    if (texture->isNotCached()) texture->load();
+  }
+}
+
+void uncacheAll() {
+  for (auto& texture : textures()) texture->release();
+}
+
+Handle getHandle(const std::string& fileName) {
+  auto& all = textures();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i]->getFileName() == fileName) return static_cast<Handle>(i);
+  }
+  all.push_back(std::make_unique<graphics::Texture>(fileName));
+  return static_cast<Handle>(all.size() - 1);
+}
+
+graphics::Texture* getTexture(Handle handle) {
+  auto& all = textures();
+  if (handle < 0 || static_cast<size_t>(handle) >= all.size()) return nullptr;
+  return all[static_cast<size_t>(handle)].get();
+}
 
 GLint getIdealTexParameter(GLenum parameter) {
   if (parameter == GL_TEXTURE_WRAP_S) return sWrapS;

@@ -1,16 +1,30 @@
 #ifndef QV_GRAPHICS_TEXTUREMANAGER_H
 #define QV_GRAPHICS_TEXTUREMANAGER_H
 
+// Least form of the texture manager: textures are registered by the file
+// name of their picture under "textures/" and known by a handle, and the
+// wrap parameters later texture loads use are kept. The filter settings
+// come with the 3D engine.
+#include "graphics/Texture.h"
+
 #include <GL/gl.h>
 
-// Least form of the texture manager: the shell's start-up, window and
-// shut-down calls, and the wrap parameters later texture loads use. No
-// textures are registered yet, so there is nothing to upload or release.
+#include <string>
+
 namespace TextureManager {
 
+using Handle = int;
+constexpr Handle kNoHandle = -1;
+
 void init();
+// Loads and uploads every registered texture that is not in GL memory.
 void cacheAll();
+// Releases every texture's GL copy.
 void uncacheAll();
+// The handle of the picture, registered on first use.
+Handle getHandle(const std::string& fileName);
+// The texture of a handle, or null for a handle that names none.
+graphics::Texture* getTexture(Handle handle);
 
 // The value textures loaded from now on get for GL_TEXTURE_WRAP_S or
 // GL_TEXTURE_WRAP_T (GL_REPEAT until set); 0 for any other parameter.

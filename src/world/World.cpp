@@ -23,6 +23,8 @@ void World::unpause() { SlowableClock::getInstance()->setPaused(false); }
 
 void World::pause() { SlowableClock::getInstance()->setPaused(true); }
 
+void World::graphicsTick() { SlowableClock::getInstance()->graphicsTick(); }
+
 bool World::isPaused() const { return SlowableClock::getInstance()->isPaused(); }
 
 void World::endScenario() {

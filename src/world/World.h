@@ -1,11 +1,13 @@
 #ifndef QV_WORLD_WORLD_H
 #define QV_WORLD_WORLD_H
 
+// Least form of the world: the calls start-up, the frame loop, the frame
+// drawers and shut-down make, on an empty world run by the simulation clock,
+// with its camera. The arena, the object pool and the world step replace it.
+#include "graphics/Camera.h"
+
 #include <string>
 
-// Least form of the world: the calls start-up, the frame loop and shut-down
-// make, on an empty world run by the simulation clock. The arena, the
-// object pool and the world step replace it.
 class World {
 public:
   // What ends a scenario besides the world's own clean-up: the shell puts
@@ -22,6 +24,16 @@ public:
   void pause();
   void unpause();
   bool isPaused() const;
+  // One drawn frame on the game clock.
+  void graphicsTick();
+
+  Camera* getCamera() { return &mCamera; }
+  void setCamera(const Camera& camera) { mCamera = camera; }
+
+  // Drawing: the hook before a frame, then every visible object.
+  void preDraw() {}
+  void DrawObjects() { ++mDrawnFrames; }
+  long getDrawnFrames() const { return mDrawnFrames; }
 
   // The arena's status text; "No status available." while there is none.
   const std::string& getStatus() const { return mStatus; }
@@ -48,6 +60,8 @@ public:
 
 private:
   long mTicks = 0;
+  long mDrawnFrames = 0;
+  Camera mCamera;
   std::string mStatus = "No status available.";
   int mScenarioEnds = 0;
 };

@@ -23,11 +23,15 @@
 #include "language/GtExpr.h"
 #include "language/HandlerExpr.h"
 #include "language/HboundExpr.h"
+#include "language/IDivExpr.h"
 #include "language/IfClause.h"
 #include "language/IfNode.h"
 #include "language/EndInitProlog.h"
 #include "language/InitProcNode.h"
 #include "language/IntConst.h"
+#include "language/LtExpr.h"
+#include "language/ModExpr.h"
+#include "language/NegExpr.h"
 #include "language/NewArrayExpr.h"
 #include "language/NotExpr.h"
 #include "language/NewExpr.h"
@@ -382,4 +386,77 @@ TEST_F(GeneratedCodeRun, ArraysPowersConditionsAndHandlersRunInTheMachine) {
   // Two elements: the AND fails on its first clause and bump runs once.
   ASSERT_EQ(callInt(probe, "run", {2}, &result), EXIT_RANUNTILRETURN);
   EXPECT_EQ(result, 33 * 10 + 1);
+}
+
+// Integer arithmetic wraps around and divides towards zero, a Float stored
+// into an Integer is truncated, a FOR counts down with a negative step, and
+// strings are compared and selected on.
+TEST_F(GeneratedCodeRun, ArithmeticConversionsCountdownsAndStringTestsRunInTheMachine) {
+  ClassSymbol* probe = defineClass("Probe");
+  Proc run = define(probe, "run", mInteger, {{"n", mInteger}});
+  VarSymbol* n = run.params[0];
+  VarSymbol* big = frameVar(run, "big", mInteger);
+  VarSymbol* digits = frameVar(run, "digits", mInteger);
+  VarSymbol* word = frameVar(run, "word", mString);
+  VarSymbol* i = frameVar(run, "i", mInteger);
+  VarSymbol* down = frameVar(run, "down", mInteger);
+  VarSymbol* score = frameVar(run, "score", mInteger);
+  auto add = [&](SetNode* statement) { run.body->add(statement); };
+  auto set = [&](VarSymbol* v, ExprNode* value) { add(new SetNode(new VarLvalue(v), value)); };
+
+  // big = n + 2147483647 wraps for n >= 1; digits = -7 \ 2 * 10 + (-7 MOD 2) = -31.
+  set(big, new PlusExpr(mInteger, new VarLvalue(n), new IntConst(INT32_MAX)));
+  set(digits, new PlusExpr(mInteger,
+                           new TimesExpr(mInteger, new IDivExpr(new NegExpr(new VarLvalue(n)), new IntConst(2)),
+                                         new IntConst(10)),
+                           new ModExpr(new NegExpr(new VarLvalue(n)), new IntConst(2))));
+  // down = 5 + 4 + ... + 1 by FOR i = 5 TO 1 STEP -1, then i is 0.
+  auto countdown = new ForNode;
+  countdown->setParts(new VarLvalue(i), new IntConst(5), new IntConst(1), new IntConst(-1));
+  countdown->getBody()->add(increment(down, new VarLvalue(i)));
+  run.body->add(countdown);
+  // score = 2.75 * 2 truncated: 5; + 100 when word = "go" after word = "g" & "o".
+  set(score, new TimesExpr(mFloat, new FloatConst(2.75f), new IntConst(2)));
+  auto joined = new ConcatExpr;
+  joined->add(new StringConst("g"));
+  joined->add(new StringConst("o"));
+  set(word, joined);
+  auto same = new IfNode;
+  auto match = new IfClause(new EqExpr(mString, new VarLvalue(word), new StringConst("go")));
+  match->getBody()->add(increment(score, new IntConst(100)));
+  same->add(match);
+  run.body->add(same);
+  // SELECT word: CASE "stop" adds 1000, CASE "go" adds 2000.
+  auto select = new SelectNode;
+  select->setSelector(new VarLvalue(word));
+  int32_t bonus = 1000;
+  for (const char* text : {"stop", "go"}) {
+    auto values = new ExprList;
+    values->add(new StringConst(text));
+    auto clause = new CaseClause(values);
+    clause->getBody()->add(increment(score, new IntConst(bonus)));
+    bonus += 1000;
+    select->add(clause);
+  }
+  run.body->add(select);
+  // The result packs the checks: the wrapped sum is negative, digits and
+  // down as computed, i after the countdown, and the score.
+  auto negative = new LtExpr(mInteger, new VarLvalue(big), new IntConst(0));
+  auto checks = new AndExpr(mBoolean);
+  checks->add(negative);
+  checks->add(new EqExpr(mInteger, new VarLvalue(digits), new IntConst(-31)));
+  checks->add(new EqExpr(mInteger, new VarLvalue(down), new IntConst(15)));
+  checks->add(new EqExpr(mInteger, new VarLvalue(i), new IntConst(0)));
+  auto verdict = new IfNode;
+  auto passed = new IfClause(checks);
+  passed->getBody()->add(new SetNode(new VarLvalue(run.result), new VarLvalue(score)));
+  verdict->add(passed);
+  auto failed = new IfClause(nullptr);
+  failed->getBody()->add(new SetNode(new VarLvalue(run.result), new IntConst(-1)));
+  verdict->add(failed);
+  run.body->add(verdict);
+
+  int32_t result = 0;
+  ASSERT_EQ(callInt(probe, "run", {7}, &result), EXIT_RANUNTILRETURN);
+  EXPECT_EQ(result, 5 + 100 + 2000);
 }

@@ -54,7 +54,7 @@ std::map<std::string, std::vector<Expectation>> readExpectations() {
 // compiler's messages are the answer, empty when all compiled.
 std::string compile(const std::string& folder, const std::vector<std::string>& classes) {
   const qvtest::ChildResult result = qvtest::runInChild([&]() {
-    std::vector<std::string> storage = {QV_ICEC_PATH, "--game-dir", qvtest::gameDir()};
+    std::vector<std::string> storage = {QV_ICEC_PATH, "--game", qvtest::gameDir()};
     for (const std::string& name : classes) {
       const std::string copy = folder + "/" + name + ".ice";
       if (!qvtest::writeFile(copy, qvtest::readFile(kCorpus + "/" + name + ".ice"))) return 3;

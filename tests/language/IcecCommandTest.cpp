@@ -1,69 +1,52 @@
-// The ICE compiler command: its exit codes and the "file(line): text" form
-// of every error it prints.
+#include "CompilerTestSupport.h"
 
-#include "support/ChildProcess.h"
+#include "icec/IceCompileCommand.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
-qvtest::ChildResult runIcec(const std::vector<std::string>& args) {
-  return qvtest::runInChild([&]() {
-    std::vector<std::string> storage = {QV_ICEC_PATH};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    return 127;
-  });
-}
-
-TEST(IcecCommand, UsageErrorsExitWithTwo) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* said;
-  };
-  const Case cases[] = {
-      {{}, "usage: icec"},
-      {{"--bogus", "a.ice"}, "unknown option '--bogus'"},
-      {{"--game-dir", "/no/such/folder", "a.ice"}, "no game folder '/no/such/folder'"},
-  };
-  for (const Case& c : cases) {
-    const qvtest::ChildResult result = runIcec(c.args);
-    ASSERT_TRUE(result.exited);
-    EXPECT_EQ(2, result.status);
-    EXPECT_NE(std::string::npos, result.err.find(c.said)) << result.err;
+struct Icec : ::testing::Test {
+  int run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    return runIcec(args, out, err);
   }
-}
 
-TEST(IcecCommand, ErrorsNameFileAndLineAndFailTheRun) {
-  const std::string dir = qvtest::makeTempDir();
-  const std::string bad = dir + "/Broken.ice";
-  qvtest::writeFile(bad, "class Broken\n  public sub Go()\n    x = = 1\n  end sub\nend class\n");
-  const std::string missing = dir + "/Missing.ice";
-
-  const qvtest::ChildResult result = runIcec({"--game-dir", qvtest::gameDir(), missing, bad});
-  ASSERT_TRUE(result.exited);
-  EXPECT_EQ(1, result.status);
-  EXPECT_NE(std::string::npos, result.err.find(missing + "(0): ")) << result.err;
-  // Every line the compiler printed has its place in front.
-  size_t start = 0;
-  while (start < result.err.size()) {
-    const size_t end = result.err.find('\n', start);
-    const std::string line = result.err.substr(start, end - start);
-    EXPECT_NE(std::string::npos, line.find("): ")) << line;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  EXPECT_NE(std::string::npos, result.err.find("Broken.ice(")) << result.err;
-  EXPECT_NE(0, access((dir + "/Broken.vmf").c_str(), F_OK));
-}
+  qvtest::ProgramFolder program;
+  std::ostringstream out;
+  std::ostringstream err;
+};
 
 }  // namespace
+
+TEST_F(Icec, CompilesEachSourceBesideItselfAndReportsErrorsByFileAndLine) {
+  const std::string tank = program.write("Vehicles/Tank.ice", "class Tank\n  speed as float\nend class\n");
+  const std::string bad = program.write("Vehicles/Bad.ice", "class Bad\n  speed as\nend class\n");
+  EXPECT_EQ(run({tank}), 0) << err.str();
+  EXPECT_TRUE(qvtest::fileExists(program.path() + "/Vehicles/Tank.vmf"));
+  EXPECT_EQ(err.str(), "");
+
+  // One failure fails the run; the other sources are still compiled.
+  EXPECT_EQ(run({bad, tank}), 1);
+  EXPECT_NE(err.str().find("Bad.ice(2): "), std::string::npos) << err.str();
+  EXPECT_FALSE(qvtest::fileExists(program.path() + "/Vehicles/Bad.vmf"));
+  EXPECT_NE(out.str().find("compiled " + tank), std::string::npos);
+
+  EXPECT_EQ(run({program.path() + "/Vehicles/Nowhere.ice"}), 1);
+  // A message without a place of its own is put at line 0 of its source.
+  const std::string nowhere = program.path() + "/Vehicles/Nowhere.ice";
+  EXPECT_NE(err.str().find(nowhere + "(0): Couldn't open file"), std::string::npos) << err.str();
+}
+
+TEST_F(Icec, AWrongCommandLineShowsTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--game"}, {"--fast", "Tank.ice"}, {"--game", program.path()}}) {
+    EXPECT_EQ(run(args), 2);
+    EXPECT_EQ(err.str(), "usage: icec [--game DIR] SOURCE...\n");
+  }
+}

@@ -1,7 +1,6 @@
 #ifndef QV_LANGUAGE_PARSER_CONTROLSTACK_H
 #define QV_LANGUAGE_PARSER_CONTROLSTACK_H
 
-#include <cstddef>
 #include <vector>
 
 class BodyNode;
@@ -25,8 +24,6 @@ public:
   BodyNode* currentBody() const;
   // The innermost node whose text is exactly the given one, or none.
   StmtNode* find(const char* text) const;
-  bool empty() const { return mNodes.empty(); }
-  size_t size() const { return mNodes.size(); }
   void clear() { mNodes.clear(); }
 
 private:

@@ -19,7 +19,7 @@ public:
   // Pops down to and including the table when it is on the stack, so a
   // scope left open by a broken declaration goes with it.
   void popTo(const GeneralSymbolTable* table);
-  // Pops the tables above the innermost one whose owner passes the test
+  // Pops the tables above the innermost one that passes the test
   // (what a line broken off after a dot left open); that table, or none.
   template <class Test>
   GeneralSymbolTable* unwindTo(Test owns) {
@@ -34,7 +34,6 @@ public:
   // Asks each table from the innermost outward, each through its parents.
   Symbol* lookup(const std::string& name) const;
   bool empty() const { return mTables.empty(); }
-  size_t size() const { return mTables.size(); }
   void clear() { mTables.clear(); }
 
 private:

@@ -1,0 +1,167 @@
+#include "app/DebugHud.h"
+
+#include "app/DebugMsgCommand.h"
+#include "app/GLDisplayManager.h"
+#include "graphics/ParticleSystemManager.h"
+#include "gui/Alphabet.h"
+#include "util/ErrorLog.h"
+#include "util/NamedValueTable.h"
+#include "util/SlowableClock.h"
+#include "util/XMsg.h"
+
+namespace {
+
+constexpr int kWhite = 8;
+constexpr int kSlotColor = 0;
+constexpr int kLargeFont = 2;
+constexpr float kTextScale = 1.0f;
+const char kShowFlag[] = "drawDebugHUD";
+
+// The command lives as long as the program; it registers itself.
+DebugMsgCommand sDebugMsgCommand;
+
+}  // namespace
+
+std::string ParticleCountFunctor::getText() {
+  ParticleSystemManager* particles = ParticleSystemManager::getInstance();
+  const int total = particles->getTotalParticles();
+  const int systems = particles->getNumSystems();
+  return XMsg("PARTICLE_HUD", xargHelper<int>("particles", total), xargHelper<int>("systems", systems)).str();
+}
+
+void DebugHud::Item::setFunctor(DebugHudFunctor* functor, const Color& color) {
+  mFunctor.reset(functor);
+  mColor = color;
+}
+
+void DebugHud::Item::update() {
+  if (mFunctor) mFunctor->getText();
+}
+
+void DebugHud::Item::draw() {
+  if (!mFunctor) return;
+  const Color color = mFunctor->getColor(mColor);
+  Alphabet::getInstance()->queueString(mFunctor->getText(), mX, mY, color, kTextScale, kLargeFont);
+}
+
+void DebugHud::AutoItem::leaveShownList() {
+  mFunctor.reset();
+  mHud.mFree.insert(RCPtr<Item>(this));
+}
+
+void DebugHud::LeftItem::draw() {
+  if (!mFunctor) return;
+  std::string text = mFunctor->getText();
+  const int size = mHud.fitText(text);
+  const Color color = mFunctor->getColor(mColor);
+  Alphabet::getInstance()->queueString(text, mX, mY, color, kTextScale, size);
+}
+
+void DebugHud::RightItem::draw() {
+  if (!mFunctor) return;
+  std::string text = mFunctor->getText();
+  const int size = mHud.fitText(text);
+  const int length = static_cast<int>(text.size());
+  if (size != mSize || length != mLength) {
+    mSize = size;
+    mLength = length;
+    mDrawX = mX - static_cast<int>(Alphabet::getInstance()->textWidthPixels(length, size));
+  }
+  const Color color = mFunctor->getColor(mColor);
+  Alphabet::getInstance()->queueString(text, mDrawX, mY, color, kTextScale, size);
+}
+
+DebugHud::DebugHud() : mSlowMotion(XMsg("SLOWMOTION").str(), Color(kWhite)) {
+  GLDisplayManager* display = GLDisplayManager::getInstance();
+  const int width = display->getWidth();
+  const int height = display->getHeight();
+  Alphabet* font = Alphabet::getInstance();
+  mRowStep = static_cast<int>(font->cellHeightPixels(kLargeFont) + static_cast<float>(mRowSpacing));
+  mRightX = width - mLeftMargin;
+  mLastRowY = height - (mRowStep + mTopMargin);
+  const float lineWidth = static_cast<float>(width / 2 - mLeftMargin);
+  for (int size = 0; size < Alphabet::kSizeCount; ++size) {
+    int count = 0;
+    while (font->textWidthPixels(count + 1, size) <= lineWidth) ++count;
+    mCharsPerLine.push_back(count);
+  }
+  // A row step below 1 would never reach the last row.
+  if (mRowStep < 1) return;
+  for (int y = mTopMargin; y <= mLastRowY; y += mRowStep) {
+    mFree.insert(RCPtr<Item>(new LeftItem(*this, mLeftMargin, y, Color(kSlotColor))));
+    mFree.insert(RCPtr<Item>(new RightItem(*this, mRightX, y, Color(kSlotColor))));
+  }
+}
+
+DebugHud::~DebugHud() {
+  // The shown slots would go back into the free set while it is emptied.
+  mShown.clear();
+  mFree.clear();
+}
+
+DebugHud::ItemID DebugHud::addAutoItem(const DebugHudFunctor& functor, const Color& color) {
+  if (mFree.empty()) return nullptr;
+  RCPtr<Item> slot = *mFree.begin();
+  mFree.erase(mFree.begin());
+  slot->setFunctor(functor.clone(), color);
+  mShown.push_back(slot);
+  return slot->id();
+}
+
+DebugHud::ItemID DebugHud::addItem(const DebugHudFunctor& functor, int x, int y, const Color& color) {
+  RCPtr<Item> item(new Item(*this, x, y, color));
+  item->setFunctor(functor.clone(), color);
+  mShown.push_back(item);
+  return item->id();
+}
+
+DebugHud::Item* DebugHud::findItem(ItemID id) const {
+  if (id == nullptr) return nullptr;
+  for (const RCPtr<Item>& item : mShown) {
+    if (item->id() == id) return item.get();
+  }
+  return nullptr;
+}
+
+bool DebugHud::removeItem(ItemID id) {
+  if (id == nullptr) return false;
+  for (auto it = mShown.begin(); it != mShown.end(); ++it) {
+    if ((*it)->id() != id) continue;
+    RCPtr<Item> item = *it;
+    item->leaveShownList();
+    mShown.erase(it);
+    return true;
+  }
+  return false;
+}
+
+int DebugHud::fitText(std::string& text) const {
+  const int length = static_cast<int>(text.size());
+  for (int size = static_cast<int>(mCharsPerLine.size()) - 1; size >= 0; --size) {
+    if (mCharsPerLine[static_cast<size_t>(size)] >= length) return size;
+  }
+  text.resize(static_cast<size_t>(mCharsPerLine.front()));
+  return 0;
+}
+
+void DebugHud::draw() {
+  if (!mSlowMotion.text().empty()) {
+    if (SlowableClock::getInstance()->isSlowMotion()) {
+      if (mSlowMotionID == nullptr) {
+        mSlowMotionID = addAutoItem(mSlowMotion, Color(kWhite));
+        if (ErrorLog::isEnabled('k')) ErrorLog::printString("Slow Motion");
+      }
+    } else if (mSlowMotionID != nullptr) {
+      removeItem(mSlowMotionID);
+      mSlowMotionID = nullptr;
+      if (ErrorLog::isEnabled('k')) ErrorLog::printString("Slow Motion off");
+    }
+  }
+  const bool show = namedFlags().get(kShowFlag) && mShown.size() != 1;
+  if (show) {
+    for (const RCPtr<Item>& item : mShown) item->draw();
+    Alphabet::getInstance()->drawQueued();
+  } else {
+    for (const RCPtr<Item>& item : mShown) item->update();
+  }
+}

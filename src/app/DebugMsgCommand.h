@@ -1,0 +1,17 @@
+#ifndef QV_APP_DEBUGMSGCOMMAND_H
+#define QV_APP_DEBUGMSGCOMMAND_H
+
+#include "util/ConsoleCommand.h"
+
+// "debugmsg [colour] name [text...]": pins a named message on the debug HUD,
+// changes its text and colour, or with no text deletes it.
+class DebugMsgCommand : public ConsoleCommand {
+public:
+  DebugMsgCommand() : ConsoleCommand("debugmsg") {}
+
+  std::string executeArgs(const Words& words) override;
+  std::string getUsage() override;
+  bool showInHelp() override { return true; }
+};
+
+#endif

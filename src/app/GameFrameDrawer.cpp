@@ -1,0 +1,82 @@
+#include "app/GameFrameDrawer.h"
+
+#include "app/Countdown.h"
+#include "app/GLErrors.h"
+#include "app/GLFunctions.h"
+#include "app/GameState.h"
+#include "graphics/CameraRailer.h"
+#include "graphics/CollisionHelper.h"
+#include "graphics/DebugDrawing.h"
+#include "graphics/GLState.h"
+#include "graphics/LightManager.h"
+#include "graphics/ParticleSystemManager.h"
+#include "gui/ComponentTree.h"
+#include "util/SlowableClock.h"
+#include "util/Vector.h"
+#include "world/DrawBoundingBoxesFunctor.h"
+#include "world/ObjectPool.h"
+#include "world/World.h"
+
+namespace {
+const char kModule[] = "GameFrameDrawer";
+}  // namespace
+
+void drawSkybox() {
+  disableGLCap(GL_DEPTH_TEST);
+  const bool wasLit = LightManager::isVertexLightingEnabled();
+  LightManager::disableVertexLighting();
+  const math::Position eye(World::getInstance()->getCamera()->getPosition().point(), math::Vector::FORWARD,
+                           math::Vector::UP);
+  graphics::Structure& skybox = GameState::getSkybox();
+  CollisionHelper::placeAt(skybox, eye);
+  skybox.draw();
+  if (wasLit) LightManager::enableVertexLighting();
+  enableGLCap(GL_DEPTH_TEST);
+}
+
+void clearForScene() {
+  qvgl::glClear(GameState::hasSkybox() ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GameFrameDrawer::draw() {
+  World* world = World::getInstance();
+  printGLErrors(glCheckPoint(kModule, 23));
+  enableGLCap(GL_CULL_FACE);
+  world->preDraw();
+  printGLErrors(glCheckPoint(kModule, 29));
+  enableGLCap(GL_DEPTH_TEST);
+  clearForScene();
+  disableGLCap(GL_BLEND);
+  setCameraMatrix(math::Matrix4());
+  printGLErrors(glCheckPoint(kModule, 48));
+  setMatrixMode(GL_PROJECTION);
+  qvgl::glLoadIdentity();
+  setMatrixMode(GL_MODELVIEW);
+  qvgl::glLoadIdentity();
+  printGLErrors(glCheckPoint(kModule, 55));
+  CameraRailer::getInstance()->update();
+  printGLErrors(glCheckPoint(kModule, 59));
+  world->getCamera()->apply();
+  printGLErrors(glCheckPoint(kModule, 62));
+  setMatrixMode(GL_MODELVIEW);
+  if (GameState::hasSkybox()) drawSkybox();
+  world->DrawObjects();
+  printGLErrors(glCheckPoint(kModule, 91));
+  ParticleSystemManager::getInstance()->updateAll();
+  printGLErrors(glCheckPoint(kModule, 95));
+  if (GameState::getDrawBoundingBoxes()) {
+    // Over everything: the depth test is off while the boxes are drawn.
+    disableGLCap(GL_DEPTH_TEST);
+    qvgl::glLoadIdentity();
+    ObjectPool::forEachVisible(DrawBoundingBoxesFunctor());
+    printGLErrors(glCheckPoint(kModule, 106));
+  }
+  if (GameState::getDrawDebugVectors()) drawDebugVectors();
+  enableGLCap(GL_DEPTH_TEST);
+  Countdown::getInstance()->update(SlowableClock::getInstance()->getGraphicsDeltaT());
+  ComponentTree::getInstance()->draw();
+  expireDebugVectors();
+  expireDebugBoxes();
+  printGLErrors(glCheckPoint(kModule, 125));
+  resetDrawCounters();
+}

@@ -1,0 +1,10 @@
+#include "graphics/GLCalls.h"
+
+namespace graphics {
+
+GLCalls& glCalls() {
+  static GLCalls calls;
+  return calls;
+}
+
+}  // namespace graphics

@@ -1,0 +1,209 @@
+#include "FakeDisplay.h"
+#include "app/DebugHud.h"
+#include "app/StartupValues.h"
+#include "gui/Alphabet.h"
+#include "util/ConsoleCommand.h"
+#include "util/XMsg.h"
+#include "util/NamedValueTable.h"
+#include "util/SlowableClock.h"
+#include "support/LogCapture.h"
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A line that counts how often it was asked for its text.
+class CountingFunctor : public MakeDebugHudFunctor<CountingFunctor> {
+public:
+  explicit CountingFunctor(int* asked) : mAsked(asked) {}
+  std::string getText() override {
+    ++*mAsked;
+    return "live";
+  }
+  Color getColor(const Color& itemColor) override { return itemColor; }
+
+private:
+  int* mAsked;
+};
+
+struct HudTest : testing::Test {
+  void SetUp() override {
+    registerDebugFlags();
+    namedFlags().set("drawDebugHUD", true);
+    display.setSize(640, 480, 16);
+    // No slow-motion line unless a test makes the clock fall behind.
+    SlowableClock::getInstance()->resetClocks();
+  }
+  void TearDown() override { namedFlags().set("drawDebugHUD", false); }
+
+  // Draws the HUD once and gives what it drew.
+  static std::vector<Alphabet::QueuedString> drawn(DebugHud& hud) {
+    const int flushes = Alphabet::getInstance()->getFlushCount();
+    hud.draw();
+    if (Alphabet::getInstance()->getFlushCount() == flushes) return {};
+    return Alphabet::getInstance()->getLastDrawn();
+  }
+
+  FakeDisplay display;
+};
+
+HudStringFunctor line(const std::string& text) { return HudStringFunctor(text, Color(3)); }
+
+}  // namespace
+
+TEST_F(HudTest, SlotsFillTheLeftColumnFromTheTopBeforeTheRightColumn) {
+  DebugHud hud;
+  // 640 by 480 with 16-pixel large cells: rows 18 pixels apart from y = 2
+  // down to 452, one left and one right slot each.
+  EXPECT_EQ(hud.getRowStep(), 18);
+  EXPECT_EQ(hud.freeSlotCount(), 52u);
+  for (int i = 0; i < 26; ++i) ASSERT_NE(hud.addAutoItem(line("left " + std::to_string(i)), Color(3)), nullptr);
+  hud.addAutoItem(line("abc"), Color(3));
+  const std::vector<Alphabet::QueuedString> lines = drawn(hud);
+  ASSERT_EQ(lines.size(), 27u);
+  for (int i : {0, 1, 2, 25}) {
+    EXPECT_EQ(lines[i].x, 10);
+    EXPECT_EQ(lines[i].y, 2 + 18 * i);
+  }
+  // Right-aligned to x = 630: three large 10-pixel characters start at 600.
+  EXPECT_EQ(lines[26].text, "abc");
+  EXPECT_EQ(lines[26].x, 600);
+  EXPECT_EQ(lines[26].y, 2);
+  EXPECT_EQ(lines[26].size, 2);
+  EXPECT_EQ(lines[26].color, Color(3));
+}
+
+TEST_F(HudTest, ARemovedLineGivesItsSlotBackAndAFullHudRefusesNewLines) {
+  DebugHud hud;
+  DebugHud::ItemID first = hud.addAutoItem(line("one"), Color(3));
+  hud.addAutoItem(line("two"), Color(3));
+  EXPECT_TRUE(hud.removeItem(first));
+  EXPECT_FALSE(hud.removeItem(first));
+  EXPECT_FALSE(hud.removeItem(nullptr));
+  hud.addAutoItem(line("three"), Color(3));
+  std::vector<Alphabet::QueuedString> lines = drawn(hud);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "two");
+  EXPECT_EQ(lines[1].text, "three");
+  EXPECT_EQ(lines[1].y, 2) << "the top slot is free again";
+  while (hud.freeSlotCount() > 0) hud.addAutoItem(line("filler"), Color(3));
+  EXPECT_EQ(hud.addAutoItem(line("no room"), Color(3)), nullptr);
+}
+
+TEST_F(HudTest, LinesShowOnlyWithTheFlagAndMoreThanOneLineButAreAskedEveryFrame) {
+  DebugHud hud;
+  int asked = 0;
+  hud.addAutoItem(CountingFunctor(&asked), Color(3));
+  EXPECT_TRUE(drawn(hud).empty()) << "a single line is not drawn";
+  EXPECT_EQ(asked, 1);
+  hud.addAutoItem(line("second"), Color(3));
+  EXPECT_EQ(drawn(hud).size(), 2u);
+  namedFlags().set("drawDebugHUD", false);
+  EXPECT_TRUE(drawn(hud).empty());
+  EXPECT_EQ(asked, 3);
+}
+
+TEST_F(HudTest, TextGetsTheLargestFontItFitsAndIsCutToTheSmallLineOtherwise) {
+  DebugHud hud;
+  // Half the width less the margin, 310 pixels: 51 small, 38 medium, 31 large.
+  struct Case {
+    size_t length;
+    int size;
+    size_t kept;
+  };
+  for (const Case& c : {Case{31, 2, 31}, Case{32, 1, 32}, Case{38, 1, 38}, Case{39, 0, 39}, Case{51, 0, 51},
+                        Case{60, 0, 51}, Case{0, 2, 0}}) {
+    std::string text(c.length, 'x');
+    EXPECT_EQ(hud.fitText(text), c.size) << c.length;
+    EXPECT_EQ(text.size(), c.kept) << c.length;
+  }
+}
+
+TEST_F(HudTest, TheSlowMotionLineShowsWhileTheClockFallsBehindAndGoesWhenItCatchesUp) {
+  DebugHud hud;
+  hud.addAutoItem(line("other"), Color(3));
+  SlowableClock* clock = SlowableClock::getInstance();
+  qvtest::LogCapture log("k");
+  // A frame far longer than the clock's step.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  clock->graphicsTick();
+  ASSERT_TRUE(clock->isSlowMotion());
+  const std::string slowText = XMsg("SLOWMOTION").str();
+  std::vector<Alphabet::QueuedString> lines = drawn(hud);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].text, slowText);
+  EXPECT_EQ(lines[1].color, Color(8));
+  drawn(hud);
+  EXPECT_EQ(hud.shownCount(), 2u) << "one slow-motion line however long it lasts";
+  clock->resetClocks();
+  EXPECT_EQ(drawn(hud).size(), 0u) << "the other line alone is not drawn";
+  EXPECT_EQ(hud.shownCount(), 1u);
+  std::vector<std::string> notes;
+  for (const std::string& text : log.lines()) {
+    if (text.rfind("Slow Motion", 0) == 0) notes.push_back(text);
+  }
+  EXPECT_EQ(notes, (std::vector<std::string>{"Slow Motion", "Slow Motion off"}));
+}
+
+namespace {
+
+std::string debugmsg(const ConsoleCommand::Words& args) {
+  ConsoleCommand::Words words = {"debugmsg"};
+  words.insert(words.end(), args.begin(), args.end());
+  return ConsoleCommand::find("debugmsg")->executeArgs(words);
+}
+
+// The lines of the HUD singleton with this text, as drawn now.
+std::vector<Alphabet::QueuedString> shownLines(const std::string& text) {
+  std::vector<Alphabet::QueuedString> found;
+  for (const auto& line : HudTest::drawn(*DebugHud::getInstance())) {
+    if (line.text == text) found.push_back(line);
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST_F(HudTest, DebugMsgCreatesUpdatesAndDeletesNamedMessages) {
+  EXPECT_EQ(debugmsg({"keep", "second", "line"}), "\nMessage keep created.\n");
+  EXPECT_EQ(debugmsg({"5", "warn", "low", "fuel"}), "\nMessage warn created.\n");
+  std::vector<Alphabet::QueuedString> lines = shownLines("low fuel");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].color, Color(5));
+  EXPECT_EQ(debugmsg({"warn", "fuel", "ok"}), "\nMessage warn updated.\n");
+  lines = shownLines("fuel ok");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].color, Color(8)) << "without a colour word the message turns white";
+  EXPECT_EQ(debugmsg({"warn"}), "\nMessage warn deleted.\n");
+  EXPECT_TRUE(shownLines("fuel ok").empty());
+  EXPECT_EQ(debugmsg({"warn"}), "\n");
+  // A word that is not wholly a number is the name; 16 and above is black.
+  EXPECT_EQ(debugmsg({"12x", "note"}), "\nMessage 12x created.\n");
+  EXPECT_EQ(debugmsg({"99", "dark", "text"}), "\nMessage dark created.\n");
+  EXPECT_EQ(shownLines("text").at(0).color, Color(0));
+  for (const char* name : {"keep", "12x", "dark"}) debugmsg({name});
+}
+
+TEST_F(HudTest, DebugMsgWithoutANameAnswersWithItsUsage) {
+  const std::string usage = ConsoleCommand::find("debugmsg")->getUsage();
+  EXPECT_EQ(usage.substr(0, 38), "\nUsage: debugmsg msgname Arbitrary tex");
+  EXPECT_EQ(debugmsg({}), usage);
+  EXPECT_EQ(debugmsg({"5"}), usage);
+}
+
+TEST_F(HudTest, AMessageThatGotNoSlotIsRecordedAndItsUpdatesAreIgnored) {
+  DebugHud* hud = DebugHud::getInstance();
+  std::vector<DebugHud::ItemID> fillers;
+  while (DebugHud::ItemID id = hud->addAutoItem(line("filler"), Color(3))) fillers.push_back(id);
+  EXPECT_EQ(debugmsg({"late", "no", "room"}), "\nMessage late created.\n");
+  EXPECT_EQ(debugmsg({"late", "still", "none"}), "\nMessage late updated.\n");
+  EXPECT_TRUE(shownLines("still none").empty());
+  EXPECT_EQ(debugmsg({"late"}), "\nMessage late deleted.\n");
+  for (DebugHud::ItemID id : fillers) hud->removeItem(id);
+}

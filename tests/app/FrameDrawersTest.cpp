@@ -1,0 +1,193 @@
+#include "DrawingFixture.h"
+#include "app/ConsoleFrameDrawer.h"
+#include "app/Countdown.h"
+#include "gui/vcButton.h"
+#include "app/GameFrameDrawer.h"
+#include "app/ViewerFrameDrawer.h"
+#include "consoleqv/Console.h"
+#include "graphics/GLState.h"
+#include "graphics/CameraRailer.h"
+#include "graphics/DebugDrawing.h"
+#include "graphics/LightManager.h"
+#include "graphics/ParticleSystemManager.h"
+#include "gui/ComponentTree.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
+#include "util/Angles.h"
+#include "world/DrawBoundingBoxesFunctor.h"
+#include "world/ObjectPool.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A sky box that loads: its model is a game file of its own. The asset
+// tree keeps its files for the process, so each call files a new name.
+void setSkybox() {
+  static int made = 0;
+  const std::string name = "models/drawers-sky" + std::to_string(++made) + ".cob";
+  const std::string path = qvtest::makeTempDir("qvsky") + "/sky.cob";
+  ASSERT_TRUE(qvtest::writeFile(path, "sky box model"));
+  ASSERT_TRUE(AssetTree::getInstance()->insert(name, new FilesystemFile(path)));
+  GameState::setSkybox(name);
+  ASSERT_TRUE(GameState::hasSkybox());
+}
+
+struct FrameDrawers : DrawingTest {
+  // The countdown's button, which the game drawer's countdown step finds.
+  void SetUp() override {
+    DrawingTest::SetUp();
+    Countdown::getInstance()->reset();
+    ComponentTree::getInstance()->clear();
+    ComponentTree::getInstance()->addRoot(Countdown::kLayoutName);
+    ComponentTree::getInstance()->addComponent(std::make_unique<vcButton>(Countdown::kButtonName, 0.0f, 3.0f, false));
+  }
+  void TearDown() override {
+    ComponentTree::getInstance()->clear();
+    Countdown::getInstance()->reset();
+    ObjectPool::clear();
+    LightManager::enableVertexLighting();
+    DrawingTest::TearDown();
+  }
+  // The calls other than the error checks.
+  std::vector<std::string> drawingCalls() const {
+    std::vector<std::string> picked;
+    for (const std::string& call : gl.calls()) {
+      if (call != "glGetError()") picked.push_back(call);
+    }
+    return picked;
+  }
+};
+
+const std::string kEnableCull = glCall("glEnable", GL_CULL_FACE);
+const std::string kEnableDepth = glCall("glEnable", GL_DEPTH_TEST);
+const std::string kDisableDepth = glCall("glDisable", GL_DEPTH_TEST);
+const std::string kDisableBlend = glCall("glDisable", GL_BLEND);
+const std::string kClearAll = glCall("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+const std::string kClearDepth = glCall("glClear", GL_DEPTH_BUFFER_BIT);
+const std::string kProjection = glCall("glMatrixMode", GL_PROJECTION);
+const std::string kModelview = glCall("glMatrixMode", GL_MODELVIEW);
+const std::string kIdentity = "glLoadIdentity()";
+
+}  // namespace
+
+TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
+  const int applied = World::getInstance()->getCamera()->getApplyCount();
+  const long drawn = World::getInstance()->getDrawnFrames();
+  const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
+  const int gui = ComponentTree::getInstance()->getDrawCount();
+  const int rails = CameraRailer::getInstance()->getUpdateCount();
+  const DebugDrawingCounts debugBefore = debugDrawingCounts();
+  GameFrameDrawer().draw();
+  EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kDisableBlend, kProjection,
+                                                      kIdentity, kModelview, kIdentity}));
+  EXPECT_EQ(gl.count("glGetError"), 9);
+  EXPECT_EQ(World::getInstance()->getCamera()->getApplyCount(), applied + 1);
+  EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
+  EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
+  EXPECT_EQ(ComponentTree::getInstance()->getDrawCount(), gui + 1);
+  EXPECT_EQ(CameraRailer::getInstance()->getUpdateCount(), rails + 1);
+  EXPECT_EQ(debugDrawingCounts().drawn, debugBefore.drawn) << "no debug vectors unless asked for";
+  EXPECT_EQ(debugDrawingCounts().vectorsExpired, debugBefore.vectorsExpired + 1);
+  EXPECT_EQ(debugDrawingCounts().boxesExpired, debugBefore.boxesExpired + 1);
+}
+
+TEST_F(FrameDrawers, TheGameDrawerRunsTheCountdownEveryFrame) {
+  Countdown::getInstance()->start();
+  bool shown = false;
+  ASSERT_TRUE(ComponentTree::getInstance()->getRootActiveState(Countdown::kLayoutName, shown));
+  EXPECT_FALSE(shown);
+  GameFrameDrawer().draw();
+  ASSERT_TRUE(ComponentTree::getInstance()->getRootActiveState(Countdown::kLayoutName, shown));
+  EXPECT_TRUE(shown) << "a counting countdown shows its layout when it is updated";
+  World::getInstance()->unpause();
+}
+
+TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDrawsBoxesOverEverything) {
+  setSkybox();
+  GameState::setDrawBoundingBoxes(true);
+  GameState::setDrawDebugVectors(true);
+  Visible object;
+  RegisterVisible(&object);
+  math::Position eye(3.0f, 4.0f, 5.0f, math::Vector(0, 1, 0), math::Vector(0, 0, 1));
+  World::getInstance()->setCamera(Camera(eye));
+  const int boxes = DrawBoundingBoxesFunctor::drawn();
+  const int vectors = debugDrawingCounts().drawn;
+  for (bool lit : {true, false}) {
+    gl.clear();
+    initGLState();
+    gl.clear();
+    if (lit) {
+      LightManager::enableVertexLighting();
+    } else {
+      LightManager::disableVertexLighting();
+    }
+    GameFrameDrawer().draw();
+    EXPECT_EQ(drawingCalls(),
+              (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kDisableBlend, kProjection, kIdentity,
+                                        kModelview, kIdentity,
+                                        kDisableDepth, kEnableDepth,  // sky box
+                                        kDisableDepth, kIdentity,     // bounding boxes
+                                        kEnableDepth}));
+    EXPECT_EQ(LightManager::isVertexLightingEnabled(), lit) << "the sky box puts the lighting back";
+  }
+  EXPECT_EQ(GameState::getSkybox().getDrawCount(), 2);
+  // Centred on the eye, never turned with the view.
+  const math::Position& placed = GameState::getSkybox().getPlacement();
+  EXPECT_EQ(placed.point().x, 3.0f);
+  EXPECT_EQ(placed.point().z, 5.0f);
+  EXPECT_EQ(placed.forward().x, 1.0f);
+  EXPECT_EQ(DrawBoundingBoxesFunctor::drawn(), boxes + 2);
+  EXPECT_EQ(debugDrawingCounts().drawn, vectors + 2);
+}
+
+TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
+  const long consoleFrames = Console::getInstance()->getFrames();
+  for (bool sky : {false, true}) {
+    if (sky) setSkybox();
+    gl.clear();
+    ConsoleFrameDrawer().draw();
+    EXPECT_EQ(gl.callsNamed({"glClear"}), (std::vector<std::string>{kClearAll})) << sky;
+    EXPECT_EQ(gl.callsNamed({"glEnable", "glDisable"}), (std::vector<std::string>{})) << sky;
+  }
+  EXPECT_EQ(Console::getInstance()->getFrames(), consoleFrames + 2);
+}
+
+TEST_F(FrameDrawers, TheViewerSpinsItsModelInPlaceAndDrawsBoxesWithTheDepthTestOn) {
+  GameState::setViewerMode(true);
+  Visible model;
+  GameState::setViewerObjectID(RegisterVisible(&model));
+  GameState::addViewerSpin(30.0f);
+  GameState::setDrawBoundingBoxes(true);
+  const float before = ViewerFrameDrawer::getAngle();
+  GameState::getFrameDrawer()->draw();
+  GameState::getFrameDrawer()->draw();
+  const float angle = ViewerFrameDrawer::getAngle();
+  EXPECT_FLOAT_EQ(angle, before + 60.0f);
+  EXPECT_NEAR(model.getPosition().forward().x, std::cos(math::degToRad(angle)), 1e-5);
+  EXPECT_NEAR(model.getPosition().forward().y, std::sin(math::degToRad(angle)), 1e-5);
+  EXPECT_EQ(model.getPosition().point().x, 0.0f);
+  EXPECT_EQ(model.getGeometryUpdates(), 2);
+  EXPECT_EQ(gl.count("glDisable(" + std::to_string(GL_DEPTH_TEST) + ")"), 0);
+  EXPECT_EQ(gl.count("glGetError"), 0);
+}
+
+TEST_F(FrameDrawers, AViewerModelThatIsGoneIsReportedEveryFrameAndTheWorldStillDraws) {
+  GameState::setViewerMode(true);
+  GameState::setViewerObjectID(77);
+  const long drawn = World::getInstance()->getDrawnFrames();
+  qvtest::LogCapture log("e");
+  GameState::getFrameDrawer()->draw();
+  GameState::getFrameDrawer()->draw();
+  const std::string message =
+      "DrawViewerFrame: ObjectIDException encountered while trying to set the viewer model's rotation.";
+  int reported = 0;
+  for (const std::string& line : log.lines()) reported += line == message;
+  EXPECT_EQ(reported, 2);
+  EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 2);
+}
