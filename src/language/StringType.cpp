@@ -8,7 +8,13 @@ StringType::~StringType() = default;
 
 TypeInfo* StringType::arithmeticType(TypeInfo* other) { return other && other->isString() ? other : nullptr; }
 
-void StringType::emitCompare(CodeStream& code) { code.append(OPCODE_STRCMP->make(nullptr, nullptr)); }
+// The machine's STRCMP compares the top string with the one below it, the
+// other way round from the integer and float compares; the swap gives the
+// left operand first, so that a negative result means left sorts first.
+void StringType::emitCompare(CodeStream& code) {
+  code.append(OPCODE_SWAP->make(nullptr, nullptr));
+  code.append(OPCODE_STRCMP->make(nullptr, nullptr));
+}
 void StringType::emitStoreRef(CodeStream& code) { code.append(OPCODE_SETSREF->make(nullptr, nullptr)); }
 void StringType::emitLoadRef(CodeStream& code) { code.append(OPCODE_GETSREF->make(nullptr, nullptr)); }
 void StringType::emitStoreField(CodeStream& code, Symbol* field) {

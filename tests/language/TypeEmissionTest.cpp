@@ -45,7 +45,7 @@ TEST_F(TypeEmission, EachTypeEmitsItsOwnInstructions) {
   };
   const Case cases[] = {
       {"compare", [](TypeInfo* t, CodeStream& c) { t->emitCompare(c); },
-       {"ICMP", "ICMP", "FCMP", "STRCMP", "HCMP", "OCMP", "assert", "OCMP"}},
+       {"ICMP", "ICMP", "FCMP", "SWAP STRCMP", "HCMP", "OCMP", "assert", "OCMP"}},
       {"store ref", [](TypeInfo* t, CodeStream& c) { t->emitStoreRef(c); },
        {"SETIREF", "SETIREF", "SETFREF", "SETSREF", "SETOREF", "SETOREF", "SETOREF", "SETOREF"}},
       {"load ref", [](TypeInfo* t, CodeStream& c) { t->emitLoadRef(c); },
