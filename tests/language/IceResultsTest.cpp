@@ -1,4 +1,4 @@
-// The ICE corpus: every program of tests/language/corpus is compiled with
+// ICE programs with a table of results: every program of tests/language/corpus is compiled with
 // the compiler command and run in the virtual machine, and each function
 // named in corpus/expected.txt must give its result there.
 
@@ -70,7 +70,7 @@ std::string compile(const std::string& folder, const std::vector<std::string>& c
   return result.err.empty() ? "the compiler command failed" : result.err;
 }
 
-class IceCorpus : public testing::Test {
+class IceResults : public testing::Test {
 protected:
   void SetUp() override {
     mFolder = qvtest::makeTempDir("qvcorpus");
@@ -95,7 +95,7 @@ protected:
     return vm->loadVMF(mFolder + "/" + name + ".vmf", true) ? vm : nullptr;
   }
 
-  ~IceCorpus() override {
+  ~IceResults() override {
     for (int16_t id : mMachines) VirtualMachine::destroyByID(id);
   }
 
@@ -104,7 +104,7 @@ protected:
   std::vector<int16_t> mMachines;
 };
 
-TEST_F(IceCorpus, EveryProgramCompilesAndGivesItsResults) {
+TEST_F(IceResults, EveryProgramCompilesAndGivesItsResults) {
   const auto expectations = readExpectations();
   ASSERT_FALSE(expectations.empty());
   std::vector<std::string> classes;
@@ -140,7 +140,7 @@ TEST_F(IceCorpus, EveryProgramCompilesAndGivesItsResults) {
   }
 }
 
-TEST_F(IceCorpus, TheRunBudgetEndsARunawayLoop) {
+TEST_F(IceResults, TheRunBudgetEndsARunawayLoop) {
   ASSERT_EQ("", compile(mFolder, {"Runaway"}));
   VirtualMachine* vm = load("Runaway");
   ASSERT_NE(nullptr, vm);
