@@ -38,7 +38,9 @@ TEST_F(Icec, CompilesEachSourceBesideItselfAndReportsErrorsByFileAndLine) {
   EXPECT_NE(out.str().find("compiled " + tank), std::string::npos);
 
   EXPECT_EQ(run({program.path() + "/Vehicles/Nowhere.ice"}), 1);
-  EXPECT_NE(err.str().find("Couldn't open file"), std::string::npos) << err.str();
+  // A message without a place of its own is put at line 0 of its source.
+  const std::string nowhere = program.path() + "/Vehicles/Nowhere.ice";
+  EXPECT_NE(err.str().find(nowhere + "(0): Couldn't open file"), std::string::npos) << err.str();
 }
 
 TEST_F(Icec, AWrongCommandLineShowsTheUsage) {

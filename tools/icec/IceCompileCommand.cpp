@@ -3,9 +3,13 @@
 #include "assets/AssetTree.h"
 #include "assets/PackedFileReader.h"
 #include "language/ICECompiler.h"
+#include "util/linux/vesk_filenames.h"
 #include "util/linux/vesk_paths.h"
 
+#include <climits>
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -28,6 +32,32 @@ void useGameFolder(const std::string& folder) {
   PackedFileReader::install();
 }
 
+// The folder of a source named on the command line is the caller's choice:
+// the source is read there and its class file written beside it.
+void allowSourceFolder(const std::string& source) {
+  char resolved[PATH_MAX];
+  if (realpath(source.c_str(), resolved) == nullptr) return;
+  const std::string full = resolved;
+  const size_t slash = full.rfind('/');
+  if (slash != std::string::npos && slash > 0) vesk_allowfileroot(full.substr(0, slash).c_str());
+}
+
+// Every error line names its file and line; a message without a place of
+// its own (a source that cannot be opened, say) is put at line 0 of it.
+void printErrors(const std::string& source, const std::string& errors, std::ostream& err) {
+  static const std::regex placed(R"(^.+\([0-9]+\): .*)");
+  std::istringstream lines(errors);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    if (std::regex_match(line, placed)) {
+      err << line << "\n";
+    } else {
+      err << source << "(0): " << line << "\n";
+    }
+  }
+}
+
 }  // namespace
 
 int runIcec(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -46,12 +76,13 @@ int runIcec(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   int status = 0;
   for (const std::string& source : sources) {
+    allowSourceFolder(source);
     ICECompiler compiler;
     std::string errors;
     if (compiler.compile(source, errors)) {
       out << "icec: compiled " << source << "\n";
     } else {
-      err << errors;
+      printErrors(source, errors, err);
       status = 1;
     }
   }
