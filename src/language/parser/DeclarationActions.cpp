@@ -368,7 +368,7 @@ void DeclarationActions::declareMember(bool array) {
   auto owner = dynamic_cast<ClassSymbol*>(members->getOwner());
   if (!check(owner != nullptr, "clSym")) return;
   TypeInfo* type = typeOf(el(array ? 5 : 2));
-  if (!type) return;  // its type specification reported why
+  if (!type) return;  // its type clause reported why
   VarSymbol* variable = array ? new ArraySymbol(name, type, kVarKind) : new VarSymbol(name, type, kVarKind);
   variable->setParent(owner);
   members->add(variable);
@@ -413,7 +413,7 @@ void DeclarationActions::procedureHead(uint32_t production) {
   TypeInfo* resultType = nullptr;
   if (function) {
     resultType = typeOf(el(withList ? 4 : 5));
-    if (!resultType) return;  // its type specification reported why
+    if (!resultType) return;  // its type clause reported why
   }
   if (scopes().empty()) return;
   GeneralSymbolTable* params = withList ? scopes().pop() : newParameterTable();

@@ -11,7 +11,7 @@ class UserProcSymbol;
 // The actions of productions 1 to 63: named constants, class headers and
 // ends (with the implicit Init and Destroy code and the member IDs),
 // member variables and arrays, PRIVATE, procedure heads and ends,
-// parameters and type specifications.
+// parameters and type clauses.
 class DeclarationActions : public GrammarActions {
 public:
   explicit DeclarationActions(ICEYaccClass& parser) : GrammarActions(parser) {}

@@ -192,7 +192,7 @@ void StatementActions::declareLocal(bool array) {
   result->setNode(nullptr);
   TypeInfo* type = typeOf(el(array ? 5 : 2));
   GeneralSymbolTable* scope = procedureScope();
-  if (!type || !scope) return;  // the type specification reported why
+  if (!type || !scope) return;  // the type clause reported why
   const std::string name = textOf(result);
   if (!array) {
     scope->add(new VarSymbol(name, type, kLocalKind));
