@@ -13,9 +13,10 @@ namespace qvtest {
 
 // Files a game file under its relative name in the process's asset tree,
 // as a loose file with the given contents. The tree keeps it for the rest
-// of the process, so each test uses names of its own.
+// of the process, so each test uses names of its own. The file lives in a
+// folder of the test's own, as temporary folders go when their test ends.
 inline void fileGameFile(const std::string& name, const std::string& contents) {
-  static const std::string folder = makeTempDir("qvgamefiles");
+  const std::string folder = makeTempDir("qvgamefiles");
   std::string flat = name;
   for (char& c : flat) {
     if (c == '/') c = '_';
