@@ -245,36 +245,43 @@ TEST_F(ParseEMapTest, EventLinesReadAsAWhole) {
 }
 
 TEST(DefaultEventMap, BindsTheKeysAPlayerExpects) {
-  // The game folder holds the copy of data/ the game itself reads.
-  setenv("QUINTAVER_DATA", qvtest::gameDir().c_str(), 1);
-  vesk_initpaths("qv_event_tests");
-  qvtest::LogCapture log("ew");
-  const event::EventMap map("text/eventmap1.map");
-  unsetenv("QUINTAVER_DATA");
-  EXPECT_EQ(log.text(), "");
+  // The game folder holds the copy of data/ the game itself reads; the asset
+  // tree is built once per process, so the map is read in a child of its own.
+  const qvtest::ChildResult child = qvtest::runInChild([]() {
+    SingletonBase::destroyAll();  // the asset tree is built anew, in the game folder
+    setenv("QUINTAVER_DATA", qvtest::gameDir().c_str(), 1);
+    vesk_initpaths("qv_event_tests");
+    qvtest::LogCapture log("ew");
+    const event::EventMap map("text/eventmap1.map");
+    unsetenv("QUINTAVER_DATA");
+    EXPECT_EQ(log.text(), "");
 
-  struct Case {
-    int32_t key;
-    int32_t mod;
-    const char* typed;
-    std::vector<std::string> posted;
-  };
-  const int32_t ctrl = Event::kModControl;
-  const Case cases[] = {
-      {19, 0, "", {"TogglePause"}},
-      {19, Event::kModNumLock | Event::kModShift, "", {"TogglePause"}},
-      {112, 0, "p", {"TogglePause"}},
-      {112, Event::kModShift, "P", {}},
-      {96, 0, "`", {"ToggleConsole"}},
-      {293, 0, "", {"ToggleConsole"}},
-      {291, ctrl, "", {"ExitGame"}},
-      {291, ctrl | Event::kModShift, "", {"ExitGame"}},
-      {291, 0, "", {}},
-      {27, 0, "\x1b", {}},  // Escape belongs to the game's own menu
-  };
-  for (const Case& c : cases) {
-    const Event press(EvKeyPress, "", "", 0, 0, c.mod, c.key, 0.0f, c.typed, Event::kMaskAll);
-    std::vector<Event> posted(map.getKeyTable().lookup(press).begin(), map.getKeyTable().lookup(press).end());
-    EXPECT_EQ(typeNames(posted), c.posted) << c.key << " mod " << c.mod;
-  }
+    struct Case {
+      int32_t key;
+      int32_t mod;
+      const char* typed;
+      std::vector<std::string> posted;
+    };
+    const int32_t ctrl = Event::kModControl;
+    const Case cases[] = {
+        {19, 0, "", {"TogglePause"}},
+        {19, Event::kModNumLock | Event::kModShift, "", {"TogglePause"}},
+        {112, 0, "p", {"TogglePause"}},
+        {112, Event::kModShift, "P", {}},
+        {96, 0, "`", {"ToggleConsole"}},
+        {293, 0, "", {"ToggleConsole"}},
+        {291, ctrl, "", {"ExitGame"}},
+        {291, ctrl | Event::kModShift, "", {"ExitGame"}},
+        {291, 0, "", {}},
+        {27, 0, "\x1b", {}},  // Escape belongs to the game's own menu
+    };
+    for (const Case& c : cases) {
+      const Event press(EvKeyPress, "", "", 0, 0, c.mod, c.key, 0.0f, c.typed, Event::kMaskAll);
+      std::vector<Event> posted(map.getKeyTable().lookup(press).begin(), map.getKeyTable().lookup(press).end());
+      EXPECT_EQ(typeNames(posted), c.posted) << c.key << " mod " << c.mod;
+    }
+    return testing::Test::HasFailure() ? 1 : 0;
+  });
+  EXPECT_TRUE(child.exited) << child.err;
+  EXPECT_EQ(child.status, 0) << child.out << child.err;
 }
