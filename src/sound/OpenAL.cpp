@@ -268,7 +268,11 @@ bool OpenAL::freeSound(int soundID) {
 void OpenAL::shutdown() {
   ALCalls& al = ALCalls::table();
   if (mContext != nullptr) {
-    if (mMusicStream != nullptr) stopMusic();
+    if (mMusicStream != nullptr) {
+      // The stream is ended under this back end's own context, whatever is current.
+      al.alcMakeContextCurrent(mContext);
+      stopMusic();
+    }
     resetSoundSystem();
     al.alcMakeContextCurrent(nullptr);
     al.alcDestroyContext(mContext);

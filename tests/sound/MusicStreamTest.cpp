@@ -97,6 +97,8 @@ TEST_F(MusicStream, StartingAndStoppingWhilePlayingEndsCleanly) {
   EXPECT_TRUE(sound->init(16, 22050));
   EXPECT_FALSE(sound->isMusicLoaded());
   ASSERT_TRUE(OpenAL::startMusic("music/tone.mp3", true));
+  sound->releaseContext();  // also with no context current
+  EXPECT_FALSE(OpenAL::endMusic());
   sound->shutdown();
   EXPECT_FALSE(sound->isMusicLoaded());
 }
