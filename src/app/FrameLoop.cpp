@@ -51,15 +51,6 @@ void postDeferredConsoleOpen() {
   if (sConsoleOpen.tick()) ShellEvents::post(ShellEvents::kOpenConsole);
 }
 
-// Moves the sounds that follow world objects, and the listener to the
-// world camera.
-void updateSoundListener() {
-  SoundInterface* sound = SoundInterface::getInstance();
-  WorldSoundFunctor objectPositions;
-  sound->setPositionFunctor(objectPositions);
-  sound->updateListener(World::getInstance()->getCamera()->getPosition());
-}
-
 void updateGameFrame() {
   World* world = World::getInstance();
   if (!SlowableClock::getInstance()->isPaused()) {
@@ -116,6 +107,13 @@ void endOverdrawMeasure() {
 }
 
 }  // namespace
+
+void updateSoundListener() {
+  SoundInterface* sound = SoundInterface::getInstance();
+  WorldSoundFunctor objectPositions;
+  sound->setPositionFunctor(objectPositions);
+  sound->updateListener(World::getInstance()->getCamera()->getPosition());
+}
 
 bool ConsoleOpenCountdown::tick() {
   if (mPassesLeft == 0) {

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -69,6 +74,22 @@ TEST_F(OpenALNull, LibraryThatCannotBeUsedIsReported) {
     OpenAL::setLibraryName(saved);
   }
   EXPECT_EQ(OpenAL::setLibraryName(OpenAL::kLibraryName), "libopenal.so.1");
+}
+
+TEST_F(OpenALNull, TheDataDirectorysLibraryComesFirst) {
+  // A library under the data directory's "lib" folder that is not the sound
+  // library: the back end takes it, and says so.
+  Dl_info info;
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&cosf), &info), 0);
+  const std::string data = qvtest::makeTempDir("qvdata");
+  ASSERT_EQ(mkdir((data + "/lib").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(info.dli_fname, (data + "/lib/libopenal.so.1").c_str()), 0);
+  soundtest::setDataDirectory(data);
+  qvtest::LogCapture log("e");
+  OpenALScope sound(false);
+  EXPECT_FALSE(sound->init(16, 22050));
+  EXPECT_EQ(log.text(), "OpenAL::init(): Unable to load OpenAL (Couldn't find symbol alcCreateContext in " + data +
+                            "/lib/libopenal.so.1)\n");
 }
 
 TEST_F(OpenALNull, LoadBeforeInitAnswersZeroSilently) {
