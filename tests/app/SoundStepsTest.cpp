@@ -1,4 +1,6 @@
 #include "app/FrameLoop.h"
+#include "app/GameState.h"
+#include "support/ChildProcess.h"
 #include "sound/OpenAL.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -64,4 +66,21 @@ TEST(SoundSteps, EachFrameMovesObjectSoundsAndTheListenerToTheCamera) {
   camera->setPosition(savedCamera);
   sound.shutdown();
   SoundInterface::replaceInstance(saved);
+}
+
+TEST(SoundSteps, TheEndOfTheProgramShutsSoundDownEvenWithoutMusic) {
+  const qvtest::ChildResult child = qvtest::runInChild([] {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    OpenAL sound;
+    SoundInterface::replaceInstance(&sound);
+    if (!sound.init(16, 22050)) return 10;
+    GameState::setCDAudioVolume(0.0f);
+    if (OpenAL::getMasterGain() != 1.0f) return 11;
+    WinClose();
+    // The library is closed: nothing is current any more.
+    if (OpenAL::getMasterGain() != 0.0f) return 12;
+    return 0;
+  });
+  ASSERT_TRUE(child.exited) << child.err;
+  EXPECT_EQ(child.status, 0) << child.err;
 }
