@@ -14,6 +14,7 @@
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
 #include "sound/SoundInterface.h"
+#include "sound/WorldSoundFunctor.h"
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
@@ -48,12 +49,6 @@ const uint32_t kPumpedEvents = SDL_ALLEVENTS & ~(SDL_EVENTMASK(SDL_KEYDOWN) | SD
 
 void postDeferredConsoleOpen() {
   if (sConsoleOpen.tick()) ShellEvents::post(ShellEvents::kOpenConsole);
-}
-
-void updateSoundListener() {
-  SoundInterface* sound = SoundInterface::getInstance();
-  sound->updateSoundPositions();
-  sound->updateListener();
 }
 
 void updateGameFrame() {
@@ -112,6 +107,13 @@ void endOverdrawMeasure() {
 }
 
 }  // namespace
+
+void updateSoundListener() {
+  SoundInterface* sound = SoundInterface::getInstance();
+  WorldSoundFunctor objectPositions;
+  sound->setPositionFunctor(objectPositions);
+  sound->updateListener(World::getInstance()->getCamera()->getPosition());
+}
 
 bool ConsoleOpenCountdown::tick() {
   if (mPassesLeft == 0) {
@@ -197,10 +199,10 @@ void runFrameLoop() {
 void WinClose() {
   World::Free();
   Console::destroyInstance();
-  if (GameState::getCDAudioVolume() != 0.0f) {
-    CDAudio::getInstance()->close();
-    SoundInterface::getInstance()->shutdown();
-  }
+  if (GameState::getCDAudioVolume() != 0.0f) CDAudio::getInstance()->close();
+  // Whatever the music volume, so that the sound library's mixing thread
+  // does not run on through exit.
+  SoundInterface::getInstance()->shutdown();
   if (ErrorLog::isEnabled('V')) ErrorLog::printString("WinClose: calling GLD::destroyWindow(true)");
   GLDisplayManager::getInstance()->destroyWindow(true);
 }

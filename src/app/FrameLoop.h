@@ -36,6 +36,10 @@ void processQueuedEvents();
 // activity changes, mouse focus and quit requests.
 void pumpSystemEvents();
 
+// Moves the sounds that follow world objects to their objects, and the
+// listener to the world camera; every frame.
+void updateSoundListener();
+
 // One pass of the loop.
 void runFramePass();
 

@@ -1,0 +1,86 @@
+#include "app/FrameLoop.h"
+#include "app/GameState.h"
+#include "support/ChildProcess.h"
+#include "sound/OpenAL.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "util/linux/vesk_paths.h"
+#include "world/Visible.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<float> listener(ALenum what, int count) {
+  std::vector<float> values(static_cast<size_t>(count), -99.0f);
+  void* library = dlopen(OpenAL::kLibraryName, RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) return values;
+  auto get = reinterpret_cast<LPALGETLISTENERFV>(dlsym(library, "alGetListenerfv"));
+  if (get != nullptr) get(what, values.data());
+  dlclose(library);
+  return values;
+}
+
+}  // namespace
+
+TEST(SoundSteps, EachFrameMovesObjectSoundsAndTheListenerToTheCamera) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  OpenAL sound;
+  SoundInterface* saved = SoundInterface::replaceInstance(&sound);
+  ASSERT_TRUE(sound.init(16, 22050));
+  // Four silent samples at 22050 Hz.
+  std::string beep("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\x08\0\0\0", 44);
+  beep += std::string(8, '\0');
+  ASSERT_TRUE(qvtest::writeFile(std::string(vesk_getprefsdir()) + "/frame-beep.wav", beep));
+  const int id = sound.loadSound("frame-beep.wav");
+  ASSERT_NE(id, 0);
+  Visible object;
+  object.setPosition(math::Position(math::Point(1, 2, 3), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+  const int objectID = RegisterVisible(&object);
+  ASSERT_TRUE(sound.attachSoundToObject(id, objectID));
+  Camera* camera = World::getInstance()->getCamera();
+  const math::Position savedCamera = camera->getPosition();
+  camera->setPosition(math::Position(math::Point(5, 6, 7), math::Vector(0, 1, 0), math::Vector(0, 0, 1)));
+
+  updateSoundListener();
+  ASSERT_NE(sound.getProperties(id).getPosition(), nullptr);
+  EXPECT_EQ(*sound.getProperties(id).getPosition(), math::Point(1, 2, 3));
+  EXPECT_EQ(listener(AL_POSITION, 3), (std::vector<float>{5, 6, 7}));
+  EXPECT_EQ(listener(AL_ORIENTATION, 6), (std::vector<float>{0, 1, 0, 0, 0, 1}));
+
+  // The object is gone: its sound is let go with one warning.
+  UnregisterVisible(objectID);
+  qvtest::LogCapture log("w");
+  updateSoundListener();
+  updateSoundListener();
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_FALSE(sound.detachSound(id));
+
+  camera->setPosition(savedCamera);
+  sound.shutdown();
+  SoundInterface::replaceInstance(saved);
+}
+
+TEST(SoundSteps, TheEndOfTheProgramShutsSoundDownEvenWithoutMusic) {
+  const qvtest::ChildResult child = qvtest::runInChild([] {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    OpenAL sound;
+    SoundInterface::replaceInstance(&sound);
+    if (!sound.init(16, 22050)) return 10;
+    GameState::setCDAudioVolume(0.0f);
+    if (OpenAL::getMasterGain() != 1.0f) return 11;
+    WinClose();
+    // The library is closed: nothing is current any more.
+    if (OpenAL::getMasterGain() != 0.0f) return 12;
+    return 0;
+  });
+  ASSERT_TRUE(child.exited) << child.err;
+  EXPECT_EQ(child.status, 0) << child.err;
+}
