@@ -14,6 +14,7 @@
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
 #include "sound/SoundInterface.h"
+#include "sound/WorldSoundFunctor.h"
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
@@ -50,10 +51,13 @@ void postDeferredConsoleOpen() {
   if (sConsoleOpen.tick()) ShellEvents::post(ShellEvents::kOpenConsole);
 }
 
+// Moves the sounds that follow world objects, and the listener to the
+// world camera.
 void updateSoundListener() {
   SoundInterface* sound = SoundInterface::getInstance();
-  sound->updateSoundPositions();
-  sound->updateListener();
+  WorldSoundFunctor objectPositions;
+  sound->setPositionFunctor(objectPositions);
+  sound->updateListener(World::getInstance()->getCamera()->getPosition());
 }
 
 void updateGameFrame() {
@@ -197,10 +201,10 @@ void runFrameLoop() {
 void WinClose() {
   World::Free();
   Console::destroyInstance();
-  if (GameState::getCDAudioVolume() != 0.0f) {
-    CDAudio::getInstance()->close();
-    SoundInterface::getInstance()->shutdown();
-  }
+  if (GameState::getCDAudioVolume() != 0.0f) CDAudio::getInstance()->close();
+  // Whatever the music volume, so that the sound library's mixing thread
+  // does not run on through exit.
+  SoundInterface::getInstance()->shutdown();
   if (ErrorLog::isEnabled('V')) ErrorLog::printString("WinClose: calling GLD::destroyWindow(true)");
   GLDisplayManager::getInstance()->destroyWindow(true);
 }

@@ -22,6 +22,7 @@
 #include "event/EventMap.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
+#include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
@@ -191,6 +192,7 @@ int audioSampleRate() { return positiveSetting(kSampleRateKey, kDefaultSampleRat
 int audioChannelCount() { return positiveSetting(kNumChannelsKey, kDefaultChannels); }
 
 void initAudio() {
+  QueuedSoundList::setSoundEnabledSource(&GameState::isSoundEnabled);
   if (SoundInterface::getInstance()->init(audioChannelCount(), audioSampleRate())) {
     GameState::setSoundEnabled(true);
     GameState::createSoundFX(kSoundMap);

@@ -6,6 +6,11 @@
 #include "EventRecorder.h"
 #include "app/Countdown.h"
 #include "event/EventDispatcher.h"
+#include "GameFiles.h"
+#include "sound/QueuedSoundList.h"
+#include "sound/SoundInterface.h"
+#include "support/TestHome.h"
+#include "util/linux/vesk_paths.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigScope.h"
 #include "support/LogCapture.h"
@@ -159,10 +164,19 @@ TEST(StartupAudio, ChannelsAndRateFallBackForZeroOrBelow) {
 TEST(StartupAudio, NoCdromSilencesTheMusicWithoutAMessage) {
   qvtest::ConfigScope scope;
   util::RegistryMap::lookup("user/rodevedod/world/nocdrom").setString("1");
+  // The sound event map and its one sound: a file of four silent samples.
+  qvtest::fileGameFile("sounds/sounds.map", "' start-up's map\nOpenConsole = play startup-beep.wav, 50\n");
+  std::string beep("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\x08\0\0\0", 44);
+  beep += std::string(8, '\0');
+  ASSERT_TRUE(qvtest::writeFile(std::string(vesk_getprefsdir()) + "/startup-beep.wav", beep));
   qvtest::LogCapture log("e");
   initAudio();
   EXPECT_EQ(GameState::getCDAudioVolume(), 0.0f);
   EXPECT_TRUE(GameState::isSoundEnabled());
   EXPECT_EQ(log.text(), "");
+  // The queued world sounds now know that sound is on.
+  EXPECT_TRUE(QueuedSoundList::getInstance()->playQueuedSound("startup-beep.wav"));
   GameState::reset();
+  EXPECT_FALSE(QueuedSoundList::getInstance()->playQueuedSound("startup-beep.wav"));
+  SoundInterface::getInstance()->shutdown();
 }

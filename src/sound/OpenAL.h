@@ -1,0 +1,120 @@
+#ifndef QV_SOUND_OPENAL_H
+#define QV_SOUND_OPENAL_H
+
+#include "sound/ALCalls.h"
+#include "sound/SoundInterface.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+struct _SMPEG;
+
+// The back end that plays positional sound through the OpenAL library,
+// opened at run time by name and reached only through ALCalls. Every sound
+// file is decoded once into a buffer shared by all sound IDs of that
+// (lower-cased) name; each sound ID has a source of its own. Music is an MP3
+// stream fed by a thread of the back end into a queue of buffers on a
+// source of its own.
+class OpenAL : public SoundInterface {
+public:
+  // The library the back end opens, under the data directory's "lib"
+  // folder first and then through the system's library search.
+  static constexpr const char* kLibraryName = "libopenal.so.1";
+  // The music stream's output format.
+  static constexpr int kMusicRate = 22050;
+  static constexpr int kMusicChannels = 2;
+
+  OpenAL();
+  ~OpenAL();
+
+  bool init(int channels, int sampleRate) override;
+  int loadSound(const char* fileName) override;
+  bool setProperties(int soundID, const SoundProperties& properties) override;
+  SoundProperties getProperties(int soundID) override;
+  bool attachSoundToObject(int soundID, int objectID) override;
+  bool attachSoundToPoint(int soundID, const math::Point& point) override;
+  bool detachSound(int soundID) override;
+  bool setSoundMapping(int soundID, float minDistance, float maxDistance, float scaling) override;
+  bool freeSound(int soundID) override;
+  void shutdown() override;
+  bool playSound(int soundID) override;
+  bool stopSound(int soundID) override;
+  bool stopSoundWhenDone(int soundID) override;
+  bool isSoundPlaying(int soundID) override;
+  bool updatePlayingChannelWithProperties(int soundID) override;
+  bool setPositionFunctor(SoundPositionFunctor& functor) override;
+  void releaseContext() override;
+  void activateContext() override;
+  void resetSoundSystem() override;
+  void updateListener(const math::Position& position) override;
+
+  // Plays an MP3 file under the data directory, ending any music first.
+  bool playMusic(const char* fileName, bool loop);
+  // Ends the music; false only when no context is current.
+  bool stopMusic();
+
+  // The music players' way in: each works on the process's back end when it
+  // is this one and a context is current, and does nothing otherwise.
+  static bool startMusic(const char* fileName, bool loop);
+  static bool endMusic();
+  static float getMasterGain();
+  static void setMasterGain(float gain);
+  static float getMusicGain();
+  static void setMusicGain(float gain);
+
+  // Zeroes count samples, then fills them from the music decoder; answers
+  // how many it delivered.
+  int fillMusicBuffer(int16_t* samples, int count);
+
+  // How many sound IDs share the buffer of a lower-cased file name (0: none).
+  int getBufferUsers(const std::string& lowerCaseName) const;
+  bool isMusicLoaded() const { return mMusicStream != nullptr; }
+
+  // Another library name (tests); answers the one it replaces.
+  static std::string setLibraryName(const std::string& name);
+
+private:
+  struct SoundSource {
+    ALuint source = 0;
+    ALuint buffer = 0;
+    std::string fileName;  // lower case
+  };
+  struct BufferRef {
+    int refCount = 0;
+    ALuint buffer = 0;
+  };
+  static constexpr int kMusicBuffers = 4;
+
+  static OpenAL* current();
+  bool openLibrary();
+  // A buffer with the decoded file, or 0 after logging why not.
+  ALuint makeBuffer(const char* fileName, const std::string& lowerName);
+  SoundProperties& record(int soundID);
+  void runMusicFeed();
+  void stopMusicFeed();
+
+  ALCcontext* mContext = nullptr;
+  ALCdevice* mDevice = nullptr;
+  int mLastSoundID = 0;
+  std::map<int, std::unique_ptr<SoundSource>> mSoundList;
+  std::map<int, SoundProperties> mPropsList;
+  std::map<int, int> mAttachList;
+  std::unordered_map<std::string, std::unique_ptr<BufferRef>> mBufferCache;
+  _SMPEG* mMusicStream = nullptr;
+  ALuint mMusicSource = 0;
+  ALuint mMusicBuffers[kMusicBuffers] = {};
+  void* mLibraryHandle = nullptr;
+
+  std::thread mMusicThread;
+  std::mutex mMusicMutex;
+  std::condition_variable mMusicWake;
+  bool mMusicStopping = false;
+};
+
+#endif
