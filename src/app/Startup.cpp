@@ -13,6 +13,7 @@
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
 #include "app/ShellEvents.h"
+#include "app/SoundBindings.h"
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
@@ -232,6 +233,7 @@ int runGame(int argc, char** argv) {
   GameHandler::getInstance();
   // The script bindings answer the loader from the first class loaded on.
   SystemClassRegistry::install(&SystemObject::getInstance());
+  SoundBindings::install();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {

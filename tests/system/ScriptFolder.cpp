@@ -6,9 +6,12 @@
 #include "support/TestHome.h"
 #include "system/SystemObject.h"
 #include "util/LooseGameFile.h"
+#include "util/RCPtr.h"
 #include "util/linux/vesk_paths.h"
 #include "vm/SystemClassRegistry.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmCode.h"
+#include "vm/VmCodeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,10 @@ ScriptFolder::ScriptFolder() : mPath(makeTempDir("qvscripts")) {
 }
 
 ScriptFolder::~ScriptFolder() {
+  VmCodeManager& manager = VmCodeManager::getInstance();
+  for (const std::string& name : mClassNames) {
+    if (manager.getCode(name)) manager.erase(name);
+  }
   mWorkingDirectory.reset();
   SystemClassRegistry::install(mSavedRegistry);
   GameFileReader::setOpener(mSavedOpener);
@@ -61,8 +68,11 @@ ScriptFolder::~ScriptFolder() {
   vesk_initpaths(kSelf);
 }
 
-std::string ScriptFolder::compile(const std::string& name, const std::string& source) const {
+std::string ScriptFolder::compile(const std::string& name, const std::string& source) {
   const std::string path = mPath + "/" + name;
+  const std::string::size_type slash = name.rfind('/');
+  const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+  mClassNames.push_back(file.substr(0, file.rfind('.')));
   makeParents(path);
   writeFile(path, source);
   std::ostringstream out, err;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class DirectoryGuard;
 class SystemClassRegistry;
@@ -26,7 +27,9 @@ public:
   const std::string& path() const { return mPath; }
   // Writes the source under the folder and compiles it with icec; the
   // class file's path, or "" with the compiler's errors as a test failure.
-  std::string compile(const std::string& name, const std::string& source) const;
+  // The class (named as the file) is forgotten by the code manager when the
+  // folder goes.
+  std::string compile(const std::string& name, const std::string& source);
 
 private:
   std::string mPath;
@@ -34,6 +37,7 @@ private:
   GameFileReader::Opener mSavedOpener;
   SystemClassRegistry* mSavedRegistry;
   std::unique_ptr<DirectoryGuard> mWorkingDirectory;
+  std::vector<std::string> mClassNames;
 };
 
 // A machine made for the test and destroyed with it.

@@ -1,4 +1,6 @@
+#include "IceCall.h"
 #include "ScriptFolder.h"
+#include "SoundPrograms.h"
 
 #include "support/LogCapture.h"
 #include "system/SoundHost.h"
@@ -90,105 +92,21 @@ private:
   SoundHost* mPrevious;
 };
 
-// A scenario program and a physical component, each calling the sound
-// built-ins through its own system object.
-const char kScenario[] =
-    "class SoundScenario\n"
-    "  system as ScenarioSystemObject\n"
-    "  sub init(system as ScenarioSystemObject)\n"
-    "    this.system = system\n"
-    "  end sub\n"
-    "  function load(name as string) as integer\n"
-    "    load = system.loadSound(name)\n"
-    "  end function\n"
-    "  function volume(id as integer, v as float) as boolean\n"
-    "    volume = system.setSoundVolume(id, v)\n"
-    "  end function\n"
-    "  function frequency(id as integer, f as integer) as boolean\n"
-    "    frequency = system.setSoundFrequency(id, f)\n"
-    "  end function\n"
-    "  function kind(id as integer, t as integer) as boolean\n"
-    "    kind = system.setSoundType(id, t)\n"
-    "  end function\n"
-    "  function pan(id as integer, p as float) as boolean\n"
-    "    pan = system.setSoundPanning(id, p)\n"
-    "  end function\n"
-    "  function priority(id as integer, p as integer) as boolean\n"
-    "    priority = system.setSoundPriority(id, p)\n"
-    "  end function\n"
-    "  function play(id as integer) as boolean\n"
-    "    play = system.playSound(id)\n"
-    "  end function\n"
-    "  function queued(name as string) as boolean\n"
-    "    queued = system.playQueuedSound(name)\n"
-    "  end function\n"
-    "  function queuedAt(name as string, x as float) as boolean\n"
-    "    p as Point\n"
-    "    p = new Point()\n"
-    "    p.x = x\n"
-    "    p.y = 2.0\n"
-    "    queuedAt = system.playQueuedSoundAtPoint(name, p)\n"
-    "  end function\n"
-    "  function attachNowhere(id as integer) as boolean\n"
-    "    p as Point\n"
-    "    attachNowhere = system.attachSoundToPoint(id, p)\n"
-    "  end function\n"
-    "  sub tracks(n as integer)\n"
-    "    call system.playTrack(n)\n"
-    "    call system.loopTrack(n + 1)\n"
-    "    call system.resetSoundSystem()\n"
-    "  end sub\n"
-    "  function notBuilt() as float\n"
-    "    c as Position\n"
-    "    c = new Position()\n"
-    "    call system.setupCamera(c)\n"
-    "    if system.objectInXYRegion(1, 2.0, 3.0, 4) then\n"
-    "      notBuilt = -1.0\n"
-    "    else\n"
-    "      notBuilt = system.getCurrentTime() + 0.5\n"
-    "    end if\n"
-    "  end function\n"
-    "end class\n";
-
-const char kComponent[] =
-    "class Beeper extends PhysicalComponent\n"
-    "  sub init(system as PhysicalComponentSystemObject)\n"
-    "    call super.init(system)\n"
-    "  end sub\n"
-    "  function load(name as string) as integer\n"
-    "    load = system.loadSound(name)\n"
-    "  end function\n"
-    "end class\n";
-
 class SoundBuiltins : public ::testing::Test {
 protected:
   void SetUp() override {
-    const std::string scenario = folder.compile("Scenarios/SoundScenario.ice", kScenario);
-    ASSERT_FALSE(folder.compile("Components/Physical/Beeper.ice", kComponent).empty());
+    const std::string scenario = folder.compile("Scenarios/SoundScenario.ice", qvtest::kSoundScenario);
+    ASSERT_FALSE(folder.compile("Components/Physical/Beeper.ice", qvtest::kSoundComponent).empty());
     ASSERT_FALSE(scenario.empty());
     ASSERT_TRUE(vm->loadVMF(scenario, true, "ScenarioSystemObject"));
   }
 
   StackOps& ops() { return vm->getStackOps(); }
 
-  // Calls a function of the scenario with arguments (pushed last first).
   template <class T, class... Args>
   T call(const std::string& method, Args... args) {
-    ICEfunc<T> function(vm.get(), nullptr);
-    push(function.getStackOps(), args...);
-    EXPECT_TRUE(function.call(method)) << method;
-    EXPECT_TRUE(ops().isEmpty()) << method;
-    return function.getResult();
+    return qvtest::callMain<T>(vm.get(), method, args...);
   }
-  static void push(StackOps&) {}
-  template <class First, class... Rest>
-  static void push(StackOps& stack, First first, Rest... rest) {
-    push(stack, rest...);
-    pushOne(stack, first);
-  }
-  static void pushOne(StackOps& stack, int value) { stack.pushInt(value); }
-  static void pushOne(StackOps& stack, float value) { stack.pushFloat(value); }
-  static void pushOne(StackOps& stack, const char* value) { stack.pushString(value); }
 
   FakeSoundHost host;
   qvtest::ScriptFolder folder;
@@ -255,6 +173,9 @@ TEST_F(SoundBuiltins, PlayingQueuedSoundsAndMusic) {
   ICEsub tracks(vm.get(), nullptr);
   tracks.getStackOps().pushInt(4);
   ASSERT_TRUE(tracks.call("tracks"));
+  ICEsub loops(vm.get(), nullptr);
+  loops.getStackOps().pushInt(5);
+  ASSERT_TRUE(loops.call("loops"));
   EXPECT_EQ(host.mTracks, (std::vector<std::pair<int, bool>>{{4, false}, {5, true}}));
   EXPECT_EQ(host.mResets, 1);
   EXPECT_TRUE(ops().isEmpty());
