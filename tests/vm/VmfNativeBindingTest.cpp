@@ -61,15 +61,15 @@ protected:
     writeClass("Include", "VehicleSystemObject", vehicle.code("\xAF").bytes());
   }
 
-  // The code location of a method as the four bytes there: INVOKENATIVE,
-  // its two-byte operand and RETURN.
+  // The code location of a method as the four bytes of a native body there.
+  static constexpr size_t kNativeBody = 4;  // INVOKENATIVE, two operand bytes, RETURN
   static std::vector<uint8_t> bodyOf(const VmClass& cls, int methodID, const VmCode& code) {
     VmCodeAddress where;
     cls.getMethodOffset(methodID, where);
     EXPECT_EQ(where.getCode(), &code) << cls.getName() << "." << cls.getMethodName(methodID);
     const std::vector<uint8_t>& bytes = code.getCodeBytes();
-    if (where.offset < 0 || static_cast<size_t>(where.offset) + 4 > bytes.size()) return {};
-    return std::vector<uint8_t>(bytes.begin() + where.offset, bytes.begin() + where.offset + 4);
+    if (where.offset < 0 || static_cast<size_t>(where.offset) + kNativeBody > bytes.size()) return {};
+    return std::vector<uint8_t>(bytes.begin() + where.offset, bytes.begin() + where.offset + kNativeBody);
   }
 };
 
