@@ -6,6 +6,7 @@
 #include "sound/CDAudio.h"
 #include "sound/NullSoundInterface.h"
 #include "sound/OpenAL.h"
+#include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -89,12 +90,28 @@ TEST_F(SoundBackEnd, ProgramsLoadPlayAndShapeRealSounds) {
   EXPECT_EQ(stored.getPanning(), 1.0f);
 
   EXPECT_TRUE(call<bool>("attach", first));
-  ASSERT_NE(backEnd.getProperties(first).getPosition(), nullptr);
-  EXPECT_EQ(backEnd.getProperties(first).getPosition()->x, 5.0f);
+  const SoundProperties attached = backEnd.getProperties(first);
+  ASSERT_NE(attached.getPosition(), nullptr);
+  EXPECT_EQ(attached.getPosition()->x, 5.0f);
   EXPECT_TRUE(call<bool>("play", first));
   qvtest::LogCapture log;
   EXPECT_FALSE(call<bool>("play", 99));
   EXPECT_TRUE(log.contains("OpenAL::playSound(99): Invalid sound ID, couldn't play sound.\n")) << log.text();
+}
+
+TEST_F(SoundBackEnd, QueuedSoundsPlayAtTheirPoint) {
+  QueuedSoundList::setSoundEnabledSource([] { return true; });
+  EXPECT_TRUE(call<bool>("queuedAt", "sounds/hit.wav", 3.0f));
+  const QueuedSound& group = QueuedSoundList::getInstance()->findOrAdd("sounds/hit.wav");
+  ASSERT_FALSE(group.getEntries().empty());
+  const int played = group.getEntries()[0]->getSoundID();
+  ASSERT_NE(played, 0);
+  const SoundProperties properties = backEnd.getProperties(played);
+  const math::Point* where = properties.getPosition();
+  ASSERT_NE(where, nullptr);
+  EXPECT_EQ(where->x, 3.0f);
+  EXPECT_EQ(where->y, 2.0f);
+  QueuedSoundList::setSoundEnabledSource(nullptr);
 }
 
 TEST_F(SoundBackEnd, TracksReachTheMusicPlayer) {
