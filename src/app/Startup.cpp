@@ -13,6 +13,7 @@
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
 #include "app/ShellEvents.h"
+#include "app/SoundBindings.h"
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
@@ -24,6 +25,7 @@
 #include "sound/CDAudio.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
+#include "system/SystemObject.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 #include "util/RegistryMap.h"
@@ -31,6 +33,7 @@
 #include "util/linux/vesk_config.h"
 #include "util/linux/vesk_init.h"
 #include "util/linux/vesk_paths.h"
+#include "vm/SystemClassRegistry.h"
 #include "vm/VirtualMachine.h"
 #include "world/World.h"
 
@@ -138,11 +141,13 @@ void parseCommandLine(int argc, char** argv) {
       ErrorLog::printError("Found /ASSERT option, testing ASSERT...");
       ErrorLog::suspend("init", 244, "0");
     } else if (std::strcmp(arg, "--generate") == 0) {
-      // The ICE system headers come with the script bindings; nothing to
-      // write until they exist.
+      // Writes the ICE system headers and ends; the build relies on the
+      // exit code to know that all of them were written.
       ErrorLog::printError("Generating system source...\n");
+      const bool written = SystemObject::getInstance().generateAllHeaders();
+      SystemObject::getInstance().clearHeaderState();
       ErrorLog::flush();
-      std::exit(0);
+      std::exit(written ? 0 : kGenerateFailed);
     } else if (std::strcmp(arg, "--exec") == 0) {
       if (hasNext) {
         ShellCommands::pause();
@@ -168,6 +173,8 @@ void loadEventMap() {
 
 bool initGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  if (GameState::isVerify()) SystemObject::getInstance().generateAllHeaders();
+  SystemObject::getInstance().clearHeaderState();
   registerDebugFlags();
   // The global keys come after the sound effects and before the GUI.
   EventDispatcher::addHandler(KeyListener::getInstance(), EventDispatcher::kPriorityInput);
@@ -224,6 +231,9 @@ int runGame(int argc, char** argv) {
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   GameHandler::getInstance();
+  // The script bindings answer the loader from the first class loaded on.
+  SystemClassRegistry::install(&SystemObject::getInstance());
+  SoundBindings::install();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {

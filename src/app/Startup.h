@@ -50,6 +50,8 @@ int audioChannelCount();
 // The exit code when the GL library cannot be loaded or the window cannot
 // be opened.
 constexpr int kStartupStopped = 1;
+// The exit code of --generate when a system header could not be written.
+constexpr int kGenerateFailed = 2;
 
 // The whole program: start-up, the frame loop and shut-down; 0 after a
 // normal end, kStartupStopped when the window could not be had.

@@ -1,83 +1,81 @@
 #ifndef QV_SYSTEM_STACKOPSX_H
 #define QV_SYSTEM_STACKOPSX_H
 
-// The typed stack operations of the script system bindings, as far as the
-// virtual machine's native calls use them: the scalar pops of StackOps and
-// the strict reads of ICE Point and Vector objects. Header only until the
-// bindings have a library of their own.
-
-#include "util/ErrorLog.h"
-#include "util/PlumtrexException.h"
+#include "graphics/VisualProperties.h"
+#include "system/EntityDescription.h"
+#include "util/Color.h"
+#include "util/Cone2D.h"
+#include "util/Line2D.h"
 #include "util/Point.h"
+#include "util/Position.h"
 #include "util/Vector.h"
 #include "vm/StackOps.h"
-#include "vm/VmClass.h"
 #include "vm/VmData.h"
 
 #include <cstdint>
 #include <string>
 
+// The typed view of a machine's operand stack through which built-ins and
+// other native code exchange values with ICE programs. Scalars pass
+// straight to StackOps; the ICE value classes (Point, Vector, Position,
+// Cone, Box, Line, Color, VisualProperties, EntityDescription) are turned
+// into engine values when popped and built as fresh objects when pushed.
+//
+// Points and vectors are read strictly (a wrong value raises the VM's
+// exceptions); the other structured pops are lenient: a value that is no
+// object, or an object of another class, is logged and gives the engine
+// type's default. Fields are read by position; a field that an object lacks
+// reads as 0, so nothing outside an object is ever read.
+//
+// The view keeps nothing but the StackOps it was made from.
 class StackOpsX {
 public:
-  explicit StackOpsX(StackOps& ops) : mOps(ops) {}
+  explicit StackOpsX(StackOps& ops) : mOps(&ops) {}
 
-  int32_t popInt() { return mOps.popInt(); }
-  float popFloat() { return mOps.popFloat(); }
-  bool popBool() { return mOps.popBool(); }
-  std::string popString() { return mOps.popString(); }
-  void pushString(const std::string& text) { mOps.pushString(text); }
+  int32_t popInt() { return mOps->popInt(); }
+  bool popBool() { return mOps->popBool(); }
+  float popFloat() { return mOps->popFloat(); }
+  std::string popString() { return mOps->popString(); }
+  void discard() { mOps->discard(); }
+  VmData pop() { return mOps->pop(); }
+  void pushInt(int32_t value) { mOps->pushInt(value); }
+  void pushFloat(float value) { mOps->pushFloat(value); }
+  void pushBool(bool value) { mOps->pushBool(value); }
+  void pushString(const std::string& text) { mOps->pushString(text); }
+  void push(const VmData& value) { mOps->push(value); }
 
-  // Any object whose fields 0, 1 and 2 are the float fields x, y and z: a
-  // Point passes for a Vector and the other way round.
-  math::Point popPoint() {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    popTriple(x, y, z);
-    return math::Point(x, y, z);
-  }
-  math::Vector popVector() {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    popTriple(x, y, z);
-    return math::Vector(x, y, z);
-  }
+  math::Point popPoint();
+  math::Vector popVector();
+  math::Position popPosition();
+  math::Cone2D popCone2D();
+  // A Box: its two corners with z 0, and the integer 1.
+  math::Line2D popBox2D();
+  math::Line2D popLine();
+  VisualProperties popVisualProperties();
+  // Reads a Color object that is not on the stack; false (and the colour
+  // as it was) for any other value.
+  bool getColor(Color& color, const VmData& value) const;
+
+  // Each leaves one new object on the stack when it succeeds. A nested
+  // object that cannot be made leaves its field null (and is logged).
+  bool pushPoint(float x, float y, float z);
+  bool pushPoint(const math::Point& point) { return pushPoint(point.x, point.y, point.z); }
+  bool pushVector(const math::Vector& vector);
+  bool pushPosition(const math::Position& position);
+  void pushBox2D(const math::Line2D& box);
+  void pushEntityDescription(const EntityDescription& description);
 
 private:
-  [[noreturn]] static void invalidType(int line, const char* condition) {
-    ErrorLog::printTraceStack();
-    throw VmInvalidType("StackOpsX", line, condition);
-  }
-  [[noreturn]] static void internalError(int line, const char* condition) {
-    ErrorLog::printTraceStack();
-    throw VmInternalError("StackOpsX", line, condition);
-  }
+  // Pops the top value into out; true when it is an object of the class.
+  // Otherwise logs the operation's lines (kind names the class in them).
+  bool popObjectOf(const char* operation, const char* className, const char* kind, VmData& out);
+  // A new object of the class on the stack, with three float fields set.
+  bool pushTriple(const char* className, float x, float y, float z);
+  // Fills field index of the object on top with the value the push left on
+  // top of it; a push that left nothing leaves the field null.
+  void storeTopInto(int32_t index, int32_t depthBefore, bool pushed, const char* operation);
 
-  // A missing field (index -1) has no type.
-  static VmType fieldType(const VmClass& cls, int32_t index) {
-    return index >= 0 ? cls.getFieldType(index) : VmType(VMUNKNOWN);
-  }
-
-  void popTriple(float& x, float& y, float& z) {
-    const VmData pointData = mOps.pop();
-    if (!pointData.isObject()) invalidType(__LINE__, "pointData.isObject()");
-    const VmClass* pointClass = pointData.getClass();
-    if (pointClass == nullptr) {
-      ErrorLog::suspend(__FILE__, __LINE__, "pointClass");
-      internalError(__LINE__, "pointClass");
-    }
-    const int32_t xIndex = pointClass->findField("x");
-    const int32_t yIndex = pointClass->findField("y");
-    const int32_t zIndex = pointClass->findField("z");
-    if (fieldType(*pointClass, xIndex) != VMFLOAT) invalidType(__LINE__, "pointClass->getFieldType(xIndex) == VMFLOAT");
-    if (fieldType(*pointClass, yIndex) != VMFLOAT) invalidType(__LINE__, "pointClass->getFieldType(yIndex) == VMFLOAT");
-    if (fieldType(*pointClass, zIndex) != VMFLOAT) invalidType(__LINE__, "pointClass->getFieldType(zIndex) == VMFLOAT");
-    if (xIndex != 0) internalError(__LINE__, "xIndex == 0");
-    if (yIndex != 1) internalError(__LINE__, "yIndex == 1");
-    if (zIndex != 2) internalError(__LINE__, "zIndex == 2");
-    x = static_cast<float>(pointData[0]);
-    y = static_cast<float>(pointData[1]);
-    z = static_cast<float>(pointData[2]);
-  }
-
-  StackOps& mOps;
+  StackOps* mOps;
 };
 
 #endif

@@ -1,12 +1,13 @@
 #ifndef QV_VM_ICEFUNC_H
 #define QV_VM_ICEFUNC_H
 
-#include "system/StackOpsX.h"
 #include "util/ErrorLog.h"
 #include "util/Point.h"
 #include "util/Vector.h"
 #include "vm/ICEfuncTrace.h"
 #include "vm/ICEsub.h"
+#include "vm/PointReader.h"
+#include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
 
 #include <string>
@@ -45,20 +46,19 @@ public:
       return false;
     }
     const ICEfuncTrace trace(mVM, mTarget, &mMethod);
-    StackOpsX ops(mVM->getStackOps());
-    pop(ops, mResult);
+    pop(mVM->getStackOps(), mResult);
     return true;
   }
 
   const T& getResult() const { return mResult; }
 
 private:
-  static void pop(StackOpsX& ops, int& out) { out = ops.popInt(); }
-  static void pop(StackOpsX& ops, float& out) { out = ops.popFloat(); }
-  static void pop(StackOpsX& ops, bool& out) { out = ops.popBool(); }
-  static void pop(StackOpsX& ops, std::string& out) { out = ops.popString(); }
-  static void pop(StackOpsX& ops, math::Point& out) { out = ops.popPoint(); }
-  static void pop(StackOpsX& ops, math::Vector& out) { out = ops.popVector(); }
+  static void pop(StackOps& ops, int& out) { out = ops.popInt(); }
+  static void pop(StackOps& ops, float& out) { out = ops.popFloat(); }
+  static void pop(StackOps& ops, bool& out) { out = ops.popBool(); }
+  static void pop(StackOps& ops, std::string& out) { out = ops.popString(); }
+  static void pop(StackOps& ops, math::Point& out) { out = PointReader::popPoint(ops); }
+  static void pop(StackOps& ops, math::Vector& out) { out = PointReader::popVector(ops); }
 
   std::string mMethod;
   T mResult{};

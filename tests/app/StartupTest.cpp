@@ -9,6 +9,7 @@
 #include "GameFiles.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
+#include "system/SystemObject.h"
 #include "support/TestHome.h"
 #include "util/linux/vesk_paths.h"
 #include "support/ChildProcess.h"
@@ -107,6 +108,24 @@ TEST_F(StartupFixture, TheEndOfAScenarioReturnsToTheConsole) {
   EventDispatcher::reset();
   Countdown::getInstance()->reset();
   World::getInstance()->unpause();
+}
+
+TEST_F(StartupFixture, VerifyWritesTheSystemHeadersAndTheGameGoesOn) {
+  // The registry forgets its header data afterwards: in a child.
+  const qvtest::ChildResult child = qvtest::runInChild([] {
+    EventDispatcher::reset();
+    GameState::setVerify(true);
+    qvtest::LogCapture quiet("");
+    if (!initGame()) return 1;
+    if (!SystemObject::getInstance().getRegistrations().empty()) return 2;
+    const std::string header = qvtest::readFile(qvtest::prefsDir() + "/VehicleSystemObject.ice");
+    return header.find("  public function getComponentPosition(comp as Component) as Position\n") !=
+                   std::string::npos
+               ? 0
+               : 3;
+  });
+  EXPECT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 0) << child.err;
 }
 
 TEST_F(StartupFixture, ViewerVerifyAndOptionsWithoutTheirValue) {

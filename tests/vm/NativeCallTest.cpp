@@ -7,6 +7,7 @@
 #include "vm/ICEfunc.h"
 #include "vm/ICEobj.h"
 #include "vm/ICEsub.h"
+#include "vm/PointReader.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST_F(NativeCall, PointsAndVectorsAreReadFromTheirFields) {
   ASSERT_NE(vm->allocateAndClearObject("Calc"), kNoClassID);
   const VmData calc = ops().pop();
   ops().push(calc);
-  EXPECT_THROW(StackOpsX(ops()).popPoint(), VmInvalidType);
+  EXPECT_THROW(PointReader::popPoint(ops()), VmInvalidType);
   EXPECT_TRUE(ops().isEmpty());
 }
 
