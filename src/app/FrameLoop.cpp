@@ -10,6 +10,7 @@
 #include "app/ShellCommands.h"
 #include "app/ShellEvents.h"
 #include "consoleqv/Console.h"
+#include "graphics/CameraRailer.h"
 #include "graphics/GraphicsTick.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
@@ -199,6 +200,8 @@ void WinClose() {
 
 void shutDown() {
   TextureManager::uncacheAll();
+  // The railer is no registered single instance: its rail file closes here.
+  CameraRailer::getInstance()->closeRailFile();
   VmCodeManager::getInstance().printStatistics();
   WinClose();
   SingletonBase::destroyAll();

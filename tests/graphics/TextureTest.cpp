@@ -1,4 +1,5 @@
 #include "graphics/AnimTexture.h"
+#include "graphics/EngineClock.h"
 #include "graphics/StaticTexture.h"
 #include "graphics/TextureManager.h"
 #include "support/LogCapture.h"
@@ -45,10 +46,10 @@ struct TestClock {
     util::RegistryMap::lookup("user/rodevedod/world/PhysicsThrottle").setString("64");
     clock = std::make_unique<SlowableClock>([this] { return ticks; });
     clock->setPaused(false);
-    graphics::AnimTexture::setClock(clock.get());
+    graphics::setEngineClock(clock.get());
   }
   ~TestClock() {
-    graphics::AnimTexture::setClock(nullptr);
+    graphics::setEngineClock(nullptr);
     util::RegistryMap::lookup("user/rodevedod/world/PhysicsRate").setString("");
     util::RegistryMap::lookup("user/rodevedod/world/PhysicsThrottle").setString("");
   }
