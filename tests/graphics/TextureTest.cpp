@@ -1,12 +1,10 @@
+#include "TestClock.h"
 #include "graphics/AnimTexture.h"
-#include "graphics/EngineClock.h"
 #include "graphics/StaticTexture.h"
 #include "graphics/TextureManager.h"
 #include "support/LogCapture.h"
 #include "support/RecordingGL.h"
 #include "support/TargaFiles.h"
-#include "util/RegistryMap.h"
-#include "util/SlowableClock.h"
 
 #include <gtest/gtest.h>
 
@@ -37,32 +35,6 @@ std::vector<std::string> uploadedSizes(const RecordingGL& gl) {
   for (const auto& image : gl.texImages()) sizes.push_back(std::to_string(image.level) + ":" + size(image));
   return sizes;
 }
-
-// A clock on a tick count of the test's own, at 32 physics steps a second
-// (1/32 s lies on the clock's grid), running.
-struct TestClock {
-  TestClock() {
-    util::RegistryMap::lookup("user/rodevedod/world/PhysicsRate").setString("32");
-    util::RegistryMap::lookup("user/rodevedod/world/PhysicsThrottle").setString("64");
-    clock = std::make_unique<SlowableClock>([this] { return ticks; });
-    clock->setPaused(false);
-    graphics::setEngineClock(clock.get());
-  }
-  ~TestClock() {
-    graphics::setEngineClock(nullptr);
-    util::RegistryMap::lookup("user/rodevedod/world/PhysicsRate").setString("");
-    util::RegistryMap::lookup("user/rodevedod/world/PhysicsThrottle").setString("");
-  }
-  // One step of physics time; the tick count moves past the throttle.
-  void step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) {
-      ticks += 16;
-      clock->physicsTick();
-    }
-  }
-  uint32_t ticks = 1000;
-  std::unique_ptr<SlowableClock> clock;
-};
 
 // The frame the texture binds now, by its GL name.
 int boundFrame(graphics::AnimTexture& texture) {
