@@ -41,14 +41,10 @@ void takeScreenshot(const std::string& baseName) {
   image.data = new uint8_t[static_cast<size_t>(width) * height * kRGB];
   image.initialized = true;
   image.name = kIdentification;
-  // The back buffer is undefined after a swap; the front one holds the
-  // frame on screen.
-  graphics::GLCalls& gl = graphics::glCalls();
-  GLint previous = GL_BACK;
-  gl.glGetIntegerv(GL_READ_BUFFER, &previous);
-  gl.glReadBuffer(GL_FRONT);
-  gl.glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data);
-  gl.glReadBuffer(static_cast<GLenum>(previous));
+  // The current read buffer: the back buffer of the last frame drawn. (The
+  // front buffer of a double-buffered window reads black on Mesa's
+  // software renderer, although the window shows the frame.)
+  graphics::glCalls().glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data);
   const size_t pixels = static_cast<size_t>(width) * height;
   for (size_t i = 0; i < pixels; ++i) std::swap(image.data[i * kRGB], image.data[i * kRGB + 2]);
   if (Targa::writeTarga(name.c_str(), image)) {

@@ -59,14 +59,11 @@ TEST_F(Screenshots, TheFirstFreeNumberIsTaken) {
   EXPECT_EQ(nextScreenshotName("base"), "base100.tga");
 }
 
-TEST_F(Screenshots, TheFrontBufferIsReadAndWrittenAsATargaPicture) {
-  gl.setInteger(GL_READ_BUFFER, GL_BACK);
+TEST_F(Screenshots, TheWholeWindowIsReadAndWrittenAsATargaPicture) {
   gl.setReadColor(10, 20, 30);
   EXPECT_EQ(run({"screenshot"}), "Taking screenshot.");
   EXPECT_EQ(gl.callsNamed({"glReadBuffer", "glReadPixels"}),
-            (std::vector<std::string>{glCall("glReadBuffer", GL_FRONT),
-                                      glCall("glReadPixels", 0, 0, 4, 2, GL_RGB, GL_UNSIGNED_BYTE, &gl),
-                                      glCall("glReadBuffer", GL_BACK)}));
+            (std::vector<std::string>{glCall("glReadPixels", 0, 0, 4, 2, GL_RGB, GL_UNSIGNED_BYTE, &gl)}));
   EXPECT_EQ(host.logged, (std::vector<std::string>{"screenshot: screenshot00.tga"}));
   ImageData image;
   ASSERT_TRUE(Targa::readFromFile(inPrefs("screenshot00.tga").c_str(), image));
