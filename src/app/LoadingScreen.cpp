@@ -137,6 +137,9 @@ void resetSplashScreens() { sLogoShown = false; }
 void showSplashScreens(const std::string& version, float progress) {
   GLDisplayManager* display = GLDisplayManager::getInstance();
   qvgl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A flat screen drawn in order: the bar lies on the title at the same
+  // depth, so the depth test (on in a new context) is off while it draws.
+  disableGLCap(GL_DEPTH_TEST);
   // Through the engine's cache, which would otherwise go out of step.
   setMatrixMode(GL_MODELVIEW);
   qvgl::glLoadIdentity();
@@ -154,4 +157,5 @@ void showSplashScreens(const std::string& version, float progress) {
   progressBar(progress);
   versionText(version);
   display->swapBuffers();
+  enableGLCap(GL_DEPTH_TEST);
 }
