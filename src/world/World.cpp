@@ -1,18 +1,33 @@
 #include "world/World.h"
 
+#include "graphics/WorldLink.h"
 #include "util/SlowableClock.h"
 
 namespace {
 World* sWorld = nullptr;
 World::ScenarioEndHook sScenarioEndHook = nullptr;
+
+// What the engine reaches of the world: its camera; no scenario is loaded
+// in this world yet.
+class EngineLink : public graphics::WorldLink {
+public:
+  Camera& getCamera() override { return *World::getInstance()->getCamera(); }
+  std::string getCurrentScenarioVMF() override { return std::string(); }
+};
+
+EngineLink sEngineLink;
 }  // namespace
 
 World* World::getInstance() {
-  if (sWorld == nullptr) sWorld = new World;
+  if (sWorld == nullptr) {
+    sWorld = new World;
+    graphics::setWorldLink(&sEngineLink);
+  }
   return sWorld;
 }
 
 void World::Free() {
+  graphics::setWorldLink(nullptr);
   delete sWorld;
   sWorld = nullptr;
 }

@@ -50,18 +50,19 @@ Canvas openingLogo() {
   return canvas;
 }
 
+// 256 by 128: textures are powers of two up to 256 wide.
 Canvas title() {
-  Canvas canvas(512, 256, kBlack);
+  Canvas canvas(256, 128, kBlack);
   canvas.verticalGradient({10, 20, 70}, {240, 120, 40});
   // A ridge of hills along the bottom.
   for (int peak = 0; peak < 6; ++peak) {
-    const int x = peak * 100 - 20;
-    canvas.fillTriangle(x, 256, x + 60, 170 + (peak % 3) * 15, x + 130, 256, {30, 20, 40});
+    const int x = peak * 50 - 10;
+    canvas.fillTriangle(x, 128, x + 30, 85 + (peak % 3) * 7, x + 65, 128, {30, 20, 40});
   }
   const std::string name = "QUINTAVER";
-  const int width = Canvas::textWidth(name, 6);
-  canvas.text(name, (512 - width) / 2 + 4, 54, 6, {60, 20, 10});
-  canvas.text(name, (512 - width) / 2, 50, 6, {255, 230, 160});
+  const int width = Canvas::textWidth(name, 3);
+  canvas.text(name, (256 - width) / 2 + 2, 27, 3, {60, 20, 10});
+  canvas.text(name, (256 - width) / 2, 25, 3, {255, 230, 160});
   return canvas;
 }
 
@@ -120,9 +121,11 @@ int main(int argc, char** argv) {
     const char* name;
     Canvas (*draw)();
   };
-  const Picture pictures[] = {{"vesklogo.tga", &openingLogo}, {"Quintaver.tga", &title},
-                              {"Plumtrex.tga", &makerLogo},   {"SplashA.tga", &dayScene},
-                              {"SplashB.tga", &nightScene},   {"Numbers.tga", &numbers}};
+  // Lower-case file names: the texture manager asks for lower-cased paths,
+  // and a loose folder that no archive indexes is searched by exact name.
+  const Picture pictures[] = {{"vesklogo.tga", &openingLogo}, {"quintaver.tga", &title},
+                              {"plumtrex.tga", &makerLogo},   {"splasha.tga", &dayScene},
+                              {"splashb.tga", &nightScene},   {"numbers.tga", &numbers}};
   for (const Picture& picture : pictures) {
     if (!picture.draw().writeTarga(folder + "/" + picture.name)) return 1;
   }
