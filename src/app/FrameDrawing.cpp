@@ -35,6 +35,14 @@ struct EngineGLCalls {
     calls.texParameteri = &qvgl::glTexParameteri;
     calls.texImage2D = &qvgl::glTexImage2D;
     calls.deleteTextures = &qvgl::glDeleteTextures;
+    calls.begin = &qvgl::glBegin;
+    calls.end = &qvgl::glEnd;
+    calls.vertex3f = &qvgl::glVertex3f;
+    calls.color4ub = &qvgl::glColor4ub;
+    calls.pushMatrix = &qvgl::glPushMatrix;
+    calls.popMatrix = &qvgl::glPopMatrix;
+    calls.loadMatrixf = &qvgl::glLoadMatrixf;
+    calls.getError = &qvgl::glGetError;
   }
 };
 const EngineGLCalls sEngineGLCalls;

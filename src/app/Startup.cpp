@@ -5,6 +5,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameCommands.h"
 #include "app/GameHandler.h"
+#include "app/GameWorldHost.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
 #include "app/GameState.h"
@@ -219,6 +220,7 @@ int runGame(int argc, char** argv) {
   // Console scripts and the message catalogue are read through the asset
   // tree, from archives and loose files alike.
   PackedFileReader::install();
+  GameWorldHost::installForGame();
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   GameHandler::getInstance();

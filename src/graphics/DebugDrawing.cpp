@@ -1,5 +1,21 @@
 #include "graphics/DebugDrawing.h"
 
+#include "graphics/GLCalls.h"
+
+namespace {
+
+// The twelve edges of a box as pairs of corner flags (each pair differs in
+// one negated axis).
+const int kBoxEdges[12][2] = {{0, 4}, {2, 6}, {1, 5}, {3, 7}, {0, 2}, {4, 6},
+                              {1, 3}, {5, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}};
+
+math::Matrix4& viewMatrix() {
+  static math::Matrix4 view;
+  return view;
+}
+
+}  // namespace
+
 DebugDrawingCounts& debugDrawingCounts() {
   static DebugDrawingCounts counts;
   return counts;
@@ -8,3 +24,23 @@ DebugDrawingCounts& debugDrawingCounts() {
 void drawDebugVectors() { ++debugDrawingCounts().drawn; }
 void expireDebugVectors() { ++debugDrawingCounts().vectorsExpired; }
 void expireDebugBoxes() { ++debugDrawingCounts().boxesExpired; }
+
+void drawBoundingBox(const math::Box& box, const Color& colour) {
+  const graphics::GLCalls& gl = graphics::glCalls();
+  graphics::callGL(gl.disable, static_cast<GLenum>(GL_TEXTURE_2D));
+  graphics::callGL(gl.disable, static_cast<GLenum>(GL_BLEND));
+  graphics::callGL(gl.disable, static_cast<GLenum>(GL_LIGHTING));
+  graphics::callGL(gl.color4ub, colour.getRed(), colour.getGreen(), colour.getBlue(), colour.getAlpha());
+  graphics::callGL(gl.begin, static_cast<GLenum>(GL_LINES));
+  math::Point corner;
+  for (const auto& edge : kBoxEdges) {
+    for (int end = 0; end < 2; ++end) {
+      box.getCorner(edge[end], corner);
+      graphics::callGL(gl.vertex3f, corner.x, corner.y, corner.z);
+    }
+  }
+  graphics::callGL(gl.end);
+}
+
+math::Matrix4 getViewMatrix() { return viewMatrix(); }
+void setViewMatrix(const math::Matrix4& view) { viewMatrix() = view; }

@@ -19,6 +19,17 @@ struct GLCalls {
   decltype(&::glTexParameteri)* texParameteri = nullptr;
   decltype(&::glTexImage2D)* texImage2D = nullptr;
   decltype(&::glDeleteTextures)* deleteTextures = nullptr;
+
+  // Primitive drawing and the model-view stack (the world's draw passes and
+  // the debug boxes).
+  decltype(&::glBegin)* begin = nullptr;
+  decltype(&::glEnd)* end = nullptr;
+  decltype(&::glVertex3f)* vertex3f = nullptr;
+  decltype(&::glColor4ub)* color4ub = nullptr;
+  decltype(&::glPushMatrix)* pushMatrix = nullptr;
+  decltype(&::glPopMatrix)* popMatrix = nullptr;
+  decltype(&::glLoadMatrixf)* loadMatrixf = nullptr;
+  decltype(&::glGetError)* getError = nullptr;
 };
 
 // The table of the process.
@@ -29,6 +40,10 @@ template <class Fn, class... Args>
 void callGL(Fn* const* entry, Args... args) {
   if (entry != nullptr && *entry != nullptr) (*entry)(args...);
 }
+
+// Reads and logs every pending GL error ("GL error in <where>: <code>");
+// true when there was none. Nothing is checked without the entry point.
+bool checkGLErrors(const char* where);
 
 }  // namespace graphics
 

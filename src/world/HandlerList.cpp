@@ -1,0 +1,48 @@
+#include "world/HandlerList.h"
+
+#include "util/ErrorLog.h"
+#include "vm/ExitState.h"
+#include "vm/VirtualMachine.h"
+
+void HandlerList::addHandler(const VmData& handler) {
+  if (!handler.isa(VMHANDLER)) {
+    ErrorLog::printError("HandlerList::addHandler(%s): VmData isn't a handler, not adding.\n",
+                         handler.toString().c_str());
+    return;
+  }
+  if (handler.findVM() == nullptr) return;
+  mHandlers.push_back(handler);
+}
+
+void HandlerList::removeHandler(const VmData& handler) {
+  if (!handler.isa(VMHANDLER)) {
+    ErrorLog::printError("HandlerList::removeHandler(%s): VmData isn't a handler, can't remove.\n",
+                         handler.toString().c_str());
+    return;
+  }
+  for (auto it = mHandlers.begin(); it != mHandlers.end(); ++it) {
+    if (*it == handler) {  // same machine and type; handlers by object and method
+      mHandlers.erase(it);
+      return;
+    }
+  }
+  ErrorLog::printError("HandlerListMod::removeHandler(%s) -- not found!\n", handler.toString().c_str());
+}
+
+void HandlerList::invokeHandlers() {
+  const std::vector<VmData> run = mHandlers;
+  for (const VmData& handler : run) {
+    VirtualMachine* vm = handler.findVM();
+    if (vm == nullptr) continue;
+    const int32_t rc = vm->invokeHandler(handler, 0);
+    if (rc == EXIT_RANUNTILRETURN) continue;
+    if (ErrorLog::isEnabled('e')) {
+      ErrorLog::printString("HandlerList::invokeHandlers: invokeHandler(" + handler.toString() +
+                            ") failed, rc = " + std::to_string(rc));
+    }
+    if (rc == VirtualMachine::kMachineGone) {
+      if (ErrorLog::isEnabled('e')) ErrorLog::printString("Unregistering bad handler");
+      removeHandler(handler);
+    }
+  }
+}

@@ -1,0 +1,30 @@
+#ifndef QV_WORLD_HANDLERLIST_H
+#define QV_WORLD_HANDLERLIST_H
+
+#include "vm/VmData.h"
+
+#include <vector>
+
+// ICE handler values run together when an event happens, in the order they
+// were added (a handler added twice runs twice). A run works on a copy, so
+// handlers may add or remove handlers of the list they are run from. A
+// handler whose machine is gone is skipped; one whose object's machine is
+// gone is dropped.
+class HandlerList {
+public:
+  HandlerList() = default;
+  HandlerList(const HandlerList&) = default;
+  HandlerList& operator=(const HandlerList&) = default;
+  virtual ~HandlerList() = default;
+
+  virtual void addHandler(const VmData& handler);
+  // Removes the first entry of the same machine, object and method.
+  virtual void removeHandler(const VmData& handler);
+  virtual void invokeHandlers();
+  virtual int size() const { return static_cast<int>(mHandlers.size()); }
+
+private:
+  std::vector<VmData> mHandlers;
+};
+
+#endif
