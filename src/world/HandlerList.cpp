@@ -4,6 +4,23 @@
 #include "vm/ExitState.h"
 #include "vm/VirtualMachine.h"
 
+HandlerList::HandlerList(const HandlerList& other) { copyLive(other.mHandlers, mHandlers); }
+
+HandlerList& HandlerList::operator=(const HandlerList& other) {
+  if (this == &other) return *this;
+  std::vector<VmData> copy;
+  copyLive(other.mHandlers, copy);
+  mHandlers.swap(copy);
+  return *this;
+}
+
+void HandlerList::copyLive(const std::vector<VmData>& from, std::vector<VmData>& to) {
+  to.reserve(from.size());
+  for (const VmData& handler : from) {
+    if (handler.findVM() != nullptr) to.push_back(handler);
+  }
+}
+
 void HandlerList::addHandler(const VmData& handler) {
   if (!handler.isa(VMHANDLER)) {
     ErrorLog::printError("HandlerList::addHandler(%s): VmData isn't a handler, not adding.\n",
@@ -30,7 +47,8 @@ void HandlerList::removeHandler(const VmData& handler) {
 }
 
 void HandlerList::invokeHandlers() {
-  const std::vector<VmData> run = mHandlers;
+  std::vector<VmData> run;
+  copyLive(mHandlers, run);
   for (const VmData& handler : run) {
     VirtualMachine* vm = handler.findVM();
     if (vm == nullptr) continue;

@@ -13,8 +13,10 @@
 class HandlerList {
 public:
   HandlerList() = default;
-  HandlerList(const HandlerList&) = default;
-  HandlerList& operator=(const HandlerList&) = default;
+  // Copies the values in order; values whose machine is gone (which no run
+  // would call) are left out, since a value is counted in its machine.
+  HandlerList(const HandlerList& other);
+  HandlerList& operator=(const HandlerList& other);
   virtual ~HandlerList() = default;
 
   virtual void addHandler(const VmData& handler);
@@ -24,6 +26,9 @@ public:
   virtual int size() const { return static_cast<int>(mHandlers.size()); }
 
 private:
+  // The values whose machine still exists.
+  static void copyLive(const std::vector<VmData>& from, std::vector<VmData>& to);
+
   std::vector<VmData> mHandlers;
 };
 
