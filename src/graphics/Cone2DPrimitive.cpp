@@ -7,16 +7,16 @@
 #include <cmath>
 
 void Cone2DPrimitive::draw() {
-  const graphics::GLCalls& gl = graphics::glCalls();
+  graphics::GLCalls& gl = graphics::glCalls();
   const int steps = std::max(mCone.getNumPoints(), 2);
   const float first = mCone.getHeading() - mCone.getSpread() / 2.0f;
-  graphics::callGL(gl.begin, static_cast<GLenum>(GL_LINE_LOOP));
-  graphics::callGL(gl.vertex3f, 0.0f, 0.0f, 0.0f);
+  gl.glBegin(GL_LINE_LOOP);
+  gl.glVertex3f(0.0f, 0.0f, 0.0f);
   for (int i = 0; i < steps; ++i) {
     const float angle = math::degToRad(first + mCone.getSpread() * static_cast<float>(i) / (steps - 1));
-    graphics::callGL(gl.vertex3f, mCone.getRange() * std::cos(angle), mCone.getRange() * std::sin(angle), 0.0f);
+    gl.glVertex3f(mCone.getRange() * std::cos(angle), mCone.getRange() * std::sin(angle), 0.0f);
   }
-  graphics::callGL(gl.end);
+  gl.glEnd();
 }
 
 math::Box Cone2DPrimitive::getBox(const math::Position& object) const {

@@ -9,11 +9,6 @@ namespace {
 const int kBoxEdges[12][2] = {{0, 4}, {2, 6}, {1, 5}, {3, 7}, {0, 2}, {4, 6},
                               {1, 3}, {5, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}};
 
-math::Matrix4& viewMatrix() {
-  static math::Matrix4 view;
-  return view;
-}
-
 }  // namespace
 
 DebugDrawingCounts& debugDrawingCounts() {
@@ -26,21 +21,18 @@ void expireDebugVectors() { ++debugDrawingCounts().vectorsExpired; }
 void expireDebugBoxes() { ++debugDrawingCounts().boxesExpired; }
 
 void drawBoundingBox(const math::Box& box, const Color& colour) {
-  const graphics::GLCalls& gl = graphics::glCalls();
-  graphics::callGL(gl.disable, static_cast<GLenum>(GL_TEXTURE_2D));
-  graphics::callGL(gl.disable, static_cast<GLenum>(GL_BLEND));
-  graphics::callGL(gl.disable, static_cast<GLenum>(GL_LIGHTING));
-  graphics::callGL(gl.color4ub, colour.getRed(), colour.getGreen(), colour.getBlue(), colour.getAlpha());
-  graphics::callGL(gl.begin, static_cast<GLenum>(GL_LINES));
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glDisable(GL_TEXTURE_2D);
+  gl.glDisable(GL_BLEND);
+  gl.glDisable(GL_LIGHTING);
+  gl.glColor4ub(colour.getRed(), colour.getGreen(), colour.getBlue(), colour.getAlpha());
+  gl.glBegin(GL_LINES);
   math::Point corner;
   for (const auto& edge : kBoxEdges) {
     for (int end = 0; end < 2; ++end) {
       box.getCorner(edge[end], corner);
-      graphics::callGL(gl.vertex3f, corner.x, corner.y, corner.z);
+      gl.glVertex3f(corner.x, corner.y, corner.z);
     }
   }
-  graphics::callGL(gl.end);
+  gl.glEnd();
 }
-
-math::Matrix4 getViewMatrix() { return viewMatrix(); }
-void setViewMatrix(const math::Matrix4& view) { viewMatrix() = view; }

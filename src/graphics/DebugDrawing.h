@@ -3,7 +3,6 @@
 
 #include "util/Box.h"
 #include "util/Color.h"
-#include "util/Matrix4.h"
 
 // Least form of the queued debug drawings (vectors and boxes): nothing is
 // queued yet. The counters show how often a frame asked for them.
@@ -14,11 +13,6 @@ void expireDebugBoxes();
 // Draws the box's twelve edges as lines in the colour, with texturing,
 // blending and lighting turned off.
 void drawBoundingBox(const math::Box& box, const Color& colour);
-
-// The view matrix of the frame being drawn (the camera's), kept for drawings
-// that place themselves in world coordinates.
-math::Matrix4 getViewMatrix();
-void setViewMatrix(const math::Matrix4& view);
 
 struct DebugDrawingCounts {
   int drawn = 0;

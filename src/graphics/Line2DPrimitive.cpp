@@ -6,11 +6,11 @@
 #include <cmath>
 
 void Line2DPrimitive::draw() {
-  const graphics::GLCalls& gl = graphics::glCalls();
-  graphics::callGL(gl.begin, static_cast<GLenum>(GL_LINES));
-  graphics::callGL(gl.vertex3f, mLine.getStart().x, mLine.getStart().y, mLine.getStart().z);
-  graphics::callGL(gl.vertex3f, mLine.getEnd().x, mLine.getEnd().y, mLine.getEnd().z);
-  graphics::callGL(gl.end);
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glBegin(GL_LINES);
+  gl.glVertex3f(mLine.getStart().x, mLine.getStart().y, mLine.getStart().z);
+  gl.glVertex3f(mLine.getEnd().x, mLine.getEnd().y, mLine.getEnd().z);
+  gl.glEnd();
 }
 
 math::Box Line2DPrimitive::getBox(const math::Position& object) const {

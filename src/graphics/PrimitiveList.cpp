@@ -34,14 +34,14 @@ void PrimitiveList::clear() {
 }
 
 void PrimitiveList::drawPass(Pass pass) {
-  const graphics::GLCalls& gl = graphics::glCalls();
+  graphics::GLCalls& gl = graphics::glCalls();
   for (VisiblePrimitive* primitive : mPrimitives) {
     if (!primitive->isActive()) continue;
     if (pass == Pass::kOpaque && !primitive->isOpaque()) continue;
     if (pass == Pass::kAlpha && primitive->isOpaque()) continue;
-    graphics::callGL(gl.pushMatrix);
+    gl.glPushMatrix();
     primitive->draw();
-    graphics::callGL(gl.popMatrix);
+    gl.glPopMatrix();
   }
 }
 

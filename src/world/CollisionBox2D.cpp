@@ -2,6 +2,7 @@
 
 #include "graphics/DebugDrawing.h"
 #include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
 #include "util/Color.h"
 #include "util/Matrix4.h"
 #include "world/CollisionData.h"
@@ -58,10 +59,10 @@ bool CollisionBox2D::collideWithBox(const math::Box& box, CollisionData* data) {
 }
 
 void CollisionBox2D::drawDebug() {
-  const graphics::GLCalls& gl = graphics::glCalls();
-  graphics::callGL(gl.matrixMode, static_cast<GLenum>(GL_MODELVIEW));
-  graphics::callGL(gl.pushMatrix);
-  graphics::callGL(gl.loadMatrixf, getViewMatrix().getData());
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glMatrixMode(GL_MODELVIEW);
+  gl.glPushMatrix();
+  gl.glLoadMatrixf(getViewMatrix().getData());
   drawBoundingBox(mWorldBox, Color(kDebugColour));
-  graphics::callGL(gl.popMatrix);
+  gl.glPopMatrix();
 }
