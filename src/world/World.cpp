@@ -1,6 +1,7 @@
 #include "world/World.h"
 
 #include "util/SlowableClock.h"
+#include "world/ObjectPool.h"
 
 namespace {
 World* sWorld = nullptr;
@@ -13,6 +14,8 @@ World* World::getInstance() {
 }
 
 void World::Free() {
+  // The world's objects go with it, newest first.
+  ObjectPool::cleanup();
   delete sWorld;
   sWorld = nullptr;
 }
