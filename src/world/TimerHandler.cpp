@@ -12,7 +12,9 @@ TimerHandler::TimerHandler(const TimerHandler& rhs) {
     ErrorLog::printError("TimerHandler::TimerHandler: rhs.mID == 0\n");
     return;
   }
-  mHandler = rhs.mHandler;
+  // A free entry may still hold the value of a machine that is gone, which
+  // cannot be counted again.
+  if (rhs.mHandler.findVM() != nullptr) mHandler = rhs.mHandler;
   mDeltaT = rhs.mDeltaT;
   mTimeLeft = rhs.mTimeLeft;
   mPaused = rhs.mPaused;
