@@ -23,6 +23,8 @@
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
 #include "graphics/Camera.h"
+#include "graphics/CameraRailer.h"
+#include "graphics/Screenshot.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
 #include "sound/SoundInterface.h"
@@ -232,6 +234,8 @@ void initAudio() {
 int runGame(int argc, char** argv) {
   anchorQuitCommand();
   anchorGameCommands();
+  anchorScreenshotCommands();
+  anchorCameraRailerCommands();
   vesk_setproduct(kProductName, QV_VERSION_TEXT, kProductTitle);
   vesk_registerdefaultoptions();
   vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kArgumentOption);

@@ -3,6 +3,7 @@
 #include "assets/ImageData.h"
 #include "assets/PackedFile.h"
 #include "assets/Targa.h"
+#include "graphics/EngineClock.h"
 #include "graphics/GLCalls.h"
 #include "graphics/TextureManager.h"
 #include "util/Assert.h"
@@ -21,8 +22,6 @@ constexpr int kFallbackSize = 32;
 constexpr int kBytesPerTexel = 2;  // the estimate of texture memory per pixel
 const uint8_t kPink[kRGB] = {255, 128, 192};
 const uint8_t kGreen[kRGB] = {0, 255, 0};
-
-SlowableClock* sClock = nullptr;
 
 // The missing-picture pattern over a frame of the animation's size.
 void fillPattern(uint8_t* pixels, int width, int height) {
@@ -58,11 +57,7 @@ AnimTexture& AnimTexture::operator=(const AnimTexture& other) {
 
 std::unique_ptr<Texture> AnimTexture::clone() const { return std::make_unique<AnimTexture>(*this); }
 
-void AnimTexture::setClock(SlowableClock* clock) { sClock = clock; }
-
-SlowableClock& AnimTexture::clock() { return sClock != nullptr ? *sClock : *SlowableClock::getInstance(); }
-
-void AnimTexture::restart() { mStartTime = clock().getPhysicsTime(); }
+void AnimTexture::restart() { mStartTime = engineClock().getPhysicsTime(); }
 
 void AnimTexture::cache() {
   mCached = true;
@@ -195,7 +190,7 @@ void AnimTexture::bind() {
     return;
   }
   if (mNumFrames <= 0) return;
-  const int frame = frameAt(clock().getPhysicsTime() - mStartTime);
+  const int frame = frameAt(engineClock().getPhysicsTime() - mStartTime);
   applyEnvMode();
   TextureManager::bindTexture(GL_TEXTURE_2D, mGLNames[static_cast<size_t>(frame)]);
 }

@@ -9,8 +9,6 @@
 
 #include <array>
 
-class SlowableClock;
-
 namespace graphics {
 
 class AnimTexture : public Texture {
@@ -39,16 +37,11 @@ public:
   int getNumFrames() const { return mNumFrames; }
   int getGLName(int frame) const { return mGLNames[static_cast<size_t>(frame)]; }
   // The uploaded frame shown at this time since restart; always one of the
-  // uploaded frames (0 with none).
+  // uploaded frames (0 with none). The engine clock's physics time picks it.
   int frameAt(float elapsed) const;
-
-  // The clock whose physics time picks the frame; null restores the
-  // process clock. Not owned.
-  static void setClock(SlowableClock* clock);
 
 private:
   void deleteGLNames();
-  static SlowableClock& clock();
 
   std::vector<std::string> fnames;
   std::array<int, kMaxFrames> mFrameBytes = {};

@@ -109,20 +109,17 @@ void Camera::dollyZoomIn(float distance) {
 
 void Camera::orbit(float azimuth, float inclination) {
   const math::Point lookAt = getLookAtPoint();
-  math::Vector offset = forward();
-  offset.negate();
+  math::Vector offset = -forward();
   offset.rotateSpherical(azimuth, inclination);
   point() = lookAt + offset;
-  offset.negate();
-  forward() = offset;
+  forward() = -offset;
   up().rotateSpherical(azimuth, inclination);
 }
 
 void Camera::moveEyeTo(const math::Point& target) {
   const math::Point lookAt = getLookAtPoint();
   const math::Vector v(lookAt, target);
-  math::Vector back = forward();
-  back.negate();
+  const math::Vector back = -forward();
   orbit(azimuthOf(v) - azimuthOf(back), inclinationOf(v) - inclinationOf(back));
   dollyZoomIn(back.length() - v.length());
 }

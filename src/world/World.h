@@ -3,7 +3,8 @@
 
 // Least form of the world: the calls start-up, the frame loop, the frame
 // drawers and shut-down make, on an empty world run by the simulation clock,
-// with its camera. The arena, the object pool and the world step replace it.
+// with its camera, which it hands to the engine through the engine's world
+// link. The arena, the object pool and the world step replace it.
 #include "graphics/Camera.h"
 
 #include <string>

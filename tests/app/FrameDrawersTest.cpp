@@ -91,9 +91,15 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   const long drawn = World::getInstance()->getDrawnFrames();
   const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
   const int gui = ComponentTree::getInstance()->getDrawCount();
-  const int rails = CameraRailer::getInstance()->getUpdateCount();
   const DebugDrawingCounts debugBefore = debugDrawingCounts();
+  // A rail that starts at (5, 6, 7) places the camera before it is applied.
+  ASSERT_TRUE(qvtest::writeFile(qvtest::prefsDir() + "/drawer.rail",
+                                "[time 0] [pos 5 6 7] [ori 1 0 0] [up 0 0 1]\n"
+                                "[time 9] [pos 50 6 7] [ori 1 0 0] [up 0 0 1]\n"));
+  ASSERT_TRUE(CameraRailer::getInstance()->loadRail("drawer.rail"));
+  CameraRailer::getInstance()->restartPlayback();
   GameFrameDrawer().draw();
+  CameraRailer::getInstance()->clearRail();
   // Blending is off in a new context already; the depth test is not cached.
   EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kProjection, kIdentity,
                                                       kModelview, kIdentity, kProjection, kPerspective, kModelview,
@@ -104,7 +110,9 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
   EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
   EXPECT_EQ(ComponentTree::getInstance()->getDrawCount(), gui + 1);
-  EXPECT_EQ(CameraRailer::getInstance()->getUpdateCount(), rails + 1);
+  math::Point eye(5, 6, 7);
+  getViewMatrix().transformPoint(eye);
+  EXPECT_NEAR(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z, 0.0f, 1e-6) << "the view starts at the rail's eye";
   EXPECT_EQ(debugDrawingCounts().drawn, debugBefore.drawn) << "no debug vectors unless asked for";
   EXPECT_EQ(debugDrawingCounts().vectorsExpired, debugBefore.vectorsExpired + 1);
   EXPECT_EQ(debugDrawingCounts().boxesExpired, debugBefore.boxesExpired + 1);
