@@ -7,6 +7,7 @@
 #include "app/GameHandler.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
+#include "app/GuiShellHooks.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
 #include "app/KeyListener.h"
@@ -219,6 +220,7 @@ int runGame(int argc, char** argv) {
   // Console scripts and the message catalogue are read through the asset
   // tree, from archives and loose files alike.
   PackedFileReader::install();
+  installGuiHooks();
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   GameHandler::getInstance();
