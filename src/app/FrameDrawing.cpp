@@ -9,7 +9,6 @@
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
 #include "app/ViewerFrameDrawer.h"
-#include "graphics/GLCalls.h"
 #include "util/ErrorLog.h"
 #include "app/SetGammaCommand.h"
 #include "world/World.h"
@@ -20,24 +19,6 @@
 namespace {
 
 const char kModule[] = "draw";
-
-// The engine reaches GL through the shell's entry-point table: it is given
-// the addresses of the table's pointers once, so it always calls the
-// pointers of the current window's library.
-struct EngineGLCalls {
-  EngineGLCalls() {
-    graphics::GLCalls& calls = graphics::glCalls();
-    calls.enable = &qvgl::glEnable;
-    calls.disable = &qvgl::glDisable;
-    calls.matrixMode = &qvgl::glMatrixMode;
-    calls.genTextures = &qvgl::glGenTextures;
-    calls.bindTexture = &qvgl::glBindTexture;
-    calls.texParameteri = &qvgl::glTexParameteri;
-    calls.texImage2D = &qvgl::glTexImage2D;
-    calls.deleteTextures = &qvgl::glDeleteTextures;
-  }
-};
-const EngineGLCalls sEngineGLCalls;
 
 // The command lives as long as the program; it registers itself.
 SetGammaCommand sSetGammaCommand;

@@ -19,18 +19,13 @@ ProcLookup sLookup = &sdlLookup;  // read by getGLProcAddress below
 
 void setProcLookup(ProcLookup lookup) { sLookup = lookup != nullptr ? lookup : &sdlLookup; }
 
-int entryPointCount() {
-  int count = 0;
-#define QV_GL_COUNT(name) ++count;
-  QV_GL_ALL(QV_GL_COUNT)
-#undef QV_GL_COUNT
-  return count;
-}
+int entryPointCount() { return graphics::glEntryPointCount(); }
 
 void clearGLFunctions() {
 #define QV_GL_CLEAR(name) name = nullptr;
   QV_GL_ALL(QV_GL_CLEAR)
 #undef QV_GL_CLEAR
+  graphics::resetGLCalls();
 }
 
 
@@ -52,5 +47,9 @@ bool loadGLFunctions() {
 #define QV_GL_LOAD(name) qvgl::name = reinterpret_cast<decltype(qvgl::name)>(requireGLProc(#name));
   QV_GL_ALL(QV_GL_LOAD)
 #undef QV_GL_LOAD
+  graphics::GLCalls& engine = graphics::glCalls();
+#define QV_GL_HAND_OVER(name) engine.name = qvgl::name;
+  QV_GL_ALL(QV_GL_HAND_OVER)
+#undef QV_GL_HAND_OVER
   return true;
 }

@@ -6,6 +6,7 @@
 #include "event/SDLMouse.h"
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
+#include "graphics/GLState.h"
 #include "graphics/TextureManager.h"
 #include "sound/SoundFX.h"
 #include "util/ErrorLog.h"

@@ -53,7 +53,8 @@ bool sLogoShown = false;
 
 void texturedQuad(const char* picture, const Rect& at, float u, float v, float size) {
   graphics::Texture* texture = TextureManager::getTexture(TextureManager::getHandle(picture));
-  if (texture->isNotCached()) texture->load();
+  if (texture == nullptr) return;
+  if (texture->isNotCached()) texture->cache();
   texture->bind();
   qvgl::glBegin(GL_POLYGON);
   qvgl::glColor3f(1.0f, 1.0f, 1.0f);
@@ -69,7 +70,7 @@ void texturedQuad(const char* picture, const Rect& at, float u, float v, float s
   qvgl::glTexCoord2f(u, v + size);
   qvgl::glVertex3f(at.x0, at.y1, 0.0f);
   qvgl::glEnd();
-  texture->release();
+  texture->uncache();
 }
 
 void picture(const char* name, const Rect& at) { texturedQuad(name, at, 0.0f, 0.0f, 1.0f); }

@@ -1,34 +1,66 @@
 #ifndef QV_GRAPHICS_GLCALLS_H
 #define QV_GRAPHICS_GLCALLS_H
 
-// The OpenGL entry points the engine calls. The GL library is loaded at run
-// time by the shell, which owns the entry-point table; it hands the engine
-// the addresses of its table's pointers here, so that the engine always
-// calls through the current table and never links against GL. Until the
-// shell has done so (or while a pointer is null) a call does nothing.
+// The OpenGL entry points of the program. The GL library is loaded at run
+// time: the shell fetches every entry point of this list by name after a
+// window with its GL context exists and hands the addresses to the
+// engine's table here, so nothing links against GL. gl.h is included for
+// its types and constants only.
+//
+// Until the table is filled (and after it is reset, when the library is
+// gone) every entry point is a stand-in that does nothing and returns zero
+// (a null string for glGetString), so code may run without a context.
 #include <GL/gl.h>
+
+// The entry points, group by group, in the order the shell fetches them.
+#define QV_GL_VERTEX_ARRAYS(X) X(glColorPointer) X(glTexCoordPointer) X(glVertexPointer)
+#define QV_GL_IMMEDIATE_AND_STATE(X)                                                                   \
+  X(glBegin) X(glBitmap) X(glBlendFunc) X(glCallList) X(glCallLists) X(glClear) X(glColor4fv)          \
+  X(glCullFace) X(glDepthFunc) X(glDepthRange) X(glDisableClientState) X(glEnableClientState) X(glEnd) \
+  X(glEndList) X(glGenLists) X(glHint) X(glLightfv) X(glLightModelfv) X(glListBase) X(glMaterialfv)    \
+  X(glNewList) X(glNormalPointer) X(glNormal3fv) X(glOrtho) X(glPixelStorei) X(glRasterPos2f)          \
+  X(glScalef) X(glShadeModel) X(glTexCoord2f) X(glTexEnvf) X(glTexGeni) X(glTexParameteri)            \
+  X(glVertex3f) X(glVertex3fv) X(glAlphaFunc) X(glClipPlane) X(glColor3fv) X(glColor4f)               \
+  X(glDrawArrays) X(glGetIntegerv) X(glInitNames) X(glLoadName) X(glPointSize) X(glPolygonMode)       \
+  X(glPopAttrib) X(glPushAttrib) X(glPushName) X(glReadPixels) X(glRecti) X(glRenderMode)             \
+  X(glRotatef) X(glSelectBuffer) X(glTexEnvi) X(glVertex2i)
+#define QV_GL_STRINGS_AND_ERRORS(X) X(glGetString) X(glGetError)
+#define QV_GL_MATRICES(X)                                                                  \
+  X(glGetFloatv) X(glLoadIdentity) X(glLoadMatrixf) X(glMatrixMode) X(glMultMatrixf)       \
+  X(glPopMatrix) X(glPushMatrix) X(glTranslatef)
+#define QV_GL_DRAWING_AND_COLOUR(X)                                                        \
+  X(glDrawElements) X(glFinish) X(glLineWidth) X(glColor3f) X(glClearColor) X(glColor3ub)  \
+  X(glColor3ubv) X(glViewport)
+#define QV_GL_TEXTURES_AND_CAPS(X) \
+  X(glBindTexture) X(glDeleteTextures) X(glDisable) X(glEnable) X(glGenTextures) X(glTexImage2D)
+#define QV_GL_STENCIL_DEPTH_EXTRAS(X)                                                       \
+  X(glStencilOp) X(glStencilFunc) X(glClearStencil) X(glIsEnabled) X(glDepthMask)           \
+  X(glColor4ubv) X(glColor4ub) X(glScissor) X(glFrustum) X(glReadBuffer)
+
+#define QV_GL_ALL(X)                                                                       \
+  QV_GL_VERTEX_ARRAYS(X) QV_GL_IMMEDIATE_AND_STATE(X) QV_GL_STRINGS_AND_ERRORS(X)          \
+  QV_GL_MATRICES(X) QV_GL_DRAWING_AND_COLOUR(X) QV_GL_TEXTURES_AND_CAPS(X)                 \
+  QV_GL_STENCIL_DEPTH_EXTRAS(X)
 
 namespace graphics {
 
+// One pointer per entry point, named as the GL function:
+// graphics::glCalls().glEnable(GL_BLEND).
 struct GLCalls {
-  decltype(&::glEnable)* enable = nullptr;
-  decltype(&::glDisable)* disable = nullptr;
-  decltype(&::glMatrixMode)* matrixMode = nullptr;
-  decltype(&::glGenTextures)* genTextures = nullptr;
-  decltype(&::glBindTexture)* bindTexture = nullptr;
-  decltype(&::glTexParameteri)* texParameteri = nullptr;
-  decltype(&::glTexImage2D)* texImage2D = nullptr;
-  decltype(&::glDeleteTextures)* deleteTextures = nullptr;
+#define QV_GL_MEMBER(name) decltype(&::name) name;
+  QV_GL_ALL(QV_GL_MEMBER)
+#undef QV_GL_MEMBER
+
+  // Every entry point a stand-in that does nothing.
+  GLCalls();
 };
 
 // The table of the process.
 GLCalls& glCalls();
-
-// Calls the entry point when it is there; otherwise does nothing.
-template <class Fn, class... Args>
-void callGL(Fn* const* entry, Args... args) {
-  if (entry != nullptr && *entry != nullptr) (*entry)(args...);
-}
+// Back to the stand-ins (the library that filled the table is gone).
+void resetGLCalls();
+// The number of entry points in the table.
+int glEntryPointCount();
 
 }  // namespace graphics
 

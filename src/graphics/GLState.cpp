@@ -1,59 +1,229 @@
 #include "graphics/GLState.h"
 
+#include "graphics/EngineHost.h"
 #include "graphics/GLCalls.h"
+#include "util/ErrorLog.h"
+#include "util/RegistryMap.h"
 
-#include <map>
+#include <cstdio>
+#include <string>
 
 namespace {
 
-struct GLStateCache {
-  std::map<GLenum, bool> enabled;
-  GLenum matrixMode = 0;
-  bool matrixModeKnown = false;
+const char kClearColorR[] = "user/rodevedod/world/clearColorR";
+const char kClearColorG[] = "user/rodevedod/world/clearColorG";
+const char kClearColorB[] = "user/rodevedod/world/clearColorB";
+const char kClearColorA[] = "user/rodevedod/world/clearColorA";
+const char kRule[] = "================================================================================";
+const char kCompiledVertexArray[] = "GL_EXT_compiled_vertex_array";
+const char kClampToEdge[] = "GL_EXT_clamp_to_edge";
+// Other names drivers give the same wrap mode.
+const char* const kOtherEdgeClamps[] = {"GL_EXT_texture_edge_clamp", "GL_SGIS_texture_edge_clamp"};
+constexpr int kClampToEdgeMajor = 1;  // clamp-to-edge is core from GL 1.2
+constexpr int kClampToEdgeMinor = 2;
+
+constexpr int kClipPlanes = 5;
+
+struct Capabilities {
+  bool cullFace = false;
+  bool blend = false;
+  bool texture2D = true;
+  bool clipPlane[kClipPlanes] = {};
+};
+
+struct ClientArrays {
+  bool vertex = false;
+  bool normal = false;
+  bool color = false;
+  bool texCoord = false;
+};
+
+struct RenderState {
+  Capabilities caps;
+  ClientArrays arrays;
+  GLenum matrixMode = GL_MODELVIEW;
   math::Matrix4 camera;
+  math::Matrix4 view;
+  bool compiledVertexArrays = false;
+  bool clampToEdge = false;
+  LockArraysFn lockArrays = nullptr;
+  UnlockArraysFn unlockArrays = nullptr;
   int drawn = 0;
 };
 
-GLStateCache& cache() {
-  static GLStateCache state;
-  return state;
+RenderState& state() {
+  static RenderState s;
+  return s;
 }
 
-bool switchCap(GLenum capability, bool on) {
-  auto it = cache().enabled.find(capability);
-  const bool known = it != cache().enabled.end();
-  const bool was = known && it->second;
-  if (known && was == on) return was;
-  graphics::GLCalls& gl = graphics::glCalls();
-  if (on) {
-    graphics::callGL(gl.enable, capability);
-  } else {
-    graphics::callGL(gl.disable, capability);
+// The cache entry of a capability, or null when it is not cached.
+bool* capEntry(GLenum capability) {
+  Capabilities& caps = state().caps;
+  switch (capability) {
+    case GL_CULL_FACE: return &caps.cullFace;
+    case GL_BLEND: return &caps.blend;
+    case GL_TEXTURE_2D: return &caps.texture2D;
+    default: break;
   }
-  cache().enabled[capability] = on;
-  return was;
+  if (capability >= GL_CLIP_PLANE0 && capability < GL_CLIP_PLANE0 + kClipPlanes) {
+    return &caps.clipPlane[capability - GL_CLIP_PLANE0];
+  }
+  return nullptr;
+}
+
+bool* arrayEntry(GLenum array) {
+  ClientArrays& arrays = state().arrays;
+  switch (array) {
+    case GL_VERTEX_ARRAY: return &arrays.vertex;
+    case GL_NORMAL_ARRAY: return &arrays.normal;
+    case GL_COLOR_ARRAY: return &arrays.color;
+    case GL_TEXTURE_COORD_ARRAY: return &arrays.texCoord;
+    default: return nullptr;
+  }
+}
+
+// Stores the new state in the entry and tells whether GL must hear of it.
+bool changes(bool* entry, bool on) {
+  if (entry == nullptr) return true;
+  const bool old = *entry;
+  *entry = on;
+  return old != on;
+}
+
+std::string glText(GLenum name) {
+  const GLubyte* text = graphics::glCalls().glGetString(name);
+  return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+bool versionHasClampToEdge(const std::string& version) {
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) return false;
+  return major > kClampToEdgeMajor || (major == kClampToEdgeMajor && minor >= kClampToEdgeMinor);
+}
+
+void reportDriver() {
+  const bool brief = ErrorLog::isEnabled('g') || ErrorLog::isEnabled('e');
+  if (!brief) return;
+  ErrorLog::printString(kRule);
+  ErrorLog::printString("OpenGL Vendor:     " + glText(GL_VENDOR));
+  ErrorLog::printString("OpenGL Renderer:   " + glText(GL_RENDERER));
+  ErrorLog::printString("OpenGL Version:    " + glText(GL_VERSION));
+  if (ErrorLog::isEnabled('g')) ErrorLog::printString("OpenGL Extensions: " + glText(GL_EXTENSIONS));
+  ErrorLog::printString(kRule);
 }
 
 }  // namespace
 
-void initGLState() {
-  cache() = GLStateCache();
-  // Pictures are drawn textured unless a drawer switches texturing off.
-  enableGLCap(GL_TEXTURE_2D);
+void setGLCap(GLenum capability, bool on) {
+  if (!changes(capEntry(capability), on)) return;
+  if (on) {
+    graphics::glCalls().glEnable(capability);
+  } else {
+    graphics::glCalls().glDisable(capability);
+  }
 }
 
-bool enableGLCap(GLenum capability) { return switchCap(capability, true); }
-bool disableGLCap(GLenum capability) { return switchCap(capability, false); }
+void enableGLCap(GLenum capability) { setGLCap(capability, true); }
+void disableGLCap(GLenum capability) { setGLCap(capability, false); }
+
+bool isGLCapEnabled(GLenum capability) {
+  if (capability != GL_CULL_FACE) {
+    const bool* entry = capEntry(capability);
+    if (entry != nullptr) return *entry;
+  }
+  return graphics::glCalls().glIsEnabled(capability) == GL_TRUE;
+}
+
+void setGLClientState(GLenum array, bool on) {
+  if (!changes(arrayEntry(array), on)) return;
+  if (on) {
+    graphics::glCalls().glEnableClientState(array);
+  } else {
+    graphics::glCalls().glDisableClientState(array);
+  }
+}
+
+void enableGLClientState(GLenum array) { setGLClientState(array, true); }
+void disableGLClientState(GLenum array) { setGLClientState(array, false); }
 
 void setMatrixMode(GLenum mode) {
-  if (cache().matrixModeKnown && cache().matrixMode == mode) return;
-  graphics::callGL(graphics::glCalls().matrixMode, mode);
-  cache().matrixMode = mode;
-  cache().matrixModeKnown = true;
+  if (state().matrixMode == mode) return;
+  graphics::glCalls().glMatrixMode(mode);
+  state().matrixMode = mode;
 }
 
-void setCameraMatrix(const math::Matrix4& matrix) { cache().camera = matrix; }
-const math::Matrix4& getCameraMatrix() { return cache().camera; }
-void resetDrawCounters() { cache().drawn = 0; }
-int getDrawCounter() { return cache().drawn; }
-void countDraw() { ++cache().drawn; }
+void setCameraMatrix(const math::Matrix4& matrix) { state().camera = matrix; }
+math::Matrix4 getCameraMatrix() { return state().camera; }
+
+void setViewMatrix(const float* m, float x, float y, float z) {
+  math::Matrix4 view;
+  view.translate(x, y, z);
+  math::Matrix4 rotation;
+  rotation.set(m);
+  view.multiply(rotation);
+  state().view = view;
+}
+
+math::Matrix4 getViewMatrix() { return state().view; }
+
+void initGLState() {
+  // A new context knows nothing of the last one's state.
+  RenderState& s = state();
+  s.caps = Capabilities();
+  s.arrays = ClientArrays();
+  s.matrixMode = GL_MODELVIEW;
+
+  float r = 0, g = 0, b = 0, a = 0;
+  if (util::RegistryMap::lookup(kClearColorR).exists()) {
+    r = util::RegistryMap::lookup(kClearColorR).getFloat();
+    g = util::RegistryMap::lookup(kClearColorG).getFloat();
+    b = util::RegistryMap::lookup(kClearColorB).getFloat();
+    a = util::RegistryMap::lookup(kClearColorA).getFloat();
+  }
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glClearColor(r, g, b, a);
+  gl.glClear(GL_COLOR_BUFFER_BIT);
+  gl.glEnable(GL_DEPTH_TEST);
+  gl.glDisable(GL_LIGHTING);
+  gl.glEnable(GL_DITHER);
+  gl.glDisable(GL_COLOR_MATERIAL);
+  gl.glShadeModel(GL_SMOOTH);
+  gl.glEnable(GL_ALPHA_TEST);
+  gl.glAlphaFunc(GL_GREATER, 0.0f);
+  gl.glEnable(GL_TEXTURE_2D);
+  gl.glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  checkGLExtensions();
+  reportDriver();
+}
+
+void checkGLExtensions() {
+  const std::string extensions = glText(GL_EXTENSIONS);
+  RenderState& s = state();
+  if (extensions.find(kCompiledVertexArray) != std::string::npos) {
+    ErrorLog::printError("Using EXT_compiled_vertex_array\n");
+    graphics::EngineHost& host = graphics::engineHost();
+    s.lockArrays = reinterpret_cast<LockArraysFn>(host.getProcAddress("glLockArraysEXT"));
+    s.unlockArrays = reinterpret_cast<UnlockArraysFn>(host.getProcAddress("glUnlockArraysEXT"));
+    s.compiledVertexArrays = true;
+  }
+  if (extensions.find(kClampToEdge) != std::string::npos) {
+    ErrorLog::printError("Using EXT_clamp_to_edge\n");
+    s.clampToEdge = true;
+  }
+  for (const char* other : kOtherEdgeClamps) {
+    if (extensions.find(other) != std::string::npos) s.clampToEdge = true;
+  }
+  if (versionHasClampToEdge(glText(GL_VERSION))) s.clampToEdge = true;
+}
+
+bool hasCompiledVertexArrays() { return state().compiledVertexArrays; }
+bool hasClampToEdge() { return state().clampToEdge; }
+LockArraysFn getLockArraysEXT() { return state().lockArrays; }
+UnlockArraysFn getUnlockArraysEXT() { return state().unlockArrays; }
+
+void resetDrawCounters() { state().drawn = 0; }
+int getDrawCounter() { return state().drawn; }
+void countDraw() { ++state().drawn; }

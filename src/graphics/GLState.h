@@ -1,26 +1,61 @@
 #ifndef QV_GRAPHICS_GLSTATE_H
 #define QV_GRAPHICS_GLSTATE_H
 
-// The engine's GL state helpers: capabilities switched through a cache of
-// their enable state, the matrix mode set only when it changes, the camera
-// matrix of the frame and the per-frame drawing counters.
+// The engine's thin layer over OpenGL state: a cache of the enable state of
+// the capabilities GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D and the clip planes
+// 0 to 4 and of the four client arrays, so that a request that would not
+// change GL does not reach it; the cached matrix mode; the camera and view
+// matrices through which the code that sets up a view hands it on; the GL
+// start-up state with the driver report; and the probe of the extensions
+// the engine knows. The caches are trusted and never compared with GL, so
+// every change of a cached state goes through these functions.
 #include "util/Matrix4.h"
 
 #include <GL/gl.h>
 
-// Sets the default state after a context is made (texturing on); the
-// caches start over, as a new context knows nothing of the old one's state.
-void initGLState();
+// Capabilities. A cached capability reaches GL only when its state changes;
+// any other reaches GL every time.
+void setGLCap(GLenum capability, bool on);
+void enableGLCap(GLenum capability);
+void disableGLCap(GLenum capability);
+// The cached state of GL_BLEND, GL_TEXTURE_2D and the clip planes; every
+// other capability (GL_CULL_FACE too) is asked of glIsEnabled.
+bool isGLCapEnabled(GLenum capability);
 
-// glEnable / glDisable unless the cache says the capability already is in
-// that state; each returns the state before the call.
-bool enableGLCap(GLenum capability);
-bool disableGLCap(GLenum capability);
+// Client arrays (vertex, normal, colour and texture coordinates cached).
+void setGLClientState(GLenum array, bool on);
+void enableGLClientState(GLenum array);
+void disableGLClientState(GLenum array);
+
 // glMatrixMode, skipped when the mode is already current.
 void setMatrixMode(GLenum mode);
+
 // The camera matrix of the frame being drawn.
 void setCameraMatrix(const math::Matrix4& matrix);
-const math::Matrix4& getCameraMatrix();
+math::Matrix4 getCameraMatrix();
+// The view matrix: a move by (x, y, z), then the GL-layout matrix m; the
+// camera passes its rotation and its negated eye, so the view matrix maps
+// world coordinates to eye coordinates.
+void setViewMatrix(const float* m, float x, float y, float z);
+math::Matrix4 getViewMatrix();
+
+// The GL start-up state of a new context: the clear colour from the
+// settings, the fixed state, the extension probe and the driver report.
+// The caches start over to match the new context: everything off but
+// GL_TEXTURE_2D, the matrix mode GL_MODELVIEW.
+void initGLState();
+// Looks for the known extensions; can only set the flags, never clear them.
+void checkGLExtensions();
+bool hasCompiledVertexArrays();
+// Clamp-to-edge wrapping is there: GL 1.2 or later, or an extension naming it.
+bool hasClampToEdge();
+
+// The compiled-vertex-array entry points, null until found.
+using LockArraysFn = void (*)(GLint first, GLsizei count);
+using UnlockArraysFn = void (*)();
+LockArraysFn getLockArraysEXT();
+UnlockArraysFn getUnlockArraysEXT();
+
 // Clears the per-frame drawing counters.
 void resetDrawCounters();
 // The objects drawn since the counters were last reset.

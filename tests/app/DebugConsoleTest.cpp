@@ -1,4 +1,4 @@
-#include "RecordingGL.h"
+#include "ShellRecordingGL.h"
 #include "app/DebugConsole.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
@@ -19,7 +19,7 @@ struct Graph : testing::Test {
     DebugConsole::draw();
     return gl.callsNamed({"glRecti"});
   }
-  RecordingGL gl;
+  ShellRecordingGL gl;
 };
 
 }  // namespace

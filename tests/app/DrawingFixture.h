@@ -2,7 +2,7 @@
 #define QV_TESTS_APP_DRAWINGFIXTURE_H
 
 #include "FakeDisplay.h"
-#include "RecordingGL.h"
+#include "ShellRecordingGL.h"
 #include "app/FrameDrawing.h"
 #include "app/GameState.h"
 #include "app/GuiShellHooks.h"
@@ -41,7 +41,7 @@ struct DrawingTest : testing::Test {
   void TearDown() override { GameState::reset(); }
 
   qvtest::ConfigScope config;
-  RecordingGL gl;
+  ShellRecordingGL gl;
   RecordingDisplay display;
 };
 

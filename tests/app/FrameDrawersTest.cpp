@@ -84,8 +84,9 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   const int rails = CameraRailer::getInstance()->getUpdateCount();
   const DebugDrawingCounts debugBefore = debugDrawingCounts();
   GameFrameDrawer().draw();
-  EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kDisableBlend, kProjection,
-                                                      kIdentity, kModelview, kIdentity}));
+  // Blending is off in a new context already; the depth test is not cached.
+  EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kProjection, kIdentity,
+                                                      kModelview, kIdentity, kEnableDepth}));
   EXPECT_EQ(gl.count("glGetError"), 9);
   EXPECT_EQ(World::getInstance()->getCamera()->getApplyCount(), applied + 1);
   EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
@@ -129,7 +130,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
     }
     GameFrameDrawer().draw();
     EXPECT_EQ(drawingCalls(),
-              (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kDisableBlend, kProjection, kIdentity,
+              (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity,
                                         kModelview, kIdentity,
                                         kDisableDepth, kEnableDepth,  // sky box
                                         kDisableDepth, kIdentity,     // bounding boxes

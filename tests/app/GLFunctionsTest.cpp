@@ -57,16 +57,22 @@ void reportFilled(const char*, int, const std::string& condition) {
 
 TEST(GLFunctions, EveryEntryPointIsFetchedByNameInTableOrder) {
   FakeLibrary library("");
-  EXPECT_EQ(qvgl::entryPointCount(), 90);
+  EXPECT_EQ(qvgl::entryPointCount(), 91);
   EXPECT_TRUE(loadGLFunctions());
-  EXPECT_EQ(filledPointers(), 90);
-  EXPECT_EQ(sLookups, 90);
-  // glColorPointer is the first name looked up, glFrustum the last.
+  EXPECT_EQ(filledPointers(), 91);
+  EXPECT_EQ(sLookups, 91);
+  // glColorPointer is the first name looked up, glReadBuffer the last.
   EXPECT_EQ(reinterpret_cast<void*>(qvgl::glColorPointer), static_cast<void*>(&sTokens[0]));
-  EXPECT_EQ(reinterpret_cast<void*>(qvgl::glFrustum), static_cast<void*>(&sTokens[89]));
+  EXPECT_EQ(reinterpret_cast<void*>(qvgl::glReadBuffer), static_cast<void*>(&sTokens[90]));
+  // The engine's table holds the same addresses.
+  EXPECT_EQ(reinterpret_cast<void*>(graphics::glCalls().glReadBuffer), static_cast<void*>(&sTokens[90]));
+  EXPECT_EQ(reinterpret_cast<void*>(graphics::glCalls().glEnable), reinterpret_cast<void*>(qvgl::glEnable));
 
   qvgl::clearGLFunctions();
   EXPECT_EQ(filledPointers(), 0);
+  // The engine's table is back to its stand-ins, which do nothing.
+  EXPECT_NE(reinterpret_cast<void*>(graphics::glCalls().glReadBuffer), static_cast<void*>(&sTokens[90]));
+  EXPECT_EQ(graphics::glCalls().glGetString(GL_VENDOR), nullptr);
 }
 
 TEST(GLFunctions, AMissingEntryPointIsFatalAfterTheOnesBeforeIt) {
@@ -74,7 +80,7 @@ TEST(GLFunctions, AMissingEntryPointIsFatalAfterTheOnesBeforeIt) {
     const char* missing;
     int filledBefore;
   };
-  for (const Case& c : {Case{"glFrustum", 89}, Case{"glColorPointer", 0}, Case{"glGetError", 58}}) {
+  for (const Case& c : {Case{"glReadBuffer", 90}, Case{"glFrustum", 89}, Case{"glColorPointer", 0}, Case{"glGetError", 58}}) {
     qvtest::ChildResult result = qvtest::runInChild([&c] {
       FakeLibrary library(c.missing);
       ErrorLog::setSuspendFunction(&reportFilled);

@@ -2,10 +2,12 @@
 #include "ShellFixture.h"
 #include "app/GameState.h"
 #include "event/SDLMouse.h"
+#include "graphics/GLState.h"
 #include "graphics/Structure.h"
 #include "graphics/TextureManager.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
+#include "support/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +129,13 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
   EXPECT_FALSE(GameState::hasSkybox());
 
   for (bool clampToEdge : {false, true}) {
-    setClampToEdge(clampToEdge);
+    if (clampToEdge) {
+      // The driver names the extension; the probe can only switch it on.
+      RecordingGL gl;
+      gl.setString(GL_EXTENSIONS, "GL_EXT_clamp_to_edge");
+      checkGLExtensions();
+    }
+    ASSERT_EQ(hasClampToEdge(), clampToEdge);
     GameState::setSkybox("models/gamestate-sky.cob");
     EXPECT_TRUE(GameState::hasSkybox());
     const graphics::Structure& sky = GameState::getSkybox();
@@ -138,7 +146,6 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), kWrapS) << "restored";
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T), kWrapT) << "restored";
   }
-  setClampToEdge(false);
 
   {
     qvtest::LogCapture log("e");

@@ -3,6 +3,7 @@
 #include "assets/ImageData.h"
 #include "assets/Targa.h"
 #include "support/LogCapture.h"
+#include "support/TargaFiles.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <map>
 
 namespace {
 
@@ -35,16 +37,6 @@ const SplashWaitOps kFakeWait = {
     },
 };
 
-void writePicture(const char* name, int width, int height) {
-  ImageData image;
-  image.width = width;
-  image.height = height;
-  image.colorDepth = 3;
-  image.data = new uint8_t[static_cast<size_t>(width) * height * 3]();
-  image.initialized = true;
-  ASSERT_TRUE(Targa::writeTarga((std::string("textures/") + name).c_str(), image));
-}
-
 struct LoadingScreen : DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
@@ -54,12 +46,13 @@ struct LoadingScreen : DrawingTest {
     sDelays = 0;
     sEvents.clear();
     sEventsFrom = 0;
-    mkdir((qvtest::prefsDir() + "/textures").c_str(), 0755);
+    // Game files with the letter case the screen asks for; the texture
+    // manager lower-cases the names and the asset tree ignores case.
     int size = 8;
     for (const char* name : {"vesklogo.tga", "Quintaver.tga", "Plumtrex.tga", "SplashA.tga", "SplashB.tga",
                              "Numbers.tga"}) {
-      writePicture(name, size, size / 2);
-      size += 8;
+      mPaths[name] = qvtest::fileTarga(std::string("textures/") + name, size, size / 2);
+      size *= 2;  // widths a texture may have
     }
   }
   void TearDown() override {
@@ -67,6 +60,7 @@ struct LoadingScreen : DrawingTest {
     resetSplashScreens();
     DrawingTest::TearDown();
   }
+  std::map<std::string, std::string> mPaths;
   // The calls from the first one named `from` on.
   std::vector<std::string> callsFrom(const std::string& from) const {
     std::vector<std::string> tail;
@@ -83,16 +77,18 @@ TEST_F(LoadingScreen, TheFirstCallShowsTheLogoForFiveSecondsThenTheScreen) {
   showSplashScreens("1.07", 0.2f);
   EXPECT_EQ(sDelays, 50) << "100 ms steps until 5000 ms have passed";
   EXPECT_EQ(display.swaps, 2);
-  // Every picture is uploaded for its quad and released after it.
+  // Every picture is cached for its quad, bound and uncached after it.
   EXPECT_EQ(gl.count("glTexImage2D"), 9);
   EXPECT_EQ(gl.count("glDeleteTextures"), 9);
   std::vector<std::string> uploads = gl.callsNamed({"glTexImage2D"});
-  EXPECT_EQ(uploads[0], glCall("glTexImage2D", GL_TEXTURE_2D, 0, GL_RGBA, 8, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+  EXPECT_EQ(uploads[0], glCall("glTexImage2D", GL_TEXTURE_2D, 0, 3, 8, 4, 0, GL_RGB, GL_UNSIGNED_BYTE,
                                static_cast<const void*>(nullptr)))
       << "the opening logo first";
-  EXPECT_EQ(uploads[1], glCall("glTexImage2D", GL_TEXTURE_2D, 0, GL_RGBA, 16, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+  EXPECT_EQ(uploads[1], glCall("glTexImage2D", GL_TEXTURE_2D, 0, 3, 16, 8, 0, GL_RGB, GL_UNSIGNED_BYTE,
                                static_cast<const void*>(nullptr)))
       << "then the title";
+  ASSERT_GE(gl.texImages().size(), 2u);
+  EXPECT_EQ(gl.texImages()[1].pixels.size(), 16u * 8u * 3u) << "the title's own picture";
   gl.clear();
   showSplashScreens("1.07", 0.4f);
   EXPECT_EQ(sDelays, 50) << "the logo shows once";
@@ -164,12 +160,12 @@ TEST_F(LoadingScreen, VersionCharactersAreDrawnFromTheirCellsAndOthersTakeNoSpac
 }
 
 TEST_F(LoadingScreen, AMissingPictureIsReportedAndTheScreenStillDraws) {
-  std::remove((qvtest::prefsDir() + "/textures/SplashA.tga").c_str());
+  std::remove(mPaths["SplashA.tga"].c_str());
   showSplashScreens("", 0.2f);
   qvtest::LogCapture log("e");
   gl.clear();
   showSplashScreens("", 0.6f);
-  EXPECT_TRUE(log.contains("Texture::load: cannot load the picture textures/SplashA.tga"));
+  EXPECT_TRUE(log.contains("MISSING ASSET?: Error opening file (textures/splasha.tga).\n"));
   EXPECT_EQ(gl.count("glBegin"), 5);
   EXPECT_EQ(display.swaps, 3);
 }

@@ -1,0 +1,29 @@
+#include "graphics/EngineHost.h"
+
+namespace graphics {
+
+namespace {
+
+class NoHost : public EngineHost {
+public:
+  int getWindowWidth() const override { return 0; }
+  int getWindowHeight() const override { return 0; }
+  void printGLErrors(const std::string&) override {}
+  void logMessage(const std::string&) override {}
+  void* getProcAddress(const char*) override { return nullptr; }
+};
+
+NoHost sNoHost;
+EngineHost* sHost = &sNoHost;
+
+}  // namespace
+
+void setEngineHost(EngineHost* host) { sHost = host != nullptr ? host : &sNoHost; }
+
+EngineHost& engineHost() { return *sHost; }
+
+void checkGLErrors(const char* source, int line) {
+  sHost->printGLErrors(std::string(source) + " line " + std::to_string(line));
+}
+
+}  // namespace graphics
