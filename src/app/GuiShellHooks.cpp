@@ -2,7 +2,6 @@
 
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
-#include "app/GLFunctions.h"
 #include "gui/GuiHooks.h"
 
 namespace {
@@ -24,7 +23,4 @@ void installGuiHooks() {
   hooks.windowWidth = &windowWidth;
   hooks.windowHeight = &windowHeight;
   hooks.printGLErrors = &printGLErrors;
-#define QV_GUI_GL_FILL(name) hooks.gl.name.slot = &qvgl::name;
-  QV_GUI_GL_ALL(QV_GUI_GL_FILL)
-#undef QV_GUI_GL_FILL
 }

@@ -1,9 +1,9 @@
 #include "gui/Alphabet.h"
 
+#include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/TextureManager.h"
 #include "gui/GuiEngineLink.h"
-#include "gui/GuiGL.h"
 #include "gui/GuiHooks.h"
 #include "gui/GuiMode.h"
 #include "util/ErrorLog.h"
@@ -194,10 +194,10 @@ void Alphabet::queueGlyph(unsigned char c, int penX, int penY, const Color& colo
 
 void Alphabet::beginText() {
   enableGLCap(GL_BLEND);
-  gui::gl().glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gui::enableClientArray(GL_VERTEX_ARRAY);
-  gui::enableClientArray(GL_TEXTURE_COORD_ARRAY);
-  gui::enableClientArray(GL_COLOR_ARRAY);
+  graphics::glCalls().glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  enableGLClientState(GL_VERTEX_ARRAY);
+  enableGLClientState(GL_TEXTURE_COORD_ARRAY);
+  enableGLClientState(GL_COLOR_ARRAY);
   enableGLCap(GL_TEXTURE_2D);
   disableGLCap(GL_DEPTH_TEST);
   disableGLCap(GL_CULL_FACE);
@@ -208,14 +208,14 @@ void Alphabet::endText() {
   enableGLCap(GL_DEPTH_TEST);
   enableGLCap(GL_CULL_FACE);
   disableGLCap(GL_BLEND);
-  gui::disableClientArray(GL_VERTEX_ARRAY);
-  gui::disableClientArray(GL_TEXTURE_COORD_ARRAY);
-  gui::disableClientArray(GL_COLOR_ARRAY);
+  disableGLClientState(GL_VERTEX_ARRAY);
+  disableGLClientState(GL_TEXTURE_COORD_ARRAY);
+  disableGLClientState(GL_COLOR_ARRAY);
   gui::checkGLErrors(checkPoint(__LINE__));
 }
 
 void Alphabet::drawQueued() {
-  gui::GuiGLTable& gl = gui::gl();
+  graphics::GLCalls& gl = graphics::glCalls();
   beginText();
   const int width = gui::windowWidth();
   const int height = gui::windowHeight();

@@ -3,9 +3,9 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
+#include "graphics/GLCalls.h"
 #include "gui/Alphabet.h"
 #include "gui/GuiDrawer.h"
-#include "gui/GuiGL.h"
 #include "gui/GuiMode.h"
 #include "util/ErrorLog.h"
 #include "util/Matrix4.h"
@@ -179,7 +179,7 @@ void ConsoleComponent::draw() {
 
 void ConsoleComponent::applyDrawFunctor(DrawFunctor& functor) {
   if (isHidden() || mAlpha < kMinVisibleAlpha) return;
-  gui::GuiGLTable& gl = gui::gl();
+  graphics::GLCalls& gl = graphics::glCalls();
   const math::Matrix4 frame(mPosition);
   gl.glPushMatrix();
   gl.glMultMatrixf(frame.getData());

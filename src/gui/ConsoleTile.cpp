@@ -1,7 +1,7 @@
 #include "gui/ConsoleTile.h"
 
+#include "graphics/GLCalls.h"
 #include "gui/GuiEngineLink.h"
-#include "gui/GuiGL.h"
 #include "util/ErrorLog.h"
 
 void ConsoleTile::draw(const Color& color, float width, float height, float vOffset) {
@@ -10,7 +10,7 @@ void ConsoleTile::draw(const Color& color, float width, float height, float vOff
     return;
   }
   gui::cacheAndBind(mTexture);
-  gui::GuiGLTable& gl = gui::gl();
+  graphics::GLCalls& gl = graphics::glCalls();
   gl.glColor4ubv(color.getData());
   gl.glBegin(GL_QUADS);
   gl.glTexCoord2f(0.0f, vOffset + 1.0f);

@@ -1,9 +1,9 @@
 #include "gui/GuiDrawer.h"
 
+#include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/TextureManager.h"
 #include "gui/GuiEngineLink.h"
-#include "gui/GuiGL.h"
 #include "gui/GuiMode.h"
 #include "util/ErrorLog.h"
 #include "util/Vector.h"
@@ -41,7 +41,7 @@ graphics::Texture*& outline() {
   static bool fetched = false;
   if (!fetched) {
     fetched = true;
-    texture = TextureManager::getTexture(gui::textureHandle(GuiDrawer::kOutlineTexture));
+    texture = TextureManager::getTexture(TextureManager::getHandle(GuiDrawer::kOutlineTexture));
   }
   return texture;
 }
@@ -79,8 +79,6 @@ float halfWidthUnits(float widthPixels) {
 
 }  // namespace
 
-const std::vector<float>& GuiDrawer::lastStripVertices() { return strip().vertices; }
-const std::vector<float>& GuiDrawer::lastStripTexCoords() { return strip().texCoords; }
 graphics::Texture* GuiDrawer::outlineTexture() { return sOutlineFetched ? outline() : nullptr; }
 
 void GuiDrawer::drawLines(const std::vector<math::Point>& points, Color color, bool loop, float halfWidth,
@@ -149,10 +147,10 @@ void GuiDrawer::drawLines(const std::vector<math::Point>& points, Color color, b
     addVertex(b, s.x + s.dx, s.z + s.dz, mU1, mV1);
   }
 
-  gui::GuiGLTable& gl = gui::gl();
-  gui::disableClientArray(GL_COLOR_ARRAY);
-  gui::enableClientArray(GL_TEXTURE_COORD_ARRAY);
-  gui::enableClientArray(GL_VERTEX_ARRAY);
+  graphics::GLCalls& gl = graphics::glCalls();
+  disableGLClientState(GL_COLOR_ARRAY);
+  enableGLClientState(GL_TEXTURE_COORD_ARRAY);
+  enableGLClientState(GL_VERTEX_ARRAY);
   gl.glColor4ubv(color.getData());
   gl.glVertexPointer(kVertexFloats, GL_FLOAT, 0, b.vertices.data());
   gl.glTexCoordPointer(kTexCoordFloats, GL_FLOAT, 0, b.texCoords.data());
@@ -173,7 +171,7 @@ void GuiDrawer::drawLine(float x1, float y1, float x2, float y2, Color color, in
 void GuiDrawer::drawRectangle(float x1, float y1, float x2, float y2, Color color, bool filled,
                               int lineWidthPixels) {
   if (filled) {
-    gui::GuiGLTable& gl = gui::gl();
+    graphics::GLCalls& gl = graphics::glCalls();
     disableGLCap(GL_TEXTURE_2D);
     gl.glColor4ubv(color.getData());
     gl.glBegin(GL_QUADS);
@@ -201,7 +199,7 @@ void GuiDrawer::drawChamferedRectangle(float x1, float y1, float x2, float y2, C
     drawLines(corners, color, true, k, false, nullptr);
     return;
   }
-  gui::GuiGLTable& gl = gui::gl();
+  graphics::GLCalls& gl = graphics::glCalls();
   disableGLCap(GL_TEXTURE_2D);
   gl.glColor4ubv(color.getData());
   gl.glBegin(GL_POLYGON);

@@ -46,10 +46,6 @@ public:
   void drawChamferedRectangle(float x1, float y1, float x2, float y2, Color color, bool filled,
                               int lineWidthPixels);
 
-  // The strip the last drawLines sent: (x, 0, y) per vertex, (u, v) per
-  // vertex.
-  static const std::vector<float>& lastStripVertices();
-  static const std::vector<float>& lastStripTexCoords();
   // The outline texture as fetched, or null before the first textured line
   // without a texture of its own.
   static graphics::Texture* outlineTexture();

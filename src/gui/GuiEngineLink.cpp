@@ -1,35 +1,30 @@
 #include "gui/GuiEngineLink.h"
 
-#include "graphics/GLState.h"
 #include "graphics/TextureManager.h"
-#include "gui/GuiGL.h"
+
+#include <GL/gl.h>
 
 namespace gui {
 
-void enableClientArray(GLenum array) { gl().glEnableClientState(array); }
-void disableClientArray(GLenum array) { gl().glDisableClientState(array); }
-
-void resetViewMatrix() {}
-
 void cacheAndBind(graphics::Texture* texture) {
   if (texture == nullptr) return;
-  if (texture->isNotCached()) texture->load();
+  if (texture->isNotCached()) texture->cache();
   texture->bind();
 }
 
-int textureHandle(const std::string& fileName) {
-  const size_t slash = fileName.rfind('/');
-  return TextureManager::getHandle(slash == std::string::npos ? fileName : fileName.substr(slash + 1));
-}
-
 int unfilteredTextureHandle(const std::string& fileName) {
-  const GLint wrapS = TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S);
-  const GLint wrapT = TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T);
-  TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  const int handle = textureHandle(fileName);
-  TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
-  TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+  const GLenum parameters[] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER};
+  const GLint wanted[] = {GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_NEAREST};
+  GLint saved[4];
+  for (int i = 0; i < 4; ++i) {
+    saved[i] = TextureManager::getIdealTexParameter(parameters[i]);
+    TextureManager::setIdealTexParameter(GL_TEXTURE_2D, parameters[i], wanted[i]);
+  }
+  const GLenum savedMode = TextureManager::getIdealEnvMode();
+  TextureManager::setIdealEnvMode(GL_MODULATE);
+  const int handle = TextureManager::getHandle(fileName);
+  TextureManager::setIdealEnvMode(savedMode);
+  for (int i = 0; i < 4; ++i) TextureManager::setIdealTexParameter(GL_TEXTURE_2D, parameters[i], saved[i]);
   return handle;
 }
 

@@ -19,6 +19,4 @@ void checkGLErrors(const std::string& location) {
   if (guiHooks().printGLErrors != nullptr) guiHooks().printGLErrors(location);
 }
 
-GuiGLTable& gl() { return guiHooks().gl; }
-
 }  // namespace gui

@@ -5,9 +5,8 @@
 // current size in pixels, read at every conversion and never cached, and
 // the OpenGL error check. The shell fills the table once at start-up
 // (tests do the same with their fakes); until then the window counts as
-// 800 by 600 and GL errors go unchecked.
-#include "gui/GuiGL.h"
-
+// 800 by 600 and GL errors go unchecked. GL itself is reached through the
+// engine's entry-point table.
 #include <string>
 
 namespace gui {
@@ -16,7 +15,6 @@ struct GuiHooks {
   int (*windowWidth)() = nullptr;
   int (*windowHeight)() = nullptr;
   void (*printGLErrors)(const std::string& location) = nullptr;
-  GuiGLTable gl;
 };
 
 GuiHooks& guiHooks();

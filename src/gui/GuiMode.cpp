@@ -1,10 +1,9 @@
 #include "gui/GuiMode.h"
 
+#include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/GuiModeFlag.h"
 #include "graphics/LightManager.h"
-#include "gui/GuiEngineLink.h"
-#include "gui/GuiGL.h"
 #include "gui/GuiHooks.h"
 #include "util/Matrix4.h"
 #include "world/World.h"
@@ -35,8 +34,8 @@ std::pair<float, float>& currentTranslation() {
 }  // namespace
 
 void enterGuiMode() {
-  gui::GuiGLTable& gl = gui::gl();
-  gui::resetViewMatrix();
+  graphics::GLCalls& gl = graphics::glCalls();
+  setViewMatrix(math::Matrix4().getData(), 0.0f, 0.0f, 0.0f);
   disableGLCap(GL_CULL_FACE);
   setMatrixMode(GL_PROJECTION);
   gl.glLoadIdentity();
@@ -55,7 +54,7 @@ void enterGuiMode() {
 }
 
 void leaveGuiMode() {
-  gui::GuiGLTable& gl = gui::gl();
+  graphics::GLCalls& gl = graphics::glCalls();
   setMatrixMode(GL_PROJECTION);
   gl.glLoadIdentity();
   World::getInstance()->getCamera()->apply();
@@ -100,7 +99,7 @@ int guiTranslationDepth() { return static_cast<int>(translations().size()); }
 void storeModelviewAsCameraMatrix() {
   constexpr int kMatrixFloats = 16;
   float values[kMatrixFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  gui::gl().glGetFloatv(GL_MODELVIEW_MATRIX, values);
+  graphics::glCalls().glGetFloatv(GL_MODELVIEW_MATRIX, values);
   math::Matrix4 matrix;
   matrix.set(values);
   setCameraMatrix(matrix);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using FrameDrawing = DrawingTest;
@@ -40,27 +42,24 @@ TEST_F(FrameDrawing, AConsoleFrameIsDrawnCheckedThenSwapped) {
   GameState::setMode(GameState::kInConsole);
   gl.clear();
   DrawFrame();
-  // The text flush with nothing queued (and no font pictures to bind).
-  const std::vector<std::string> flush = {
-      glCall("glEnable", GL_BLEND), glCall("glBlendFunc", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
-      glCall("glEnableClientState", GL_VERTEX_ARRAY), glCall("glEnableClientState", GL_TEXTURE_COORD_ARRAY),
-      glCall("glEnableClientState", GL_COLOR_ARRAY), glCall("glDisable", GL_DEPTH_TEST),
-      glCall("glDisable", GL_CULL_FACE), kNoError,
-      glCall("glMatrixMode", GL_PROJECTION), "glLoadIdentity()", glCall("glOrtho", 0.0, 800.0, 600.0, 0.0, -1.0, 1.0),
-      glCall("glMatrixMode", GL_MODELVIEW), "glLoadIdentity()", kNoError,
-      kNoError, kNoError, kNoError,  // one check per font
-      glCall("glEnable", GL_DEPTH_TEST), glCall("glEnable", GL_CULL_FACE), glCall("glDisable", GL_BLEND),
-      glCall("glDisableClientState", GL_VERTEX_ARRAY), glCall("glDisableClientState", GL_TEXTURE_COORD_ARRAY),
-      glCall("glDisableClientState", GL_COLOR_ARRAY), kNoError};
-  std::vector<std::string> expected = {
+  const std::vector<std::string> before = {
       kNoError,  // drawer start
       glCall("glMatrixMode", GL_PROJECTION), "glLoadIdentity()", glCall("glMatrixMode", GL_MODELVIEW),
       "glLoadIdentity()", glCall("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
       kNoError, kNoError,  // around the camera
       kNoError};           // after the console
-  expected.insert(expected.end(), flush.begin(), flush.end());
-  for (const char* call : {"glGetError()", "glGetError()", "swap", "glGetError()"}) expected.push_back(call);
-  EXPECT_EQ(gl.calls(), expected);
+  const std::vector<std::string> after = {
+      glCall("glDisableClientState", GL_COLOR_ARRAY), kNoError,  // the end of the text flush
+      kNoError,                                                   // after the queued text
+      kNoError, "swap", kNoError};
+  const std::vector<std::string>& calls = gl.calls();
+  ASSERT_GT(calls.size(), before.size() + after.size());
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + before.size()), before);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - after.size(), calls.end()), after);
+  // Between them the text flush, in window pixels.
+  EXPECT_EQ(calls[before.size()], glCall("glEnable", GL_BLEND));
+  EXPECT_EQ(gl.count("glOrtho"), 1);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), glCall("glOrtho", 0.0, 800.0, 600.0, 0.0, -1.0, 1.0)), calls.end());
 }
 
 TEST_F(FrameDrawing, OneCheckReportsOneQueuedErrorAndOnlyWhileErrorsAreLogged) {

@@ -1,5 +1,5 @@
 #include "GuiFixture.h"
-#include "graphics/Texture.h"
+#include "graphics/StaticTexture.h"
 #include "gui/ConsoleTile.h"
 #include "support/AssertHooks.h"
 
@@ -8,7 +8,7 @@
 using qvtest::GuiTest;
 
 TEST_F(GuiTest, ATileMapsItsWholeTextureOnceAcrossItsBox) {
-  graphics::Texture picture("tile.tga");
+  graphics::StaticTexture picture("textures/tile.tga");
   ConsoleTile tile(&picture);
   tile.draw(Color(255, 255, 255, 128), 800.0f, 600.0f, 0.0f);
   EXPECT_EQ(gl.callsNamed({"glBegin", "glTexCoord2f", "glVertex3f", "glEnd"}),

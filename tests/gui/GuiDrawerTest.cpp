@@ -16,15 +16,25 @@ struct XY {
   float y;
 };
 
-// The strip of the last line as (x, GUI y) pairs; every vertex has depth 0.
+// The strip of the last draw as (x, GUI y) pairs; every vertex has depth 0.
 std::vector<XY> stripPoints() {
-  const std::vector<float>& v = GuiDrawer::lastStripVertices();
+  const std::vector<RecordingGL::Draw>& draws = RecordingGL::current().draws();
   std::vector<XY> points;
-  for (size_t i = 0; i + 2 < v.size(); i += 3) {
-    EXPECT_EQ(v[i + 1], 0.0f);
-    points.push_back(XY{v[i], v[i + 2]});
+  if (draws.empty()) return points;
+  const RecordingGL::Array& v = draws.back().vertices;
+  EXPECT_EQ(v.size, 3);
+  EXPECT_EQ(draws.back().mode, static_cast<GLenum>(GL_QUAD_STRIP));
+  for (size_t i = 0; i + 2 < v.values.size(); i += 3) {
+    EXPECT_EQ(v.values[i + 1], 0.0f);
+    points.push_back(XY{v.values[i], v.values[i + 2]});
   }
   return points;
+}
+
+// The texture coordinates of the last draw.
+std::vector<float> stripTexCoords() {
+  const std::vector<RecordingGL::Draw>& draws = RecordingGL::current().draws();
+  return draws.empty() ? std::vector<float>() : draws.back().texCoords.values;
 }
 
 void expectPoints(const std::vector<XY>& actual, const std::vector<XY>& expected) {
@@ -61,7 +71,7 @@ TEST_F(GuiTest, OpenLinesJoinTheirSegmentsWithMitres) {
   }
   // u runs from 0 to 1 along the line, v is 0 on side A and 1 on side B.
   GuiDrawer().drawLines(points({{0, 0}, {100, 0}}), Color(255, 0, 0), false, 10.0f, false, nullptr);
-  EXPECT_EQ(GuiDrawer::lastStripTexCoords(), (std::vector<float>{0, 0, 0, 1, 1, 0, 1, 1}));
+  EXPECT_EQ(stripTexCoords(), (std::vector<float>{0, 0, 0, 1, 1, 0, 1, 1}));
 }
 
 TEST_F(GuiTest, AnUntexturedLineIsOneQuadStripWithTexturingOffAroundIt) {
@@ -86,7 +96,7 @@ TEST_F(GuiTest, AnOutlinedRectangleIsABandAroundItsEdges) {
   expectPoints(inner, {{10, 10}, {10, 40}, {90, 40}, {90, 10}});
   expectPoints({strip[8], strip[9]}, {strip[0], strip[1]});
   // The closing pair's texture coordinates.
-  const std::vector<float>& uv = GuiDrawer::lastStripTexCoords();
+  const std::vector<float> uv = stripTexCoords();
   EXPECT_EQ(std::vector<float>(uv.end() - 4, uv.end()), (std::vector<float>{0, 0, 0, 1}));
 }
 
@@ -119,7 +129,7 @@ TEST_F(GuiTest, TexturedLinesWithoutATextureShareTheOutlineTexture) {
   drawer.drawLines(points({{0, 0}, {100, 0}}), Color(8), false, 10.0f, true, nullptr);
   EXPECT_EQ(GuiDrawer::outlineTexture(), outline);
   EXPECT_EQ(gl.callsNamed({"glEnable", "glDisable"}), std::vector<std::string>{}) << "texturing stays on";
-  EXPECT_EQ(GuiDrawer::lastStripTexCoords(), (std::vector<float>{0.25f, 0, 0.25f, 1, 0.75f, 0, 0.75f, 1}));
+  EXPECT_EQ(stripTexCoords(), (std::vector<float>{0.25f, 0, 0.25f, 1, 0.75f, 0, 0.75f, 1}));
 }
 
 TEST_F(GuiTest, FilledShapesTurnTexturingOffAndBackOn) {

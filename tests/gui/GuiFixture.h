@@ -2,16 +2,15 @@
 #define QV_TESTS_GUI_GUIFIXTURE_H
 
 #include "FakeDisplay.h"
-#include "RecordingGL.h"
 #include "app/GuiShellHooks.h"
 #include "app/StartupValues.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventHandler.h"
 #include "event/EventTypes.h"
-#include "graphics/GLCalls.h"
 #include "gui/Alphabet.h"
 #include "gui/ConsoleComponent.h"
+#include "support/RecordingGL.h"
 #include "util/NamedValueTable.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +60,6 @@ struct GuiTest : testing::Test {
   void SetUp() override {
     registerDebugFlags();
     installGuiHooks();
-    fillEngineCalls();
     display.setSize(800, 600, 16);
     Alphabet::resetInstance();
     EventDispatcher::reset();
@@ -71,19 +69,6 @@ struct GuiTest : testing::Test {
     namedFlags().set("drawFontBG", false);
     Alphabet::resetInstance();
     EventDispatcher::reset();
-  }
-
-  // The engine's capability and texture calls reach the recording table.
-  static void fillEngineCalls() {
-    graphics::GLCalls& calls = graphics::glCalls();
-    calls.enable = &qvgl::glEnable;
-    calls.disable = &qvgl::glDisable;
-    calls.matrixMode = &qvgl::glMatrixMode;
-    calls.genTextures = &qvgl::glGenTextures;
-    calls.bindTexture = &qvgl::glBindTexture;
-    calls.texParameteri = &qvgl::glTexParameteri;
-    calls.texImage2D = &qvgl::glTexImage2D;
-    calls.deleteTextures = &qvgl::glDeleteTextures;
   }
 
   // Delivers every queued event to a collector and gives them in order.
