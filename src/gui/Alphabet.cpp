@@ -9,6 +9,7 @@
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -82,24 +83,29 @@ void Alphabet::refreshShadowFlag() { mDrawFontBG = namedFlags().get(kShadowFlag)
 void Alphabet::toPixels(float x, float y, int& px, int& py) const {
   x += savedTranslationX();
   y += savedTranslationY();
-  px = static_cast<int>(x * static_cast<float>(gui::windowWidth()) / gui::kScreenWidth);
-  py = static_cast<int>(y * static_cast<float>(gui::windowHeight()) / gui::kScreenHeight);
+  px = gui::truncateToInt(x * static_cast<float>(gui::windowWidth()) / gui::kScreenWidth);
+  py = gui::truncateToInt(y * static_cast<float>(gui::windowHeight()) / gui::kScreenHeight);
 }
 
 template <class ColorOf>
-void Alphabet::queueText(const std::string& text, int penX, int penY, int size, float alphaScale, ColorOf colorOf) {
+void Alphabet::queueText(const std::string& text, int startX, int startY, int size, float alphaScale,
+                         ColorOf colorOf) {
   const Font& font = checkFontSize(size);
   refreshShadowFlag();
-  const int lineStart = penX;
+  // The pen may run past the int range on a text placed far away.
+  long long penX = startX;
+  long long penY = startY;
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n') {
-      penX = lineStart;
+      penX = startX;
       penY += font.layout.cellHeight;
       continue;
     }
-    if (mDrawFontBG) queueGlyph(c, penX + 1, penY + 1, kShadowColor, alphaScale, size);
-    queueGlyph(c, penX, penY, colorOf(i), alphaScale, size);
+    const float x = static_cast<float>(penX);
+    const float y = static_cast<float>(penY);
+    if (mDrawFontBG) queueGlyph(c, x + 1.0f, y + 1.0f, kShadowColor, alphaScale, size);
+    queueGlyph(c, x, y, colorOf(i), alphaScale, size);
     penX += font.layout.advance;
   }
 }
@@ -146,10 +152,11 @@ void Alphabet::drawCaret(int row, int column, float x, float y, const Color& col
   }
   int px = 0, py = 0;
   toPixels(x, y, px, py);
-  queueGlyph('|', px, py, color, alphaScale, size);
+  queueGlyph('|', static_cast<float>(px), static_cast<float>(py), color, alphaScale, size);
 }
 
-void Alphabet::queueGlyph(unsigned char c, int penX, int penY, const Color& color, float alphaScale, int size) {
+void Alphabet::queueGlyph(unsigned char c, float penX, float penY, const Color& color, float alphaScale,
+                          int size) {
   const Font& font = kFonts[size];
   GlyphQueue& queue = mQueues[size];
   if (queue.count == queue.capacity) {
@@ -162,8 +169,8 @@ void Alphabet::queueGlyph(unsigned char c, int penX, int penY, const Color& colo
   }
   const size_t glyph = static_cast<size_t>(queue.count);
 
-  const float left = static_cast<float>(penX) + kPixelCentre;
-  const float top = static_cast<float>(penY) + kPixelCentre;
+  const float left = penX + kPixelCentre;
+  const float top = penY + kPixelCentre;
   const float right = left + font.layout.cellWidth;
   const float bottom = top + font.layout.cellHeight;
   float* v = &queue.vertices[glyph * kVerticesPerGlyph * kPositionFloats];
@@ -180,7 +187,7 @@ void Alphabet::queueGlyph(unsigned char c, int penX, int penY, const Color& colo
   const float coords[] = {u0, vTop, u0, vBottom, u1, vBottom, u1, vTop};
   for (int k = 0; k < kVerticesPerGlyph * kTexCoordFloats; ++k) t[k] = coords[k];
 
-  int alpha = static_cast<int>(static_cast<float>(color.getAlpha()) * alphaScale);
+  int alpha = gui::truncateToInt(static_cast<float>(color.getAlpha()) * alphaScale);
   if (alpha < 0) alpha = 0;
   if (alpha > kMaxByte) alpha = kMaxByte;
   const float rgba[] = {color.getRed() / 255.0f, color.getGreen() / 255.0f, color.getBlue() / 255.0f,
@@ -249,7 +256,11 @@ int Alphabet::advancePixels(int size) const { return checkFontSize(size).layout.
 
 int Alphabet::textWidthPixels(int count, int size) const {
   const Font& font = checkFontSize(size);
-  return count <= 0 ? 0 : font.layout.cellWidth + (count - 1) * font.layout.advance;
+  if (count <= 0) return 0;
+  // A column count from a layout may be any int; the width stops at the
+  // largest int.
+  const long long width = font.layout.cellWidth + static_cast<long long>(count - 1) * font.layout.advance;
+  return width > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(width);
 }
 
 float Alphabet::cellHeight(int size) const {
@@ -272,7 +283,7 @@ int Alphabet::getFontToFitConsole(int boxWidth, int boxHeight, int columns, int 
   guiUnitsToPixels(widthPixels, heightPixels);
   // No rows would divide by zero; it counts as one.
   const int fittedRows = rows < 1 ? 1 : rows;
-  const int pixelsPerRow = static_cast<int>(heightPixels / static_cast<float>(fittedRows));
+  const int pixelsPerRow = gui::truncateToInt(heightPixels / static_cast<float>(fittedRows));
   for (int size = kLarge; size >= kSmall; --size) {
     if (cellHeightPixels(size) <= pixelsPerRow && static_cast<float>(textWidthPixels(columns, size)) <= widthPixels) {
       return size;
@@ -286,11 +297,11 @@ int Alphabet::getFontToFitConsole(int boxWidth, int boxHeight, int columns, int 
     const Font& font = kFonts[size];
     // The most columns n with textWidthPixels(n) within the width.
     const float room = widthPixels - static_cast<float>(font.layout.cellWidth);
-    const int fitColumns = room < 0.0f ? 0 : 1 + static_cast<int>(room / static_cast<float>(font.layout.advance));
-    const int fitRows = static_cast<int>(heightPixels / static_cast<float>(cellHeightPixels(size)));
+    const int fitColumns = room < 0.0f ? 0 : 1 + gui::truncateToInt(room / static_cast<float>(font.layout.advance));
+    const int fitRows = gui::truncateToInt(heightPixels / static_cast<float>(cellHeightPixels(size)));
     ErrorLog::printError("For %s font, try %dx%d chars, or %dx%d box\n", font.layout.name, fitColumns,
-                         fitRows, static_cast<int>(textWidth(columns, size)),
-                         static_cast<int>(static_cast<float>(rows) * cellHeight(size)));
+                         fitRows, gui::truncateToInt(textWidth(columns, size)),
+                         gui::truncateToInt(static_cast<float>(rows) * cellHeight(size)));
   }
   ErrorLog::printTraceStack();
   return kSmall;

@@ -129,8 +129,8 @@ private:
   // Queues the characters from the pen at whole pixels; colorOf(i) gives
   // character i's colour.
   template <class ColorOf>
-  void queueText(const std::string& text, int penX, int penY, int size, float alphaScale, ColorOf colorOf);
-  void queueGlyph(unsigned char c, int penX, int penY, const Color& color, float alphaScale, int size);
+  void queueText(const std::string& text, int startX, int startY, int size, float alphaScale, ColorOf colorOf);
+  void queueGlyph(unsigned char c, float penX, float penY, const Color& color, float alphaScale, int size);
   void toPixels(float x, float y, int& px, int& py) const;
 
   int mTextures[kSizeCount] = {};

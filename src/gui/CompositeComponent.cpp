@@ -40,8 +40,8 @@ bool CompositeComponent::handleComponentEvent(const Event& event) {
   float x = getPosition().point().x;
   float y = getPosition().point().z;
   guiUnitsToPixels(x, y);
-  copy.x -= static_cast<int>(x);
-  copy.y -= static_cast<int>(y);
+  copy.x = static_cast<int>(static_cast<unsigned>(copy.x) - static_cast<unsigned>(gui::truncateToInt(x)));
+  copy.y = static_cast<int>(static_cast<unsigned>(copy.y) - static_cast<unsigned>(gui::truncateToInt(y)));
   if (!copy.target.empty()) {
     for (const RCPtr<EmbeddedComponent>& part : mParts) {
       ConsoleComponent* component = part->getComponent();

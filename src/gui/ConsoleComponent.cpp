@@ -21,7 +21,7 @@ char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 
 // The colour's alpha times the component's opacity, truncated.
 Color withOpacity(Color color, float opacity) {
-  color.setAlpha(static_cast<unsigned>(static_cast<int>(static_cast<float>(color.getAlpha()) * opacity)));
+  color.setAlpha(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getAlpha()) * opacity)));
   return color;
 }
 

@@ -8,7 +8,9 @@
 #include "util/Matrix4.h"
 #include "world/World.h"
 
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -32,6 +34,16 @@ std::pair<float, float>& currentTranslation() {
 }
 
 }  // namespace
+
+int gui::truncateToInt(float value) {
+  if (std::isnan(value)) return 0;
+  // The largest float below 2^31 and the smallest float at -2^31.
+  constexpr float kMax = 2147483520.0f;
+  constexpr float kMin = -2147483648.0f;
+  if (value >= kMax) return std::numeric_limits<int>::max();
+  if (value <= kMin) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
 
 void enterGuiMode() {
   graphics::GLCalls& gl = graphics::glCalls();

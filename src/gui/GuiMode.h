@@ -10,6 +10,11 @@
 namespace gui {
 constexpr float kScreenWidth = 8000.0f;
 constexpr float kScreenHeight = 6000.0f;
+
+// A float toward zero as an int. Positions and sizes come from layouts and
+// scripts: a value beyond the int range gives the nearest int, and not a
+// number gives 0.
+int truncateToInt(float value);
 }  // namespace gui
 
 void enterGuiMode();

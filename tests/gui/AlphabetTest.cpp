@@ -1,9 +1,11 @@
 #include "GuiFixture.h"
 #include "gui/Alphabet.h"
+#include "gui/GuiMode.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -193,4 +195,21 @@ TEST_F(GuiTest, AGridNoFontFitsIsReportedWithSuggestionsAndGetsTheSmallFont) {
   EXPECT_EQ(font->getFontToFitConsole(8000, 6000, 10, -3), 2);
   EXPECT_EQ(font->getFontToFitConsole(0, 0, 1, 1), 0);
   EXPECT_TRUE(log.contains("can't put 1x1 chars into 0x0 space"));
+}
+
+TEST_F(GuiTest, PositionsAndSizesFromLayoutsOutsideAnyScreenStayDefined) {
+  // Layouts and scripts may give any float and any int: text far away, not
+  // a number, or a grid of more columns than an int can measure.
+  Alphabet* font = Alphabet::getInstance();
+  const float far = 3.0e38f;
+  font->drawString("ab", far, -far, Color(8), 1.0e30f, 0);
+  font->drawString("ab", std::nanf(""), 0.0f, Color(8), 1.0f, 0);
+  font->queueString("abc", 2147483647, -2147483647 - 1, Color(8), 1.0f, 0);
+  ASSERT_EQ(font->queuedGlyphs(0), 7);
+  EXPECT_EQ(pen(0, 2), std::make_pair(0.0f, 0.0f)) << "not a number counts as 0";
+  EXPECT_EQ(glyphColor(0, 0)[3], 1.0f) << "an alpha scale past 1 stops at opaque";
+  EXPECT_EQ(font->textWidthPixels(2147483647, 2), 2147483647);
+  EXPECT_EQ(font->getFontToFitConsole(8000, 6000, 2147483647, 2147483647), 0);
+  EXPECT_EQ(gui::truncateToInt(-2.5f), -2);
+  EXPECT_EQ(gui::truncateToInt(1.0e20f), 2147483647);
 }
