@@ -36,17 +36,18 @@ StripBuffers& strip() {
   return buffers;
 }
 
-graphics::Texture*& outline() {
-  static graphics::Texture* texture = nullptr;
-  static bool fetched = false;
-  if (!fetched) {
-    fetched = true;
-    texture = TextureManager::getTexture(TextureManager::getHandle(GuiDrawer::kOutlineTexture));
-  }
-  return texture;
-}
-
+// The default line texture, fetched from the texture manager the first
+// time a textured line needs it and kept for the rest of the run.
+graphics::Texture* sOutline = nullptr;
 bool sOutlineFetched = false;
+
+graphics::Texture* outline() {
+  if (!sOutlineFetched) {
+    sOutlineFetched = true;
+    sOutline = TextureManager::getTexture(TextureManager::getHandle(GuiDrawer::kOutlineTexture));
+  }
+  return sOutline;
+}
 
 // Where the same side of the previous and the current segment cross; the
 // current start when they are nearly parallel.
@@ -79,7 +80,7 @@ float halfWidthUnits(float widthPixels) {
 
 }  // namespace
 
-graphics::Texture* GuiDrawer::outlineTexture() { return sOutlineFetched ? outline() : nullptr; }
+graphics::Texture* GuiDrawer::outlineTexture() { return sOutline; }
 
 void GuiDrawer::drawLines(const std::vector<math::Point>& points, Color color, bool loop, float halfWidth,
                           bool textured, graphics::Texture* texture) {
@@ -95,10 +96,7 @@ void GuiDrawer::drawLines(const std::vector<math::Point>& points, Color color, b
         "between two points... intersecting parallel lines is rather horrific.\n");
   }
   if (textured) {
-    if (texture == nullptr) {
-      sOutlineFetched = true;
-      texture = outline();
-    }
+    if (texture == nullptr) texture = outline();
     gui::cacheAndBind(texture);
   } else {
     disableGLCap(GL_TEXTURE_2D);
