@@ -10,6 +10,7 @@
 #include "app/ShellCommands.h"
 #include "app/ShellEvents.h"
 #include "consoleqv/Console.h"
+#include "graphics/GraphicsTick.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
@@ -29,15 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The per-frame handlers, deleted with the other single instances.
-class GraphicsTick : public Singleton<GraphicsTick> {
-public:
-  HandlerRegistry& registry() { return mRegistry; }
-
-private:
-  HandlerRegistry mRegistry;
-};
 
 ConsoleOpenCountdown sConsoleOpen;
 PumpCounter sPumpCounter;
@@ -186,7 +178,7 @@ void runFramePass() {
   if (measure) beginOverdrawMeasure();
   DrawFrame();
   if (measure) endOverdrawMeasure();
-  GraphicsTick::getInstance()->registry().runHandlers();
+  GraphicsTick::getInstance()->runHandlers();
   VmCodeManager::getInstance().endTick();
 }
 

@@ -25,7 +25,7 @@ void drawSkybox() {
   disableGLCap(GL_DEPTH_TEST);
   const bool wasLit = LightManager::isVertexLightingEnabled();
   LightManager::disableVertexLighting();
-  const math::Position eye(World::getInstance()->getCamera()->getPosition().point(), math::Vector::FORWARD,
+  const math::Position eye(World::getInstance()->getCamera()->point(), math::Vector::FORWARD,
                            math::Vector::UP);
   graphics::Structure& skybox = GameState::getSkybox();
   CollisionHelper::placeAt(skybox, eye);

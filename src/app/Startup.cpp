@@ -13,6 +13,7 @@
 #include "app/KeyListener.h"
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
+#include "app/ShellEngineHost.h"
 #include "app/ShellEvents.h"
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
@@ -21,6 +22,8 @@
 #include "consoleqv/Console.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
+#include "graphics/Camera.h"
+#include "graphics/Screenshot.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
 #include "sound/SoundInterface.h"
@@ -52,6 +55,16 @@ const char* const kSampleRateKey = "user/rodevedod/world/sampleRate";
 const char* const kNumChannelsKey = "user/rodevedod/world/numChannels";
 const char* const kCdAudioKey = "user/rodevedod/world/cdAudio";
 const char* const kNoCdromKey = "user/rodevedod/world/nocdrom";
+const char* const kViewAngleKey = "user/rodevedod/camera/viewangle";
+// The world camera as the game starts.
+constexpr int kDefaultViewAngle = 55;
+constexpr float kStartAspect = 1.33f;
+constexpr float kStartNearClip = 10.0f;
+constexpr float kStartFarClip = 1000.0f;
+constexpr float kStartViewportWidth = 640.0f;
+constexpr float kStartViewportHeight = 480.0f;
+constexpr float kWorldNearClip = 0.1f;
+constexpr float kWorldFarClip = 100.0f;
 const char* const kDefaultErrorLevel = "e";
 const char* const kEventMapKey = "user/event/eventmap";
 const char* const kDefaultEventMap = "text/eventmap1.map";
@@ -166,6 +179,18 @@ void loadEventMap() {
   EventDispatcher::setEventMap(GameState::getEventMap());
 }
 
+void buildWorldCamera() {
+  int viewAngle = kDefaultViewAngle;
+  util::RegEntry& entry = util::RegistryMap::lookup(kViewAngleKey);
+  if (entry.exists()) viewAngle = entry.getInt();
+  const math::Position origin(math::Point(0, 0, 0), math::Vector(1, 0, 0), math::Vector(0, 0, 1));
+  Camera camera(origin, math::Vector(0, 0, 1), static_cast<float>(viewAngle), kStartAspect, kStartNearClip,
+                kStartFarClip, kStartViewportWidth, kStartViewportHeight);
+  camera.setNearClip(kWorldNearClip);
+  camera.setFarClip(kWorldFarClip);
+  World::getInstance()->setCamera(camera);
+}
+
 bool initGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   registerDebugFlags();
@@ -173,6 +198,7 @@ bool initGame() {
   EventDispatcher::addHandler(KeyListener::getInstance(), EventDispatcher::kPriorityInput);
   SlowableClock::getInstance()->resetClocks();
   TextureManager::init();
+  buildWorldCamera();
   World::setScenarioEndHook(&returnToConsole);
   namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));
   namedFlags().set("useGLScissor", flagSetting(kUseGLScissorKey, true));
@@ -207,6 +233,7 @@ void initAudio() {
 int runGame(int argc, char** argv) {
   anchorQuitCommand();
   anchorGameCommands();
+  anchorScreenshotCommands();
   vesk_setproduct(kProductName, QV_VERSION_TEXT, kProductTitle);
   vesk_registerdefaultoptions();
   vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kArgumentOption);
@@ -220,6 +247,7 @@ int runGame(int argc, char** argv) {
   // Console scripts and the message catalogue are read through the asset
   // tree, from archives and loose files alike.
   PackedFileReader::install();
+  ShellEngineHost::install();
   installGuiHooks();
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();

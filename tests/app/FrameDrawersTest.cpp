@@ -73,11 +73,12 @@ const std::string kClearDepth = glCall("glClear", GL_DEPTH_BUFFER_BIT);
 const std::string kProjection = glCall("glMatrixMode", GL_PROJECTION);
 const std::string kModelview = glCall("glMatrixMode", GL_MODELVIEW);
 const std::string kIdentity = "glLoadIdentity()";
+// The world camera's projection.
+const std::string kPerspective = "glMultMatrixf(ptr)";
 
 }  // namespace
 
 TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
-  const int applied = World::getInstance()->getCamera()->getApplyCount();
   const long drawn = World::getInstance()->getDrawnFrames();
   const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
   const int gui = ComponentTree::getInstance()->getDrawCount();
@@ -86,9 +87,11 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   GameFrameDrawer().draw();
   // Blending is off in a new context already; the depth test is not cached.
   EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kProjection, kIdentity,
-                                                      kModelview, kIdentity, kEnableDepth}));
+                                                      kModelview, kIdentity, kProjection, kPerspective, kModelview,
+                                                      kEnableDepth}));
+  ASSERT_EQ(gl.matrices().size(), 1u);
+  EXPECT_FLOAT_EQ(gl.matrices()[0].m[11], -1.0f) << "the world camera's perspective";
   EXPECT_EQ(gl.count("glGetError"), 9);
-  EXPECT_EQ(World::getInstance()->getCamera()->getApplyCount(), applied + 1);
   EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
   EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
   EXPECT_EQ(ComponentTree::getInstance()->getDrawCount(), gui + 1);
@@ -116,7 +119,9 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
   Visible object;
   RegisterVisible(&object);
   math::Position eye(3.0f, 4.0f, 5.0f, math::Vector(0, 1, 0), math::Vector(0, 0, 1));
-  World::getInstance()->setCamera(Camera(eye));
+  Camera camera;
+  camera.setPosition(eye);
+  World::getInstance()->setCamera(camera);
   const int boxes = DrawBoundingBoxesFunctor::drawn();
   const int vectors = debugDrawingCounts().drawn;
   for (bool lit : {true, false}) {
@@ -131,7 +136,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
     GameFrameDrawer().draw();
     EXPECT_EQ(drawingCalls(),
               (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity,
-                                        kModelview, kIdentity,
+                                        kModelview, kIdentity, kProjection, kPerspective, kModelview,
                                         kDisableDepth, kEnableDepth,  // sky box
                                         kDisableDepth, kIdentity,     // bounding boxes
                                         kEnableDepth}));

@@ -46,8 +46,10 @@ TEST_F(FrameDrawing, AConsoleFrameIsDrawnCheckedThenSwapped) {
       kNoError,  // drawer start
       glCall("glMatrixMode", GL_PROJECTION), "glLoadIdentity()", glCall("glMatrixMode", GL_MODELVIEW),
       "glLoadIdentity()", glCall("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
-      kNoError, kNoError,  // around the camera
-      kNoError};           // after the console
+      kNoError,  // before the camera
+      glCall("glMatrixMode", GL_PROJECTION), "glMultMatrixf(ptr)", glCall("glMatrixMode", GL_MODELVIEW),
+      kNoError,  // after the camera
+      kNoError};  // after the console
   const std::vector<std::string> after = {
       glCall("glDisableClientState", GL_COLOR_ARRAY), kNoError,  // the end of the text flush
       kNoError,                                                   // after the queued text

@@ -12,6 +12,7 @@
 #include "util/CommandProcessor.h"
 #include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
+#include "graphics/Camera.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,31 @@ TEST_F(StartupFixture, TheEndOfAScenarioReturnsToTheConsole) {
   EventDispatcher::reset();
   Countdown::getInstance()->reset();
   World::getInstance()->unpause();
+}
+
+TEST_F(StartupFixture, TheWorldCameraStartsAtTheOriginWithTheViewAngleSetting) {
+  struct Case {
+    const char* viewAngle;
+    float fovY;
+  };
+  for (const Case& c : {Case{"", 55.0f}, Case{"70", 70.0f}}) {
+    util::RegistryMap::lookup("user/rodevedod/camera/viewangle").setString(c.viewAngle);
+    World::getInstance()->setCamera(Camera());
+    {
+      qvtest::LogCapture quiet("");
+      ASSERT_TRUE(initGame());
+    }
+    const Camera& camera = *World::getInstance()->getCamera();
+    EXPECT_EQ(camera.getFovY(), c.fovY) << c.viewAngle;
+    EXPECT_EQ(camera.getAspectRatio(), 1.33f);
+    EXPECT_EQ(camera.getNearClip(), 0.1f);
+    EXPECT_EQ(camera.getFarClip(), 100.0f);
+    EXPECT_EQ(camera.point().x, 0.0f);
+    EXPECT_EQ(camera.forward().x, 1.0f);
+    EXPECT_EQ(camera.up().z, 1.0f);
+  }
+  util::RegistryMap::lookup("user/rodevedod/camera/viewangle").setString("");
+  EventDispatcher::reset();
 }
 
 TEST_F(StartupFixture, ViewerVerifyAndOptionsWithoutTheirValue) {

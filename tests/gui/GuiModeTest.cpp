@@ -85,9 +85,12 @@ TEST_F(GuiTest, EnteringAndLeavingGuiModeSwitchesTheOverlayStateInOrder) {
   leaveGuiMode();
   EXPECT_FALSE(guiModeActive);
   EXPECT_TRUE(LightManager::isVertexLightingEnabled());
-  const std::vector<std::string> left = {
-      glCall("glMatrixMode", GL_PROJECTION), "glLoadIdentity()", glCall("glDisable", GL_BLEND),
-      glCall("glEnable", GL_DEPTH_TEST),      glCall("glMatrixMode", GL_MODELVIEW), "glPopMatrix()"};
+  // The world's camera sets its projection and leaves the model-view
+  // matrix selected, so the pop needs no glMatrixMode of its own.
+  const std::vector<std::string> left = {glCall("glMatrixMode", GL_PROJECTION), "glLoadIdentity()",
+                                         "glMultMatrixf(ptr)",                  glCall("glMatrixMode", GL_MODELVIEW),
+                                         glCall("glDisable", GL_BLEND),         glCall("glEnable", GL_DEPTH_TEST),
+                                         "glPopMatrix()"};
   EXPECT_EQ(gl.calls(), left);
   gl.clear();
   enableGLCap(GL_CULL_FACE);

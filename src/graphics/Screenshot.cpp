@@ -1,0 +1,61 @@
+#include "graphics/Screenshot.h"
+
+#include "assets/ImageData.h"
+#include "assets/PackedFile.h"
+#include "assets/Targa.h"
+#include "graphics/EngineHost.h"
+#include "graphics/GLCalls.h"
+#include "util/ErrorLog.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+const char kDefaultBase[] = "screenshot";
+const char kIdentification[] = "Quintaver Screen Shot";
+constexpr int kRGB = 3;
+}  // namespace
+
+std::string nextScreenshotName(const std::string& baseName) {
+  for (int number = 0;; ++number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    const std::string name = baseName + digits + ".tga";
+    if (!PackedFile::exists(name)) return name;
+  }
+}
+
+void takeScreenshot(const std::string& baseName) {
+  const std::string name = nextScreenshotName(baseName);
+  graphics::EngineHost& host = graphics::engineHost();
+  const int width = host.getWindowWidth();
+  const int height = host.getWindowHeight();
+  if (width <= 0 || height <= 0) {
+    ErrorLog::printError("Error writing screen shot '%s'\n", name.c_str());
+    return;
+  }
+  ImageData image;
+  image.colorDepth = kRGB;
+  image.width = width;
+  image.height = height;
+  image.data = new uint8_t[static_cast<size_t>(width) * height * kRGB];
+  image.initialized = true;
+  image.name = kIdentification;
+  // The back buffer is undefined after a swap; the front one holds the
+  // frame on screen.
+  graphics::GLCalls& gl = graphics::glCalls();
+  GLint previous = GL_BACK;
+  gl.glGetIntegerv(GL_READ_BUFFER, &previous);
+  gl.glReadBuffer(GL_FRONT);
+  gl.glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data);
+  gl.glReadBuffer(static_cast<GLenum>(previous));
+  const size_t pixels = static_cast<size_t>(width) * height;
+  for (size_t i = 0; i < pixels; ++i) std::swap(image.data[i * kRGB], image.data[i * kRGB + 2]);
+  if (Targa::writeTarga(name.c_str(), image)) {
+    host.logMessage("screenshot: " + name);
+  } else {
+    ErrorLog::printError("Error writing screen shot '%s'\n", name.c_str());
+  }
+}
+
+void takeScreenshot() { takeScreenshot(kDefaultBase); }
