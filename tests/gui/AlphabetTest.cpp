@@ -1,10 +1,14 @@
 #include "GuiFixture.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
 #include "gui/Alphabet.h"
 #include "gui/GuiMode.h"
 #include "support/LogCapture.h"
+#include "support/TargaFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -212,4 +216,30 @@ TEST_F(GuiTest, PositionsAndSizesFromLayoutsOutsideAnyScreenStayDefined) {
   EXPECT_EQ(font->getFontToFitConsole(8000, 6000, 2147483647, 2147483647), 0);
   EXPECT_EQ(gui::truncateToInt(-2.5f), -2);
   EXPECT_EQ(gui::truncateToInt(1.0e20f), 2147483647);
+}
+
+TEST_F(GuiTest, FontTexturesAreClampedAndUnfilteredWhileOtherTexturesKeepTheIdealParameters) {
+  for (const char* name : {"textures/font_small2.tga", "textures/font_medium2.tga", "textures/font_large2.tga"}) {
+    qvtest::fileTargaOfColour(name, 128, 128, {255, 255, 255, 128});
+  }
+  TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  Alphabet* font = Alphabet::getInstance();
+  EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR) << "restored";
+  EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), GL_REPEAT) << "restored";
+  graphics::Texture* small = TextureManager::getTexture(font->textureHandle(0));
+  ASSERT_NE(small, nullptr);
+  if (!small->isNotCached()) small->uncache();
+  gl.clear();
+  font->drawString("A", 0, 0, Color(8), 1.0f, 0);
+  font->drawQueued();
+  const std::vector<std::string> parameters = gl.callsNamed({"glTexParameteri"});
+  for (const std::string& expected :
+       {glCall("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP),
+        glCall("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP),
+        glCall("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST),
+        glCall("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST)}) {
+    EXPECT_NE(std::find(parameters.begin(), parameters.end(), expected), parameters.end()) << expected;
+  }
+  EXPECT_FALSE(small->isNotCached()) << "the flush uploads the font it draws with";
 }
