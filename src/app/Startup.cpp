@@ -8,6 +8,7 @@
 #include "app/GameWorldHost.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
+#include "app/GuiShellHooks.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
 #include "app/KeyListener.h"
@@ -260,6 +261,7 @@ int runGame(int argc, char** argv) {
   PackedFileReader::install();
   ShellEngineHost::install();
   GameWorldHost::installForGame();
+  installGuiHooks();
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   GameHandler::getInstance();

@@ -36,7 +36,7 @@ struct HudTest : testing::Test {
   void SetUp() override {
     registerDebugFlags();
     namedFlags().set("drawDebugHUD", true);
-    display.setSize(640, 480, 16);
+    display.setSize(800, 600, 16);
     // No slow-motion line unless a test makes the clock fall behind.
     SlowableClock::getInstance()->resetClocks();
   }
@@ -59,24 +59,25 @@ HudStringFunctor line(const std::string& text) { return HudStringFunctor(text, C
 
 TEST_F(HudTest, SlotsFillTheLeftColumnFromTheTopBeforeTheRightColumn) {
   DebugHud hud;
-  // 640 by 480 with 16-pixel large cells: rows 18 pixels apart from y = 2
-  // down to 452, one left and one right slot each.
-  EXPECT_EQ(hud.getRowStep(), 18);
-  EXPECT_EQ(hud.freeSlotCount(), 52u);
-  for (int i = 0; i < 26; ++i) ASSERT_NE(hud.addAutoItem(line("left " + std::to_string(i)), Color(3)), nullptr);
+  // 800 by 600 with 15-pixel large cells: rows 17 pixels apart from y = 2
+  // down to 580, one left and one right slot each.
+  EXPECT_EQ(hud.getRowStep(), 17);
+  EXPECT_EQ(hud.freeSlotCount(), 70u);
+  for (int i = 0; i < 35; ++i) ASSERT_NE(hud.addAutoItem(line("left " + std::to_string(i)), Color(3)), nullptr);
   hud.addAutoItem(line("abc"), Color(3));
   const std::vector<Alphabet::QueuedString> lines = drawn(hud);
-  ASSERT_EQ(lines.size(), 27u);
-  for (int i : {0, 1, 2, 25}) {
+  ASSERT_EQ(lines.size(), 36u);
+  for (int i : {0, 1, 2, 34}) {
     EXPECT_EQ(lines[i].x, 10);
-    EXPECT_EQ(lines[i].y, 2 + 18 * i);
+    EXPECT_EQ(lines[i].y, 2 + 17 * i);
   }
-  // Right-aligned to x = 630: three large 10-pixel characters start at 600.
-  EXPECT_EQ(lines[26].text, "abc");
-  EXPECT_EQ(lines[26].x, 600);
-  EXPECT_EQ(lines[26].y, 2);
-  EXPECT_EQ(lines[26].size, 2);
-  EXPECT_EQ(lines[26].color, Color(3));
+  // Right-aligned to x = 790: three large characters (a 12-pixel cell and
+  // two 9-pixel advances) start at 760.
+  EXPECT_EQ(lines[35].text, "abc");
+  EXPECT_EQ(lines[35].x, 760);
+  EXPECT_EQ(lines[35].y, 2);
+  EXPECT_EQ(lines[35].size, 2);
+  EXPECT_EQ(lines[35].color, Color(3));
 }
 
 TEST_F(HudTest, ARemovedLineGivesItsSlotBackAndAFullHudRefusesNewLines) {
@@ -111,14 +112,14 @@ TEST_F(HudTest, LinesShowOnlyWithTheFlagAndMoreThanOneLineButAreAskedEveryFrame)
 
 TEST_F(HudTest, TextGetsTheLargestFontItFitsAndIsCutToTheSmallLineOtherwise) {
   DebugHud hud;
-  // Half the width less the margin, 310 pixels: 51 small, 38 medium, 31 large.
+  // Half the width less the margin, 390 pixels: 64 small, 55 medium, 43 large.
   struct Case {
     size_t length;
     int size;
     size_t kept;
   };
-  for (const Case& c : {Case{31, 2, 31}, Case{32, 1, 32}, Case{38, 1, 38}, Case{39, 0, 39}, Case{51, 0, 51},
-                        Case{60, 0, 51}, Case{0, 2, 0}}) {
+  for (const Case& c : {Case{43, 2, 43}, Case{44, 1, 44}, Case{55, 1, 55}, Case{56, 0, 56}, Case{64, 0, 64},
+                        Case{70, 0, 64}, Case{0, 2, 0}}) {
     std::string text(c.length, 'x');
     EXPECT_EQ(hud.fitText(text), c.size) << c.length;
     EXPECT_EQ(text.size(), c.kept) << c.length;

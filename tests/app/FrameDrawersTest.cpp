@@ -176,7 +176,14 @@ TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
     gl.clear();
     ConsoleFrameDrawer().draw();
     EXPECT_EQ(gl.callsNamed({"glClear"}), (std::vector<std::string>{kClearAll})) << sky;
-    EXPECT_EQ(gl.callsNamed({"glEnable", "glDisable"}), (std::vector<std::string>{})) << sky;
+    // Only the text flush switches state: blending on and depth testing off
+    // while the glyphs are drawn (culling is off already), and back.
+    EXPECT_EQ(gl.callsNamed({"glEnable", "glDisable"}),
+              (std::vector<std::string>{glCall("glEnable", GL_BLEND), glCall("glDisable", GL_DEPTH_TEST),
+                                        glCall("glEnable", GL_DEPTH_TEST), glCall("glEnable", GL_CULL_FACE),
+                                        glCall("glDisable", GL_BLEND)}))
+        << sky;
+    disableGLCap(GL_CULL_FACE);
   }
   EXPECT_EQ(Console::getInstance()->getFrames(), consoleFrames + 2);
 }

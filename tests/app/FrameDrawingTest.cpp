@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using FrameDrawing = DrawingTest;
@@ -40,17 +42,26 @@ TEST_F(FrameDrawing, AConsoleFrameIsDrawnCheckedThenSwapped) {
   GameState::setMode(GameState::kInConsole);
   gl.clear();
   DrawFrame();
-  const std::vector<std::string> expected = {
+  const std::vector<std::string> before = {
       kNoError,  // drawer start
       glCall("glMatrixMode", GL_PROJECTION), "glLoadIdentity()", glCall("glMatrixMode", GL_MODELVIEW),
       "glLoadIdentity()", glCall("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
       kNoError,  // before the camera
       glCall("glMatrixMode", GL_PROJECTION), "glMultMatrixf(ptr)", glCall("glMatrixMode", GL_MODELVIEW),
       kNoError,  // after the camera
-      kNoError,            // after the console
-      kNoError,            // after the queued text
+      kNoError};  // after the console
+  const std::vector<std::string> after = {
+      glCall("glDisableClientState", GL_COLOR_ARRAY), kNoError,  // the end of the text flush
+      kNoError,                                                   // after the queued text
       kNoError, "swap", kNoError};
-  EXPECT_EQ(gl.calls(), expected);
+  const std::vector<std::string>& calls = gl.calls();
+  ASSERT_GT(calls.size(), before.size() + after.size());
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + before.size()), before);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - after.size(), calls.end()), after);
+  // Between them the text flush, in window pixels.
+  EXPECT_EQ(calls[before.size()], glCall("glEnable", GL_BLEND));
+  EXPECT_EQ(gl.count("glOrtho"), 1);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), glCall("glOrtho", 0.0, 800.0, 600.0, 0.0, -1.0, 1.0)), calls.end());
 }
 
 TEST_F(FrameDrawing, OneCheckReportsOneQueuedErrorAndOnlyWhileErrorsAreLogged) {

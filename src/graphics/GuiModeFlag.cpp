@@ -1,0 +1,3 @@
+#include "graphics/GuiModeFlag.h"
+
+bool guiModeActive = false;
