@@ -105,7 +105,7 @@ void updateSoundListener() {
   SoundInterface* sound = SoundInterface::getInstance();
   WorldSoundFunctor objectPositions;
   sound->setPositionFunctor(objectPositions);
-  sound->updateListener(World::getInstance()->getCamera()->getPosition());
+  sound->updateListener(*World::getInstance()->getCamera());
 }
 
 bool ConsoleOpenCountdown::tick() {

@@ -41,12 +41,13 @@ TEST(SoundSteps, EachFrameMovesObjectSoundsAndTheListenerToTheCamera) {
   ASSERT_TRUE(qvtest::writeFile(std::string(vesk_getprefsdir()) + "/frame-beep.wav", beep));
   const int id = sound.loadSound("frame-beep.wav");
   ASSERT_NE(id, 0);
-  Visible object;
-  object.setPosition(math::Position(math::Point(1, 2, 3), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
-  const int objectID = RegisterVisible(&object);
+  // The pool owns what it holds: DeleteObject below frees the object.
+  Visible* object = new Visible;
+  object->setPosition(math::Position(math::Point(1, 2, 3), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+  const int objectID = RegisterVisible(object);
   ASSERT_TRUE(sound.attachSoundToObject(id, objectID));
   Camera* camera = World::getInstance()->getCamera();
-  const math::Position savedCamera = camera->getPosition();
+  const math::Position savedCamera = *camera;
   camera->setPosition(math::Position(math::Point(5, 6, 7), math::Vector(0, 1, 0), math::Vector(0, 0, 1)));
 
   updateSoundListener();
@@ -56,7 +57,7 @@ TEST(SoundSteps, EachFrameMovesObjectSoundsAndTheListenerToTheCamera) {
   EXPECT_EQ(listener(AL_ORIENTATION, 6), (std::vector<float>{0, 1, 0, 0, 0, 1}));
 
   // The object is gone: its sound is let go with one warning.
-  UnregisterVisible(objectID);
+  ASSERT_TRUE(DeleteObject(objectID));
   qvtest::LogCapture log("w");
   updateSoundListener();
   updateSoundListener();

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "util/linux/vesk_paths.h"
+#include "world/ObjectPool.h"
 #include "world/Visible.h"
 
 #include <gtest/gtest.h>
@@ -187,11 +188,12 @@ TEST_F(OpenALNull, AttachingMakesASoundThreeDimensional) {
 
 TEST_F(OpenALNull, SoundOfADeletedObjectStopsOnceWithOneWarning) {
   OpenALScope sound;
-  Visible object;
+  // The pool owns what it holds: DeleteObject below frees the object.
+  Visible* object = new Visible;
   math::Position where;
   where.setPoint(math::Point(3, 4, 5));
-  object.setPosition(where);
-  const int objectID = RegisterVisible(&object);
+  object->setPosition(where);
+  const int objectID = RegisterVisible(object);
   const int id = sound->loadSound(prefsTone("hum.wav", 2.0).c_str());
   ASSERT_TRUE(sound->attachSoundToObject(id, objectID));
   ASSERT_TRUE(sound->playSound(id));
@@ -202,7 +204,7 @@ TEST_F(OpenALNull, SoundOfADeletedObjectStopsOnceWithOneWarning) {
   EXPECT_EQ(*sound->getProperties(id).getPosition(), math::Point(3, 4, 5));
   EXPECT_TRUE(sound->isSoundPlaying(id));
 
-  UnregisterVisible(objectID);
+  ASSERT_TRUE(DeleteObject(objectID));
   EXPECT_TRUE(sound->setPositionFunctor(world));
   EXPECT_TRUE(sound->setPositionFunctor(world));
   EXPECT_EQ(log.text(), "Warn: WorldSoundFunctor::getObjectPosition(): Couldn't get visible from object id (" +
