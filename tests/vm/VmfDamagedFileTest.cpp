@@ -46,7 +46,7 @@ protected:
       EXPECT_EQ(cls.pendingBegin(), cls.pendingEnd());
       for (int i = 0; i < cls.getMethods().count(); ++i) {
         const VmCodeAddress& address = cls.getMethods().at(i).getCodeAddress();
-        if (address.code.get() == &code) {
+        if (address.code == &code) {
           EXPECT_LE(static_cast<size_t>(address.offset), code.getCodeBytes().size());
         }
       }
