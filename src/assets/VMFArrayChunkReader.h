@@ -2,8 +2,8 @@
 #define QV_ASSETS_VMFARRAYCHUNKREADER_H
 
 #include "assets/ChuffField.h"
-#include "util/ErrorLog.h"
 #include "assets/VMFChunkReader.h"
+#include "util/ErrorLog.h"
 
 #include <cstdint>
 #include <sstream>

@@ -1,8 +1,8 @@
 #ifndef QV_VM_CLASSREADER_H
 #define QV_VM_CLASSREADER_H
 
-#include "vm/CurrentClassInfo.h"
 #include "assets/VMFClassReader.h"
+#include "vm/CurrentClassInfo.h"
 
 class FixIDsMap;
 class VmClass;

@@ -1,8 +1,8 @@
 #ifndef QV_VM_DEFINEDMETHODREADER_H
 #define QV_VM_DEFINEDMETHODREADER_H
 
-#include "vm/CurrentClassInfo.h"
 #include "assets/VMFDefinedMethodReader.h"
+#include "vm/CurrentClassInfo.h"
 
 class VmCode;
 

@@ -1,7 +1,7 @@
 #include "vm/StoreIDStringInto.h"
 
-#include "util/NameTable.h"
 #include "assets/VMFChunkReader.h"
+#include "util/NameTable.h"
 
 StoreIDStringInto::~StoreIDStringInto() = default;
 
