@@ -202,6 +202,8 @@ private:
   // Ends a native call the interpreter could not finish; the machine is
   // idle again and the call answers EXIT_ABORT.
   int32_t abortCall(const std::string& className, const std::string& why);
+  // The fields of a new object start as 0, 0.0 and "".
+  void clearFields(const VmClass& cls, VmData& object);
   void printCallStack(std::ostream& out) const;
 
   // Destroyed in the reverse order: the heap first, the code last.

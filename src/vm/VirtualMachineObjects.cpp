@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -200,25 +199,32 @@ VmClassID VirtualMachine::allocateAndClearObject(const std::string& className) {
 bool VirtualMachine::allocateObject(VmClassID classID) {
   const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
   if (cls == nullptr) return false;
-  const NameTable<VmField>& fields = cls->getFields();
-  const int32_t count = fields.count();
+  const int32_t count = cls->getFields().count();
+  // The count comes from a class file: one the heap can never hold is
+  // refused before anything is taken from it.
   if (count >= mHeap.getItemCount()) {
     logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + std::to_string(count) +
              " fields are more than the heap holds");
     return false;
   }
-  std::optional<VmData> made;
   try {
-    made.emplace(*this, VmType(classID), count);
+    VmData object(*this, VmType(classID), count);
+    clearFields(*cls, object);
+    mStackOps.push(object);
   } catch (const PlumtrexException& error) {
+    // A full heap or operand stack.
     logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + error.getMessage());
     return false;
   }
-  VmData& object = *made;
+  return true;
+}
+
+void VirtualMachine::clearFields(const VmClass& cls, VmData& object) {
+  const NameTable<VmField>& fields = cls.getFields();
   const bool tracing = ErrorLog::isEnabled('N');
   if (tracing) ErrorLog::printString("Allocated new " + object.toString());
-  for (int32_t i = 0; i < count; ++i) {
-    const VmType type = cls->getFieldType(i);
+  for (int32_t i = 0; i < fields.count(); ++i) {
+    const VmType type = cls.getFieldType(i);
     if (tracing) {
       ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
     }
@@ -230,8 +236,6 @@ bool VirtualMachine::allocateObject(VmClassID classID) {
       object[i].setString(*this, "");
     }
   }
-  mStackOps.push(object);
-  return true;
 }
 
 VmData VirtualMachine::getNamedData(uint16_t index, const std::string& className, const std::string& name) {
