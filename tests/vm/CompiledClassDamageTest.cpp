@@ -68,11 +68,11 @@ protected:
 };
 
 // One random change of the file: a few bytes set anew, a cut, or a run of
-// its bytes copied over another place.
+// its bytes copied over another place or spliced in there.
 std::string damage(const std::string& whole, std::mt19937& random) {
   std::string bytes = whole;
   auto anywhere = [&](size_t end) { return std::uniform_int_distribution<size_t>(0, end - 1)(random); };
-  switch (random() % 3) {
+  switch (random() % 4) {
     case 0: {
       const int changes = 1 + static_cast<int>(random() % 4);
       for (int i = 0; i < changes; ++i) bytes[anywhere(bytes.size())] = static_cast<char>(random() & 0xFF);
@@ -81,14 +81,15 @@ std::string damage(const std::string& whole, std::mt19937& random) {
     case 1:
       bytes.resize(anywhere(bytes.size()));
       break;
-    default: {
-      const size_t from = anywhere(bytes.size());
+    case 2: {
+      const std::string run = whole.substr(anywhere(whole.size()), 1 + random() % 24);
       const size_t to = anywhere(bytes.size());
-      const size_t length = 1 + random() % 24;
-      const std::string run = whole.substr(from, length);
       bytes.replace(to, std::min(run.size(), bytes.size() - to), run);
       break;
     }
+    default:
+      bytes.insert(anywhere(bytes.size()), whole.substr(anywhere(whole.size()), 1 + random() % 24));
+      break;
   }
   return bytes;
 }
@@ -128,7 +129,8 @@ TEST_F(CompiledClassDamage, DamagedCopiesAreRefusedOrRunWithoutEndingTheProgram)
       ADD_FAILURE() << "copy " << copy << ": an exception of another kind";
     }
   }
-  // Some damage falls where it changes nothing that matters.
-  EXPECT_GT(loaded, 0);
+  // Much damage falls where the loader cannot see it (in code, constants
+  // and names), so a good share of the copies is called into.
+  EXPECT_GT(loaded, kCopies / 20);
   EXPECT_LT(loaded, kCopies);
 }
