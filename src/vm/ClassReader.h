@@ -1,8 +1,8 @@
 #ifndef QV_VM_CLASSREADER_H
 #define QV_VM_CLASSREADER_H
 
+#include "assets/VMFClassReader.h"
 #include "vm/CurrentClassInfo.h"
-#include "vm/VMFClassReader.h"
 
 class FixIDsMap;
 class VmClass;

@@ -1,8 +1,8 @@
 #ifndef QV_VM_DEFINEDMETHODREADER_H
 #define QV_VM_DEFINEDMETHODREADER_H
 
+#include "assets/VMFDefinedMethodReader.h"
 #include "vm/CurrentClassInfo.h"
-#include "vm/VMFDefinedMethodReader.h"
 
 class VmCode;
 

@@ -1,8 +1,8 @@
 #ifndef QV_VM_PATCHTABLEREADER_H
 #define QV_VM_PATCHTABLEREADER_H
 
+#include "assets/VMFChunkReader.h"
 #include "vm/LoaderPatchTable.h"
-#include "vm/VMFChunkReader.h"
 
 #include <cstddef>
 #include <string>

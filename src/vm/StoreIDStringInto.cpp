@@ -1,7 +1,7 @@
 #include "vm/StoreIDStringInto.h"
 
+#include "assets/VMFChunkReader.h"
 #include "util/NameTable.h"
-#include "vm/VMFChunkReader.h"
 
 StoreIDStringInto::~StoreIDStringInto() = default;
 

@@ -3,6 +3,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
+#include "util/PlumtrexException.h"
 #include "util/RegistryMap.h"
 #include "util/StringUtil.h"
 #include "vm/ICEsub.h"
@@ -11,6 +12,7 @@
 #include "vm/VmCodeManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -71,12 +73,20 @@ bool VirtualMachine::instantiateLoadedClass(VmClass& cls, const std::string& ini
   if (record.exists() && sameNameIgnoringCase(record.getString(), className)) mRecord = true;
 
   bool made = false;
-  if (initArgs.empty()) {
-    made = newObject(className);
-  } else if (initArgs.find(kInitArgumentSeparator) == std::string::npos) {
-    made = initWithSystemObject(className, initArgs);
-  } else {
-    made = initWithAnySystemObject(className, initArgs);
+  try {
+    if (initArgs.empty()) {
+      made = newObject(className);
+    } else if (initArgs.find(kInitArgumentSeparator) == std::string::npos) {
+      made = initWithSystemObject(className, initArgs);
+    } else {
+      made = initWithAnySystemObject(className, initArgs);
+    }
+  } catch (const PlumtrexException& error) {
+    logError("VirtualMachine::instantiateLoadedClass(" + className + "): " + error.getMessage());
+  } catch (const std::exception& error) {
+    logError("VirtualMachine::instantiateLoadedClass(" + className + "): " + error.what());
+  } catch (const nametableError&) {
+    logError("VirtualMachine::instantiateLoadedClass(" + className + "): a name the class lacks");
   }
   // The new object is the value pushed first; whatever init may have left
   // above it is dropped with it.
@@ -189,13 +199,32 @@ VmClassID VirtualMachine::allocateAndClearObject(const std::string& className) {
 bool VirtualMachine::allocateObject(VmClassID classID) {
   const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
   if (cls == nullptr) return false;
-  const NameTable<VmField>& fields = cls->getFields();
-  const int32_t count = fields.count();
-  VmData object(*this, VmType(classID), count);
+  const int32_t count = cls->getFields().count();
+  // The count comes from a class file: one the heap can never hold is
+  // refused before anything is taken from it.
+  if (count >= mHeap.getItemCount()) {
+    logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + std::to_string(count) +
+             " fields are more than the heap holds");
+    return false;
+  }
+  try {
+    VmData object(*this, VmType(classID), count);
+    clearFields(*cls, object);
+    mStackOps.push(object);
+  } catch (const PlumtrexException& error) {
+    // A full heap or operand stack.
+    logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + error.getMessage());
+    return false;
+  }
+  return true;
+}
+
+void VirtualMachine::clearFields(const VmClass& cls, VmData& object) {
+  const NameTable<VmField>& fields = cls.getFields();
   const bool tracing = ErrorLog::isEnabled('N');
   if (tracing) ErrorLog::printString("Allocated new " + object.toString());
-  for (int32_t i = 0; i < count; ++i) {
-    const VmType type = cls->getFieldType(i);
+  for (int32_t i = 0; i < fields.count(); ++i) {
+    const VmType type = cls.getFieldType(i);
     if (tracing) {
       ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
     }
@@ -207,8 +236,6 @@ bool VirtualMachine::allocateObject(VmClassID classID) {
       object[i].setString(*this, "");
     }
   }
-  mStackOps.push(object);
-  return true;
 }
 
 VmData VirtualMachine::getNamedData(uint16_t index, const std::string& className, const std::string& name) {

@@ -20,8 +20,8 @@
 // Everything loaded from one compiled ICE file (.vmf): the classes it
 // defines, the table of every class it refers to, the byte code of their
 // methods and the constants the byte code uses. Reference counted: the code
-// manager, machines, methods and other codes hold it, and it goes with the
-// last of them, its classes with it.
+// manager, machines (and their call frames) and other codes hold it, and it
+// goes with the last of them, its classes with it. Its methods only name it.
 class VmCode : public VmCodeBase {
 public:
   using ClassList = std::list<VmClass>;

@@ -100,7 +100,8 @@ TEST(Suspend, AssertMacroPassesTheConditionText) {
   QV_ASSERT(x == 0);
   ASSERT_EQ(hooks.count(), 1u);
   EXPECT_EQ(hooks.assertions()[0].condition, "x == 1");
-  EXPECT_NE(hooks.assertions()[0].file.find("TraceBackTest.cpp"), std::string::npos);
+  // Named within the source tree, whatever folder the build ran in.
+  EXPECT_EQ(hooks.assertions()[0].file, "tests/util/TraceBackTest.cpp");
 }
 
 TEST(PlumtrexException, MessageNamesThePlace) {

@@ -139,6 +139,22 @@ TEST_F(Instantiation, AFailedInstantiationLeavesAFreshMachineUninstantiated) {
   VirtualMachine::destroyByID(freshID);
 }
 
+TEST_F(Instantiation, AFullHeapFailsTheLoadWithoutAnException) {
+  loadCalc();
+  const int16_t fullID = VirtualMachine::create();
+  VirtualMachine* full = VirtualMachine::findByID(fullID);
+  // Everything but a few items is taken, as a long game may leave it.
+  const VmData hog(*full, VmType(VMARRAY), VmHeap::kMachineItems - 1);
+  qvtest::LogCapture log("e");
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = full->loadClass("Calc"));
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(log.contains("VirtualMachine::allocateObject(Calc): ")) << log.text();
+  EXPECT_TRUE(full->getName().empty());
+  EXPECT_TRUE(full->getStackOps().isEmpty());
+  VirtualMachine::destroyByID(fullID);
+}
+
 TEST_F(Instantiation, AClassWithoutInitNeedsNoArguments) {
   loadCalc();
   ASSERT_TRUE(instantiate("Layout", ""));
