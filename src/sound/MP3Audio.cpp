@@ -1,6 +1,7 @@
 #include "sound/MP3Audio.h"
 
 #include "sound/OpenAL.h"
+#include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
 #include "util/StringUtil.h"
 
@@ -42,10 +43,12 @@ bool MP3Audio::playTrack(int track, bool loop) {
   if (!mInitialized || track == 0) return false;
   // The back end ends the music that played before it opens the new file,
   // so a track that cannot start leaves nothing playing.
-  if (!OpenAL::startMusic(getTrackName(track).c_str(), loop)) {
+  const std::string name = getTrackName(track);
+  if (!OpenAL::startMusic(name.c_str(), loop)) {
     mPlaying = false;
     return false;
   }
+  ErrorLog::printInfo("MP3Audio::playTrack(%d): playing %s%s\n", track, name.c_str(), loop ? " in a loop" : "");
   if (loop) mCurrentTrack = track;
   mPlaying = true;
   return true;

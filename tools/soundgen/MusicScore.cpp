@@ -112,7 +112,7 @@ bool MusicScore::parse(const std::string& text, std::string& error) {
     return false;
   }
   for (const Voice& v : voices) {
-    if (v.patternBeats <= 0.0) {
+    if (v.notes.empty()) {
       error = "a voice without notes";
       return false;
     }
