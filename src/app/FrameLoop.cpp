@@ -192,7 +192,7 @@ void runFrameLoop() {
 void WinClose() {
   World::Free();
   Console::destroyInstance();
-  if (GameState::getCDAudioVolume() != 0.0f) CDAudio::getInstance()->close();
+  if (GameState::getCDAudioVolume() != 0.0f) CDAudio::getInstance()->shutdown();
   // Whatever the music volume, so that the sound library's mixing thread
   // does not run on through exit.
   SoundInterface::getInstance()->shutdown();

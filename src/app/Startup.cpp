@@ -29,6 +29,7 @@
 #include "graphics/Screenshot.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
+#include "sound/CDManager.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "system/SystemObject.h"
@@ -223,6 +224,7 @@ int audioChannelCount() { return positiveSetting(kNumChannelsKey, kDefaultChanne
 
 void initAudio() {
   QueuedSoundList::setSoundEnabledSource(&GameState::isSoundEnabled);
+  CDManager::setMusicVolumeSource(&GameState::getCDAudioVolume);
   if (SoundInterface::getInstance()->init(audioChannelCount(), audioSampleRate())) {
     GameState::setSoundEnabled(true);
     GameState::createSoundFX(kSoundMap);
@@ -237,8 +239,9 @@ void initAudio() {
   GameState::setCDAudioVolume(volume);
   if (volume == 0.0f) return;
   CDAudio* music = CDAudio::getInstance();
-  music->open(0);
-  if (!music->hasDisc()) ErrorLog::printError("CD not found in the audio drive; no music will be played.\n");
+  music->init(0);
+  if (!music->isAvailable()) ErrorLog::printError("CD not found in the audio drive; no music will be played.\n");
+  CDManager::getInstance()->playOpeningTrack();
 }
 
 int runGame(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "FakeDisplay.h"
 #include "app/Activation.h"
 #include "app/GameState.h"
-#include "sound/CDAudio.h"
+#include "RecordingMusicPlayer.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@ struct ActivationFixture : testing::Test {
   void SetUp() override { GameState::reset(); }
   void TearDown() override { GameState::reset(); }
   FakeDisplay display;
+  RecordingMusicPlayer music;
 };
 
 }  // namespace
@@ -41,7 +42,7 @@ TEST_F(ActivationFixture, TheActivationTable) {
     GameState::setActive(c.active);
     display.setActivateLocked(c.activateLocked);
     display.setDeactivateLocked(c.deactivateLocked);
-    const int musicBefore = CDAudio::getInstance()->pauses() + CDAudio::getInstance()->resumes();
+    music.calls.clear();
     qvtest::LogCapture log("V");
     if (c.activate) {
       Activate();
@@ -51,7 +52,8 @@ TEST_F(ActivationFixture, TheActivationTable) {
     EXPECT_EQ(GameState::isActive(), c.activeAfter);
     EXPECT_EQ(display.isActivateLocked(), c.activateLockedAfter);
     EXPECT_EQ(display.isDeactivateLocked(), c.deactivateLocked) << "the deactivate lock only holds during Deactivate";
-    EXPECT_EQ(CDAudio::getInstance()->pauses() + CDAudio::getInstance()->resumes() - musicBefore, c.musicChanges);
+    const std::vector<std::string> musicCalls{c.activate ? "resume" : "pause"};
+    EXPECT_EQ(music.calls, c.musicChanges ? musicCalls : std::vector<std::string>{});
     std::vector<std::string> lines = log.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], c.activate ? "Activate" : "Deactivate");
@@ -63,8 +65,6 @@ TEST_F(ActivationFixture, TheActivationTable) {
 }
 
 TEST_F(ActivationFixture, IconifyThenRestoreAndANewWindowClearsTheLock) {
-  const int pauses = CDAudio::getInstance()->pauses();
-  const int resumes = CDAudio::getInstance()->resumes();
   Deactivate();
   EXPECT_FALSE(GameState::isActive());
   EXPECT_EQ(display.deactivations, 1);
@@ -72,8 +72,7 @@ TEST_F(ActivationFixture, IconifyThenRestoreAndANewWindowClearsTheLock) {
   Activate();
   EXPECT_TRUE(GameState::isActive());
   EXPECT_EQ(display.activations, 1);
-  EXPECT_EQ(CDAudio::getInstance()->pauses(), pauses + 1);
-  EXPECT_EQ(CDAudio::getInstance()->resumes(), resumes + 1);
+  EXPECT_EQ(music.calls, (std::vector<std::string>{"pause", "resume"}));
 
   // Cleared by something other than Deactivate: refused until a window is made.
   GameState::setActive(false);

@@ -2,7 +2,7 @@
 #include "app/GameCommands.h"
 #include "app/GameHandler.h"
 #include "app/QuitCommand.h"
-#include "sound/CDAudio.h"
+#include "RecordingMusicPlayer.h"
 #include "util/ConsoleCommand.h"
 #include "util/StringUtil.h"
 
@@ -31,6 +31,8 @@ protected:
     tokenize(line, " ", words);
     return ConsoleCommand::execute(words[0], words);
   }
+
+  RecordingMusicPlayer music;
 };
 
 }  // namespace
@@ -49,12 +51,11 @@ TEST_F(GameCommandsTest, AWrongWordCountAnswersTheUsageAndDoesNothing) {
       {"toggledebugvectors 1", "ToggleDebugVectors - Toggles drawing of debug vectors in game mode.\n"},
       {"playtrack 1 2", "PlayTrack - Starts playing a CD track.\n"},
   };
-  const int lastTrack = CDAudio::getInstance()->lastTrack();
   for (const Case& c : cases) EXPECT_EQ(run(c.line), c.usage) << c.line;
   EXPECT_FALSE(world()->isPaused());
   EXPECT_FALSE(GameState::getDrawBoundingBoxes());
   EXPECT_FALSE(GameState::getDrawDebugVectors());
-  EXPECT_EQ(CDAudio::getInstance()->lastTrack(), lastTrack);
+  EXPECT_TRUE(music.calls.empty());
 
   for (const char* word : {"togglepause", "drawboundingboxes", "toggleboundingboxes", "playtrack", "quit"}) {
     EXPECT_TRUE(ConsoleCommand::find(word)->showInHelp()) << word;
@@ -84,10 +85,9 @@ TEST_F(GameCommandsTest, DebugDrawingSwitches) {
 
 TEST_F(GameCommandsTest, PlaytrackPlaysTheTrackOnRepeat) {
   EXPECT_EQ(run("playtrack 5"), "Playing track...");
-  EXPECT_EQ(CDAudio::getInstance()->lastTrack(), 5);
-  EXPECT_TRUE(CDAudio::getInstance()->repeats());
   run("playtrack five");
-  EXPECT_EQ(CDAudio::getInstance()->lastTrack(), 0);
+  run("playtrack -3");
+  EXPECT_EQ(music.calls, (std::vector<std::string>{"play 5 loop", "play 0 loop", "play -3 loop"}));
 }
 
 TEST_F(GameCommandsTest, TogglepauseActsBeforeItReturns) {

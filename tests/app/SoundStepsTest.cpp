@@ -1,5 +1,6 @@
 #include "app/FrameLoop.h"
 #include "app/GameState.h"
+#include "RecordingMusicPlayer.h"
 #include "support/ChildProcess.h"
 #include "sound/OpenAL.h"
 #include "support/LogCapture.h"
@@ -70,18 +71,24 @@ TEST(SoundSteps, EachFrameMovesObjectSoundsAndTheListenerToTheCamera) {
 }
 
 TEST(SoundSteps, TheEndOfTheProgramShutsSoundDownEvenWithoutMusic) {
-  const qvtest::ChildResult child = qvtest::runInChild([] {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    OpenAL sound;
-    SoundInterface::replaceInstance(&sound);
-    if (!sound.init(16, 22050)) return 10;
-    GameState::setCDAudioVolume(0.0f);
-    if (OpenAL::getMasterGain() != 1.0f) return 11;
-    WinClose();
-    // The library is closed: nothing is current any more.
-    if (OpenAL::getMasterGain() != 0.0f) return 12;
-    return 0;
-  });
-  ASSERT_TRUE(child.exited) << child.err;
-  EXPECT_EQ(child.status, 0) << child.err;
+  for (float volume : {0.0f, 1.0f}) {
+    const qvtest::ChildResult child = qvtest::runInChild([volume] {
+      setenv("ALSOFT_DRIVERS", "null", 1);
+      OpenAL sound;
+      SoundInterface::replaceInstance(&sound);
+      RecordingMusicPlayer music;
+      if (!sound.init(16, 22050)) return 10;
+      GameState::setCDAudioVolume(volume);
+      if (OpenAL::getMasterGain() != 1.0f) return 11;
+      WinClose();
+      // The library is closed: nothing is current any more.
+      if (OpenAL::getMasterGain() != 0.0f) return 12;
+      // The music player closes only when there is music.
+      const std::vector<std::string> expected = volume != 0.0f ? std::vector<std::string>{"shutdown"}
+                                                               : std::vector<std::string>{};
+      return music.calls == expected ? 0 : 13;
+    });
+    ASSERT_TRUE(child.exited) << child.err;
+    EXPECT_EQ(child.status, 0) << "music volume " << volume << ": " << child.err;
+  }
 }

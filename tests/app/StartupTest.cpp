@@ -7,6 +7,8 @@
 #include "app/Countdown.h"
 #include "event/EventDispatcher.h"
 #include "GameFiles.h"
+#include "RecordingMusicPlayer.h"
+#include "sound/CDManager.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "system/SystemObject.h"
@@ -19,11 +21,13 @@
 #include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
 #include "graphics/Camera.h"
+#include "util/StringUtil.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -206,17 +210,24 @@ TEST(StartupAudio, ChannelsAndRateFallBackForZeroOrBelow) {
   }
 }
 
-TEST(StartupAudio, NoCdromSilencesTheMusicWithoutAMessage) {
-  qvtest::ConfigScope scope;
-  util::RegistryMap::lookup("user/rodevedod/world/nocdrom").setString("1");
-  // The sound event map and its one sound: a file of four silent samples.
+// The sound event map start-up reads, and its one sound: a file of four
+// silent samples.
+void fileStartupSounds() {
   qvtest::fileGameFile("sounds/sounds.map", "' start-up's map\nOpenConsole = play startup-beep.wav, 50\n");
   std::string beep("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\x08\0\0\0", 44);
   beep += std::string(8, '\0');
   ASSERT_TRUE(qvtest::writeFile(std::string(vesk_getprefsdir()) + "/startup-beep.wav", beep));
+}
+
+TEST(StartupAudio, NoCdromSilencesTheMusicWithoutAMessage) {
+  qvtest::ConfigScope scope;
+  util::RegistryMap::lookup("user/rodevedod/world/nocdrom").setString("1");
+  fileStartupSounds();
+  RecordingMusicPlayer music;
   qvtest::LogCapture log("e");
   initAudio();
   EXPECT_EQ(GameState::getCDAudioVolume(), 0.0f);
+  EXPECT_TRUE(music.calls.empty()) << "no music player step without music";
   EXPECT_TRUE(GameState::isSoundEnabled());
   EXPECT_EQ(log.text(), "");
   // The queued world sounds now know that sound is on.
@@ -224,4 +235,36 @@ TEST(StartupAudio, NoCdromSilencesTheMusicWithoutAMessage) {
   GameState::reset();
   EXPECT_FALSE(QueuedSoundList::getInstance()->playQueuedSound("startup-beep.wav"));
   SoundInterface::getInstance()->shutdown();
+}
+
+TEST(StartupAudio, MusicStartsWithTheOpeningTrack) {
+  struct Case {
+    bool available;
+    const char* openingTrack;
+    const char* played;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {true, nullptr, "play 2 loop", ""},
+      {true, "4.7", "play 4 loop", ""},
+      {false, nullptr, "play 2 loop", "CD not found in the audio drive; no music will be played.\n"},
+  };
+  for (const Case& c : cases) {
+    // A fresh process: the music manager is made once per process.
+    const qvtest::ChildResult child = qvtest::runInChild([&] {
+      qvtest::ConfigScope scope;
+      if (c.openingTrack) util::RegistryMap::lookup("user/audio/openingTrack").setString(c.openingTrack);
+      fileStartupSounds();
+      RecordingMusicPlayer music;
+      music.available = c.available;
+      qvtest::LogCapture log("e");
+      initAudio();
+      const bool ok = music.calls == std::vector<std::string>{"init 0", c.played} && log.text() == c.logged &&
+                      CDManager::getInstance()->isEnabled();
+      if (!ok) std::fprintf(stderr, "calls: %s; log: %s\n", joinStrings(music.calls, ',').c_str(), log.text().c_str());
+      SoundInterface::getInstance()->shutdown();
+      return ok ? 0 : 1;
+    });
+    EXPECT_TRUE(child.exited && child.status == 0) << child.err;
+  }
 }
