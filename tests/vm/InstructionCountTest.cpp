@@ -11,6 +11,7 @@
 // written there as a new table.
 
 #include "icec/IceCompileCommand.h"
+#include "support/ChildProcess.h"
 #include "support/TestHome.h"
 #include "util/RCPtr.h"
 #include "vm/CallFrame.h"
@@ -25,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -83,10 +85,16 @@ std::vector<Program> programs() {
 RCPtr<VmCode> compileAndLoad(const std::string& folder, const Program& program) {
   const std::string path = folder + "/Vehicles/" + program.className + ".ice";
   if (!qvtest::writeFile(path, qvtest::readFile(qvtest::sourceDir() + "/" + program.source))) return RCPtr<VmCode>();
-  std::ostringstream out;
-  std::ostringstream err;
-  if (runIcec({"--game", qvtest::gameDir(), path}, out, err) != 0) {
-    ADD_FAILURE() << program.source << ": " << err.str();
+  // In a child: the compiler sets up the game folder's files process-wide.
+  const qvtest::ChildResult compiled = qvtest::runInChild([&]() {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runIcec({"--game", qvtest::gameDir(), path}, out, err);
+    std::fputs(err.str().c_str(), stderr);
+    return status;
+  });
+  if (!compiled.exited || compiled.status != 0) {
+    ADD_FAILURE() << program.source << ": " << compiled.err;
     return RCPtr<VmCode>();
   }
   RCPtr<VmCode> code = new VmCode("Vehicles/" + program.className + ".vmf");
