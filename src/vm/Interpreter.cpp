@@ -46,6 +46,38 @@ inline int32_t readS8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
 // The field the trace writes the instruction text in.
 constexpr int kTraceTextWidth = 30;
 
+int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
+uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
+
+bool isGetField(uint8_t opcode) {
+  return opcode == OPCODE_GETIFIELD || opcode == OPCODE_GETOFIELD || opcode == OPCODE_GETFFIELD ||
+         opcode == OPCODE_GETSFIELD;
+}
+
+bool isSetField(uint8_t opcode) {
+  return opcode == OPCODE_SETIFIELD || opcode == OPCODE_SETOFIELD || opcode == OPCODE_SETFFIELD ||
+         opcode == OPCODE_SETSFIELD;
+}
+
+// The FOR loop over an integer: its test "rdup 1, rdup 3, getiref, icmp,
+// iflt out" and its step "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref,
+// goto test", with the variable's reference, the limit and the step on the
+// stack.
+constexpr int32_t kForTestBytes = 9;
+constexpr int32_t kForTestInstructions = 5;
+constexpr int32_t kForStepBytes = 12;
+constexpr int32_t kForStepInstructions = 7;
+
+bool isForTest(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
+         at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
+}
+
+bool isForStep(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
+         at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
+}
+
 }  // namespace
 
 Interpreter::Interpreter(VirtualMachine& vm)
@@ -111,7 +143,11 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
     QV_VM_CHECK(width < vm.mCodeSize - ip, "operand inside the code");
     if (vm.mRecord) traceInstruction(ip);
     vm.mIP = ip + 1 + width;
+    int32_t fused = 1;  // the instructions this step stands for
 
+    // Values without a heap reference are moved in place below; anything
+    // else, and every case that reports, goes through the stack's own
+    // operations.
     switch (opcode) {
       case OPCODE_NOP:
       case OPCODE_TRY:
@@ -119,11 +155,55 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
         break;
 
       // Arithmetic and conversions.
-      case OPCODE_IADD: stack.IAdd(); break;
-      case OPCODE_ISUB: stack.ISub(); break;
-      case OPCODE_IMUL: stack.IMult(); break;
+      case OPCODE_IADD:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) + bits(right));
+        } else {
+          stack.IAdd();
+        }
+        break;
+      case OPCODE_ISUB:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
+        } else {
+          stack.ISub();
+        }
+        break;
+      case OPCODE_IMUL:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) * bits(right));
+        } else {
+          stack.IMult();
+        }
+        break;
       case OPCODE_IDIV: stack.IDiv(); break;
-      case OPCODE_IREM: stack.IRem(); break;
+      case OPCODE_IREM:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT &&
+            stack.mTop[-1].mInt != 0 && stack.mTop[-1].mInt != -1) {
+          const int32_t right = stack.mTop[-1].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt %= right;
+        } else {
+          stack.IRem();
+        }
+        break;
       case OPCODE_INEG: stack.INeg(); break;
       case OPCODE_FADD: stack.FAdd(); break;
       case OPCODE_FSUB: stack.FSub(); break;
@@ -141,15 +221,50 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_F2I: stack.F2I(); break;
 
       // Constants.
-      case OPCODE_LDICONST_0: stack.push(VmData(int32_t{0})); break;
+      case OPCODE_LDICONST_0:
+        if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(int32_t{0});  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(int32_t{0}));
+        }
+        break;
       case OPCODE_LDOCONST_NULL: stack.push(VmData()); break;
-      case OPCODE_LDICONST_M1: stack.push(VmData(int32_t{-1})); break;
-      case OPCODE_LDICONST_1: stack.push(VmData(int32_t{1})); break;
+      case OPCODE_LDICONST_M1:
+        if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(int32_t{-1});  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(int32_t{-1}));
+        }
+        break;
+      case OPCODE_LDICONST_1:
+        if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(int32_t{1});  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(int32_t{1}));
+        }
+        break;
       case OPCODE_LDFCONST_0: stack.push(VmData(0.0f)); break;
       case OPCODE_LDFCONST_M1: stack.push(VmData(-1.0f)); break;
       case OPCODE_LDFCONST_1: stack.push(VmData(1.0f)); break;
-      case OPCODE_BIPUSH: stack.push(VmData(readS8(operand))); break;
-      case OPCODE_B2IPUSH: stack.push(VmData(readS16(operand))); break;
+      case OPCODE_BIPUSH:
+        if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(readS8(operand));  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(readS8(operand)));
+        }
+        break;
+      case OPCODE_B2IPUSH:
+        if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(readS16(operand));  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(readS16(operand)));
+        }
+        break;
       case OPCODE_B2CPUSH: pushClassRef(readU16(operand)); break;
       case OPCODE_LDIC1: loadIntConst(operand[0]); break;
       case OPCODE_LDIC2: loadIntConst(readU16(operand)); break;
@@ -159,26 +274,113 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_LDSC2: loadStringConst(readU16(operand)); break;
 
       // Operand stack.
-      case OPCODE_POP: stack.drop(); break;
+      case OPCODE_POP:
+        if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+        } else {
+          stack.drop();
+        }
+        break;
       case OPCODE_DUP: stack.dup(); break;
       case OPCODE_SWAP: stack.swap(); break;
       case OPCODE_BUBBLE: stack.bubble(operand[0]); break;
       case OPCODE_SINK: stack.sink(operand[0]); break;
-      case OPCODE_RDUP: stack.get(operand[0]); break;
+      case OPCODE_RDUP:
+        if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
+            fusable(kForTestInstructions, budget, budgeted, ticks) && forTest(ip)) {
+          fused = kForTestInstructions;
+        } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
+                   fusable(kForStepInstructions, budget, budgeted, ticks) && forStep(ip)) {
+          fused = kForStepInstructions;
+        } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+                   !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
+          const VmData& source = stack.mTop[-1 - operand[0]];
+          *stack.mTop++ = source;
+          ++stack.mDepth;
+        } else {
+          stack.get(operand[0]);
+        }
+        break;
 
       // Jumps.
-      case OPCODE_IFEQ: if (static_cast<int32_t>(stack.pop()) == 0) jump(readS16(operand)); break;
-      case OPCODE_IFNE: if (static_cast<int32_t>(stack.pop()) != 0) jump(readS16(operand)); break;
-      case OPCODE_IFLT: if (static_cast<int32_t>(stack.pop()) < 0) jump(readS16(operand)); break;
-      case OPCODE_IFLE: if (static_cast<int32_t>(stack.pop()) <= 0) jump(readS16(operand)); break;
-      case OPCODE_IFGT: if (static_cast<int32_t>(stack.pop()) > 0) jump(readS16(operand)); break;
-      case OPCODE_IFGE: if (static_cast<int32_t>(stack.pop()) >= 0) jump(readS16(operand)); break;
+      case OPCODE_IFEQ:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value == 0) jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) == 0) {
+          jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFNE:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value != 0) jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) != 0) {
+          jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFLT:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value < 0) jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) < 0) {
+          jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFLE:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value <= 0) jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) <= 0) {
+          jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFGT:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value > 0) jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) > 0) {
+          jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFGE:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value >= 0) jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) >= 0) {
+          jump(readS16(operand));
+        }
+        break;
       case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) jump(readS16(operand)); break;
       case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) jump(readS16(operand)); break;
       case OPCODE_GOTO: jump(readS16(operand)); break;
 
       // Comparisons.
-      case OPCODE_ICMP: stack.ICmp(); break;
+      case OPCODE_ICMP:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
+        } else {
+          stack.ICmp();
+        }
+        break;
       case OPCODE_OCMP: stack.OCmp(); break;
       case OPCODE_ISEQ: stack.IsEq(); break;
       case OPCODE_ISNE: stack.IsNe(); break;
@@ -209,7 +411,21 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_INVOKEBUILTIN: VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand))); break;
       case OPCODE_RETURN: state = returnFromMethod(); break;
       case OPCODE_SETFRAME: setFrame(); break;
-      case OPCODE_GETFRAME: getFrame(); break;
+      case OPCODE_GETFRAME:
+        if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
+            fusable(2, budget, budgeted, ticks)) {
+          // Where the field instruction leaves the machine, for what a
+          // release it makes may run.
+          vm.mIP = ip + 4;
+          const uint32_t fieldID = readU16(operand + 1);
+          if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
+            fused = 2;
+            break;
+          }
+          vm.mIP = ip + 1;
+        }
+        getFrame();
+        break;
       case OPCODE_BUILDHANDLER: buildHandler(readU16(operand)); break;
       case OPCODE_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
@@ -259,6 +475,11 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
         break;
     }
 
+    if (fused > 1) {
+      for (int32_t i = 1; i < fused; ++i) vm.mCode->countInstruction();
+      ticks += fused - 1;
+      if (budgeted) budget -= fused - 1;
+    }
     if (budgeted && --budget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
     if (state == EXIT_ABORT) abortCleanup();
     if (++ticks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
@@ -281,6 +502,94 @@ void Interpreter::traceInstruction(int32_t ip) const {
   line << std::hex << std::setw(4) << std::setfill('0') << ip << std::dec << std::setfill(' ') << ": " << std::left
        << std::setw(kTraceTextWidth) << text.str() << "VMF:" << parts[2] << " vm:" << mVM.getName();
   ErrorLog::printString(line.str());
+}
+
+bool Interpreter::fusable(int32_t count, int32_t budget, bool budgeted, int32_t ticks) const {
+  return !mVM.mRecord && !mVM.mHeap.mLogging && (!budgeted || budget >= count) && ticks + count - 1 < mVM.mMaxTicks;
+}
+
+VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const {
+  if (!value.holdsHeapReference()) return nullptr;
+  VirtualMachine* owner = VirtualMachine::findByID(value.mVMID);
+  if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
+  int32_t offset = 0;
+  if (!owner->mHeap.mPool.find(value.getReference(), offset, length)) return nullptr;
+  return &owner->mHeap.mItems[offset];
+}
+
+VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
+  if (poolIndex.mType != VMPOOLINDEX) return nullptr;
+  VirtualMachine* owner = VirtualMachine::findByID(poolIndex.mVMID);
+  if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
+  const int32_t offset = poolIndex.mInt;
+  if (offset < 0 || offset >= owner->mHeap.mItemCount) return nullptr;
+  return &owner->mHeap.mItems[offset];
+}
+
+bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
+  const int64_t to = static_cast<int64_t>(from) + displacement;
+  if (to < 0 || to > mVM.mCodeSize) return false;
+  target = static_cast<int32_t>(to);
+  return true;
+}
+
+bool Interpreter::getFrameField(uint32_t fieldID) {
+  if (mCalls.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
+  const VmData& object = mCalls.mTop[-1].object;
+  int32_t length = 0;
+  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  // The frame object stays where it is: no count changes but the field's.
+  *mStack.mTop = fields[fieldID];
+  ++mStack.mTop;
+  ++mStack.mDepth;
+  return true;
+}
+
+bool Interpreter::setFrameField(uint32_t fieldID) {
+  if (mCalls.mDepth == 0 || mStack.mDepth == 0) return false;
+  const VmData& object = mCalls.mTop[-1].object;
+  int32_t length = 0;
+  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  // As SETxFIELD does it: the value taken off (its count with it),
+  // assigned, then dropped.
+  VmData& slot = mStack.mTop[-1];
+  const VmData value(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = 0;
+  slot.mType = VMUNKNOWN;
+  slot.mInt = 0;
+  --mStack.mTop;
+  --mStack.mDepth;
+  fields[fieldID] = value;
+  return true;
+}
+
+bool Interpreter::forTest(int32_t ip) {
+  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
+  const VmData& limit = mStack.mTop[-2];
+  const VmData* variable = poolItemOf(mStack.mTop[-3]);
+  if (limit.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
+  const int32_t next = ip + kForTestBytes;
+  int32_t target = next;
+  if (wrap(bits(limit.mInt) - bits(variable->mInt)) < 0 && !jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) {
+    return false;
+  }
+  mVM.mIP = target;
+  return true;
+}
+
+bool Interpreter::forStep(int32_t ip) {
+  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
+  const VmData& step = mStack.mTop[-1];
+  VmData* variable = poolItemOf(mStack.mTop[-3]);
+  if (step.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
+  const int32_t next = ip + kForStepBytes;
+  int32_t target = next;
+  if (!jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) return false;
+  variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+  mVM.mIP = target;
+  return true;
 }
 
 void Interpreter::jump(int32_t displacement) {

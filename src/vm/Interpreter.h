@@ -44,6 +44,27 @@ private:
   void abortCleanup();
   void reportException(const VmException& error);
 
+  // Fused steps: instructions the compiler always emits together, run as
+  // one step when neither the budget, the tick limit, tracing nor heap
+  // logging could act between them. Each counts every instruction it
+  // stands for; each answers false, having changed nothing, when the
+  // instructions must run one by one (an unusual operand, anything that
+  // would report or raise an error).
+  bool fusable(int32_t count, int32_t budget, bool budgeted, int32_t ticks) const;
+  // GETFRAME then a field instruction of the frame object.
+  bool getFrameField(uint32_t fieldID);
+  bool setFrameField(uint32_t fieldID);
+  // The test and the step of a FOR loop over an integer variable reached
+  // by reference, with the limit and the step on the stack.
+  bool forTest(int32_t ip);
+  bool forStep(int32_t ip);
+  // The heap item a pool index designates, or the first item and length of
+  // the block a value holds; null where the slow path would report.
+  VmData* poolItemOf(const VmData& poolIndex) const;
+  VmData* blockOf(const VmData& value, int32_t& length) const;
+  // The jump target of a displacement from the offset, when inside the code.
+  bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
+
   // Constants, stack, comparisons and jumps.
   void jump(int32_t displacement);
   // The class of an entry of the current code's class table, or null when

@@ -116,6 +116,9 @@ private:
   VmData* mStorage;
   int32_t mCapacity;
   int32_t mDepth;
+
+  // Its fast paths move values without a reference in place.
+  friend class Interpreter;
 };
 
 #endif

@@ -52,6 +52,16 @@ public:
   int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
   int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
 
+  // The block of a valid reference, without a report for any other.
+  bool find(PoolReference pr, int32_t& offset, int32_t& length) const {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
+    const int32_t index = mRefTable[pr];
+    if (index == kNone) return false;
+    offset = mBlocks[static_cast<size_t>(index)].item.offset;
+    length = mBlocks[static_cast<size_t>(index)].item.length;
+    return true;
+  }
+
   int32_t getSize() const { return mSize; }
   // Items in blocks whose count is above 0.
   int32_t getUsed() const { return mUsed; }

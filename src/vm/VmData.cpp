@@ -86,7 +86,7 @@ VmData::VmData(VirtualMachine& vm, const VmData& handlerThis, int32_t methodID)
   method.mInt = methodID;
 }
 
-VmData::VmData(const VmData& other) : mVMID(other.mVMID), mType(other.mType), mInt(other.mInt) {
+void VmData::copyReference() {
   try {
     addReference();
   } catch (...) {
@@ -96,7 +96,7 @@ VmData::VmData(const VmData& other) : mVMID(other.mVMID), mType(other.mType), mI
   }
 }
 
-VmData& VmData::operator=(const VmData& other) {
+VmData& VmData::assignReference(const VmData& other) {
   if (holdsHeapReference() && mVMID == other.mVMID && mType == other.mType && mInt == other.mInt) return *this;
   replace(other.mVMID, other.mType, other.mInt);
   return *this;

@@ -61,13 +61,10 @@ PoolReference VmHeap::allocateText(const char* text, size_t length) {
   return pr;
 }
 
-void VmHeap::addRef(const VmData& value) {
+void VmHeap::logIncrement(const VmData& value) const {
   const PoolReference pr = value.getReference();
-  mPool.addRef(pr);
-  if (mLogging) {
-    ErrorLog::printError("VmHeap::addRef(%s) bumped refcount at %ld to %ld\n", value.toString().c_str(),
-                         static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
-  }
+  ErrorLog::printError("VmHeap::addRef(%s) bumped refcount at %ld to %ld\n", value.toString().c_str(),
+                       static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
 }
 
 void VmHeap::logDecrement(const VmData& value) const {
@@ -110,7 +107,7 @@ bool VmHeap::finishRelease(const ReleaseFrame& frame) {
 // block of this heap whose last reference that was is taken apart in turn,
 // before the next item. The nesting is kept on an explicit stack, so a chain
 // of thousands of objects does not run the machine stack out.
-bool VmHeap::release(const VmData& value) {
+bool VmHeap::releaseBlock(const VmData& value) {
   if (!mItems) return false;
   const PoolReference pr = value.getReference();
   if (!mPool.isLastReference(pr)) {
