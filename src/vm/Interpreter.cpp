@@ -13,6 +13,7 @@
 #include "vm/VmCheck.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
+#include "vm/VmHeap.h"
 
 #include <array>
 #include <cstring>
@@ -71,6 +72,15 @@ constexpr int32_t kForStepInstructions = 7;
 bool isForTest(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
          at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
+}
+
+// The concatenation of two strings, with the capacity their lengths add up
+// to: "newstring, swap, appendstring, swap, appendstring", one byte each.
+constexpr int32_t kConcatenationInstructions = 5;
+
+bool isConcatenation(const uint8_t* at) {
+  return at[0] == OPCODE_NEWSTRING && at[1] == OPCODE_SWAP && at[2] == OPCODE_APPENDSTRING && at[3] == OPCODE_SWAP &&
+         at[4] == OPCODE_APPENDSTRING;
 }
 
 bool isForStep(const uint8_t* at) {
@@ -450,12 +460,24 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_SETSREF: setRef(); break;
 
       // Strings.
-      case OPCODE_NEWSTRING: newString(); break;
-      case OPCODE_STRINGLENGTH: stringLength(); break;
+      case OPCODE_NEWSTRING:
+        if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
+            fusable(kConcatenationInstructions, budget, budgeted, ticks) && concatenate()) {
+          fused = kConcatenationInstructions;
+          vm.mIP = ip + kConcatenationInstructions;
+          break;
+        }
+        newString();
+        break;
+      case OPCODE_STRINGLENGTH:
+        if (!lengthInPlace()) stringLength();
+        break;
       case OPCODE_GETCAPACITY: getCapacity(); break;
       case OPCODE_GETCHAR: getChar(); break;
       case OPCODE_SETCHAR: setChar(); break;
-      case OPCODE_APPENDSTRING: appendString(); break;
+      case OPCODE_APPENDSTRING:
+        if (!appendInPlace()) appendString();
+        break;
       case OPCODE_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
       case OPCODE_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
       case OPCODE_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
@@ -589,6 +611,105 @@ bool Interpreter::forStep(int32_t ip) {
   if (!jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) return false;
   variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
   mVM.mIP = target;
+  return true;
+}
+
+bool Interpreter::lengthInPlace() {
+  if (mStack.mDepth == 0 || mStack.mTop[-1].mType != VMSTRING) return false;
+  int32_t items = 0;
+  const VmData* block = blockOf(mStack.mTop[-1], items);
+  if (block == nullptr) return false;
+  const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
+  // As STRINGLENGTH does it: the string taken off, the length pushed, then
+  // the string dropped.
+  VmData& slot = mStack.mTop[-1];
+  const VmData text(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = 0;
+  slot.mType = VMINT;
+  slot.mInt = length;
+  return true;
+}
+
+bool Interpreter::appendInPlace() {
+  if (mStack.mDepth < 2 || mStack.mTop[-1].mType != VMSTRING || mStack.mTop[-2].mType != VMSTRING) return false;
+  int32_t sourceItems = 0;
+  int32_t destItems = 0;
+  const VmData* sourceBlock = blockOf(mStack.mTop[-1], sourceItems);
+  VmData* destBlock = blockOf(mStack.mTop[-2], destItems);
+  if (sourceBlock == nullptr || destBlock == nullptr) return false;
+  const char* source = reinterpret_cast<const char*>(sourceBlock);
+  char* dest = reinterpret_cast<char*>(destBlock);
+  const size_t sLen = std::strlen(source);
+  const size_t dLen = std::strlen(dest);
+  const size_t capacity = static_cast<size_t>(destItems) * VmHeap::kCharsPerItem - 1;
+  if (sLen + dLen > capacity) return false;
+  // One string may be both: its bytes below sLen are read, those from
+  // dLen = sLen on written.
+  std::memmove(dest + dLen, source, sLen);
+  // At full capacity the block's last byte, which is always zero, ends the
+  // text.
+  if (dLen + sLen < capacity) dest[dLen + sLen] = '\0';
+  // The source goes; the destination stays on top.
+  VmData& slot = mStack.mTop[-1];
+  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = 0;
+  slot.mType = VMUNKNOWN;
+  slot.mInt = 0;
+  --mStack.mTop;
+  --mStack.mDepth;
+  return true;
+}
+
+bool Interpreter::concatenate() {
+  if (mStack.mDepth < 3) return false;
+  const VmData& capacityValue = mStack.mTop[-1];
+  const VmData& second = mStack.mTop[-2];  // appended first
+  const VmData& first = mStack.mTop[-3];
+  if (capacityValue.mType != VMINT || capacityValue.mInt < 0 || second.mType != VMSTRING || first.mType != VMSTRING) {
+    return false;
+  }
+  VmHeap& heap = mVM.mHeap;
+  const int32_t wanted = capacityValue.mInt;
+  if (!heap.mItems || static_cast<int64_t>(wanted) >= static_cast<int64_t>(heap.mItemCount) * VmHeap::kCharsPerItem) {
+    return false;
+  }
+  int32_t items = 0;
+  const VmData* secondBlock = blockOf(second, items);
+  const VmData* firstBlock = blockOf(first, items);
+  if (secondBlock == nullptr || firstBlock == nullptr) return false;
+  const char* secondText = reinterpret_cast<const char*>(secondBlock);
+  const char* firstText = reinterpret_cast<const char*>(firstBlock);
+  const size_t secondLength = std::strlen(secondText);
+  const size_t firstLength = std::strlen(firstText);
+  const size_t capacity = static_cast<size_t>(VmHeap::itemsForText(static_cast<size_t>(wanted))) * VmHeap::kCharsPerItem - 1;
+  if (secondLength + firstLength > capacity) return false;
+
+  // NEWSTRING: the capacity goes, the buffer is made (an exhausted heap
+  // ends the run here, as the instruction itself would).
+  *--mStack.mTop = VmData();
+  --mStack.mDepth;
+  const PoolReference pr = heap.allocateBuffer(wanted, nullptr);
+  char* bytes = heap.bytesAt(heap.mPool.getOffset(pr));
+  // The two appends.
+  std::memcpy(bytes, secondText, secondLength);
+  std::memcpy(bytes + secondLength, firstText, firstLength);
+  if (secondLength + firstLength < capacity) bytes[secondLength + firstLength] = '\0';
+  // The strings go in the order the appends drop them; the buffer takes
+  // their place.
+  {
+    VmData& slot = mStack.mTop[-1];
+    const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+    slot.mVMID = 0;
+    slot.mType = VMUNKNOWN;
+    slot.mInt = 0;
+    --mStack.mTop;
+    --mStack.mDepth;
+  }
+  VmData& slot = mStack.mTop[-1];
+  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = mVM.mID;
+  slot.mType = VMSTRING;
+  slot.mInt = static_cast<int32_t>(pr);
   return true;
 }
 

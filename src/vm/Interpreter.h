@@ -58,6 +58,12 @@ private:
   // by reference, with the limit and the step on the stack.
   bool forTest(int32_t ip);
   bool forStep(int32_t ip);
+  // "newstring, swap, appendstring, swap, appendstring": the string
+  // concatenation, with the two strings and the capacity on the stack.
+  bool concatenate();
+  // APPENDSTRING and STRINGLENGTH on live strings.
+  bool appendInPlace();
+  bool lengthInPlace();
   // The heap item a pool index designates, or the first item and length of
   // the block a value holds; null where the slow path would report.
   VmData* poolItemOf(const VmData& poolIndex) const;

@@ -138,6 +138,8 @@ bool VirtualMachine::isInstanceOf(const VmData& data, const std::string& classNa
 }
 
 VmData VirtualMachine::makeStringBuffer(int32_t n, const char* text) {
+  if (!mHeap.isLogging()) return VmData::makeBuffer(*this, n, text);
+  // The heap's trace shows the text the buffer was made from.
   std::string buffer(static_cast<size_t>(n < 0 ? 0 : n), '?');
   if (text != nullptr) {
     for (size_t i = 0; i < buffer.size() && text[i] != '\0'; ++i) buffer[i] = text[i];

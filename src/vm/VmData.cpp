@@ -67,6 +67,10 @@ VmData::VmData(VirtualMachine& vm, const std::string& text)
 VmData::VmData(VirtualMachine& vm, const char* text)
     : mVMID(vm.getID()), mType(VMSTRING), mInt(static_cast<int32_t>(vm.getHeap().allocate(text))) {}
 
+VmData VmData::makeBuffer(VirtualMachine& vm, int32_t n, const char* text) {
+  return VmData(Raw{}, vm.getID(), VMSTRING, static_cast<int32_t>(vm.getHeap().allocateBuffer(n, text)));
+}
+
 VmData::VmData(VirtualMachine& vm, const VmData& handlerThis, int32_t methodID)
     : mVMID(vm.getID()), mType(VMUNKNOWN), mInt(0) {
   QV_ASSERT(handlerThis.isObject());

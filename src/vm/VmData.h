@@ -50,6 +50,8 @@ public:
   // A new string in the machine's heap.
   VmData(VirtualMachine& vm, const std::string& text);
   VmData(VirtualMachine& vm, const char* text);
+  // A string with room for n characters, as VmHeap::allocateBuffer fills it.
+  static VmData makeBuffer(VirtualMachine& vm, int32_t n, const char* text);
   // A handler calling the method on the target object.
   VmData(VirtualMachine& vm, const VmData& target, int32_t methodID);
 

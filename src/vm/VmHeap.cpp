@@ -39,6 +39,28 @@ PoolReference VmHeap::allocate(const char* text) {
   return allocateText(text, std::strlen(text));
 }
 
+PoolReference VmHeap::allocateBuffer(int32_t n, const char* text) {
+  if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
+  const size_t length = static_cast<size_t>(n < 0 ? 0 : n);
+  if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {
+    ErrorLog::printError("Out of memory in VM Heap.");
+    QV_THROW(VmInternalError, PoolManager::kInvalidReference);
+  }
+  const int32_t items = itemsForText(length);
+  PoolReference pr = mPool.allocate(items);
+  const int32_t offset = mPool.getOffset(pr);
+  char* bytes = bytesAt(offset);
+  size_t copied = 0;
+  if (text != nullptr) {
+    while (copied < length && text[copied] != '\0') ++copied;
+    std::memcpy(bytes, text, copied);
+  }
+  std::memset(bytes + copied, '?', length - copied);
+  std::memset(bytes + length, 0, static_cast<size_t>(items) * kCharsPerItem - length);
+  bytes[0] = '\0';
+  return pr;
+}
+
 PoolReference VmHeap::allocateText(const char* text, size_t length) {
   if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
   if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {

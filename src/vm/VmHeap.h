@@ -35,6 +35,11 @@ public:
   // A string block holding the text.
   PoolReference allocate(const std::string& text);
   PoolReference allocate(const char* text);
+  // A string block with room for n characters: the text's first ones (at
+  // most n; none for null), then question marks up to n, the rest zero, and
+  // the first character zero, so that it reads as the empty string. Not
+  // logged: a logging heap takes the path of allocate(text).
+  PoolReference allocateBuffer(int32_t n, const char* text);
 
   void addRef(const VmData& value) {
     const PoolReference pr = value.getReference();
