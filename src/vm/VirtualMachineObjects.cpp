@@ -194,17 +194,19 @@ bool VirtualMachine::allocateObject(VmClassID classID) {
   VmData object(*this, VmType(classID), count);
   const bool tracing = ErrorLog::isEnabled('N');
   if (tracing) ErrorLog::printString("Allocated new " + object.toString());
+  // The new block's items are null: numbers are written in place.
+  const int32_t offset = count > 0 ? mHeap.getOffset(object) : 0;
   for (int32_t i = 0; i < count; ++i) {
-    const VmType type = cls->getFieldType(i);
+    const VmType type = cls->fieldTypeAt(i);
     if (tracing) {
       ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
     }
     if (type == VMFLOAT) {
-      object[i].setFloat(0.0f);
+      mHeap.getItem(offset + i).setFloat(0.0f);
     } else if (type == VMINT) {
-      object[i].setInt(0);
+      mHeap.getItem(offset + i).setInt(0);
     } else if (type == VMSTRING) {
-      object[i].setString(*this, "");
+      mHeap.getItem(offset + i).setString(*this, "");
     }
   }
   mStackOps.push(object);
