@@ -28,6 +28,8 @@ namespace {
 // BUILDSUPERHANDLER fails before any operand is read.
 struct OperandWidths {
   std::array<uint8_t, 256> bytes{};
+  // The opcodes that may leave the machine in other code.
+  std::array<bool, 256> changesCode{};
 
   constexpr OperandWidths() {
 #define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
@@ -35,6 +37,10 @@ struct OperandWidths {
 #undef QV_VM_OPCODE_WIDTH
     bytes[OPCODE_INVOKESUPER] = 0;
     bytes[OPCODE_BUILDSUPERHANDLER] = 0;
+    for (const uint8_t opcode : {OPCODE_INVOKE, OPCODE_INVOKESTATIC, OPCODE_INVOKEINDIRECT, OPCODE_INVOKENATIVE,
+                                 OPCODE_INVOKEBUILTIN, OPCODE_RETURN}) {
+      changesCode[opcode] = true;
+    }
   }
 };
 
@@ -136,24 +142,65 @@ void Interpreter::abortCleanup() {
   mStack.clear();
 }
 
-int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
+namespace {
+
+// The loop's registers: the budget left and the instructions run but not yet
+// added to their code's statistics, handed back on every way out of the loop,
+// exceptions included.
+class LoopRegisters {
+public:
+  LoopRegisters(VmCode* code, int32_t& budget) : mCode(code), mBudgetOut(budget), mBudget(budget) {}
+  LoopRegisters(const LoopRegisters&) = delete;
+  LoopRegisters& operator=(const LoopRegisters&) = delete;
+  ~LoopRegisters() {
+    flush();
+    mBudgetOut = mBudget;
+  }
+
+  // The count goes to the code the instructions ran in, before anything
+  // that may change the code runs.
+  void flush() {
+    if (mCode != nullptr && mCounted > 0) mCode->countInstructions(mCounted);
+    mCounted = 0;
+  }
+  void follow(VmCode* code) { mCode = code; }
+  VmCode* code() const { return mCode; }
+
+  VmCode* mCode;
+  int32_t& mBudgetOut;
+  int32_t mBudget;
+  int64_t mCounted = 0;
+};
+
+}  // namespace
+
+int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
   int32_t ticks = 0;
-  // The code and the instruction pointer are read from the machine for
-  // every instruction: calls, returns and native functions (which may run
-  // this machine again) change them.
-  while (state == EXIT_CONTINUE && static_cast<uint32_t>(vm.mIP) < static_cast<uint32_t>(vm.mCodeSize)) {
-    const int32_t ip = vm.mIP;
-    const uint8_t* const operand = vm.mCodeSpace + ip + 1;
+  LoopRegisters registers(vm.mCode.get(), budgetLeft);
+  int32_t& budget = registers.mBudget;
+  // The instruction pointer and the code are kept here between
+  // instructions; every instruction still leaves the machine's own pointer
+  // where it is to go on, and when calls, returns, native functions or
+  // anything else moved it, the loop follows.
+  int32_t ip = vm.mIP;
+  const uint8_t* codeSpace = vm.mCodeSpace;
+  int32_t codeSize = vm.mCodeSize;
+  while (state == EXIT_CONTINUE && static_cast<uint32_t>(ip) < static_cast<uint32_t>(codeSize)) {
+    const uint8_t* const operand = codeSpace + ip + 1;
     const uint8_t opcode = operand[-1];
-    vm.mCode->countInstruction();
+    ++registers.mCounted;
     const int32_t width = kWidths.bytes[opcode];
-    QV_VM_CHECK(width < vm.mCodeSize - ip, "operand inside the code");
+    QV_VM_CHECK(width < codeSize - ip, "operand inside the code");
     if (vm.mRecord) traceInstruction(ip);
-    vm.mIP = ip + 1 + width;
+    int32_t next = ip + 1 + width;
+    vm.mIP = next;
     int32_t fused = 1;  // the instructions this step stands for
+    // Calls, returns and native code may change the code: what ran so far
+    // is counted where it ran first.
+    if (kWidths.changesCode[opcode]) registers.flush();
 
     // Values without a heap reference are moved in place below; anything
     // else, and every case that reports, goes through the stack's own
@@ -300,9 +347,11 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
         if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
             fusable(kForTestInstructions, budget, budgeted, ticks) && forTest(ip)) {
           fused = kForTestInstructions;
+          next = vm.mIP;
         } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
                    fusable(kForStepInstructions, budget, budgeted, ticks) && forStep(ip)) {
           fused = kForStepInstructions;
+          next = vm.mIP;
         } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
                    !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
           const VmData& source = stack.mTop[-1 - operand[0]];
@@ -319,9 +368,9 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
           const int32_t value = stack.mTop[-1].mInt;
           *--stack.mTop = VmData();
           --stack.mDepth;
-          if (value == 0) jump(readS16(operand));
+          if (value == 0) next = jump(readS16(operand));
         } else if (static_cast<int32_t>(stack.pop()) == 0) {
-          jump(readS16(operand));
+          next = jump(readS16(operand));
         }
         break;
       case OPCODE_IFNE:
@@ -329,9 +378,9 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
           const int32_t value = stack.mTop[-1].mInt;
           *--stack.mTop = VmData();
           --stack.mDepth;
-          if (value != 0) jump(readS16(operand));
+          if (value != 0) next = jump(readS16(operand));
         } else if (static_cast<int32_t>(stack.pop()) != 0) {
-          jump(readS16(operand));
+          next = jump(readS16(operand));
         }
         break;
       case OPCODE_IFLT:
@@ -339,9 +388,9 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
           const int32_t value = stack.mTop[-1].mInt;
           *--stack.mTop = VmData();
           --stack.mDepth;
-          if (value < 0) jump(readS16(operand));
+          if (value < 0) next = jump(readS16(operand));
         } else if (static_cast<int32_t>(stack.pop()) < 0) {
-          jump(readS16(operand));
+          next = jump(readS16(operand));
         }
         break;
       case OPCODE_IFLE:
@@ -349,9 +398,9 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
           const int32_t value = stack.mTop[-1].mInt;
           *--stack.mTop = VmData();
           --stack.mDepth;
-          if (value <= 0) jump(readS16(operand));
+          if (value <= 0) next = jump(readS16(operand));
         } else if (static_cast<int32_t>(stack.pop()) <= 0) {
-          jump(readS16(operand));
+          next = jump(readS16(operand));
         }
         break;
       case OPCODE_IFGT:
@@ -359,9 +408,9 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
           const int32_t value = stack.mTop[-1].mInt;
           *--stack.mTop = VmData();
           --stack.mDepth;
-          if (value > 0) jump(readS16(operand));
+          if (value > 0) next = jump(readS16(operand));
         } else if (static_cast<int32_t>(stack.pop()) > 0) {
-          jump(readS16(operand));
+          next = jump(readS16(operand));
         }
         break;
       case OPCODE_IFGE:
@@ -369,14 +418,14 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
           const int32_t value = stack.mTop[-1].mInt;
           *--stack.mTop = VmData();
           --stack.mDepth;
-          if (value >= 0) jump(readS16(operand));
+          if (value >= 0) next = jump(readS16(operand));
         } else if (static_cast<int32_t>(stack.pop()) >= 0) {
-          jump(readS16(operand));
+          next = jump(readS16(operand));
         }
         break;
-      case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) jump(readS16(operand)); break;
-      case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) jump(readS16(operand)); break;
-      case OPCODE_GOTO: jump(readS16(operand)); break;
+      case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); break;
+      case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); break;
+      case OPCODE_GOTO: next = jump(readS16(operand)); break;
 
       // Comparisons.
       case OPCODE_ICMP:
@@ -430,6 +479,7 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
           const uint32_t fieldID = readU16(operand + 1);
           if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
             fused = 2;
+            next = ip + 4;
             break;
           }
           vm.mIP = ip + 1;
@@ -464,7 +514,8 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
         if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
             fusable(kConcatenationInstructions, budget, budgeted, ticks) && concatenate()) {
           fused = kConcatenationInstructions;
-          vm.mIP = ip + kConcatenationInstructions;
+          next = ip + kConcatenationInstructions;
+          vm.mIP = next;
           break;
         }
         newString();
@@ -498,13 +549,21 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
     }
 
     if (fused > 1) {
-      for (int32_t i = 1; i < fused; ++i) vm.mCode->countInstruction();
+      registers.mCounted += fused - 1;
       ticks += fused - 1;
       if (budgeted) budget -= fused - 1;
     }
     if (budgeted && --budget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
     if (state == EXIT_ABORT) abortCleanup();
     if (++ticks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
+    ip = next;
+    if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
+      registers.flush();
+      registers.follow(vm.mCode.get());
+      ip = vm.mIP;
+      codeSpace = vm.mCodeSpace;
+      codeSize = vm.mCodeSize;
+    }
   }
   return state;
 }
@@ -713,12 +772,13 @@ bool Interpreter::concatenate() {
   return true;
 }
 
-void Interpreter::jump(int32_t displacement) {
+int32_t Interpreter::jump(int32_t displacement) {
   // The end of the code is a target like any fall-through: the run then
   // ends as having run off its code.
   const int64_t target = static_cast<int64_t>(mVM.mIP) + displacement;
   QV_VM_CHECK(target >= 0 && target <= mVM.mCodeSize, "jump target inside the code");
   mVM.mIP = static_cast<int32_t>(target);
+  return mVM.mIP;
 }
 
 VmClass* Interpreter::classAtIndex(uint32_t index) const {

@@ -72,7 +72,8 @@ private:
   bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
 
   // Constants, stack, comparisons and jumps.
-  void jump(int32_t displacement);
+  // Moves the instruction pointer; the new one.
+  int32_t jump(int32_t displacement);
   // The class of an entry of the current code's class table, or null when
   // the entry names no class (a gap between class numbers); a number
   // outside the table raises VmInternalError.

@@ -35,6 +35,8 @@ public:
   ~OperandStack();
 
   void push(const VmData& value);
+  // Takes the value's count along; the value is left null.
+  void push(VmData&& value);
   // The top entry, changeable in place.
   VmData& top();
   // The top entry, removed.

@@ -125,9 +125,12 @@ PoolReference PoolManager::allocate(int32_t n) {
 
 PoolReference PoolManager::buildReference(int32_t index) {
   PoolReference pr = kNoPoolReference;
-  if (!mFreeReferences.empty()) {
-    pr = mFreeReferences.top();
-    mFreeReferences.pop();
+  while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
+  if (mFirstFreeWord < mFreeReferences.size()) {
+    uint64_t& word = mFreeReferences[mFirstFreeWord];
+    const int bit = __builtin_ctzll(word);
+    word &= word - 1;
+    pr = static_cast<PoolReference>(mFirstFreeWord * 64 + static_cast<size_t>(bit));
   } else {
     pr = static_cast<PoolReference>(mRefTableSize);
     mRefTable.push_back(kNone);
@@ -157,7 +160,10 @@ bool PoolManager::releaseLast(PoolReference pr) {
     linkFree(index);
   }
   mRefTable[pr] = kNone;
-  mFreeReferences.push(pr);
+  const size_t word = pr / 64;
+  if (word >= mFreeReferences.size()) mFreeReferences.resize(word + 1, 0);
+  mFreeReferences[word] |= uint64_t{1} << (pr % 64);
+  if (word < mFirstFreeWord) mFirstFreeWord = word;
   return true;
 }
 

@@ -4,9 +4,8 @@
 #include "vm/PoolItem.h"
 #include "vm/PoolReference.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <queue>
 #include <vector>
 
 // The block allocator behind one VM heap. The items 0 .. size-1 are tiled by
@@ -114,8 +113,10 @@ private:
   int32_t mFirstFree = kNone;
   std::vector<int32_t> mRefTable;  // block record per reference; kNone marks a free slot; index 0 unused
   int32_t mRefTableSize;           // highest valid reference; its slot is always free
-  // The freed slots below mRefTableSize, lowest on top.
-  std::priority_queue<PoolReference, std::vector<PoolReference>, std::greater<PoolReference>> mFreeReferences;
+  // A bit per reference below mRefTableSize whose slot is free, and the
+  // first word that may have one.
+  std::vector<uint64_t> mFreeReferences;
+  size_t mFirstFreeWord = 0;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "vm/VmCodeManager.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,14 +203,14 @@ bool VirtualMachine::allocateObject(VmClassID classID) {
       ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
     }
     if (type == VMFLOAT) {
-      mHeap.getItem(offset + i).setFloat(0.0f);
+      mHeap.getItem(offset + i) = VmData(0.0f);
     } else if (type == VMINT) {
-      mHeap.getItem(offset + i).setInt(0);
+      mHeap.getItem(offset + i) = VmData(int32_t{0});
     } else if (type == VMSTRING) {
       mHeap.getItem(offset + i).setString(*this, "");
     }
   }
-  mStackOps.push(object);
+  mStackOps.getOperandStack().push(std::move(object));
   return true;
 }
 
