@@ -21,6 +21,13 @@
 #include <sstream>
 #include <vector>
 
+// The helpers of the loop's fast paths are compiled into it.
+#if defined(__GNUC__)
+#define QV_VM_HOT_INLINE inline __attribute__((always_inline))
+#else
+#define QV_VM_HOT_INLINE inline
+#endif
+
 namespace {
 
 // Operand bytes per opcode as the loop reads them: the widths of the
@@ -144,19 +151,42 @@ void Interpreter::abortCleanup() {
 
 namespace {
 
-// The loop's registers: the budget left and the instructions run but not yet
-// added to their code's statistics, handed back on every way out of the loop,
-// exceptions included.
+// The loop's registers. The budget and the tick limit are kept as one
+// countdown: the instructions that can run before either could stop the run.
+// Only when it runs out (or an instruction ends the run) are the budget and
+// the ticks brought up to date and checked, exactly as each instruction
+// would have checked them. The budget left and the instructions run but not
+// yet added to their code's statistics are handed back on every way out of
+// the loop, exceptions included.
 class LoopRegisters {
 public:
-  LoopRegisters(VmCode* code, int32_t& budget) : mCode(code), mBudgetOut(budget), mBudget(budget) {}
+  LoopRegisters(const VirtualMachine& vm, VmCode* code, int32_t& budget, bool budgeted)
+      : mVM(vm), mCode(code), mBudgetOut(budget), mBudgeted(budgeted), mBudget(budget) {
+    restart();
+  }
   LoopRegisters(const LoopRegisters&) = delete;
   LoopRegisters& operator=(const LoopRegisters&) = delete;
   ~LoopRegisters() {
     flush();
+    catchUp();
     mBudgetOut = mBudget;
   }
 
+  // Brings budget and ticks up to date with the countdown.
+  void catchUp() {
+    const int32_t ran = mStart - mLeft;
+    mTicks += ran;
+    if (mBudgeted) mBudget -= ran;
+    mStart = mLeft;
+  }
+  // A new countdown from the current budget, ticks and tick limit.
+  void restart() {
+    int64_t left = static_cast<int64_t>(mVM.getMaxTicks()) - mTicks;
+    if (left < 1) left = 1;
+    if (mBudgeted && mBudget < left) left = mBudget < 1 ? 1 : mBudget;
+    mLeft = static_cast<int32_t>(left);
+    mStart = mLeft;
+  }
   // The count goes to the code the instructions ran in, before anything
   // that may change the code runs.
   void flush() {
@@ -166,9 +196,14 @@ public:
   void follow(VmCode* code) { mCode = code; }
   VmCode* code() const { return mCode; }
 
+  const VirtualMachine& mVM;
   VmCode* mCode;
   int32_t& mBudgetOut;
+  const bool mBudgeted;
   int32_t mBudget;
+  int32_t mTicks = 0;
+  int32_t mLeft = 0;   // instructions until a check is due
+  int32_t mStart = 0;  // the countdown when budget and ticks were last brought up to date
   int64_t mCounted = 0;
 };
 
@@ -178,9 +213,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
-  int32_t ticks = 0;
-  LoopRegisters registers(vm.mCode.get(), budgetLeft);
-  int32_t& budget = registers.mBudget;
+  LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
+  int32_t& left = registers.mLeft;
   // The instruction pointer and the code are kept here between
   // instructions; every instruction still leaves the machine's own pointer
   // where it is to go on, and when calls, returns, native functions or
@@ -197,7 +231,6 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (vm.mRecord) traceInstruction(ip);
     int32_t next = ip + 1 + width;
     vm.mIP = next;
-    int32_t fused = 1;  // the instructions this step stands for
     // Calls, returns and native code may change the code: what ran so far
     // is counted where it ran first.
     if (kWidths.changesCode[opcode]) registers.flush();
@@ -345,12 +378,14 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_SINK: stack.sink(operand[0]); break;
       case OPCODE_RDUP:
         if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
-            fusable(kForTestInstructions, budget, budgeted, ticks) && forTest(ip)) {
-          fused = kForTestInstructions;
+            fusable(kForTestInstructions, left) && forTest(ip)) {
+          registers.mCounted += kForTestInstructions - 1;
+          left -= kForTestInstructions - 1;
           next = vm.mIP;
         } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
-                   fusable(kForStepInstructions, budget, budgeted, ticks) && forStep(ip)) {
-          fused = kForStepInstructions;
+                   fusable(kForStepInstructions, left) && forStep(ip)) {
+          registers.mCounted += kForStepInstructions - 1;
+          left -= kForStepInstructions - 1;
           next = vm.mIP;
         } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
                    !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
@@ -466,19 +501,29 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_INVOKE: state = invoke(readU16(operand)); break;
       case OPCODE_INVOKESTATIC: state = invokeStatic(readU16(operand)); break;
       case OPCODE_INVOKEINDIRECT: invokeIndirect(); break;
-      case OPCODE_INVOKENATIVE: invokeNative(readU16(operand)); break;
-      case OPCODE_INVOKEBUILTIN: VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand))); break;
+      case OPCODE_INVOKENATIVE:
+        invokeNative(readU16(operand));
+        // Native code may have changed the tick limit.
+        registers.catchUp();
+        registers.restart();
+        break;
+      case OPCODE_INVOKEBUILTIN:
+        VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
+        registers.catchUp();
+        registers.restart();
+        break;
       case OPCODE_RETURN: state = returnFromMethod(); break;
       case OPCODE_SETFRAME: setFrame(); break;
       case OPCODE_GETFRAME:
         if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
-            fusable(2, budget, budgeted, ticks)) {
+            fusable(2, left)) {
           // Where the field instruction leaves the machine, for what a
           // release it makes may run.
           vm.mIP = ip + 4;
           const uint32_t fieldID = readU16(operand + 1);
           if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
-            fused = 2;
+            ++registers.mCounted;
+            --left;
             next = ip + 4;
             break;
           }
@@ -512,8 +557,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // Strings.
       case OPCODE_NEWSTRING:
         if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
-            fusable(kConcatenationInstructions, budget, budgeted, ticks) && concatenate()) {
-          fused = kConcatenationInstructions;
+            fusable(kConcatenationInstructions, left) && concatenate()) {
+          registers.mCounted += kConcatenationInstructions - 1;
+          left -= kConcatenationInstructions - 1;
           next = ip + kConcatenationInstructions;
           vm.mIP = next;
           break;
@@ -548,18 +594,21 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         break;
     }
 
-    if (fused > 1) {
-      registers.mCounted += fused - 1;
-      ticks += fused - 1;
-      if (budgeted) budget -= fused - 1;
+    if (--left == 0 || state != EXIT_CONTINUE) {
+      registers.catchUp();
+      if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
+      if (state == EXIT_ABORT) abortCleanup();
+      if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
+      registers.restart();
     }
-    if (budgeted && --budget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
-    if (state == EXIT_ABORT) abortCleanup();
-    if (++ticks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
     ip = next;
     if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
+      // Calls and returns; native code may also have changed the tick
+      // limit.
       registers.flush();
       registers.follow(vm.mCode.get());
+      registers.catchUp();
+      registers.restart();
       ip = vm.mIP;
       codeSpace = vm.mCodeSpace;
       codeSize = vm.mCodeSize;
@@ -585,8 +634,8 @@ void Interpreter::traceInstruction(int32_t ip) const {
   ErrorLog::printString(line.str());
 }
 
-bool Interpreter::fusable(int32_t count, int32_t budget, bool budgeted, int32_t ticks) const {
-  return !mVM.mRecord && !mVM.mHeap.mLogging && (!budgeted || budget >= count) && ticks + count - 1 < mVM.mMaxTicks;
+QV_VM_HOT_INLINE bool Interpreter::fusable(int32_t count, int32_t left) const {
+  return count <= left && !mVM.mRecord && !mVM.mHeap.mLogging;
 }
 
 VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const {
@@ -598,7 +647,7 @@ VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const {
   return &owner->mHeap.mItems[offset];
 }
 
-VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
+QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
   if (poolIndex.mType != VMPOOLINDEX) return nullptr;
   VirtualMachine* owner = VirtualMachine::findByID(poolIndex.mVMID);
   if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
@@ -607,14 +656,14 @@ VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
   return &owner->mHeap.mItems[offset];
 }
 
-bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
+QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
   const int64_t to = static_cast<int64_t>(from) + displacement;
   if (to < 0 || to > mVM.mCodeSize) return false;
   target = static_cast<int32_t>(to);
   return true;
 }
 
-bool Interpreter::getFrameField(uint32_t fieldID) {
+QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   if (mCalls.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
   const VmData& object = mCalls.mTop[-1].object;
   int32_t length = 0;
@@ -627,7 +676,7 @@ bool Interpreter::getFrameField(uint32_t fieldID) {
   return true;
 }
 
-bool Interpreter::setFrameField(uint32_t fieldID) {
+QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   if (mCalls.mDepth == 0 || mStack.mDepth == 0) return false;
   const VmData& object = mCalls.mTop[-1].object;
   int32_t length = 0;
@@ -646,7 +695,7 @@ bool Interpreter::setFrameField(uint32_t fieldID) {
   return true;
 }
 
-bool Interpreter::forTest(int32_t ip) {
+QV_VM_HOT_INLINE bool Interpreter::forTest(int32_t ip) {
   if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
   const VmData& limit = mStack.mTop[-2];
   const VmData* variable = poolItemOf(mStack.mTop[-3]);
@@ -660,7 +709,7 @@ bool Interpreter::forTest(int32_t ip) {
   return true;
 }
 
-bool Interpreter::forStep(int32_t ip) {
+QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
   if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
   const VmData& step = mStack.mTop[-1];
   VmData* variable = poolItemOf(mStack.mTop[-3]);

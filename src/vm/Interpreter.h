@@ -50,7 +50,9 @@ private:
   // stands for; each answers false, having changed nothing, when the
   // instructions must run one by one (an unusual operand, anything that
   // would report or raise an error).
-  bool fusable(int32_t count, int32_t budget, bool budgeted, int32_t ticks) const;
+  // left: the instructions that can run before the budget or the tick
+  // limit could stop the run.
+  bool fusable(int32_t count, int32_t left) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
