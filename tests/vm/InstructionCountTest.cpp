@@ -2,8 +2,9 @@
 // the test programs, compiled with the compiler command and run once to its
 // end and once in slices of a small budget, against a table recorded from
 // the machine (InstructionCounts.txt). A row gives the exit state, the
-// instructions counted in the class's code, the run budget's slices and the
-// instructions they charged, and what the heap holds afterwards (items in
+// instructions counted in the class's code, the same under a short tick
+// limit, the run budget's slices and the instructions they charged, and what
+// the heap holds afterwards (items in
 // use and the size of its reference table), so a faster interpreter that
 // charges, stops or allocates differently fails here.
 //
@@ -38,6 +39,7 @@ namespace {
 
 constexpr int32_t kTicks = 20000;
 constexpr int32_t kSlice = 5;
+constexpr int32_t kShortTicks = 23;
 // A sliced run that has charged this much is cut: maxTicks counts within one
 // run, so a runaway loop never ends in slices.
 constexpr int64_t kSlicedLimit = 3 * kTicks;
@@ -153,6 +155,22 @@ std::vector<std::string> measure(VmCode& code, const Program& program) {
     }
   }
   {
+    // The same calls under a tick limit that ends most of them part-way,
+    // wherever it falls.
+    VirtualMachine vm;
+    vm.setMaxTicks(kShortTicks);
+    vm.setCode(&code);
+    if (!vm.allocateObject(cls->getID())) return rows;
+    const VmData object = vm.getStackOps().pop();
+    for (size_t i = 0; i < program.calls.size(); ++i) {
+      if (!enter(vm, code, *cls, object, program.calls[i])) continue;
+      const int64_t before = code.getTotalInstructions();
+      const int32_t state = vm.run(0);
+      rows[i] += " limited state " + std::to_string(state) + " counted " +
+                 std::to_string(code.getTotalInstructions() - before) + " " + heapPart(vm);
+    }
+  }
+  {
     // The same calls on a new machine, in slices of the budget.
     VirtualMachine vm;
     vm.setMaxTicks(kTicks);
@@ -198,7 +216,8 @@ TEST(InstructionCount, TheCorpusIsChargedAsRecorded) {
   if (const char* path = std::getenv("QV_WRITE_INSTRUCTION_COUNTS")) {
     std::ofstream out(path);
     out << "# Class.method: state, instructions counted, heap items in use and reference-table size after\n"
-           "# the call; then the same call on a new machine in slices of a budget of 5.\n";
+           "# the call; the same on a machine with a tick limit of 23; then on a new machine in slices of a\n"
+           "# budget of 5.\n";
     for (const std::string& row : measured) out << row << "\n";
   }
   const std::vector<std::string> expected = expectedRows();
