@@ -13,6 +13,7 @@
 #include "vm/VmCheck.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
+#include "vm/VmCodeManager.h"
 #include "vm/VmHeap.h"
 
 #include <array>
@@ -86,6 +87,10 @@ bool isForTest(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
          at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
 }
+
+// A new frame object: "b2cpush class, newobj, setframe".
+constexpr int32_t kNewFrameBytes = 5;
+constexpr int32_t kNewFrameInstructions = 3;
 
 // The concatenation of two strings, with the capacity their lengths add up
 // to: "newstring, swap, appendstring, swap, appendstring", one byte each.
@@ -355,7 +360,29 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           stack.push(VmData(readS16(operand)));
         }
         break;
-      case OPCODE_B2CPUSH: pushClassRef(readU16(operand)); break;
+      case OPCODE_B2CPUSH:
+        // A method's first instructions make its frame object: "b2cpush
+        // class, newobj, setframe", done without the class reference
+        // passing through the stack.
+        if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
+            fusable(kNewFrameInstructions, left) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+          const VmClassID classID = frameClassID(readU16(operand));
+          if (classID != kNoClassID) {
+            --left;  // B2CPUSH is done; NEWOBJ runs
+            ++registers.mCounted;
+            next = ip + kNewFrameBytes - 1;
+            vm.mIP = next;
+            QV_VM_CHECK(vm.allocateObject(classID), "class ID of a loaded class");
+            --left;  // SETFRAME runs
+            ++registers.mCounted;
+            next = ip + kNewFrameBytes;
+            vm.mIP = next;
+            setFrame();
+            break;
+          }
+        }
+        pushClassRef(readU16(operand));
+        break;
       case OPCODE_LDIC1: loadIntConst(operand[0]); break;
       case OPCODE_LDIC2: loadIntConst(readU16(operand)); break;
       case OPCODE_LDFC1: loadFloatConst(operand[0]); break;
@@ -720,6 +747,16 @@ QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
   variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
   mVM.mIP = target;
   return true;
+}
+
+VmClassID Interpreter::frameClassID(uint32_t index) const {
+  const VmCode& code = *mVM.mCode;
+  if (index >= static_cast<uint32_t>(code.getClassCount())) return kNoClassID;
+  const VmClass* cl = code.getClassAt(static_cast<int32_t>(index));
+  if (cl == nullptr) return kNoClassID;
+  const VmClassID classID = cl->getID();
+  if (classID < kFirstClassID || classID > kLastClassID) return kNoClassID;
+  return VmCodeManager::getInstance().findClass(classID) != nullptr ? classID : kNoClassID;
 }
 
 bool Interpreter::lengthInPlace() {

@@ -1,6 +1,7 @@
 #ifndef QV_VM_INTERPRETER_H
 #define QV_VM_INTERPRETER_H
 
+#include "vm/VmClassID.h"
 #include "vm/VmType.h"
 
 #include <cstdint>
@@ -60,6 +61,9 @@ private:
   // by reference, with the limit and the step on the stack.
   bool forTest(int32_t ip);
   bool forStep(int32_t ip);
+  // The class ID of a class-table entry when "b2cpush, newobj" with it
+  // would allocate an object of it; kNoClassID whenever either would fail.
+  VmClassID frameClassID(uint32_t index) const;
   // "newstring, swap, appendstring, swap, appendstring": the string
   // concatenation, with the two strings and the capacity on the stack.
   bool concatenate();
