@@ -1,4 +1,5 @@
 #include "vm/Interpreter.h"
+#include "vm/InterpreterBlocks.h"
 
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
@@ -663,15 +664,6 @@ void Interpreter::traceInstruction(int32_t ip) const {
 
 QV_VM_HOT_INLINE bool Interpreter::fusable(int32_t count, int32_t left) const {
   return count <= left && !mVM.mRecord && !mVM.mHeap.mLogging;
-}
-
-VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const {
-  if (!value.holdsHeapReference()) return nullptr;
-  VirtualMachine* owner = VirtualMachine::findByID(value.mVMID);
-  if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
-  int32_t offset = 0;
-  if (!owner->mHeap.mPool.find(value.getReference(), offset, length)) return nullptr;
-  return &owner->mHeap.mItems[offset];
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {

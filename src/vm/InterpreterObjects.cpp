@@ -5,6 +5,7 @@
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
 #include "vm/Interpreter.h"
+#include "vm/InterpreterBlocks.h"
 #include "vm/OperandStack.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
