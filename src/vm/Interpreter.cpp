@@ -318,7 +318,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
       // Constants.
       case OPCODE_LDICONST_0:
-        if (stack.mDepth < stack.mCapacity) {
+        if (codeSize - ip > 1 && fusable(2, left) && constantOperation(operand[0], int32_t{0})) {
+          ++registers.mCounted;
+          --left;
+          next = ip + 2;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
           *stack.mTop++ = VmData(int32_t{0});  // the slot above the top is null
           ++stack.mDepth;
         } else {
@@ -327,7 +332,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         break;
       case OPCODE_LDOCONST_NULL: stack.push(VmData()); break;
       case OPCODE_LDICONST_M1:
-        if (stack.mDepth < stack.mCapacity) {
+        if (codeSize - ip > 1 && fusable(2, left) && constantOperation(operand[0], int32_t{-1})) {
+          ++registers.mCounted;
+          --left;
+          next = ip + 2;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
           *stack.mTop++ = VmData(int32_t{-1});  // the slot above the top is null
           ++stack.mDepth;
         } else {
@@ -335,7 +345,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         }
         break;
       case OPCODE_LDICONST_1:
-        if (stack.mDepth < stack.mCapacity) {
+        if (codeSize - ip > 1 && fusable(2, left) && constantOperation(operand[0], int32_t{1})) {
+          ++registers.mCounted;
+          --left;
+          next = ip + 2;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
           *stack.mTop++ = VmData(int32_t{1});  // the slot above the top is null
           ++stack.mDepth;
         } else {
@@ -346,7 +361,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_LDFCONST_M1: stack.push(VmData(-1.0f)); break;
       case OPCODE_LDFCONST_1: stack.push(VmData(1.0f)); break;
       case OPCODE_BIPUSH:
-        if (stack.mDepth < stack.mCapacity) {
+        if (codeSize - ip > 2 && fusable(2, left) && constantOperation(operand[1], readS8(operand))) {
+          ++registers.mCounted;
+          --left;
+          next = ip + 3;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
           *stack.mTop++ = VmData(readS8(operand));  // the slot above the top is null
           ++stack.mDepth;
         } else {
@@ -354,7 +374,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         }
         break;
       case OPCODE_B2IPUSH:
-        if (stack.mDepth < stack.mCapacity) {
+        if (codeSize - ip > 3 && fusable(2, left) && constantOperation(operand[2], readS16(operand))) {
+          ++registers.mCounted;
+          --left;
+          next = ip + 4;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
           *stack.mTop++ = VmData(readS16(operand));  // the slot above the top is null
           ++stack.mDepth;
         } else {
@@ -553,6 +578,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             ++registers.mCounted;
             --left;
             next = ip + 4;
+            // Two locals read one after the other, as in most expressions.
+            if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
+                fusable(3, left)) {
+              vm.mIP = ip + 8;
+              if (getFrameField(readU16(operand + 5))) {
+                registers.mCounted += 2;
+                left -= 2;
+                next = ip + 8;
+              } else {
+                vm.mIP = ip + 4;
+              }
+            }
             break;
           }
           vm.mIP = ip + 1;
@@ -749,6 +786,23 @@ VmClassID Interpreter::frameClassID(uint32_t index) const {
   const VmClassID classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return kNoClassID;
   return VmCodeManager::getInstance().findClass(classID) != nullptr ? classID : kNoClassID;
+}
+
+bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
+  // The constant's push needs room, as it would as an instruction.
+  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity || mStack.mTop[-1].mType != VMINT) return false;
+  int32_t& value = mStack.mTop[-1].mInt;
+  switch (opcode) {
+    case OPCODE_IADD: value = wrap(bits(value) + bits(constant)); return true;
+    case OPCODE_ISUB:
+    case OPCODE_ICMP: value = wrap(bits(value) - bits(constant)); return true;
+    case OPCODE_IMUL: value = wrap(bits(value) * bits(constant)); return true;
+    case OPCODE_IREM:
+      if (constant == 0 || constant == -1) return false;
+      value %= constant;
+      return true;
+    default: return false;
+  }
 }
 
 bool Interpreter::lengthInPlace() {

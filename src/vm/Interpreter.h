@@ -61,6 +61,9 @@ private:
   // by reference, with the limit and the step on the stack.
   bool forTest(int32_t ip);
   bool forStep(int32_t ip);
+  // A constant pushed and at once taken by an integer operation on the
+  // value below it ("bipush 7, irem").
+  bool constantOperation(uint8_t opcode, int32_t constant);
   // The class ID of a class-table entry when "b2cpush, newobj" with it
   // would allocate an object of it; kNoClassID whenever either would fail.
   VmClassID frameClassID(uint32_t index) const;
