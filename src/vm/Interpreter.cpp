@@ -220,7 +220,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
   LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
-  int32_t& left = registers.mLeft;
+  int32_t& untilCheck = registers.mLeft;
   // The instruction pointer and the code are kept here between
   // instructions; every instruction still leaves the machine's own pointer
   // where it is to go on, and when calls, returns, native functions or
@@ -259,6 +259,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           --stack.mTop;
           --stack.mDepth;
           stack.mTop[-1].mInt = wrap(bits(left) + bits(right));
+          // The result stored in a local at once.
+          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
+              fusable(3, untilCheck)) {
+            vm.mIP = ip + 5;
+            if (setFrameField(readU16(operand + 2))) {
+              registers.mCounted += 2;
+              untilCheck -= 2;
+              next = ip + 5;
+            } else {
+              vm.mIP = next;
+            }
+          }
         } else {
           stack.IAdd();
         }
@@ -271,6 +283,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           --stack.mTop;
           --stack.mDepth;
           stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
+          // The result stored in a local at once.
+          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
+              fusable(3, untilCheck)) {
+            vm.mIP = ip + 5;
+            if (setFrameField(readU16(operand + 2))) {
+              registers.mCounted += 2;
+              untilCheck -= 2;
+              next = ip + 5;
+            } else {
+              vm.mIP = next;
+            }
+          }
         } else {
           stack.ISub();
         }
@@ -318,9 +342,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
       // Constants.
       case OPCODE_LDICONST_0:
-        if (codeSize - ip > 1 && fusable(2, left) && constantOperation(operand[0], int32_t{0})) {
+        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{0})) {
           ++registers.mCounted;
-          --left;
+          --untilCheck;
           next = ip + 2;
           vm.mIP = next;
         } else if (stack.mDepth < stack.mCapacity) {
@@ -332,9 +356,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         break;
       case OPCODE_LDOCONST_NULL: stack.push(VmData()); break;
       case OPCODE_LDICONST_M1:
-        if (codeSize - ip > 1 && fusable(2, left) && constantOperation(operand[0], int32_t{-1})) {
+        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{-1})) {
           ++registers.mCounted;
-          --left;
+          --untilCheck;
           next = ip + 2;
           vm.mIP = next;
         } else if (stack.mDepth < stack.mCapacity) {
@@ -345,9 +369,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         }
         break;
       case OPCODE_LDICONST_1:
-        if (codeSize - ip > 1 && fusable(2, left) && constantOperation(operand[0], int32_t{1})) {
+        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{1})) {
           ++registers.mCounted;
-          --left;
+          --untilCheck;
           next = ip + 2;
           vm.mIP = next;
         } else if (stack.mDepth < stack.mCapacity) {
@@ -361,9 +385,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_LDFCONST_M1: stack.push(VmData(-1.0f)); break;
       case OPCODE_LDFCONST_1: stack.push(VmData(1.0f)); break;
       case OPCODE_BIPUSH:
-        if (codeSize - ip > 2 && fusable(2, left) && constantOperation(operand[1], readS8(operand))) {
+        if (codeSize - ip > 2 && fusable(2, untilCheck) && constantOperation(operand[1], readS8(operand))) {
           ++registers.mCounted;
-          --left;
+          --untilCheck;
           next = ip + 3;
           vm.mIP = next;
         } else if (stack.mDepth < stack.mCapacity) {
@@ -374,9 +398,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         }
         break;
       case OPCODE_B2IPUSH:
-        if (codeSize - ip > 3 && fusable(2, left) && constantOperation(operand[2], readS16(operand))) {
+        if (codeSize - ip > 3 && fusable(2, untilCheck) && constantOperation(operand[2], readS16(operand))) {
           ++registers.mCounted;
-          --left;
+          --untilCheck;
           next = ip + 4;
           vm.mIP = next;
         } else if (stack.mDepth < stack.mCapacity) {
@@ -391,15 +415,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         // class, newobj, setframe", done without the class reference
         // passing through the stack.
         if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
-            fusable(kNewFrameInstructions, left) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+            fusable(kNewFrameInstructions, untilCheck) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
           const VmClassID classID = frameClassID(readU16(operand));
           if (classID != kNoClassID) {
-            --left;  // B2CPUSH is done; NEWOBJ runs
+            --untilCheck;  // B2CPUSH is done; NEWOBJ runs
             ++registers.mCounted;
             next = ip + kNewFrameBytes - 1;
             vm.mIP = next;
             QV_VM_CHECK(vm.allocateObject(classID), "class ID of a loaded class");
-            --left;  // SETFRAME runs
+            --untilCheck;  // SETFRAME runs
             ++registers.mCounted;
             next = ip + kNewFrameBytes;
             vm.mIP = next;
@@ -431,14 +455,14 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_SINK: stack.sink(operand[0]); break;
       case OPCODE_RDUP:
         if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
-            fusable(kForTestInstructions, left) && forTest(ip)) {
+            fusable(kForTestInstructions, untilCheck) && forTest(ip)) {
           registers.mCounted += kForTestInstructions - 1;
-          left -= kForTestInstructions - 1;
+          untilCheck -= kForTestInstructions - 1;
           next = vm.mIP;
         } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
-                   fusable(kForStepInstructions, left) && forStep(ip)) {
+                   fusable(kForStepInstructions, untilCheck) && forStep(ip)) {
           registers.mCounted += kForStepInstructions - 1;
-          left -= kForStepInstructions - 1;
+          untilCheck -= kForStepInstructions - 1;
           next = vm.mIP;
         } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
                    !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
@@ -569,22 +593,22 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_SETFRAME: setFrame(); break;
       case OPCODE_GETFRAME:
         if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
-            fusable(2, left)) {
+            fusable(2, untilCheck)) {
           // Where the field instruction leaves the machine, for what a
           // release it makes may run.
           vm.mIP = ip + 4;
           const uint32_t fieldID = readU16(operand + 1);
           if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
             ++registers.mCounted;
-            --left;
+            --untilCheck;
             next = ip + 4;
             // Two locals read one after the other, as in most expressions.
             if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
-                fusable(3, left)) {
+                fusable(3, untilCheck)) {
               vm.mIP = ip + 8;
               if (getFrameField(readU16(operand + 5))) {
                 registers.mCounted += 2;
-                left -= 2;
+                untilCheck -= 2;
                 next = ip + 8;
               } else {
                 vm.mIP = ip + 4;
@@ -622,9 +646,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // Strings.
       case OPCODE_NEWSTRING:
         if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
-            fusable(kConcatenationInstructions, left) && concatenate()) {
+            fusable(kConcatenationInstructions, untilCheck) && concatenate()) {
           registers.mCounted += kConcatenationInstructions - 1;
-          left -= kConcatenationInstructions - 1;
+          untilCheck -= kConcatenationInstructions - 1;
           next = ip + kConcatenationInstructions;
           vm.mIP = next;
           break;
@@ -659,7 +683,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         break;
     }
 
-    if (--left == 0 || state != EXIT_CONTINUE) {
+    if (--untilCheck == 0 || state != EXIT_CONTINUE) {
       registers.catchUp();
       if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
       if (state == EXIT_ABORT) abortCleanup();
