@@ -1,8 +1,10 @@
-// Compiled ICE against Lua 5.4: the same four algorithms (a recursive fib,
-// a tight integer loop, string building, method calls on an object) run as
-// compiled ICE in the virtual machine and as Lua in the lua5.4 interpreter,
-// each timed on its own work; and the compiler's speed in source lines per
-// second. Needs the built game folder (grammar tables and catalogue).
+// Compiled ICE against Lua 5.4: the same four jobs (a recursive fib(27), a
+// loop of ten million steps, a million calls of a one-line sub, twenty
+// thousand appends of one character) run as compiled ICE in the virtual
+// machine and as Lua in the lua5.4 interpreter, each timed on its own work,
+// three times each in one run; the best times and their ratio are printed at
+// the end. Then the compiler's speed in source lines per second. Needs the
+// built game folder (grammar tables and catalogue).
 
 #include "icec/IceCompileCommand.h"
 #include "util/RCPtr.h"
@@ -21,9 +23,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,12 +36,14 @@ extern char** environ;
 
 namespace {
 
-constexpr int32_t kFib = 20;
-constexpr int32_t kLoop = 200000;
-// 1 + 2 + ... + 200000, wrapped to 32 bits as ICE integers wrap.
-constexpr int32_t kLoopSum = -1474736480;
-constexpr int32_t kBuild = 2000;
-constexpr int32_t kCalls = 20000;
+constexpr int32_t kFib = 27;
+constexpr int32_t kFibResult = 196418;
+constexpr int32_t kLoop = 10000000;
+// The sum of i mod 7 for i = 1 to 10^7: 1428571 whole rounds of 21, then 1 + 2 + 3.
+constexpr int32_t kLoopSum = 1428571 * 21 + 6;
+constexpr int32_t kCalls = 1000000;
+constexpr int32_t kBuild = 20000;
+constexpr int kRepetitions = 3;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -149,25 +155,57 @@ void runLua(benchmark::State& state, const std::string& work) {
   }
 }
 
-void BM_IceFib(benchmark::State& state) { runIce(state, "fib", kFib, 6765); }
+void BM_IceFib(benchmark::State& state) { runIce(state, "fib", kFib, kFibResult); }
 void BM_LuaFib(benchmark::State& state) {
   runLua(state, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end fib(" +
                     std::to_string(kFib) + ")");
 }
 void BM_IceLoop(benchmark::State& state) { runIce(state, "count", kLoop, kLoopSum); }
 void BM_LuaLoop(benchmark::State& state) {
-  runLua(state, "local s = 0 for i = 1, " + std::to_string(kLoop) + " do s = (s + i) & 0xffffffff end");
-}
-void BM_IceStrings(benchmark::State& state) { runIce(state, "build", kBuild, kBuild); }
-void BM_LuaStrings(benchmark::State& state) {
-  runLua(state, "local s = '' for i = 1, " + std::to_string(kBuild) + " do s = s .. 'x' end");
+  runLua(state, "local s = 0 for i = 1, " + std::to_string(kLoop) + " do s = s + i % 7 end");
 }
 void BM_IceCalls(benchmark::State& state) { runIce(state, "calls", kCalls, kCalls); }
 void BM_LuaCalls(benchmark::State& state) {
   runLua(state,
-         "local o = {total = 0} function o:bump() self.total = self.total + 1 end for i = 1, " +
-             std::to_string(kCalls) + " do o:bump() end");
+         "local o = {total = 0} function o:tick(d) self.total = self.total + d end for i = 1, " +
+             std::to_string(kCalls) + " do o:tick(1) end");
 }
+void BM_IceStrings(benchmark::State& state) { runIce(state, "build", kBuild, kBuild); }
+void BM_LuaStrings(benchmark::State& state) {
+  runLua(state, "local s = '' for i = 1, " + std::to_string(kBuild) + " do s = s .. string.char(65 + i % 26) end");
+}
+
+// Keeps the best time of each benchmark over its repetitions, for the
+// ratios printed after the run.
+class BestTimes : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const std::string name = run.run_name.function_name;
+      auto found = mBest.find(name);
+      if (found == mBest.end() || seconds < found->second) mBest[name] = seconds;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The job's line: both best times and ICE's time as a multiple of Lua's.
+  void printRatio(const char* job, const char* ice, const char* lua, double target) const {
+    const auto iceTime = mBest.find(ice);
+    const auto luaTime = mBest.find(lua);
+    if (iceTime == mBest.end() || luaTime == mBest.end() || luaTime->second <= 0) {
+      std::printf("%-30s no figures\n", job);
+      return;
+    }
+    const double ratio = iceTime->second / luaTime->second;
+    std::printf("%-30s ICE %9.4f s  Lua %9.4f s  ratio %7.2fx  (target %gx: %s)\n", job, iceTime->second,
+                luaTime->second, ratio, target, ratio <= target ? "met" : "missed");
+  }
+
+private:
+  std::map<std::string, double> mBest;
+};
 
 // The compiler: a whole compile of the source each iteration.
 void BM_IceCompile(benchmark::State& state) {
@@ -186,14 +224,27 @@ void BM_IceCompile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IceFib);
-BENCHMARK(BM_LuaFib)->UseManualTime();
-BENCHMARK(BM_IceLoop);
-BENCHMARK(BM_LuaLoop)->UseManualTime();
-BENCHMARK(BM_IceStrings);
-BENCHMARK(BM_LuaStrings)->UseManualTime();
-BENCHMARK(BM_IceCalls);
-BENCHMARK(BM_LuaCalls)->UseManualTime();
+// Each job once per repetition, best of three.
+BENCHMARK(BM_IceFib)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaFib)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_IceLoop)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaLoop)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_IceCalls)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaCalls)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_IceStrings)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaStrings)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_IceCompile);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  BestTimes reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\nBest of %d, compiled ICE against Lua 5.4:\n", kRepetitions);
+  reporter.printRatio("fib(27) through this.fib", "BM_IceFib", "BM_LuaFib", 8);
+  reporter.printRatio("10^7 loop steps", "BM_IceLoop", "BM_LuaLoop", 5);
+  reporter.printRatio("10^6 calls of a one-line sub", "BM_IceCalls", "BM_LuaCalls", 6);
+  reporter.printRatio("20,000 string appends", "BM_IceStrings", "BM_LuaStrings", 3);
+  return 0;
+}

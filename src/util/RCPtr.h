@@ -23,6 +23,13 @@ public:
     return *this;
   }
 
+  // Exchanges the objects held; no count changes.
+  void swap(RCPtr& other) {
+    T* mine = mPtr;
+    mPtr = other.mPtr;
+    other.mPtr = mine;
+  }
+
   T* get() const { return mPtr; }
   T& operator*() const { return *mPtr; }
   T* operator->() const { return mPtr; }

@@ -46,7 +46,8 @@ bool CallStack::pop(int32_t& returnIP, RCPtr<VmCode>& code) {
   }
   CallFrame& slot = mTop[-1];
   returnIP = slot.returnIP;
-  code = slot.code;
+  // The frame's code moves out; what code held goes with the slot.
+  code.swap(slot.code);
   dropTop();
   return true;
 }
@@ -56,9 +57,9 @@ void CallStack::dropTop() {
   --mDepth;
   VmData object;
   object.swap(slot.object);
-  const RCPtr<VmCode> code = slot.code;
+  RCPtr<VmCode> code;
+  code.swap(slot.code);
   slot.returnIP = CallFrame::kNativeReturn;
-  slot.code = nullptr;
 }
 
 void CallStack::clear() {

@@ -43,6 +43,8 @@ private:
   // its destroy method on this very machine.
   void dropTop();
 
+  friend class Interpreter;
+
   CallFrame* mTop;
   CallFrame* mBase;
   int32_t mCapacity;

@@ -1,4 +1,5 @@
 #include "vm/Interpreter.h"
+#include "vm/InterpreterBlocks.h"
 
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
@@ -13,12 +14,21 @@
 #include "vm/VmCheck.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
+#include "vm/VmCodeManager.h"
+#include "vm/VmHeap.h"
 
 #include <array>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <vector>
+
+// The helpers of the loop's fast paths are compiled into it.
+#if defined(__GNUC__)
+#define QV_VM_HOT_INLINE inline __attribute__((always_inline))
+#else
+#define QV_VM_HOT_INLINE inline
+#endif
 
 namespace {
 
@@ -27,6 +37,8 @@ namespace {
 // BUILDSUPERHANDLER fails before any operand is read.
 struct OperandWidths {
   std::array<uint8_t, 256> bytes{};
+  // The opcodes that may leave the machine in other code.
+  std::array<bool, 256> changesCode{};
 
   constexpr OperandWidths() {
 #define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
@@ -34,6 +46,10 @@ struct OperandWidths {
 #undef QV_VM_OPCODE_WIDTH
     bytes[OPCODE_INVOKESUPER] = 0;
     bytes[OPCODE_BUILDSUPERHANDLER] = 0;
+    for (const uint8_t opcode : {OPCODE_INVOKE, OPCODE_INVOKESTATIC, OPCODE_INVOKEINDIRECT, OPCODE_INVOKENATIVE,
+                                 OPCODE_INVOKEBUILTIN, OPCODE_RETURN}) {
+      changesCode[opcode] = true;
+    }
   }
 };
 
@@ -45,6 +61,51 @@ inline int32_t readS8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
 
 // The field the trace writes the instruction text in.
 constexpr int kTraceTextWidth = 30;
+
+int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
+uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
+
+bool isGetField(uint8_t opcode) {
+  return opcode == OPCODE_GETIFIELD || opcode == OPCODE_GETOFIELD || opcode == OPCODE_GETFFIELD ||
+         opcode == OPCODE_GETSFIELD;
+}
+
+bool isSetField(uint8_t opcode) {
+  return opcode == OPCODE_SETIFIELD || opcode == OPCODE_SETOFIELD || opcode == OPCODE_SETFFIELD ||
+         opcode == OPCODE_SETSFIELD;
+}
+
+// The FOR loop over an integer: its test "rdup 1, rdup 3, getiref, icmp,
+// iflt out" and its step "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref,
+// goto test", with the variable's reference, the limit and the step on the
+// stack.
+constexpr int32_t kForTestBytes = 9;
+constexpr int32_t kForTestInstructions = 5;
+constexpr int32_t kForStepBytes = 12;
+constexpr int32_t kForStepInstructions = 7;
+
+bool isForTest(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
+         at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
+}
+
+// A new frame object: "b2cpush class, newobj, setframe".
+constexpr int32_t kNewFrameBytes = 5;
+constexpr int32_t kNewFrameInstructions = 3;
+
+// The concatenation of two strings, with the capacity their lengths add up
+// to: "newstring, swap, appendstring, swap, appendstring", one byte each.
+constexpr int32_t kConcatenationInstructions = 5;
+
+bool isConcatenation(const uint8_t* at) {
+  return at[0] == OPCODE_NEWSTRING && at[1] == OPCODE_SWAP && at[2] == OPCODE_APPENDSTRING && at[3] == OPCODE_SWAP &&
+         at[4] == OPCODE_APPENDSTRING;
+}
+
+bool isForStep(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
+         at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
+}
 
 }  // namespace
 
@@ -94,24 +155,95 @@ void Interpreter::abortCleanup() {
   mStack.clear();
 }
 
-int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
+namespace {
+
+// The loop's registers. The budget and the tick limit are kept as one
+// countdown: the instructions that can run before either could stop the run.
+// Only when it runs out (or an instruction ends the run) are the budget and
+// the ticks brought up to date and checked, exactly as each instruction
+// would have checked them. The budget left and the instructions run but not
+// yet added to their code's statistics are handed back on every way out of
+// the loop, exceptions included.
+class LoopRegisters {
+public:
+  LoopRegisters(const VirtualMachine& vm, VmCode* code, int32_t& budget, bool budgeted)
+      : mVM(vm), mCode(code), mBudgetOut(budget), mBudgeted(budgeted), mBudget(budget) {
+    restart();
+  }
+  LoopRegisters(const LoopRegisters&) = delete;
+  LoopRegisters& operator=(const LoopRegisters&) = delete;
+  ~LoopRegisters() {
+    flush();
+    catchUp();
+    mBudgetOut = mBudget;
+  }
+
+  // Brings budget and ticks up to date with the countdown.
+  void catchUp() {
+    const int32_t ran = mStart - mLeft;
+    mTicks += ran;
+    if (mBudgeted) mBudget -= ran;
+    mStart = mLeft;
+  }
+  // A new countdown from the current budget, ticks and tick limit.
+  void restart() {
+    int64_t left = static_cast<int64_t>(mVM.getMaxTicks()) - mTicks;
+    if (left < 1) left = 1;
+    if (mBudgeted && mBudget < left) left = mBudget < 1 ? 1 : mBudget;
+    mLeft = static_cast<int32_t>(left);
+    mStart = mLeft;
+  }
+  // The count goes to the code the instructions ran in, before anything
+  // that may change the code runs.
+  void flush() {
+    if (mCode != nullptr && mCounted > 0) mCode->countInstructions(mCounted);
+    mCounted = 0;
+  }
+  void follow(VmCode* code) { mCode = code; }
+  VmCode* code() const { return mCode; }
+
+  const VirtualMachine& mVM;
+  VmCode* mCode;
+  int32_t& mBudgetOut;
+  const bool mBudgeted;
+  int32_t mBudget;
+  int32_t mTicks = 0;
+  int32_t mLeft = 0;   // instructions until a check is due
+  int32_t mStart = 0;  // the countdown when budget and ticks were last brought up to date
+  int64_t mCounted = 0;
+};
+
+}  // namespace
+
+int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
-  int32_t ticks = 0;
-  // The code and the instruction pointer are read from the machine for
-  // every instruction: calls, returns and native functions (which may run
-  // this machine again) change them.
-  while (state == EXIT_CONTINUE && static_cast<uint32_t>(vm.mIP) < static_cast<uint32_t>(vm.mCodeSize)) {
-    const int32_t ip = vm.mIP;
-    const uint8_t* const operand = vm.mCodeSpace + ip + 1;
+  LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
+  int32_t& untilCheck = registers.mLeft;
+  // The instruction pointer and the code are kept here between
+  // instructions; every instruction still leaves the machine's own pointer
+  // where it is to go on, and when calls, returns, native functions or
+  // anything else moved it, the loop follows.
+  int32_t ip = vm.mIP;
+  const uint8_t* codeSpace = vm.mCodeSpace;
+  int32_t codeSize = vm.mCodeSize;
+  while (state == EXIT_CONTINUE && static_cast<uint32_t>(ip) < static_cast<uint32_t>(codeSize)) {
+    const uint8_t* const operand = codeSpace + ip + 1;
     const uint8_t opcode = operand[-1];
-    vm.mCode->countInstruction();
+    ++registers.mCounted;
     const int32_t width = kWidths.bytes[opcode];
-    QV_VM_CHECK(width < vm.mCodeSize - ip, "operand inside the code");
+    QV_VM_CHECK(width < codeSize - ip, "operand inside the code");
     if (vm.mRecord) traceInstruction(ip);
-    vm.mIP = ip + 1 + width;
+    int32_t next = ip + 1 + width;
+    vm.mIP = next;
+    // Calls, returns and native code may change the code: what ran so far
+    // is counted where it ran first.
+    if (kWidths.changesCode[opcode]) registers.flush();
 
+    // Values without a heap reference are moved in place below; anything
+    // else, and every case that reports, goes through the stack's own
+    // operations.
     switch (opcode) {
       case OPCODE_NOP:
       case OPCODE_TRY:
@@ -119,11 +251,79 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
         break;
 
       // Arithmetic and conversions.
-      case OPCODE_IADD: stack.IAdd(); break;
-      case OPCODE_ISUB: stack.ISub(); break;
-      case OPCODE_IMUL: stack.IMult(); break;
+      case OPCODE_IADD:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) + bits(right));
+          // The result stored in a local at once.
+          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
+              fusable(3, untilCheck)) {
+            vm.mIP = ip + 5;
+            if (setFrameField(readU16(operand + 2))) {
+              registers.mCounted += 2;
+              untilCheck -= 2;
+              next = ip + 5;
+            } else {
+              vm.mIP = next;
+            }
+          }
+        } else {
+          stack.IAdd();
+        }
+        break;
+      case OPCODE_ISUB:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
+          // The result stored in a local at once.
+          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
+              fusable(3, untilCheck)) {
+            vm.mIP = ip + 5;
+            if (setFrameField(readU16(operand + 2))) {
+              registers.mCounted += 2;
+              untilCheck -= 2;
+              next = ip + 5;
+            } else {
+              vm.mIP = next;
+            }
+          }
+        } else {
+          stack.ISub();
+        }
+        break;
+      case OPCODE_IMUL:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) * bits(right));
+        } else {
+          stack.IMult();
+        }
+        break;
       case OPCODE_IDIV: stack.IDiv(); break;
-      case OPCODE_IREM: stack.IRem(); break;
+      case OPCODE_IREM:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT &&
+            stack.mTop[-1].mInt != 0 && stack.mTop[-1].mInt != -1) {
+          const int32_t right = stack.mTop[-1].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt %= right;
+        } else {
+          stack.IRem();
+        }
+        break;
       case OPCODE_INEG: stack.INeg(); break;
       case OPCODE_FADD: stack.FAdd(); break;
       case OPCODE_FSUB: stack.FSub(); break;
@@ -141,16 +341,98 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_F2I: stack.F2I(); break;
 
       // Constants.
-      case OPCODE_LDICONST_0: stack.push(VmData(int32_t{0})); break;
+      case OPCODE_LDICONST_0:
+        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{0})) {
+          ++registers.mCounted;
+          --untilCheck;
+          next = ip + 2;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(int32_t{0});  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(int32_t{0}));
+        }
+        break;
       case OPCODE_LDOCONST_NULL: stack.push(VmData()); break;
-      case OPCODE_LDICONST_M1: stack.push(VmData(int32_t{-1})); break;
-      case OPCODE_LDICONST_1: stack.push(VmData(int32_t{1})); break;
+      case OPCODE_LDICONST_M1:
+        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{-1})) {
+          ++registers.mCounted;
+          --untilCheck;
+          next = ip + 2;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(int32_t{-1});  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(int32_t{-1}));
+        }
+        break;
+      case OPCODE_LDICONST_1:
+        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{1})) {
+          ++registers.mCounted;
+          --untilCheck;
+          next = ip + 2;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(int32_t{1});  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(int32_t{1}));
+        }
+        break;
       case OPCODE_LDFCONST_0: stack.push(VmData(0.0f)); break;
       case OPCODE_LDFCONST_M1: stack.push(VmData(-1.0f)); break;
       case OPCODE_LDFCONST_1: stack.push(VmData(1.0f)); break;
-      case OPCODE_BIPUSH: stack.push(VmData(readS8(operand))); break;
-      case OPCODE_B2IPUSH: stack.push(VmData(readS16(operand))); break;
-      case OPCODE_B2CPUSH: pushClassRef(readU16(operand)); break;
+      case OPCODE_BIPUSH:
+        if (codeSize - ip > 2 && fusable(2, untilCheck) && constantOperation(operand[1], readS8(operand))) {
+          ++registers.mCounted;
+          --untilCheck;
+          next = ip + 3;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(readS8(operand));  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(readS8(operand)));
+        }
+        break;
+      case OPCODE_B2IPUSH:
+        if (codeSize - ip > 3 && fusable(2, untilCheck) && constantOperation(operand[2], readS16(operand))) {
+          ++registers.mCounted;
+          --untilCheck;
+          next = ip + 4;
+          vm.mIP = next;
+        } else if (stack.mDepth < stack.mCapacity) {
+          *stack.mTop++ = VmData(readS16(operand));  // the slot above the top is null
+          ++stack.mDepth;
+        } else {
+          stack.push(VmData(readS16(operand)));
+        }
+        break;
+      case OPCODE_B2CPUSH:
+        // A method's first instructions make its frame object: "b2cpush
+        // class, newobj, setframe", done without the class reference
+        // passing through the stack.
+        if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
+            fusable(kNewFrameInstructions, untilCheck) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+          const VmClassID classID = frameClassID(readU16(operand));
+          if (classID != kNoClassID) {
+            --untilCheck;  // B2CPUSH is done; NEWOBJ runs
+            ++registers.mCounted;
+            next = ip + kNewFrameBytes - 1;
+            vm.mIP = next;
+            QV_VM_CHECK(vm.allocateObject(classID), "class ID of a loaded class");
+            --untilCheck;  // SETFRAME runs
+            ++registers.mCounted;
+            next = ip + kNewFrameBytes;
+            vm.mIP = next;
+            setFrame();
+            break;
+          }
+        }
+        pushClassRef(readU16(operand));
+        break;
       case OPCODE_LDIC1: loadIntConst(operand[0]); break;
       case OPCODE_LDIC2: loadIntConst(readU16(operand)); break;
       case OPCODE_LDFC1: loadFloatConst(operand[0]); break;
@@ -159,26 +441,117 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_LDSC2: loadStringConst(readU16(operand)); break;
 
       // Operand stack.
-      case OPCODE_POP: stack.drop(); break;
+      case OPCODE_POP:
+        if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+        } else {
+          stack.drop();
+        }
+        break;
       case OPCODE_DUP: stack.dup(); break;
       case OPCODE_SWAP: stack.swap(); break;
       case OPCODE_BUBBLE: stack.bubble(operand[0]); break;
       case OPCODE_SINK: stack.sink(operand[0]); break;
-      case OPCODE_RDUP: stack.get(operand[0]); break;
+      case OPCODE_RDUP:
+        if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
+            fusable(kForTestInstructions, untilCheck) && forTest(ip)) {
+          registers.mCounted += kForTestInstructions - 1;
+          untilCheck -= kForTestInstructions - 1;
+          next = vm.mIP;
+        } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
+                   fusable(kForStepInstructions, untilCheck) && forStep(ip)) {
+          registers.mCounted += kForStepInstructions - 1;
+          untilCheck -= kForStepInstructions - 1;
+          next = vm.mIP;
+        } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+                   !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
+          const VmData& source = stack.mTop[-1 - operand[0]];
+          *stack.mTop++ = source;
+          ++stack.mDepth;
+        } else {
+          stack.get(operand[0]);
+        }
+        break;
 
       // Jumps.
-      case OPCODE_IFEQ: if (static_cast<int32_t>(stack.pop()) == 0) jump(readS16(operand)); break;
-      case OPCODE_IFNE: if (static_cast<int32_t>(stack.pop()) != 0) jump(readS16(operand)); break;
-      case OPCODE_IFLT: if (static_cast<int32_t>(stack.pop()) < 0) jump(readS16(operand)); break;
-      case OPCODE_IFLE: if (static_cast<int32_t>(stack.pop()) <= 0) jump(readS16(operand)); break;
-      case OPCODE_IFGT: if (static_cast<int32_t>(stack.pop()) > 0) jump(readS16(operand)); break;
-      case OPCODE_IFGE: if (static_cast<int32_t>(stack.pop()) >= 0) jump(readS16(operand)); break;
-      case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) jump(readS16(operand)); break;
-      case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) jump(readS16(operand)); break;
-      case OPCODE_GOTO: jump(readS16(operand)); break;
+      case OPCODE_IFEQ:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value == 0) next = jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) == 0) {
+          next = jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFNE:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value != 0) next = jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) != 0) {
+          next = jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFLT:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value < 0) next = jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) < 0) {
+          next = jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFLE:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value <= 0) next = jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) <= 0) {
+          next = jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFGT:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value > 0) next = jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) > 0) {
+          next = jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFGE:
+        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
+          const int32_t value = stack.mTop[-1].mInt;
+          *--stack.mTop = VmData();
+          --stack.mDepth;
+          if (value >= 0) next = jump(readS16(operand));
+        } else if (static_cast<int32_t>(stack.pop()) >= 0) {
+          next = jump(readS16(operand));
+        }
+        break;
+      case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); break;
+      case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); break;
+      case OPCODE_GOTO: next = jump(readS16(operand)); break;
 
       // Comparisons.
-      case OPCODE_ICMP: stack.ICmp(); break;
+      case OPCODE_ICMP:
+        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
+          const int32_t right = stack.mTop[-1].mInt;
+          const int32_t left = stack.mTop[-2].mInt;
+          stack.mTop[-1] = VmData();
+          --stack.mTop;
+          --stack.mDepth;
+          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
+        } else {
+          stack.ICmp();
+        }
+        break;
       case OPCODE_OCMP: stack.OCmp(); break;
       case OPCODE_ISEQ: stack.IsEq(); break;
       case OPCODE_ISNE: stack.IsNe(); break;
@@ -205,11 +578,48 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_INVOKE: state = invoke(readU16(operand)); break;
       case OPCODE_INVOKESTATIC: state = invokeStatic(readU16(operand)); break;
       case OPCODE_INVOKEINDIRECT: invokeIndirect(); break;
-      case OPCODE_INVOKENATIVE: invokeNative(readU16(operand)); break;
-      case OPCODE_INVOKEBUILTIN: VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand))); break;
+      case OPCODE_INVOKENATIVE:
+        invokeNative(readU16(operand));
+        // Native code may have changed the tick limit.
+        registers.catchUp();
+        registers.restart();
+        break;
+      case OPCODE_INVOKEBUILTIN:
+        VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
+        registers.catchUp();
+        registers.restart();
+        break;
       case OPCODE_RETURN: state = returnFromMethod(); break;
       case OPCODE_SETFRAME: setFrame(); break;
-      case OPCODE_GETFRAME: getFrame(); break;
+      case OPCODE_GETFRAME:
+        if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
+            fusable(2, untilCheck)) {
+          // Where the field instruction leaves the machine, for what a
+          // release it makes may run.
+          vm.mIP = ip + 4;
+          const uint32_t fieldID = readU16(operand + 1);
+          if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
+            ++registers.mCounted;
+            --untilCheck;
+            next = ip + 4;
+            // Two locals read one after the other, as in most expressions.
+            if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
+                fusable(3, untilCheck)) {
+              vm.mIP = ip + 8;
+              if (getFrameField(readU16(operand + 5))) {
+                registers.mCounted += 2;
+                untilCheck -= 2;
+                next = ip + 8;
+              } else {
+                vm.mIP = ip + 4;
+              }
+            }
+            break;
+          }
+          vm.mIP = ip + 1;
+        }
+        getFrame();
+        break;
       case OPCODE_BUILDHANDLER: buildHandler(readU16(operand)); break;
       case OPCODE_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
@@ -234,12 +644,26 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
       case OPCODE_SETSREF: setRef(); break;
 
       // Strings.
-      case OPCODE_NEWSTRING: newString(); break;
-      case OPCODE_STRINGLENGTH: stringLength(); break;
+      case OPCODE_NEWSTRING:
+        if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
+            fusable(kConcatenationInstructions, untilCheck) && concatenate()) {
+          registers.mCounted += kConcatenationInstructions - 1;
+          untilCheck -= kConcatenationInstructions - 1;
+          next = ip + kConcatenationInstructions;
+          vm.mIP = next;
+          break;
+        }
+        newString();
+        break;
+      case OPCODE_STRINGLENGTH:
+        if (!lengthInPlace()) stringLength();
+        break;
       case OPCODE_GETCAPACITY: getCapacity(); break;
       case OPCODE_GETCHAR: getChar(); break;
       case OPCODE_SETCHAR: setChar(); break;
-      case OPCODE_APPENDSTRING: appendString(); break;
+      case OPCODE_APPENDSTRING:
+        if (!appendInPlace()) appendString();
+        break;
       case OPCODE_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
       case OPCODE_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
       case OPCODE_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
@@ -259,9 +683,25 @@ int32_t Interpreter::loop(int32_t& budget, bool budgeted) {
         break;
     }
 
-    if (budgeted && --budget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
-    if (state == EXIT_ABORT) abortCleanup();
-    if (++ticks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
+    if (--untilCheck == 0 || state != EXIT_CONTINUE) {
+      registers.catchUp();
+      if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
+      if (state == EXIT_ABORT) abortCleanup();
+      if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
+      registers.restart();
+    }
+    ip = next;
+    if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
+      // Calls and returns; native code may also have changed the tick
+      // limit.
+      registers.flush();
+      registers.follow(vm.mCode.get());
+      registers.catchUp();
+      registers.restart();
+      ip = vm.mIP;
+      codeSpace = vm.mCodeSpace;
+      codeSize = vm.mCodeSize;
+    }
   }
   return state;
 }
@@ -283,12 +723,218 @@ void Interpreter::traceInstruction(int32_t ip) const {
   ErrorLog::printString(line.str());
 }
 
-void Interpreter::jump(int32_t displacement) {
+QV_VM_HOT_INLINE bool Interpreter::fusable(int32_t count, int32_t left) const {
+  return count <= left && !mVM.mRecord && !mVM.mHeap.mLogging;
+}
+
+QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
+  if (poolIndex.mType != VMPOOLINDEX) return nullptr;
+  VirtualMachine* owner = VirtualMachine::findByID(poolIndex.mVMID);
+  if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
+  const int32_t offset = poolIndex.mInt;
+  if (offset < 0 || offset >= owner->mHeap.mItemCount) return nullptr;
+  return &owner->mHeap.mItems[offset];
+}
+
+QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
+  const int64_t to = static_cast<int64_t>(from) + displacement;
+  if (to < 0 || to > mVM.mCodeSize) return false;
+  target = static_cast<int32_t>(to);
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
+  if (mCalls.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
+  const VmData& object = mCalls.mTop[-1].object;
+  int32_t length = 0;
+  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  // The frame object stays where it is: no count changes but the field's.
+  *mStack.mTop = fields[fieldID];
+  ++mStack.mTop;
+  ++mStack.mDepth;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
+  if (mCalls.mDepth == 0 || mStack.mDepth == 0) return false;
+  const VmData& object = mCalls.mTop[-1].object;
+  int32_t length = 0;
+  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  // As SETxFIELD does it: the value taken off (its count with it),
+  // assigned, then dropped.
+  VmData& slot = mStack.mTop[-1];
+  const VmData value(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = 0;
+  slot.mType = VMUNKNOWN;
+  slot.mInt = 0;
+  --mStack.mTop;
+  --mStack.mDepth;
+  fields[fieldID] = value;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::forTest(int32_t ip) {
+  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
+  const VmData& limit = mStack.mTop[-2];
+  const VmData* variable = poolItemOf(mStack.mTop[-3]);
+  if (limit.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
+  const int32_t next = ip + kForTestBytes;
+  int32_t target = next;
+  if (wrap(bits(limit.mInt) - bits(variable->mInt)) < 0 && !jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) {
+    return false;
+  }
+  mVM.mIP = target;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
+  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
+  const VmData& step = mStack.mTop[-1];
+  VmData* variable = poolItemOf(mStack.mTop[-3]);
+  if (step.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
+  const int32_t next = ip + kForStepBytes;
+  int32_t target = next;
+  if (!jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) return false;
+  variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+  mVM.mIP = target;
+  return true;
+}
+
+VmClassID Interpreter::frameClassID(uint32_t index) const {
+  const VmCode& code = *mVM.mCode;
+  if (index >= static_cast<uint32_t>(code.getClassCount())) return kNoClassID;
+  const VmClass* cl = code.getClassAt(static_cast<int32_t>(index));
+  if (cl == nullptr) return kNoClassID;
+  const VmClassID classID = cl->getID();
+  if (classID < kFirstClassID || classID > kLastClassID) return kNoClassID;
+  return VmCodeManager::getInstance().findClass(classID) != nullptr ? classID : kNoClassID;
+}
+
+bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
+  // The constant's push needs room, as it would as an instruction.
+  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity || mStack.mTop[-1].mType != VMINT) return false;
+  int32_t& value = mStack.mTop[-1].mInt;
+  switch (opcode) {
+    case OPCODE_IADD: value = wrap(bits(value) + bits(constant)); return true;
+    case OPCODE_ISUB:
+    case OPCODE_ICMP: value = wrap(bits(value) - bits(constant)); return true;
+    case OPCODE_IMUL: value = wrap(bits(value) * bits(constant)); return true;
+    case OPCODE_IREM:
+      if (constant == 0 || constant == -1) return false;
+      value %= constant;
+      return true;
+    default: return false;
+  }
+}
+
+bool Interpreter::lengthInPlace() {
+  if (mStack.mDepth == 0 || mStack.mTop[-1].mType != VMSTRING) return false;
+  int32_t items = 0;
+  const VmData* block = blockOf(mStack.mTop[-1], items);
+  if (block == nullptr) return false;
+  const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
+  // As STRINGLENGTH does it: the string taken off, the length pushed, then
+  // the string dropped.
+  VmData& slot = mStack.mTop[-1];
+  const VmData text(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = 0;
+  slot.mType = VMINT;
+  slot.mInt = length;
+  return true;
+}
+
+bool Interpreter::appendInPlace() {
+  if (mStack.mDepth < 2 || mStack.mTop[-1].mType != VMSTRING || mStack.mTop[-2].mType != VMSTRING) return false;
+  int32_t sourceItems = 0;
+  int32_t destItems = 0;
+  const VmData* sourceBlock = blockOf(mStack.mTop[-1], sourceItems);
+  VmData* destBlock = blockOf(mStack.mTop[-2], destItems);
+  if (sourceBlock == nullptr || destBlock == nullptr) return false;
+  const char* source = reinterpret_cast<const char*>(sourceBlock);
+  char* dest = reinterpret_cast<char*>(destBlock);
+  const size_t sLen = std::strlen(source);
+  const size_t dLen = std::strlen(dest);
+  const size_t capacity = static_cast<size_t>(destItems) * VmHeap::kCharsPerItem - 1;
+  if (sLen + dLen > capacity) return false;
+  // One string may be both: its bytes below sLen are read, those from
+  // dLen = sLen on written.
+  std::memmove(dest + dLen, source, sLen);
+  // At full capacity the block's last byte, which is always zero, ends the
+  // text.
+  if (dLen + sLen < capacity) dest[dLen + sLen] = '\0';
+  // The source goes; the destination stays on top.
+  VmData& slot = mStack.mTop[-1];
+  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = 0;
+  slot.mType = VMUNKNOWN;
+  slot.mInt = 0;
+  --mStack.mTop;
+  --mStack.mDepth;
+  return true;
+}
+
+bool Interpreter::concatenate() {
+  if (mStack.mDepth < 3) return false;
+  const VmData& capacityValue = mStack.mTop[-1];
+  const VmData& second = mStack.mTop[-2];  // appended first
+  const VmData& first = mStack.mTop[-3];
+  if (capacityValue.mType != VMINT || capacityValue.mInt < 0 || second.mType != VMSTRING || first.mType != VMSTRING) {
+    return false;
+  }
+  VmHeap& heap = mVM.mHeap;
+  const int32_t wanted = capacityValue.mInt;
+  if (!heap.mItems || static_cast<int64_t>(wanted) >= static_cast<int64_t>(heap.mItemCount) * VmHeap::kCharsPerItem) {
+    return false;
+  }
+  int32_t items = 0;
+  const VmData* secondBlock = blockOf(second, items);
+  const VmData* firstBlock = blockOf(first, items);
+  if (secondBlock == nullptr || firstBlock == nullptr) return false;
+  const char* secondText = reinterpret_cast<const char*>(secondBlock);
+  const char* firstText = reinterpret_cast<const char*>(firstBlock);
+  const size_t secondLength = std::strlen(secondText);
+  const size_t firstLength = std::strlen(firstText);
+  const size_t capacity = static_cast<size_t>(VmHeap::itemsForText(static_cast<size_t>(wanted))) * VmHeap::kCharsPerItem - 1;
+  if (secondLength + firstLength > capacity) return false;
+
+  // NEWSTRING: the capacity goes, the buffer is made (an exhausted heap
+  // ends the run here, as the instruction itself would).
+  *--mStack.mTop = VmData();
+  --mStack.mDepth;
+  const PoolReference pr = heap.allocateBuffer(wanted, nullptr);
+  char* bytes = heap.bytesAt(heap.mPool.getOffset(pr));
+  // The two appends.
+  std::memcpy(bytes, secondText, secondLength);
+  std::memcpy(bytes + secondLength, firstText, firstLength);
+  if (secondLength + firstLength < capacity) bytes[secondLength + firstLength] = '\0';
+  // The strings go in the order the appends drop them; the buffer takes
+  // their place.
+  {
+    VmData& slot = mStack.mTop[-1];
+    const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+    slot.mVMID = 0;
+    slot.mType = VMUNKNOWN;
+    slot.mInt = 0;
+    --mStack.mTop;
+    --mStack.mDepth;
+  }
+  VmData& slot = mStack.mTop[-1];
+  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+  slot.mVMID = mVM.mID;
+  slot.mType = VMSTRING;
+  slot.mInt = static_cast<int32_t>(pr);
+  return true;
+}
+
+int32_t Interpreter::jump(int32_t displacement) {
   // The end of the code is a target like any fall-through: the run then
   // ends as having run off its code.
   const int64_t target = static_cast<int64_t>(mVM.mIP) + displacement;
   QV_VM_CHECK(target >= 0 && target <= mVM.mCodeSize, "jump target inside the code");
   mVM.mIP = static_cast<int32_t>(target);
+  return mVM.mIP;
 }
 
 VmClass* Interpreter::classAtIndex(uint32_t index) const {

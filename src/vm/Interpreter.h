@@ -1,6 +1,7 @@
 #ifndef QV_VM_INTERPRETER_H
 #define QV_VM_INTERPRETER_H
 
+#include "vm/VmClassID.h"
 #include "vm/VmType.h"
 
 #include <cstdint>
@@ -44,8 +45,44 @@ private:
   void abortCleanup();
   void reportException(const VmException& error);
 
+  // Fused steps: instructions the compiler always emits together, run as
+  // one step when neither the budget, the tick limit, tracing nor heap
+  // logging could act between them. Each counts every instruction it
+  // stands for; each answers false, having changed nothing, when the
+  // instructions must run one by one (an unusual operand, anything that
+  // would report or raise an error).
+  // left: the instructions that can run before the budget or the tick
+  // limit could stop the run.
+  bool fusable(int32_t count, int32_t left) const;
+  // GETFRAME then a field instruction of the frame object.
+  bool getFrameField(uint32_t fieldID);
+  bool setFrameField(uint32_t fieldID);
+  // The test and the step of a FOR loop over an integer variable reached
+  // by reference, with the limit and the step on the stack.
+  bool forTest(int32_t ip);
+  bool forStep(int32_t ip);
+  // A constant pushed and at once taken by an integer operation on the
+  // value below it ("bipush 7, irem").
+  bool constantOperation(uint8_t opcode, int32_t constant);
+  // The class ID of a class-table entry when "b2cpush, newobj" with it
+  // would allocate an object of it; kNoClassID whenever either would fail.
+  VmClassID frameClassID(uint32_t index) const;
+  // "newstring, swap, appendstring, swap, appendstring": the string
+  // concatenation, with the two strings and the capacity on the stack.
+  bool concatenate();
+  // APPENDSTRING and STRINGLENGTH on live strings.
+  bool appendInPlace();
+  bool lengthInPlace();
+  // The heap item a pool index designates, or the first item and length of
+  // the block a value holds; null where the slow path would report.
+  VmData* poolItemOf(const VmData& poolIndex) const;
+  VmData* blockOf(const VmData& value, int32_t& length) const;
+  // The jump target of a displacement from the offset, when inside the code.
+  bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
+
   // Constants, stack, comparisons and jumps.
-  void jump(int32_t displacement);
+  // Moves the instruction pointer; the new one.
+  int32_t jump(int32_t displacement);
   // The class of an entry of the current code's class table, or null when
   // the entry names no class (a gap between class numbers); a number
   // outside the table raises VmInternalError.

@@ -5,6 +5,7 @@
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
 #include "vm/Interpreter.h"
+#include "vm/InterpreterBlocks.h"
 #include "vm/OperandStack.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
@@ -77,6 +78,13 @@ void Interpreter::loadFieldRef(uint32_t fieldID) {
 
 void Interpreter::getField(uint32_t fieldID) {
   VmData& top = mStack.top();
+  int32_t length = 0;
+  VmData* fields = top.isObject() ? blockOf(top, length) : nullptr;
+  if (fields != nullptr && fieldID < static_cast<uint32_t>(length)) {
+    const VmData field = fields[fieldID];
+    top = field;
+    return;
+  }
   QV_VM_CHECK(!top.isNull(), "! TheStack.top().isNull()");
   QV_VM_CHECK(top.isObject() && top.findVM() != nullptr, "object of a live machine");
   // The object's slot becomes the field's value; the copy keeps the value
@@ -86,6 +94,17 @@ void Interpreter::getField(uint32_t fieldID) {
 }
 
 void Interpreter::setField(uint32_t fieldID) {
+  if (mStack.mDepth >= 2) {
+    int32_t length = 0;
+    const VmData& object = mStack.mTop[-1];
+    VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+    if (fields != nullptr && fieldID < static_cast<uint32_t>(length)) {
+      const VmData dest = mStack.pop();
+      const VmData value = mStack.pop();
+      fields[fieldID] = value;
+      return;
+    }
+  }
   VmData dest = mStack.pop();
   QV_VM_CHECK(!dest.isNull(), "! dest.isNull()");
   QV_VM_CHECK(dest.isObject() && dest.findVM() != nullptr, "object of a live machine");

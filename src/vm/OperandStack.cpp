@@ -55,6 +55,16 @@ void OperandStack::push(const VmData& value) {
   ++mDepth;
 }
 
+void OperandStack::push(VmData&& value) {
+  if (mDepth >= mCapacity) {
+    ErrorLog::printError("Stack: Stack overflow!\n");
+    QV_STACK_THROW(VmInternalError, "Stack overflow");
+  }
+  mTop->swap(value);  // the slot above the top is null
+  ++mTop;
+  ++mDepth;
+}
+
 VmData& OperandStack::top() {
   if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
   return mTop[-1];

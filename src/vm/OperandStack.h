@@ -35,6 +35,8 @@ public:
   ~OperandStack();
 
   void push(const VmData& value);
+  // Takes the value's count along; the value is left null.
+  void push(VmData&& value);
   // The top entry, changeable in place.
   VmData& top();
   // The top entry, removed.
@@ -116,6 +118,9 @@ private:
   VmData* mStorage;
   int32_t mCapacity;
   int32_t mDepth;
+
+  // Its fast paths move values without a reference in place.
+  friend class Interpreter;
 };
 
 #endif

@@ -12,98 +12,172 @@ const char* const kFreeReference = "mRefTable[pr] != mPool.end()";
 }
 
 PoolManager::PoolManager(int32_t size) : mSize(size < 0 ? 0 : size), mRefTableSize(1) {
-  mPool.push_back(PoolItem{mSize, 0, 0});
-  mRefTable.assign(2, mPool.end());
+  mHead = newBlock(PoolItem{mSize, 0, 0});
+  mBlocks[static_cast<size_t>(mHead)].previous = kNone;
+  mBlocks[static_cast<size_t>(mHead)].next = kNone;
+  linkFree(mHead);
+  mRefTable.assign(2, kNone);
 }
 
-PoolManager::Block PoolManager::lookup(PoolReference pr) const {
-  if (!(0 < pr && pr <= static_cast<PoolReference>(mRefTableSize))) QV_THROW(VmInternalError, kInvalidReference);
-  Block block = mRefTable[pr];
-  // A freed reference names no block: using it is as wrong as using one
-  // that was never handed out.
-  if (block == mPool.end()) QV_THROW(VmInternalError, kFreeReference);
-  return block;
+void PoolManager::throwInvalidReference() { QV_THROW(VmInternalError, kInvalidReference); }
+
+// A freed reference names no block: using it is as wrong as using one that
+// was never handed out.
+void PoolManager::throwFreeReference() { QV_THROW(VmInternalError, kFreeReference); }
+
+int32_t PoolManager::newBlock(const PoolItem& item) {
+  int32_t index = 0;
+  if (mSpareBlocks.empty()) {
+    index = static_cast<int32_t>(mBlocks.size());
+    mBlocks.push_back(Block{item, kNone, kNone, kNone, kNone});
+  } else {
+    index = mSpareBlocks.back();
+    mSpareBlocks.pop_back();
+    mBlocks[static_cast<size_t>(index)] = Block{item, kNone, kNone, kNone, kNone};
+  }
+  return index;
+}
+
+void PoolManager::linkFree(int32_t index) {
+  Block& b = mBlocks[static_cast<size_t>(index)];
+  b.previousFree = kNone;
+  b.nextFree = mFirstFree;
+  if (mFirstFree != kNone) mBlocks[static_cast<size_t>(mFirstFree)].previousFree = index;
+  mFirstFree = index;
+}
+
+void PoolManager::unlinkFree(int32_t index) {
+  Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.previousFree != kNone) {
+    mBlocks[static_cast<size_t>(b.previousFree)].nextFree = b.nextFree;
+  } else {
+    mFirstFree = b.nextFree;
+  }
+  if (b.nextFree != kNone) mBlocks[static_cast<size_t>(b.nextFree)].previousFree = b.previousFree;
+  b.previousFree = kNone;
+  b.nextFree = kNone;
+}
+
+void PoolManager::removeBlock(int32_t index) {
+  Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.previous != kNone) {
+    mBlocks[static_cast<size_t>(b.previous)].next = b.next;
+  } else {
+    mHead = b.next;
+  }
+  if (b.next != kNone) mBlocks[static_cast<size_t>(b.next)].previous = b.previous;
+  mSpareBlocks.push_back(index);
+}
+
+bool PoolManager::isBefore(int32_t a, int32_t b) const {
+  const PoolItem& first = mBlocks[static_cast<size_t>(a)].item;
+  const PoolItem& second = mBlocks[static_cast<size_t>(b)].item;
+  if (first.offset != second.offset) return first.offset < second.offset;
+  // Blocks of one offset are empty ones before the block that starts
+  // there: their order is the list's.
+  for (int32_t i = mBlocks[static_cast<size_t>(a)].next; i != kNone; i = mBlocks[static_cast<size_t>(i)].next) {
+    if (i == b) return true;
+    if (mBlocks[static_cast<size_t>(i)].item.offset != first.offset) break;
+  }
+  return false;
 }
 
 PoolReference PoolManager::allocate(int32_t n) {
   if (n < 0) return kNoPoolReference;
-  for (Block it = mPool.begin(); it != mPool.end(); ++it) {
-    if (it->refcount == 0 && it->length == n) {
-      it->refcount = 1;
-      mUsed += n;
-      return buildReference(it);
+  int32_t exact = kNone;
+  int32_t longer = kNone;
+  for (int32_t i = mFirstFree; i != kNone; i = mBlocks[static_cast<size_t>(i)].nextFree) {
+    const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
+    if (length == n) {
+      if (exact == kNone || isBefore(i, exact)) exact = i;
+    } else if (length > n && exact == kNone) {
+      if (longer == kNone || isBefore(i, longer)) longer = i;
     }
   }
-  for (Block it = mPool.begin(); it != mPool.end(); ++it) {
-    if (it->refcount == 0 && it->length > n) {
-      Block taken = mPool.insert(it, PoolItem{n, it->offset, 1});
-      it->offset += n;
-      it->length -= n;
-      mUsed += n;
-      return buildReference(taken);
+  if (exact != kNone) {
+    unlinkFree(exact);
+    mBlocks[static_cast<size_t>(exact)].item.refcount = 1;
+    mUsed += n;
+    return buildReference(exact);
+  }
+  if (longer != kNone) {
+    // The front part is taken: a new block before the free one, which
+    // keeps its place in the free list.
+    const int32_t taken = newBlock(PoolItem{n, mBlocks[static_cast<size_t>(longer)].item.offset, 1});
+    Block& rest = mBlocks[static_cast<size_t>(longer)];
+    Block& front = mBlocks[static_cast<size_t>(taken)];
+    front.previous = rest.previous;
+    front.next = longer;
+    if (rest.previous != kNone) {
+      mBlocks[static_cast<size_t>(rest.previous)].next = taken;
+    } else {
+      mHead = taken;
     }
+    rest.previous = taken;
+    rest.item.offset += n;
+    rest.item.length -= n;
+    mUsed += n;
+    return buildReference(taken);
   }
   ErrorLog::printError("Out of memory in VM Heap.");
   return kNoPoolReference;
 }
 
-PoolReference PoolManager::buildReference(Block block) {
-  for (int32_t i = 1; i <= mRefTableSize; ++i) {
-    if (mRefTable[static_cast<size_t>(i)] != mPool.end()) continue;
-    mRefTable[static_cast<size_t>(i)] = block;
-    if (i == mRefTableSize) {
-      mRefTable.push_back(mPool.end());
-      ++mRefTableSize;
-    }
-    return static_cast<PoolReference>(i);
+PoolReference PoolManager::buildReference(int32_t index) {
+  PoolReference pr = kNoPoolReference;
+  while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
+  if (mFirstFreeWord < mFreeReferences.size()) {
+    uint64_t& word = mFreeReferences[mFirstFreeWord];
+    const int bit = __builtin_ctzll(word);
+    word &= word - 1;
+    pr = static_cast<PoolReference>(mFirstFreeWord * 64 + static_cast<size_t>(bit));
+  } else {
+    pr = static_cast<PoolReference>(mRefTableSize);
+    mRefTable.push_back(kNone);
+    ++mRefTableSize;
   }
-  ErrorLog::fatalError("build Reference overran its sentinel (%ld) in PoolManager!\n", static_cast<long>(mRefTableSize));
+  mRefTable[pr] = index;
+  return pr;
 }
 
-void PoolManager::addRef(PoolReference pr) { ++lookup(pr)->refcount; }
+bool PoolManager::releaseLast(PoolReference pr) {
+  const int32_t index = blockIndex(pr);
+  if (mBlocks[static_cast<size_t>(index)].item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
+  mBlocks[static_cast<size_t>(index)].item.refcount = 0;
+  mUsed -= mBlocks[static_cast<size_t>(index)].item.length;
 
-bool PoolManager::release(PoolReference pr) {
-  Block it = lookup(pr);
-  if (it->refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
-  if (--it->refcount > 0) return false;
-  mUsed -= it->length;
-
-  Block next = std::next(it);
-  if (next != mPool.end()) {
-    if (it->offset + it->length != next->offset) QV_THROW(VmInternalError, "(it->offset + it->length) == it2->offset");
-    if (next->refcount == 0) {
-      it->length += next->length;
-      mPool.erase(next);
-    }
+  const int32_t next = mBlocks[static_cast<size_t>(index)].next;
+  if (next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0) {
+    mBlocks[static_cast<size_t>(index)].item.length += mBlocks[static_cast<size_t>(next)].item.length;
+    unlinkFree(next);
+    removeBlock(next);
   }
-  if (it != mPool.begin()) {
-    Block previous = std::prev(it);
-    if (previous->offset + previous->length != it->offset) {
-      QV_THROW(VmInternalError, "(it2->offset + it2->length) == it->offset");
-    }
-    if (previous->refcount == 0) {
-      previous->length += it->length;
-      mPool.erase(it);
-    }
+  const int32_t previous = mBlocks[static_cast<size_t>(index)].previous;
+  if (previous != kNone && mBlocks[static_cast<size_t>(previous)].item.refcount == 0) {
+    mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
+    removeBlock(index);
+  } else {
+    linkFree(index);
   }
-  mRefTable[pr] = mPool.end();
+  mRefTable[pr] = kNone;
+  const size_t word = pr / 64;
+  if (word >= mFreeReferences.size()) mFreeReferences.resize(word + 1, 0);
+  mFreeReferences[word] |= uint64_t{1} << (pr % 64);
+  if (word < mFirstFreeWord) mFirstFreeWord = word;
   return true;
 }
 
-bool PoolManager::isLastReference(PoolReference pr) const { return lookup(pr)->refcount == 1; }
-int32_t PoolManager::getOffset(PoolReference pr) const { return lookup(pr)->offset; }
-int32_t PoolManager::getLength(PoolReference pr) const { return lookup(pr)->length; }
-int32_t PoolManager::getRefCount(PoolReference pr) const { return lookup(pr)->refcount; }
-
 void PoolManager::checkConsistency() const {
-  for (auto it = mPool.begin(); it != mPool.end(); ++it) {
-    auto next = std::next(it);
-    if (next == mPool.end()) break;
-    if (it->offset + it->length == next->offset) continue;
-    for (const PoolItem& item : mPool) {
+  for (int32_t i = mHead; i != kNone; i = mBlocks[static_cast<size_t>(i)].next) {
+    const int32_t next = mBlocks[static_cast<size_t>(i)].next;
+    if (next == kNone) break;
+    const PoolItem& it = mBlocks[static_cast<size_t>(i)].item;
+    if (it.offset + it.length == mBlocks[static_cast<size_t>(next)].item.offset) continue;
+    for (int32_t j = mHead; j != kNone; j = mBlocks[static_cast<size_t>(j)].next) {
+      const PoolItem& item = mBlocks[static_cast<size_t>(j)].item;
       std::cout << "PoolItem: ref: " << item.refcount << " @ " << item.offset << " + " << item.length << " = "
                 << item.offset + item.length << "\n";
     }
-    ErrorLog::printErrorAndSuspend("VM Heap Pool is inconsistent, offset = %ld!\n", static_cast<long>(it->offset));
+    ErrorLog::printErrorAndSuspend("VM Heap Pool is inconsistent, offset = %ld!\n", static_cast<long>(it.offset));
   }
 }

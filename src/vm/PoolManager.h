@@ -4,8 +4,8 @@
 #include "vm/PoolItem.h"
 #include "vm/PoolReference.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 // The block allocator behind one VM heap. The items 0 .. size-1 are tiled by
@@ -13,11 +13,16 @@
 // its PoolReference, through which its offset is looked up on every access.
 // Blocks never move while allocated, so references stay valid until freed.
 //
-// Allocation takes the first free block of exactly the asked length, else
-// splits the first longer one (the front part is taken). Release frees a
-// block when its count reaches 0 and joins it with free neighbours, so no two
-// free blocks ever touch. The reference table never shrinks; freed slots are
-// reused lowest first.
+// Allocation takes the free block of exactly the asked length with the
+// lowest offset, else splits the lowest free block that is longer (the
+// front part is taken). Release frees a block when its count reaches 0 and
+// joins it with free neighbours, so no two free blocks ever touch. The
+// reference table never shrinks; freed slots are reused lowest first.
+//
+// The blocks are records in one array, linked in address order; the free
+// ones are also linked among themselves, so allocation looks at free blocks
+// only, and a reference is an index into a flat table: the lookups on every
+// heap access are inline, the failure reports out of line.
 //
 // Every operation that takes a reference checks it: a reference outside the
 // table, or one whose slot is free, raises VmInternalError after the trace
@@ -31,13 +36,30 @@ public:
   // A block of n items with count 1; 0 when no free block is large enough
   // ("Out of memory in VM Heap." is logged) or n is negative.
   PoolReference allocate(int32_t n);
-  void addRef(PoolReference pr);
+  void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
-  bool release(PoolReference pr);
-  bool isLastReference(PoolReference pr) const;
-  int32_t getOffset(PoolReference pr) const;
-  int32_t getLength(PoolReference pr) const;
-  int32_t getRefCount(PoolReference pr) const;
+  bool release(PoolReference pr) {
+    Block& b = block(pr);
+    if (b.item.refcount > 1) {
+      --b.item.refcount;
+      return false;
+    }
+    return releaseLast(pr);
+  }
+  bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
+  int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
+  int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
+  int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
+
+  // The block of a valid reference, without a report for any other.
+  bool find(PoolReference pr, int32_t& offset, int32_t& length) const {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
+    const int32_t index = mRefTable[pr];
+    if (index == kNone) return false;
+    offset = mBlocks[static_cast<size_t>(index)].item.offset;
+    length = mBlocks[static_cast<size_t>(index)].item.length;
+    return true;
+  }
 
   int32_t getSize() const { return mSize; }
   // Items in blocks whose count is above 0.
@@ -52,16 +74,49 @@ public:
   static const char* const kInvalidReference;
 
 private:
-  using Block = std::list<PoolItem>::iterator;
+  static constexpr int32_t kNone = -1;
 
-  Block lookup(PoolReference pr) const;
-  PoolReference buildReference(Block block);
+  struct Block {
+    PoolItem item;
+    int32_t previous;  // neighbours in address order
+    int32_t next;
+    int32_t previousFree;  // neighbours in the list of free blocks
+    int32_t nextFree;
+  };
+
+  Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
+  const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
+  int32_t blockIndex(PoolReference pr) const {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) throwInvalidReference();
+    const int32_t index = mRefTable[pr];
+    if (index == kNone) throwFreeReference();
+    return index;
+  }
+  [[noreturn]] static void throwInvalidReference();
+  [[noreturn]] static void throwFreeReference();
+
+  bool releaseLast(PoolReference pr);
+  int32_t newBlock(const PoolItem& item);
+  void linkFree(int32_t index);
+  void unlinkFree(int32_t index);
+  // Takes the block out of the address order and recycles its record.
+  void removeBlock(int32_t index);
+  PoolReference buildReference(int32_t index);
+  // Whether block a lies before block b in address order.
+  bool isBefore(int32_t a, int32_t b) const;
 
   int32_t mSize;
   int32_t mUsed = 0;
-  std::list<PoolItem> mPool;       // ordered by offset
-  std::vector<Block> mRefTable;    // mPool.end() marks a free slot; index 0 unused
+  std::vector<Block> mBlocks;
+  std::vector<int32_t> mSpareBlocks;  // records not in use
+  int32_t mHead = 0;  // the block at offset 0
+  int32_t mFirstFree = kNone;
+  std::vector<int32_t> mRefTable;  // block record per reference; kNone marks a free slot; index 0 unused
   int32_t mRefTableSize;           // highest valid reference; its slot is always free
+  // A bit per reference below mRefTableSize whose slot is free, and the
+  // first word that may have one.
+  std::vector<uint64_t> mFreeReferences;
+  size_t mFirstFreeWord = 0;
 };
 
 #endif

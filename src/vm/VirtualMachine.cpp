@@ -19,6 +19,8 @@ VirtualMachine::ErrorCallback gErrorCallback = nullptr;
 
 }  // namespace
 
+VirtualMachine* VirtualMachine::sMachines[kLastID + 1] = {};
+
 IDManager<int16_t, VirtualMachine>& VirtualMachine::idTable() {
   // Never destroyed: values may be released during static destruction.
   static auto* table = new IDManager<int16_t, VirtualMachine>("VMID", kFirstID, kLastID);
@@ -29,6 +31,7 @@ VirtualMachine::VirtualMachine() : mMainObject(VmType(VMCLASS)), mStackOps(this)
   util::RegEntry& maxTicks = util::RegistryMap::lookup(kMaxTicksKey);
   if (maxTicks.exists()) mMaxTicks = maxTicks.getInt();
   mID = idTable().create(this);
+  if (mID != kNullID) sMachines[mID] = this;
   if (mID != kNullID && ErrorLog::isEnabled('d')) ErrorLog::printString("Creating VM with ID " + std::to_string(mID));
 }
 
@@ -37,7 +40,10 @@ VirtualMachine::~VirtualMachine() {
   // run here.
   mMainObject.setInt(0);
   if (ErrorLog::isEnabled('d')) ErrorLog::printString("Destroying VM with ID " + std::to_string(mID));
-  if (idTable().find(mID) == this) idTable().release(mID);
+  if (idTable().find(mID) == this) {
+    idTable().release(mID);
+    sMachines[mID] = nullptr;
+  }
 }
 
 int16_t VirtualMachine::create() {
@@ -55,9 +61,8 @@ void VirtualMachine::destroyAll() {
   for (int32_t id = 0; id <= kLastID; ++id) delete idTable().find(static_cast<int16_t>(id));
 }
 
-VirtualMachine* VirtualMachine::findByID(int16_t id) { return idTable().find(id); }
-
-VirtualMachine* VirtualMachine::getByID(int16_t id) { return idTable().lookup(id); }
+// The table's own lookup makes the report of a missing machine.
+VirtualMachine* VirtualMachine::reportMissing(int16_t id) { return idTable().lookup(id); }
 
 void VirtualMachine::setErrorCallback(ErrorCallback callback) { gErrorCallback = callback; }
 
@@ -133,6 +138,8 @@ bool VirtualMachine::isInstanceOf(const VmData& data, const std::string& classNa
 }
 
 VmData VirtualMachine::makeStringBuffer(int32_t n, const char* text) {
+  if (!mHeap.isLogging()) return VmData::makeBuffer(*this, n, text);
+  // The heap's trace shows the text the buffer was made from.
   std::string buffer(static_cast<size_t>(n < 0 ? 0 : n), '?');
   if (text != nullptr) {
     for (size_t i = 0; i < buffer.size() && text[i] != '\0'; ++i) buffer[i] = text[i];

@@ -68,9 +68,12 @@ public:
   // Destroys every machine, lowest ID first.
   static void destroyAll();
   // The machine registered under the ID, or null.
-  static VirtualMachine* findByID(int16_t id);
+  static VirtualMachine* findByID(int16_t id) { return id >= 0 && id <= kLastID ? sMachines[id] : nullptr; }
   // The same, but a missing machine is reported by assertion.
-  static VirtualMachine* getByID(int16_t id);
+  static VirtualMachine* getByID(int16_t id) {
+    VirtualMachine* vm = findByID(id);
+    return vm != nullptr ? vm : reportMissing(id);
+  }
 
   static void setErrorCallback(ErrorCallback callback);
   static ErrorCallback getErrorCallback();
@@ -195,6 +198,11 @@ public:
 
 private:
   static IDManager<int16_t, VirtualMachine>& idTable();
+  static VirtualMachine* reportMissing(int16_t id);
+
+  // The machines by ID, as entered in the ID table: values find their
+  // machine here on every count they add or release.
+  static VirtualMachine* sMachines[kLastID + 1];
 
   // Frees the call frames above the depth and puts code and instruction
   // pointer back.

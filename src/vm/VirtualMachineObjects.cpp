@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -210,7 +211,7 @@ bool VirtualMachine::allocateObject(VmClassID classID) {
   try {
     VmData object(*this, VmType(classID), count);
     clearFields(*cls, object);
-    mStackOps.push(object);
+    mStackOps.getOperandStack().push(std::move(object));
   } catch (const PlumtrexException& error) {
     // A full heap or operand stack.
     logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + error.getMessage());
@@ -223,17 +224,20 @@ void VirtualMachine::clearFields(const VmClass& cls, VmData& object) {
   const NameTable<VmField>& fields = cls.getFields();
   const bool tracing = ErrorLog::isEnabled('N');
   if (tracing) ErrorLog::printString("Allocated new " + object.toString());
-  for (int32_t i = 0; i < fields.count(); ++i) {
-    const VmType type = cls.getFieldType(i);
+  // The new block's items are null: numbers are written in place.
+  const int32_t count = fields.count();
+  const int32_t offset = count > 0 ? mHeap.getOffset(object) : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const VmType type = cls.fieldTypeAt(i);
     if (tracing) {
       ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
     }
     if (type == VMFLOAT) {
-      object[i].setFloat(0.0f);
+      mHeap.getItem(offset + i) = VmData(0.0f);
     } else if (type == VMINT) {
-      object[i].setInt(0);
+      mHeap.getItem(offset + i) = VmData(int32_t{0});
     } else if (type == VMSTRING) {
-      object[i].setString(*this, "");
+      mHeap.getItem(offset + i).setString(*this, "");
     }
   }
 }

@@ -134,8 +134,7 @@ const std::string& VmClass::getFieldName(int32_t fieldID) const { return mFields
 
 VmType VmClass::getFieldType(int32_t fieldID) const {
   CallTrace trace("getFieldType", kTraceSource, __LINE__);
-  const VmType type = mFields.at(fieldID).getType().getType();
-  return type == VMBOOL ? VmType(VMINT) : type;
+  return fieldTypeAt(fieldID);
 }
 
 VmMethod& VmClass::addPendingMethod(int32_t methodID, bool declaredOverride, const VmMethod& method) {

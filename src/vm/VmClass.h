@@ -89,6 +89,12 @@ public:
   const std::string& getFieldName(int32_t fieldID) const;
   // The field's value type; booleans are held as integers.
   VmType getFieldType(int32_t fieldID) const;
+  // The same without a trace record, for a field number inside the table:
+  // object allocation sets up every field by it.
+  VmType fieldTypeAt(int32_t fieldID) const {
+    const VmType type = mFields.at(fieldID).getType().getType();
+    return type == VMBOOL ? VmType(VMINT) : type;
+  }
   NameTable<VmField>& getFields() { return mFields; }
   const NameTable<VmField>& getFields() const { return mFields; }
 

@@ -86,6 +86,10 @@ public:
     ++mTotalInstructions;
     ++mTickInstructions;
   }
+  void countInstructions(int64_t count) {
+    mTotalInstructions += count;
+    mTickInstructions += count;
+  }
   void endTick();
   // "VM instructions '<name>': total/ticks/avg/max ..." under log letter 'c'.
   void printStatistics();

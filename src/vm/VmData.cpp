@@ -67,6 +67,10 @@ VmData::VmData(VirtualMachine& vm, const std::string& text)
 VmData::VmData(VirtualMachine& vm, const char* text)
     : mVMID(vm.getID()), mType(VMSTRING), mInt(static_cast<int32_t>(vm.getHeap().allocate(text))) {}
 
+VmData VmData::makeBuffer(VirtualMachine& vm, int32_t n, const char* text) {
+  return VmData(Raw{}, vm.getID(), VMSTRING, static_cast<int32_t>(vm.getHeap().allocateBuffer(n, text)));
+}
+
 VmData::VmData(VirtualMachine& vm, const VmData& handlerThis, int32_t methodID)
     : mVMID(vm.getID()), mType(VMUNKNOWN), mInt(0) {
   QV_ASSERT(handlerThis.isObject());
@@ -86,7 +90,7 @@ VmData::VmData(VirtualMachine& vm, const VmData& handlerThis, int32_t methodID)
   method.mInt = methodID;
 }
 
-VmData::VmData(const VmData& other) : mVMID(other.mVMID), mType(other.mType), mInt(other.mInt) {
+void VmData::copyReference() {
   try {
     addReference();
   } catch (...) {
@@ -96,7 +100,7 @@ VmData::VmData(const VmData& other) : mVMID(other.mVMID), mType(other.mType), mI
   }
 }
 
-VmData& VmData::operator=(const VmData& other) {
+VmData& VmData::assignReference(const VmData& other) {
   if (holdsHeapReference() && mVMID == other.mVMID && mType == other.mType && mInt == other.mInt) return *this;
   replace(other.mVMID, other.mType, other.mInt);
   return *this;

@@ -50,11 +50,24 @@ public:
   // A new string in the machine's heap.
   VmData(VirtualMachine& vm, const std::string& text);
   VmData(VirtualMachine& vm, const char* text);
+  // A string with room for n characters, as VmHeap::allocateBuffer fills it.
+  static VmData makeBuffer(VirtualMachine& vm, int32_t n, const char* text);
   // A handler calling the method on the target object.
   VmData(VirtualMachine& vm, const VmData& target, int32_t methodID);
 
-  VmData(const VmData& other);
-  VmData& operator=(const VmData& other);
+  // Copies of values without a heap reference are plain copies.
+  VmData(const VmData& other) : mVMID(other.mVMID), mType(other.mType), mInt(other.mInt) {
+    if (holdsHeapReference()) copyReference();
+  }
+  VmData& operator=(const VmData& other) {
+    if (!holdsHeapReference() && !other.holdsHeapReference()) {
+      mVMID = other.mVMID;
+      mType = other.mType;
+      mInt = other.mInt;
+      return *this;
+    }
+    return assignReference(other);
+  }
   // Values without a heap reference (numbers, null, class references) go
   // without a call: the interpreter makes and drops them all the time.
   ~VmData() {
@@ -143,6 +156,9 @@ private:
   // The fields as they were; this value is left null without a release.
   Fields detach();
   void releaseOnDestroy();
+  // The copy constructor's and assignment's work when a count changes.
+  void copyReference();
+  VmData& assignReference(const VmData& other);
   // Releases the reference described by the fields, if any, through the
   // owning heap while the machine exists.
   static void releaseFields(const Fields& fields);
@@ -161,6 +177,7 @@ private:
 
   friend class VmHeap;
   friend class OperandStack;
+  friend class Interpreter;
   friend class VmDataView;
 };
 

@@ -39,6 +39,28 @@ PoolReference VmHeap::allocate(const char* text) {
   return allocateText(text, std::strlen(text));
 }
 
+PoolReference VmHeap::allocateBuffer(int32_t n, const char* text) {
+  if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
+  const size_t length = static_cast<size_t>(n < 0 ? 0 : n);
+  if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {
+    ErrorLog::printError("Out of memory in VM Heap.");
+    QV_THROW(VmInternalError, PoolManager::kInvalidReference);
+  }
+  const int32_t items = itemsForText(length);
+  PoolReference pr = mPool.allocate(items);
+  const int32_t offset = mPool.getOffset(pr);
+  char* bytes = bytesAt(offset);
+  size_t copied = 0;
+  if (text != nullptr) {
+    while (copied < length && text[copied] != '\0') ++copied;
+    std::memcpy(bytes, text, copied);
+  }
+  std::memset(bytes + copied, '?', length - copied);
+  std::memset(bytes + length, 0, static_cast<size_t>(items) * kCharsPerItem - length);
+  bytes[0] = '\0';
+  return pr;
+}
+
 PoolReference VmHeap::allocateText(const char* text, size_t length) {
   if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
   if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {
@@ -61,13 +83,10 @@ PoolReference VmHeap::allocateText(const char* text, size_t length) {
   return pr;
 }
 
-void VmHeap::addRef(const VmData& value) {
+void VmHeap::logIncrement(const VmData& value) const {
   const PoolReference pr = value.getReference();
-  mPool.addRef(pr);
-  if (mLogging) {
-    ErrorLog::printError("VmHeap::addRef(%s) bumped refcount at %ld to %ld\n", value.toString().c_str(),
-                         static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
-  }
+  ErrorLog::printError("VmHeap::addRef(%s) bumped refcount at %ld to %ld\n", value.toString().c_str(),
+                       static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
 }
 
 void VmHeap::logDecrement(const VmData& value) const {
@@ -110,7 +129,7 @@ bool VmHeap::finishRelease(const ReleaseFrame& frame) {
 // block of this heap whose last reference that was is taken apart in turn,
 // before the next item. The nesting is kept on an explicit stack, so a chain
 // of thousands of objects does not run the machine stack out.
-bool VmHeap::release(const VmData& value) {
+bool VmHeap::releaseBlock(const VmData& value) {
   if (!mItems) return false;
   const PoolReference pr = value.getReference();
   if (!mPool.isLastReference(pr)) {

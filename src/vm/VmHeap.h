@@ -35,10 +35,23 @@ public:
   // A string block holding the text.
   PoolReference allocate(const std::string& text);
   PoolReference allocate(const char* text);
+  // A string block with room for n characters: the text's first ones (at
+  // most n; none for null), then question marks up to n, the rest zero, and
+  // the first character zero, so that it reads as the empty string. Not
+  // logged: a logging heap takes the path of allocate(text).
+  PoolReference allocateBuffer(int32_t n, const char* text);
 
-  void addRef(const VmData& value);
+  void addRef(const VmData& value) {
+    const PoolReference pr = value.getReference();
+    mPool.addRef(pr);
+    if (mLogging) logIncrement(value);
+  }
   // Drops one reference; true when the block was freed.
-  bool release(const VmData& value);
+  bool release(const VmData& value) {
+    // A block that keeps other references just loses a count.
+    if (mItems && !mLogging && !mPool.isLastReference(value.getReference())) return mPool.release(value.getReference());
+    return releaseBlock(value);
+  }
 
   int32_t getOffset(const VmData& value) const;
   // The item at an absolute offset; VmInternalError outside the heap.
@@ -79,6 +92,8 @@ private:
   void beginRelease(const VmData& value);
   bool finishRelease(const ReleaseFrame& frame);
   void logDecrement(const VmData& value) const;
+  void logIncrement(const VmData& value) const;
+  bool releaseBlock(const VmData& value);
   char* bytesAt(int32_t offset) { return reinterpret_cast<char*>(&mItems[offset]); }
 
   bool mLogging = false;
@@ -88,6 +103,7 @@ private:
   std::vector<ReleaseFrame> mReleaseStack;  // grows to the deepest nesting met, then stays
 
   friend class VmData;
+  friend class Interpreter;
 };
 
 #endif
