@@ -18,7 +18,10 @@ constexpr uint32_t kLongOffsetBytes = 4;
 void* cDefinedMethodReader::readChunk(const ChuffChunkHeader&, void* parent, uint32_t length, ChuffIStream& body) {
   auto parentClass = dynamic_cast<VMFClass*>(static_cast<ChuffObj*>(parent));
   if (!parentClass) {
-    ErrorLog::suspend("VMFCache", __LINE__, "!! parentClass");
+    // The nesting comes from the file: a method record outside a class
+    // record is a damaged file, not a program error.
+    fail();
+    ErrorLog::printError("CORRUPTED ASSET?: cDefinedMethodReader::readChunk: method record outside a class record\n");
     return nullptr;
   }
   RCPtr<VMFClass> hold(parentClass);

@@ -22,7 +22,10 @@ ChuffObj& marker() {
 void* cFieldReader::readChunk(const ChuffChunkHeader&, void* parent, uint32_t, ChuffIStream& body) {
   auto fieldParent = dynamic_cast<VMFFieldParent*>(static_cast<ChuffObj*>(parent));
   if (!fieldParent) {
-    ErrorLog::suspend("VMFCache", __LINE__, "fparent");
+    // The nesting comes from the file: a field record outside a class or
+    // method record is a damaged file, not a program error.
+    fail();
+    ErrorLog::printError("CORRUPTED ASSET?: cFieldReader::readChunk: field record outside a class or method record\n");
     return nullptr;
   }
   ChuffU16 id;
