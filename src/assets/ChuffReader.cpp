@@ -2,8 +2,10 @@
 
 #include "assets/ChuffField.h"
 #include "assets/ChuffHeaderFormat.h"
+#include "assets/ChuffIOPacked.h"
 #include "assets/ChuffSpecCursor.h"
 
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -19,6 +21,17 @@ bool startsWith(const std::string& text, const char* prefix) {
 
 ChuffReader::ChuffReader() = default;
 ChuffReader::~ChuffReader() = default;
+
+bool ChuffReader::openGameFile(const std::string& name, const std::string& fileType, uint32_t major, uint32_t minor,
+                               bool direct) {
+  trace() << "------------------ new CHUFF " << name << " ------------------" << std::endl;
+  auto io = std::make_unique<ChuffIOPacked>(name, direct);
+  if (!io->isOpen()) {
+    trace() << "(couldn't open)" << std::endl;
+    return false;
+  }
+  return readHeader(std::move(io), fileType, major, minor);
+}
 
 bool ChuffReader::openFile(std::istream& in, const std::string& fileType, uint32_t major, uint32_t minor) {
   trace() << "------------------ new CHUFF  ------------------" << std::endl;

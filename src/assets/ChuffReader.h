@@ -31,6 +31,10 @@ public:
 
   // Each accepts a CHUFF header line of the file type whose major version is
   // at most the given one, or a Caligari header line.
+  // A game file by name, through the game-file handle (a pak archive's
+  // member or a loose file); direct allows a file-system path as well.
+  virtual bool openGameFile(const std::string& name, const std::string& fileType, uint32_t major, uint32_t minor,
+                            bool direct = false);
   virtual bool openFile(std::istream& in, const std::string& fileType, uint32_t major, uint32_t minor);
   virtual bool openStdioFile(FILE* file, const std::string& fileType, uint32_t major, uint32_t minor);
   // Opens a file of any byte source; the source is destroyed on failure.

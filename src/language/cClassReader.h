@@ -1,7 +1,7 @@
 #ifndef QV_LANGUAGE_CCLASSREADER_H
 #define QV_LANGUAGE_CCLASSREADER_H
 
-#include "assets/ChuffReader.h"
+#include "assets/VMFClassReader.h"
 
 #include <string>
 
@@ -15,13 +15,15 @@ class VMFClasses;
 // cache. Either is entered into the file's class list at its class ID and
 // receives the member records nested under it. Classes outside the
 // interface are passed over with their members.
-class cClassReader : public ChuffChunkReader {
+class cClassReader : public VMFClassReader {
 public:
   cClassReader(ChuffReader& reader, VMFCache& cache, VMFClasses& classes, std::string requested,
                ClassSymbolTable& table)
-      : ChuffChunkReader(reader, "CL"), mCache(cache), mClasses(classes), mRequested(std::move(requested)),
-        mTable(table) {}
-  void* readChunk(const ChuffChunkHeader& header, void* parent, uint32_t length, ChuffIStream& body) override;
+      : VMFClassReader(reader), mCache(cache), mClasses(classes), mRequested(std::move(requested)), mTable(table) {}
+  ChuffObj* readData(const std::string& tag, ChuffObj* parent, uint32_t size, ChuffIStream& in) override;
+
+protected:
+  void echo(const std::string& line) const override;
 
 private:
   VMFCache& mCache;

@@ -1,20 +1,18 @@
 #include "language/cSearchPathReader.h"
 
-#include "assets/ChuffField.h"
 #include "language/VMFCache.h"
 #include "language/VMFRecordEcho.h"
 #include "util/ErrorLog.h"
 
-void* cSearchPathReader::readChunk(const ChuffChunkHeader&, void*, uint32_t, ChuffIStream& body) {
-  ChuffString16 path;
-  if (!path.read(body)) {
-    fail();
+ChuffObj* cSearchPathReader::readData(const std::string&, ChuffObj*, uint32_t, ChuffIStream& in) {
+  if (!readPath(in)) {
     if (ErrorLog::isEnabled('e')) {
       ErrorLog::printString("VMFCache's SearchPathReader::readData(" + mLabel + "): error reading chunk");
     }
     return nullptr;
   }
-  vmfEcho("SP chunk: " + path.value());
-  mCache.setSearchPath(path.value());
+  mCache.setSearchPath(getPath());
   return nullptr;
 }
+
+void cSearchPathReader::echo(const std::string& line) const { vmfEcho(line); }

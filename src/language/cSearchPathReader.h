@@ -1,7 +1,7 @@
 #ifndef QV_LANGUAGE_CSEARCHPATHREADER_H
 #define QV_LANGUAGE_CSEARCHPATHREADER_H
 
-#include "assets/ChuffReader.h"
+#include "assets/VMFSearchPathReader.h"
 
 #include <string>
 
@@ -11,11 +11,14 @@ class VMFCache;
 // cache's search path for the rest of the file, so the classes the file
 // names as external are found where they were then. Nested records have
 // nothing to attach to.
-class cSearchPathReader : public ChuffChunkReader {
+class cSearchPathReader : public VMFSearchPathReader {
 public:
   cSearchPathReader(ChuffReader& reader, VMFCache& cache, std::string label)
-      : ChuffChunkReader(reader, "SP"), mCache(cache), mLabel(std::move(label)) {}
-  void* readChunk(const ChuffChunkHeader& header, void* parent, uint32_t length, ChuffIStream& body) override;
+      : VMFSearchPathReader(reader), mCache(cache), mLabel(std::move(label)) {}
+  ChuffObj* readData(const std::string& tag, ChuffObj* parent, uint32_t size, ChuffIStream& in) override;
+
+protected:
+  void echo(const std::string& line) const override;
 
 private:
   VMFCache& mCache;

@@ -101,10 +101,8 @@ bool ClassReader::inheritFrom(VmClass& cls, const VmClass& base) {
   for (int i = 0; i < fields.count(); ++i) cls.addField(i, fields.getName(i), fields.at(i));
   const NameTable<VmMethod>& methods = base.getMethods();
   for (int i = 0; i < methods.count(); ++i) cls.getMethods().set(i, methods.getName(i), methods.at(i));
-  // A base defined earlier in the same file still has its methods pending.
-  for (auto pending = base.pendingBegin(); pending != base.pendingEnd(); ++pending) {
-    cls.addPendingMethod(pending->mMethodID, true, pending->mMethod);
-  }
+  // A base defined earlier in the same file still has its methods pending;
+  // the subclass takes them over once the base has placed them.
   return true;
 }
 

@@ -2,7 +2,7 @@
 #define QV_VM_CLASSREADER_H
 
 #include "vm/CurrentClassInfo.h"
-#include "vm/VMFClassReader.h"
+#include "assets/VMFClassReader.h"
 
 class FixIDsMap;
 class VmClass;

@@ -1,7 +1,7 @@
 #ifndef QV_VM_CODEREADER_H
 #define QV_VM_CODEREADER_H
 
-#include "vm/VMFCodeReader.h"
+#include "assets/VMFCodeReader.h"
 
 // CD for the loader: the byte code of the code being loaded.
 class CodeReader : public VMFCodeReader {

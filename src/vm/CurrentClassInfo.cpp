@@ -1,7 +1,7 @@
 #include "vm/CurrentClassInfo.h"
 
 #include "util/ErrorLog.h"
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 #include "vm/VmClass.h"
 
 CurrentClassInfo::~CurrentClassInfo() = default;

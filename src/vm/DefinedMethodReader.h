@@ -2,7 +2,7 @@
 #define QV_VM_DEFINEDMETHODREADER_H
 
 #include "vm/CurrentClassInfo.h"
-#include "vm/VMFDefinedMethodReader.h"
+#include "assets/VMFDefinedMethodReader.h"
 
 class VmCode;
 

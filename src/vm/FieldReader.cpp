@@ -42,6 +42,11 @@ ChuffObj* FieldReader::readDefinition(const CurrentClassInfo& classInfo) {
     }
     id = bumped;
   }
+  // A class's own fields lie in the ID range its record declares.
+  if (cls != nullptr && (id < cls->getFieldRange().first || id >= cls->getFieldRange().second)) {
+    return failWith("CORRUPTED ASSET?: " + prefix() + "field " + getName() + " outside the field IDs of class " +
+                    cls->getName());
+  }
   VmTypeSpec type;
   try {
     type = TypeConverter(mCode).convert(getType1(), getType2());

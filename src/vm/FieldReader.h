@@ -1,7 +1,7 @@
 #ifndef QV_VM_FIELDREADER_H
 #define QV_VM_FIELDREADER_H
 
-#include "vm/VMFFieldReader.h"
+#include "assets/VMFFieldReader.h"
 #include "vm/VmCode.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 
 #include "system/StackOpsX.h"
 #include "util/ErrorLog.h"
+#include "util/PlumtrexException.h"
 #include "util/Point.h"
 #include "util/Vector.h"
 #include "vm/ICEfuncTrace.h"
@@ -24,10 +25,10 @@
 //   if (sum.call("add")) use(sum.getResult());
 //
 // When the call fails the result keeps its default and the stack is back at
-// the mark. A value of another type than T raises the VM exception of the
-// pop, with this call named on the trace stack. A method that leaves no
-// result (a SUB) fails the call rather than taking a value that belongs to
-// the caller.
+// the mark. A value of another type than T (damaged code, say) fails the
+// call too: the pop's exception is logged with this call named on the trace
+// stack and goes no further. A method that leaves no result (a SUB) fails
+// the call rather than taking a value that belongs to the caller.
 template <class T>
 class ICEfunc : public ICEsub {
 public:
@@ -46,7 +47,15 @@ public:
     }
     const ICEfuncTrace trace(mVM, mTarget, &mMethod);
     StackOpsX ops(mVM->getStackOps());
-    pop(ops, mResult);
+    try {
+      pop(ops, mResult);
+    } catch (const VmException& error) {
+      ErrorLog::printError("ICEfunc: %s: %s\n", mMethod.c_str(), error.getMessage());
+      mResult = T{};
+      restoreStack();
+      mSucceeded = false;
+      return false;
+    }
     return true;
   }
 

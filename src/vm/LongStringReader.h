@@ -1,7 +1,7 @@
 #ifndef QV_VM_LONGSTRINGREADER_H
 #define QV_VM_LONGSTRINGREADER_H
 
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 #include <string>
 #include <vector>

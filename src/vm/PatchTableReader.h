@@ -2,7 +2,7 @@
 #define QV_VM_PATCHTABLEREADER_H
 
 #include "vm/LoaderPatchTable.h"
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 #include <cstddef>
 #include <string>

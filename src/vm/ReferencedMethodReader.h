@@ -1,7 +1,7 @@
 #ifndef QV_VM_REFERENCEDMETHODREADER_H
 #define QV_VM_REFERENCEDMETHODREADER_H
 
-#include "vm/VMFReferencedMethodReader.h"
+#include "assets/VMFReferencedMethodReader.h"
 #include "vm/VmCode.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #ifndef QV_VM_SEARCHPATHREADER_H
 #define QV_VM_SEARCHPATHREADER_H
 
-#include "vm/VMFSearchPathReader.h"
+#include "assets/VMFSearchPathReader.h"
 
 #include <string>
 

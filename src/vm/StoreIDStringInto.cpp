@@ -1,7 +1,7 @@
 #include "vm/StoreIDStringInto.h"
 
 #include "util/NameTable.h"
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 StoreIDStringInto::~StoreIDStringInto() = default;
 

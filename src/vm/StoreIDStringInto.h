@@ -2,7 +2,7 @@
 #define QV_VM_STOREIDSTRINGINTO_H
 
 #include "assets/ChuffField.h"
-#include "vm/VMFArrayChunkReaderFunctor.h"
+#include "assets/VMFArrayChunkReaderFunctor.h"
 
 #include <string>
 #include <vector>

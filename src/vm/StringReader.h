@@ -2,7 +2,7 @@
 #define QV_VM_STRINGREADER_H
 
 #include "vm/StoreIDStringInto.h"
-#include "vm/VMFArrayChunkReader.h"
+#include "assets/VMFArrayChunkReader.h"
 
 // SS: (ID, short text) pairs stored into the string constants.
 using StringReader = VMFArrayChunkReader<IDStringPair, StoreIDStringInto>;

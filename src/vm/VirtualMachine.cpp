@@ -101,7 +101,7 @@ bool VirtualMachine::enterMethod(const VmClass& cls, int32_t methodID) {
   }
   const VmCodeAddress& address = methods.at(methodID).getCodeAddress();
   // Calls within one code file are the common case and need no cast.
-  VmCode* code = address.code.get() == static_cast<VmCodeBase*>(mCode.get()) ? mCode.get() : address.getCode();
+  VmCode* code = address.code == static_cast<VmCodeBase*>(mCode.get()) ? mCode.get() : address.getCode();
   if (code == nullptr || address.offset < 0 || address.offset >= code->getCodeSize()) {
     ErrorLog::printError("VirtualMachine::enterMethod: method %s.%s has no code.\n", cls.getName().c_str(),
                          methods.getName(methodID).c_str());

@@ -199,6 +199,9 @@ private:
   // Frees the call frames above the depth and puts code and instruction
   // pointer back.
   void unwindCall(int32_t depth, int32_t ip, const RCPtr<VmCode>& code);
+  // Ends a native call the interpreter could not finish; the machine is
+  // idle again and the call answers EXIT_ABORT.
+  int32_t abortCall(const std::string& className, const std::string& why);
   void printCallStack(std::ostream& out) const;
 
   // Destroyed in the reverse order: the heap first, the code last.

@@ -2,11 +2,14 @@
 // handler, and the destroy method the heap runs.
 
 #include "util/ErrorLog.h"
+#include "util/NameTable.h"
 #include "util/PlumtrexException.h"
 #include "vm/CallFrame.h"
 #include "vm/ExitState.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
+
+#include <exception>
 
 namespace {
 
@@ -63,11 +66,19 @@ int32_t VirtualMachine::callMethodByIndex(int32_t methodID, const VmData* target
   }
   mRunning = true;
   int32_t state = EXIT_COUNTEXPIRED;
-  if (budget == 0) {
-    state = run();
-    mRunning = false;
-  } else if (budget > 1) {
-    state = run(budget - 1);
+  try {
+    if (budget == 0) {
+      state = run();
+      mRunning = false;
+    } else if (budget > 1) {
+      state = run(budget - 1);
+    }
+  } catch (const std::exception& error) {
+    state = abortCall(currentClass->getName(), error.what());
+  } catch (const PlumtrexException& error) {
+    state = abortCall(currentClass->getName(), error.getMessage());
+  } catch (const nametableError&) {
+    state = abortCall(currentClass->getName(), "a name the code lacks");
   }
   // A method that returned has taken both frames off; one that stopped
   // where it can resume keeps them for the next run. Any other end leaves
@@ -75,6 +86,14 @@ int32_t VirtualMachine::callMethodByIndex(int32_t methodID, const VmData* target
   const bool resumable = budget != 0 && isResumableExit(state);
   if (state != EXIT_RANUNTILRETURN && !resumable) unwindCall(depth, ip, code);
   return state;
+}
+
+// Code that fails in a way the interpreter does not catch (a constant
+// outside its pool, say) ends the call, never the program.
+int32_t VirtualMachine::abortCall(const std::string& className, const std::string& why) {
+  mRunning = false;
+  ErrorLog::printError("VirtualMachine::callMethod(%s): %s; call aborted\n", className.c_str(), why.c_str());
+  return EXIT_ABORT;
 }
 
 void VirtualMachine::unwindCall(int32_t depth, int32_t ip, const RCPtr<VmCode>& code) {

@@ -3,6 +3,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
+#include "util/PlumtrexException.h"
 #include "util/RegistryMap.h"
 #include "util/StringUtil.h"
 #include "vm/ICEsub.h"
@@ -11,6 +12,8 @@
 #include "vm/VmCodeManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,12 +74,20 @@ bool VirtualMachine::instantiateLoadedClass(VmClass& cls, const std::string& ini
   if (record.exists() && sameNameIgnoringCase(record.getString(), className)) mRecord = true;
 
   bool made = false;
-  if (initArgs.empty()) {
-    made = newObject(className);
-  } else if (initArgs.find(kInitArgumentSeparator) == std::string::npos) {
-    made = initWithSystemObject(className, initArgs);
-  } else {
-    made = initWithAnySystemObject(className, initArgs);
+  try {
+    if (initArgs.empty()) {
+      made = newObject(className);
+    } else if (initArgs.find(kInitArgumentSeparator) == std::string::npos) {
+      made = initWithSystemObject(className, initArgs);
+    } else {
+      made = initWithAnySystemObject(className, initArgs);
+    }
+  } catch (const PlumtrexException& error) {
+    logError("VirtualMachine::instantiateLoadedClass(" + className + "): " + error.getMessage());
+  } catch (const std::exception& error) {
+    logError("VirtualMachine::instantiateLoadedClass(" + className + "): " + error.what());
+  } catch (const nametableError&) {
+    logError("VirtualMachine::instantiateLoadedClass(" + className + "): a name the class lacks");
   }
   // The new object is the value pushed first; whatever init may have left
   // above it is dropped with it.
@@ -191,7 +202,19 @@ bool VirtualMachine::allocateObject(VmClassID classID) {
   if (cls == nullptr) return false;
   const NameTable<VmField>& fields = cls->getFields();
   const int32_t count = fields.count();
-  VmData object(*this, VmType(classID), count);
+  if (count >= mHeap.getItemCount()) {
+    logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + std::to_string(count) +
+             " fields are more than the heap holds");
+    return false;
+  }
+  std::optional<VmData> made;
+  try {
+    made.emplace(*this, VmType(classID), count);
+  } catch (const PlumtrexException& error) {
+    logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + error.getMessage());
+    return false;
+  }
+  VmData& object = *made;
   const bool tracing = ErrorLog::isEnabled('N');
   if (tracing) ErrorLog::printString("Allocated new " + object.toString());
   for (int32_t i = 0; i < count; ++i) {

@@ -86,7 +86,14 @@ const VmMethod& VmClass::getMethod(int32_t methodID) const {
   return mMethodList.at(methodID);
 }
 
-int32_t VmClass::findMethod(const std::string& name) const { return mMethodList.find(name); }
+int32_t VmClass::findMethod(const std::string& name) const {
+  // Two methods share a name when a class's Init takes other parameters
+  // than its base's: the class's own, the later one, is meant.
+  for (int32_t id = mMethodList.count() - 1; id >= 0; --id) {
+    if (sameNameIgnoringCase(mMethodList.getName(id), name)) return id;
+  }
+  return -1;
+}
 
 const std::string& VmClass::getMethodName(int32_t methodID) const {
   CallTrace trace("getMethodName", kTraceSource, __LINE__);

@@ -13,10 +13,11 @@
 #include "vm/ReferencedMethodReader.h"
 #include "vm/SearchPathReader.h"
 #include "vm/StringReader.h"
-#include "vm/VMFVectorReader.h"
+#include "assets/VMFVectorReader.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
 #include "vm/VmCodeManager.h"
+#include "vm/VmHeap.h"
 
 #include <map>
 #include <sstream>
@@ -25,6 +26,7 @@ namespace {
 
 const char* const kPlaceholderClassName = "_null_";
 const char* const kDestroyMethodName = "destroy";
+const char* const kInitMethodName = "init";
 // The first format whose files carry the patch tables that renumbering needs.
 constexpr uint32_t kPatchableMinor = 2;
 constexpr size_t kOperandSize = 2;
@@ -88,7 +90,7 @@ bool VmCodeLoader::load(std::istream& in) {
   const SearchPathScope searchPath;
   if (!readChunks(reader)) return fail("a chunk is cut off or refused");
   if (ErrorLog::isEnabled('v')) dumpStrings();
-  if (!resolveMethods() || !checkMethodOffsets() || !placeConstants()) return false;
+  if (!checkFieldCounts() || !resolveMethods() || !checkMethodOffsets() || !placeConstants()) return false;
   if (!patchOperands(reader.majorVersion(), reader.minorVersion())) return false;
   mCode.bindNativeClasses();
   return true;
@@ -152,6 +154,7 @@ bool VmCodeLoader::resolveClass(VmClass& cls, uint16_t localNumber) {
   }
   FixIDsMap& methodIDs = mFixIDs[kMethodIDs];
   methodIDs.setCurrentClass(localNumber);
+  if (base != nullptr && base->getCode() == &mCode) inheritPlacedMethods(cls, *base);
 
   const bool logErrors = ErrorLog::isEnabled('e');
   for (auto pending = cls.pendingBegin(); pending != cls.pendingEnd();) {
@@ -166,7 +169,9 @@ bool VmCodeLoader::resolveClass(VmClass& cls, uint16_t localNumber) {
       if (baseID >= 0) {
         const VmMethod& baseMethod = base->getMethod(baseID);
         if (!VmMethod::sameSignature(method, baseMethod)) {
-          if (logErrors) {
+          // An Init of other parameters than its base's is a new method.
+          const bool ownInit = !pending->mDeclaredOverride && sameNameIgnoringCase(method.getName(), kInitMethodName);
+          if (logErrors && !ownInit) {
             ErrorLog::printString(load + "method " + ours + " doesn't match signature of base-class method " + theirs +
                                   " -- NO OVERRIDE\n  in " + cls.getName() + ": " + methodText(method) + "\n  in " +
                                   base->getName() + ": " + methodText(baseMethod));
@@ -217,6 +222,28 @@ bool VmCodeLoader::resolveClass(VmClass& cls, uint16_t localNumber) {
   return true;
 }
 
+// Every object of a class is one block of the heap, an item per field: a
+// class of more fields than a machine's heap holds is refused before any
+// object of it is made.
+bool VmCodeLoader::checkFieldCounts() {
+  for (const VmClass& cls : mCode.getClassList()) {
+    const int32_t count = cls.getFields().count();
+    if (count >= VmHeap::kMachineItems) {
+      return fail("class " + cls.getName() + ": " + std::to_string(count) + " fields, more than a machine holds");
+    }
+  }
+  return true;
+}
+
+// A base class read from the same file placed its methods only after the
+// subclass was read: the subclass inherits them as placed, before its own
+// methods take their IDs.
+void VmCodeLoader::inheritPlacedMethods(VmClass& cls, const VmClass& base) {
+  const NameTable<VmMethod>& methods = base.getMethods();
+  for (int i = 0; i < methods.count(); ++i) cls.getMethods().set(i, methods.getName(i), methods.at(i));
+  if (cls.getDestroyMethod() < 0) cls.setDestroyMethod(base.getDestroyMethod());
+}
+
 // Method bodies of this file start inside its code (an empty body may sit
 // at its very end).
 bool VmCodeLoader::checkMethodOffsets() {
@@ -225,7 +252,7 @@ bool VmCodeLoader::checkMethodOffsets() {
     const NameTable<VmMethod>& methods = cls.getMethods();
     for (int i = 0; i < methods.count(); ++i) {
       const VmCodeAddress& address = methods.at(i).getCodeAddress();
-      if (address.code.get() != &mCode) continue;
+      if (address.code != &mCode) continue;
       if (address.offset < 0 || static_cast<size_t>(address.offset) > size) {
         return fail("method " + cls.getName() + "." + methods.at(i).getName() + " starts outside the code");
       }

@@ -38,6 +38,8 @@ private:
   bool resolveMethods();
   // localNumber: the class's file-local number.
   bool resolveClass(VmClass& cls, uint16_t localNumber);
+  void inheritPlacedMethods(VmClass& cls, const VmClass& base);
+  bool checkFieldCounts();
   bool checkMethodOffsets();
   bool placeConstants();
   bool patchOperands(uint32_t major, uint32_t minor);

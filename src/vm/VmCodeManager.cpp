@@ -4,6 +4,7 @@
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
+#include "util/PlumtrexException.h"
 #include "util/StringUtil.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
@@ -162,6 +163,10 @@ int VmCodeManager::loadClass(const std::string& name, PackedFile& file, VmClassI
     loaded = !file.getName().empty() && code->Load(file.getStream());
   } catch (const std::exception& error) {
     ErrorLog::printError("VmCodeManager::loadClass(%s, %s): %s\n", name.c_str(), code->getName().c_str(), error.what());
+    code->clear();
+  } catch (const PlumtrexException& error) {
+    ErrorLog::printError("VmCodeManager::loadClass(%s, %s): %s\n", name.c_str(), code->getName().c_str(),
+                         error.getMessage());
     code->clear();
   } catch (const nametableError&) {
     code->clear();

@@ -12,7 +12,7 @@ namespace {
 const char* const kUnnamed = "Unnamed";
 }
 
-VmCode* VmCodeAddress::getCode() const { return dynamic_cast<VmCode*>(code.get()); }
+VmCode* VmCodeAddress::getCode() const { return dynamic_cast<VmCode*>(code); }
 
 VmMethod::VmMethod(const VmCodeAddress& address) : mName(kUnnamed), mCodeAddress(address) {}
 

@@ -3,6 +3,7 @@
 // named in corpus/expected.txt must give its result there.
 
 #include "support/ChildProcess.h"
+#include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "util/linux/vesk_paths.h"
 #include "vm/ExitState.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -60,11 +60,7 @@ std::string compile(const std::string& folder, const std::vector<std::string>& c
       if (!qvtest::writeFile(copy, qvtest::readFile(kCorpus + "/" + name + ".ice"))) return 3;
       storage.push_back(copy);
     }
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    return 127;
+    return qvtest::execProgram(storage);
   });
   if (result.exited && result.status == 0) return std::string();
   return result.err.empty() ? "the compiler command failed" : result.err;
@@ -152,6 +148,22 @@ TEST_F(IceResults, TheRunBudgetEndsARunawayLoop) {
   // The machine answers again afterwards, and the loop ran until stopped.
   ICEfunc<int> again(vm, "spin");
   EXPECT_EQ(EXIT_MAXTICKS, again.getExitState());
+}
+
+TEST_F(IceResults, InitsWithParametersOfTheirOwnLoadWithoutErrorLines) {
+  // Shape, Rect and Square each take other parameters in init: each init is
+  // a method of its own class, so loading and running them reports nothing.
+  ASSERT_EQ("", compile(mFolder, {"Shapes"}));
+  qvtest::LogCapture log("e");
+  VirtualMachine* vm = load("Shapes");
+  ASSERT_NE(nullptr, vm);
+  ICEfunc<float> total(vm, "total");
+  ASSERT_TRUE(total.succeeded());
+  EXPECT_NEAR(22.0f, total.getResult(), 1e-4);
+  ICEfunc<std::string> names(vm, "names");
+  ASSERT_TRUE(names.succeeded());
+  EXPECT_EQ("shape r|square q", names.getResult());
+  EXPECT_EQ("", log.text());
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "CompilerTestSupport.h"
 
 #include "icec/IceCompileCommand.h"
+#include "support/ChildProcess.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +27,62 @@ struct Icec : ::testing::Test {
   std::ostringstream err;
 };
 
+// The compiler command as an author runs it: the built executable, started
+// in a folder of the caller's choice, without QUINTAVER_DATA.
+qvtest::ChildResult runCommand(const std::string& folder, std::vector<std::string> args) {
+  return qvtest::runInChild([&]() {
+    if (::chdir(folder.c_str()) != 0) return 126;
+    ::unsetenv("QUINTAVER_DATA");
+    args.insert(args.begin(), QV_ICEC_PATH);
+    return qvtest::execProgram(args);
+  });
+}
+
 }  // namespace
+
+TEST(IcecCommand, MessagesAreTheCataloguesTextsAtTheirLines) {
+  const std::string folder = qvtest::makeTempDir("qvauthor");
+  ASSERT_TRUE(qvtest::writeFile(folder + "/Bad.ice", "class Bad\n  speed as float\n  gear as\nend class\n"));
+  ASSERT_TRUE(qvtest::writeFile(folder + "/Hidden.ice",
+                                "class Part\nend class\n\nclass Hidden\n  part as Part\nend class\n"));
+  for (const std::vector<std::string>& game : {std::vector<std::string>{"--game", qvtest::gameDir()},
+                                               std::vector<std::string>{}}) {
+    std::vector<std::string> args = game;
+    args.push_back("Bad.ice");
+    qvtest::ChildResult result = runCommand(folder, args);
+    EXPECT_TRUE(result.exited && result.status == 1) << result.err;
+    EXPECT_EQ(result.err, folder + "/Bad.ice(3): expected one of ID, INTEGER, BOOLEAN, FLOAT, STRING, HANDLER but "
+                                   "found 'EOL'\n");
+    EXPECT_EQ(result.out.find("compiled"), std::string::npos);
+
+    args.back() = "Hidden.ice";
+    result = runCommand(folder, args);
+    EXPECT_TRUE(result.exited && result.status == 1) << result.err;
+    EXPECT_EQ(result.err, folder + "/Hidden.ice(0): The public member part of class Hidden uses the private class "
+                                   "Part\n");
+  }
+}
+
+TEST(IcecCommand, WithoutAGameFolderTheBuildsOwnIsUsed) {
+  // Run from the project root, as a new author would.
+  const std::string folder = qvtest::makeTempDir("qvauthor");
+  ASSERT_TRUE(qvtest::writeFile(folder + "/Tank.ice", "class Tank\n  speed as float\nend class\n"));
+  const qvtest::ChildResult result = runCommand(qvtest::sourceDir(), {folder + "/Tank.ice"});
+  EXPECT_TRUE(result.exited && result.status == 0) << result.err;
+  EXPECT_NE(result.out.find("icec: compiled " + folder + "/Tank.ice\n"), std::string::npos) << result.out;
+  EXPECT_TRUE(qvtest::fileExists(folder + "/Tank.vmf"));
+
+  // A folder without the grammar tables is named, with how to name another,
+  // and nothing is compiled.
+  ::unlink((folder + "/Tank.vmf").c_str());
+  for (const std::string& game : {std::string("/nonexistent"), folder}) {
+    const qvtest::ChildResult missing = runCommand(folder, {"--game", game, "Tank.ice"});
+    EXPECT_TRUE(missing.exited && missing.status == 1) << missing.err;
+    EXPECT_EQ(missing.err, "icec: no game folder with grammar tables at " + game +
+                               "; name one with --game DIR or QUINTAVER_DATA\n");
+    EXPECT_FALSE(qvtest::fileExists(folder + "/Tank.vmf"));
+  }
+}
 
 TEST_F(Icec, CompilesEachSourceBesideItselfAndReportsErrorsByFileAndLine) {
   const std::string tank = program.write("Vehicles/Tank.ice", "class Tank\n  speed as float\nend class\n");

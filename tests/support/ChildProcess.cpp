@@ -11,6 +11,14 @@
 
 namespace qvtest {
 
+int execProgram(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  if (!args.empty()) ::execv(argv[0], argv.data());
+  return 127;
+}
+
 ChildResult runInChild(const std::function<int()>& body) {
   ChildResult result;
   std::string dir = makeTempDir("qvchild");

@@ -22,6 +22,10 @@ struct ChildResult {
 // stays in the child.
 ChildResult runInChild(const std::function<int()>& body);
 
+// For the body of runInChild: replaces the child with the program (the
+// first argument, a path) and its arguments; 127 when it cannot be started.
+int execProgram(std::vector<std::string> args);
+
 // Writes a fake outside tool named `name` into `dir`: a shell script that
 // records its arguments, one per line, in the file `name`.args beside it.
 void installFakeTool(const std::string& dir, const std::string& name);

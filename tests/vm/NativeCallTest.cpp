@@ -178,7 +178,8 @@ TEST_F(NativeCall, PointsAndVectorsAreReadFromTheirFields) {
   ICEfunc<math::Point> sum(vm, nullptr);
   sum.getStackOps().pushInt(1);
   sum.getStackOps().pushInt(2);
-  EXPECT_THROW(sum.call("add"), VmInvalidType);
+  EXPECT_FALSE(sum.call("add"));
+  EXPECT_TRUE(ops().isEmpty());
   ASSERT_NE(vm->allocateAndClearObject("Calc"), kNoClassID);
   const VmData calc = ops().pop();
   ops().push(calc);
@@ -201,14 +202,12 @@ TEST_F(NativeCall, ArgumentsOfACallNeverMadeAreDropped) {
   EXPECT_FALSE(none.succeeded());
 }
 
-TEST_F(NativeCall, AResultOfAnotherTypeRaisesThePopsExceptionWithTheCallOnTheTraceStack) {
+TEST_F(NativeCall, AResultOfAnotherTypeFailsTheCallWithTheCallOnTheTraceStack) {
   qvtest::LogCapture log("e");
-  try {
-    ICEfunc<int> wrong(vm, "greet");
-    ADD_FAILURE() << "no exception";
-  } catch (const VmInvalidType& error) {
-    EXPECT_NE(std::string(error.getMessage()).find("data.isa(VMINT)"), std::string::npos);
-  }
+  ICEfunc<int> wrong(vm, "greet");
+  EXPECT_FALSE(wrong.succeeded());
+  EXPECT_EQ(wrong.getResult(), 0);
+  EXPECT_TRUE(log.contains("data.isa(VMINT)")) << log.text();
   EXPECT_TRUE(log.contains("In ICEfunc for VM Calc, calling greet\n"));
   EXPECT_TRUE(ops().isEmpty());
 }

@@ -191,6 +191,44 @@ TEST_F(VmCodeManagerTest, AnErasedClassIsReadAgainWithANewID) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"Warn: VmCodeManager::erase(Gone) didn't find entry"});
 }
 
+TEST_F(VmCodeManagerTest, AnErasedCodeIsFreedWhenTheLastUserLetsGo) {
+  // One file with a class and a subclass of it, so methods of the code sit
+  // in two of its classes; a second file's class derives from the first.
+  VmfBuilder family;
+  family.defineClass(1, "Buggy", 0, {0, 0}, {0, 2}).method(0, "init", 0).method(1, "go", 1);
+  family.defineClass(2, "FastBuggy", 1, {0, 0}, {2, 3}).method(2, "boost", 2).method(1, "go", 3);
+  writeClass("Vehicles", "Buggy", family.code("\xAF\xAF\xAF\xAF").bytes());
+  VmfBuilder user;
+  user.externalClass(2, "Buggy").defineClass(1, "Racer", 2, {0, 0}, {2, 3}).method(2, "race", 0);
+  writeClass("Vehicles", "Racer", user.code("\xAF").bytes());
+
+  // A machine running the code keeps it; once it lets go, the classes go
+  // with their code and their IDs name nothing.
+  VmClassID buggy = kNoClassID;
+  ASSERT_EQ(manager().loadClass("Buggy", buggy), VmCodeManager::kFound);
+  RCPtr<VmCode> running = manager().getCode("Buggy");
+  const VmClassID fast = running->getClassID("FastBuggy");
+  ASSERT_NE(fast, kNoClassID);
+  manager().erase("Buggy");
+  EXPECT_NE(manager().findClass(buggy), nullptr);
+  running = nullptr;
+  EXPECT_EQ(manager().findClass(buggy), nullptr);
+  EXPECT_EQ(manager().findClass(fast), nullptr);
+
+  // Recompiled and reloaded many times, each erased code is freed; a code
+  // using it keeps it only as long as it lives itself.
+  for (int round = 0; round < 200; ++round) {
+    VmClassID racer = kNoClassID;
+    ASSERT_EQ(manager().loadClass("Racer", racer), VmCodeManager::kFound);
+    const VmClassID base = manager().getCode("Buggy")->getClassID("Buggy");
+    manager().erase("Buggy");
+    EXPECT_NE(manager().findClass(base), nullptr);
+    manager().erase("Racer");
+    ASSERT_EQ(manager().findClass(racer), nullptr) << round;
+    ASSERT_EQ(manager().findClass(base), nullptr) << round;
+  }
+}
+
 TEST_F(VmCodeManagerTest, DirectoriesOfAFilesSearchPathStayInTheGameFolders) {
   const std::string outside = qvtest::makeTempDir("qvoutside");
   ASSERT_TRUE(qvtest::writeFile(outside + "/Evil.vmf", classFile("Evil")));

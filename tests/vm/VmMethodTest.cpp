@@ -97,10 +97,13 @@ TEST(VmMethod, PrintsAsOneLine) {
   speed.addField(2, "table", VmField(VmTypeSpec(VMARRAY, VMINT)));
   EXPECT_EQ(text(speed), "integer function getSpeed(float, array of integer): offset 1a4 in Vehicles/Racer.vmf");
   EXPECT_EQ(speed.getCodeAddress().getCode(), code.get());
-  EXPECT_EQ(code->getRefCount(), 2);
+  // A method names its code without holding it: the code's own classes hold
+  // its methods, so a reference here would keep every code alive for ever.
+  EXPECT_EQ(code->getRefCount(), 1);
 
   VmMethod copy(speed);
-  EXPECT_EQ(code->getRefCount(), 3);
+  EXPECT_EQ(code->getRefCount(), 1);
+  EXPECT_EQ(copy.getCodeAddress().getCode(), code.get());
   EXPECT_EQ(copy.param_count(), 2);
 
   VmMethod sub;

@@ -191,6 +191,35 @@ TEST_F(VmfClassLoad, OverridesNeedAPublicBaseMethodOfTheSameSignature) {
                                   "OVERRIDE"));
 }
 
+TEST_F(VmfClassLoad, AnInitOfOtherParametersIsAMethodOfItsOwnClass) {
+  VmfBuilder base;
+  base.defineClass(1, "Base", 0, {0, 0}, {0, 1}).method(0, "init", 0, 0, {VMINT});
+  writeClass("Vehicles", "Base", base.code("\xAF").bytes());
+
+  // As the compiler writes it: a new method above the base's, found by its
+  // name before the base's init, and nothing logged.
+  qvtest::LogCapture log("e");
+  VmfBuilder own;
+  subOf(own, {0, 0}, {1, 2}).method(1, "init", 0, 0, {VMFLOAT, VMFLOAT});
+  LoadedCode result = qvtest::loadVmf(own.code("\xAF").bytes(), "Vehicles/Sub.vmf");
+  ASSERT_TRUE(result.loaded);
+  EXPECT_EQ(log.text(), "");
+  const VmClass* sub = qvtest::classNamed(*result.code, "Sub");
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->findMethod("init"), 1);
+  EXPECT_EQ(sub->getMethod(1).param_count(), 2);
+  EXPECT_EQ(sub->getMethod(0).param_count(), 1);
+
+  // Compiled as an override elsewhere, it is still reported and not placed
+  // over the base's init.
+  VmfBuilder forced;
+  subOf(forced, {0, 0}, {1, 1}).method(0, "init", 0, 0, {VMFLOAT, VMFLOAT});
+  result = qvtest::loadVmf(forced.code("\xAF").bytes(), "Vehicles/Sub.vmf");
+  ASSERT_TRUE(result.loaded);
+  EXPECT_TRUE(log.contains("method Sub.init() doesn't match signature of base-class method Base.init() -- NO OVERRIDE"));
+  EXPECT_TRUE(log.contains("override method Sub.init() has no corresponding base-class method Base.init()"));
+}
+
 TEST_F(VmfClassLoad, TheDestroyMethodIsFoundInAnyLetterCase) {
   for (const char* name : {"destroy", "DeStRoY"}) {
     VmfBuilder file;

@@ -46,7 +46,7 @@ protected:
       EXPECT_EQ(cls.pendingBegin(), cls.pendingEnd());
       for (int i = 0; i < cls.getMethods().count(); ++i) {
         const VmCodeAddress& address = cls.getMethods().at(i).getCodeAddress();
-        if (address.code.get() == &code) {
+        if (address.code == &code) {
           EXPECT_LE(static_cast<size_t>(address.offset), code.getCodeBytes().size());
         }
       }
@@ -145,6 +145,12 @@ TEST_F(VmfDamagedFiles, RecordsInTheWrongPlaceAreRefused) {
        "file"},
       {"a backwards range", VmfBuilder().defineClass(1, "A", 0, {3, 1}, {0, 0}).bytes(),
        "CORRUPTED ASSET?: ClassReader::readData(Vehicles/Sub.vmf): class A (1): member ID range ends before it starts"},
+      {"a field outside its class's field IDs",
+       VmfBuilder().defineClass(1, "C", 0, {0, 1}, {0, 0}).field(0, "a", VMINT).field(60000, "far", VMINT).bytes(),
+       "CORRUPTED ASSET?: FieldReader::readData(Vehicles/Sub.vmf): field far outside the field IDs of class C"},
+      {"a class of more fields than a heap holds",
+       VmfBuilder().defineClass(1, "C", 0, {0, 60001}, {0, 0}).field(60000, "far", VMINT).bytes(),
+       "CORRUPTED ASSET?: VmCode::Load(Vehicles/Sub.vmf): class C: 60001 fields, more than a machine holds"},
       {"a method beyond the code",
        VmfBuilder().defineClass(1, "A", 0, {0, 0}, {0, 1}).method(0, "m", 5).code("\xAF").bytes(),
        "CORRUPTED ASSET?: VmCode::Load(Vehicles/Sub.vmf): method A.m starts outside the code"},

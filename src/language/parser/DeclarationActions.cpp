@@ -432,10 +432,12 @@ void DeclarationActions::procedureHead(uint32_t production) {
   Symbol* local = members->find(name, false);
   Symbol* inherited = members->find(name, true);
   bool accepted = !inherited;
+  bool overrides = false;
   if (!accepted && !local) {
     // An override keeps its base's signature; a class's Init has its own.
     auto base = dynamic_cast<ProcSymbol*>(inherited);
-    accepted = base && (init || (base->getType() == resultType && sameTypes(base, parameterTypes(*params))));
+    overrides = base && base->getType() == resultType && sameTypes(base, parameterTypes(*params));
+    accepted = overrides || (base && init);
   }
   if (!accepted) {
     fatal(XMsg("DUPLICATE_NAME", xarg("name", name)));
@@ -443,6 +445,9 @@ void DeclarationActions::procedureHead(uint32_t production) {
   }
   UserProcSymbol* procedure = declareProcedure(name, resultType, params);
   if (!procedure) return;
+  // An Init with other parameters than its base's is a new method of its
+  // class, not an override: it gets an ID of the class's own.
+  if (inherited && !overrides) procedure->setID(members->getIDPool().allocate(kProcedureCategory));
   procedure->setParent(front().getCurrentClassIfAny());
   procedure->getBody()->setText(textOf(el(0)));
   if (result) result->setSymbol(procedure);

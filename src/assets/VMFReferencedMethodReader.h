@@ -1,8 +1,8 @@
-#ifndef QV_VM_VMFREFERENCEDMETHODREADER_H
-#define QV_VM_VMFREFERENCEDMETHODREADER_H
+#ifndef QV_ASSETS_VMFREFERENCEDMETHODREADER_H
+#define QV_ASSETS_VMFREFERENCEDMETHODREADER_H
 
 #include "assets/ChuffField.h"
-#include "vm/VMFMemberReader.h"
+#include "assets/VMFMemberReader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "vm/VMFFieldReader.h"
+#include "assets/VMFFieldReader.h"
 
 #include "assets/VmfClassWriters.h"
 #include "util/ErrorLog.h"
@@ -17,7 +17,7 @@ bool VMFFieldReader::readRecord(ChuffIStream& in) {
     std::ostringstream line;
     startDump(line, "FL");
     line << (isReference() ? ", external" : ", definition") << (isPublic() ? ", public" : ", private");
-    ErrorLog::printString(line.str());
+    echo(line.str());
   }
   return true;
 }

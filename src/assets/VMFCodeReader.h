@@ -1,7 +1,7 @@
-#ifndef QV_VM_VMFCODEREADER_H
-#define QV_VM_VMFCODEREADER_H
+#ifndef QV_ASSETS_VMFCODEREADER_H
+#define QV_ASSETS_VMFCODEREADER_H
 
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#ifndef QV_VM_VMFFIELDREADER_H
-#define QV_VM_VMFFIELDREADER_H
+#ifndef QV_ASSETS_VMFFIELDREADER_H
+#define QV_ASSETS_VMFFIELDREADER_H
 
 #include "assets/ChuffField.h"
-#include "vm/VMFMemberReader.h"
+#include "assets/VMFMemberReader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#ifndef QV_VM_VMFARRAYCHUNKREADER_H
-#define QV_VM_VMFARRAYCHUNKREADER_H
+#ifndef QV_ASSETS_VMFARRAYCHUNKREADER_H
+#define QV_ASSETS_VMFARRAYCHUNKREADER_H
 
 #include "assets/ChuffField.h"
 #include "util/ErrorLog.h"
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 #include <cstdint>
 #include <sstream>

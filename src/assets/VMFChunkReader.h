@@ -1,5 +1,5 @@
-#ifndef QV_VM_VMFCHUNKREADER_H
-#define QV_VM_VMFCHUNKREADER_H
+#ifndef QV_ASSETS_VMFCHUNKREADER_H
+#define QV_ASSETS_VMFCHUNKREADER_H
 
 #include "assets/ChuffObj.h"
 #include "assets/ChuffReader.h"
@@ -30,6 +30,9 @@ public:
   static ChuffObj* sharedEmptyObject();
 
 protected:
+  // Writes a record's dump line (the caller checks log letter 'v'); the
+  // game's log indent is kept unless a reader says otherwise.
+  virtual void echo(const std::string& line) const;
   // Fails the chunk and logs the line under 'e'; returns none.
   ChuffObj* failWith(const std::string& line);
   // "<reader>::readData(<code>): " while 'e' is on: the start of the lines

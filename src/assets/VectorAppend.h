@@ -1,8 +1,8 @@
-#ifndef QV_VM_VECTORAPPEND_H
-#define QV_VM_VECTORAPPEND_H
+#ifndef QV_ASSETS_VECTORAPPEND_H
+#define QV_ASSETS_VECTORAPPEND_H
 
-#include "vm/VMFArrayChunkReaderFunctor.h"
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFArrayChunkReaderFunctor.h"
+#include "assets/VMFChunkReader.h"
 
 #include <vector>
 

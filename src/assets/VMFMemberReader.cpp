@@ -1,4 +1,4 @@
-#include "vm/VMFMemberReader.h"
+#include "assets/VMFMemberReader.h"
 
 VMFMemberReader::~VMFMemberReader() = default;
 

@@ -1,4 +1,4 @@
-#include "vm/VMFCodeReader.h"
+#include "assets/VMFCodeReader.h"
 
 #include <string>
 

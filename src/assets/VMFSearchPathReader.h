@@ -1,8 +1,8 @@
-#ifndef QV_VM_VMFSEARCHPATHREADER_H
-#define QV_VM_VMFSEARCHPATHREADER_H
+#ifndef QV_ASSETS_VMFSEARCHPATHREADER_H
+#define QV_ASSETS_VMFSEARCHPATHREADER_H
 
 #include "assets/ChuffField.h"
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 #include <string>
 

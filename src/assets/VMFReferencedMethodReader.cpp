@@ -1,4 +1,4 @@
-#include "vm/VMFReferencedMethodReader.h"
+#include "assets/VMFReferencedMethodReader.h"
 
 #include "util/ErrorLog.h"
 
@@ -22,11 +22,11 @@ bool VMFReferencedMethodReader::readRecord(ChuffIStream& in) {
     std::ostringstream line;
     startDump(line, "RM");
     line << ", " << getParamCount() << " params";
-    ErrorLog::printString(line.str());
+    echo(line.str());
     for (size_t k = 0; k < mParams.size(); ++k) {
       std::ostringstream param;
       param << "  param " << k + 1 << ": type (" << mParams[k].first << "," << mParams[k].second << ")";
-      ErrorLog::printString(param.str());
+      echo(param.str());
     }
   }
   return true;

@@ -1,4 +1,4 @@
-#include "vm/VMFClassReader.h"
+#include "assets/VMFClassReader.h"
 
 #include "assets/VmfClassWriters.h"
 #include "util/ErrorLog.h"
@@ -22,7 +22,7 @@ bool VMFClassReader::readRecord(ChuffIStream& in) {
     if (getFlags() & ClassDef::kInterface) line << ", interface";
     line << (isDefinition() ? ", definition" : ", external");
     if (getFlags() & ClassDef::kUsedAsBase) line << ", used as base class";
-    ErrorLog::printString(line.str());
+    echo(line.str());
   }
   return true;
 }

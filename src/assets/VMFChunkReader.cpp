@@ -1,4 +1,4 @@
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 #include "util/ErrorLog.h"
 
@@ -16,6 +16,8 @@ void* VMFChunkReader::readChunk(const ChuffChunkHeader& header, void* parentCont
   ChuffObj* result = readData(header.mType, static_cast<ChuffObj*>(parentContext), length, body);
   return result;
 }
+
+void VMFChunkReader::echo(const std::string& line) const { ErrorLog::printString(line); }
 
 ChuffObj* VMFChunkReader::failWith(const std::string& line) {
   setFailed();

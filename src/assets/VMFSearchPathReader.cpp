@@ -1,4 +1,4 @@
-#include "vm/VMFSearchPathReader.h"
+#include "assets/VMFSearchPathReader.h"
 
 #include "util/ErrorLog.h"
 
@@ -9,7 +9,7 @@ bool VMFSearchPathReader::readPath(ChuffIStream& in) {
     setFailed();
     return false;
   }
-  if (ErrorLog::isEnabled('v')) ErrorLog::printString("SP chunk: " + mPath.value());
+  if (ErrorLog::isEnabled('v')) echo("SP chunk: " + mPath.value());
   return true;
 }
 

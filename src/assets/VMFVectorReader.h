@@ -1,8 +1,8 @@
-#ifndef QV_VM_VMFVECTORREADER_H
-#define QV_VM_VMFVECTORREADER_H
+#ifndef QV_ASSETS_VMFVECTORREADER_H
+#define QV_ASSETS_VMFVECTORREADER_H
 
-#include "vm/VMFArrayChunkReader.h"
-#include "vm/VectorAppend.h"
+#include "assets/VMFArrayChunkReader.h"
+#include "assets/VectorAppend.h"
 
 // An array chunk whose item values are appended to a vector.
 template <class T>

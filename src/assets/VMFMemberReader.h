@@ -1,8 +1,8 @@
-#ifndef QV_VM_VMFMEMBERREADER_H
-#define QV_VM_VMFMEMBERREADER_H
+#ifndef QV_ASSETS_VMFMEMBERREADER_H
+#define QV_ASSETS_VMFMEMBERREADER_H
 
 #include "assets/ChuffField.h"
-#include "vm/VMFChunkReader.h"
+#include "assets/VMFChunkReader.h"
 
 #include <cstdint>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "vm/VMFDefinedMethodReader.h"
+#include "assets/VMFDefinedMethodReader.h"
 
 #include "util/ErrorLog.h"
 
@@ -24,7 +24,7 @@ bool VMFDefinedMethodReader::readRecord(ChuffIStream& in) {
     std::ostringstream line;
     startDump(line, "DM");
     line << ", " << getParamCount() << " params, offset " << offset << (isPublic() ? ", public" : ", private");
-    ErrorLog::printString(line.str());
+    echo(line.str());
   }
   return true;
 }
