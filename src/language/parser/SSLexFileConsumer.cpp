@@ -13,9 +13,8 @@ SSLexFileConsumer::SSLexFileConsumer(const char* path) {
     SSException::raise(sserror::kLexOpen, "SSLex0101e: Error opening file, %s, %ld", path,
                        long(file.openError()));
   }
-  // An empty file is an empty input: the parser reports what is missing.
   long length = file.length();
-  if (length < 0 || uint64_t(length) > std::numeric_limits<uint32_t>::max()) {
+  if (length <= 0 || uint64_t(length) > std::numeric_limits<uint32_t>::max()) {
     SSException::raise(sserror::kLexRead, "SSLex0102e: Invalid file length or read error, %s, %ld", path,
                        long(length < 0 ? errno : 0));
   }
