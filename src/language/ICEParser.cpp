@@ -1,5 +1,7 @@
 #include "language/ICEParser.h"
 
+#include <cstring>
+
 #include "language/ClassSymbol.h"
 #include "language/CodeStream.h"
 #include "language/Dumpable.h"
@@ -53,7 +55,16 @@ int ICEParser::parseFile(const char* sourcePath, const char* lexerTablePath, con
     ErrorLog::printError("parseFile::parseError: %s\n", error.str().c_str());
     return -1;
   } catch (const SSException& error) {
-    ErrorLog::printErrorAndSuspend("parser error '%s'\n", error.message());
+    // A source that cannot be opened or read (an empty one among them) is
+    // the player's file: reported, and the compile fails. Anything else,
+    // such as a missing table, is a broken installation.
+    const bool sourceUnreadable = (error.number() == sserror::kLexOpen || error.number() == sserror::kLexRead) &&
+                                  std::strstr(error.message(), sourcePath) != nullptr;
+    if (sourceUnreadable) {
+      ErrorLog::printError("parser error '%s'\n", error.message());
+    } else {
+      ErrorLog::printErrorAndSuspend("parser error '%s'\n", error.message());
+    }
     return -2;
   }
   return 0;

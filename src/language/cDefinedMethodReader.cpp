@@ -7,7 +7,10 @@
 ChuffObj* cDefinedMethodReader::readData(const std::string&, ChuffObj* parent, uint32_t, ChuffIStream& in) {
   auto parentClass = dynamic_cast<VMFClass*>(parent);
   if (!parentClass) {
-    ErrorLog::suspend("VMFCache", __LINE__, "!! parentClass");
+    // The nesting comes from the file: a method record outside a class
+    // record is a damaged file, not a program error.
+    setFailed();
+    ErrorLog::printError("CORRUPTED ASSET?: cDefinedMethodReader::readData: method record outside a class record\n");
     return nullptr;
   }
   RCPtr<VMFClass> hold(parentClass);

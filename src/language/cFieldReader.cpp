@@ -7,7 +7,10 @@
 ChuffObj* cFieldReader::readData(const std::string&, ChuffObj* parent, uint32_t, ChuffIStream& in) {
   auto fieldParent = dynamic_cast<VMFFieldParent*>(parent);
   if (!fieldParent) {
-    ErrorLog::suspend("VMFCache", __LINE__, "fparent");
+    // The nesting comes from the file: a field record outside a class or
+    // method record is a damaged file, not a program error.
+    setFailed();
+    ErrorLog::printError("CORRUPTED ASSET?: cFieldReader::readData: field record outside a class or method record\n");
     return nullptr;
   }
   if (!readRecord(in)) {

@@ -1,6 +1,7 @@
 #include "template/BlockAllocator.h"
 
 #include "template/ErrorReport.h"
+#include "template/KintError.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,13 @@ void* allocBlock(size_t size, const char* tag) {
     error(" trying to allocate %u-byte %s block", size, tag);
   }
   return block;
+}
+
+void reportOutOfMemory() {
+  try {
+    error(" trying to allocate memory: out of memory");
+  } catch (const KintError&) {
+  }
 }
 
 void freeBlock(void* block, size_t /*size*/, const char* /*tag*/) {

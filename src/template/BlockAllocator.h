@@ -8,8 +8,15 @@ namespace kint {
 // Every block the template language allocates names its purpose with a short
 // tag ("OBJECT", "OPCODE", "FSTACK", ...). The tag appears in the message when
 // memory runs out, and is given again when the block is released.
+// A block that cannot be had is the fatal error " trying to allocate
+// <size>-byte <tag> block".
 void* allocBlock(size_t size, const char* tag);
 void freeBlock(void* block, size_t size, const char* tag);
+
+// Writes the same fatal error for memory that ran out elsewhere (the
+// standard library's std::bad_alloc), where no size or tag is known, and
+// returns: for the embedding interface, which lets no exception out.
+void reportOutOfMemory();
 
 // Terminated copies of texts in blocks of their own.
 char* dupString(const char* text, const char* tag);

@@ -56,7 +56,7 @@ void mapCase(Map map) {
 
 void pushFilled(char fill) {
   BuiltinArguments arguments(kLengthParameter);
-  pushText(std::string(sizeArgument(arguments, "length"), fill));
+  push(makeFilledString(sizeArgument(arguments, "length"), fill));
 }
 
 }  // namespace
@@ -105,13 +105,15 @@ void builtinLeft() {
     pushText(std::string(text.data(), width));
     return;
   }
+  // The text, then the pad repeated up to the width, so that the pad's
+  // last character ends the result.
   std::string pad = padText(arguments);
-  std::string result = text.str();
   size_t missing = width - text.size();
   size_t part = missing % pad.size();
-  result.append(pad, pad.size() - part, part);
-  while (result.size() < width) result += pad;
-  pushText(result);
+  Object* result = makeFilledString(width, ' ');
+  if (text.size() != 0) std::memcpy(result->mB.mBytes, text.data(), text.size());
+  for (size_t i = 0; i < missing; ++i) result->mB.mBytes[text.size() + i] = pad[(pad.size() - part + i) % pad.size()];
+  push(result);
 }
 
 void builtinRight() {
@@ -126,15 +128,15 @@ void builtinRight() {
   std::string text = value.str();
   bool negative = kindOf(string) == KindInteger && !text.empty() && text[0] == '-';
   if (negative) text.erase(0, 1);
+  // The pad repeated from its first character, then the text; a minus
+  // sign moves to the front.
   std::string pad = padText(arguments);
   size_t missing = width - text.size();
-  size_t part = missing % pad.size();
-  std::string result;
-  while (result.size() + part < missing) result += pad;
-  result.append(pad, 0, part);
-  result += text;
-  if (negative) result[0] = '-';
-  pushText(result);
+  Object* result = makeFilledString(width, ' ');
+  for (size_t i = 0; i < missing; ++i) result->mB.mBytes[i] = pad[i % pad.size()];
+  if (!text.empty()) std::memcpy(result->mB.mBytes + missing, text.data(), text.size());
+  if (negative) result->mB.mBytes[0] = '-';
+  push(result);
 }
 
 void builtinSubstr() {

@@ -17,6 +17,16 @@ namespace kint {
 namespace {
 
 CallFrame* gActiveFrame = nullptr;
+int gCallDepth = 0;
+
+// Counts the calls in progress for its lifetime.
+class CallDepth {
+public:
+  CallDepth() { ++gCallDepth; }
+  ~CallDepth() { --gCallDepth; }
+  CallDepth(const CallDepth&) = delete;
+  CallDepth& operator=(const CallDepth&) = delete;
+};
 
 // One call in progress, undone exactly as far as it got.
 class ActiveCall {
@@ -121,6 +131,8 @@ void callFunction(Object* function) {
   if (!isSymbolOfType(function, SymbolFunction) || function->mB.mFunction == nullptr) {
     executeError("attempt to call non-function %O", function);
   }
+  if (gCallDepth >= kMaxCallDepth) executeError("function calls nested more than %d deep", kMaxCallDepth);
+  CallDepth depth;
   CatchPoint catchPoint;
   try {
     ActiveCall call(function);

@@ -42,6 +42,11 @@ struct ExpNode {
 
 ExpTree makeConstant(Ref value);
 
+// Expressions nest at most this deep (parentheses, calls, conditionals,
+// assignments, and so the lists of list files); deeper is the compile error
+// "expression nested more than 256 deep".
+constexpr int kMaxExpressionDepth = 256;
+
 // The three parse operations; each returns a simplified tree.
 ExpTree parseExpression();  // the full expression, with lists and names
 ExpTree parseChoices();     // a comma list without named terms, from the range level

@@ -72,6 +72,24 @@ void expectBracket(char c) {
   expectToken(text);
 }
 
+int gExpressionDepth = 0;
+
+// Counts one level of nesting for its lifetime: every expression in
+// parentheses or brackets, every assignment on the right of another and
+// every branch of a conditional is one deeper.
+class NestingLevel {
+public:
+  NestingLevel() {
+    if (gExpressionDepth >= kMaxExpressionDepth) {
+      compileError("expression nested more than %d deep", kMaxExpressionDepth);
+    }
+    ++gExpressionDepth;
+  }
+  ~NestingLevel() { --gExpressionDepth; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+};
+
 ExpTree assignment();
 ExpTree listLevel(bool names);
 ExpTree range();
@@ -293,6 +311,7 @@ ExpTree orLevel() {
 ExpTree conditional() {
   ExpTree condition = orLevel();
   if (!acceptToken("?")) return condition;
+  NestingLevel level;
   ExpTree node = makeOperator("?");
   node->mOperands.push_back(std::move(condition));
   node->mOperands.push_back(conditional());
@@ -302,6 +321,7 @@ ExpTree conditional() {
 }
 
 ExpTree assignment() {
+  NestingLevel level;
   ExpTree target = conditional();
   const char* op = acceptAnyOf({":=", "+=", "-=", "&=", "/=", "*=", ",="});
   if (op == nullptr) return target;

@@ -1,5 +1,6 @@
 #include "template/Kintrovash.h"
 
+#include "template/BlockAllocator.h"
 #include "template/Cleanup.h"
 #include "template/CompileState.h"
 #include "template/FileDictionary.h"
@@ -13,6 +14,7 @@
 #include "template/ValueStack.h"
 
 #include <cstdlib>
+#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -279,6 +281,9 @@ bool Kintrovash::List::readWith(const std::string& path, std::ostream& errors, s
     value = kint::readListFile(path.c_str());
   } catch (const kint::KintError&) {
     value = kint::Ref();
+  } catch (const std::bad_alloc&) {
+    kint::reportOutOfMemory();
+    value = kint::Ref();
   }
   assign(ObjectRef(value.get()));
   return value.get() != nullptr;
@@ -315,6 +320,9 @@ int Kintrovash::runTemplate(const std::string& path, const List& args, std::ostr
     out.flush();
     err.flush();
   } catch (const kint::KintError&) {
+    result = -1;
+  } catch (const std::bad_alloc&) {
+    kint::reportOutOfMemory();
     result = -1;
   }
   kint::Cleanup<kint::kRunCleanups>::runAll();

@@ -134,15 +134,43 @@ Object* makeInteger(int32_t value) {
   return object;
 }
 
+namespace {
+
+// The bytes of a string of that length (none for 0); memory that runs out
+// is the fatal allocation error, before any object exists that would leak.
+char* stringBytes(size_t length) {
+  if (length > UINT32_MAX) executeError("string of %lu bytes is too long", static_cast<unsigned long>(length));
+  return length != 0 ? static_cast<char*>(allocBlock(length, kStringDataTag)) : nullptr;
+}
+
+// A string object that takes over the bytes (freed should the object itself
+// not be had).
+Object* stringOwning(char* bytes, size_t length) {
+  Object* object = nullptr;
+  try {
+    object = newObject(KindString);
+  } catch (...) {
+    if (bytes != nullptr) freeBlock(bytes, length, kStringDataTag);
+    throw;
+  }
+  object->mA.mLength = static_cast<uint32_t>(length);
+  object->mB.mBytes = bytes;
+  return object;
+}
+
+}  // namespace
+
 Object* makeString(size_t length, const char* bytes) {
   if (bytes == nullptr || length > UINT32_MAX) length = 0;
-  Object* object = newObject(KindString);
-  object->mA.mLength = static_cast<uint32_t>(length);
-  if (length != 0) {
-    object->mB.mBytes = static_cast<char*>(allocBlock(length, kStringDataTag));
-    std::memcpy(object->mB.mBytes, bytes, length);
-  }
-  return object;
+  char* copy = stringBytes(length);
+  if (length != 0) std::memcpy(copy, bytes, length);
+  return stringOwning(copy, length);
+}
+
+Object* makeFilledString(size_t length, char fill) {
+  char* bytes = stringBytes(length);
+  if (length != 0) std::memset(bytes, fill, length);
+  return stringOwning(bytes, length);
 }
 
 Object* makeCString(const char* text) {
@@ -150,16 +178,11 @@ Object* makeCString(const char* text) {
 }
 
 Object* makeConcatenation(const char* a, size_t aLength, const char* b, size_t bLength) {
-  size_t length = aLength + bLength;
-  if (length > UINT32_MAX) executeError("string of %lu bytes is too long", static_cast<unsigned long>(length));
-  Object* object = newObject(KindString);
-  if (length == 0) return object;
-  char* bytes = static_cast<char*>(allocBlock(length, kStringDataTag));
+  const size_t length = aLength + bLength;
+  char* bytes = stringBytes(length);
   if (aLength != 0) std::memcpy(bytes, a, aLength);
   if (bLength != 0) std::memcpy(bytes + aLength, b, bLength);
-  object->mA.mLength = static_cast<uint32_t>(length);
-  object->mB.mBytes = bytes;
-  return object;
+  return stringOwning(bytes, length);
 }
 
 Object* makeRange(Object* low, Object* high) {

@@ -94,6 +94,10 @@ Object* makeInteger(int32_t value);
 Object* makeString(size_t length, const char* bytes);
 Object* makeCString(const char* text);
 Object* makeConcatenation(const char* a, size_t aLength, const char* b, size_t bLength);
+// A string of length copies of the character, its bytes the caller's to
+// change until the string is shared. Memory that runs out is the fatal
+// "trying to allocate" error, not an exception.
+Object* makeFilledString(size_t length, char fill);
 Object* makeRange(Object* low, Object* high);
 Object* get_list(Object* tag, Object* value, Object* next);
 Object* makeSymbol(const char* name, SymbolType type);

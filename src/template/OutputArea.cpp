@@ -5,6 +5,7 @@
 #include "template/Object.h"
 #include "template/Streams.h"
 #include "template/TemplateHost.h"
+#include "template/ValuePrinter.h"
 #include "template/ValueStack.h"
 
 #include <cerrno>
@@ -131,9 +132,9 @@ Object* breaklineInForce() {
   return host != nullptr ? host->currentBreakline() : nullptr;
 }
 
-}  // namespace
-
-void writeValue(Object* value) {
+// A value at the given depth of the value being generated.
+void writeValueAt(Object* value, int depth) {
+  if (depth > kMaxValueDepth) executeError("value nested more than %d deep cannot be generated", kMaxValueDepth);
   value = dereference(value);
   switch (kindOf(value)) {
     case KindNil:
@@ -148,24 +149,24 @@ void writeValue(Object* value) {
       writeString(value);
       return;
     case KindRange:
-      writeValue(value->mA.mObject);
+      writeValueAt(value->mA.mObject, depth + 1);
       if (value->mA.mObject != nullptr && value->mB.mObject != nullptr) writeText(" .. ");
-      writeValue(value->mB.mObject);
+      writeValueAt(value->mB.mObject, depth + 1);
       return;
     case KindList: {
       writeText("(");
       Object* cell = value;
       while (isList(cell)) {
         if (cell->mA.mObject != nullptr) {
-          writeValue(cell->mA.mObject);
+          writeValueAt(cell->mA.mObject, depth + 1);
           writeText(" => ");
         }
-        writeValue(cell->mB.mObject);
+        writeValueAt(cell->mB.mObject, depth + 1);
         cell = cell->mC;
         if (cell != nullptr) writeText(", ");
       }
       // A list joined onto a value that is not a list ends in that value.
-      if (cell != nullptr) writeValue(cell);
+      if (cell != nullptr) writeValueAt(cell, depth + 1);
       writeText(")");
       return;
     }
@@ -176,6 +177,12 @@ void writeValue(Object* value) {
       return;
     }
   }
+}
+
+}  // namespace
+
+void writeValue(Object* value) {
+  writeValueAt(value, 1);
 }
 
 void writeOutput(size_t length, const char* bytes) {

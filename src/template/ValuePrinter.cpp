@@ -18,6 +18,16 @@ constexpr size_t kMaxQuotedRun = 98;
 constexpr size_t kMaxHexRun = 49;
 
 bool gShowVariableValues = true;
+int gPrintDepth = 0;
+
+// One level of a value being printed, for its lifetime.
+class PrintLevel {
+public:
+  PrintLevel() { ++gPrintDepth; }
+  ~PrintLevel() { --gPrintDepth; }
+  PrintLevel(const PrintLevel&) = delete;
+  PrintLevel& operator=(const PrintLevel&) = delete;
+};
 
 // Characters written between double quotes. A double quote goes into a hex
 // run instead, so that every printed string reads back.
@@ -168,6 +178,8 @@ int printSymbol(Object* symbol, std::ostream& stream) {
 }  // namespace
 
 int printValue(Object* value, std::ostream& stream) {
+  if (gPrintDepth >= kMaxValueDepth) return write(stream, "...");
+  PrintLevel level;
   switch (kindOf(value)) {
     case KindNil:
       return write(stream, "nil");
@@ -190,7 +202,8 @@ int printValue(Object* value, std::ostream& stream) {
 }
 
 int printValueIndented(Object* value, std::ostream& stream, int indentation) {
-  if (!isList(value) || !holdsList(value)) return printValue(value, stream);
+  if (!isList(value) || !holdsList(value) || gPrintDepth >= kMaxValueDepth) return printValue(value, stream);
+  PrintLevel level;
   int total = write(stream, "(");
   Object* cell = value;
   while (isList(cell)) {
@@ -211,29 +224,42 @@ int printValueIndented(Object* value, std::ostream& stream, int indentation) {
   return total + write(stream, ")");
 }
 
-bool readsBack(Object* value, Object** offending) {
+namespace {
+
+bool readsBackWithin(Object* value, Object** offending, int depth) {
+  if (depth > kMaxValueDepth) {
+    *offending = value;
+    return false;
+  }
   switch (kindOf(value)) {
     case KindNil:
     case KindInteger:
     case KindString:
       return true;
     case KindRange:
-      return readsBack(value->mA.mObject, offending) && readsBack(value->mB.mObject, offending);
+      return readsBackWithin(value->mA.mObject, offending, depth + 1) &&
+             readsBackWithin(value->mB.mObject, offending, depth + 1);
     case KindList:
       for (Object* cell = value; cell != nullptr; cell = cell->mC) {
-        if (!isList(cell)) return readsBack(cell, offending);
+        if (!isList(cell)) return readsBackWithin(cell, offending, depth + 1);
         Object* tag = cell->mA.mObject;
         if (tag != nullptr && !isIdentifierName(tag)) {
           *offending = tag;
           return false;
         }
-        if (!readsBack(cell->mB.mObject, offending)) return false;
+        if (!readsBackWithin(cell->mB.mObject, offending, depth + 1)) return false;
       }
       return true;
     default:
       *offending = value;
       return false;
   }
+}
+
+}  // namespace
+
+bool readsBack(Object* value, Object** offending) {
+  return readsBackWithin(value, offending, 1);
 }
 
 VariableValuesHidden::VariableValuesHidden() : mSaved(gShowVariableValues) {

@@ -257,3 +257,11 @@ TEST(ICECompiler, OutputPaths) {
   for (const char* inside : {"", "Build/", "a/b/", "a..b/", "./x/"}) EXPECT_TRUE(ICECompiler::isInsideOutputDirectory(inside)) << inside;
   for (const char* outside : {"/abs/", "../x/", "a/../../", "..", "\\x"}) EXPECT_FALSE(ICECompiler::isInsideOutputDirectory(outside)) << outside;
 }
+
+TEST_F(CompilerTest, AnEmptySourceIsACompileErrorNotAnAssertion) {
+  qvtest::writePrefsFile("Vehicles/Empty.ice", "");
+  Compile result = compile("Vehicles/Empty.ice");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.errors, "untouched");
+  EXPECT_NE(result.errors, "");
+}

@@ -1,0 +1,36 @@
+// Console scripts (text/default.cfg): run with exec as the game runs them,
+// each line of the script queue worked off through the command processor,
+// within a budget of lines (a script may exec itself).
+
+#include "FuzzSupport.h"
+
+#include "util/CommandProcessor.h"
+#include "util/GameFileReader.h"
+#include "util/LooseGameFile.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kLineBudget = 2000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qvfuzz::setUpProcess();
+  static const bool opener = [] {
+    const std::string base = qvfuzz::scratchFolder() + "/data";
+    GameFileReader::setOpener(
+        [base](const std::string& name) { return std::make_unique<LooseGameFile>(base, name); });
+    return true;
+  }();
+  (void)opener;
+  qvfuzz::writeScratchFile("data/text/fuzz.cfg", data, size);
+  CommandProcessor* processor = CommandProcessor::getInstance();
+  processor->executeNow("exec text/fuzz.cfg");
+  for (int i = 0; i < kLineBudget && processor->hasQueuedCommands(); ++i) {
+    processor->executeNow(processor->popQueuedCommand());
+  }
+  while (processor->hasQueuedCommands()) processor->popQueuedCommand();
+  return 0;
+}
