@@ -1,6 +1,17 @@
 #include "app/GameWorldHost.h"
 
+#include "app/GameState.h"
+
 void GameWorldHost::spawnEffect(const std::string&, ObjectID, const math::Position&) {}
+
+std::string GameWorldHost::getRoomModelName(const std::string& code) { return GameState::getRoomModelName(code); }
+void GameWorldHost::setSkybox(const std::string& model) { GameState::setSkybox(model); }
+void GameWorldHost::clearSkybox() { GameState::clearSkybox(); }
+
+void GameWorldHost::setPointWeightLimits(int pointLimit, int weightLimit) {
+  mPointLimit = pointLimit;
+  mWeightLimit = weightLimit;
+}
 
 void GameWorldHost::installForGame() {
   static GameWorldHost host;

@@ -9,9 +9,21 @@
 class GameWorldHost : public WorldHost {
 public:
   void spawnEffect(const std::string& effect, ObjectID object, const math::Position& local) override;
+  std::string getRoomModelName(const std::string& code) override;
+  void setSkybox(const std::string& model) override;
+  void clearSkybox() override;
+  // The limits are kept here until the match setup's point-and-weight
+  // manager exists.
+  void setPointWeightLimits(int pointLimit, int weightLimit) override;
+  int getPointLimit() override { return mPointLimit; }
+  int getWeightLimit() override { return mWeightLimit; }
 
   // Installs the game's host for the rest of the run.
   static void installForGame();
+
+private:
+  int mPointLimit = 0;
+  int mWeightLimit = 0;
 };
 
 #endif

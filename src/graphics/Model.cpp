@@ -5,8 +5,7 @@ namespace graphics {
 bool Model::startAnimation(const std::string& name) {
   for (const std::string& known : mAnimations) {
     if (known == name) {
-      mPlaying = known;
-      mLastFinished.clear();
+      mKeyframes->play(known);
       return true;
     }
   }
@@ -18,10 +17,6 @@ bool Model::startAnimationByIndex(int index) {
   return startAnimation(mAnimations[static_cast<size_t>(index)]);
 }
 
-void Model::advance(double dt) {
-  if (mPlaying.empty() || dt <= 0.0) return;
-  mLastFinished = mPlaying;
-  mPlaying.clear();
-}
+void Model::advance(double dt) { mKeyframes->update(dt); }
 
 }  // namespace graphics

@@ -1,11 +1,13 @@
 #ifndef QV_GRAPHICS_MODEL_H
 #define QV_GRAPHICS_MODEL_H
 
+#include "graphics/KeyframeHelper.h"
 #include "graphics/PolyStruct.h"
 #include "graphics/QuadStruct.h"
 #include "graphics/TriStruct.h"
 #include "util/Point.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace graphics {
 // three face lists, and the names of the animations it can play. An
 // animation that was started finishes at the next advance of its model's
 // time; the model then reports it as just finished until another starts.
+// The animation state is a KeyframeHelper shared by the model's copies; a
+// model's material is shared the same way once materials exist. The flag
+// visible is what the last cull decided.
 class Model {
 public:
   Model() = default;
@@ -42,7 +47,15 @@ public:
   bool startAnimation(const std::string& name);
   bool startAnimationByIndex(int index);
   void advance(double dt);
-  bool animationJustFinished(const std::string& name) const { return !name.empty() && mLastFinished == name; }
+  bool animationJustFinished(const std::string& name) const {
+    return !name.empty() && mKeyframes->getLastFinished() == name;
+  }
+  const std::shared_ptr<KeyframeHelper>& getKeyframeHelper() const { return mKeyframes; }
+  // A helper of its own, not shared with the model's earlier copies.
+  void renewKeyframeHelper() { mKeyframes = std::make_shared<KeyframeHelper>(); }
+
+  bool isVisible() const { return mVisible; }
+  void setVisible(bool visible) { mVisible = visible; }
 
 private:
   std::string mName;
@@ -51,8 +64,8 @@ private:
   std::vector<QuadStruct> mQuads;
   std::vector<PolyStruct> mPolygons;
   std::vector<std::string> mAnimations;
-  std::string mPlaying;
-  std::string mLastFinished;
+  std::shared_ptr<KeyframeHelper> mKeyframes = std::make_shared<KeyframeHelper>();
+  bool mVisible = true;
 };
 
 }  // namespace graphics

@@ -28,6 +28,8 @@ bool load(const std::string& modelFile, graphics::Structure& target, int) {
   auto known = testModels().find(modelFile);
   if (known != testModels().end()) {
     target = known->second;
+    // Every load animates on its own; copies of what it loaded share.
+    target.getTopGroup().renewKeyframeHelpers();
     return true;
   }
   PackedFile file;

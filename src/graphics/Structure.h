@@ -41,6 +41,16 @@ public:
   const Group& getTopGroup() const { return mTop; }
   const BoundingBox& getBoundingBox() const { return mBox; }
   void setBoundingBox(const BoundingBox& box) { mBox = box; }
+  // The hierarchical bounds: the box record from every vertex of the model
+  // (unchanged for a model without vertices).
+  void computeBounds() {
+    math::Point min, max;
+    if (!mTop.computeBounds(min, max)) return;
+    mBox.center = math::Point((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
+    mBox.halfExtent[0] = (max.x - min.x) * 0.5f;
+    mBox.halfExtent[1] = (max.y - min.y) * 0.5f;
+    mBox.halfExtent[2] = (max.z - min.z) * 0.5f;
+  }
 
 private:
   math::Position mPlacement;

@@ -69,6 +69,11 @@ public:
 
   // The object under the ID, or null (no report).
   static AbstractWorldObject* find(ObjectID id) { return sMaster.find(id); }
+  // The ID the object is registered under, 0 when it is not registered.
+  static ObjectID idOf(const AbstractWorldObject* object) {
+    auto found = sIDsByObject.find(object);
+    return found != sIDsByObject.end() ? found->second : 0;
+  }
   // The number of objects.
   static size_t count() { return sMaster.count(); }
 

@@ -7,12 +7,14 @@
 #include "graphics/ModelPrimitive.h"
 #include "graphics/ParticleSystemManager.h"
 #include "graphics/Structure.h"
+#include "graphics/StructureBank.h"
 #include "util/Color.h"
 #include "util/SlowableClock.h"
 #include "util/Vector.h"
 #include "world/CollisionBox2D.h"
 #include "world/CollisionData.h"
 #include "world/CollisionLine2D.h"
+#include "world/PhysicsData.h"
 #include "world/WorldHost.h"
 
 namespace {
@@ -131,6 +133,10 @@ int Visible::addLine(const math::Line2D& line, const math::Position* localPos) {
 int Visible::addVisModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
                          graphics::Structure* loaded) {
   ModelPrimitive primitive(modelFile, physics, localPos, loaded);
+  // Until the model reader fills the record, the bank's copy stands for it.
+  if (physics != nullptr) {
+    if (const PhysicsData* known = StructureBank::getInstance()->getPhysicsData(modelFile)) *physics = *known;
+  }
   return mPrimitives.add(primitive);
 }
 

@@ -17,6 +17,21 @@ public:
   // object's frame.
   virtual void spawnEffect(const std::string& effect, ObjectID object, const math::Position& local) = 0;
 
+  // The model file of a room code; an unknown code comes back unchanged
+  // (also from this base).
+  virtual std::string getRoomModelName(const std::string& code) { return code; }
+  // Loads the named sky-box model; clearSkybox leaves an empty sky box.
+  virtual void setSkybox(const std::string& model) { (void)model; }
+  virtual void clearSkybox() {}
+  // The scenario's point and weight limits; 0 means no limit (this base
+  // keeps none).
+  virtual void setPointWeightLimits(int pointLimit, int weightLimit) {
+    (void)pointLimit;
+    (void)weightLimit;
+  }
+  virtual int getPointLimit() { return 0; }
+  virtual int getWeightLimit() { return 0; }
+
   // The installed host (not owned), or null.
   static WorldHost* installed();
   // Installs the host; answers the one it replaces.

@@ -1,0 +1,66 @@
+#ifndef QV_WORLD_PHYSICSDATA_H
+#define QV_WORLD_PHYSICSDATA_H
+
+#include "util/Point.h"
+#include "util/Vector.h"
+#include "wiring/APGridList.h"
+#include "wiring/AttachPointSet.h"
+
+// The physical attributes of a model, read from its model file: the
+// reference point, the initial motion, the mass and three coefficients, and
+// the attach-point grids found in its polygons. Filled once when the model
+// is read.
+class PhysicsData {
+public:
+  PhysicsData() { resetDefaults(); }
+
+  // Mass and coefficients 1.0, the four vectors zero; points and grids stay.
+  void resetDefaults();
+
+  void setOrigin(const math::Point& p) { origin = p; }
+  void setInitialVelocity(const math::Vector& v) { initialVelocity = v; }
+  void setInitialSpin(const math::Vector& v) { initialSpin = v; }
+  void setSpinCentre(const math::Point& p) { spinCentre = p; }
+  void setAcceleration(const math::Vector& v) { acceleration = v; }
+  void setSpinAcceleration(const math::Vector& v) { spinAcceleration = v; }
+  void setSpinAccelerationCentre(const math::Point& p) { spinAccelerationCentre = p; }
+  // A mass not above 0 is reported and stored all the same; the moving
+  // objects refuse it.
+  void setMass(float newMass);
+  void setCoefficientA(float value) { coefficientA = value; }
+  void setCoefficientB(float value) { coefficientB = value; }
+  void setCoefficientC(float value) { coefficientC = value; }
+
+  const math::Point& getOrigin() const { return origin; }
+  const math::Vector& getInitialVelocity() const { return initialVelocity; }
+  const math::Vector& getInitialSpin() const { return initialSpin; }
+  const math::Point& getSpinCentre() const { return spinCentre; }
+  const math::Vector& getAcceleration() const { return acceleration; }
+  const math::Vector& getSpinAcceleration() const { return spinAcceleration; }
+  const math::Point& getSpinAccelerationCentre() const { return spinAccelerationCentre; }
+  float getMass() const { return mass; }
+  float getCoefficientA() const { return coefficientA; }
+  float getCoefficientB() const { return coefficientB; }
+  float getCoefficientC() const { return coefficientC; }
+
+  APGridList& getAPGridList() { return mGrids; }
+  const APGridList& getAPGridList() const { return mGrids; }
+  // An attach-point footprint read from the model.
+  void addAttachPoints(const AttachPointSet& set) { mGrids.addAttachPointSet(set); }
+
+private:
+  math::Point origin;
+  math::Vector initialVelocity{0.0f, 0.0f, 0.0f};
+  math::Vector initialSpin{0.0f, 0.0f, 0.0f};
+  math::Point spinCentre;
+  math::Vector acceleration{0.0f, 0.0f, 0.0f};
+  math::Vector spinAcceleration{0.0f, 0.0f, 0.0f};
+  math::Point spinAccelerationCentre;
+  float mass = 1.0f;
+  float coefficientA = 1.0f;
+  float coefficientB = 1.0f;
+  float coefficientC = 1.0f;
+  APGridList mGrids;
+};
+
+#endif

@@ -1,0 +1,136 @@
+#ifndef QV_TESTS_WORLD_ARENATEST_H
+#define QV_TESTS_WORLD_ARENATEST_H
+
+#include "WorldSystemRegistry.h"
+#include "WorldTest.h"
+
+#include "event/EventDispatcher.h"
+#include "graphics/Parser.h"
+#include "graphics/Structure.h"
+#include "graphics/StructureBank.h"
+#include "util/NamedValueTable.h"
+#include "vm/VirtualMachine.h"
+#include "world/Arena.h"
+#include "world/MachineOwner.h"
+#include "world/ObjectPool.h"
+#include "world/WorldHost.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace worldtest {
+
+// A flat quad model over the rectangle, at height z.
+inline graphics::Model floorQuad(const std::string& name, float x0, float y0, float x1, float y1, float z = 0.0f) {
+  graphics::Model model(name);
+  model.getVertices() = {math::Point(x0, y0, z), math::Point(x1, y0, z), math::Point(x1, y1, z),
+                         math::Point(x0, y1, z)};
+  model.getQuads().emplace_back(0, 1, 2, 3);
+  return model;
+}
+
+// A standing quad in the plane x = const, over y0..y1 and z0..z1.
+inline graphics::Model wallQuad(const std::string& name, float x, float y0, float y1, float z0, float z1) {
+  graphics::Model model(name);
+  model.getVertices() = {math::Point(x, y0, z0), math::Point(x, y1, z0), math::Point(x, y1, z1),
+                         math::Point(x, y0, z1)};
+  model.getQuads().emplace_back(0, 1, 2, 3);
+  return model;
+}
+
+// A room model named by its code over the rectangle: a floor model of its
+// own and the "shadow" and "boundary" groups over the same rectangle.
+inline graphics::Structure roomModel(const std::string& code, float x0, float y0, float x1, float y1) {
+  graphics::Structure room;
+  graphics::Group& top = room.getTopGroup();
+  top.setName(code);
+  top.getSubModels().push_back(floorQuad("floor", x0, y0, x1, y1));
+  graphics::Group shadow("shadow");
+  shadow.getSubModels().push_back(floorQuad("shadowPoly", x0, y0, x1, y1));
+  top.getSubGroups().push_back(shadow);
+  graphics::Group boundary("boundary");
+  boundary.getSubModels().push_back(floorQuad("edge", x0, y0, x1, y1));
+  top.getSubGroups().push_back(boundary);
+  return room;
+}
+
+// The room model files the recording host names for room codes.
+inline std::string roomFile(const std::string& code) { return "models/rooms/test-" + code + ".cob"; }
+
+// What the arena asked of the layers above.
+class ArenaHost : public WorldHost {
+public:
+  ArenaHost() : mPrevious(install(this)) {}
+  ~ArenaHost() override { install(mPrevious); }
+  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
+  std::string getRoomModelName(const std::string& code) override { return roomFile(code); }
+  void setSkybox(const std::string& model) override { skyboxes.push_back(model); }
+  void clearSkybox() override { ++skyboxClears; }
+  void setPointWeightLimits(int points, int weight) override {
+    pointLimit = points;
+    weightLimit = weight;
+    ++limitCalls;
+  }
+  int getPointLimit() override { return pointLimit; }
+  int getWeightLimit() override { return weightLimit; }
+
+  std::vector<std::string> skyboxes;
+  int skyboxClears = 0;
+  int pointLimit = -1;
+  int weightLimit = -1;
+  int limitCalls = 0;
+
+private:
+  WorldHost* mPrevious;
+};
+
+// Builds arenas as the world will: construct, load the scenario, register
+// as Visible and Thinking, own the machine, load the geometry. Models come
+// from the in-memory table; the pool owns the arena.
+class ArenaTest : public WorldTest {
+protected:
+  static constexpr const char* kFullScenario = "Tests/FullScenario.vmf";
+  static constexpr const char* kBareScenario = "Tests/BareScenario.vmf";
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    EventDispatcher::reset();
+    namedFlags().set("freezeCam", false);
+  }
+  void TearDown() override {
+    ObjectPool::cleanup();
+    Parser::clearTestModels();
+    StructureBank::getInstance()->clearTestPhysicsData();
+    EventDispatcher::reset();
+    namedFlags().set("freezeCam", false);
+    WorldTest::TearDown();
+  }
+
+  // beforeGeometry runs with the scenario loaded, before loadGeometry.
+  Arena& buildArena(const char* scenario, const std::function<void(Arena&)>& beforeGeometry = nullptr) {
+    Arena* arena = new Arena;
+    arena->loadScenario(scenario);
+    const ObjectID id = RegisterVisible(arena);
+    EXPECT_NE(id, 0);
+    RegisterThinking(id);
+    if (VirtualMachine* vm = VirtualMachine::findByID(arena->getVmID())) MachineOwner::set(*vm, arena);
+    if (beforeGeometry) beforeGeometry(*arena);
+    arena->loadGeometry();
+    return *arena;
+  }
+
+  // Sets a string field of the scenario object.
+  static void setScenarioField(Arena& arena, const std::string& name, const std::string& text) {
+    VirtualMachine& vm = *VirtualMachine::findByID(arena.getVmID());
+    VmData& main = vm.getMainObject();
+    main[main.getClass()->findField(name)].setString(vm, text);
+  }
+
+  ArenaHost host;
+  WorldSystemRegistry registry;
+};
+
+}  // namespace worldtest
+
+#endif
