@@ -10,6 +10,8 @@
 #include "graphics/DebugDrawing.h"
 #include "graphics/LightManager.h"
 #include "graphics/ParticleSystemManager.h"
+#include "ShellFixture.h"
+#include "event/SDLMouse.h"
 #include "gui/ComponentTree.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -43,12 +45,13 @@ struct FrameDrawers : DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     Countdown::getInstance()->reset();
-    ComponentTree::getInstance()->clear();
-    ComponentTree::getInstance()->addRoot(Countdown::kLayoutName);
-    ComponentTree::getInstance()->addComponent(std::make_unique<vcButton>(Countdown::kButtonName, 0.0f, 3.0f, false));
+    ComponentTree::resetInstance();
+    qvtest::buildLayout(Countdown::kLayoutName, new vcButton(Countdown::kButtonName, 0.0f, 3.0f, false));
+    EventDispatcher::reset();
   }
   void TearDown() override {
-    ComponentTree::getInstance()->clear();
+    ComponentTree::resetInstance();
+    SDLMouse::getInstance()->clearRelativeMode();
     Countdown::getInstance()->reset();
     ObjectPool::clear();
     LightManager::enableVertexLighting();
@@ -81,7 +84,7 @@ const std::string kPerspective = "glMultMatrixf(ptr)";
 TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   const long drawn = World::getInstance()->getDrawnFrames();
   const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
-  const int gui = ComponentTree::getInstance()->getDrawCount();
+  SDLMouse::getInstance()->clearRelativeMode();
   const int rails = CameraRailer::getInstance()->getUpdateCount();
   const DebugDrawingCounts debugBefore = debugDrawingCounts();
   GameFrameDrawer().draw();
@@ -94,7 +97,7 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   EXPECT_EQ(gl.count("glGetError"), 9);
   EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
   EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
-  EXPECT_EQ(ComponentTree::getInstance()->getDrawCount(), gui + 1);
+  EXPECT_TRUE(SDLMouse::getInstance()->isRelativeMode()) << "the GUI was drawn: with no active root it leaves the mouse to the camera";
   EXPECT_EQ(CameraRailer::getInstance()->getUpdateCount(), rails + 1);
   EXPECT_EQ(debugDrawingCounts().drawn, debugBefore.drawn) << "no debug vectors unless asked for";
   EXPECT_EQ(debugDrawingCounts().vectorsExpired, debugBefore.vectorsExpired + 1);
@@ -154,6 +157,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
 
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
   const long consoleFrames = Console::getInstance()->getFrames();
+  SDLMouse::getInstance()->clearRelativeMode();
   for (bool sky : {false, true}) {
     if (sky) setSkybox();
     gl.clear();
@@ -169,6 +173,7 @@ TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
     disableGLCap(GL_CULL_FACE);
   }
   EXPECT_EQ(Console::getInstance()->getFrames(), consoleFrames + 2);
+  EXPECT_TRUE(SDLMouse::getInstance()->isRelativeMode()) << "a console frame draws the GUI";
 }
 
 TEST_F(FrameDrawers, TheViewerSpinsItsModelInPlaceAndDrawsBoxesWithTheDepthTestOn) {
