@@ -19,7 +19,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -40,8 +39,10 @@ constexpr float kCalloutLeftMargin = 50.0f;
 constexpr int kCalloutLineWidth = 2;
 constexpr int kCalloutBoxLineWidth = 1;
 
-std::unique_ptr<ComponentTree>& instance() {
-  static std::unique_ptr<ComponentTree> tree;
+// Never destroyed at exit: the dispatcher it is registered with may be
+// gone by then. Only resetInstance ends it.
+ComponentTree*& instance() {
+  static ComponentTree* tree = nullptr;
   return tree;
 }
 
@@ -88,15 +89,19 @@ Color scaledAlpha(Color color, float alpha) {
 }  // namespace
 
 ComponentTree* ComponentTree::getInstance() {
-  std::unique_ptr<ComponentTree>& tree = instance();
-  if (!tree) {
-    tree.reset(new ComponentTree);
-    EventDispatcher::addHandler(tree.get(), EventDispatcher::kPriorityScreens);
+  ComponentTree*& tree = instance();
+  if (tree == nullptr) {
+    tree = new ComponentTree;
+    EventDispatcher::addHandler(tree, EventDispatcher::kPriorityScreens);
   }
-  return tree.get();
+  return tree;
 }
 
-void ComponentTree::resetInstance() { instance().reset(); }
+void ComponentTree::resetInstance() {
+  ComponentTree*& tree = instance();
+  delete tree;
+  tree = nullptr;
+}
 
 ComponentTree::ComponentTree() : mCurrentRoot(mRootList.end()) {}
 

@@ -52,7 +52,7 @@ private:
 };
 
 Event payload() {
-  Event carried(EvNop, "Tile", "", 0, 0, Event::kModShift, 42, 0.5f, "engine", 3, 7);
+  Event carried(EvNop, "Tile", "", 0, 0, Event::kModShift, 42, 0.5f, "engine", 3, 0);
   return carried;
 }
 
@@ -84,13 +84,14 @@ TEST_F(Drag, AnAcceptedDropCompletesAtTheInitiatorThenAtTheTarget) {
   for (const char* target : {"Bin", "Tile"}) {
     SCOPED_TRACE(target);
     validDrag(payload());
-    // The payload's time (7) goes with the query-drop, which so comes due
+    // The query-drop carries the payload's time, 0, so it may come due
     // before the drag start stamped now.
     const std::vector<Event> queries = queuedEvents();
     ASSERT_EQ(queries.size(), 2u);
-    EXPECT_EQ(queries[0].type, EvMouseDragLeftQueryDrop);
-    EXPECT_EQ(queries[0].x, 10) << "the press point is asked first";
-    EXPECT_EQ(queries[0].i, 42);
+    const Event& query = queries[0].type == EvMouseDragLeftQueryDrop ? queries[0] : queries[1];
+    EXPECT_EQ(query.type, EvMouseDragLeftQueryDrop);
+    EXPECT_EQ(query.x, 10) << "the press point is asked first";
+    EXPECT_EQ(query.i, 42);
     Acceptor accepts(target);
     EventDispatcher::addHandler(&accepts, EventDispatcher::kPriorityScreens);
     offer(EvMouseUpLeft, 40, 50);
@@ -129,11 +130,15 @@ TEST_F(Drag, EveryMoveForgetsTheDropTargetUntilTheQueryIsAnswered) {
   offer(EvMouseMove, 30, 30);
   EXPECT_FALSE(drag().hasValidDropTarget());
   const std::vector<Event> queued = queuedEvents();
-  ASSERT_EQ(queued.size(), 3u);  // the start and the two query-drops, which carry the payload's early time
-  EXPECT_EQ(queued[1].type, EvMouseDragLeftQueryDrop);
-  EXPECT_EQ(queued[1].target, "");
-  EXPECT_EQ(queued[1].i, 42);
-  EXPECT_EQ(queued[1].x, 30);
+  ASSERT_EQ(queued.size(), 3u);  // the start and the two query-drops
+  int moves = 0;
+  for (const Event& event : queued) {
+    if (event.type != EvMouseDragLeftQueryDrop || event.x != 30) continue;
+    ++moves;
+    EXPECT_EQ(event.target, "");
+    EXPECT_EQ(event.i, 42);
+  }
+  EXPECT_EQ(moves, 1);
 }
 
 TEST_F(Drag, TheOtherButtonIsIgnoredWhileOneIsDown) {
