@@ -1,25 +1,12 @@
 #include "app/InputDevices.h"
 
 #include "app/GLDisplayManager.h"
-#include "event/DragStatus.h"
 #include "event/Keyboard.h"
 #include "event/SDLMouse.h"
+#include "gui/DragHelper.h"
 
 namespace InputDevices {
 namespace {
-
-// Least form of the GUI's drag helper for the mouse: nothing is ever being
-// dragged until the GUI installs its own.
-class NoDrag : public event::DragStatus {
-public:
-  bool isDragging() const override { return false; }
-  bool hasDropTarget() const override { return false; }
-};
-
-const event::DragStatus* noDrag() {
-  static NoDrag none;
-  return &none;
-}
 
 void windowSize(int& width, int& height) {
   GLDisplayManager* display = GLDisplayManager::getInstance();
@@ -31,7 +18,9 @@ void windowSize(int& width, int& height) {
 
 void init() {
   SDLMouse::setWindowSizeSource(&windowSize);
-  SDLMouse::setDragStatusSource(&noDrag);
+  // The drag helper sees the mouse's events before the GUI does.
+  DragHelper::getInstance();
+  SDLMouse::setDragStatusSource(&DragHelper::dragStatus);
   SDLMouse::getInstance()->init();
   Keyboard::getInstance()->init();
 }

@@ -22,6 +22,7 @@
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
 #include "graphics/Camera.h"
@@ -288,6 +289,7 @@ int runGame(int argc, char** argv) {
     BuildViewer();
   } else {
     Console::getInstance();
+    MouseCursor::getInstance();
   }
   showSplashScreens(version, 0.6f);
   World* world = World::getInstance();

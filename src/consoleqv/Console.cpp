@@ -1,5 +1,7 @@
 #include "consoleqv/Console.h"
 
+#include "gui/ComponentTree.h"
+
 namespace {
 Console* sConsole = nullptr;
 }  // namespace
@@ -15,3 +17,10 @@ void Console::destroyInstance() {
 }
 
 bool Console::exists() { return sConsole != nullptr; }
+
+Console::Console() { ComponentTree::getInstance(); }
+
+void Console::draw() {
+  ++mFrames;
+  ComponentTree::getInstance()->draw();
+}

@@ -2,18 +2,21 @@
 #define QV_CONSOLEQV_CONSOLE_H
 
 // Least form of the console: the singleton the shell creates at start-up,
-// draws each console frame and destroys at shut-down. Building the console
-// GUI from its layout program comes with the console shell.
+// draws each console frame and destroys at shut-down. It makes the GUI's
+// component tree, and a console frame draws that tree. Building the
+// console GUI from its layout program comes with the console shell.
 class Console {
 public:
   static Console* getInstance();
   static void destroyInstance();
   static bool exists();
 
-  void draw() { ++mFrames; }
+  void draw();
   long getFrames() const { return mFrames; }
 
 private:
+  Console();
+
   long mFrames = 0;
 };
 

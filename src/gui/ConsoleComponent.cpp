@@ -25,6 +25,27 @@ Color withOpacity(Color color, float opacity) {
   return color;
 }
 
+// The component's frame for geometry and text, given back on every way
+// out, also when a drawing throws.
+class FrameScope {
+public:
+  explicit FrameScope(const math::Position& position) {
+    const math::Matrix4 frame(position);
+    graphics::GLCalls& gl = graphics::glCalls();
+    gl.glPushMatrix();
+    gl.glMultMatrixf(frame.getData());
+    Alphabet* text = Alphabet::getInstance();
+    text->pushTranslation();
+    text->translate(position.point().x, position.point().z);
+  }
+  ~FrameScope() {
+    Alphabet::getInstance()->popTranslation();
+    graphics::glCalls().glPopMatrix();
+  }
+  FrameScope(const FrameScope&) = delete;
+  FrameScope& operator=(const FrameScope&) = delete;
+};
+
 }  // namespace
 
 void ConsoleComponent::DrawSelfFunctor::operator()() { mComponent->drawSelf(); }
@@ -179,16 +200,8 @@ void ConsoleComponent::draw() {
 
 void ConsoleComponent::applyDrawFunctor(DrawFunctor& functor) {
   if (isHidden() || mAlpha < kMinVisibleAlpha) return;
-  graphics::GLCalls& gl = graphics::glCalls();
-  const math::Matrix4 frame(mPosition);
-  gl.glPushMatrix();
-  gl.glMultMatrixf(frame.getData());
-  Alphabet* text = Alphabet::getInstance();
-  text->pushTranslation();
-  text->translate(mPosition.point().x, mPosition.point().z);
+  const FrameScope frame(mPosition);
   functor();
-  text->popTranslation();
-  gl.glPopMatrix();
 }
 
 ConsoleComponent* ConsoleComponent::componentWithName(const std::string& name) {

@@ -1,14 +1,18 @@
 #ifndef QV_GUI_EDITCOMPONENT_H
 #define QV_GUI_EDITCOMPONENT_H
 
-#include "gui/Component.h"
+#include "gui/ConsoleComponent.h"
 
 #include <string>
 
-// A component holding an editable text with a cursor.
-class EditComponent : public Component {
+// A component holding an editable text with a cursor. Least form: it
+// draws nothing and takes no event; editing comes with the edit widgets.
+class EditComponent : public ConsoleComponent {
 public:
-  explicit EditComponent(const std::string& name) : Component(name) {}
+  explicit EditComponent(const std::string& name) { setName(name); }
+
+  void drawSelf() override {}
+  bool handleComponentEvent(const Event&) override { return false; }
 
   // Replaces the text and puts the cursor at its end.
   void setText(const std::string& text) {

@@ -3,7 +3,9 @@
 #include <cmath>
 
 ValueControl::ValueControl(const std::string& name, float minimum, float maximum, bool wraps)
-    : Component(name), mMin(minimum), mMax(maximum < minimum ? minimum : maximum), mWraps(wraps), mValue(minimum) {}
+    : mMin(minimum), mMax(maximum < minimum ? minimum : maximum), mWraps(wraps), mValue(minimum) {
+  setName(name);
+}
 
 void ValueControl::setValue(float value) {
   if (std::isnan(value)) value = mMin;

@@ -83,8 +83,8 @@ TEST_F(CountdownTest, AnIdleCountHidesItsLayoutAndLeavesTheWorld) {
 }
 
 TEST_F(CountdownTest, AMissingButtonEndsTheProgram) {
-  ComponentTree::getInstance()->clear();
-  ComponentTree::getInstance()->addRoot(Countdown::kLayoutName);
+  ComponentTree::resetInstance();
+  qvtest::buildLayout<ConsoleComponent>(Countdown::kLayoutName, nullptr);
   qvtest::ChildResult child = qvtest::runInChild([this] {
     countdown()->update(0.1f);
     return 0;

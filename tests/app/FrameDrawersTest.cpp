@@ -10,6 +10,8 @@
 #include "graphics/DebugDrawing.h"
 #include "graphics/LightManager.h"
 #include "graphics/ParticleSystemManager.h"
+#include "ShellFixture.h"
+#include "event/SDLMouse.h"
 #include "gui/ComponentTree.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -45,12 +47,13 @@ struct FrameDrawers : DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     Countdown::getInstance()->reset();
-    ComponentTree::getInstance()->clear();
-    ComponentTree::getInstance()->addRoot(Countdown::kLayoutName);
-    ComponentTree::getInstance()->addComponent(std::make_unique<vcButton>(Countdown::kButtonName, 0.0f, 3.0f, false));
+    ComponentTree::resetInstance();
+    qvtest::buildLayout(Countdown::kLayoutName, new vcButton(Countdown::kButtonName, 0.0f, 3.0f, false));
+    EventDispatcher::reset();
   }
   void TearDown() override {
-    ComponentTree::getInstance()->clear();
+    ComponentTree::resetInstance();
+    SDLMouse::getInstance()->clearRelativeMode();
     Countdown::getInstance()->reset();
     ObjectPool::cleanup();
     LightManager::enableVertexLighting();
@@ -90,7 +93,7 @@ const std::string kPerspective = "glMultMatrixf(ptr)";
 TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   const long drawn = World::getInstance()->getDrawnFrames();
   const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
-  const int gui = ComponentTree::getInstance()->getDrawCount();
+  SDLMouse::getInstance()->clearRelativeMode();
   const DebugDrawingCounts debugBefore = debugDrawingCounts();
   // A rail that starts at (5, 6, 7) places the camera before it is applied.
   ASSERT_TRUE(qvtest::writeFile(qvtest::prefsDir() + "/drawer.rail",
@@ -109,7 +112,7 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   EXPECT_EQ(gl.count("glGetError"), 9);
   EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
   EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
-  EXPECT_EQ(ComponentTree::getInstance()->getDrawCount(), gui + 1);
+  EXPECT_TRUE(SDLMouse::getInstance()->isRelativeMode()) << "the GUI was drawn: with no active root it leaves the mouse to the camera";
   math::Point eye(5, 6, 7);
   getViewMatrix().transformPoint(eye);
   EXPECT_NEAR(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z, 0.0f, 1e-6) << "the view starts at the rail's eye";
@@ -171,6 +174,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
 
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
   const long consoleFrames = Console::getInstance()->getFrames();
+  SDLMouse::getInstance()->clearRelativeMode();
   for (bool sky : {false, true}) {
     if (sky) setSkybox();
     gl.clear();
@@ -186,6 +190,7 @@ TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
     disableGLCap(GL_CULL_FACE);
   }
   EXPECT_EQ(Console::getInstance()->getFrames(), consoleFrames + 2);
+  EXPECT_TRUE(SDLMouse::getInstance()->isRelativeMode()) << "a console frame draws the GUI";
 }
 
 TEST_F(FrameDrawers, TheViewerSpinsItsModelInPlaceAndDrawsBoxesWithTheDepthTestOn) {

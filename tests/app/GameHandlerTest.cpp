@@ -75,8 +75,8 @@ TEST_F(GameHandlerTest, EscapeOverTheResultsHidesThemOnly) {
 
 TEST_F(GameHandlerTest, MissingLayoutsAreReportedAndCountAsHidden) {
   runningGame();
-  ComponentTree::getInstance()->clear();
-  ComponentTree::getInstance()->addComponent(std::make_unique<TextBoxUI>("InGameScenarioMessageText"));
+  ComponentTree::resetInstance();
+  qvtest::buildLayout("OtherLayout", new TextBoxUI("InGameScenarioMessageText"));
   qvtest::AssertRecorder asserts;
   escape();
   ASSERT_EQ(asserts.count(), 2u);

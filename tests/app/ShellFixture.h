@@ -6,6 +6,8 @@
 #include "app/GameState.h"
 #include "event/EventDispatcher.h"
 #include "gui/ComponentTree.h"
+#include "gui/RegionMode.h"
+#include "gui/ScreenRegion.h"
 #include "gui/TextBoxUI.h"
 #include "gui/vcButton.h"
 #include "util/NamedValueTable.h"
@@ -14,9 +16,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qvtest {
+
+// A fresh component tree with the root made inactive, as a layout program
+// leaves it: one mode "Main" holding the component. The queued root
+// announcements are dropped with the rest of the dispatcher's state.
+template <class T>
+T* buildLayout(const std::string& rootName, T* component) {
+  ComponentTree* tree = ComponentTree::getInstance();
+  if (!tree->hasRoot(rootName)) tree->createRoot(rootName, true);
+  tree->setRootActiveState(rootName, false);
+  if (component != nullptr) {
+    tree->regionWithName(rootName)->getOrCreateMode("Main")->addComponent(RCPtr<ConsoleComponent>(component));
+  }
+  return component;
+}
 
 // Every drawer the game state makes, in order, and how many went away.
 struct DrawerRecord {
@@ -61,13 +78,11 @@ protected:
     GameState::setFrameDrawerMaker(&makeRecordingDrawer);
     drawerRecord() = DrawerRecord();
     Countdown::getInstance()->reset();
+    ComponentTree::resetInstance();
+    buildLayout("InGameLayout", new TextBoxUI("InGameScenarioMessageText"));
+    buildLayout<ConsoleComponent>("EndGameLayout", nullptr);
+    mButton = buildLayout("CountdownLayout", new vcButton("CountdownButton", 0.0f, kButtonStates, false));
     EventDispatcher::reset();
-    ComponentTree* tree = ComponentTree::getInstance();
-    tree->clear();
-    for (const char* root : {"InGameLayout", "EndGameLayout", "CountdownLayout"}) tree->addRoot(root);
-    tree->addComponent(std::make_unique<TextBoxUI>("InGameScenarioMessageText"));
-    mButton = static_cast<vcButton*>(
-        tree->addComponent(std::make_unique<vcButton>("CountdownButton", 0.0f, kButtonStates, false)));
     namedFlags().set("returnOnEndScenario", false);
     world()->setStatus("No status available.");
     world()->unpause();
@@ -77,7 +92,7 @@ protected:
     GameState::setFrameDrawerMaker(nullptr);
     Countdown::getInstance()->reset();
     EventDispatcher::reset();
-    ComponentTree::getInstance()->clear();
+    ComponentTree::resetInstance();
     world()->unpause();
   }
 

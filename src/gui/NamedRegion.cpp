@@ -1,0 +1,5 @@
+#include "gui/NamedRegion.h"
+
+NamedRegion::NamedRegion(bool mouseRoot) : mRegion(new ScreenRegion), mMouseRoot(mouseRoot) {}
+
+NamedRegion::~NamedRegion() = default;

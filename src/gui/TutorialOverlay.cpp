@@ -1,0 +1,3 @@
+#include "gui/TutorialOverlay.h"
+
+TutorialOverlay::~TutorialOverlay() = default;
