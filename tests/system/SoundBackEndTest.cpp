@@ -115,16 +115,29 @@ TEST_F(SoundBackEnd, QueuedSoundsPlayAtTheirPoint) {
 }
 
 TEST_F(SoundBackEnd, TracksReachTheMusicPlayer) {
+  // Stands in for the process's player and keeps the last request.
+  struct LastTrack : CDAudio {
+    LastTrack() : saved(CDAudio::replaceInstance(this)) {}
+    ~LastTrack() override { CDAudio::replaceInstance(saved); }
+    bool playTrack(int t, bool l) override {
+      track = t;
+      loop = l;
+      return true;
+    }
+    CDAudio* saved;
+    int track = 0;
+    bool loop = false;
+  } player;
   ICEsub play(vm.get(), nullptr);
   play.getStackOps().pushInt(3);
   ASSERT_TRUE(play.call("tracks"));
-  EXPECT_EQ(CDAudio::getInstance()->lastTrack(), 3);
-  EXPECT_FALSE(CDAudio::getInstance()->repeats());
+  EXPECT_EQ(player.track, 3);
+  EXPECT_FALSE(player.loop);
   ICEsub loop(vm.get(), nullptr);
   loop.getStackOps().pushInt(4);
   ASSERT_TRUE(loop.call("loops"));
-  EXPECT_EQ(CDAudio::getInstance()->lastTrack(), 4);
-  EXPECT_TRUE(CDAudio::getInstance()->repeats());
+  EXPECT_EQ(player.track, 4);
+  EXPECT_TRUE(player.loop);
 }
 
 TEST_F(SoundBackEnd, TheSilentBackEndAnswersAsItDoes) {
