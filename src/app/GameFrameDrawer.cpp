@@ -68,7 +68,8 @@ void GameFrameDrawer::draw() {
     // Over everything: the depth test is off while the boxes are drawn.
     disableGLCap(GL_DEPTH_TEST);
     qvgl::glLoadIdentity();
-    ObjectPool::forEachVisible(DrawBoundingBoxesFunctor());
+    DrawBoundingBoxesFunctor drawBoxes;
+    ObjectPool::forEachVisible(drawBoxes);
     printGLErrors(glCheckPoint(kModule, 106));
   }
   if (GameState::getDrawDebugVectors()) drawDebugVectors();

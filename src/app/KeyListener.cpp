@@ -100,7 +100,7 @@ void KeyListener::handleViewerKey(const Event& event) {
   } else if (key >= kKeypad0 && key <= kKeypad9) {
     if (GameState::getViewerObjectID() == 0) return;
     try {
-      GetVisible(GameState::getViewerObjectID())->playAnimation(sAnimationBank + (key - kKeypad0));
+      GetVisible(GameState::getViewerObjectID())->playAnimationByIndex(sAnimationBank + (key - kKeypad0));
     } catch (const ObjectIDException&) {
       ErrorLog::printError("BuildViewer: ObjectIDException encountered while trying to play animation.\n");
     }

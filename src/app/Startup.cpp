@@ -5,6 +5,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameCommands.h"
 #include "app/GameHandler.h"
+#include "app/GameWorldHost.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
 #include "app/GameState.h"
@@ -249,6 +250,7 @@ int runGame(int argc, char** argv) {
   // tree, from archives and loose files alike.
   PackedFileReader::install();
   ShellEngineHost::install();
+  GameWorldHost::installForGame();
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   GameHandler::getInstance();

@@ -36,7 +36,8 @@ void ViewerFrameDrawer::draw() {
       math::Position turned;
       turned.yaw(math::degToRad(sAngle));
       model->setPosition(turned);
-      model->updateGeometry();
+      model->updateCollisionArea();
+      model->updatePrimitives();
     } catch (const ObjectIDException&) {
       ErrorLog::printError(
           "DrawViewerFrame: ObjectIDException encountered while trying to set the viewer model's rotation.\n");
@@ -44,6 +45,9 @@ void ViewerFrameDrawer::draw() {
   }
   world->DrawObjects();
   qvgl::glLoadIdentity();
-  if (GameState::getDrawBoundingBoxes()) ObjectPool::forEachVisible(DrawBoundingBoxesFunctor());
+  if (GameState::getDrawBoundingBoxes()) {
+    DrawBoundingBoxesFunctor drawBoxes;
+    ObjectPool::forEachVisible(drawBoxes);
+  }
   resetDrawCounters();
 }

@@ -3,6 +3,8 @@
 #include "app/GameState.h"
 #include "assets/PackedFile.h"
 #include "util/ErrorLog.h"
+#include "util/PlumtrexException.h"
+#include "world/Visible.h"
 
 #include <sstream>
 #include <string>
@@ -37,7 +39,15 @@ void BuildViewer() {
     if (file.getline(buffer, kLineBuffer) != 1) break;
     readSetupFile(buffer, std::char_traits<char>::length(buffer));
   }
-  // The model itself is placed once the world has visible objects; until
-  // then the viewer runs without one (object ID 0).
   file.close();
+  if (GameState::getViewerModelName().empty()) return;
+  try {
+    Visible* viewer = new Visible;
+    const ObjectID id = RegisterVisible(viewer);
+    if (id == 0) delete viewer;  // the pool is full: GetVisible reports it
+    GetVisible(id)->addModel(GameState::getViewerModelName(), nullptr, nullptr, nullptr);
+    GameState::setViewerObjectID(id);
+  } catch (const ObjectIDException&) {
+    ErrorLog::printError("BuildViewer: ObjectIDException encountered, viewer model not loaded correctly.\n");
+  }
 }

@@ -1,11 +1,18 @@
 #ifndef QV_GRAPHICS_DEBUGDRAWING_H
 #define QV_GRAPHICS_DEBUGDRAWING_H
 
+#include "util/Box.h"
+#include "util/Color.h"
+
 // Least form of the queued debug drawings (vectors and boxes): nothing is
 // queued yet. The counters show how often a frame asked for them.
 void drawDebugVectors();
 void expireDebugVectors();
 void expireDebugBoxes();
+
+// Draws the box's twelve edges as lines in the colour, with texturing,
+// blending and lighting turned off.
+void drawBoundingBox(const math::Box& box, const Color& colour);
 
 struct DebugDrawingCounts {
   int drawn = 0;

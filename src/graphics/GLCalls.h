@@ -62,6 +62,10 @@ void resetGLCalls();
 // The number of entry points in the table.
 int glEntryPointCount();
 
+// Reads and logs every pending GL error ("GL error in <where>: <code>");
+// true when there was none.
+bool checkGLErrors(const char* where);
+
 }  // namespace graphics
 
 #endif

@@ -10,7 +10,11 @@ void assignLightsToRooms() {}
 namespace LightManager {
 namespace {
 bool sVertexLighting = true;
-}
+int sCurrentRoom = -1;
+}  // namespace
+
+void setCurrentRoom(int room) { sCurrentRoom = room; }
+int getCurrentRoom() { return sCurrentRoom; }
 
 bool isVertexLightingEnabled() { return sVertexLighting; }
 void enableVertexLighting() { sVertexLighting = true; }

@@ -10,6 +10,10 @@ void assignLightsToRooms();
 bool isVertexLightingEnabled();
 void enableVertexLighting();
 void disableVertexLighting();
+// Selects the per-room light list used while drawing; -1 and -2 (no room)
+// select none.
+void setCurrentRoom(int room);
+int getCurrentRoom();
 
 }  // namespace LightManager
 

@@ -5,9 +5,31 @@
 #include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 
+#include <map>
+
 namespace Parser {
 
+namespace {
+std::map<std::string, graphics::Structure>& testModels() {
+  static std::map<std::string, graphics::Structure> models;
+  return models;
+}
+}  // namespace
+
+void addTestModel(const std::string& modelFile, const graphics::Structure& model) {
+  graphics::Structure& stored = testModels()[modelFile];
+  stored = model;
+  stored.setModelName(modelFile);
+}
+
+void clearTestModels() { testModels().clear(); }
+
 bool load(const std::string& modelFile, graphics::Structure& target, int) {
+  auto known = testModels().find(modelFile);
+  if (known != testModels().end()) {
+    target = known->second;
+    return true;
+  }
   PackedFile file;
   if (modelFile.empty() || !file.open(modelFile) || file.size() <= 0) {
     ErrorLog::printError("Parser::load(): couldn't load model %s\n", modelFile.c_str());

@@ -89,6 +89,25 @@ public:
   // The object under the ID, or null without a report.
   T* find(ID id) const { return isValid(id) ? mContainer[static_cast<size_t>(id)] : nullptr; }
 
+  // The first ID the object is entered under, or the null ID.
+  ID find(T* object) const {
+    if (object == nullptr) return kNullID;
+    for (size_t i = 0; i < mContainer.size(); ++i) {
+      if (mContainer[i] == object) return static_cast<ID>(i);
+    }
+    return kNullID;
+  }
+
+  // Forgets every entry; the next ID handed out is the first of the range.
+  void clear() {
+    mContainer.clear();
+    mCount = 0;
+    mCurrentID = static_cast<ID>(mFirstID - 1);
+  }
+
+  // The number of slots, free ones included (IDs below it may be valid).
+  size_t capacity() const { return mContainer.size(); }
+
   size_t count() const { return mCount; }
   const std::string& getName() const { return mName; }
 

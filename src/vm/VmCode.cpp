@@ -20,7 +20,8 @@ const char* const kShadowPrefix = "Shadow";
 const char* const kPoolRangeError = "vector";
 
 // The body of a native method is INVOKENATIVE with the table position as
-// its one-byte operand, then RETURN.
+// its two-byte operand (low byte first, as the interpreter reads it), then
+// RETURN.
 constexpr size_t kMaxNativeFunctions = 256;
 
 template <typename T>
@@ -233,6 +234,7 @@ void VmCode::patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& t
       }
       const int32_t offset = appendByte(OPCODE_INVOKENATIVE);
       appendByte(static_cast<uint8_t>(found));
+      appendByte(0);  // the table holds at most 256 functions
       appendByte(OPCODE_RETURN);
       method.setCodeAddress(VmCodeAddress(this, offset));
     }

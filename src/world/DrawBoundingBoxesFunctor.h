@@ -1,18 +1,15 @@
 #ifndef QV_WORLD_DRAWBOUNDINGBOXESFUNCTOR_H
 #define QV_WORLD_DRAWBOUNDINGBOXESFUNCTOR_H
 
+#include "world/UnaryObjectFunctor.h"
 #include "world/Visible.h"
 
-// Least form of the functor that draws each visible object's bounding box:
-// the boxes come with the world's collision geometry, so it counts the
-// objects it was given.
-class DrawBoundingBoxesFunctor {
+// The bounding-box debug view: every visible object draws its primitives,
+// its collision outlines and its primitive box.
+class DrawBoundingBoxesFunctor : public UnaryObjectFunctor<Visible> {
 public:
-  void operator()(Visible&) { ++drawn(); }
-  static int& drawn() {
-    static int count = 0;
-    return count;
-  }
+  using UnaryObjectFunctor<Visible>::operator();
+  void operator()(ObjectID, Visible* object) override { object->debugDraw(); }
 };
 
 #endif

@@ -1,19 +1,254 @@
 #include "world/Visible.h"
 
-#include "world/ObjectPool.h"
-#include "util/ErrorLog.h"
-#include "util/PlumtrexException.h"
+#include "graphics/Cone2DPrimitive.h"
+#include "graphics/DebugDrawing.h"
+#include "graphics/LightManager.h"
+#include "graphics/Line2DPrimitive.h"
+#include "graphics/ModelPrimitive.h"
+#include "graphics/ParticleSystemManager.h"
+#include "graphics/Structure.h"
+#include "util/Color.h"
+#include "util/SlowableClock.h"
+#include "util/Vector.h"
+#include "world/CollisionBox2D.h"
+#include "world/CollisionData.h"
+#include "world/CollisionLine2D.h"
+#include "world/WorldHost.h"
 
-#include <string>
+namespace {
+const int kPrimitiveBoxColour = 8;
+// How far towards the hit point a damage effect appears.
+const float kDamageEffectReach = 0.7f;
 
-int32_t RegisterVisible(Visible* object) { return ObjectPool::add(object); }
-void UnregisterVisible(int32_t id) { ObjectPool::remove(id); }
+// The box a model's bounding-box record spans in the model's own frame.
+math::Box modelBox(const graphics::Structure& structure) {
+  const graphics::Structure::BoundingBox& record = structure.getBoundingBox();
+  math::Box box;
+  box.center = record.center;
+  for (int i = 0; i < 3; ++i) box.halfExtent[i] = record.halfExtent[i];
+  box.radius = box.computeRadius();
+  return box;
+}
+}  // namespace
 
-Visible* GetVisible(int32_t id) {
-  Visible* object = ObjectPool::find(id);
-  if (object == nullptr) {
-    const std::string message = "no visible object has the ID " + std::to_string(id);
-    QV_THROW(ObjectIDException, message.c_str());
+Visible::Visible(const Visible& other)
+    : AbstractWorldObject(),
+      mPosition(other.mPosition),
+      mCollisionArea(other.mCollisionArea),
+      mPrimitives(other.mPrimitives),
+      mID(other.mID),
+      mActive(other.mActive),
+      mLifetime(other.mLifetime),
+      mSolid(other.mSolid),
+      mCollidable(other.mCollidable),
+      mDead(other.mDead),
+      mInView(true),
+      mRoom(other.mRoom),
+      mDamageHandlers(other.mDamageHandlers),
+      mDeathHandlers(other.mDeathHandlers),
+      mMaxHitPoints(other.mMaxHitPoints),
+      mHitPoints(other.mHitPoints),
+      mLastDamageAmount(other.mLastDamageAmount),
+      mIndestructible(other.mIndestructible) {}
+
+Visible& Visible::operator=(const Visible& other) {
+  if (this == &other) return *this;
+  mPosition = other.mPosition;
+  mID = other.mID;
+  mPrimitives = other.mPrimitives;
+  mCollisionArea = other.mCollisionArea;
+  mLifetime = other.mLifetime;
+  mActive = other.mActive;
+  mSolid = other.mSolid;
+  mCollidable = other.mCollidable;
+  mDead = other.mDead;
+  mRoom = other.mRoom;
+  mMaxHitPoints = other.mMaxHitPoints;
+  mHitPoints = other.mHitPoints;
+  mLastDamageAmount = other.mLastDamageAmount;
+  mIndestructible = other.mIndestructible;
+  return *this;
+}
+
+Visible* Visible::clone() const { return new Visible(*this); }
+
+void Visible::drawOpaque() {
+  if (!mInView || !mActive) return;
+  LightManager::setCurrentRoom(mRoom);
+  mPrimitives.drawOpaque();
+}
+
+void Visible::drawAlpha() {
+  if (!mInView || !mActive) return;
+  LightManager::setCurrentRoom(mRoom);
+  mPrimitives.drawAlpha();
+}
+
+bool Visible::collideWithVisible(Visible& other, CollisionData& data) {
+  if (!mCollisionArea.hasEnabledPrimitive()) return false;
+  const math::Box box = mCollisionArea.getBoundingBox();
+  const bool hit = other.getCollisionArea().collideWithBox(box, &data);
+  if (hit) {
+    data.setTime(SlowableClock::getInstance()->getPhysicsTime());
+    data.setTimeOffset(0.0);
   }
-  return object;
+  return hit;
+}
+
+bool Visible::respondToArena(Arena*, CollisionData&) { return false; }
+bool Visible::respondToVisible(Visible&, CollisionData&) { return false; }
+
+int Visible::storeVisual(VisiblePrimitive& primitive, const math::Position* localPos) {
+  if (localPos != nullptr) primitive.setPosition(*localPos);
+  return mPrimitives.add(primitive);
+}
+
+int Visible::storeCollision(CollisionPrimitive2D& primitive, const math::Position* localPos) {
+  if (localPos != nullptr) primitive.setLocalPosition(*localPos);
+  mCollisionArea.addPrimitive(primitive);
+  return primitive.getID();
+}
+
+int Visible::addModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
+                      graphics::Structure* loaded) {
+  graphics::Structure structure;
+  const int id = addVisModel(modelFile, physics, localPos, &structure);
+  if (loaded != nullptr) *loaded = structure;
+  addColBox(modelBox(structure), nullptr);
+  return id;
+}
+
+int Visible::addModel(const graphics::Structure& structure, const math::Position* localPos) {
+  ModelPrimitive primitive(structure);
+  if (localPos != nullptr) primitive.setPosition(*localPos);
+  addColBox(modelBox(structure), nullptr);
+  return mPrimitives.add(primitive);
+}
+
+int Visible::addCone(const math::Cone2D& cone, const math::Position* localPos) { return addVisCone(cone, localPos); }
+int Visible::addLine(const math::Line2D& line, const math::Position* localPos) { return addVisLine(line, localPos); }
+
+int Visible::addVisModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
+                         graphics::Structure* loaded) {
+  ModelPrimitive primitive(modelFile, physics, localPos, loaded);
+  return mPrimitives.add(primitive);
+}
+
+int Visible::addVisCone(const math::Cone2D& cone, const math::Position* localPos) {
+  Cone2DPrimitive primitive(cone);
+  return storeVisual(primitive, localPos);
+}
+
+int Visible::addVisLine(const math::Line2D& line, const math::Position* localPos) {
+  Line2DPrimitive primitive(line);
+  return storeVisual(primitive, localPos);
+}
+
+int Visible::addColBox(const math::Box& box, const math::Position* localPos) {
+  CollisionBox2D primitive(box);
+  return storeCollision(primitive, localPos);
+}
+
+int Visible::addColBox(const math::Line2D& diagonal, const math::Position* localPos) {
+  CollisionBox2D primitive(diagonal);
+  return storeCollision(primitive, localPos);
+}
+
+int Visible::addColCone(const math::Cone2D&, const math::Position*) { return 0; }
+
+int Visible::addColLine(const math::Line2D& line, const math::Position* localPos) {
+  CollisionLine2D primitive(line);
+  return storeCollision(primitive, localPos);
+}
+
+math::Box Visible::getPrimitiveBox() { return mPrimitives.getBox(getPositionRef()); }
+
+void Visible::updatePrimitives() { mPrimitives.updateHierarchies(); }
+
+void Visible::updateCollisionArea() {
+  const math::Position position = getPosition();
+  mPrimitives.placeAt(position);
+  mCollisionArea.transform(position);
+}
+
+void Visible::debugDraw() {
+  mPrimitives.drawAll();
+  mCollisionArea.drawDebug();
+  drawBoundingBox(getPrimitiveBox(), Color(kPrimitiveBoxColour));
+}
+
+void Visible::draw() { mPrimitives.drawAll(); }
+
+void Visible::setLifetime(float seconds) {
+  if (seconds > 0.0f) mLifetime = seconds;
+}
+
+void Visible::expire(float dt) {
+  if (mLifetime != kNoLifetime && dt > 0.0f) {
+    mLifetime -= dt;
+    if (mLifetime < 0.0f) {
+      markDead();
+      mLifetime = kNoLifetime;
+    }
+  }
+  mPrimitives.advance(dt);
+}
+
+bool Visible::setPrimitiveActiveState(int primitiveID, bool active) {
+  if (VisiblePrimitive* visual = mPrimitives.find(primitiveID)) {
+    visual->setActive(active);
+    return true;
+  }
+  if (CollisionPrimitive2D* collision = mCollisionArea.findPrimitive(primitiveID)) {
+    collision->setEnabled(active);
+    return true;
+  }
+  return false;
+}
+
+bool Visible::getPrimitiveActiveState(int primitiveID, bool& active) const {
+  if (const VisiblePrimitive* visual = mPrimitives.find(primitiveID)) {
+    active = visual->isActive();
+    return true;
+  }
+  if (const CollisionPrimitive2D* collision = mCollisionArea.findPrimitive(primitiveID)) {
+    active = collision->isEnabled();
+    return true;
+  }
+  return false;
+}
+
+void Visible::setHitPoints(float hitPoints) {
+  mMaxHitPoints = hitPoints;
+  mHitPoints = hitPoints;
+  mIndestructible = hitPoints == kNoHitPoints;
+}
+
+void Visible::setCurrentHitPoints(float hitPoints) {
+  mHitPoints = hitPoints;
+  if (!(mMaxHitPoints > hitPoints)) {
+    mHitPoints = mMaxHitPoints;
+    ParticleSystemManager::getInstance()->turnOffAttachedTo(mID);
+  }
+  mIndestructible = mHitPoints == kNoHitPoints;
+}
+
+void Visible::applyDamage(float amount) {
+  if (mIndestructible) return;
+  const bool wasAlive = mHitPoints > 0.0f;
+  mLastDamageAmount = amount;
+  mHitPoints -= amount;
+  if (amount > 0.0f) {
+    mDamageHandlers.invokeHandlers();
+    if (wasAlive && !(mHitPoints > 0.0f)) mDeathHandlers.invokeHandlers();
+  }
+}
+
+void Visible::applyDamageWithVisuals(float amount, const math::Point& hitPoint, const std::string& effect) {
+  math::Vector offset(getPositionRef().point(), hitPoint);
+  offset.setLength(kDamageEffectReach * offset.length());
+  if (WorldHost* host = WorldHost::installed()) {
+    host->spawnEffect(effect, mID, math::Position(math::Point(offset), math::Vector::FORWARD, math::Vector::UP));
+  }
+  applyDamage(amount);
 }

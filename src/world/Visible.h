@@ -1,43 +1,153 @@
 #ifndef QV_WORLD_VISIBLE_H
 #define QV_WORLD_VISIBLE_H
 
-// Least form of a visible world object: its position, and what it was last
-// asked to do with its geometry and animations. Models and drawing
-// primitives come with the world simulation.
+#include "graphics/PrimitiveList.h"
+#include "util/Box.h"
+#include "util/Cone2D.h"
+#include "util/Line2D.h"
+#include "util/Point.h"
 #include "util/Position.h"
+#include "world/AbstractWorldObject.h"
+#include "world/CollisionArea.h"
+#include "world/HandlerList.h"
+#include "world/ObjectPool.h"
 
-#include <cstdint>
+#include <string>
 
-class Visible {
+class Arena;
+class CollisionData;
+class PhysicsData;
+
+namespace graphics {
+class Structure;
+}
+
+// A world object with a place in the world: it is drawn through its
+// primitives, collides through its collision area, has hit points, a
+// lifetime and state flags, and runs script handlers when it is damaged,
+// dies or is found by a radar.
+//
+// Hit points of -1.0 make an object indestructible. That is a flag of its
+// own, set whenever the hit points are set to exactly -1.0 and cleared when
+// they are set to anything else; damage never sets it.
+class Visible : public virtual AbstractWorldObject {
 public:
-  explicit Visible(int flags = 1) : mFlags(flags) {}
-  virtual ~Visible() = default;
+  static constexpr float kNoHitPoints = -1.0f;
+  static constexpr float kNoLifetime = -1.0f;
+  static constexpr int kRoomUnknown = -2;
 
-  void setPosition(const math::Position& position) { mPosition = position; }
-  const math::Position& getPosition() const { return mPosition; }
-  // Moves the drawing primitives and collision area to the position.
-  void updateGeometry() { ++mGeometryUpdates; }
-  int getGeometryUpdates() const { return mGeometryUpdates; }
-  // True when a drawing primitive took the animation; none do yet.
-  bool playAnimation(int32_t number) {
-    mLastAnimation = number;
-    return false;
+  Visible() = default;
+  // Copies all but the radar handlers and the in-view flag.
+  Visible(const Visible& other);
+  // Assigns the geometry, ID, state and hit points; the handlers and the
+  // in-view flag stay.
+  Visible& operator=(const Visible& other);
+  ~Visible() override = default;
+
+  virtual Visible* clone() const;
+  virtual void drawOpaque();
+  virtual void drawAlpha();
+  virtual bool collideWithVisible(Visible& other, CollisionData& data);
+  virtual bool respondToArena(Arena* arena, CollisionData& data);
+  virtual bool respondToVisible(Visible& other, CollisionData& data);
+
+  // Every add answers the stored primitive's ID.
+  virtual int addModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
+                       graphics::Structure* loaded);
+  virtual int addModel(const graphics::Structure& structure, const math::Position* localPos);
+  virtual int addCone(const math::Cone2D& cone, const math::Position* localPos);
+  virtual int addLine(const math::Line2D& line, const math::Position* localPos);
+  virtual int addVisModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
+                          graphics::Structure* loaded);
+  virtual int addVisCone(const math::Cone2D& cone, const math::Position* localPos);
+  virtual int addVisLine(const math::Line2D& line, const math::Position* localPos);
+  virtual int addColBox(const math::Box& box, const math::Position* localPos);
+  virtual int addColBox(const math::Line2D& diagonal, const math::Position* localPos);
+  // Cones do not collide: nothing is added and the answer is 0.
+  virtual int addColCone(const math::Cone2D& cone, const math::Position* localPos);
+  virtual int addColLine(const math::Line2D& line, const math::Position* localPos);
+
+  virtual math::Box getPrimitiveBox();
+  virtual void setPosition(const math::Position& position) { mPosition = position; }
+  virtual math::Position getPosition() { return mPosition; }
+  virtual math::Position getAbsolutePosition() { return mPosition; }
+  virtual const math::Position& getPositionRef() { return mPosition; }
+  virtual void updatePrimitives();
+  virtual void updateCollisionArea();
+  virtual void debugDraw();
+  virtual void draw();
+
+  virtual void setLifetime(float seconds);
+  virtual void expire(float dt);
+  virtual void markDead() { mDead = true; }
+  virtual bool isDead() const { return mDead; }
+  virtual bool isChildOf(ObjectID id) { (void)id; return false; }
+  virtual ObjectID getTopNode() { return mID; }
+  virtual void setActive(bool active) { mActive = active; }
+  virtual bool isActive() const { return mActive; }
+  virtual bool setPrimitiveActiveState(int primitiveID, bool active);
+  virtual bool getPrimitiveActiveState(int primitiveID, bool& active) const;
+  virtual void setSolid(bool solid) { mSolid = solid; }
+  virtual bool isSolid() const { return mSolid; }
+  virtual void setNonCollidable(bool nonCollidable) { mCollidable = !nonCollidable; }
+  virtual bool isCollidable() const { return mCollidable; }
+  virtual HandlerList& getDamageHandlers() { return mDamageHandlers; }
+  virtual HandlerList& getDeathHandlers() { return mDeathHandlers; }
+  virtual HandlerList& getRadarHandlers() { return mRadarHandlers; }
+  virtual float getMaxHitPoints() const { return mMaxHitPoints; }
+  virtual void setHitPoints(float hitPoints);
+  virtual float getHitPoints() const { return mHitPoints; }
+  // Capped at the maximum; reaching it turns off the object's attached
+  // particle systems.
+  virtual void setCurrentHitPoints(float hitPoints);
+  virtual float getLastDamageAmount() const { return mLastDamageAmount; }
+  virtual void applyDamage(float amount);
+  virtual void applyDamageWithVisuals(float amount, const math::Point& hitPoint, const std::string& effect);
+  virtual void invokeRadarHandlers() { mRadarHandlers.invokeHandlers(); }
+
+  ObjectID getID() const { return mID; }
+  void setID(ObjectID id) { mID = id; }
+  int getRoom() const { return mRoom; }
+  void setRoom(int room) { mRoom = room; }
+  bool isInView() const { return mInView; }
+  void setInView(bool inView) { mInView = inView; }
+  bool isIndestructible() const { return mIndestructible; }
+  float getLifetime() const { return mLifetime; }
+  CollisionArea& getCollisionArea() { return mCollisionArea; }
+  PrimitiveList& getPrimitiveList() { return mPrimitives; }
+
+  void setAnimationMode(int mode) { mPrimitives.setAnimationMode(mode); }
+  bool playAnimation(const std::string& name) { return mPrimitives.playAnimation(name); }
+  bool playAnimationByIndex(int index) { return mPrimitives.playAnimationByIndex(index); }
+  bool animationJustFinished(const std::string& name) const { return mPrimitives.animationJustFinished(name); }
+  bool setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis) {
+    return mPrimitives.setSubModelRotation(subModel, angle, axis);
   }
-  int32_t getLastAnimation() const { return mLastAnimation; }
-  int getFlags() const { return mFlags; }
+  bool clearSubModelRotation(const std::string& subModel) { return mPrimitives.clearSubModelRotation(subModel); }
 
 private:
-  int mFlags;
-  math::Position mPosition;
-  int mGeometryUpdates = 0;
-  int32_t mLastAnimation = -1;
-};
+  // Stores a primitive built on the stack, at the local position if any.
+  int storeVisual(VisiblePrimitive& primitive, const math::Position* localPos);
+  int storeCollision(CollisionPrimitive2D& primitive, const math::Position* localPos);
 
-// The object pool's register of visibles by object ID. The pool does not
-// own them.
-int32_t RegisterVisible(Visible* object);
-void UnregisterVisible(int32_t id);
-// The visible of the ID; ObjectIDException when the ID names none.
-Visible* GetVisible(int32_t id);
+  math::Position mPosition;
+  CollisionArea mCollisionArea;
+  PrimitiveList mPrimitives;
+  ObjectID mID = 0;
+  bool mActive = true;
+  float mLifetime = kNoLifetime;
+  bool mSolid = true;
+  bool mCollidable = true;
+  bool mDead = false;
+  bool mInView = true;
+  int mRoom = kRoomUnknown;
+  HandlerList mDamageHandlers;
+  HandlerList mDeathHandlers;
+  HandlerList mRadarHandlers;
+  float mMaxHitPoints = kNoHitPoints;
+  float mHitPoints = kNoHitPoints;
+  float mLastDamageAmount = 0.0f;
+  bool mIndestructible = true;
+};
 
 #endif

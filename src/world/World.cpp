@@ -2,6 +2,7 @@
 
 #include "graphics/WorldLink.h"
 #include "util/SlowableClock.h"
+#include "world/ObjectPool.h"
 
 namespace {
 World* sWorld = nullptr;
@@ -28,6 +29,8 @@ World* World::getInstance() {
 
 void World::Free() {
   graphics::setWorldLink(nullptr);
+  // The world's objects go with it, newest first.
+  ObjectPool::cleanup();
   delete sWorld;
   sWorld = nullptr;
 }

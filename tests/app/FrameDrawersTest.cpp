@@ -18,10 +18,12 @@
 #include "util/Angles.h"
 #include "world/DrawBoundingBoxesFunctor.h"
 #include "world/ObjectPool.h"
+#include "world/Visible.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,15 +52,22 @@ struct FrameDrawers : DrawingTest {
   void TearDown() override {
     ComponentTree::getInstance()->clear();
     Countdown::getInstance()->reset();
-    ObjectPool::clear();
+    ObjectPool::cleanup();
     LightManager::enableVertexLighting();
     DrawingTest::TearDown();
   }
-  // The calls other than the error checks.
+  // The calls other than the error checks and the lines of the debug boxes.
   std::vector<std::string> drawingCalls() const {
+    const std::string noTexture = glCall("glDisable", GL_TEXTURE_2D);
+    const std::string noLighting = glCall("glDisable", GL_LIGHTING);
     std::vector<std::string> picked;
     for (const std::string& call : gl.calls()) {
-      if (call != "glGetError()") picked.push_back(call);
+      if (call == "glGetError()" || call == noTexture || call == noLighting) continue;
+      if (call.rfind("glColor4ub", 0) == 0 || call.rfind("glBegin", 0) == 0 || call.rfind("glVertex3f", 0) == 0 ||
+          call == "glEnd()") {
+        continue;
+      }
+      picked.push_back(call);
     }
     return picked;
   }
@@ -124,13 +133,11 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
   setSkybox();
   GameState::setDrawBoundingBoxes(true);
   GameState::setDrawDebugVectors(true);
-  Visible object;
-  RegisterVisible(&object);
+  ASSERT_NE(RegisterVisible(new Visible), 0);
   math::Position eye(3.0f, 4.0f, 5.0f, math::Vector(0, 1, 0), math::Vector(0, 0, 1));
   Camera camera;
   camera.setPosition(eye);
   World::getInstance()->setCamera(camera);
-  const int boxes = DrawBoundingBoxesFunctor::drawn();
   const int vectors = debugDrawingCounts().drawn;
   for (bool lit : {true, false}) {
     gl.clear();
@@ -147,8 +154,11 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
                                         kModelview, kIdentity, kProjection, kPerspective, kModelview,
                                         kDisableDepth, kEnableDepth,  // sky box
                                         kDisableDepth, kIdentity,     // bounding boxes
+                                        kDisableBlend,                // the box's lines
                                         kEnableDepth}));
     EXPECT_EQ(LightManager::isVertexLightingEnabled(), lit) << "the sky box puts the lighting back";
+    EXPECT_EQ(std::count(gl.calls().begin(), gl.calls().end(), glCall("glBegin", GL_LINES)), 1)
+        << "one box for the one visible object";
   }
   EXPECT_EQ(GameState::getSkybox().getDrawCount(), 2);
   // Centred on the eye, never turned with the view.
@@ -156,7 +166,6 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
   EXPECT_EQ(placed.point().x, 3.0f);
   EXPECT_EQ(placed.point().z, 5.0f);
   EXPECT_EQ(placed.forward().x, 1.0f);
-  EXPECT_EQ(DrawBoundingBoxesFunctor::drawn(), boxes + 2);
   EXPECT_EQ(debugDrawingCounts().drawn, vectors + 2);
 }
 
@@ -174,7 +183,9 @@ TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
 
 TEST_F(FrameDrawers, TheViewerSpinsItsModelInPlaceAndDrawsBoxesWithTheDepthTestOn) {
   GameState::setViewerMode(true);
-  Visible model;
+  Visible& model = *new Visible;
+  // A collision line shows where the world last placed the model.
+  model.addColLine(math::Line2D(math::Point(1, 0, 0), math::Point(2, 0, 0), 0), nullptr);
   GameState::setViewerObjectID(RegisterVisible(&model));
   GameState::addViewerSpin(30.0f);
   GameState::setDrawBoundingBoxes(true);
@@ -186,7 +197,9 @@ TEST_F(FrameDrawers, TheViewerSpinsItsModelInPlaceAndDrawsBoxesWithTheDepthTestO
   EXPECT_NEAR(model.getPosition().forward().x, std::cos(math::degToRad(angle)), 1e-5);
   EXPECT_NEAR(model.getPosition().forward().y, std::sin(math::degToRad(angle)), 1e-5);
   EXPECT_EQ(model.getPosition().point().x, 0.0f);
-  EXPECT_EQ(model.getGeometryUpdates(), 2);
+  const math::Point placed = model.getCollisionArea().getBoundingBox().center;
+  EXPECT_NEAR(placed.x, 1.5f * std::cos(math::degToRad(angle)), 1e-4);
+  EXPECT_NEAR(placed.y, 1.5f * std::sin(math::degToRad(angle)), 1e-4);
   EXPECT_EQ(gl.count("glDisable(" + std::to_string(GL_DEPTH_TEST) + ")"), 0);
   EXPECT_EQ(gl.count("glGetError"), 0);
 }

@@ -8,7 +8,10 @@
 #include "support/LogCapture.h"
 #include "util/NamedValueTable.h"
 #include "util/RegistryMap.h"
+#include "graphics/Parser.h"
+#include "graphics/Structure.h"
 #include "world/ObjectPool.h"
+#include "world/Visible.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +56,7 @@ struct KeyListenerTest : testing::Test {
   }
   void TearDown() override {
     KeyListener::setWindowOps(nullptr);
-    ObjectPool::clear();
+    ObjectPool::cleanup();
     EventDispatcher::reset();
     LightManager::enableVertexLighting();
     GameState::reset();
@@ -117,10 +120,21 @@ TEST_F(KeyListenerTest, TheKeypadChoosesAnimationsInBanksOfTen) {
   for (int i = 0; i < 11; ++i) press(270);
   EXPECT_EQ(KeyListener::getAnimationBank(), 0) << "90 + 110 wraps at 100";
   press(270);
-  Visible model;
+  // A viewer model whose animation 13 is "wave": the key of digit 3 in bank
+  // 10 starts it.
+  graphics::Structure waving;
+  graphics::Model mesh("arm");
+  for (int i = 0; i < 14; ++i) mesh.getAnimationNames().push_back(i == 13 ? "wave" : "still" + std::to_string(i));
+  waving.getTopGroup().getSubModels().push_back(mesh);
+  Parser::addTestModel("models/keys-waving.cob", waving);
+  Visible& model = *new Visible;
+  model.addModel("models/keys-waving.cob", nullptr, nullptr, nullptr);
   GameState::setViewerObjectID(RegisterVisible(&model));
   EXPECT_FALSE(press(259));
-  EXPECT_EQ(model.getLastAnimation(), 13);
+  model.expire(0.1f);
+  EXPECT_TRUE(model.animationJustFinished("wave"));
+  EXPECT_FALSE(model.animationJustFinished("still3"));
+  Parser::clearTestModels();
   GameState::setViewerObjectID(999);
   qvtest::LogCapture log("e");
   EXPECT_FALSE(press(256));

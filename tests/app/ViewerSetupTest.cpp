@@ -1,8 +1,12 @@
 #include "app/GameState.h"
 #include "app/ViewerSetup.h"
 #include "GameFiles.h"
+#include "graphics/ModelPrimitive.h"
+#include "graphics/Parser.h"
 #include "graphics/Structure.h"
 #include "support/LogCapture.h"
+#include "world/ObjectPool.h"
+#include "world/Visible.h"
 
 #include <gtest/gtest.h>
 
@@ -35,5 +39,27 @@ TEST(ViewerSetup, SetupLines) {
   line("remark\n");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"Warn: Bogus command 'Rem' in setup file.",
                                                    "Warn: Bogus command 'remark' in setup file."}));
+  GameState::reset();
+}
+
+TEST(ViewerSetup, TheViewerPlacesItsModelAsOneVisible) {
+  GameState::reset();
+  ObjectPool::cleanup();
+  qvtest::fileGameFile("text/viewer.setup", "rem nothing but the model\n");
+  graphics::Structure model;
+  model.getTopGroup().setName("walker");
+  Parser::addTestModel("models/viewer-walker.cob", model);
+  GameState::setViewerModelName("models/viewer-walker.cob");
+  BuildViewer();
+  EXPECT_EQ(GameState::getViewerObjectID(), 1);
+  EXPECT_EQ(ObjectPool::visibles().ids, std::set<ObjectID>{1});
+  Visible* viewer = GetVisible(1);
+  ASSERT_EQ(viewer->getPrimitiveList().size(), 1u);
+  const auto* shown = dynamic_cast<const ModelPrimitive*>(&viewer->getPrimitiveList().at(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getStructure().getName(), "walker");
+  EXPECT_EQ(viewer->getCollisionArea().size(), 1u) << "a model comes with its collision box";
+  ObjectPool::cleanup();
+  Parser::clearTestModels();
   GameState::reset();
 }

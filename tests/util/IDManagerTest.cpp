@@ -98,3 +98,21 @@ TEST(IDManager, AFullRangeAnswersTheNullIDAndEntersNothing) {
   ids.release(2);
   EXPECT_EQ(ids.create(&objects[3]), 2);
 }
+
+TEST(IDManager, FindsTheIDOfAnObjectAndStartsOverWhenCleared) {
+  int a = 0, b = 0, stranger = 0;
+  SmallIDs ids("small", 1, 5);
+  ids.create(&a);
+  ids.create(&b);
+  EXPECT_EQ(ids.find(&b), 2);
+  EXPECT_EQ(ids.find(&stranger), SmallIDs::kNullID);
+  EXPECT_EQ(ids.find(static_cast<int*>(nullptr)), SmallIDs::kNullID) << "free slots hold no object";
+  ids.release(2);
+  EXPECT_EQ(ids.find(&b), SmallIDs::kNullID);
+  EXPECT_EQ(ids.find(int16_t{1}), &a) << "the lookup by ID beside it";
+
+  ids.clear();
+  EXPECT_EQ(ids.count(), 0u);
+  EXPECT_FALSE(ids.isValid(1));
+  EXPECT_EQ(ids.create(&b), 1) << "the first ID again";
+}

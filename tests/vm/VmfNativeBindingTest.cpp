@@ -61,14 +61,15 @@ protected:
     writeClass("Include", "VehicleSystemObject", vehicle.code("\xAF").bytes());
   }
 
-  // The code location of a method as the three bytes there.
+  // The code location of a method as the four bytes of a native body there.
+  static constexpr size_t kNativeBody = 4;  // INVOKENATIVE, two operand bytes, RETURN
   static std::vector<uint8_t> bodyOf(const VmClass& cls, int methodID, const VmCode& code) {
     VmCodeAddress where;
     cls.getMethodOffset(methodID, where);
     EXPECT_EQ(where.getCode(), &code) << cls.getName() << "." << cls.getMethodName(methodID);
     const std::vector<uint8_t>& bytes = code.getCodeBytes();
-    if (where.offset < 0 || static_cast<size_t>(where.offset) + 3 > bytes.size()) return {};
-    return std::vector<uint8_t>(bytes.begin() + where.offset, bytes.begin() + where.offset + 3);
+    if (where.offset < 0 || static_cast<size_t>(where.offset) + kNativeBody > bytes.size()) return {};
+    return std::vector<uint8_t>(bytes.begin() + where.offset, bytes.begin() + where.offset + kNativeBody);
   }
 };
 
@@ -90,9 +91,9 @@ TEST_F(VmfNativeBinding, SystemClassesGetAShadowThatRunsNativeMethods) {
   EXPECT_EQ(vehicle->getVTable(), nullptr);
   EXPECT_EQ(code->getClassTable().getName(code->getClassCount() - 1), "ShadowVehicleSystemObject");
 
-  const std::vector<uint8_t> display = {170, 0, 175};
-  const std::vector<uint8_t> fire = {170, 1, 175};
-  const std::vector<uint8_t> speed = {170, 2, 175};
+  const std::vector<uint8_t> display = {170, 0, 0, 175};
+  const std::vector<uint8_t> fire = {170, 1, 0, 175};
+  const std::vector<uint8_t> speed = {170, 2, 0, 175};
   EXPECT_EQ(bodyOf(*shadow, 0, *code), display);
   EXPECT_EQ(bodyOf(*shadow, 1, *code), speed);
   EXPECT_EQ(bodyOf(*shadow, 2, *code), fire);
@@ -116,7 +117,7 @@ TEST_F(VmfNativeBinding, AMethodWithoutNativeFunctionStopsItsClass) {
   VmCodeAddress where;
   vehicle->getMethodOffset(2, where);
   EXPECT_EQ(where.offset, 0);  // after the missing one: as compiled
-  EXPECT_EQ(bodyOf(*vehicle, 0, *code), (std::vector<uint8_t>{170, 0, 175}));
+  EXPECT_EQ(bodyOf(*vehicle, 0, *code), (std::vector<uint8_t>{170, 0, 0, 175}));
 }
 
 TEST_F(VmfNativeBinding, WithoutRegistryNothingIsBound) {

@@ -28,6 +28,10 @@ int usage(std::ostream& err) {
 void useGameFolder(const std::string& folder) {
   ::setenv(kDataVariable, folder.c_str(), 1);
   vesk_initpaths(kProgramName);
+  // Classes whose source names an output folder are written into the game
+  // folder.
+  char resolved[PATH_MAX];
+  if (realpath(folder.c_str(), resolved) != nullptr) vesk_allowfileroot(resolved);
   AssetTree::getInstance()->setProgramDirectory(folder);
   PackedFileReader::install();
 }

@@ -1,0 +1,41 @@
+#ifndef QV_GRAPHICS_MODELPRIMITIVE_H
+#define QV_GRAPHICS_MODELPRIMITIVE_H
+
+#include "graphics/Structure.h"
+#include "graphics/VisiblePrimitive.h"
+
+#include <string>
+
+class PhysicsData;
+
+// A primitive that draws a loaded model. Built from a model file, it loads
+// the file; a file that cannot be loaded is reported and the primitive stays
+// usable with an empty model.
+class ModelPrimitive : public VisiblePrimitive {
+public:
+  // The physics record is passed to the loader as it is (the loader of this
+  // form fills nothing); the loaded structure is copied to the out argument.
+  ModelPrimitive(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
+                 graphics::Structure* loaded);
+  explicit ModelPrimitive(const graphics::Structure& structure);
+
+  VisiblePrimitive* clone() const override { return new ModelPrimitive(*this); }
+  void draw() override { mStructure.draw(); }
+  math::Box getBox(const math::Position& object) const override;
+  void advance(double dt) override;
+
+  bool playAnimation(const std::string& name) override;
+  bool playAnimationByIndex(int index) override;
+  bool animationJustFinished(const std::string& name) const override;
+  bool setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis) override;
+  bool clearSubModelRotation(const std::string& subModel) override;
+
+  const graphics::Structure& getStructure() const { return mStructure; }
+  bool isLoaded() const { return mLoaded; }
+
+private:
+  graphics::Structure mStructure;
+  bool mLoaded = true;
+};
+
+#endif

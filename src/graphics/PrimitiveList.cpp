@@ -1,0 +1,111 @@
+#include "graphics/PrimitiveList.h"
+
+#include "graphics/GLCalls.h"
+
+PrimitiveList::PrimitiveList(const PrimitiveList& other) { *this = other; }
+
+PrimitiveList& PrimitiveList::operator=(const PrimitiveList& other) {
+  if (this == &other) return *this;
+  std::vector<VisiblePrimitive*> copies;
+  copies.reserve(other.mPrimitives.size());
+  for (const VisiblePrimitive* primitive : other.mPrimitives) copies.push_back(primitive->clone());
+  clear();
+  mPrimitives.swap(copies);
+  return *this;
+}
+
+PrimitiveList::~PrimitiveList() { clear(); }
+
+int PrimitiveList::add(const VisiblePrimitive& primitive) {
+  mPrimitives.push_back(primitive.clone());
+  return mPrimitives.back()->getID();
+}
+
+VisiblePrimitive* PrimitiveList::find(int id) const {
+  for (VisiblePrimitive* primitive : mPrimitives) {
+    if (primitive->getID() == id) return primitive;
+  }
+  return nullptr;
+}
+
+void PrimitiveList::clear() {
+  for (VisiblePrimitive* primitive : mPrimitives) delete primitive;
+  mPrimitives.clear();
+}
+
+void PrimitiveList::drawPass(Pass pass) {
+  graphics::GLCalls& gl = graphics::glCalls();
+  for (VisiblePrimitive* primitive : mPrimitives) {
+    if (!primitive->isActive()) continue;
+    if (pass == Pass::kOpaque && !primitive->isOpaque()) continue;
+    if (pass == Pass::kAlpha && primitive->isOpaque()) continue;
+    gl.glPushMatrix();
+    primitive->draw();
+    gl.glPopMatrix();
+  }
+}
+
+void PrimitiveList::drawAll() { drawPass(Pass::kAll); }
+void PrimitiveList::drawOpaque() { drawPass(Pass::kOpaque); }
+
+void PrimitiveList::drawAlpha() {
+  drawPass(Pass::kAlpha);
+  graphics::checkGLErrors("PrimitiveList::drawAlpha");
+}
+
+math::Box PrimitiveList::getBox(const math::Position& object) const {
+  if (mPrimitives.empty()) {
+    math::Box none;
+    none.center = object.point();
+    return none;
+  }
+  math::Box box = mPrimitives.front()->getBox(object);
+  for (size_t i = 1; i < mPrimitives.size(); ++i) box.merge(mPrimitives[i]->getBox(object));
+  return box;
+}
+
+void PrimitiveList::updateHierarchies() {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->updateHierarchy();
+}
+
+void PrimitiveList::placeAt(const math::Position& object) {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->placeAt(object);
+}
+
+void PrimitiveList::advance(double dt) {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->advance(dt);
+}
+
+void PrimitiveList::setAnimationMode(int mode) {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->setAnimationMode(mode);
+}
+
+bool PrimitiveList::playAnimation(const std::string& name) {
+  bool any = false;
+  for (VisiblePrimitive* primitive : mPrimitives) any = primitive->playAnimation(name) || any;
+  return any;
+}
+
+bool PrimitiveList::playAnimationByIndex(int index) {
+  bool any = false;
+  for (VisiblePrimitive* primitive : mPrimitives) any = primitive->playAnimationByIndex(index) || any;
+  return any;
+}
+
+bool PrimitiveList::animationJustFinished(const std::string& name) const {
+  bool any = false;
+  for (VisiblePrimitive* primitive : mPrimitives) any = primitive->animationJustFinished(name) || any;
+  return any;
+}
+
+bool PrimitiveList::setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis) {
+  bool any = false;
+  for (VisiblePrimitive* primitive : mPrimitives) any = primitive->setSubModelRotation(subModel, angle, axis) || any;
+  return any;
+}
+
+bool PrimitiveList::clearSubModelRotation(const std::string& subModel) {
+  bool last = false;
+  for (VisiblePrimitive* primitive : mPrimitives) last = primitive->clearSubModelRotation(subModel);
+  return last;
+}

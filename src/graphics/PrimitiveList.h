@@ -1,0 +1,57 @@
+#ifndef QV_GRAPHICS_PRIMITIVELIST_H
+#define QV_GRAPHICS_PRIMITIVELIST_H
+
+#include "graphics/VisiblePrimitive.h"
+#include "util/Box.h"
+#include "util/Position.h"
+
+#include <string>
+#include <vector>
+
+// The drawable primitives of one world object, owned: a copy clones every
+// primitive (keeping their IDs) and destruction deletes them.
+class PrimitiveList {
+public:
+  PrimitiveList() = default;
+  PrimitiveList(const PrimitiveList& other);
+  PrimitiveList& operator=(const PrimitiveList& other);
+  ~PrimitiveList();
+
+  // Stores a copy of the primitive at the end; answers its ID.
+  int add(const VisiblePrimitive& primitive);
+  // The primitive with the ID, or null.
+  VisiblePrimitive* find(int id) const;
+  size_t size() const { return mPrimitives.size(); }
+  VisiblePrimitive& at(size_t index) const { return *mPrimitives[index]; }
+  void clear();
+
+  // Every active primitive, each between a push and a pop of the model-view
+  // matrix: all of them, the opaque ones, or the others (followed by a GL
+  // error check).
+  void drawAll();
+  void drawOpaque();
+  void drawAlpha();
+
+  // The box around every primitive for an object at the position; an empty
+  // list gives a box of no extent at the position's point.
+  math::Box getBox(const math::Position& object) const;
+  void updateHierarchies();
+  void placeAt(const math::Position& object);
+  void advance(double dt);
+
+  void setAnimationMode(int mode);
+  bool playAnimation(const std::string& name);
+  bool playAnimationByIndex(int index);
+  bool animationJustFinished(const std::string& name) const;
+  bool setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis);
+  // The answer of the last primitive; false for an empty list.
+  bool clearSubModelRotation(const std::string& subModel);
+
+private:
+  enum class Pass { kAll, kOpaque, kAlpha };
+  void drawPass(Pass pass);
+
+  std::vector<VisiblePrimitive*> mPrimitives;
+};
+
+#endif

@@ -1,0 +1,72 @@
+#ifndef QV_GRAPHICS_VISIBLEPRIMITIVE_H
+#define QV_GRAPHICS_VISIBLEPRIMITIVE_H
+
+#include "util/Box.h"
+#include "util/Position.h"
+#include "util/Vector.h"
+
+#include <string>
+
+// A drawable part of a world object: a model, a cone or a line, with an ID
+// unique among all primitives (a copy keeps the ID of its source), an
+// optional position relative to its object, and an active flag (inactive
+// primitives are not drawn). The world places it at its object's position
+// every frame.
+class VisiblePrimitive {
+public:
+  VisiblePrimitive();
+  VisiblePrimitive(const VisiblePrimitive&) = default;
+  VisiblePrimitive& operator=(const VisiblePrimitive&) = default;
+  virtual ~VisiblePrimitive() = default;
+
+  virtual VisiblePrimitive* clone() const = 0;
+  virtual void draw() = 0;
+  // Opaque primitives are drawn in the opaque pass, the others in the
+  // alpha pass.
+  virtual bool isOpaque() const { return true; }
+  // The box around the primitive when its object stands at the position.
+  virtual math::Box getBox(const math::Position& object) const = 0;
+
+  // Model hierarchy, placement and animation time.
+  virtual void updateHierarchy() {}
+  virtual void placeAt(const math::Position& object);
+  virtual void advance(double dt) { (void)dt; }
+
+  // Animations; primitives without any answer false.
+  virtual void setAnimationMode(int mode) { mAnimationMode = mode; }
+  virtual bool playAnimation(const std::string& name) { (void)name; return false; }
+  virtual bool playAnimationByIndex(int index) { (void)index; return false; }
+  virtual bool animationJustFinished(const std::string& name) const { (void)name; return false; }
+  virtual bool setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis) {
+    (void)subModel; (void)angle; (void)axis;
+    return false;
+  }
+  virtual bool clearSubModelRotation(const std::string& subModel) { (void)subModel; return false; }
+
+  int getID() const { return mID; }
+  void setPosition(const math::Position& local) {
+    mLocalPosition = local;
+    mHasLocalPosition = true;
+  }
+  bool hasLocalPosition() const { return mHasLocalPosition; }
+  const math::Position& getLocalPosition() const { return mLocalPosition; }
+  // Where the last placement put the primitive in the world.
+  const math::Position& getWorldPosition() const { return mWorldPosition; }
+  void setActive(bool active) { mActive = active; }
+  bool isActive() const { return mActive; }
+  int getAnimationMode() const { return mAnimationMode; }
+
+protected:
+  // The primitive's world position for an object at the position.
+  math::Position worldPositionFor(const math::Position& object) const;
+
+private:
+  int mID;
+  bool mHasLocalPosition = false;
+  math::Position mLocalPosition;
+  math::Position mWorldPosition;
+  bool mActive = true;
+  int mAnimationMode = 0;
+};
+
+#endif

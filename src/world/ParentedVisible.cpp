@@ -1,0 +1,89 @@
+#include "world/ParentedVisible.h"
+
+#include "util/ErrorLog.h"
+#include "util/Matrix4.h"
+#include "util/PlumtrexException.h"
+
+namespace {
+
+// How deep the walks up the parent chains are nested right now. A chain can
+// be no longer than the pool has objects; a deeper walk has met a loop.
+size_t sWalkDepth = 0;
+
+class WalkStep {
+public:
+  WalkStep() { ++sWalkDepth; }
+  ~WalkStep() { --sWalkDepth; }
+  WalkStep(const WalkStep&) = delete;
+  WalkStep& operator=(const WalkStep&) = delete;
+  bool tooDeep() const { return sWalkDepth > ObjectPool::count() + 1; }
+};
+
+// The parent, or null when it has gone (or the chain loops).
+Visible* findParent(ObjectID parentID, const WalkStep& step) {
+  if (step.tooDeep()) return nullptr;
+  try {
+    return GetVisible(parentID);
+  } catch (const ObjectIDException&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+ParentedVisible::ParentedVisible(ObjectID parentID, const math::Position& localOffset)
+    : mParentID(parentID), mLocalOffset(localOffset) {
+  if (parentID == 0) ErrorLog::printError("ParentedVisible::ParentedVisible(): parentID\n");
+}
+
+const math::Position& ParentedVisible::getPos() {
+  WalkStep step;
+  Visible* parent = findParent(mParentID, step);
+  if (parent == nullptr) {
+    ErrorLog::printError(
+        "ParentedVisible::getPos(): mParentID of %d isn't valid, parent must have gone away so deleting self.\n",
+        mParentID);
+    markDead();
+    return mWorldPositionCache;
+  }
+  math::Position world = mLocalOffset;
+  math::Matrix4(parent->getPositionRef()).transformPosition(world);
+  mWorldPositionCache = world;
+  return mWorldPositionCache;
+}
+
+bool ParentedVisible::isChildOf(ObjectID id) {
+  if (id == mParentID) return true;
+  WalkStep step;
+  Visible* parent = findParent(mParentID, step);
+  if (parent == nullptr) {
+    ErrorLog::printError("ParentedVisible::isChildOf(): Couldn't find parent.\n");
+    return false;
+  }
+  return parent->isChildOf(id);
+}
+
+ObjectID ParentedVisible::getTopNode() {
+  WalkStep step;
+  Visible* parent = findParent(mParentID, step);
+  if (parent == nullptr) {
+    ErrorLog::printError("ParentedVisible::getTopNode(): Couldn't find parent.\n");
+    return getID();
+  }
+  return parent->getTopNode();
+}
+
+bool ParentedVisible::setParentID(ObjectID parentID) {
+  bool loops = getID() != 0 && parentID == getID();
+  if (!loops && getID() != 0) {
+    Visible* candidate = dynamic_cast<Visible*>(ObjectPool::find(parentID));
+    loops = candidate != nullptr && candidate->isChildOf(getID());
+  }
+  if (loops) {
+    ErrorLog::printError("ParentedVisible::setParentID(%d): object %d can't hang from itself or its own child.\n",
+                         parentID, getID());
+    return false;
+  }
+  mParentID = parentID;
+  return true;
+}

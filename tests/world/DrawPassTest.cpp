@@ -1,0 +1,86 @@
+#include "graphics/LightManager.h"
+#include "graphics/ShadowModelPrimitive.h"
+#include "graphics/Structure.h"
+#include "support/LogCapture.h"
+#include "support/RecordingGL.h"
+#include "world/Visible.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const math::Line2D kLine(math::Point(0, 0, 0), math::Point(3, 0, 0), 1);
+
+std::vector<std::string> withoutErrorChecks(const std::vector<std::string>& calls) {
+  std::vector<std::string> kept;
+  for (const std::string& call : calls) {
+    if (call != "glGetError()") kept.push_back(call);
+  }
+  return kept;
+}
+
+TEST(DrawPasses, EachPassDrawsItsPrimitivesBetweenAPushAndAPop) {
+  RecordingGL gl;
+  Visible object;
+  object.addLine(kLine, nullptr);                         // opaque
+  object.getPrimitiveList().add(ShadowModelPrimitive(graphics::Structure()));  // blended
+  object.setRoom(3);
+
+  object.drawOpaque();
+  EXPECT_EQ(LightManager::getCurrentRoom(), 3);
+  EXPECT_EQ(withoutErrorChecks(gl.calls()),
+            (std::vector<std::string>{"glPushMatrix()", glCall("glBegin", GL_LINES), "glVertex3f(0,0,0)",
+                                      "glVertex3f(3,0,0)", "glEnd()", "glPopMatrix()"}));
+  gl.clear();
+  object.drawAlpha();
+  EXPECT_EQ(withoutErrorChecks(gl.calls()), (std::vector<std::string>{"glPushMatrix()", "glPopMatrix()"}));
+  EXPECT_EQ(gl.count("glGetError"), 1) << "the alpha pass ends with an error check";
+
+  // Out of view, inactive: nothing.
+  for (bool inView : {false, true}) {
+    object.setInView(inView);
+    object.setActive(!inView);
+    gl.clear();
+    object.drawOpaque();
+    object.drawAlpha();
+    EXPECT_TRUE(gl.calls().empty()) << inView;
+  }
+  // An inactive primitive is left out; draw itself ignores view and activity.
+  object.setPrimitiveActiveState(object.getPrimitiveList().at(0).getID(), false);
+  gl.clear();
+  object.draw();
+  EXPECT_EQ(gl.calls(), (std::vector<std::string>{"glPushMatrix()", "glPopMatrix()"}));
+}
+
+TEST(DrawPasses, GLErrorsOfTheAlphaPassAreReported) {
+  RecordingGL gl;
+  Visible object;
+  object.addLine(kLine, nullptr);
+  gl.queueError(GL_INVALID_OPERATION);
+  qvtest::LogCapture log("e");
+  object.drawAlpha();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"GL error in PrimitiveList::drawAlpha: 0x502"});
+}
+
+TEST(DrawPasses, TheDebugViewDrawsTheBoxesAsLines) {
+  RecordingGL gl;
+  Visible object;
+  object.addColBox(math::Line2D(math::Point(-1, -1, 0), math::Point(1, 1, 0), 0), nullptr);
+  object.addLine(kLine, nullptr);
+  object.updateCollisionArea();
+  object.debugDraw();
+  const std::vector<std::string>& calls = gl.calls();
+  // The line, the collision box (in the view's frame), the area's box and
+  // the primitive box: four line batches of which three are boxes.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), glCall("glBegin", GL_LINES)), 4);
+  EXPECT_EQ(gl.count("glVertex3f"), 2 + 3 * 24);
+  EXPECT_EQ(gl.count("glLoadMatrixf"), 1);
+  EXPECT_EQ(gl.count("glColor4ub"), 3);
+  for (GLenum off : {GL_TEXTURE_2D, GL_BLEND, GL_LIGHTING}) {
+    EXPECT_NE(std::find(calls.begin(), calls.end(), glCall("glDisable", off)), calls.end()) << off;
+  }
+}
+
+}  // namespace
