@@ -1,7 +1,7 @@
 #include "graphics/KeyframeHelper.h"
 
-#include "assets/PackedFile.h"
 #include "util/ErrorLog.h"
+#include "util/GameFileReader.h"
 #include "util/Position.h"
 
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
+#include <istream>
 
 namespace graphics {
 
@@ -253,20 +253,16 @@ void KeyframeHelper::fillChannels() {
 }
 
 bool KeyframeHelper::importAnims(const std::string& fileName) {
-  PackedFile file;
-  file.open(fileName, false);
-  if (file.eof()) {
+  const std::unique_ptr<GameFileReader> file = GameFileReader::open(fileName);
+  std::istream* lines = file->getStream();
+  // Missing and empty files alike are at their end straight away.
+  if (file->eof() || lines == nullptr || lines->peek() == std::char_traits<char>::eof()) {
     ErrorLog::printError("KeyframeHelper::importAnims(%s): Couldn't open file for input!\n", fileName.c_str());
     return false;
   }
-  const int size = file.size();
-  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) text.resize(static_cast<size_t>(file.read(&text[0], 1, size)));
-  file.close();
-
-  std::istringstream lines(text);
+  // Lines of any length: one too long for the format is skipped whole.
   std::string line;
-  while (std::getline(lines, line)) {
+  while (std::getline(*lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string name;
     std::string target;
@@ -280,6 +276,7 @@ bool KeyframeHelper::importAnims(const std::string& fileName) {
                           line.c_str());
     }
   }
+  file->close();
   return true;
 }
 
@@ -492,6 +489,22 @@ void KeyframeHelper::interpolate(float fraction) {
   mTransform.setTranslation(mCurrentPosition);
   mTransform.scale(mCurrentScale);
   mCurrentColor = blend(low.getColor(), high.getColor(), g);
+}
+
+}  // namespace graphics
+
+namespace graphics {
+
+void KeyframeHelper::setSpin(float angle, const math::Vector& axis) {
+  mSpinAxis = axis;
+  mSpinAngle = angle;
+  mSpinning = true;
+}
+
+void KeyframeHelper::clearSpin() {
+  mSpinAxis = math::Vector();
+  mSpinAngle = 0.0f;
+  mSpinning = false;
 }
 
 }  // namespace graphics
