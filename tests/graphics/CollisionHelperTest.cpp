@@ -1,6 +1,7 @@
 #include "graphics/CollisionHelper.h"
 #include "graphics/GLState.h"
 #include "graphics/KeyframeHelper.h"
+#include "graphics/LightHandle.h"
 #include "graphics/LightManager.h"
 #include "support/RecordingGL.h"
 #include "util/Matrix3.h"
@@ -133,6 +134,31 @@ TEST(SceneNodes, PushingTheTransformLoadsViewCameraAndWorldMatrixAndMovesTheLigh
   EXPECT_TRUE(same(gl.matrices()[1].m, camera));
   EXPECT_TRUE(same(gl.matrices()[2].m, still.getMatrix()));
   setCameraMatrix(math::Matrix4());
+}
+
+TEST(SceneNodes, APushMovesTheCurrentLightsIntoTheNodesSpace) {
+  RecordingGL gl;
+  setCameraMatrix(math::Matrix4());
+  LightHandle lamp;
+  lamp.setType(LightHandle::kPositional);
+  lamp.createRecord();
+  math::Matrix4 at;
+  at.translate(5, 0, 10);
+  lamp.setLocalMatrix(at);
+  lamp.computeWorldMatrix(math::Matrix4());
+  LightManager::updateAll();
+  LightManager::assignLightsToRooms();
+  LightManager::setCurrentRoom(-1);
+  Node node;
+  node.placeAt(math::Position(math::Point(5, 0, 0), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+  ASSERT_TRUE(node.pushTransform(true));
+  int positional = 0;
+  int directional = 0;
+  const LightRecord* lit = nullptr;
+  const LightRecord* dir = nullptr;
+  LightManager::getCurrentRoomLights(positional, directional, lit, dir);
+  ASSERT_EQ(positional, 1);
+  EXPECT_EQ(std::vector<float>(lit->objectPosition, lit->objectPosition + 3), (std::vector<float>{0, 0, 10}));
 }
 
 TEST(SceneNodes, ACopyAnimatesWithItsSource) {
