@@ -12,6 +12,7 @@
 #include "consoleqv/Console.h"
 #include "graphics/CameraRailer.h"
 #include "graphics/GraphicsTick.h"
+#include "graphics/CollisionHelper.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
@@ -48,6 +49,7 @@ void updateGameFrame() {
   World* world = World::getInstance();
   if (!SlowableClock::getInstance()->isPaused()) {
     ErrorLog::printWarning("Updating game frame...\n");
+    nextMatrixFrame();
     world->updateVMs();
     world->projectMotion();
     world->genVisibleMatrices();

@@ -5,7 +5,6 @@
 #include "app/GLFunctions.h"
 #include "app/GameState.h"
 #include "graphics/CameraRailer.h"
-#include "graphics/CollisionHelper.h"
 #include "graphics/DebugDrawing.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
@@ -28,7 +27,7 @@ void drawSkybox() {
   const math::Position eye(World::getInstance()->getCamera()->point(), math::Vector::FORWARD,
                            math::Vector::UP);
   graphics::Structure& skybox = GameState::getSkybox();
-  CollisionHelper::placeAt(skybox, eye);
+  skybox.setPlacement(eye);
   skybox.draw();
   if (wasLit) LightManager::enableVertexLighting();
   enableGLCap(GL_DEPTH_TEST);

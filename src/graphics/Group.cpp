@@ -99,9 +99,9 @@ bool Group::findSpecial(const std::string& name, Model& out, bool insideSpecial)
   return false;
 }
 
-void Group::renewKeyframeHelpers() {
-  for (Model& model : mSubModels) model.renewKeyframeHelper();
-  for (Group& group : mSubGroups) group.renewKeyframeHelpers();
+void Group::renewAnimationStates() {
+  for (Model& model : mSubModels) model.renewAnimationState();
+  for (Group& group : mSubGroups) group.renewAnimationStates();
 }
 
 void Group::resetFromParent(bool resetKeyframes) {

@@ -37,7 +37,7 @@ public:
   // to out.
   bool findSpecial(const std::string& name, Model& out, bool insideSpecial) const;
   // Every model at or below the group with an animation state of its own.
-  void renewKeyframeHelpers();
+  void renewAnimationStates();
 
   // Updating from the parent and the non-flat check come with the engine's
   // matrices; this form counts the calls.

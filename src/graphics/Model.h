@@ -1,7 +1,7 @@
 #ifndef QV_GRAPHICS_MODEL_H
 #define QV_GRAPHICS_MODEL_H
 
-#include "graphics/KeyframeHelper.h"
+#include "graphics/ModelAnimationState.h"
 #include "graphics/PolyStruct.h"
 #include "graphics/QuadStruct.h"
 #include "graphics/TriStruct.h"
@@ -17,7 +17,7 @@ namespace graphics {
 // three face lists, and the names of the animations it can play. An
 // animation that was started finishes at the next advance of its model's
 // time; the model then reports it as just finished until another starts.
-// The animation state is a KeyframeHelper shared by the model's copies; a
+// The animation state is a ModelAnimationState shared by the model's copies; a
 // model's material is shared the same way once materials exist. The flag
 // visible is what the last cull decided.
 class Model {
@@ -50,9 +50,9 @@ public:
   bool animationJustFinished(const std::string& name) const {
     return !name.empty() && mKeyframes->getLastFinished() == name;
   }
-  const std::shared_ptr<KeyframeHelper>& getKeyframeHelper() const { return mKeyframes; }
+  const std::shared_ptr<ModelAnimationState>& getAnimationState() const { return mKeyframes; }
   // A helper of its own, not shared with the model's earlier copies.
-  void renewKeyframeHelper() { mKeyframes = std::make_shared<KeyframeHelper>(); }
+  void renewAnimationState() { mKeyframes = std::make_shared<ModelAnimationState>(); }
 
   bool isVisible() const { return mVisible; }
   void setVisible(bool visible) { mVisible = visible; }
@@ -64,7 +64,7 @@ private:
   std::vector<QuadStruct> mQuads;
   std::vector<PolyStruct> mPolygons;
   std::vector<std::string> mAnimations;
-  std::shared_ptr<KeyframeHelper> mKeyframes = std::make_shared<KeyframeHelper>();
+  std::shared_ptr<ModelAnimationState> mKeyframes = std::make_shared<ModelAnimationState>();
   bool mVisible = true;
 };
 

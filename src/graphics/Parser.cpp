@@ -29,7 +29,7 @@ bool load(const std::string& modelFile, graphics::Structure& target, int) {
   if (known != testModels().end()) {
     target = known->second;
     // Every load animates on its own; copies of what it loaded share.
-    target.getTopGroup().renewKeyframeHelpers();
+    target.getTopGroup().renewAnimationStates();
     return true;
   }
   PackedFile file;

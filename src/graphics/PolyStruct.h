@@ -7,15 +7,21 @@
 
 namespace graphics {
 
-// A face with any number of corners.
+// A face with any number of corners, drawn as a fan from its first corner.
 class PolyStruct : public BasePoly {
 public:
+  PolyStruct() = default;
   explicit PolyStruct(std::vector<int> indices) : mIndices(std::move(indices)) {}
-  int getNumIndices() const override { return static_cast<int>(mIndices.size()); }
-  int getIndex(int position) const override { return indexAt(mIndices.data(), getNumIndices(), position); }
+  PolyStruct(const PolyStruct& other);
+  PolyStruct& operator=(const PolyStruct& other);
 
-private:
+  int getIndex(int i) const override;
+  int getNumIndices() const override { return static_cast<int>(mIndices.size()); }
+  void draw() const override;
+  bool containsPoint2D(float x, float y, const math::Point* vertices) const override;
+
   std::vector<int> mIndices;
+  float mNormal[3] = {0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace graphics

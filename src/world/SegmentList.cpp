@@ -3,7 +3,7 @@
 #include "graphics/Group.h"
 #include "util/Box.h"
 #include "world/CollisionData.h"
-#include "world/Footprint.h"
+#include "graphics/Footprint.h"
 
 SegmentList::SegmentList(const SegmentList& other) { *this = other; }
 

@@ -4,10 +4,19 @@
 // Least form of the world: the calls start-up, the frame loop, the frame
 // drawers and shut-down make, on an empty world run by the simulation clock,
 // with its camera, which it hands to the engine through the engine's world
-// link. The arena, the object pool and the world step replace it.
+// link, and the keyframe helpers of loaded models, which it keeps and steps.
+// The arena, the object pool and the world step replace it.
 #include "graphics/Camera.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+class SlowableClock;
+
+namespace graphics {
+class KeyframeHelper;
+}
 
 class World {
 public:
@@ -16,6 +25,10 @@ public:
   using ScenarioEndHook = void (*)();
 
   static World* getInstance();
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
   // Releases the world (the next getInstance makes a new one).
   static void Free();
 
@@ -47,7 +60,9 @@ public:
 
   // The world step, one call per stage, in the frame loop's order.
   void updateVMs() {}
-  void projectMotion() {}
+  // Moving objects integrate their motion, then the keyframe helpers
+  // advance on the process clock.
+  void projectMotion();
   void genVisibleMatrices() {}
   void genVisibleBoxes() {}
   void collideObjects() {}
@@ -59,12 +74,21 @@ public:
 
   long getTicks() const { return mTicks; }
 
+  // Keeps a copy of the helper until the world ends and answers it.
+  graphics::KeyframeHelper* addKeyframeHelper(const graphics::KeyframeHelper& helper);
+  int getNumKeyframeHelpers() const { return static_cast<int>(mKeyframeHelpers.size()); }
+  // Every helper once: by the physics step while the clock runs; while it is
+  // paused by the frame's graphics time, when there is one, for the helpers
+  // that animate while paused.
+  void stepKeyframeHelpers(SlowableClock& clock);
+
 private:
   long mTicks = 0;
   long mDrawnFrames = 0;
   Camera mCamera;
   std::string mStatus = "No status available.";
   int mScenarioEnds = 0;
+  std::vector<std::unique_ptr<graphics::KeyframeHelper>> mKeyframeHelpers;
 };
 
 #endif

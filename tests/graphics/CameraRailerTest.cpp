@@ -1,9 +1,9 @@
 #include "TestClock.h"
+#include "TestWorld.h"
 #include "assets/AssetTree.h"
 #include "assets/FilesystemFile.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraRailer.h"
-#include "graphics/WorldLink.h"
 #include "support/ChildProcess.h"
 #include "support/FileFaults.h"
 #include "support/LogCapture.h"
@@ -18,16 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The world camera and scenario the railer reaches.
-struct TestWorld : graphics::WorldLink {
-  TestWorld() { graphics::setWorldLink(this); }
-  ~TestWorld() override { graphics::setWorldLink(nullptr); }
-  Camera& getCamera() override { return camera; }
-  std::string getCurrentScenarioVMF() override { return scenario; }
-  Camera camera;
-  std::string scenario;
-};
 
 std::string run(const std::vector<std::string>& words) { return ConsoleCommand::execute(words[0], words); }
 

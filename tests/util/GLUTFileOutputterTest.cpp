@@ -1,3 +1,4 @@
+#include "graphics/Footprint.h"
 #include "graphics/PolyStruct.h"
 #include "graphics/QuadStruct.h"
 #include "graphics/TriStruct.h"
@@ -7,7 +8,6 @@
 #include "util/GLUTFileOutputter.h"
 #include "util/NamedValueTable.h"
 #include "util/RCPtr.h"
-#include "world/Footprint.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST(GLUTFileOutputter, WithoutTheFlagOnlyTheCollisionGeometryIsWritten) {
     dump->outputBox(Footprint(unitBox()), math::Vector(1, 0, 0), 0.5f);
     dump->outputVector(math::Point(), math::Vector(), math::Vector());
     dump->outputCollisionPoly(graphics::QuadStruct(1, 2, 0, 1), kTriangle, 3);
-    dump->outputCollisionPoly(graphics::PolyStruct({}), kTriangle, 3);
+    dump->outputCollisionPoly(graphics::PolyStruct(), kTriangle, 3);
     dump->endCollisionPolys();
   }
   EXPECT_EQ(qvtest::readFile(dumpPath()),
