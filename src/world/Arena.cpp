@@ -3,7 +3,6 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
-#include "graphics/CollisionHelper.h"
 #include "graphics/Group.h"
 #include "graphics/LightManager.h"
 #include "graphics/Model.h"
@@ -205,7 +204,7 @@ void Arena::loadRoom(const std::string& file, const std::string& code) {
   graphics::Structure structure;
   if (!Parser::load(file, structure, 0)) return;  // the loader reported it
   structure.computeBounds();
-  CollisionHelper::placeAt(structure, getPosition());
+  structure.setPlacement(getPosition());
   structure.getTopGroup().resetFromParent(true);
   structure.getTopGroup().checkNonFlat();
   Room room(structure);
@@ -219,7 +218,7 @@ void Arena::loadRoom(const std::string& file, const std::string& code) {
 void Arena::loadTrackModel(const std::string& file) {
   graphics::Structure structure;
   if (!Parser::load(file, structure, 0)) return;
-  CollisionHelper::placeAt(structure, getPosition());
+  structure.setPlacement(getPosition());
   structure.getTopGroup().resetFromParent(false);
   structure.getTopGroup().checkNonFlat();
   // Where the track lies: the middle of its geometry, at the arena's place.
