@@ -1,0 +1,30 @@
+#include "gui/ConsoleColors.h"
+
+#include "gui/TextBoxPeerImpl.h"
+#include "util/ErrorLog.h"
+
+namespace {
+
+constexpr int kHighlightColor = 8;
+
+std::vector<Color> gTable;
+
+}  // namespace
+
+ConsoleColors* ConsoleColors::getInstance() {
+  static ConsoleColors* instance = new ConsoleColors;
+  return instance;
+}
+
+ConsoleColors::ConsoleColors() {
+  // The selection bit is the smallest power of two not below the number of
+  // base colours, so that it points past them.
+  int bit = 1;
+  while (bit < kBaseColors) bit *= 2;
+  if (bit >= 0x100) ErrorLog::suspend(__FILE__, __LINE__, "bit < 0x100");
+  TextBoxPeerImpl::setSelectionBit(static_cast<signed char>(bit));
+  gTable.assign(static_cast<size_t>(2 * bit), Color(kHighlightColor));
+  for (int i = 0; i < kBaseColors; ++i) gTable[static_cast<size_t>(i)] = Color(i);
+}
+
+std::vector<Color>& ConsoleColors::table() { return gTable; }
