@@ -6,11 +6,10 @@
 // pitch and unfiltered texels together. Skips when no X server answers.
 
 #include "FakeDisplay.h"
+#include "GuiWindow.h"
 #include "app/GLFunctions.h"
 #include "app/GuiShellHooks.h"
 #include "app/StartupValues.h"
-#include "assets/AssetTree.h"
-#include "assets/FilesystemFile.h"
 #include "assets/ImageData.h"
 #include "assets/Targa.h"
 #include "graphics/GLCalls.h"
@@ -49,38 +48,12 @@ int coverage(const ImageData& image, int x, int y) {
   return a;
 }
 
-// Writes what was read back as a picture beside the test, for a person to
-// look at.
-void keepPicture(const Screen& screen, const std::string& name) {
-  ImageData image;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.colorDepth = 3;
-  image.data = new uint8_t[static_cast<size_t>(kWidth) * kHeight * 3];
-  image.initialized = true;
-  for (size_t i = 0; i < static_cast<size_t>(kWidth) * kHeight; ++i) {
-    for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = screen.rgba[i * 4 + 2 - c];
-  }
-  Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
-}
 
 class GlyphPixels : public testing::Test {
 protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under xvfb-run -a)";
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no X server answers: " << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-    loadGLFunctions();
-    initGLState();
-    registerDebugFlags();
-    display.setSize(kWidth, kHeight, 24);
-    installGuiHooks();
-    for (const FontLayout::Font& font : FontLayout::kFonts) {
-      const std::string path = qvtest::gameDir() + "/" + font.texture;
-      AssetTree::getInstance()->insert(font.texture, new FilesystemFile(path));
-    }
-    Alphabet::resetInstance();
+    const std::string skip = openGuiWindow(display, kWidth, kHeight);
+    if (!skip.empty()) GTEST_SKIP() << skip;
   }
   void TearDown() override {
     Alphabet::resetInstance();
@@ -130,7 +103,7 @@ TEST_F(GlyphPixels, EveryGlyphOfEachFontReachesTheScreenTexelForTexel) {
     ASSERT_TRUE(Targa::readFromFile((qvtest::gameDir() + "/" + font.texture).c_str(), image));
     ASSERT_EQ(image.width, font.textureWidth);
     const Screen screen = drawAll(size);
-    keepPicture(screen, std::string("glyphs_") + font.name + ".tga");
+    keepPicture(screen.rgba, kWidth, kHeight, std::string("glyphs_") + font.name + ".tga");
     int wrong = 0;
     int inked = 0;
     for (int p = 0; p < FontLayout::kCharacterCount; ++p) {

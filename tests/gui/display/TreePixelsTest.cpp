@@ -5,13 +5,10 @@
 // and the hover help's callout. Skips when no X server answers.
 
 #include "FakeDisplay.h"
+#include "GuiWindow.h"
 #include "app/GLFunctions.h"
 #include "app/GuiShellHooks.h"
 #include "app/StartupValues.h"
-#include "assets/AssetTree.h"
-#include "assets/FilesystemFile.h"
-#include "assets/ImageData.h"
-#include "assets/Targa.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "event/SDLMouse.h"
@@ -52,35 +49,12 @@ struct Pixels {
   }
 };
 
-void keepPicture(const Pixels& screen, const std::string& name) {
-  ImageData image;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.colorDepth = 3;
-  image.data = new uint8_t[static_cast<size_t>(kWidth) * kHeight * 3];
-  image.initialized = true;
-  for (size_t i = 0; i < static_cast<size_t>(kWidth) * kHeight; ++i) {
-    for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = screen.rgba[i * 4 + 2 - c];
-  }
-  Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
-}
 
 class TreePixels : public testing::Test {
 protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under xvfb-run -a)";
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no X server answers: " << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-    loadGLFunctions();
-    initGLState();
-    registerDebugFlags();
-    display.setSize(kWidth, kHeight, 24);
-    installGuiHooks();
-    for (const FontLayout::Font& font : FontLayout::kFonts) {
-      AssetTree::getInstance()->insert(font.texture, new FilesystemFile(qvtest::gameDir() + "/" + font.texture));
-    }
-    Alphabet::resetInstance();
+    const std::string skip = openGuiWindow(display, kWidth, kHeight);
+    if (!skip.empty()) GTEST_SKIP() << skip;
     util::RegistryMap::lookup(MouseCursor::kSettingKey).setString("models/no_such_cursor.cob");
     MouseCursor::resetInstance();
     EventDispatcher::reset();
@@ -127,7 +101,7 @@ protected:
     screen.rgba.resize(static_cast<size_t>(kWidth) * kHeight * 4);
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, screen.rgba.data());
-    keepPicture(screen, name);
+    keepPicture(screen.rgba, kWidth, kHeight, name);
     return screen;
   }
 

@@ -1,0 +1,53 @@
+#include "GuiWindow.h"
+
+#include "app/GLFunctions.h"
+#include "app/GuiShellHooks.h"
+#include "app/StartupValues.h"
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
+#include "assets/ImageData.h"
+#include "assets/Targa.h"
+#include "graphics/GLState.h"
+#include "gui/Alphabet.h"
+#include "gui/FontLayout.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+std::string openGuiWindow(FakeDisplay& display, int width, int height) {
+  if (std::getenv("DISPLAY") == nullptr) return "no X server: DISPLAY is not set (run under xvfb-run -a)";
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("no X server answers: ") + SDL_GetError();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (SDL_SetVideoMode(width, height, 0, SDL_OPENGL) == nullptr) {
+    ADD_FAILURE() << "no GL window: " << SDL_GetError();
+    return std::string("no GL window: ") + SDL_GetError();
+  }
+  loadGLFunctions();
+  initGLState();
+  registerDebugFlags();
+  display.setSize(width, height, 24);
+  installGuiHooks();
+  for (const FontLayout::Font& font : FontLayout::kFonts) {
+    AssetTree::getInstance()->insert(font.texture, new FilesystemFile(qvtest::gameDir() + "/" + font.texture));
+  }
+  Alphabet::resetInstance();
+  return std::string();
+}
+
+void keepPicture(const std::vector<uint8_t>& rgba, int width, int height, const std::string& name) {
+  ImageData image;
+  image.width = width;
+  image.height = height;
+  image.colorDepth = 3;
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  image.data = new uint8_t[count * 3];
+  image.initialized = true;
+  for (size_t i = 0; i < count; ++i) {
+    for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = rgba[i * 4 + 2 - c];
+  }
+  Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
+}
