@@ -121,6 +121,7 @@ public:
   virtual std::string componentAt(float x, float y);
 
   math::Position& getPosition() { return mPosition; }
+  const math::Position& getPosition() const { return mPosition; }
   float getWidth() const { return mWidth; }
   float getHeight() const { return mHeight; }
   const std::string& getQuickHelp() const { return mQuickHelp; }
