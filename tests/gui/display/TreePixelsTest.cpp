@@ -40,14 +40,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-struct Pixels {
-  std::vector<uint8_t> rgba;
-  // The pixel (x, y) counted from the top-left corner.
-  std::array<int, 3> at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-};
+using Pixels = ScreenPixels;
 
 
 class TreePixels : public testing::Test {
@@ -96,13 +89,7 @@ protected:
     gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     tree->draw();
-    gl.glFinish();
-    Pixels screen;
-    screen.rgba.resize(static_cast<size_t>(kWidth) * kHeight * 4);
-    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, screen.rgba.data());
-    keepPicture(screen.rgba, kWidth, kHeight, name);
-    return screen;
+    return readScreen(kWidth, kHeight, name);
   }
 
   FakeDisplay display;
