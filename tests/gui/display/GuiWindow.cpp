@@ -2,7 +2,10 @@
 
 #include "app/GLFunctions.h"
 #include "app/GuiShellHooks.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
 #include "graphics/GLCalls.h"
+#include "gui/ComponentTree.h"
 #include "app/StartupValues.h"
 #include "assets/AssetTree.h"
 #include "assets/FilesystemFile.h"
@@ -69,4 +72,22 @@ ScreenPixels readScreen(int width, int height, const std::string& name) {
   gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, screen.rgba.data());
   keepPicture(screen.rgba, width, height, name);
   return screen;
+}
+
+ScreenPixels drawTreeFrame(int width, int height, const std::string& name) {
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glViewport(0, 0, width, height);
+  gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ComponentTree::getInstance()->draw();
+  return readScreen(width, height, name);
+}
+
+void deliverMouse(int32_t type, int x, int y) {
+  Event event(type);
+  event.x = x;
+  event.y = y;
+  EventDispatcher::addEvent(event);
+  while (EventDispatcher::processQueue()) {
+  }
 }

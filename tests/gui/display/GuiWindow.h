@@ -28,6 +28,14 @@ struct ScreenPixels {
 // picture of that name beside the test.
 ScreenPixels readScreen(int width, int height, const std::string& name);
 
+// Clears the window to black, draws the component tree and reads the
+// window back (see readScreen).
+ScreenPixels drawTreeFrame(int width, int height, const std::string& name);
+
+// Queues a mouse event of the type at the pixel and delivers it and
+// everything it causes.
+void deliverMouse(int32_t type, int x, int y);
+
 // Writes bottom-up RGBA pixels read back from the window as a Targa picture
 // beside the test, for a person to look at.
 void keepPicture(const std::vector<uint8_t>& rgba, int width, int height, const std::string& name);

@@ -75,22 +75,8 @@ protected:
 
   // Lets the tree hear a move and the events it causes; the cursor stays
   // where the mouse reader has it.
-  void moveTo(int x, int y) {
-    Event move(EvMouseMove);
-    move.x = x;
-    move.y = y;
-    EventDispatcher::addEvent(move);
-    while (EventDispatcher::processQueue()) {
-    }
-  }
-  Pixels frame(const std::string& name) {
-    graphics::GLCalls& gl = graphics::glCalls();
-    gl.glViewport(0, 0, kWidth, kHeight);
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    tree->draw();
-    return readScreen(kWidth, kHeight, name);
-  }
+  static void moveTo(int x, int y) { deliverMouse(EvMouseMove, x, y); }
+  static Pixels frame(const std::string& name) { return drawTreeFrame(kWidth, kHeight, name); }
 
   FakeDisplay display;
   uint32_t ticks = 0;

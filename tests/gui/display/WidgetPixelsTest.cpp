@@ -124,22 +124,8 @@ protected:
     qvgl::clearGLFunctions();
   }
 
-  static void deliver(int32_t type, int x, int y) {
-    Event event(type);
-    event.x = x;
-    event.y = y;
-    EventDispatcher::addEvent(event);
-    while (EventDispatcher::processQueue()) {
-    }
-  }
-  ScreenPixels frame(const std::string& name) {
-    graphics::GLCalls& gl = graphics::glCalls();
-    gl.glViewport(0, 0, kWidth, kHeight);
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    tree->draw();
-    return readScreen(kWidth, kHeight, name);
-  }
+  static void deliver(int32_t type, int x, int y) { deliverMouse(type, x, y); }
+  static ScreenPixels frame(const std::string& name) { return drawTreeFrame(kWidth, kHeight, name); }
 
   FakeDisplay display;
   ComponentTree* tree = nullptr;
