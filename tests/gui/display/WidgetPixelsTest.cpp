@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -186,4 +187,25 @@ TEST_F(WidgetPixels, SixteenColoursEndInABlackCell) {
   // Cells 40 pixels wide from pixel 40, rows 520 to 560.
   EXPECT_EQ(screen.at(60 + 14 * 40, 540), (Rgb{255, 255, 0})) << "cell 14 is yellow";
   EXPECT_EQ(screen.at(60 + 15 * 40, 540), (Rgb{0, 0, 0})) << "the last cell is black";
+}
+
+TEST_F(WidgetPixels, TheDialsAndTheScrollBarShowTheirParts) {
+  const ScreenPixels screen = frame("widgets_dials.tga");
+  auto near = [](const Rgb& seen, const Rgb& wanted) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(seen[c] - wanted[c]) > 3) return false;
+    }
+    return true;
+  };
+  // The range dial is centred on pixel (380, 400), 200 pixels across; its
+  // wedge opens 60 degrees to each side of straight up.
+  EXPECT_PRED2(near, screen.at(380, 320), (Rgb{0, 128, 0})) << "the wedge over the band";
+  EXPECT_PRED2(near, screen.at(380, 480), (Rgb{0, 19, 0})) << "the band's light fill in the ring colour";
+  EXPECT_EQ(screen.at(380, 400), (Rgb{0, 0, 0})) << "nothing inside the band but the text";
+  // The angle dial at 30 degrees, centred on (140, 400): its pointer.
+  EXPECT_PRED2(near, screen.at(101, 332), (Rgb{0, 128, 0}));
+  EXPECT_PRED2(near, screen.at(179, 332), (Rgb{0, 19, 0})) << "the mirror point has no pointer";
+  // The scroll bar's thumb over 0.25 to 0.5 of its track: pixels 155 to 240.
+  EXPECT_EQ(screen.at(755, 197), (Rgb{0, 127, 0}));
+  EXPECT_EQ(screen.at(755, 300), (Rgb{0, 0, 0}));
 }
