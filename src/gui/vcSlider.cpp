@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 namespace {
 
@@ -22,10 +21,12 @@ constexpr float kMarginPerHeight = 0.125f;
 constexpr float kTrackPixels = 2.0f;
 constexpr float kDisabledBrightness = 0.25f;
 
+// As a standard stream writes a double by default: six significant digits,
+// fixed or exponent form, whichever is shorter.
 std::string written(float value) {
-  std::ostringstream out;
-  out << static_cast<double>(value);
-  return out.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
 }
 
 }  // namespace
