@@ -37,3 +37,11 @@ Color ConsoleColors::faded(int index, float opacity) {
   color.setAlpha(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getAlpha()) * opacity)));
   return color;
 }
+
+Color ConsoleColors::darkened(int index, float factor) {
+  Color color(index);
+  color.setRed(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getRed()) * factor)));
+  color.setGreen(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getGreen()) * factor)));
+  color.setBlue(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getBlue()) * factor)));
+  return color;
+}

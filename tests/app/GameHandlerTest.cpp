@@ -76,7 +76,7 @@ TEST_F(GameHandlerTest, EscapeOverTheResultsHidesThemOnly) {
 TEST_F(GameHandlerTest, MissingLayoutsAreReportedAndCountAsHidden) {
   runningGame();
   ComponentTree::resetInstance();
-  qvtest::buildLayout("OtherLayout", new TextBoxUI("InGameScenarioMessageText"));
+  qvtest::buildLayout("OtherLayout", qvtest::messageTextBox("InGameScenarioMessageText"));
   qvtest::AssertRecorder asserts;
   escape();
   ASSERT_EQ(asserts.count(), 2u);
