@@ -48,7 +48,7 @@ struct FrameDrawers : DrawingTest {
     DrawingTest::SetUp();
     Countdown::getInstance()->reset();
     ComponentTree::resetInstance();
-    qvtest::buildLayout(Countdown::kLayoutName, new vcButton(Countdown::kButtonName, 0.0f, 3.0f, false));
+    qvtest::buildLayout(Countdown::kLayoutName, qvtest::countdownButton(Countdown::kButtonName));
     EventDispatcher::reset();
   }
   void TearDown() override {

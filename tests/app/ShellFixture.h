@@ -43,6 +43,14 @@ T* buildLayout(const std::string& rootName, T* component) {
   return component;
 }
 
+// The countdown's multi-state button as the countdown layout makes it:
+// states 0 to 3, clamped, one step a click.
+inline vcButton* countdownButton(const std::string& name) {
+  vcButton* button = new vcButton(false, 0, 3, 0, 1);
+  button->setName(name);
+  return button;
+}
+
 // Every drawer the game state makes, in order, and how many went away.
 struct DrawerRecord {
   std::vector<GameState::DrawerKind> made;
@@ -79,7 +87,6 @@ inline GameState::DrawerKind currentDrawerKind() {
 // running; the game state makes recording drawers.
 class ShellTest : public testing::Test {
 protected:
-  static constexpr float kButtonStates = 3.0f;  // the countdown button shows 0 to 3
 
   void SetUp() override {
     GameState::reset();
@@ -89,7 +96,7 @@ protected:
     ComponentTree::resetInstance();
     buildLayout("InGameLayout", messageTextBox("InGameScenarioMessageText"));
     buildLayout<ConsoleComponent>("EndGameLayout", nullptr);
-    mButton = buildLayout("CountdownLayout", new vcButton("CountdownButton", 0.0f, kButtonStates, false));
+    mButton = buildLayout("CountdownLayout", countdownButton("CountdownButton"));
     EventDispatcher::reset();
     namedFlags().set("returnOnEndScenario", false);
     world()->setStatus("No status available.");
