@@ -11,14 +11,13 @@
 // The console's own box is the command row; the results box lies above
 // it, outside it, so a creator gives the console the row's height and
 // places it at the bottom of the area it covers.
+#include "gui/Button.h"
 #include "gui/CompositeComponent.h"
+#include "gui/EditField.h"
+#include "gui/TextBoxUI.h"
 #include "util/RCPtr.h"
 
 #include <string>
-
-class Button;
-class EditField;
-class TextBoxUI;
 
 class CommandConsole : public CompositeComponent {
 public:

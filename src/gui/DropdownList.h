@@ -7,14 +7,13 @@
 // state in the composite's height, the list's visibility and the button's
 // toggle. The list's change events reach the owner under the dropdown's
 // own name.
+#include "gui/Button.h"
 #include "gui/CompositeComponent.h"
+#include "gui/EditField.h"
+#include "gui/ListBox.h"
 #include "util/RCPtr.h"
 
 #include <string>
-
-class Button;
-class EditField;
-class ListBox;
 
 class DropdownList : public CompositeComponent {
 public:

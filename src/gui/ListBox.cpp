@@ -41,11 +41,12 @@ int ListBox::selectedIndex() const {
 int ListBox::addItem(const std::string& key, const std::string& text) {
   mPeer.clearSelection();
   cursorToEnd();
-  // Counted by items, not rows: an empty first item leaves the model
-  // without rows, and the next item must still start a row of its own.
-  if (!mItems.empty()) mPeer.insertChar('\n');
+  if (mPeer.rowCount() != 0) mPeer.insertChar('\n');
   mPeer.insertText(text);
   const int index = itemCount();
+  // An empty text into a list without rows makes none; the item still
+  // needs a row of its own.
+  if (mPeer.rowCount() <= index) mPeer.insertChar('\n');
   mItems.push_back(ListBoxItem{key, true, static_cast<signed char>(ConsoleColors::getInstance()->greenIndex())});
   if (!selectForward(0)) selectRow(0);
   if (findPartByName(kScrollPart) == nullptr) {

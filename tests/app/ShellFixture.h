@@ -29,6 +29,7 @@ namespace qvtest {
 inline TextBoxUI* messageTextBox(const std::string& name) {
   TextBoxUI* box = new TextBoxUI(4000.0f, 1000.0f, 40, 5, std::string(), false, true);
   box->setName(name);
+  box->setSize(4000.0f, 1000.0f);
   return box;
 }
 

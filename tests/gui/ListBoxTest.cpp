@@ -56,10 +56,10 @@ TEST_F(ListBoxTest, ItemsAreRowsWithKeys) {
 
 TEST_F(ListBoxTest, AnEmptyFirstItemStillGetsARowOfItsOwn) {
   makeList(3);
-  fill({"", "b"});
+  fill({"", "b", ""});
   EXPECT_EQ(list->itemText(0), "");
   EXPECT_EQ(list->itemText(1), "b");
-  EXPECT_EQ(list->getPeer().rowCount(), 2);
+  EXPECT_EQ(list->getPeer().rowCount(), 3);
 }
 
 TEST_F(ListBoxTest, TheBarShowsWhileTheItemsOverflow) {
@@ -88,12 +88,12 @@ TEST_F(ListBoxTest, DeletingKeepsOneRowPerItemAndMovesTheSelection) {
   EXPECT_EQ(list->selectedIndex(), 0) << "the selected last item wraps to the first enabled one";
   EXPECT_EQ(list->itemCount(), 2);
   EXPECT_EQ(list->getPeer().rowCount(), 2);
-  EXPECT_EQ(list->getPeer().getText(), "b\nc");
+  EXPECT_EQ(list->getPeer().getText(), "b\nc\n");
   list->deleteItem(1);
   list->deleteItem(0);
   EXPECT_EQ(list->getPeer().rowCount(), 0);
   list->addItem("again");
-  EXPECT_EQ(list->getPeer().getText(), "again");
+  EXPECT_EQ(list->getPeer().getText(), "again\n");
 }
 
 TEST_F(ListBoxTest, ItemColoursArePaletteBaseColoursOtherThanTheRowColours) {
