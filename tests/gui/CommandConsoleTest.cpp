@@ -170,6 +170,19 @@ TEST_F(CommandConsoleTest, TheButtonAndTheFocusOpenAndClose) {
   EXPECT_FALSE(console->isOpen());
 }
 
+TEST_F(CommandConsoleTest, MouseCoordinatesAreShownInGuiUnitsWhileTheFlagIsOn) {
+  Event press(EvMouseDownCoords, "", "Console");
+  press.x = 100;
+  press.y = 45;
+  EXPECT_TRUE(ofType(send(press), EvDoDisplayConsoleString).empty());
+  namedFlags().set("showMouseCoords", true);
+  const std::vector<Event> shown = ofType(send(press), EvDoDisplayConsoleString);
+  namedFlags().set("showMouseCoords", false);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].s, "Mouse coords:  x = 1000, y = 450");
+  EXPECT_EQ(shown[0].i, 13);
+}
+
 TEST_F(CommandConsoleTest, TheStandInConsoleSpansTheBottomOfTheScreen) {
   ComponentTree::resetInstance();
   tree = ComponentTree::getInstance();
