@@ -76,6 +76,17 @@ TEST_F(ListBoxTest, TheBarShowsWhileTheItemsOverflow) {
   EXPECT_EQ(list->getPeer().scrollRow(), 0);
 }
 
+TEST_F(ListBoxTest, TheBarStepsOneRowAndTheWholeRangeWithoutRows) {
+  makeList(3);
+  list->draw();
+  EXPECT_FLOAT_EQ(list->scrollBar()->getFineStep(), 1.0f);
+  fill({"a", "b", "c", "d"});
+  list->draw();
+  EXPECT_FLOAT_EQ(list->scrollBar()->getFineStep(), 0.25f);
+  for (int i = 0; i < 4; ++i) list->deleteItem(0);
+  EXPECT_FLOAT_EQ(list->scrollBar()->getFineStep(), 1.0f);
+}
+
 TEST_F(ListBoxTest, DeletingKeepsOneRowPerItemAndMovesTheSelection) {
   makeList(5);
   fill({"a", "b", "c", "d"});
