@@ -174,6 +174,8 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
 
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
   const long consoleFrames = Console::getInstance()->getFrames();
+  // Without the console's own screen: no root is active.
+  ComponentTree::resetInstance();
   SDLMouse::getInstance()->clearRelativeMode();
   for (bool sky : {false, true}) {
     if (sky) setSkybox();

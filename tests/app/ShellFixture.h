@@ -24,6 +24,15 @@ namespace qvtest {
 // A fresh component tree with the root made inactive, as a layout program
 // leaves it: one mode "Main" holding the component. The queued root
 // announcements are dropped with the rest of the dispatcher's state.
+// The in-game message box as the layouts make it: a read-only, wrapped text
+// box of the GUI.
+inline TextBoxUI* messageTextBox(const std::string& name) {
+  TextBoxUI* box = new TextBoxUI(4000.0f, 1000.0f, 40, 5, std::string(), false, true);
+  box->setName(name);
+  box->setSize(4000.0f, 1000.0f);
+  return box;
+}
+
 template <class T>
 T* buildLayout(const std::string& rootName, T* component) {
   ComponentTree* tree = ComponentTree::getInstance();
@@ -86,7 +95,7 @@ protected:
     drawerRecord() = DrawerRecord();
     Countdown::getInstance()->reset();
     ComponentTree::resetInstance();
-    buildLayout("InGameLayout", new TextBoxUI("InGameScenarioMessageText"));
+    buildLayout("InGameLayout", messageTextBox("InGameScenarioMessageText"));
     buildLayout<ConsoleComponent>("EndGameLayout", nullptr);
     mButton = buildLayout("CountdownLayout", countdownButton("CountdownButton"));
     EventDispatcher::reset();
