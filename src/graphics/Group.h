@@ -96,6 +96,8 @@ protected:
 private:
   enum HierarchyState { kUnknown = 0, kNotKeyframed = 1, kKeyframed = 2 };
 
+  // The group holding the last name of the path (reported when empty).
+  Group* ownerOfPath(const std::string& path, std::string& last);
   void fitBoxToChildren();
   void fitMinimizedBoxToChildren(float step);
   void minimizeLocalBox(float step);
