@@ -279,21 +279,18 @@ bool Group::hierarchyKeyframed() {
   return keyframed;
 }
 
-bool Group::playAnimation(const std::string& name) {
-  bool any = mKeyframes != nullptr && mKeyframes->playAnimation(name);
-  for (Model& model : mSubModels) any = model.playAnimation(name) || any;
-  for (Group& group : mSubGroups) any = group.playAnimation(name) || any;
-  for (LightHandle& light : mLights) any = light.playAnimation(name) || any;
+template <class Key>
+bool Group::playEverywhere(const Key& key) {
+  bool any = mKeyframes != nullptr && mKeyframes->playAnimation(key);
+  for (Model& model : mSubModels) any = model.playAnimation(key) || any;
+  for (Group& group : mSubGroups) any = group.playEverywhere(key) || any;
+  for (LightHandle& light : mLights) any = light.playAnimation(key) || any;
   return any;
 }
 
-bool Group::playAnimation(int index) {
-  bool any = mKeyframes != nullptr && mKeyframes->playAnimation(index);
-  for (Model& model : mSubModels) any = model.playAnimation(index) || any;
-  for (Group& group : mSubGroups) any = group.playAnimation(index) || any;
-  for (LightHandle& light : mLights) any = light.playAnimation(index) || any;
-  return any;
-}
+bool Group::playAnimation(const std::string& name) { return playEverywhere(name); }
+
+bool Group::playAnimation(int index) { return playEverywhere(index); }
 
 void Group::setPlaybackMode(int mode) {
   if (mKeyframes != nullptr) mKeyframes->setPlaybackMode(mode);
