@@ -19,6 +19,7 @@
 #include "sound/SoundInterface.h"
 #include "sound/WorldSoundFunctor.h"
 #include "util/ErrorLog.h"
+#include "util/GLUTFileOutputter.h"
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
 #include "util/Profiler.h"
@@ -47,7 +48,8 @@ void postDeferredConsoleOpen() {
 
 void updateGameFrame() {
   World* world = World::getInstance();
-  if (!SlowableClock::getInstance()->isPaused()) {
+  if (!world->isPaused()) {
+    GLUTFileOutputter::getInstance()->newFrame();
     ErrorLog::printWarning("Updating game frame...\n");
     nextMatrixFrame();
     world->updateVMs();
@@ -107,7 +109,7 @@ void updateSoundListener() {
   SoundInterface* sound = SoundInterface::getInstance();
   WorldSoundFunctor objectPositions;
   sound->setPositionFunctor(objectPositions);
-  sound->updateListener(*World::getInstance()->getCamera());
+  sound->updateListener(World::getInstance()->getCamera());
 }
 
 bool ConsoleOpenCountdown::tick() {

@@ -31,6 +31,8 @@ public:
   }
   virtual int getPointLimit() { return 0; }
   virtual int getWeightLimit() { return 0; }
+  // Whether the game shows the model viewer instead of a scenario.
+  virtual bool isViewerMode() { return false; }
 
   // The installed host (not owned), or null.
   static WorldHost* installed();
