@@ -80,6 +80,8 @@ const std::string kEnableCull = glCall("glEnable", GL_CULL_FACE);
 const std::string kEnableDepth = glCall("glEnable", GL_DEPTH_TEST);
 const std::string kDisableDepth = glCall("glDisable", GL_DEPTH_TEST);
 const std::string kDisableBlend = glCall("glDisable", GL_BLEND);
+const std::string kDepthWrites = glCall("glDepthMask", GL_TRUE);
+const std::string kNoDepthWrites = glCall("glDepthMask", GL_FALSE);
 const std::string kClearAll = glCall("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 const std::string kClearDepth = glCall("glClear", GL_DEPTH_BUFFER_BIT);
 const std::string kProjection = glCall("glMatrixMode", GL_PROJECTION);
@@ -91,7 +93,6 @@ const std::string kPerspective = "glMultMatrixf(ptr)";
 }  // namespace
 
 TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
-  const long drawn = World::getInstance()->getDrawnFrames();
   const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
   SDLMouse::getInstance()->clearRelativeMode();
   const DebugDrawingCounts debugBefore = debugDrawingCounts();
@@ -106,11 +107,12 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   // Blending is off in a new context already; the depth test is not cached.
   EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kProjection, kIdentity,
                                                       kModelview, kIdentity, kProjection, kPerspective, kModelview,
+                                                      kDepthWrites, kNoDepthWrites, kDepthWrites,  // the world
                                                       kEnableDepth}));
   ASSERT_EQ(gl.matrices().size(), 1u);
   EXPECT_FLOAT_EQ(gl.matrices()[0].m[11], -1.0f) << "the world camera's perspective";
-  EXPECT_EQ(gl.count("glGetError"), 9);
-  EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
+  EXPECT_EQ(gl.count("glGetError"), 12);
+  EXPECT_EQ(gl.count("glDepthMask"), 3) << "the world's opaque and alpha passes";
   EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
   EXPECT_TRUE(SDLMouse::getInstance()->isRelativeMode()) << "the GUI was drawn: with no active root it leaves the mouse to the camera";
   math::Point eye(5, 6, 7);
@@ -156,6 +158,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
               (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity,
                                         kModelview, kIdentity, kProjection, kPerspective, kModelview,
                                         kDisableDepth, kEnableDepth,  // sky box
+                                        kDepthWrites, kNoDepthWrites, kDepthWrites,  // the world
                                         kDisableDepth, kIdentity,     // bounding boxes
                                         kDisableBlend,                // the box's lines
                                         kEnableDepth}));
@@ -213,13 +216,12 @@ TEST_F(FrameDrawers, TheViewerSpinsItsModelInPlaceAndDrawsBoxesWithTheDepthTestO
   EXPECT_NEAR(placed.x, 1.5f * std::cos(math::degToRad(angle)), 1e-4);
   EXPECT_NEAR(placed.y, 1.5f * std::sin(math::degToRad(angle)), 1e-4);
   EXPECT_EQ(gl.count("glDisable(" + std::to_string(GL_DEPTH_TEST) + ")"), 0);
-  EXPECT_EQ(gl.count("glGetError"), 0);
+  EXPECT_EQ(gl.count("glDepthMask"), 6) << "the world's two passes in each frame";
 }
 
 TEST_F(FrameDrawers, AViewerModelThatIsGoneIsReportedEveryFrameAndTheWorldStillDraws) {
   GameState::setViewerMode(true);
   GameState::setViewerObjectID(77);
-  const long drawn = World::getInstance()->getDrawnFrames();
   qvtest::LogCapture log("e");
   GameState::getFrameDrawer()->draw();
   GameState::getFrameDrawer()->draw();
@@ -228,5 +230,6 @@ TEST_F(FrameDrawers, AViewerModelThatIsGoneIsReportedEveryFrameAndTheWorldStillD
   int reported = 0;
   for (const std::string& line : log.lines()) reported += line == message;
   EXPECT_EQ(reported, 2);
-  EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 2);
+  EXPECT_EQ(gl.count("glDepthMask"), 6) << "the world's two passes in each frame";
+  EXPECT_FALSE(log.contains("failed to get an arena")) << "the viewer has no arena and no visibility pass";
 }
