@@ -231,7 +231,12 @@ ObjectID RegisterVisible(AbstractWorldObject* object) {
   return id;
 }
 
-ObjectID RegisterMoving(AbstractWorldObject* object) { return ObjectPool::Register(ObjectPool::movings(), object); }
+ObjectID RegisterMoving(AbstractWorldObject* object) {
+  const ObjectID id = ObjectPool::Register(ObjectPool::movings(), object);
+  // A mover is a visible too and answers to its ID in collisions.
+  if (Visible* visible = dynamic_cast<Visible*>(object); visible != nullptr && id != 0) visible->setID(id);
+  return id;
+}
 ObjectID RegisterThinking(AbstractWorldObject* object) {
   return ObjectPool::Register(ObjectPool::thinkings(), object);
 }

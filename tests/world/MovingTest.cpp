@@ -12,7 +12,6 @@
 
 namespace {
 
-using worldtest::ArenaTest;
 using worldtest::WorldTest;
 
 class MovingTest : public WorldTest {};
@@ -139,18 +138,7 @@ TEST_F(MovingTest, TwoMoversGetTheImpulseOfRestitutionOnePointEight) {
   EXPECT_EQ(a.getContactCounter(), 0) << "movers leave the contact counters alone";
 }
 
-class MovingArenaTest : public ArenaTest {
-protected:
-  void SetUp() override {
-    ArenaTest::SetUp();
-    Parser::addTestModel(worldtest::roomFile("AA"), worldtest::roomModel("AA", 0, 0, 100, 100));
-    Parser::addTestModel(worldtest::roomFile("BR"), worldtest::roomModel("BR", 100, 0, 200, 100));
-  }
-  void TearDown() override {
-    World::Free();
-    ArenaTest::TearDown();
-  }
-};
+using MovingArenaTest = worldtest::WorldArenaTest;
 
 TEST_F(MovingArenaTest, AMoverOutsideEveryRoomGoesBackToItsLastGoodPosition) {
   ASSERT_NE(World::getInstance()->loadArena(kFullScenario), 0);
