@@ -19,7 +19,7 @@ void ConsoleFrameDrawer::draw() {
   qvgl::glLoadIdentity();
   qvgl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   printGLErrors(glCheckPoint(kModule, 32));
-  World::getInstance()->getCamera()->apply();
+  World::getInstance()->getCamera().apply();
   printGLErrors(glCheckPoint(kModule, 34));
   setMatrixMode(GL_MODELVIEW);
   Console::getInstance()->draw();

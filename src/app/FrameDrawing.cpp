@@ -64,5 +64,5 @@ void Reshape(int width, int height) {
   }
   qvgl::glViewport(0, 0, width, height);
   // A window folded to no height has no aspect ratio; the camera keeps its own.
-  if (height > 0) World::getInstance()->getCamera()->setAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+  if (height > 0) World::getInstance()->getCamera().setAspectRatio(static_cast<float>(width) / static_cast<float>(height));
 }

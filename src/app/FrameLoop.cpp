@@ -19,6 +19,7 @@
 #include "sound/SoundInterface.h"
 #include "sound/WorldSoundFunctor.h"
 #include "util/ErrorLog.h"
+#include "util/GLUTFileOutputter.h"
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
 #include "util/Profiler.h"
@@ -43,25 +44,6 @@ const uint32_t kPumpedEvents = SDL_ALLEVENTS & ~(SDL_EVENTMASK(SDL_KEYDOWN) | SD
 
 void postDeferredConsoleOpen() {
   if (sConsoleOpen.tick()) ShellEvents::post(ShellEvents::kOpenConsole);
-}
-
-void updateGameFrame() {
-  World* world = World::getInstance();
-  if (!SlowableClock::getInstance()->isPaused()) {
-    ErrorLog::printWarning("Updating game frame...\n");
-    nextMatrixFrame();
-    world->updateVMs();
-    world->projectMotion();
-    world->genVisibleMatrices();
-    if (!GameState::isViewerMode()) world->genVisibleBoxes();
-    world->collideObjects();
-    world->deleteDeadObjects();
-    world->finalizeKinematics();
-    world->outputVisibles();
-    world->physicsTick();
-    world->checkScenarioTimeout();
-  }
-  updateSoundListener();
 }
 
 void updateConsoleFrame() {
@@ -103,11 +85,31 @@ void endOverdrawMeasure() {
 
 }  // namespace
 
+void updateGameFrame() {
+  World* world = World::getInstance();
+  if (!world->isPaused()) {
+    GLUTFileOutputter::getInstance()->newFrame();
+    ErrorLog::printWarning("Updating game frame...\n");
+    nextMatrixFrame();
+    world->updateVMs();
+    world->projectMotion();
+    world->genVisibleMatrices();
+    if (!GameState::isViewerMode()) world->genVisibleBoxes();
+    world->collideObjects();
+    world->deleteDeadObjects();
+    world->finalizeKinematics();
+    world->outputVisibles();
+    world->physicsTick();
+    world->checkScenarioTimeout();
+  }
+  updateSoundListener();
+}
+
 void updateSoundListener() {
   SoundInterface* sound = SoundInterface::getInstance();
   WorldSoundFunctor objectPositions;
   sound->setPositionFunctor(objectPositions);
-  sound->updateListener(*World::getInstance()->getCamera());
+  sound->updateListener(World::getInstance()->getCamera());
 }
 
 bool ConsoleOpenCountdown::tick() {

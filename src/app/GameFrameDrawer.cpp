@@ -26,7 +26,7 @@ void drawSkybox() {
   disableGLCap(GL_DEPTH_TEST);
   const bool wasLit = LightManager::isVertexLightingEnabled();
   LightManager::disableVertexLighting();
-  const math::Position eye(World::getInstance()->getCamera()->point(), math::Vector::FORWARD,
+  const math::Position eye(World::getInstance()->getCamera().point(), math::Vector::FORWARD,
                            math::Vector::UP);
   graphics::Structure& skybox = GameState::getSkybox();
   skybox.placeAt(eye);
@@ -57,7 +57,7 @@ void GameFrameDrawer::draw() {
   printGLErrors(glCheckPoint(kModule, 55));
   CameraRailer::getInstance()->update();
   printGLErrors(glCheckPoint(kModule, 59));
-  world->getCamera()->apply();
+  world->getCamera().apply();
   printGLErrors(glCheckPoint(kModule, 62));
   setMatrixMode(GL_MODELVIEW);
   if (GameState::hasSkybox()) drawSkybox();

@@ -22,3 +22,5 @@ void GameWorldHost::installForGame() {
   static GameWorldHost host;
   WorldHost::install(&host);
 }
+
+bool GameWorldHost::isViewerMode() { return GameState::isViewerMode(); }

@@ -33,7 +33,7 @@ void applyMouseLook(const MouseSample& mouse, float frameTime) {
   const float dx = static_cast<float>(mouse.dx);
   float dy = static_cast<float>(mouse.dy);
   if (GameState::getNegateMouseY()) dy = -dy;
-  Camera* camera = World::getInstance()->getCamera();
+  Camera* camera = &World::getInstance()->getCamera();
   if (mouse.left && mouse.right) {
     camera->moveRight(sensitivity * dx);
     camera->moveUp(sensitivity * dy);

@@ -43,6 +43,7 @@
 #include "util/linux/vesk_paths.h"
 #include "vm/SystemClassRegistry.h"
 #include "vm/VirtualMachine.h"
+#include "world/ResponseCurve.h"
 #include "world/World.h"
 
 #include <SDL/SDL.h>
@@ -212,6 +213,7 @@ bool initGame() {
   TextureManager::init();
   buildWorldCamera();
   World::setScenarioEndHook(&returnToConsole);
+  programStartHook();
   namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));
   namedFlags().set("useGLScissor", flagSetting(kUseGLScissorKey, true));
   if (!GameState::isViewerMode()) loadEventMap();

@@ -28,7 +28,7 @@ void ViewerFrameDrawer::draw() {
   qvgl::glLoadIdentity();
   setMatrixMode(GL_MODELVIEW);
   qvgl::glLoadIdentity();
-  world->getCamera()->apply();
+  world->getCamera().apply();
   setMatrixMode(GL_MODELVIEW);
   sAngle += GameState::getViewerSpin();
   if (GameState::hasSkybox()) drawSkybox();

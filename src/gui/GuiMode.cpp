@@ -69,7 +69,7 @@ void leaveGuiMode() {
   graphics::GLCalls& gl = graphics::glCalls();
   setMatrixMode(GL_PROJECTION);
   gl.glLoadIdentity();
-  World::getInstance()->getCamera()->apply();
+  World::getInstance()->getCamera().apply();
   disableGLCap(GL_BLEND);
   drawAlphaImmediately = false;
   enableGLCap(GL_DEPTH_TEST);

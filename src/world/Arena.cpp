@@ -373,7 +373,7 @@ void Arena::doVisibility() {
   int room = lastCameraRoom;
   const bool* freeze = namedFlags().find("freezeCam");
   if (freeze == nullptr || !*freeze) {
-    camera = *World::getInstance()->getCamera();
+    camera = World::getInstance()->getCamera();
     room = roomContaining(camera.point());
     if (room == -1 && lastCameraRoom != -1) room = lastCameraRoom;
   }

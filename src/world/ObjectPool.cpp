@@ -6,6 +6,7 @@
 #include "world/Thinking.h"
 #include "world/Visible.h"
 
+#include <algorithm>
 #include <sstream>
 #include <typeinfo>
 
@@ -16,6 +17,7 @@ ObjectPool::ObjectList ObjectPool::sThinkings("Thinking");
 std::unordered_map<const AbstractWorldObject*, ObjectID> ObjectPool::sIDsByObject;
 std::deque<std::vector<ObjectID>> ObjectPool::sSnapshots;
 size_t ObjectPool::sDepth = 0;
+std::vector<ObjectPool::DeletionHook> ObjectPool::sDeletionHooks;
 
 namespace {
 
@@ -79,6 +81,16 @@ bool ObjectPool::Register(ObjectList& list, ObjectID id) {
   return true;
 }
 
+void ObjectPool::addDeletionHook(DeletionHook hook) {
+  if (std::find(sDeletionHooks.begin(), sDeletionHooks.end(), hook) == sDeletionHooks.end()) {
+    sDeletionHooks.push_back(hook);
+  }
+}
+
+void ObjectPool::removeDeletionHook(DeletionHook hook) {
+  sDeletionHooks.erase(std::remove(sDeletionHooks.begin(), sDeletionHooks.end(), hook), sDeletionHooks.end());
+}
+
 bool ObjectPool::removeObject(ObjectID id, bool deleteObject) {
   bool found = sVisibles.ids.erase(id) > 0;
   found = sMovings.ids.erase(id) > 0 || found;
@@ -90,6 +102,9 @@ bool ObjectPool::removeObject(ObjectID id, bool deleteObject) {
       sIDsByObject.erase(object);
       if (deleteObject) delete object;
       sMaster.release(id);
+      if (deleteObject) {
+        for (size_t i = 0; i < sDeletionHooks.size(); ++i) sDeletionHooks[i](id);
+      }
     }
   }
   if (ErrorLog::isEnabled('o')) logPoolSizes("ObjectPool::removeObject");
@@ -216,7 +231,12 @@ ObjectID RegisterVisible(AbstractWorldObject* object) {
   return id;
 }
 
-ObjectID RegisterMoving(AbstractWorldObject* object) { return ObjectPool::Register(ObjectPool::movings(), object); }
+ObjectID RegisterMoving(AbstractWorldObject* object) {
+  const ObjectID id = ObjectPool::Register(ObjectPool::movings(), object);
+  // A mover is a visible too and answers to its ID in collisions.
+  if (Visible* visible = dynamic_cast<Visible*>(object); visible != nullptr && id != 0) visible->setID(id);
+  return id;
+}
 ObjectID RegisterThinking(AbstractWorldObject* object) {
   return ObjectPool::Register(ObjectPool::thinkings(), object);
 }

@@ -62,6 +62,11 @@ public:
   // Deletes every object, newest first, and empties every list; the next
   // ID handed out is 1 again.
   static void cleanup();
+  // Called with the ID of every object the pool deletes, after it is gone,
+  // so that tables keyed by the ID can forget it.
+  using DeletionHook = void (*)(ObjectID id);
+  static void addDeletionHook(DeletionHook hook);
+  static void removeDeletionHook(DeletionHook hook);
 
   // Dumps under 'e'.
   static void printMasterList();
@@ -113,6 +118,7 @@ private:
   static std::unordered_map<const AbstractWorldObject*, ObjectID> sIDsByObject;
   static std::deque<std::vector<ObjectID>> sSnapshots;
   static size_t sDepth;
+  static std::vector<DeletionHook> sDeletionHooks;
 };
 
 // Registration by pointer allocates the ID (RegisterVisible also stores it

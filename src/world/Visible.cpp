@@ -9,8 +9,16 @@
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
 #include "util/Color.h"
+#include "graphics/EngineClock.h"
+#include "graphics/Room.h"
+#include "util/Assert.h"
+#include "util/ErrorLog.h"
 #include "util/SlowableClock.h"
+#include "world/Arena.h"
+#include "world/Moving.h"
 #include "util/Vector.h"
+
+#include <sstream>
 #include "world/CollisionBox2D.h"
 #include "world/CollisionData.h"
 #include "world/CollisionLine2D.h"
@@ -21,10 +29,9 @@ namespace {
 const int kPrimitiveBoxColour = 8;
 // How far towards the hit point a damage effect appears.
 const float kDamageEffectReach = 0.7f;
-
-// The box a model spans in its own frame.
-math::Box modelBox(const graphics::Structure& structure) { return structure.getLocalBox(); }
 }  // namespace
+
+math::Box Visible::modelBox(const graphics::Structure& structure) { return structure.getLocalBox(); }
 
 Visible::Visible(const Visible& other)
     : AbstractWorldObject(),
@@ -84,7 +91,30 @@ bool Visible::collideWithVisible(Visible& other, CollisionData& data) {
   const math::Box box = mCollisionArea.getBoundingBox();
   const bool hit = other.getCollisionArea().collideWithBox(box, &data);
   if (hit) {
-    data.setTime(SlowableClock::getInstance()->getPhysicsTime());
+    data.setTime(graphics::engineClock().getPhysicsTime());
+    data.setTimeOffset(0.0);
+  }
+  return hit;
+}
+
+bool Visible::CollideWithArena(Arena* arena, CollisionData& data) {
+  QV_ASSERT(arena);
+  if (arena == nullptr) return false;
+  if (mRoom == kRoomUnknown) return false;
+  Room* room = arena->getRoom(mRoom);
+  if (room == nullptr) {
+    if (dynamic_cast<Moving*>(this) != nullptr && ErrorLog::isEnabled('p')) {
+      const math::Position& at = getPositionRef();
+      std::ostringstream line;
+      line << "Visible::CollideWithArena(): Failed to get our containing room. Visible " << mID << " @ ("
+           << at.point().x << "," << at.point().y << ")";
+      ErrorLog::printString(line.str());
+    }
+    return false;
+  }
+  const bool hit = mCollisionArea.collideWithStructure(room->getBoundary(), &data);
+  if (hit) {
+    data.setTime(graphics::engineClock().getPhysicsTime());
     data.setTimeOffset(0.0);
   }
   return hit;
@@ -126,7 +156,10 @@ int Visible::addLine(const math::Line2D& line, const math::Position* localPos) {
 int Visible::addVisModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
                          graphics::Structure* loaded) {
   ModelPrimitive primitive(modelFile, physics, localPos, loaded);
-  // Until the model reader fills the record, the bank's copy stands for it.
+  return storeModel(primitive, modelFile, physics);
+}
+
+int Visible::storeModel(ModelPrimitive& primitive, const std::string& modelFile, PhysicsData* physics) {
   if (physics != nullptr) {
     if (const PhysicsData* known = StructureBank::getInstance()->getPhysicsData(modelFile)) *physics = *known;
   }

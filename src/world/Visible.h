@@ -15,6 +15,7 @@
 #include <string>
 
 class Arena;
+class ModelPrimitive;
 class CollisionData;
 class PhysicsData;
 
@@ -50,6 +51,9 @@ public:
   virtual bool collideWithVisible(Visible& other, CollisionData& data);
   virtual bool respondToArena(Arena* arena, CollisionData& data);
   virtual bool respondToVisible(Visible& other, CollisionData& data);
+  // The collision area against the boundary of the room the object was
+  // last found in; no hit outside every room (logged for movers).
+  bool CollideWithArena(Arena* arena, CollisionData& data);
 
   // Every add answers the stored primitive's ID.
   virtual int addModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
@@ -124,6 +128,13 @@ public:
     return mPrimitives.setSubModelRotation(subModel, angle, axis);
   }
   bool clearSubModelRotation(const std::string& subModel) { return mPrimitives.clearSubModelRotation(subModel); }
+
+protected:
+  // A loaded model into the primitive list; until the model reader fills
+  // the physics record, the bank's copy stands for it.
+  int storeModel(ModelPrimitive& primitive, const std::string& modelFile, PhysicsData* physics);
+  // The box a model's bounding-box record spans in the model's own frame.
+  static math::Box modelBox(const graphics::Structure& structure);
 
 private:
   // Stores a primitive built on the stack, at the local position if any.

@@ -32,6 +32,8 @@ public:
   }
   virtual int getPointLimit() { return 0; }
   virtual int getWeightLimit() { return 0; }
+  // Whether the game shows the model viewer instead of a scenario.
+  virtual bool isViewerMode() { return false; }
 
   // Pushes the position as a new ICE Position object for a call into a
   // machine; false when nothing was pushed (this base pushes nothing, since

@@ -81,7 +81,12 @@ struct FrameDrawers : DrawingTest {
 const std::string kEnableCull = glCall("glEnable", GL_CULL_FACE);
 const std::string kEnableDepth = glCall("glEnable", GL_DEPTH_TEST);
 const std::string kDisableDepth = glCall("glDisable", GL_DEPTH_TEST);
+const std::string kDepthWrites = glCall("glDepthMask", GL_TRUE);
+const std::string kNoDepthWrites = glCall("glDepthMask", GL_FALSE);
 const std::string kEnableTexture = glCall("glEnable", GL_TEXTURE_2D);
+const std::string kEnableBlend = glCall("glEnable", GL_BLEND);
+const std::string kDisableBlend = glCall("glDisable", GL_BLEND);
+const std::string kBlendFunc = "glBlendFunc(" + std::to_string(GL_SRC_ALPHA) + "," + std::to_string(GL_ONE_MINUS_SRC_ALPHA) + ")";
 const std::string kClearAll = glCall("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 const std::string kClearDepth = glCall("glClear", GL_DEPTH_BUFFER_BIT);
 const std::string kProjection = glCall("glMatrixMode", GL_PROJECTION);
@@ -93,7 +98,6 @@ const std::string kPerspective = "glMultMatrixf(ptr)";
 }  // namespace
 
 TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
-  const long drawn = World::getInstance()->getDrawnFrames();
   const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
   SDLMouse::getInstance()->clearRelativeMode();
   // With the switch off a queued arrow is not drawn but expires all the same.
@@ -114,11 +118,14 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   // Blending is off in a new context already; the depth test is not cached.
   EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kProjection, kIdentity,
                                                       kModelview, kIdentity, kProjection, kPerspective, kModelview,
-                                                      kEnableDepth}));
-  ASSERT_EQ(gl.matrices().size(), 1u);
+                                                      kDepthWrites, kNoDepthWrites,  // the world's passes
+                                                      "glPushMatrix()", kBlendFunc, kEnableBlend, "glLoadMatrixf(ptr)",
+                                                      "glPopMatrix()", kDisableBlend,  // its deferred alpha geometry
+                                                      kDepthWrites, kEnableDepth}));
+  ASSERT_EQ(gl.matrices().size(), 2u) << "the perspective and the deferred model's place";
   EXPECT_FLOAT_EQ(gl.matrices()[0].m[11], -1.0f) << "the world camera's perspective";
-  EXPECT_EQ(gl.count("glGetError"), 9);
-  EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 1);
+  EXPECT_EQ(gl.count("glGetError"), 12);
+  EXPECT_EQ(gl.count("glDepthMask"), 3) << "the world's opaque and alpha passes";
   EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
   EXPECT_TRUE(SDLMouse::getInstance()->isRelativeMode()) << "the GUI was drawn: with no active root it leaves the mouse to the camera";
   math::Point eye(5, 6, 7);
@@ -164,6 +171,8 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
                                         kModelview, kIdentity, kProjection, kPerspective, kModelview,
                                         kDisableDepth, "glPushMatrix()", "glLoadMatrixf(ptr)", "glMultMatrixf(ptr)",
                                         "glMultMatrixf(ptr)", "glPopMatrix()", kEnableDepth,  // sky box at the eye
+                                        kDepthWrites, kNoDepthWrites, "glPushMatrix()", kBlendFunc, "glPopMatrix()",
+                                        kDepthWrites,  // the world, with its (empty) deferred alpha pass
                                         kDisableDepth, kIdentity,  // bounding boxes
                                         kDisableDepth, "glColor3ub(255,255,255)", "glPushMatrix()", "glLoadMatrixf(ptr)",
                                         "glMultMatrixf(ptr)", "glLineWidth(1)", "glPopMatrix()", kEnableTexture,  // the box
@@ -225,13 +234,12 @@ TEST_F(FrameDrawers, TheViewerSpinsItsModelInPlaceAndDrawsBoxesWithTheDepthTestO
   EXPECT_NEAR(placed.x, 1.5f * std::cos(math::degToRad(angle)), 1e-4);
   EXPECT_NEAR(placed.y, 1.5f * std::sin(math::degToRad(angle)), 1e-4);
   EXPECT_EQ(gl.count("glDisable(" + std::to_string(GL_DEPTH_TEST) + ")"), 0);
-  EXPECT_EQ(gl.count("glGetError"), 0);
+  EXPECT_EQ(gl.count("glDepthMask"), 6) << "the world's two passes in each frame";
 }
 
 TEST_F(FrameDrawers, AViewerModelThatIsGoneIsReportedEveryFrameAndTheWorldStillDraws) {
   GameState::setViewerMode(true);
   GameState::setViewerObjectID(77);
-  const long drawn = World::getInstance()->getDrawnFrames();
   qvtest::LogCapture log("e");
   GameState::getFrameDrawer()->draw();
   GameState::getFrameDrawer()->draw();
@@ -240,5 +248,6 @@ TEST_F(FrameDrawers, AViewerModelThatIsGoneIsReportedEveryFrameAndTheWorldStillD
   int reported = 0;
   for (const std::string& line : log.lines()) reported += line == message;
   EXPECT_EQ(reported, 2);
-  EXPECT_EQ(World::getInstance()->getDrawnFrames(), drawn + 2);
+  EXPECT_EQ(gl.count("glDepthMask"), 6) << "the world's two passes in each frame";
+  EXPECT_FALSE(log.contains("failed to get an arena")) << "the viewer has no arena and no visibility pass";
 }

@@ -119,13 +119,13 @@ TEST_F(FrameDrawing, ReshapeReportsAnotherSizeAndSetsViewportAndAspect) {
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"Reshape: Windows reports resolution = (1024,512); doesn't "
                                                     "match requested resolution = (800,600)"}));
   EXPECT_EQ(gl.calls(), (std::vector<std::string>{glCall("glViewport", 0, 0, 1024, 512)}));
-  EXPECT_FLOAT_EQ(World::getInstance()->getCamera()->getAspectRatio(), 2.0f);
+  EXPECT_FLOAT_EQ(World::getInstance()->getCamera().getAspectRatio(), 2.0f);
   log.clear();
   Reshape(800, 600);
   EXPECT_EQ(log.text(), "");
   // A window folded to no height leaves the aspect ratio as it was.
   Reshape(800, 0);
-  EXPECT_FLOAT_EQ(World::getInstance()->getCamera()->getAspectRatio(), 800.0f / 600.0f);
+  EXPECT_FLOAT_EQ(World::getInstance()->getCamera().getAspectRatio(), 800.0f / 600.0f);
 }
 
 TEST_F(FrameDrawing, SetGammaTakesValuesUpToTwoAndStepsWithPlusAndMinus) {

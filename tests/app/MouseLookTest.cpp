@@ -23,7 +23,7 @@ struct MouseLook : testing::Test {
     World::getInstance()->setCamera(Camera());
     GameState::reset();
   }
-  static const math::Position& camera() { return *World::getInstance()->getCamera(); }
+  static const math::Position& camera() { return World::getInstance()->getCamera(); }
   static MouseSample sample(int dx, int dy, bool left = false, bool right = false, bool relative = true) {
     MouseSample mouse;
     mouse.dx = dx;

@@ -47,7 +47,7 @@ TEST(SoundSteps, EachFrameMovesObjectSoundsAndTheListenerToTheCamera) {
   object->setPosition(math::Position(math::Point(1, 2, 3), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
   const int objectID = RegisterVisible(object);
   ASSERT_TRUE(sound.attachSoundToObject(id, objectID));
-  Camera* camera = World::getInstance()->getCamera();
+  Camera* camera = &World::getInstance()->getCamera();
   const math::Position savedCamera = *camera;
   camera->setPosition(math::Position(math::Point(5, 6, 7), math::Vector(0, 1, 0), math::Vector(0, 0, 1)));
 

@@ -145,7 +145,7 @@ TEST_F(StartupFixture, TheWorldCameraStartsAtTheOriginWithTheViewAngleSetting) {
       qvtest::LogCapture quiet("");
       ASSERT_TRUE(initGame());
     }
-    const Camera& camera = *World::getInstance()->getCamera();
+    const Camera& camera = World::getInstance()->getCamera();
     EXPECT_EQ(camera.getFovY(), c.fovY) << c.viewAngle;
     EXPECT_EQ(camera.getAspectRatio(), 1.33f);
     EXPECT_EQ(camera.getNearClip(), 0.1f);

@@ -13,6 +13,7 @@
 #include "world/Arena.h"
 #include "world/MachineOwner.h"
 #include "world/ObjectPool.h"
+#include "world/World.h"
 #include "world/WorldHost.h"
 
 #include <functional>
@@ -129,6 +130,21 @@ protected:
 
   ArenaHost host;
   WorldSystemRegistry registry;
+};
+
+// The world with a loaded arena of two rooms, AA over (0,0)-(100,100) and
+// BR over (100,0)-(200,100); the world is freed after the test.
+class WorldArenaTest : public ArenaTest {
+protected:
+  void SetUp() override {
+    ArenaTest::SetUp();
+    Parser::addTestModel(roomFile("AA"), roomModel("AA", 0, 0, 100, 100));
+    Parser::addTestModel(roomFile("BR"), roomModel("BR", 100, 0, 200, 100));
+  }
+  void TearDown() override {
+    World::Free();
+    ArenaTest::TearDown();
+  }
 };
 
 }  // namespace worldtest

@@ -1,0 +1,12 @@
+#include "world/MoverAndVisiblesCollider.h"
+
+#include "world/Moving.h"
+#include "world/MoverVisibleCollision.h"
+
+void MoverAndVisiblesCollider::operator()(ObjectID, Visible* visible) {
+  bool again = false;
+  if (!collideMoverWithVisible(mMover, visible, again) || mHit) return;
+  mHit = true;
+  mNeedsAnotherPass = again;
+  mMover->getKinematics().incrementCollisionCount();
+}

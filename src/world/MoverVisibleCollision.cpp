@@ -1,0 +1,21 @@
+#include "world/MoverVisibleCollision.h"
+
+#include "world/CollisionData.h"
+#include "world/CollisionManager.h"
+#include "world/Moving.h"
+
+bool testMoverAgainstVisible(Moving* mover, Visible* visible, CollisionData& data) {
+  if (!visible->isCollidable() || !mover->isCollidable()) return false;
+  if (visible->getTopNode() == mover->getTopNode()) return false;
+  return mover->collideWithVisible(*visible, data);
+}
+
+bool collideMoverWithVisible(Moving* mover, Visible* visible, bool& needsAnotherPass) {
+  needsAnotherPass = false;
+  CollisionData data;
+  if (!testMoverAgainstVisible(mover, visible, data)) return false;
+  needsAnotherPass = mover->respondToVisible(*visible, data);
+  data.setObjects(mover->getID(), visible->getID());
+  CollisionManager::getInstance()->addCollision(data);
+  return true;
+}

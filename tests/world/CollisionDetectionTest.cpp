@@ -1,0 +1,173 @@
+#include "ArenaTest.h"
+#include "graphics/TestClock.h"
+#include "support/LogCapture.h"
+#include "world/CollisionData.h"
+#include "world/CollisionManager.h"
+#include "world/Moving.h"
+#include "world/MoverAndVisiblesCollisionTester.h"
+#include "world/MovingVisibleCollider.h"
+#include "world/ParentedVisible.h"
+#include "world/VisibleArenaCollider.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CollisionDetection = worldtest::WorldArenaTest;
+
+// A mover that counts the visibles it was tested against.
+class CountingMover : public Moving {
+public:
+  bool collideWithVisible(Visible& other, CollisionData& data) override {
+    ++tests;
+    return Moving::collideWithVisible(other, data);
+  }
+  int tests = 0;
+};
+
+math::Box box(float cx, float cy, float half) {
+  math::Box b;
+  b.center = math::Point(cx, cy, 0);
+  b.halfExtent[0] = half;
+  b.halfExtent[1] = half;
+  b.halfExtent[2] = half;
+  b.radius = b.computeRadius();
+  return b;
+}
+
+// Registers the object with a collision box of its own at the point.
+template <class T>
+T& place(T* object, float x, float y, float half = 1.0f) {
+  object->addColBox(box(0, 0, half), nullptr);
+  object->setPosition(math::Position(math::Point(x, y, 0), math::Vector::FORWARD, math::Vector::UP));
+  if (dynamic_cast<Moving*>(object) != nullptr) {
+    EXPECT_NE(RegisterMoving(object), 0);
+    RegisterVisible(object->getID());
+  } else {
+    EXPECT_NE(RegisterVisible(object), 0);
+  }
+  object->updateCollisionArea();
+  return *object;
+}
+
+void collideArena() {
+  VisibleArenaCollider arena(World::getInstance()->getArenaID());
+  ObjectPool::forEachVisible(arena);
+}
+
+void collideMovers() {
+  MovingVisibleCollider movers;
+  ObjectPool::forEachMoving(movers);
+}
+
+}  // namespace
+
+TEST_F(CollisionDetection, ArenaHitsNeedAKnownRoomAndCarryThePhysicsTime) {
+  TestClock clock;
+  clock.step(3);
+  ASSERT_NE(World::getInstance()->loadArena(kFullScenario), 0);
+  Arena* loaded = World::getInstance()->getArena();
+  Moving& edge = place(new Moving, 100.0f, 50.0f);
+  CollisionData data;
+  edge.setRoom(Visible::kRoomUnknown);
+  qvtest::LogCapture log("p");
+  EXPECT_FALSE(edge.CollideWithArena(loaded, data));
+  EXPECT_TRUE(log.lines().empty());
+  edge.setRoom(7);
+  EXPECT_FALSE(edge.CollideWithArena(loaded, data));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Visible::CollideWithArena(): Failed to get our containing room. "
+                                                   "Visible " + std::to_string(edge.getID()) + " @ (100,50)"}));
+  edge.setRoom(0);
+  ASSERT_TRUE(edge.CollideWithArena(loaded, data));
+  EXPECT_FLOAT_EQ(static_cast<float>(data.getTime()), 3.0f / 32);
+  EXPECT_EQ(data.getTimeOffset(), 0.0);
+}
+
+TEST_F(CollisionDetection, TheArenaColliderRecordsEachHitAgainstTheArena) {
+  ASSERT_NE(World::getInstance()->loadArena(kFullScenario), 0);
+  Moving& edge = place(new Moving, 100.0f, 50.0f);
+  edge.setRoom(0);
+  CollisionManager* manager = CollisionManager::getInstance();
+  collideArena();
+  ASSERT_EQ(manager->getStoredCount(), 1u);
+  manager->dispatchCollisions();
+  EXPECT_EQ(manager->getCollisionData().getObjectA(), edge.getID());
+  EXPECT_EQ(manager->getCollisionData().getObjectB(), World::getInstance()->getArenaID());
+  EXPECT_EQ(edge.getContactCounter(), 2) << "the mover answered the wall";
+  edge.setNonCollidable(true);
+  collideArena();
+  EXPECT_EQ(manager->getStoredCount(), 0u) << "a non-collidable object is not tested against the arena";
+}
+
+TEST_F(CollisionDetection, WithoutAnArenaNothingIsTestedAndABadIDIsReported) {
+  Moving& edge = place(new Moving, 100.0f, 50.0f);
+  edge.setRoom(0);
+  EXPECT_EQ(VisibleArenaCollider(0).getArena(), nullptr);
+  qvtest::LogCapture log("e");
+  VisibleArenaCollider notAnArena(edge.getID());
+  VisibleArenaCollider nothing(999);
+  EXPECT_EQ(notAnArena.getArena(), nullptr);
+  ObjectPool::forEachVisible(notAnArena);
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that didn't exist!",
+                "VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that wasn't even a "
+                "Visible object!"}));
+  ASSERT_NE(edge.getID(), 0);
+  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 0u);
+}
+
+TEST_F(CollisionDetection, PassesOverTheVisibles) {
+  CountingMover& mover = place(new CountingMover, 10.0f, 10.0f);
+  for (float x : {30.0f, 40.0f, 50.0f}) place(new Visible, x, 10.0f);
+  collideMovers();
+  EXPECT_EQ(mover.tests, 3) << "one pass over the other visibles";
+  EXPECT_EQ(mover.getKinematics().getCollisionCount(), 0);
+  Visible& ghost = place(new Visible, 10.5f, 10.0f);
+  ghost.setSolid(false);
+  mover.tests = 0;
+  collideMovers();
+  EXPECT_EQ(mover.tests, 8) << "a non-solid hit takes one more pass";
+  EXPECT_EQ(mover.getKinematics().getCollisionCount(), 2);
+  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 1u);
+  CollisionManager::getInstance()->dispatchCollisions();
+  // Non-collidable: skipped as a mover and as a visible.
+  ghost.setNonCollidable(true);
+  mover.tests = 0;
+  collideMovers();
+  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 0u);
+  mover.setNonCollidable(true);
+  mover.tests = 0;
+  collideMovers();
+  EXPECT_EQ(mover.tests, 0);
+}
+
+TEST_F(CollisionDetection, PartsOfOneHierarchyNeverCollide) {
+  CountingMover& mover = place(new CountingMover, 10.0f, 10.0f);
+  place(new ParentedVisible(mover.getID(), math::Position()), 10.0f, 10.0f);
+  collideMovers();
+  EXPECT_EQ(mover.getKinematics().getCollisionCount(), 0);
+  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 0u);
+  MoverAndVisiblesCollisionTester tester(mover.getID(), &mover);
+  ObjectPool::forEachVisible(tester);
+  EXPECT_FALSE(tester.hasHit());
+  place(new Visible, 11.0f, 10.0f);
+  MoverAndVisiblesCollisionTester again(mover.getID(), &mover);
+  ObjectPool::forEachVisible(again);
+  EXPECT_TRUE(again.hasHit());
+  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 0u) << "the placement test records nothing";
+}
+
+TEST_F(CollisionDetection, AnInseparablePairGivesUpAfterFiftyOnePasses) {
+  CountingMover& mover = place(new CountingMover, 10.0f, 10.0f);
+  place(new Visible, 10.5f, 10.0f);
+  qvtest::LogCapture log("e");
+  collideMovers();
+  EXPECT_EQ(mover.tests, 51);
+  EXPECT_EQ(mover.getKinematics().getCollisionCount(), 51);
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"Too many collisions (50) of an object in a single frame, giving up."}));
+  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 1u) << "one record per pair";
+  CollisionManager::getInstance()->dispatchCollisions();
+}
