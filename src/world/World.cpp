@@ -4,13 +4,15 @@
 #include "graphics/WorldLink.h"
 #include "util/SlowableClock.h"
 #include "world/ObjectPool.h"
+#include "util/PlumtrexException.h"
+#include "world/Visible.h"
 
 namespace {
 World* sWorld = nullptr;
 World::ScenarioEndHook sScenarioEndHook = nullptr;
 
 // What the engine reaches of the world: its camera and its keyframe
-// helpers; no scenario and no arena are loaded in this world yet.
+// helpers, the frames of its visible objects; no scenario and no arena are loaded in this world yet.
 class EngineLink : public graphics::WorldLink {
 public:
   Camera& getCamera() override { return *World::getInstance()->getCamera(); }
@@ -21,6 +23,14 @@ public:
   bool hasArena() override { return false; }
   int getNumRooms() override { return 0; }
   int findRoomContaining(const math::Position&) override { return -1; }
+  bool getVisiblePosition(int objectID, math::Position& position) override {
+    try {
+      position = GetVisible(objectID)->getPosition();
+      return true;
+    } catch (const ObjectIDException&) {
+      return false;
+    }
+  }
 };
 
 EngineLink sEngineLink;
