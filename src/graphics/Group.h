@@ -17,6 +17,9 @@ public:
   explicit Group(const std::string& name) : mName(name) {}
 
   const std::string& getName() const { return mName; }
+  // What the last cull decided.
+  bool isVisible() const { return mVisible; }
+  void setVisible(bool visible) { mVisible = visible; }
   void setName(const std::string& name) { mName = name; }
   std::vector<Group>& getSubGroups() { return mSubGroups; }
   const std::vector<Group>& getSubGroups() const { return mSubGroups; }
@@ -48,6 +51,7 @@ public:
   int getNonFlatChecks() const { return mNonFlatChecks; }
 
 private:
+  bool mVisible = true;
   std::string mName;
   std::vector<Group> mSubGroups;
   std::vector<Model> mSubModels;
