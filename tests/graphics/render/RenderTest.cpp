@@ -13,13 +13,24 @@
 #include "graphics/Screenshot.h"
 #include "graphics/StaticTexture.h"
 #include "graphics/TextureManager.h"
+#include "support/TargaFiles.h"
 #include "support/TestHome.h"
+#include "TestClock.h"
+#include "TestWorld.h"
+#include "graphics/FloorKiller.h"
+#include "graphics/FountainGenerator.h"
+#include "graphics/GravityMover.h"
+#include "graphics/DefaultForger.h"
+#include "graphics/OpenGLDrawer.h"
+#include "graphics/ParticleSystem.h"
+#include "graphics/ParticleSystemManager.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -101,6 +112,20 @@ protected:
     gl.glReadBuffer(GL_BACK);
     gl.glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     return {rgb[0], rgb[1], rgb[2]};
+  }
+
+  // The frame as a binary PPM file, top row first, for looking at it.
+  static void writeFrame(const std::string& path) {
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    graphics::GLCalls& gl = graphics::glCalls();
+    gl.glFinish();
+    gl.glReadBuffer(GL_BACK);
+    gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+      std::fprintf(out, "P6 %d %d 255\n", kWidth, kHeight);
+      for (int y = kHeight - 1; y >= 0; --y) std::fwrite(&rgb[static_cast<size_t>(y) * kWidth * 3], 1, kWidth * 3, out);
+      std::fclose(out);
+    }
   }
 
   static void whiteSquareFacingX(float x, float y, float z) {
@@ -191,4 +216,57 @@ TEST_F(Render, TheDefaultCameraLooksAlongXWithYToTheLeft) {
   EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kWhite);
   EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2 + 10), kBlack) << "a square of one unit at 10";
   enableGLCap(GL_TEXTURE_2D);
+}
+
+TEST_F(Render, AnAdditiveFountainBrightensWhatLiesAboveItsSourceOnly) {
+  TestClock clock;
+  TestWorld world;
+  world.camera.setPosition(math::Position(math::Point(-10, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+  world.camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  world.camera.setNearClip(1);
+  qvtest::fileTargaOfColour("textures/render-spark.tga", 8, 8, {255, 255, 255});
+  std::srand(3);
+  ParticleSystemManager& registry = *ParticleSystemManager::getInstance();
+  registry.clear();
+  // Thrown up at 8 and pulled down at 20: they would fall below the floor
+  // after 0.8 s without the killer.
+  ParticleSystem* fountain = registry.create(
+      GravityMover(-20), FloorKiller(0), FountainGenerator(math::Position(), 0.2f, math::Vector(0, 0, 8), 200, 0.3f),
+      OpenGLDrawer("render-spark.tga", GL_SRC_ALPHA, GL_ONE), DefaultForger());
+  ASSERT_NE(fountain, nullptr);
+  graphics::GLCalls& gl = graphics::glCalls();
+  const float dark = 0.1f;
+  for (int frame = 0; frame < 48; ++frame) {
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    world.camera.apply();
+    gl.glLoadMatrixf(getViewMatrix().getData());
+    // The dark floor and wall behind the fountain.
+    disableGLCap(GL_TEXTURE_2D);
+    disableGLCap(GL_BLEND);
+    disableGLCap(GL_CULL_FACE);
+    gl.glColor3f(dark, dark, dark);
+    gl.glBegin(GL_QUADS);
+    gl.glVertex3f(5, -20, -20);
+    gl.glVertex3f(5, 20, -20);
+    gl.glVertex3f(5, 20, 20);
+    gl.glVertex3f(5, -20, 20);
+    gl.glEnd();
+    enableGLCap(GL_TEXTURE_2D);
+    clock.step();
+    registry.updateAll();
+  }
+  EXPECT_GT(fountain->getNumParticles(), 50);
+  for (int i = 0; i < fountain->getNumParticles(); ++i) EXPECT_GE(fountain->getParticles()[i].position.z, 0.0f);
+  // Centre row: height 0 at 10 ahead; a unit up is about 11 rows.
+  const Pixel above = drawnPixel(kWidth / 2, kHeight / 2 + 8);
+  const Pixel below = drawnPixel(kWidth / 2, kHeight / 2 - 12);
+  const Pixel aside = drawnPixel(kWidth / 2 + 40, kHeight / 2 + 8);
+  EXPECT_GT(above[0], 200) << "sparks add up over the dark wall";
+  EXPECT_NEAR(below[0], 25, 2) << "nothing below the floor";
+  EXPECT_NEAR(aside[0], 25, 2);
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(shot);
+  registry.clear();
+  disableGLCap(GL_BLEND);
 }
