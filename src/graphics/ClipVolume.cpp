@@ -9,6 +9,7 @@
 #include "util/Angles.h"
 #include "util/ErrorLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,14 +39,9 @@ std::vector<uint8_t>& codeBuffer() {
   return sCodes;
 }
 
-// What culling reads of a model: its vertex positions in world space and the
-// box about them.
-math::Box worldBoxOf(const graphics::Model& model) {
-  graphics::Group single;
-  single.getSubModels().push_back(model);
+// The box spanned by two corners.
+math::Box boxBetween(const math::Point& min, const math::Point& max) {
   math::Box box;
-  math::Point min, max;
-  if (!single.computeBounds(min, max)) return box;
   box.center = math::Point((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
   box.halfExtent[0] = (max.x - min.x) * 0.5f;
   box.halfExtent[1] = (max.y - min.y) * 0.5f;
@@ -53,15 +49,25 @@ math::Box worldBoxOf(const graphics::Model& model) {
   return box;
 }
 
+// What culling reads of a node: the box about it in world space. Models
+// here hold world positions; a node without vertices has the empty box at
+// the origin.
+math::Box worldBoxOf(const graphics::Model& model) {
+  const std::vector<math::Point>& vertices = model.getVertices();
+  if (vertices.empty()) return math::Box();
+  math::Point min = vertices.front();
+  math::Point max = min;
+  for (const math::Point& p : vertices) {
+    min = math::Point(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+    max = math::Point(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+  }
+  return boxBetween(min, max);
+}
+
 math::Box worldBoxOf(const graphics::Group& group) {
-  math::Box box;
   math::Point min, max;
-  if (!group.computeBounds(min, max)) return box;
-  box.center = math::Point((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
-  box.halfExtent[0] = (max.x - min.x) * 0.5f;
-  box.halfExtent[1] = (max.y - min.y) * 0.5f;
-  box.halfExtent[2] = (max.z - min.z) * 0.5f;
-  return box;
+  if (!group.computeBounds(min, max)) return math::Box();
+  return boxBetween(min, max);
 }
 
 // The AND of the codes of a face's corners; all bits clear for a face with

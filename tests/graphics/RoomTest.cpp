@@ -1,3 +1,4 @@
+#include "PortalWalk.h"
 #include "graphics/Portal.h"
 #include "graphics/Room.h"
 #include "support/LogCapture.h"
@@ -130,4 +131,21 @@ TEST(Portals, HandlesJoinTwoRooms) {
   EXPECT_TRUE(portal.isOpen());
   EXPECT_EQ(portal.getName(), "door");
   EXPECT_EQ(portal.getShape().getVertices()[0], math::Point(5, 5, 0));
+}
+
+TEST(PortalWalks, OpenPortalsLeadOnClosedOnesStop) {
+  PortalWalk walk;
+  for (int i = 0; i < 4; ++i) walk.rooms.emplace_back(portalwalk::room("R" + std::to_string(i), i * 100.0f, 2));
+  for (int i = 0; i < 3; ++i) walk.join(i, i + 1, portalwalk::doorway((i + 1) * 100.0f));
+  Camera camera;
+  camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));
+  EXPECT_EQ(walk.run(camera), 4);
+  walk.portals[1].setOpen(false);
+  EXPECT_EQ(walk.run(camera), 2);
+  EXPECT_FALSE(walk.rooms[2].isVisible());
+  walk.portals[1].setOpen(true);
+  camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector(0, 1, 0), math::Vector::UP));
+  EXPECT_EQ(walk.run(camera), 1) << "looking away from the doorway";
+  camera.setPosition(math::Position(math::Point(250, 50, 10), math::Vector(-1, 0, 0), math::Vector::UP));
+  EXPECT_EQ(walk.run(camera), 3) << "from the third room back to the first";
 }

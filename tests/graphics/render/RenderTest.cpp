@@ -13,10 +13,12 @@
 #include "graphics/Screenshot.h"
 #include "graphics/StaticTexture.h"
 #include "graphics/TextureManager.h"
+#include "support/LogCapture.h"
 #include "support/TargaFiles.h"
 #include "support/TestHome.h"
 #include "TestClock.h"
 #include "TestWorld.h"
+#include "PortalWalk.h"
 #include "graphics/FloorKiller.h"
 #include "graphics/FountainGenerator.h"
 #include "graphics/GravityMover.h"
@@ -269,4 +271,94 @@ TEST_F(Render, AnAdditiveFountainBrightensWhatLiesAboveItsSourceOnly) {
   if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(shot);
   registry.clear();
   disableGLCap(GL_BLEND);
+}
+
+namespace {
+
+// The quads of the visible rooms' models that culling kept, each model in a
+// colour of its own: red walls, a green back wall, a grey floor.
+void drawRooms(const PortalWalk& walk) {
+  graphics::GLCalls& gl = graphics::glCalls();
+  disableGLCap(GL_TEXTURE_2D);
+  disableGLCap(GL_BLEND);
+  disableGLCap(GL_CULL_FACE);
+  for (const Room& room : walk.rooms) {
+    if (!room.isVisible()) continue;
+    for (const graphics::Model& model : room.asGroup().getSubModels()) {
+      if (!model.isVisible()) continue;
+      const std::string& name = model.getName();
+      if (name == "back") gl.glColor3f(0, 1, 0);
+      else if (name == "wall") gl.glColor3f(1, 0, 0);
+      else gl.glColor3f(0.3f, 0.3f, 0.3f);
+      gl.glBegin(GL_QUADS);
+      for (const graphics::QuadStruct& face : model.getQuads()) {
+        if (face.mCulled) continue;
+        for (int i = 0; i < 4; ++i) {
+          const math::Point& p = model.getVertices()[static_cast<size_t>(face.getIndex(i))];
+          gl.glVertex3f(p.x, p.y, p.z);
+        }
+      }
+      gl.glEnd();
+    }
+  }
+  enableGLCap(GL_TEXTURE_2D);
+}
+
+// A wall x = x0 over y 0..100, z 0..40, with the doorway cut out.
+graphics::Model wallWithDoorway(float x0) {
+  graphics::Model wall("wall");
+  const float ys[] = {0, 40, 60, 100};
+  const float zs[] = {0, 20, 40};
+  for (float z : zs) {
+    for (float y : ys) wall.getVertices().emplace_back(x0, y, z);
+  }
+  for (int row = 0; row < 2; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (row == 0 && col == 1) continue;  // the doorway
+      const int a = row * 4 + col;
+      wall.getQuads().emplace_back(a, a + 1, a + 5, a + 4);
+    }
+  }
+  return wall;
+}
+
+}  // namespace
+
+TEST_F(Render, ADoorwayShowsTheNextRoomOnlyWhileItsPortalIsOpen) {
+  qvtest::LogCapture quiet("e");
+  PortalWalk walk;
+  graphics::Structure first = portalwalk::room("R0", 0, 4);
+  first.getTopGroup().getSubModels().push_back(wallWithDoorway(100));
+  graphics::Structure second = portalwalk::room("R1", 100, 4);
+  second.getTopGroup().getSubModels().push_back(
+      portalwalk::quad("back", math::Point(200, 0, 0), math::Point(200, 100, 0), math::Point(200, 100, 40),
+                       math::Point(200, 0, 40)));
+  walk.rooms.emplace_back(first);
+  walk.rooms.emplace_back(second);
+  walk.join(0, 1, portalwalk::doorway(100));
+
+  Camera camera;
+  camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));
+  camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  camera.setNearClip(1);
+  graphics::GLCalls& gl = graphics::glCalls();
+  auto frame = [&] {
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    camera.apply();
+    gl.glLoadMatrixf(getViewMatrix().getData());
+    walk.run(camera);
+    drawRooms(walk);
+  };
+  const Pixel kRed = {255, 0, 0};
+  frame();
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".open.ppm");
+  EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kGreen) << "the back wall of the next room";
+  EXPECT_EQ(drawnPixel(10, kHeight / 2), kRed) << "the wall beside the doorway";
+  walk.portals[0].setOpen(false);
+  frame();
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".closed.ppm");
+  EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kBlack) << "the clear colour";
+  EXPECT_EQ(drawnPixel(10, kHeight / 2), kRed);
 }

@@ -1,0 +1,121 @@
+#ifndef QV_TESTS_GRAPHICS_PORTALWALK_H
+#define QV_TESTS_GRAPHICS_PORTALWALK_H
+
+#include "graphics/Camera.h"
+#include "graphics/ClipVolume.h"
+#include "graphics/Portal.h"
+#include "graphics/Room.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// A small arena for the tests: rooms joined by portals and the visibility
+// walk from the camera's room through every open portal it can see, each
+// room reached culled against the volume it is seen through. The world's
+// arena does this in the game.
+struct PortalWalk {
+  // Builds the camera volume, marks the rooms reached and answers how many.
+  int run(const Camera& camera) {
+    for (Room& room : rooms) room.setVisible(false);
+    const ClipVolume volume(camera);
+    path.clear();
+    reached = 0;
+    for (size_t i = 0; i < rooms.size(); ++i) {
+      if (rooms[i].isInShadow(camera.point())) {
+        visit(volume, static_cast<int>(i), -1, camera.point());
+        break;
+      }
+    }
+    return reached;
+  }
+
+  void visit(const ClipVolume& volume, int index, int cameFrom, const math::Point& eye) {
+    Room& room = rooms[static_cast<size_t>(index)];
+    if (!room.isVisible()) ++reached;
+    room.setVisible(true);
+    volume.cullGroup(room.asGroup(), false);
+    path.push_back(index);
+    for (int k = 0; k < room.getNumPortals(); ++k) {
+      const int handle = room.getPortalHandle(k);
+      if (handle == cameFrom) continue;
+      const Portal& portal = portals[static_cast<size_t>(handle)];
+      if (!portal.isOpen() || portal.getShape().getNumQuads() != 1) continue;
+      const std::vector<math::Point>& v = portal.getShape().getVertices();
+      const graphics::QuadStruct& quad = portal.getShape().getQuads().front();
+      if (!volume.intersectsQuad(v[quad.getIndex(0)], v[quad.getIndex(1)], v[quad.getIndex(2)], v[quad.getIndex(3)]))
+        continue;
+      const int other = portal.getOtherRoom(index);
+      if (other < 0 || std::find(path.begin(), path.end(), other) != path.end()) continue;
+      visit(ClipVolume(volume, portal, eye), other, handle, eye);
+    }
+    path.pop_back();
+  }
+
+  // Joins two rooms by an open portal of that shape.
+  void join(int room0, int room1, const graphics::Model& shape) {
+    const int handle = static_cast<int>(portals.size());
+    portals.emplace_back(shape, room0, room1);
+    portals.back().setOpen(true);
+    rooms[static_cast<size_t>(room0)].addPortalHandle(handle);
+    rooms[static_cast<size_t>(room1)].addPortalHandle(handle);
+  }
+
+  std::vector<Room> rooms;
+  std::vector<Portal> portals;
+  std::vector<int> path;
+  int reached = 0;
+};
+
+namespace portalwalk {
+
+// A quad model of the four corners with the normal of their order.
+inline graphics::Model quad(const std::string& name, const math::Point& a, const math::Point& b, const math::Point& c,
+                            const math::Point& d) {
+  graphics::Model model(name);
+  model.getVertices() = {a, b, c, d};
+  model.getQuads().emplace_back(0, 1, 2, 3);
+  math::Vector normal = math::cross(math::Vector(a, b), math::Vector(a, c));
+  normal.normalizeSafe();
+  const float n[3] = {normal.x, normal.y, normal.z};
+  std::memcpy(model.getQuads().back().mNormal, n, sizeof n);
+  return model;
+}
+
+// The doorway in the wall x = x0: y 40..60, z 0..20, facing +X.
+inline graphics::Model doorway(float x0) {
+  return quad("P_door", math::Point(x0, 40, 0), math::Point(x0, 60, 0), math::Point(x0, 60, 20),
+              math::Point(x0, 40, 20));
+}
+
+// A room over x0..x0 + 100, y 0..100: its floor outline, and a floor of
+// grid x grid quads.
+inline graphics::Structure room(const std::string& name, float x0, int grid) {
+  graphics::Structure structure;
+  graphics::Group& top = structure.getTopGroup();
+  top.setName(name);
+  graphics::Group shadow("shadow");
+  shadow.getSubModels().push_back(quad("outline", math::Point(x0, 0, 0), math::Point(x0 + 100, 0, 0),
+                                       math::Point(x0 + 100, 100, 0), math::Point(x0, 100, 0)));
+  top.getSubGroups().push_back(shadow);
+  graphics::Model floor("floor");
+  const float cell = 100.0f / static_cast<float>(grid);
+  for (int j = 0; j <= grid; ++j) {
+    for (int i = 0; i <= grid; ++i) floor.getVertices().emplace_back(x0 + i * cell, j * cell, 0.0f);
+  }
+  for (int j = 0; j < grid; ++j) {
+    for (int i = 0; i < grid; ++i) {
+      const int a = j * (grid + 1) + i;
+      floor.getQuads().emplace_back(a, a + 1, a + grid + 2, a + grid + 1);
+    }
+  }
+  top.getSubModels().push_back(floor);
+  graphics::Group boundary("boundary");
+  top.getSubGroups().push_back(boundary);
+  return structure;
+}
+
+}  // namespace portalwalk
+
+#endif
