@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kSystems = 20;
 constexpr float kLifetime = 2.0f;
-// A thousand live particles: 500 a second for two seconds.
+// A thousand live particles: 500 a second for two seconds (gravity too weak
+// to bring them below the floor meanwhile).
 constexpr float kRate = 500.0f;
 
 void ParticleUpdateAll(benchmark::State& state) {
@@ -41,7 +42,7 @@ void ParticleUpdateAll(benchmark::State& state) {
   registry.clear();
   for (int i = 0; i < kSystems; ++i) {
     ParticleSystem* system =
-        registry.create(GravityMover(-9.8f), TimeKiller(kLifetime),
+        registry.create(GravityMover(-2.0f), TimeKiller(kLifetime),
                         FountainGenerator(math::Position(), 0.4f, math::Vector(0, 0, 8), kRate, 0.2f), drawer,
                         TimeForger(0, kLifetime, Color(255, 255, 255, 255), Color(255, 0, 0, 0), 0.2f, 0.5f));
     system->setSourcePosition(math::Position(math::Point(i * 10.0f, 0, 1), math::Vector::FORWARD, math::Vector::UP));

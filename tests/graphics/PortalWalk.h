@@ -90,8 +90,8 @@ inline graphics::Model doorway(float x0) {
 }
 
 // A room over x0..x0 + 100, y 0..100: its floor outline, and a floor of
-// grid x grid quads.
-inline graphics::Structure room(const std::string& name, float x0, int grid) {
+// columns x rows quads.
+inline graphics::Structure room(const std::string& name, float x0, int columns, int rows) {
   graphics::Structure structure;
   graphics::Group& top = structure.getTopGroup();
   top.setName(name);
@@ -100,14 +100,15 @@ inline graphics::Structure room(const std::string& name, float x0, int grid) {
                                        math::Point(x0 + 100, 100, 0), math::Point(x0, 100, 0)));
   top.getSubGroups().push_back(shadow);
   graphics::Model floor("floor");
-  const float cell = 100.0f / static_cast<float>(grid);
-  for (int j = 0; j <= grid; ++j) {
-    for (int i = 0; i <= grid; ++i) floor.getVertices().emplace_back(x0 + i * cell, j * cell, 0.0f);
+  const float width = 100.0f / static_cast<float>(columns);
+  const float depth = 100.0f / static_cast<float>(rows);
+  for (int j = 0; j <= rows; ++j) {
+    for (int i = 0; i <= columns; ++i) floor.getVertices().emplace_back(x0 + i * width, j * depth, 0.0f);
   }
-  for (int j = 0; j < grid; ++j) {
-    for (int i = 0; i < grid; ++i) {
-      const int a = j * (grid + 1) + i;
-      floor.getQuads().emplace_back(a, a + 1, a + grid + 2, a + grid + 1);
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < columns; ++i) {
+      const int a = j * (columns + 1) + i;
+      floor.getQuads().emplace_back(a, a + 1, a + columns + 2, a + columns + 1);
     }
   }
   top.getSubModels().push_back(floor);

@@ -135,7 +135,7 @@ TEST(Portals, HandlesJoinTwoRooms) {
 
 TEST(PortalWalks, OpenPortalsLeadOnClosedOnesStop) {
   PortalWalk walk;
-  for (int i = 0; i < 4; ++i) walk.rooms.emplace_back(portalwalk::room("R" + std::to_string(i), i * 100.0f, 2));
+  for (int i = 0; i < 4; ++i) walk.rooms.emplace_back(portalwalk::room("R" + std::to_string(i), i * 100.0f, 2, 2));
   for (int i = 0; i < 3; ++i) walk.join(i, i + 1, portalwalk::doorway((i + 1) * 100.0f));
   Camera camera;
   camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));

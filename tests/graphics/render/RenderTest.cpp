@@ -327,9 +327,9 @@ graphics::Model wallWithDoorway(float x0) {
 TEST_F(Render, ADoorwayShowsTheNextRoomOnlyWhileItsPortalIsOpen) {
   qvtest::LogCapture quiet("e");
   PortalWalk walk;
-  graphics::Structure first = portalwalk::room("R0", 0, 4);
+  graphics::Structure first = portalwalk::room("R0", 0, 4, 4);
   first.getTopGroup().getSubModels().push_back(wallWithDoorway(100));
-  graphics::Structure second = portalwalk::room("R1", 100, 4);
+  graphics::Structure second = portalwalk::room("R1", 100, 4, 4);
   second.getTopGroup().getSubModels().push_back(
       portalwalk::quad("back", math::Point(200, 0, 0), math::Point(200, 100, 0), math::Point(200, 100, 40),
                        math::Point(200, 0, 40)));
