@@ -104,7 +104,19 @@ protected:
     setMatrixMode(GL_MODELVIEW);
     gl.glLoadIdentity();
   }
-  void TearDown() override { graphics::setEngineHost(nullptr); }
+  // The next test's initGLState trusts GL to be in the caches' start state:
+  // put back what a test changed through them.
+  void TearDown() override {
+    if (sOpen) {
+      disableGLCap(GL_CULL_FACE);
+      disableGLCap(GL_BLEND);
+      enableGLCap(GL_TEXTURE_2D);
+      for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY}) {
+        disableGLClientState(array);
+      }
+    }
+    graphics::setEngineHost(nullptr);
+  }
 
   // A pixel of the frame being drawn, from the lower-left corner.
   static Pixel drawnPixel(int x, int y) {
