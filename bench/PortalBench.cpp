@@ -17,7 +17,7 @@ constexpr int kRooms = 16;
 PortalWalk chain() {
   PortalWalk walk;
   for (int i = 0; i < kRooms; ++i) {
-    walk.rooms.emplace_back(portalwalk::room("R" + std::to_string(i), i * 100.0f, 40, 50));
+    walk.addRoom(portalwalk::room("R" + std::to_string(i), i * 100.0f, 40, 50));
   }
   for (int i = 0; i + 1 < kRooms; ++i) walk.join(i, i + 1, portalwalk::doorway((i + 1) * 100.0f));
   return walk;

@@ -39,37 +39,6 @@ std::vector<uint8_t>& codeBuffer() {
   return sCodes;
 }
 
-// The box spanned by two corners.
-math::Box boxBetween(const math::Point& min, const math::Point& max) {
-  math::Box box;
-  box.center = math::Point((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
-  box.halfExtent[0] = (max.x - min.x) * 0.5f;
-  box.halfExtent[1] = (max.y - min.y) * 0.5f;
-  box.halfExtent[2] = (max.z - min.z) * 0.5f;
-  return box;
-}
-
-// What culling reads of a node: the box about it in world space. Models
-// here hold world positions; a node without vertices has the empty box at
-// the origin.
-math::Box worldBoxOf(const graphics::Model& model) {
-  const std::vector<math::Point>& vertices = model.getVertices();
-  if (vertices.empty()) return math::Box();
-  math::Point min = vertices.front();
-  math::Point max = min;
-  for (const math::Point& p : vertices) {
-    min = math::Point(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
-    max = math::Point(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
-  }
-  return boxBetween(min, max);
-}
-
-math::Box worldBoxOf(const graphics::Group& group) {
-  math::Point min, max;
-  if (!group.computeBounds(min, max)) return math::Box();
-  return boxBetween(min, max);
-}
-
 // The AND of the codes of a face's corners; all bits clear for a face with
 // a corner outside the vertex array.
 template <class Face>
@@ -233,8 +202,8 @@ uint8_t ClipVolume::outsideCode(const math::Point& p) const {
 }
 
 void ClipVolume::cullGroup(graphics::Group& group, bool force) const {
-  const bool keep = force;
-  if (!keep && !intersectsBox(worldBoxOf(group))) {
+  const bool keep = force || group.hasKeyframes();
+  if (!keep && !intersectsBox(group.getBox())) {
     group.setVisible(false);
     return;
   }
@@ -244,27 +213,52 @@ void ClipVolume::cullGroup(graphics::Group& group, bool force) const {
 }
 
 void ClipVolume::cullModel(graphics::Model& model, bool force) const {
-  const bool keep = force;
-  if (!keep && !intersectsBox(worldBoxOf(model))) {
+  const bool keep = force || model.hasKeyframes();
+  if (!keep && !intersectsBox(model.getBox())) {
     model.setVisible(false);
     return;
   }
   model.setVisible(true);
+  int* triangleIndices = model.getTriangleIndices();
+  int* quadIndices = model.getQuadIndices();
+  const int triangleRoom = model.getTriangleIndexCapacity();
+  const int quadRoom = model.getQuadIndexCapacity();
+  int triangles = 0;
+  int quads = 0;
+  // Faces added without room in the lists are not listed.
+  auto list = [](const auto& face, int* indices, int room, int& count) {
+    if (count + face.getNumIndices() > room) return;
+    for (int i = 0; i < face.getNumIndices(); ++i) indices[count++] = face.getIndex(i);
+  };
   if (keep) {
-    for (graphics::TriStruct& face : model.getTriangles()) face.mCulled = false;
-    for (graphics::QuadStruct& face : model.getQuads()) face.mCulled = false;
-    for (graphics::PolyStruct& face : model.getPolygons()) face.mCulled = false;
-    return;
+    for (graphics::TriStruct& face : model.getTriangles()) {
+      face.mCulled = false;
+      list(face, triangleIndices, triangleRoom, triangles);
+    }
+    for (graphics::QuadStruct& face : model.getQuads()) {
+      face.mCulled = false;
+      list(face, quadIndices, quadRoom, quads);
+    }
+    for (graphics::PolyStruct& face : model.getPolys()) face.mCulled = false;
+  } else {
+    const std::vector<math::Point>& vertices = model.getVertices();
+    std::vector<uint8_t>& codes = codeBuffer();
+    codes.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) codes[i] = outsideCode(vertices[i]);
+    for (graphics::TriStruct& face : model.getTriangles()) {
+      face.mCulled = commonCode(face, codes) != 0;
+      if (!face.mCulled) list(face, triangleIndices, triangleRoom, triangles);
+    }
+    for (graphics::QuadStruct& face : model.getQuads()) {
+      face.mCulled = commonCode(face, codes) != 0;
+      if (!face.mCulled) list(face, quadIndices, quadRoom, quads);
+    }
+    for (graphics::PolyStruct& face : model.getPolys()) {
+      if (face.getNumIndices() > 0) face.mCulled = commonCode(face, codes) != 0;
+    }
   }
-  const std::vector<math::Point>& vertices = model.getVertices();
-  std::vector<uint8_t>& codes = codeBuffer();
-  codes.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) codes[i] = outsideCode(vertices[i]);
-  for (graphics::TriStruct& face : model.getTriangles()) face.mCulled = commonCode(face, codes) != 0;
-  for (graphics::QuadStruct& face : model.getQuads()) face.mCulled = commonCode(face, codes) != 0;
-  for (graphics::PolyStruct& face : model.getPolygons()) {
-    if (face.getNumIndices() > 0) face.mCulled = commonCode(face, codes) != 0;
-  }
+  model.setNumTriangleIndices(triangles);
+  model.setNumQuadIndices(quads);
 }
 
 void ClipVolume::getCornerRays(math::Vector& r0, math::Vector& r1, math::Vector& r2, math::Vector& r3) const {

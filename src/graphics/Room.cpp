@@ -25,7 +25,7 @@ void writeFaces(const graphics::Group& group) {
     for (const graphics::QuadStruct& face : model.getQuads()) {
       GLUTFileOutputter::getInstance()->outputCollisionPoly(face, vertices, count);
     }
-    for (const graphics::PolyStruct& face : model.getPolygons()) {
+    for (const graphics::PolyStruct& face : model.getPolys()) {
       GLUTFileOutputter::getInstance()->outputCollisionPoly(face, vertices, count);
     }
   }

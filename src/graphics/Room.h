@@ -50,7 +50,6 @@ public:
   bool isVisible() const { return mVisible; }
   void setVisible(bool visible) { mVisible = visible; }
 
-  void placeAt(const math::Position& position) { setPlacement(position); }
   // Draws the room when the current frame sees it.
   void draw(const math::Position& camera);
   // Every face of the walls to the debug geometry file.

@@ -1,3 +1,4 @@
+#include "PortalWalk.h"
 #include "TestHost.h"
 #include "graphics/Camera.h"
 #include "graphics/ClipVolume.h"
@@ -15,17 +16,8 @@
 
 namespace {
 
-// A quad model of the four corners, its normal by the right-hand rule of
-// their order.
 graphics::Model quadModel(const std::string& name, const std::vector<math::Point>& corners) {
-  graphics::Model model(name);
-  model.getVertices() = corners;
-  model.getQuads().emplace_back(0, 1, 2, 3);
-  math::Vector normal = math::cross(math::Vector(corners[0], corners[1]), math::Vector(corners[0], corners[2]));
-  normal.normalizeSafe();
-  const float n[3] = {normal.x, normal.y, normal.z};
-  std::copy(n, n + 3, model.getQuads().back().mNormal);
-  return model;
+  return portalwalk::quad(name, corners[0], corners[1], corners[2], corners[3]);
 }
 
 Camera defaultCamera() {
@@ -99,34 +91,52 @@ TEST(ClipVolumes, CullingDropsOnlyFacesWhollyOutsideOneSide) {
   const ClipVolume volume(defaultCamera());
   graphics::Model model("mesh");
   // 0 outside left, 1 outside right, 2 outside top, 3 and 4 outside left.
-  model.getVertices() = {math::Point(5, 10, 0), math::Point(5, -10, 0), math::Point(5, 0, 10), math::Point(5, 12, 0),
-                         math::Point(5, 12, 1), math::Point(5, 0, 0)};
-  model.getTriangles().emplace_back(0, 1, 2);  // codes 8, 4, 1: kept
-  model.getTriangles().emplace_back(0, 3, 4);  // all outside left: culled
-  model.getQuads().emplace_back(0, 3, 4, 5);
-  model.getPolygons().emplace_back(std::vector<int>{0, 3, 4});
-  model.getPolygons().emplace_back(std::vector<int>{});
-  model.getPolygons().back().mCulled = true;
+  model.allocateVertices(6);
+  const math::Point points[6] = {math::Point(5, 10, 0),  math::Point(5, -10, 0), math::Point(5, 0, 10),
+                                 math::Point(5, 12, 0), math::Point(5, 12, 1),  math::Point(5, 0, 0)};
+  std::copy(points, points + 6, model.getVertices().begin());
+  model.allocateTriangles(2);
+  model.getTriangles()[0] = graphics::TriStruct(0, 1, 2);  // codes 8, 4, 1: kept
+  model.getTriangles()[1] = graphics::TriStruct(0, 3, 4);  // all outside left: culled
+  model.allocateQuads(1);
+  model.getQuads()[0] = graphics::QuadStruct(0, 3, 4, 5);
+  model.allocatePolys(2);
+  model.getPolys()[0] = graphics::PolyStruct(std::vector<int>{0, 3, 4});
+  model.getPolys()[1].mCulled = true;
+  model.computeVertexNormals();
   graphics::Group group("room");
-  group.getSubModels().push_back(model);
-  group.getSubGroups().emplace_back("far");
-  group.getSubGroups().back().getSubModels().push_back(quadModel("behind", {math::Point(-5, -1, -1), math::Point(-5, 1, -1), math::Point(-5, 1, 1), math::Point(-5, -1, 1)}));
+  group.addSubModel(model);
+  graphics::Group far("far");
+  far.addSubModel(quadModel("behind", {math::Point(-5, -1, -1), math::Point(-5, 1, -1), math::Point(-5, 1, 1),
+                                       math::Point(-5, -1, 1)}));
+  group.addSubGroup(far);
+  portalwalk::place(group);
 
   volume.cullGroup(group, false);
-  const graphics::Model& culled = group.getSubModels()[0];
+  graphics::Model& culled = group.getSubModels()[0];
   EXPECT_TRUE(group.isVisible());
   EXPECT_TRUE(culled.isVisible());
   EXPECT_FALSE(culled.getTriangles()[0].mCulled);
   EXPECT_TRUE(culled.getTriangles()[1].mCulled);
   EXPECT_FALSE(culled.getQuads()[0].mCulled);
-  EXPECT_TRUE(culled.getPolygons()[0].mCulled);
-  EXPECT_TRUE(culled.getPolygons()[1].mCulled) << "a polygon without corners keeps its flag";
+  EXPECT_TRUE(culled.getPolys()[0].mCulled);
+  EXPECT_TRUE(culled.getPolys()[1].mCulled) << "a polygon without corners keeps its flag";
+  ASSERT_EQ(culled.getNumTriangleIndices(), 3);
+  EXPECT_EQ(culled.getTriangleIndices()[2], 2);
+  EXPECT_EQ(culled.getNumQuadIndices(), 4);
   EXPECT_FALSE(group.getSubGroups()[0].isVisible()) << "a group behind the eye";
 
   volume.cullGroup(group, true);
   EXPECT_TRUE(group.getSubGroups()[0].isVisible());
   EXPECT_TRUE(group.getSubGroups()[0].getSubModels()[0].isVisible());
   EXPECT_FALSE(group.getSubModels()[0].getTriangles()[1].mCulled) << "forced: every face kept";
+  EXPECT_EQ(group.getSubModels()[0].getNumTriangleIndices(), 6);
+
+  graphics::Model empty("empty");
+  empty.setNumTriangleIndices(9);
+  volume.cullModel(empty, true);
+  EXPECT_EQ(empty.getNumTriangleIndices(), 0);
+  EXPECT_EQ(empty.getNumQuadIndices(), 0);
 }
 
 TEST(ClipVolumes, APortalNeedsExactlyOneQuad) {

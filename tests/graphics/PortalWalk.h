@@ -7,9 +7,13 @@
 #include "graphics/Room.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <string>
 #include <vector>
+
+namespace portalwalk {
+inline void place(graphics::Group& node);
+}
 
 // A small arena for the tests: rooms joined by portals and the visibility
 // walk from the camera's room through every open portal it can see, each
@@ -53,6 +57,12 @@ struct PortalWalk {
     path.pop_back();
   }
 
+  // A room made from the structure, placed.
+  void addRoom(const graphics::Structure& structure) {
+    rooms.emplace_back(structure);
+    portalwalk::place(rooms.back());
+  }
+
   // Joins two rooms by an open portal of that shape.
   void join(int room0, int room1, const graphics::Model& shape) {
     const int handle = static_cast<int>(portals.size());
@@ -70,17 +80,29 @@ struct PortalWalk {
 
 namespace portalwalk {
 
-// A quad model of the four corners with the normal of their order.
+// A mesh of the vertices and quads (four vertex indices each) as the model
+// reader leaves it: arrays allocated, normals and index lists made, bounds
+// computed.
+inline graphics::Model mesh(const std::string& name, const std::vector<math::Point>& vertices,
+                            const std::vector<std::array<int, 4>>& quads) {
+  graphics::Model model(name);
+  model.allocateVertices(static_cast<unsigned>(vertices.size()));
+  std::copy(vertices.begin(), vertices.end(), model.getVertices().begin());
+  model.allocateQuads(static_cast<unsigned>(quads.size()));
+  for (size_t i = 0; i < quads.size(); ++i) {
+    model.getQuads()[i] = graphics::QuadStruct(quads[i][0], quads[i][1], quads[i][2], quads[i][3]);
+  }
+  model.computeVertexNormals();
+  math::Point min, max;
+  model.computeBounds(false, min, max);
+  return model;
+}
+
+// A quad model of the four corners, its normal by the right-hand rule of
+// their order.
 inline graphics::Model quad(const std::string& name, const math::Point& a, const math::Point& b, const math::Point& c,
                             const math::Point& d) {
-  graphics::Model model(name);
-  model.getVertices() = {a, b, c, d};
-  model.getQuads().emplace_back(0, 1, 2, 3);
-  math::Vector normal = math::cross(math::Vector(a, b), math::Vector(a, c));
-  normal.normalizeSafe();
-  const float n[3] = {normal.x, normal.y, normal.z};
-  std::memcpy(model.getQuads().back().mNormal, n, sizeof n);
-  return model;
+  return mesh(name, {a, b, c, d}, {{0, 1, 2, 3}});
 }
 
 // The doorway in the wall x = x0: y 40..60, z 0..20, facing +X.
@@ -93,28 +115,35 @@ inline graphics::Model doorway(float x0) {
 // columns x rows quads.
 inline graphics::Structure room(const std::string& name, float x0, int columns, int rows) {
   graphics::Structure structure;
-  graphics::Group& top = structure.getTopGroup();
-  top.setName(name);
+  structure.setName(name);
   graphics::Group shadow("shadow");
-  shadow.getSubModels().push_back(quad("outline", math::Point(x0, 0, 0), math::Point(x0 + 100, 0, 0),
-                                       math::Point(x0 + 100, 100, 0), math::Point(x0, 100, 0)));
-  top.getSubGroups().push_back(shadow);
-  graphics::Model floor("floor");
+  shadow.addSubModel(quad("outline", math::Point(x0, 0, 0), math::Point(x0 + 100, 0, 0),
+                          math::Point(x0 + 100, 100, 0), math::Point(x0, 100, 0)));
+  structure.addSubGroup(shadow);
   const float width = 100.0f / static_cast<float>(columns);
   const float depth = 100.0f / static_cast<float>(rows);
+  std::vector<math::Point> vertices;
   for (int j = 0; j <= rows; ++j) {
-    for (int i = 0; i <= columns; ++i) floor.getVertices().emplace_back(x0 + i * width, j * depth, 0.0f);
+    for (int i = 0; i <= columns; ++i) vertices.emplace_back(x0 + i * width, j * depth, 0.0f);
   }
+  std::vector<std::array<int, 4>> quads;
   for (int j = 0; j < rows; ++j) {
     for (int i = 0; i < columns; ++i) {
       const int a = j * (columns + 1) + i;
-      floor.getQuads().emplace_back(a, a + 1, a + columns + 2, a + columns + 1);
+      quads.push_back({a, a + 1, a + columns + 2, a + columns + 1});
     }
   }
-  top.getSubModels().push_back(floor);
-  graphics::Group boundary("boundary");
-  top.getSubGroups().push_back(boundary);
+  structure.addSubModel(mesh("floor", vertices, quads));
+  structure.addSubGroup(graphics::Group("boundary"));
   return structure;
+}
+
+// Bounds, placement at the origin and world boxes, as an arena readies a
+// room it has loaded.
+inline void place(graphics::Group& node) {
+  node.updateBounds();
+  node.placeAt(math::Position());
+  node.updateBox(false);
 }
 
 }  // namespace portalwalk

@@ -2,6 +2,7 @@
 #include "graphics/Portal.h"
 #include "graphics/Room.h"
 #include "support/LogCapture.h"
+#include "support/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
@@ -98,12 +99,15 @@ TEST(Rooms, PortalHandlesAreCheckedAndPrinted) {
 }
 
 TEST(Rooms, ARoomDrawsOnlyWhenSeen) {
-  Room room(roomStructure("AA"), graphics::Group("floor"), {});
+  RecordingGL gl;
+  Room room(portalwalk::room("AA", 0, 2, 2), graphics::Group("floor"), {});
+  portalwalk::place(room);
+  gl.clear();
   room.draw(math::Position());
-  EXPECT_EQ(room.getDrawCount(), 0);
+  EXPECT_EQ(gl.calls(), std::vector<std::string>{});
   room.setVisible(true);
   room.draw(math::Position());
-  EXPECT_EQ(room.getDrawCount(), 1);
+  EXPECT_FALSE(gl.calls().empty()) << "the structure draws itself";
 }
 
 TEST(Portals, HandlesJoinTwoRooms) {
@@ -135,7 +139,7 @@ TEST(Portals, HandlesJoinTwoRooms) {
 
 TEST(PortalWalks, OpenPortalsLeadOnClosedOnesStop) {
   PortalWalk walk;
-  for (int i = 0; i < 4; ++i) walk.rooms.emplace_back(portalwalk::room("R" + std::to_string(i), i * 100.0f, 2, 2));
+  for (int i = 0; i < 4; ++i) walk.addRoom(portalwalk::room("R" + std::to_string(i), i * 100.0f, 2, 2));
   for (int i = 0; i < 3; ++i) walk.join(i, i + 1, portalwalk::doorway((i + 1) * 100.0f));
   Camera camera;
   camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));

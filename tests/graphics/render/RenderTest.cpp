@@ -318,20 +318,21 @@ void drawRooms(const PortalWalk& walk) {
 
 // A wall x = x0 over y 0..100, z 0..40, with the doorway cut out.
 graphics::Model wallWithDoorway(float x0) {
-  graphics::Model wall("wall");
+  std::vector<math::Point> vertices;
   const float ys[] = {0, 40, 60, 100};
   const float zs[] = {0, 20, 40};
   for (float z : zs) {
-    for (float y : ys) wall.getVertices().emplace_back(x0, y, z);
+    for (float y : ys) vertices.emplace_back(x0, y, z);
   }
+  std::vector<std::array<int, 4>> quads;
   for (int row = 0; row < 2; ++row) {
     for (int col = 0; col < 3; ++col) {
       if (row == 0 && col == 1) continue;  // the doorway
       const int a = row * 4 + col;
-      wall.getQuads().emplace_back(a, a + 1, a + 5, a + 4);
+      quads.push_back({a, a + 1, a + 5, a + 4});
     }
   }
-  return wall;
+  return portalwalk::mesh("wall", vertices, quads);
 }
 
 }  // namespace
@@ -340,13 +341,13 @@ TEST_F(Render, ADoorwayShowsTheNextRoomOnlyWhileItsPortalIsOpen) {
   qvtest::LogCapture quiet("e");
   PortalWalk walk;
   graphics::Structure first = portalwalk::room("R0", 0, 4, 4);
-  first.getTopGroup().getSubModels().push_back(wallWithDoorway(100));
+  first.addSubModel(wallWithDoorway(100));
   graphics::Structure second = portalwalk::room("R1", 100, 4, 4);
-  second.getTopGroup().getSubModels().push_back(
+  second.addSubModel(
       portalwalk::quad("back", math::Point(200, 0, 0), math::Point(200, 100, 0), math::Point(200, 100, 40),
                        math::Point(200, 0, 40)));
-  walk.rooms.emplace_back(first);
-  walk.rooms.emplace_back(second);
+  walk.addRoom(first);
+  walk.addRoom(second);
   walk.join(0, 1, portalwalk::doorway(100));
 
   Camera camera;
