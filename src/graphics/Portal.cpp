@@ -36,6 +36,5 @@ void Portal::print(int indent) const {
   ErrorLog::printInfo("Portal: Connects room %d to room %d.\n", mRoomHandles[0], mRoomHandles[1]);
   for (int i = 0; i < indent; ++i) ErrorLog::printInfo("\t");
   ErrorLog::printInfo("Portal (cont'd): Shape model information follows:\n");
-  for (int i = 0; i <= indent; ++i) ErrorLog::printInfo("\t");
-  ErrorLog::printInfo("Model object, name: %s\n", graphics::Model::getName().c_str());
+  printInfo(indent + 1);
 }

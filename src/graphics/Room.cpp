@@ -94,6 +94,5 @@ void Room::print(int indent) const {
   tabs(indent + 1);
   for (int handle : mPortalHandles) ErrorLog::printInfo("%d, ", handle);
   ErrorLog::printInfo("\n");
-  tabs(indent + 1);
-  ErrorLog::printInfo("Structure: %s\n", getName().c_str());
+  graphics::Structure::print(indent + 1);
 }

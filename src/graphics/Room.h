@@ -54,7 +54,7 @@ public:
   void draw(const math::Position& camera);
   // Every face of the walls to the debug geometry file.
   void writeBoundary() const;
-  void print(int indent) const;
+  void print(int indent) const override;
 
 private:
   graphics::Group mShadow{"Unnamed group"};
