@@ -27,3 +27,32 @@ math::Box Line2DPrimitive::getBox(const math::Position& object) const {
   box.radius = box.computeRadius();
   return box;
 }
+
+const math::Box& Line2DPrimitive::getLocalBox() {
+  const math::Point& start = mLine.getStart();
+  const math::Point& end = mLine.getEnd();
+  const math::Vector d(start, end);
+  const float length = d.length();
+  mLocalBox.center = math::Point((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
+  if (!(length > 0.0f)) {
+    mLocalBox.axis[0] = math::Vector::FORWARD;
+    mLocalBox.axis[1] = math::Vector::LEFT;
+    mLocalBox.axis[2] = math::Vector::UP;
+    mLocalBox.halfExtent[0] = mLocalBox.halfExtent[1] = mLocalBox.halfExtent[2] = 0.0f;
+  } else {
+    math::Vector first = d;
+    first.normalize();
+    math::Vector second = math::cross(math::Vector::UP, first);
+    // Straight up or down the line has no ground direction: keep +Y then.
+    second.normalizeSafe();
+    if (second.lengthSquared() == 0.0f) second = math::Vector::LEFT;
+    mLocalBox.axis[0] = first;
+    mLocalBox.axis[1] = second;
+    mLocalBox.axis[2] = math::Vector::UP;
+    mLocalBox.halfExtent[0] = length / 2;
+    mLocalBox.halfExtent[1] = 0.0f;
+    mLocalBox.halfExtent[2] = (end.z - start.z) / 2;
+  }
+  mLocalBox.radius = mLocalBox.computeRadius();
+  return mLocalBox;
+}
