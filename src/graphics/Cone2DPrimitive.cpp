@@ -81,17 +81,36 @@ const math::Box& Cone2DPrimitive::getLocalBox() {
 }
 
 void Cone2DPrimitive::draw() {
+  if (!isActive()) return;
   const std::vector<math::Point>& points = calculateNPoints(mCone.getNumPoints());
   graphics::GLCalls& gl = graphics::glCalls();
   // The points are in world space.
   setMatrixMode(GL_MODELVIEW);
   gl.glPushMatrix();
   gl.glLoadMatrixf(getViewMatrix().getData());
+  const Color color = getVisualProperties().getCurrentColor();
+  gl.glColor4f(color.getRed() / 255.0f, color.getGreen() / 255.0f, color.getBlue() / 255.0f,
+               color.getAlpha() / 255.0f);
   disableGLCap(GL_TEXTURE_2D);
-  gl.glBegin(GL_LINE_LOOP);
-  for (auto point = points.rbegin(); point != points.rend(); ++point) gl.glVertex3f(point->x, point->y, point->z);
+  enableGLCap(GL_BLEND);
+  const auto vertex = [&gl](const math::Point& p) { gl.glVertex3f(p.x, p.y, p.z); };
+  if (getVisualProperties().isOutline()) {
+    gl.glLineWidth(1.0f);
+    gl.glBegin(GL_LINE_LOOP);
+    for (auto point = points.rbegin(); point != points.rend(); ++point) vertex(*point);
+  } else {
+    // A fan about the last point.
+    const size_t n = points.size();
+    gl.glBegin(GL_TRIANGLES);
+    for (size_t k = n - 1; k >= 2; --k) {
+      vertex(points[n - 1]);
+      vertex(points[k - 1]);
+      vertex(points[k - 2]);
+    }
+  }
   gl.glEnd();
   enableGLCap(GL_TEXTURE_2D);
+  disableGLCap(GL_BLEND);
   gl.glPopMatrix();
 }
 

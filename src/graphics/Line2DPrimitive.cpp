@@ -1,16 +1,57 @@
 #include "graphics/Line2DPrimitive.h"
 
+#include "graphics/EngineHost.h"
 #include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
+#include "util/ErrorLog.h"
 #include "util/Matrix4.h"
 
 #include <cmath>
 
+namespace {
+// Where the draw checks for GL errors.
+constexpr int kCheckMatrix = 1;
+constexpr int kCheckState = 2;
+constexpr int kCheckLine = 3;
+constexpr int kCheckRestore = 4;
+constexpr int kCheckPop = 5;
+}  // namespace
+
 void Line2DPrimitive::draw() {
+  if (!isActive()) return;
   graphics::GLCalls& gl = graphics::glCalls();
-  gl.glBegin(GL_LINES);
-  gl.glVertex3f(mLine.getStart().x, mLine.getStart().y, mLine.getStart().z);
-  gl.glVertex3f(mLine.getEnd().x, mLine.getEnd().y, mLine.getEnd().z);
-  gl.glEnd();
+  setMatrixMode(GL_MODELVIEW);
+  gl.glPushMatrix();
+  gl.glLoadMatrixf(getViewMatrix().getData());
+  graphics::checkGLErrors("Line2DPrimitive", kCheckMatrix);
+  const Color color = getVisualProperties().getCurrentColor();
+  gl.glColor4f(color.getRed() / 255.0f, color.getGreen() / 255.0f, color.getBlue() / 255.0f,
+               color.getAlpha() / 255.0f);
+  disableGLCap(GL_TEXTURE_2D);
+  enableGLCap(GL_BLEND);
+  graphics::checkGLErrors("Line2DPrimitive", kCheckState);
+  if (mLine.getWidth() < 1) {
+    ErrorLog::printError(
+        "Line2DPrimitive: line width is 0, not drawing... shouldn't you fix this, or remove this Line2DPrimitive?  "
+        "Isn't this wasteful?\n");
+  } else {
+    const math::Matrix4 place(getWorldPosition());
+    math::Point start = mLine.getStart();
+    math::Point end = mLine.getEnd();
+    place.transformPoint(start);
+    place.transformPoint(end);
+    gl.glLineWidth(static_cast<float>(mLine.getWidth()));
+    gl.glBegin(GL_LINES);
+    gl.glVertex3f(start.x, start.y, start.z);
+    gl.glVertex3f(end.x, end.y, end.z);
+    gl.glEnd();
+  }
+  graphics::checkGLErrors("Line2DPrimitive", kCheckLine);
+  enableGLCap(GL_TEXTURE_2D);
+  disableGLCap(GL_BLEND);
+  graphics::checkGLErrors("Line2DPrimitive", kCheckRestore);
+  gl.glPopMatrix();
+  graphics::checkGLErrors("Line2DPrimitive", kCheckPop);
 }
 
 math::Box Line2DPrimitive::getBox(const math::Position& object) const {

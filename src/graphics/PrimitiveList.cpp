@@ -22,10 +22,21 @@ int PrimitiveList::add(const VisiblePrimitive& primitive) {
 }
 
 VisiblePrimitive* PrimitiveList::find(int id) const {
-  for (VisiblePrimitive* primitive : mPrimitives) {
-    if (primitive->getID() == id) return primitive;
+  for (auto it = mPrimitives.rbegin(); it != mPrimitives.rend(); ++it) {
+    if ((*it)->getID() == id) return *it;
   }
   return nullptr;
+}
+
+bool PrimitiveList::remove(int id) {
+  for (auto it = mPrimitives.begin(); it != mPrimitives.end(); ++it) {
+    if ((*it)->getID() == id) {
+      delete *it;
+      mPrimitives.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void PrimitiveList::clear() {
@@ -36,7 +47,6 @@ void PrimitiveList::clear() {
 void PrimitiveList::drawPass(Pass pass) {
   graphics::GLCalls& gl = graphics::glCalls();
   for (VisiblePrimitive* primitive : mPrimitives) {
-    if (!primitive->isActive()) continue;
     if (pass == Pass::kOpaque && !primitive->isOpaque()) continue;
     if (pass == Pass::kAlpha && primitive->isOpaque()) continue;
     gl.glPushMatrix();
@@ -48,9 +58,9 @@ void PrimitiveList::drawPass(Pass pass) {
 void PrimitiveList::drawAll() { drawPass(Pass::kAll); }
 void PrimitiveList::drawOpaque() { drawPass(Pass::kOpaque); }
 
-void PrimitiveList::drawAlpha() {
+void PrimitiveList::drawTranslucent() {
   drawPass(Pass::kAlpha);
-  graphics::checkGLErrors("PrimitiveList::drawAlpha");
+  graphics::checkGLErrors("PrimitiveList::drawTranslucent");
 }
 
 math::Box PrimitiveList::getBox(const math::Position& object) const {
@@ -74,6 +84,10 @@ void PrimitiveList::placeAt(const math::Position& object) {
 
 void PrimitiveList::advance(double dt) {
   for (VisiblePrimitive* primitive : mPrimitives) primitive->advance(dt);
+}
+
+void PrimitiveList::update(float seconds) {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->update(seconds);
 }
 
 void PrimitiveList::setAnimationMode(int mode) {

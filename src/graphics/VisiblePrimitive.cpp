@@ -1,5 +1,6 @@
 #include "graphics/VisiblePrimitive.h"
 
+#include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/Matrix4.h"
 
@@ -12,4 +13,16 @@ math::Position VisiblePrimitive::worldPositionFor(const math::Position& object) 
   math::Position world = mLocalPosition;
   math::Matrix4(object).transformPosition(world);
   return world;
+}
+
+void VisiblePrimitive::setActive(bool active) {
+  mActive = active;
+  if (active) mVisualProperties.reset();
+}
+
+void VisiblePrimitive::update(float seconds) {
+  if (!(seconds >= 0.0f)) ErrorLog::suspend("VisiblePrimitive", __LINE__, "timePassed >= 0");
+  mAge += seconds;
+  mVisualProperties.advance(seconds);
+  if (mVisualProperties.isFinished()) setActive(false);
 }

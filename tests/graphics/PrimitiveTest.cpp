@@ -1,9 +1,15 @@
 #include "graphics/Cone2DPrimitive.h"
 #include "graphics/Line2DPrimitive.h"
+#include "graphics/ModelPrimitive.h"
+#include "graphics/PrimitiveList.h"
+#include "graphics/Structure.h"
+#include "graphics/VisualProperties.h"
 #include "support/LogCapture.h"
+#include "support/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -101,4 +107,114 @@ TEST(LinePrimitives, TheLocalBoxLiesAlongTheLine) {
   EXPECT_EQ(b.axis[1], math::Vector::LEFT);
   EXPECT_EQ(b.halfExtent[0], 0.0f);
   EXPECT_EQ(b.center, math::Point(3, 4, 5));
+}
+
+namespace {
+
+VisualProperties fade(int mode, float seconds, const Color& start, const Color& end) {
+  VisualProperties properties;
+  properties.setMode(mode);
+  properties.setFadeTime(seconds);
+  properties.setStartColor(start);
+  properties.setEndColor(end);
+  return properties;
+}
+
+const Color kRed(255, 0, 0, 255);
+const Color kClearBlue(0, 0, 255, 0);
+
+}  // namespace
+
+TEST(ConePrimitives, ANewConeDrawsOnlyOnceSwitchedOn) {
+  RecordingGL gl;
+  Cone2DPrimitive cone = placedCone(math::Cone2D(90, 0, 1, 3), math::Position());
+  cone.setVisualProperties(fade(2, 2, kRed, kRed));
+  gl.clear();
+  cone.draw();
+  EXPECT_EQ(gl.calls(), std::vector<std::string>{}) << "inactive";
+  cone.setActive(true);
+  cone.draw();
+  // Filled with three points: the one triangle (p1, p2, o).
+  EXPECT_EQ(gl.callsNamed({"glBegin", "glVertex3f", "glEnd"}),
+            (std::vector<std::string>{glCall("glBegin", GL_TRIANGLES), "glVertex3f(0.707107,-0.707107,0)",
+                                      "glVertex3f(0.707107,0.707107,0)", "glVertex3f(0,0,0)", "glEnd()"}));
+  EXPECT_EQ(gl.callsNamed({"glColor4f"}), std::vector<std::string>{"glColor4f(1,0,0,1)"});
+}
+
+TEST(ConePrimitives, AOneWayFadeSwitchesTheConeOffAndABackAndForthOneDoesNot) {
+  for (int mode : {1, 3}) {
+    Cone2DPrimitive cone(math::Cone2D(90, 0, 1, 3));
+    cone.setVisualProperties(fade(mode, 2, kRed, kRed));
+    cone.setActive(true);
+    cone.update(1.5f);
+    EXPECT_TRUE(cone.isActive()) << mode;
+    cone.update(0.4f);
+    EXPECT_TRUE(cone.isActive()) << mode;
+    cone.update(0.2f);
+    EXPECT_EQ(cone.isActive(), mode == 3) << mode;
+    EXPECT_NEAR(cone.getAge(), 2.1f, 1e-5f);
+    cone.setActive(true);
+    EXPECT_TRUE(cone.isActive()) << "switching on restarts the fade";
+    cone.update(1.0f);
+    EXPECT_TRUE(cone.isActive()) << mode;
+  }
+}
+
+TEST(PrimitiveLists, OneIdTwiceAndThePassesFollowTheFade) {
+  PrimitiveList list;
+  Cone2DPrimitive cone(math::Cone2D(90, 0, 1, 3));
+  cone.setVisualProperties(fade(2, 1, kRed, kClearBlue));
+  const int first = list.add(cone);
+  EXPECT_EQ(list.add(cone), first);
+  ASSERT_EQ(list.size(), 2u);
+  list.at(1).setActive(true);
+  EXPECT_EQ(list.find(first), &list.at(1)) << "find answers the last";
+  EXPECT_TRUE(list.remove(first));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(list.at(0).isActive()) << "remove takes the first";
+  EXPECT_FALSE(list.remove(first + 100000));
+
+  EXPECT_TRUE(list.at(0).isOpaque());
+  list.update(0.5f);
+  EXPECT_FALSE(list.at(0).isOpaque()) << "half way to a clear colour";
+  RecordingGL gl;
+  list.placeAt(math::Position());
+  gl.clear();
+  list.drawOpaque();
+  EXPECT_EQ(gl.count("glBegin"), 0);
+  list.drawTranslucent();
+  EXPECT_EQ(gl.count("glBegin"), 1);
+}
+
+TEST(LinePrimitives, AWidthBelowOneDrawsNoLine) {
+  RecordingGL gl;
+  qvtest::LogCapture log("e");
+  Line2DPrimitive line(math::Line2D(math::Point(0, 0, 0), math::Point(1, 0, 0), 0));
+  line.setActive(true);
+  line.placeAt(math::Position());
+  gl.clear();
+  line.draw();
+  EXPECT_EQ(log.text(),
+            "Line2DPrimitive: line width is 0, not drawing... shouldn't you fix this, or remove this Line2DPrimitive?  "
+            "Isn't this wasteful?\n");
+  EXPECT_EQ(gl.count("glBegin"), 0);
+  EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
+  EXPECT_EQ(gl.callsNamed({"glEnable"}).back(), glCall("glEnable", GL_TEXTURE_2D));
+}
+
+TEST(ModelPrimitives, AModelThatDoesNotLoadIsReportedOnceAndStays) {
+  qvtest::LogCapture log("e");
+  graphics::Structure target;
+  target.setName("kept");
+  ModelPrimitive missing("models/nowhere.cob", nullptr, nullptr, &target);
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ModelPrimitive::ModelPrimitive(models/nowhere.cob): Couldn't load model."), 1);
+  EXPECT_EQ(target.getName(), "kept") << "nothing is copied out of a model that did not load";
+  PrimitiveList list;
+  list.add(missing);
+  EXPECT_EQ(list.size(), 1u);
+  EXPECT_FALSE(list.at(0).isActive());
+  RecordingGL gl;
+  list.drawOpaque();
+  EXPECT_GT(gl.count("glPushMatrix"), 1) << "a model primitive draws while inactive";
 }
