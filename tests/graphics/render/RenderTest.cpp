@@ -28,7 +28,9 @@
 #include "TestClock.h"
 #include "TestWorld.h"
 #include "PortalWalk.h"
+#include "graphics/Cone2DPrimitive.h"
 #include "graphics/FloorKiller.h"
+#include "graphics/VisualProperties.h"
 #include "graphics/FountainGenerator.h"
 #include "graphics/GravityMover.h"
 #include "graphics/DefaultForger.h"
@@ -512,4 +514,39 @@ TEST_F(Render, ALitCubeWithItsShadowAPaneAndItsDebugBox) {
   EXPECT_TRUE(green) << "the debug box's outline";
   enableGLCap(GL_DEPTH_TEST);
   namedFlags().set("haveOpenGLContext", false);
+}
+
+TEST_F(Render, AFilledConeShowsItsStartColourThenItsEndColour) {
+  Camera camera;
+  // From above, looking down with +X up the window.
+  camera.setPosition(math::Position(math::Point(2, 0, 20), math::Vector(0, 0, -1), math::Vector(1, 0, 0)));
+  camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  camera.setNearClip(1);
+  Cone2DPrimitive cone(math::Cone2D(90, 0, 5, 24));
+  VisualProperties properties;
+  properties.setMode(4);
+  properties.setFadeTime(2);
+  properties.setStartColor(Color(255, 0, 0, 255));
+  properties.setEndColor(Color(0, 0, 255, 255));
+  cone.setVisualProperties(properties);
+  cone.placeAt(math::Position());
+  cone.setActive(true);
+  graphics::GLCalls& gl = graphics::glCalls();
+  auto frame = [&] {
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    camera.apply();
+    gl.glLoadMatrixf(getViewMatrix().getData());
+    cone.draw();
+  };
+  frame();
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".cone.ppm");
+  EXPECT_EQ(pixelAt(math::Point(2.5f, 0, 0)), (Pixel{255, 0, 0})) << "the start colour inside the cone";
+  EXPECT_EQ(pixelAt(math::Point(1.5f, 2.4f, 0)), kBlack) << "outside the 90 degrees";
+  EXPECT_EQ(pixelAt(math::Point(-1.0f, 0, 0)), kBlack) << "behind the apex";
+  cone.update(2.1f);
+  EXPECT_TRUE(cone.isActive()) << "back and forth: it stays on";
+  frame();
+  EXPECT_EQ(pixelAt(math::Point(2.5f, 0, 0)), (Pixel{0, 0, 255})) << "the end colour once the fade time has passed";
 }
