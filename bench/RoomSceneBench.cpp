@@ -113,7 +113,7 @@ void RoomScene(benchmark::State& state) {
   std::vector<std::unique_ptr<graphics::Structure>> models;
   for (int i = 0; i < copies; ++i) {
     models.push_back(std::make_unique<graphics::Structure>());
-    models.back()->addSubModel(testmodels::grid("demo", 10, 3.0f, orange));
+    models.back()->addSubModel(testmodels::grid("demo", 10, 10, 3.0f, orange));
     models.back()->updateBounds();
     models.back()->placeAt(math::Position(math::Point(10.0f + (i % 20) * 4.0f, 10.0f + (i / 20) * 8.0f, 0.5f),
                                           math::Vector::FORWARD, math::Vector::UP));
