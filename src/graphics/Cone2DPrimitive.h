@@ -30,7 +30,7 @@ public:
   void calculateEdgePoints(math::Point& p1, math::Point& p2) const;
   // The box over the apex and the two edge ends, in the owner's frame
   // without its heading.
-  const math::Box& getLocalBox();
+  const math::Box& getLocalBox() override;
 
   static constexpr int kMinPoints = 3;
   static constexpr int kMaxPoints = 360;

@@ -17,7 +17,7 @@ public:
 
   // The box along the line in the owner's frame: first axis along the line,
   // third +Z. A line without length has the axes +X, +Y, +Z and no extent.
-  const math::Box& getLocalBox();
+  const math::Box& getLocalBox() override;
 
 private:
   math::Line2D mLine;

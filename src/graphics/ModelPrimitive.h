@@ -22,6 +22,7 @@ public:
   VisiblePrimitive* clone() const override { return new ModelPrimitive(*this); }
   void draw() override { mStructure.draw(); }
   math::Box getBox(const math::Position& object) const override;
+  const math::Box& getLocalBox() override { return mStructure.getLocalBox(); }
 
   bool playAnimation(const std::string& name) override;
   bool playAnimationByIndex(int index) override;

@@ -1,6 +1,7 @@
 #include "graphics/PrimitiveList.h"
 
 #include "graphics/GLCalls.h"
+#include "util/Matrix4.h"
 
 PrimitiveList::PrimitiveList(const PrimitiveList& other) { *this = other; }
 
@@ -72,6 +73,25 @@ math::Box PrimitiveList::getBox(const math::Position& object) const {
   math::Box box = mPrimitives.front()->getBox(object);
   for (size_t i = 1; i < mPrimitives.size(); ++i) box.merge(mPrimitives[i]->getBox(object));
   return box;
+}
+
+const math::Box& PrimitiveList::computeBox(const math::Position& owner) {
+  mBox.center = math::Point(0.0f, 0.0f, 0.0f);
+  mBox.halfExtent[0] = mBox.halfExtent[1] = mBox.halfExtent[2] = 0.0f;
+  mBox.radius = 0.0f;
+  bool first = true;
+  for (VisiblePrimitive* primitive : mPrimitives) {
+    const math::Matrix4 place(primitive->computeWorldPosition(owner));
+    math::Box box = primitive->getLocalBox();
+    place.transformBox(box);
+    if (first) {
+      mBox = box;
+      first = false;
+    } else {
+      mBox.merge(box);
+    }
+  }
+  return mBox;
 }
 
 void PrimitiveList::updateHierarchies() {

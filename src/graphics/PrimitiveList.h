@@ -37,6 +37,10 @@ public:
   // The box around every primitive for an object at the position; an empty
   // list gives a box of no extent at the position's point.
   math::Box getBox(const math::Position& object) const;
+  // The box about every primitive placed for its owner at the position: the
+  // primitives' own boxes carried to where they are, merged; the empty box
+  // at the origin for an empty list. Kept as the list's box.
+  const math::Box& computeBox(const math::Position& owner);
   void updateHierarchies();
   void placeAt(const math::Position& object);
   void advance(double dt);
@@ -56,6 +60,7 @@ private:
   void drawPass(Pass pass);
 
   std::vector<VisiblePrimitive*> mPrimitives;
+  math::Box mBox;
 };
 
 #endif

@@ -6,7 +6,12 @@
 
 VisiblePrimitive::VisiblePrimitive() : mID(nextUniqueId()) {}
 
-void VisiblePrimitive::placeAt(const math::Position& object) { mWorldPosition = worldPositionFor(object); }
+void VisiblePrimitive::placeAt(const math::Position& object) { computeWorldPosition(object); }
+
+const math::Position& VisiblePrimitive::computeWorldPosition(const math::Position& owner) {
+  mWorldPosition = worldPositionFor(owner);
+  return mWorldPosition;
+}
 
 math::Position VisiblePrimitive::worldPositionFor(const math::Position& object) const {
   if (!mHasLocalPosition) return object;

@@ -28,6 +28,8 @@ public:
   virtual bool isOpaque() const { return mVisualProperties.isOpaque(); }
   // The box around the primitive when its object stands at the position.
   virtual math::Box getBox(const math::Position& object) const = 0;
+  // The primitive's box in its own frame.
+  virtual const math::Box& getLocalBox() = 0;
 
   // Model hierarchy, placement and animation time.
   virtual void updateHierarchy() {}
@@ -54,6 +56,9 @@ public:
   const math::Position& getLocalPosition() const { return mLocalPosition; }
   // Where the last placement put the primitive in the world.
   const math::Position& getWorldPosition() const { return mWorldPosition; }
+  // Places the primitive for its owner at the position (through the local
+  // position when one is set) and answers where it is.
+  const math::Position& computeWorldPosition(const math::Position& owner);
   // Switching on starts the fade again.
   virtual void setActive(bool active);
   bool isActive() const { return mActive; }

@@ -218,3 +218,20 @@ TEST(ModelPrimitives, AModelThatDoesNotLoadIsReportedOnceAndStays) {
   list.drawOpaque();
   EXPECT_GT(gl.count("glPushMatrix"), 1) << "a model primitive draws while inactive";
 }
+
+TEST(PrimitiveLists, TheListBoxMergesThePlacedBoxesOfItsPrimitives) {
+  PrimitiveList list;
+  const math::Position owner(math::Point(10, 0, 0), math::Vector::FORWARD, math::Vector::UP);
+  EXPECT_EQ(list.computeBox(owner).center, math::Point(0, 0, 0)) << "an empty list";
+  EXPECT_EQ(list.computeBox(owner).halfExtent[0], 0.0f);
+  list.add(Line2DPrimitive(math::Line2D(math::Point(0, 0, 0), math::Point(2, 0, 0), 1)));
+  const math::Box& one = list.computeBox(owner);
+  EXPECT_EQ(one.center, math::Point(11, 0, 0));
+  EXPECT_EQ(one.halfExtent[0], 1.0f);
+  list.add(Cone2DPrimitive(math::Cone2D(90, 0, 1, 3)));
+  const math::Box& both = list.computeBox(owner);
+  EXPECT_NEAR(both.center.x, 11.0f, 1e-5f);
+  EXPECT_NEAR(both.halfExtent[0], 1.0f, 1e-5f);
+  EXPECT_NEAR(both.halfExtent[1], 0.7071f, 1e-4f) << "the cone's edge ends widen it";
+  EXPECT_EQ(list.at(1).getWorldPosition().point(), math::Point(10, 0, 0));
+}
