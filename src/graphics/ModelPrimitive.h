@@ -33,6 +33,9 @@ public:
   const graphics::Structure& getStructure() const { return mStructure; }
   bool isLoaded() const { return mLoaded; }
 
+protected:
+  graphics::Structure& structure() { return mStructure; }
+
 private:
   graphics::Structure mStructure;
   bool mLoaded = true;
