@@ -16,6 +16,7 @@ public:
 
   VisiblePrimitive* clone() const override { return new Cone2DPrimitive(*this); }
   void draw() override;
+  void drawDebug() override { drawBoxAtPlace(); }
   math::Box getBox(const math::Position& object) const override;
   const math::Cone2D& getCone() const { return mCone; }
   void setConeData(const math::Cone2D& cone) { mCone = cone; }

@@ -11,6 +11,7 @@ public:
 
   VisiblePrimitive* clone() const override { return new Line2DPrimitive(*this); }
   void draw() override;
+  void drawDebug() override { drawBoxAtPlace(); }
   math::Box getBox(const math::Position& object) const override;
   const math::Line2D& getLine() const { return mLine; }
   void setLineData(const math::Line2D& line) { mLine = line; }

@@ -21,6 +21,7 @@ public:
 
   VisiblePrimitive* clone() const override { return new ModelPrimitive(*this); }
   void draw() override { mStructure.draw(); }
+  void drawDebug() override { mStructure.drawDebug(); }
   math::Box getBox(const math::Position& object) const override;
   const math::Box& getLocalBox() override { return mStructure.getLocalBox(); }
 

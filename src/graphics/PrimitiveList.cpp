@@ -59,6 +59,15 @@ void PrimitiveList::drawPass(Pass pass) {
 void PrimitiveList::drawAll() { drawPass(Pass::kAll); }
 void PrimitiveList::drawOpaque() { drawPass(Pass::kOpaque); }
 
+void PrimitiveList::drawDebug() {
+  graphics::GLCalls& gl = graphics::glCalls();
+  for (VisiblePrimitive* primitive : mPrimitives) {
+    gl.glPushMatrix();
+    primitive->drawDebug();
+    gl.glPopMatrix();
+  }
+}
+
 void PrimitiveList::drawTranslucent() {
   drawPass(Pass::kAlpha);
   graphics::checkGLErrors("PrimitiveList::drawTranslucent");

@@ -33,6 +33,8 @@ public:
   void drawAll();
   void drawOpaque();
   void drawTranslucent();
+  // Every primitive's debug outline, each between a push and a pop.
+  void drawDebug();
 
   // The box around every primitive for an object at the position; an empty
   // list gives a box of no extent at the position's point.

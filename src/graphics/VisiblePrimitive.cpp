@@ -1,10 +1,25 @@
 #include "graphics/VisiblePrimitive.h"
 
+#include "graphics/DebugDrawing.h"
+#include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/Matrix4.h"
 
 VisiblePrimitive::VisiblePrimitive() : mID(nextUniqueId()) {}
+
+void VisiblePrimitive::drawBoxAtPlace() {
+  // The box at the primitive's point, without the owner's heading.
+  const math::Position place(getWorldPosition().point(), math::Vector::FORWARD, math::Vector::UP);
+  math::Box box = getLocalBox();
+  math::Matrix4(place).transformBox(box);
+  setMatrixMode(GL_MODELVIEW);
+  graphics::glCalls().glPushMatrix();
+  graphics::glCalls().glLoadMatrixf(getViewMatrix().getData());
+  drawBoundingBox(box, Color(kDebugPaletteColor));
+  graphics::glCalls().glPopMatrix();
+}
 
 void VisiblePrimitive::placeAt(const math::Position& object) { computeWorldPosition(object); }
 

@@ -2,6 +2,7 @@
 #define QV_GRAPHICS_VISIBLEPRIMITIVE_H
 
 #include "graphics/VisualProperties.h"
+#include "util/RCObject.h"
 #include "util/Box.h"
 #include "util/Position.h"
 #include "util/Vector.h"
@@ -14,12 +15,12 @@
 // active flag (cones and lines are drawn only while active; a new primitive
 // is inactive). The world places it at its object's position
 // every frame.
-class VisiblePrimitive {
+class VisiblePrimitive : public RCObject {
 public:
   VisiblePrimitive();
   VisiblePrimitive(const VisiblePrimitive&) = default;
   VisiblePrimitive& operator=(const VisiblePrimitive&) = default;
-  virtual ~VisiblePrimitive() = default;
+  ~VisiblePrimitive() override = default;
 
   virtual VisiblePrimitive* clone() const = 0;
   virtual void draw() = 0;
@@ -30,6 +31,8 @@ public:
   virtual math::Box getBox(const math::Position& object) const = 0;
   // The primitive's box in its own frame.
   virtual const math::Box& getLocalBox() = 0;
+  // The debug outline: cones and lines their box at their place.
+  virtual void drawDebug() {}
 
   // Model hierarchy, placement and animation time.
   virtual void updateHierarchy() {}
@@ -71,6 +74,11 @@ public:
   int getAnimationMode() const { return mAnimationMode; }
 
 protected:
+  // Green, the debug colour of cones and lines.
+  static constexpr int kDebugPaletteColor = 13;
+
+  // The local box at the primitive's point, under the view.
+  void drawBoxAtPlace();
   // The primitive's world position for an object at the position.
   math::Position worldPositionFor(const math::Position& object) const;
 

@@ -235,3 +235,17 @@ TEST(PrimitiveLists, TheListBoxMergesThePlacedBoxesOfItsPrimitives) {
   EXPECT_NEAR(both.halfExtent[1], 0.7071f, 1e-4f) << "the cone's edge ends widen it";
   EXPECT_EQ(list.at(1).getWorldPosition().point(), math::Point(10, 0, 0));
 }
+
+TEST(ConePrimitives, TheDebugOutlineIsTheGreenBoxAtTheConesPlace) {
+  RecordingGL gl;
+  Cone2DPrimitive cone = placedCone(math::Cone2D(90, 0, 2, 5), math::Position(math::Point(5, 0, 0), math::Vector(0, 1, 0), math::Vector::UP));
+  PrimitiveList list;
+  list.add(cone);
+  list.placeAt(math::Position(math::Point(5, 0, 0), math::Vector(0, 1, 0), math::Vector::UP));
+  gl.clear();
+  list.drawDebug();
+  EXPECT_EQ(gl.callsNamed({"glColor3ub"}), std::vector<std::string>{"glColor3ub(0,255,0)"});
+  EXPECT_EQ(gl.count("glLoadMatrixf"), 2) << "the view, then the box in its frame under the view";
+  EXPECT_GT(gl.count("glVertex3f"), 0);
+  EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
+}
