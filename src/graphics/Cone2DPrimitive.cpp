@@ -88,9 +88,7 @@ void Cone2DPrimitive::draw() {
   setMatrixMode(GL_MODELVIEW);
   gl.glPushMatrix();
   gl.glLoadMatrixf(getViewMatrix().getData());
-  const Color color = getVisualProperties().getCurrentColor();
-  gl.glColor4f(color.getRed() / 255.0f, color.getGreen() / 255.0f, color.getBlue() / 255.0f,
-               color.getAlpha() / 255.0f);
+  applyFadeColor();
   disableGLCap(GL_TEXTURE_2D);
   enableGLCap(GL_BLEND);
   const auto vertex = [&gl](const math::Point& p) { gl.glVertex3f(p.x, p.y, p.z); };

@@ -24,9 +24,7 @@ void Line2DPrimitive::draw() {
   gl.glPushMatrix();
   gl.glLoadMatrixf(getViewMatrix().getData());
   graphics::checkGLErrors("Line2DPrimitive", kCheckMatrix);
-  const Color color = getVisualProperties().getCurrentColor();
-  gl.glColor4f(color.getRed() / 255.0f, color.getGreen() / 255.0f, color.getBlue() / 255.0f,
-               color.getAlpha() / 255.0f);
+  applyFadeColor();
   disableGLCap(GL_TEXTURE_2D);
   enableGLCap(GL_BLEND);
   graphics::checkGLErrors("Line2DPrimitive", kCheckState);

@@ -9,6 +9,11 @@
 
 VisiblePrimitive::VisiblePrimitive() : mID(nextUniqueId()) {}
 
+void VisiblePrimitive::applyFadeColor() const {
+  const Color color = mVisualProperties.getCurrentColor();
+  graphics::glCalls().glColor4f(color.getRedF(), color.getGreenF(), color.getBlueF(), color.getAlphaF());
+}
+
 void VisiblePrimitive::drawBoxAtPlace() {
   // The box at the primitive's point, without the owner's heading.
   const math::Position place(getWorldPosition().point(), math::Vector::FORWARD, math::Vector::UP);

@@ -79,6 +79,8 @@ protected:
 
   // The local box at the primitive's point, under the view.
   void drawBoxAtPlace();
+  // The fade's current colour as the GL colour.
+  void applyFadeColor() const;
   // The primitive's world position for an object at the position.
   math::Position worldPositionFor(const math::Position& object) const;
 
