@@ -3,9 +3,13 @@
 #include "graphics/Room.h"
 #include "support/LogCapture.h"
 #include "support/RecordingGL.h"
+#include "support/TestHome.h"
+#include "util/GLUTFileOutputter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -152,4 +156,37 @@ TEST(PortalWalks, OpenPortalsLeadOnClosedOnesStop) {
   EXPECT_EQ(walk.run(camera), 1) << "looking away from the doorway";
   camera.setPosition(math::Position(math::Point(250, 50, 10), math::Vector(-1, 0, 0), math::Vector::UP));
   EXPECT_EQ(walk.run(camera), 3) << "from the third room back to the first";
+}
+
+TEST(Rooms, TheWallsGoToTheCollisionFileFaceByFace) {
+  graphics::Structure structure = portalwalk::room("AA", 0, 1, 1);
+  graphics::Group walls("boundary");
+  walls.addSubModel(portalwalk::quad("north", math::Point(0, 100, 0), math::Point(100, 100, 0),
+                                     math::Point(100, 100, 20), math::Point(0, 100, 20)));
+  graphics::Group inner("inner");
+  inner.addSubModel(portalwalk::mesh("posts", {math::Point(1, 1, 0), math::Point(2, 1, 0), math::Point(2, 1, 5),
+                                               math::Point(1, 1, 5), math::Point(3, 1, 0), math::Point(4, 1, 0),
+                                               math::Point(4, 1, 5), math::Point(3, 1, 5)},
+                                     {{0, 1, 2, 3}, {4, 5, 6, 7}}));
+  walls.addSubGroup(inner);
+  std::vector<graphics::Group>& groups = structure.getSubGroups();
+  groups.erase(std::remove_if(groups.begin(), groups.end(),
+                              [](const graphics::Group& g) { return g.getName() == "boundary"; }),
+               groups.end());
+  structure.addSubGroup(walls);
+  const Room room(structure);
+  GLUTFileOutputter* dump = GLUTFileOutputter::getInstance();
+  dump->reopen();
+  room.writeBoundary();
+  dump->endCollisionPolys();
+  std::fflush(nullptr);
+  const std::string text = qvtest::readFile(qvtest::prefsDir() + "/collisions.glut");
+  // The group's own model first, then its sub-groups.
+  EXPECT_EQ(text.substr(0, text.find('\n')), "collision poly 4");
+  size_t polys = 0;
+  for (size_t at = text.find("collision poly"); at != std::string::npos; at = text.find("collision poly", at + 1)) ++polys;
+  EXPECT_EQ(polys, 3u);
+  EXPECT_NE(text.find("(0.000000 100.000000 20.000000)"), std::string::npos);
+  EXPECT_NE(text.find("(4.000000 1.000000 5.000000)"), std::string::npos);
+  EXPECT_EQ(text.find("(100.000000 0.000000 0.000000)"), std::string::npos) << "the floor is no wall";
 }
