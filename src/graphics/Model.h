@@ -68,6 +68,9 @@ public:
   int* getTriangleIndices() { return mTriangleIndices.data(); }
   int getNumTriangleIndices() const { return mNumTriangleIndices; }
   void setNumTriangleIndices(int n) { mNumTriangleIndices = n; }
+  // Room in the index lists (3 per allocated triangle, 4 per quad).
+  int getTriangleIndexCapacity() const { return static_cast<int>(mTriangleIndices.size()); }
+  int getQuadIndexCapacity() const { return static_cast<int>(mQuadIndices.size()); }
   int getNumQuads() const { return static_cast<int>(mQuads.size()); }
   std::vector<QuadStruct>& getQuads() { return mQuads; }
   const std::vector<QuadStruct>& getQuads() const { return mQuads; }

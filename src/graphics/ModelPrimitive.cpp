@@ -12,7 +12,7 @@ ModelPrimitive::ModelPrimitive(const std::string& modelFile, PhysicsData*, const
     mLoaded = false;
   }
   if (localPos != nullptr) setPosition(*localPos);
-  if (loaded != nullptr) *loaded = mStructure;
+  if (loaded != nullptr && mLoaded) *loaded = mStructure;
 }
 
 ModelPrimitive::ModelPrimitive(const graphics::Structure& structure) : mStructure(structure) {}

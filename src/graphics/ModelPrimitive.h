@@ -21,7 +21,9 @@ public:
 
   VisiblePrimitive* clone() const override { return new ModelPrimitive(*this); }
   void draw() override { mStructure.draw(); }
+  void drawDebug() override { mStructure.drawDebug(); }
   math::Box getBox(const math::Position& object) const override;
+  const math::Box& getLocalBox() override { return mStructure.getLocalBox(); }
 
   bool playAnimation(const std::string& name) override;
   bool playAnimationByIndex(int index) override;
@@ -31,6 +33,9 @@ public:
 
   const graphics::Structure& getStructure() const { return mStructure; }
   bool isLoaded() const { return mLoaded; }
+
+protected:
+  graphics::Structure& structure() { return mStructure; }
 
 private:
   graphics::Structure mStructure;

@@ -5,29 +5,39 @@
 
 #include <string>
 
-// Least form of a portal between two rooms: its own copy of the quad model
-// it was built from, the two room handles, an open flag and its name.
-class Portal {
+// A quad model joining two rooms of an arena, known by their indices in the
+// arena's room list (handles #0 and #1). Visibility passes through an open
+// portal only; a new portal is closed.
+class Portal : public graphics::Model {
 public:
-  Portal() = default;
-  Portal(const graphics::Model& model, int room0, int room1);
+  static constexpr int kNoRoom = -1;
+
+  Portal(const graphics::Model& shape, int room0, int room1);
+
+  const graphics::Model& getShape() const { return *this; }
+  // Replaces the shape; the rooms, the open flag and the name stay.
+  void setShape(const graphics::Model& shape) { graphics::Model::operator=(shape); }
+
+  // Handle #0 or #1; any other index is reported and answers kNoRoom.
+  int getRoomHandle(unsigned index) const;
+  void setRoomHandle(unsigned index, int handle);
+  // The room on the other side of the given one; kNoRoom when the portal
+  // does not touch it.
+  int getOtherRoom(int room) const;
 
   bool isOpen() const { return mOpen; }
   void setOpen(bool open) { mOpen = open; }
   const std::string& getName() const { return mName; }
   void setName(const std::string& name) { mName = name; }
-  int getRoom(int which) const { return which == 0 ? mRoom0 : mRoom1; }
-  // The room on the other side of the given one; -1 when the portal does
-  // not join it.
-  int getOtherRoom(int room) const;
-  const graphics::Model& getModel() const { return mModel; }
+
+  void print(int indent) const;
 
 private:
-  graphics::Model mModel;
+  static constexpr unsigned kHandles = 2;
+
   bool mOpen = false;
-  int mRoom0 = -1;
-  int mRoom1 = -1;
-  std::string mName;
+  int mRoomHandles[kHandles];
+  std::string mName = "Unnamed portal";
 };
 
 #endif

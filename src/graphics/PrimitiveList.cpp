@@ -1,6 +1,7 @@
 #include "graphics/PrimitiveList.h"
 
 #include "graphics/GLCalls.h"
+#include "util/Matrix4.h"
 
 PrimitiveList::PrimitiveList(const PrimitiveList& other) { *this = other; }
 
@@ -22,10 +23,21 @@ int PrimitiveList::add(const VisiblePrimitive& primitive) {
 }
 
 VisiblePrimitive* PrimitiveList::find(int id) const {
-  for (VisiblePrimitive* primitive : mPrimitives) {
-    if (primitive->getID() == id) return primitive;
+  for (auto it = mPrimitives.rbegin(); it != mPrimitives.rend(); ++it) {
+    if ((*it)->getID() == id) return *it;
   }
   return nullptr;
+}
+
+bool PrimitiveList::remove(int id) {
+  for (auto it = mPrimitives.begin(); it != mPrimitives.end(); ++it) {
+    if ((*it)->getID() == id) {
+      delete *it;
+      mPrimitives.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void PrimitiveList::clear() {
@@ -36,7 +48,6 @@ void PrimitiveList::clear() {
 void PrimitiveList::drawPass(Pass pass) {
   graphics::GLCalls& gl = graphics::glCalls();
   for (VisiblePrimitive* primitive : mPrimitives) {
-    if (!primitive->isActive()) continue;
     if (pass == Pass::kOpaque && !primitive->isOpaque()) continue;
     if (pass == Pass::kAlpha && primitive->isOpaque()) continue;
     gl.glPushMatrix();
@@ -48,9 +59,18 @@ void PrimitiveList::drawPass(Pass pass) {
 void PrimitiveList::drawAll() { drawPass(Pass::kAll); }
 void PrimitiveList::drawOpaque() { drawPass(Pass::kOpaque); }
 
-void PrimitiveList::drawAlpha() {
+void PrimitiveList::drawDebug() {
+  graphics::GLCalls& gl = graphics::glCalls();
+  for (VisiblePrimitive* primitive : mPrimitives) {
+    gl.glPushMatrix();
+    primitive->drawDebug();
+    gl.glPopMatrix();
+  }
+}
+
+void PrimitiveList::drawTranslucent() {
   drawPass(Pass::kAlpha);
-  graphics::checkGLErrors("PrimitiveList::drawAlpha");
+  graphics::checkGLErrors("PrimitiveList::drawTranslucent");
 }
 
 math::Box PrimitiveList::getBox(const math::Position& object) const {
@@ -64,6 +84,25 @@ math::Box PrimitiveList::getBox(const math::Position& object) const {
   return box;
 }
 
+const math::Box& PrimitiveList::computeBox(const math::Position& owner) {
+  mBox.center = math::Point(0.0f, 0.0f, 0.0f);
+  mBox.halfExtent[0] = mBox.halfExtent[1] = mBox.halfExtent[2] = 0.0f;
+  mBox.radius = 0.0f;
+  bool first = true;
+  for (VisiblePrimitive* primitive : mPrimitives) {
+    const math::Matrix4 place(primitive->computeWorldPosition(owner));
+    math::Box box = primitive->getLocalBox();
+    place.transformBox(box);
+    if (first) {
+      mBox = box;
+      first = false;
+    } else {
+      mBox.merge(box);
+    }
+  }
+  return mBox;
+}
+
 void PrimitiveList::updateHierarchies() {
   for (VisiblePrimitive* primitive : mPrimitives) primitive->updateHierarchy();
 }
@@ -74,6 +113,10 @@ void PrimitiveList::placeAt(const math::Position& object) {
 
 void PrimitiveList::advance(double dt) {
   for (VisiblePrimitive* primitive : mPrimitives) primitive->advance(dt);
+}
+
+void PrimitiveList::update(float seconds) {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->update(seconds);
 }
 
 void PrimitiveList::setAnimationMode(int mode) {

@@ -19,25 +19,35 @@ public:
 
   // Stores a copy of the primitive at the end; answers its ID.
   int add(const VisiblePrimitive& primitive);
-  // The primitive with the ID, or null.
+  // The primitive with the ID (the last of several), or null.
   VisiblePrimitive* find(int id) const;
+  // Deletes the first primitive with the ID; false when there is none.
+  bool remove(int id);
   size_t size() const { return mPrimitives.size(); }
   VisiblePrimitive& at(size_t index) const { return *mPrimitives[index]; }
   void clear();
 
-  // Every active primitive, each between a push and a pop of the model-view
-  // matrix: all of them, the opaque ones, or the others (followed by a GL
-  // error check).
+  // Every primitive, each between a push and a pop of the model-view
+  // matrix (cones and lines draw only while active): all of them, the
+  // opaque ones, or the others (followed by a GL error check).
   void drawAll();
   void drawOpaque();
-  void drawAlpha();
+  void drawTranslucent();
+  // Every primitive's debug outline, each between a push and a pop.
+  void drawDebug();
 
   // The box around every primitive for an object at the position; an empty
   // list gives a box of no extent at the position's point.
   math::Box getBox(const math::Position& object) const;
+  // The box about every primitive placed for its owner at the position: the
+  // primitives' own boxes carried to where they are, merged; the empty box
+  // at the origin for an empty list. Kept as the list's box.
+  const math::Box& computeBox(const math::Position& owner);
   void updateHierarchies();
   void placeAt(const math::Position& object);
   void advance(double dt);
+  // Ages every primitive and moves its fade on.
+  void update(float seconds);
 
   void setAnimationMode(int mode);
   bool playAnimation(const std::string& name);
@@ -52,6 +62,7 @@ private:
   void drawPass(Pass pass);
 
   std::vector<VisiblePrimitive*> mPrimitives;
+  math::Box mBox;
 };
 
 #endif

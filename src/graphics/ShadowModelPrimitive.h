@@ -1,6 +1,7 @@
 #ifndef QV_GRAPHICS_SHADOWMODELPRIMITIVE_H
 #define QV_GRAPHICS_SHADOWMODELPRIMITIVE_H
 
+#include "graphics/FlatUglyShadow.h"
 #include "graphics/ModelPrimitive.h"
 
 // A model drawn with a flat shadow under it; the shadow is blended, so the
@@ -10,7 +11,15 @@ public:
   using ModelPrimitive::ModelPrimitive;
 
   VisiblePrimitive* clone() const override { return new ShadowModelPrimitive(*this); }
+  // The structure, then its flat shadow.
+  void draw() override {
+    ModelPrimitive::draw();
+    mShadow.draw({&structure()});
+  }
   bool isOpaque() const override { return false; }
+
+private:
+  FlatUglyShadow mShadow;
 };
 
 #endif

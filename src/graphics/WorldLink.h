@@ -3,7 +3,7 @@
 
 // What the engine needs of the world above it: the world camera, the current
 // scenario's compiled file name, the world's list of keyframe helpers and
-// the arena's rooms. The world installs its link when it is made; tests
+// the arena's rooms, and the frames of visible objects by ID. The world installs its link when it is made; tests
 // install their own. Without a link there is no camera, no scenario, no
 // arena and nowhere to keep helpers.
 #include <string>
@@ -37,6 +37,10 @@ public:
   virtual bool hasArena() = 0;
   virtual int getNumRooms() = 0;
   virtual int findRoomContaining(const math::Position& position) = 0;
+
+  // The current frame of the visible object with that ID into position;
+  // false, with position untouched, when no visible object has the ID.
+  virtual bool getVisiblePosition(int objectID, math::Position& position) = 0;
 };
 
 // The installed link, or null. Not owned.

@@ -210,7 +210,7 @@ void Arena::loadRoom(const std::string& file, const std::string& code) {
   structure.updateBox(false);
   structure.checkNonFlat();
   Room room(structure);
-  room.setCode(code);
+  room.setLetterCode(code);
   rooms.push_back(room);
   SegmentList boundary;
   SegmentList::fromGroup(rooms.back().getBoundary(), boundary);
@@ -231,7 +231,7 @@ void Arena::loadTrackModel(const std::string& file) {
   int room = roomContaining(where);
   if (room == -1 && file == kHallTrack) {
     for (int i = getRoomCount() - 1; i >= 0 && room == -1; --i) {
-      if (rooms[static_cast<size_t>(i)].getCode() == kHallRoom) room = i;
+      if (rooms[static_cast<size_t>(i)].getLetterCode() == kHallRoom) room = i;
     }
   }
   if (room == -1) return;
@@ -321,7 +321,7 @@ void Arena::addDoorFromGroup(const graphics::Group& group) {
 
 int Arena::roomContaining(const math::Point& point) const {
   for (size_t i = 0; i < rooms.size(); ++i) {
-    if (rooms[i].isInShadow(point.x, point.y)) return static_cast<int>(i);
+    if (rooms[i].isInShadow(point)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -390,7 +390,7 @@ void Arena::doVisibility() {
 }
 
 void Arena::doVisForRoom(const Camera& from, const ClipVolume& volume, int a, int portalFrom, VisFunctor& functor) {
-  if (flagSet("drawClipVolumes")) volume.debugDraw(flagSet("fillClipVolumes") && portalFrom != -1);
+  if (flagSet("drawClipVolumes")) volume.draw(flagSet("fillClipVolumes") && portalFrom != -1);
   Room* room = getRoom(a);
   if (room == nullptr) return;
   room->setVisible(true);
@@ -405,14 +405,14 @@ void Arena::doVisForRoom(const Camera& from, const ClipVolume& volume, int a, in
   for (int h : handles) {
     Portal* portal = getPortal(h);
     if (portal == nullptr || h == portalFrom || !portal->isOpen()) continue;
-    const graphics::Model& model = portal->getModel();
+    const graphics::Model& model = portal->getShape();
     math::Point corners[4];
     if (model.getNumQuads() != 1 || !quadCorners(model, corners)) {
       ErrorLog::printError("Arena::doVisForRoom: Invalid portal '%s' did not contain one and only one quad.\n",
                            model.getName().c_str());
       break;
     }
-    const bool seen = volume.meetsQuad(corners);
+    const bool seen = volume.intersectsQuad(corners[0], corners[1], corners[2], corners[3]);
     if (hallTop && (portal->getName() == kHallPortalToKN || portal->getName() == kHallPortalToTR)) {
       if (!Plane(corners[0], corners[1], corners[2]).isInFront(from.point())) continue;
     }
@@ -421,7 +421,7 @@ void Arena::doVisForRoom(const Camera& from, const ClipVolume& volume, int a, in
     // A room already on this path is never entered again: the recursion
     // ends even where portals see each other round a loop of rooms.
     if (std::find(mVisPath.begin(), mVisPath.end(), other) != mVisPath.end()) continue;
-    doVisForRoom(from, ClipVolume(*portal, from), other, h, functor);
+    doVisForRoom(from, ClipVolume(volume, *portal, from.point()), other, h, functor);
     clipVolume = volume;
     clippingRoom = a;
   }
@@ -441,7 +441,7 @@ void Arena::cullTrackModels(int room, const ClipVolume& volume) {
 void Arena::drawOpaque() {
   for (int i = 0; i < getRoomCount(); ++i) {
     LightManager::setCurrentRoom(i);
-    rooms[static_cast<size_t>(i)].draw();
+    rooms[static_cast<size_t>(i)].draw(getPosition());
     for (size_t t = 0; t < trackModels.size(); ++t) {
       if (trackRooms[t] == i) trackModels[t].draw();
     }
@@ -478,7 +478,7 @@ void Arena::printInfo() const {
   ErrorLog::printError("portals = %d, rooms = %d, enabledPortals = %d, closedDoors = %d\n",
                        static_cast<int>(portals.size()), static_cast<int>(rooms.size()),
                        static_cast<int>(enabledPortals.size()), static_cast<int>(closedDoors.size()));
-  clipVolume.print();
+  clipVolume.print(0);
   ErrorLog::printError("clippingRoom = %d, currentScenarioVMF = %s, trackRoom %d\n", clippingRoom,
                        currentScenarioVMF.c_str(), static_cast<int>(trackRooms.size()));
 }

@@ -6,6 +6,6 @@ void LocFunctor::operator()(ObjectID, Visible* object) {
   const math::Point centre = object->getPrimitiveBox().center;
   const int room = object->getRoom();
   Room* current = mArena->getRoom(room);
-  if (current != nullptr && current->isInShadow(centre.x, centre.y)) return;
+  if (current != nullptr && current->isInShadow(centre)) return;
   object->setRoom(mArena->roomContaining(centre));
 }

@@ -10,5 +10,5 @@ void VisFunctor::operator()(ObjectID, Visible* object) {
   }
   if (object->getRoom() != mArena->getClippingRoom()) return;
   const math::Box box = object->getPrimitiveBox();
-  if (mArena->getClipVolume().containsSphere(box.center, box.radius)) object->setInView(true);
+  if (mArena->getClipVolume().intersectsSphere(box.center, box.radius)) object->setInView(true);
 }

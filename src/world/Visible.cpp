@@ -83,7 +83,7 @@ void Visible::drawOpaque() {
 void Visible::drawAlpha() {
   if (!mInView || !mActive) return;
   LightManager::setCurrentRoom(mRoom);
-  mPrimitives.drawAlpha();
+  mPrimitives.drawTranslucent();
 }
 
 bool Visible::collideWithVisible(Visible& other, CollisionData& data) {
@@ -224,6 +224,7 @@ void Visible::expire(float dt) {
     }
   }
   mPrimitives.advance(dt);
+  mPrimitives.update(static_cast<float>(dt));
 }
 
 bool Visible::setPrimitiveActiveState(int primitiveID, bool active) {

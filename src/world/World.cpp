@@ -16,6 +16,7 @@
 #include "world/Moving.h"
 #include "world/MovingVisibleCollider.h"
 #include "world/ObjectPool.h"
+#include "util/PlumtrexException.h"
 #include "world/ParentedVisible.h"
 #include "world/Thinking.h"
 #include "world/TimerHandlerList.h"
@@ -44,7 +45,7 @@ bool viewerMode() {
 }
 
 // What the engine reaches of the world: its camera, its arena's rooms and
-// the keyframe helpers of loaded models.
+// the keyframe helpers of loaded models, the places of its visible objects.
 class EngineLink : public graphics::WorldLink {
 public:
   Camera& getCamera() override { return World::getInstance()->getCamera(); }
@@ -63,6 +64,14 @@ public:
   int findRoomContaining(const math::Position& position) override {
     const Arena* arena = World::getInstance()->getArena();
     return arena != nullptr ? arena->roomContaining(position.point()) : -1;
+  }
+  bool getVisiblePosition(int objectID, math::Position& position) override {
+    try {
+      position = GetVisible(objectID)->getPosition();
+      return true;
+    } catch (const ObjectIDException&) {
+      return false;
+    }
   }
 };
 

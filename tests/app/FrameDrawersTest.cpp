@@ -11,6 +11,12 @@
 #include "graphics/CameraRailer.h"
 #include "graphics/DebugDrawing.h"
 #include "graphics/LightManager.h"
+#include "graphics/BoxGenerator.h"
+#include "graphics/DefaultForger.h"
+#include "graphics/DefaultMover.h"
+#include "graphics/FloorKiller.h"
+#include "graphics/OpenGLDrawer.h"
+#include "graphics/ParticleSystem.h"
 #include "graphics/ParticleSystemManager.h"
 #include "ShellFixture.h"
 #include "event/SDLMouse.h"
@@ -98,7 +104,11 @@ const std::string kPerspective = "glMultMatrixf(ptr)";
 }  // namespace
 
 TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
-  const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
+  // A finished, empty system goes at the next pass of the particle systems.
+  ParticleSystem* spent = ParticleSystemManager::getInstance()->create(DefaultMover(), FloorKiller(0.0f), BoxGenerator(),
+                                                                       OpenGLDrawer(), DefaultForger());
+  spent->finish();
+  const int spentID = spent->getID();
   SDLMouse::getInstance()->clearRelativeMode();
   // With the switch off a queued arrow is not drawn but expires all the same.
   addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(11), 1);
@@ -126,7 +136,7 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   EXPECT_FLOAT_EQ(gl.matrices()[0].m[11], -1.0f) << "the world camera's perspective";
   EXPECT_EQ(gl.count("glGetError"), 12);
   EXPECT_EQ(gl.count("glDepthMask"), 3) << "the world's opaque and alpha passes";
-  EXPECT_EQ(ParticleSystemManager::getInstance()->getUpdateCount(), particles + 1);
+  EXPECT_EQ(ParticleSystemManager::getInstance()->find(spentID), nullptr) << "the frame ran the particle systems";
   EXPECT_TRUE(SDLMouse::getInstance()->isRelativeMode()) << "the GUI was drawn: with no active root it leaves the mouse to the camera";
   math::Point eye(5, 6, 7);
   getViewMatrix().transformPoint(eye);

@@ -6,13 +6,14 @@
 #include "graphics/WorldLink.h"
 #include "util/Position.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 // The world the engine reaches while it lives: a camera, a scenario name,
 // the kept keyframe helpers and, when arena is set, rooms whose floors are
-// rectangles in x and y.
+// rectangles in x and y, and visible objects by ID.
 struct TestWorld : graphics::WorldLink {
   struct Room {
     float minX, minY, maxX, maxY;
@@ -39,11 +40,19 @@ struct TestWorld : graphics::WorldLink {
     }
     return -1;
   }
+  bool getVisiblePosition(int objectID, math::Position& position) override {
+    auto found = visibles.find(objectID);
+    if (found == visibles.end()) return false;
+    position = found->second;
+    return true;
+  }
 
   Camera camera;
   std::string scenario;
   bool arena = false;
   std::vector<Room> rooms;
+  // The visible objects by ID, with their frames.
+  std::map<int, math::Position> visibles;
   std::vector<std::unique_ptr<graphics::KeyframeHelper>> helpers;
 };
 

@@ -77,8 +77,8 @@ TEST_F(ArenaTest, AFullScenarioGivesItsAnswersToTheArenaAndTheHost) {
   EXPECT_EQ(host.weightLimit, 35);
   EXPECT_EQ(host.skyboxes, std::vector<std::string>{"models/test-sky.cob"});
   ASSERT_EQ(arena.getRoomCount(), 2);
-  EXPECT_EQ(arena.getRoom(0)->getCode(), "AA");
-  EXPECT_EQ(arena.getRoom(1)->getCode(), "BR");
+  EXPECT_EQ(arena.getRoom(0)->getLetterCode(), "AA");
+  EXPECT_EQ(arena.getRoom(1)->getLetterCode(), "BR");
   EXPECT_EQ(arena.getRoomBoundaries().size(), 2u);
   EXPECT_EQ(arena.getPortalCount(), 1);
   ASSERT_EQ(arena.getDoors().size(), 1u);
@@ -349,7 +349,7 @@ TEST(Door, ANewDoorAndItsClone) {
   EXPECT_EQ(door.getObjectID(), 0);
   EXPECT_EQ(door.getPortal(), nullptr);
   door.drawOpaque();  // without a portal nothing is touched
-  Portal portal;
+  Portal portal(graphics::Model(), 0, 1);
   door.setName("P_AA_BR_1");
   door.setObjectID(12);
   door.setPortal(&portal);

@@ -17,6 +17,7 @@
 #include "world/WorldHost.h"
 
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ inline graphics::Model wallQuad(const std::string& name, float x, float y0, floa
   model.getVertices() = {math::Point(x, y0, z0), math::Point(x, y1, z0), math::Point(x, y1, z1),
                          math::Point(x, y0, z1)};
   model.getQuads().emplace_back(0, 1, 2, 3);
+  // The normal follows the corner order by the right-hand rule.
+  math::Vector normal = math::cross(math::Vector(model.getVertices()[0], model.getVertices()[1]),
+                                    math::Vector(model.getVertices()[0], model.getVertices()[2]));
+  normal.normalizeSafe();
+  const float n[3] = {normal.x, normal.y, normal.z};
+  std::copy(n, n + 3, model.getQuads().back().mNormal);
   return model;
 }
 

@@ -14,10 +14,11 @@ namespace {
 const math::Line2D kLine(math::Point(0, 0, 0), math::Point(3, 0, 0), 1);
 
 // The shadow model primitive of an empty structure: the structure pushes
-// its own place (view, camera, its matrix) inside the object's push.
-const std::vector<std::string> kShadowedModelAlone{"glPushMatrix()",      "glPushMatrix()", "glLoadMatrixf(ptr)",
-                                                   "glMultMatrixf(ptr)", "glMultMatrixf(ptr)", "glPopMatrix()",
-                                                   "glPopMatrix()"};
+// its own place (view, camera, its matrix) inside the object's push, then
+// its flat shadow pushes the structure's matrix and casts nothing.
+const std::vector<std::string> kShadowedModelAlone{
+    "glPushMatrix()",     "glPushMatrix()", "glLoadMatrixf(ptr)", "glMultMatrixf(ptr)", "glMultMatrixf(ptr)",
+    "glPopMatrix()",      "glPushMatrix()", "glMultMatrixf(ptr)", "glPopMatrix()",      "glPopMatrix()"};
 
 std::vector<std::string> withoutErrorChecks(const std::vector<std::string>& calls) {
   std::vector<std::string> kept;
@@ -30,15 +31,20 @@ std::vector<std::string> withoutErrorChecks(const std::vector<std::string>& call
 TEST(DrawPasses, EachPassDrawsItsPrimitivesBetweenAPushAndAPop) {
   RecordingGL gl;
   Visible object;
-  object.addLine(kLine, nullptr);                         // opaque
+  // Cones and lines are drawn once switched on.
+  object.setPrimitiveActiveState(object.addLine(kLine, nullptr), true);  // opaque
   object.getPrimitiveList().add(ShadowModelPrimitive(graphics::Structure()));  // blended
   object.setRoom(3);
 
   object.drawOpaque();
   EXPECT_EQ(LightManager::getCurrentRoom(), 3);
   EXPECT_EQ(withoutErrorChecks(gl.calls()),
-            (std::vector<std::string>{"glPushMatrix()", glCall("glBegin", GL_LINES), "glVertex3f(0,0,0)",
-                                      "glVertex3f(3,0,0)", "glEnd()", "glPopMatrix()"}));
+            (std::vector<std::string>{"glPushMatrix()", "glPushMatrix()", "glLoadMatrixf(ptr)", "glColor4f(1,1,1,1)",
+                                      glCall("glDisable", GL_TEXTURE_2D), glCall("glEnable", GL_BLEND),
+                                      "glLineWidth(1)", glCall("glBegin", GL_LINES), "glVertex3f(0,0,0)",
+                                      "glVertex3f(3,0,0)", "glEnd()", glCall("glEnable", GL_TEXTURE_2D),
+                                      glCall("glDisable", GL_BLEND), "glPopMatrix()", "glPopMatrix()"}))
+      << "the line in world space under the view, in its fade colour";
   gl.clear();
   object.drawAlpha();
   EXPECT_EQ(withoutErrorChecks(gl.calls()), kShadowedModelAlone);
@@ -53,11 +59,14 @@ TEST(DrawPasses, EachPassDrawsItsPrimitivesBetweenAPushAndAPop) {
     object.drawAlpha();
     EXPECT_TRUE(gl.calls().empty()) << inView;
   }
-  // An inactive primitive is left out; draw itself ignores view and activity.
+  // An inactive line draws nothing between its push and pop; a model
+  // primitive draws whether active or not; draw itself ignores the view.
   object.setPrimitiveActiveState(object.getPrimitiveList().at(0).getID(), false);
   gl.clear();
   object.draw();
-  EXPECT_EQ(gl.calls(), kShadowedModelAlone);
+  std::vector<std::string> expected{"glPushMatrix()", "glPopMatrix()"};
+  expected.insert(expected.end(), kShadowedModelAlone.begin(), kShadowedModelAlone.end());
+  EXPECT_EQ(gl.calls(), expected);
 }
 
 TEST(DrawPasses, GLErrorsOfTheAlphaPassAreReported) {
@@ -67,14 +76,14 @@ TEST(DrawPasses, GLErrorsOfTheAlphaPassAreReported) {
   gl.queueError(GL_INVALID_OPERATION);
   qvtest::LogCapture log("e");
   object.drawAlpha();
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"GL error in PrimitiveList::drawAlpha: 0x502"});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"GL error in PrimitiveList::drawTranslucent: 0x502"});
 }
 
 TEST(DrawPasses, TheDebugViewDrawsTheBoxesAsLines) {
   RecordingGL gl;
   Visible object;
   object.addColBox(math::Line2D(math::Point(-1, -1, 0), math::Point(1, 1, 0), 0), nullptr);
-  object.addLine(kLine, nullptr);
+  object.setPrimitiveActiveState(object.addLine(kLine, nullptr), true);
   object.updateCollisionArea();
   object.debugDraw();
   const std::vector<std::string>& calls = gl.calls();
@@ -82,7 +91,7 @@ TEST(DrawPasses, TheDebugViewDrawsTheBoxesAsLines) {
   // the primitive box: four line batches of which three are boxes.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), glCall("glBegin", GL_LINES)), 4);
   EXPECT_EQ(gl.count("glVertex3f"), 2 + 3 * 18) << "nine lines a box";
-  EXPECT_EQ(gl.count("glLoadMatrixf"), 4) << "each box in its own frame under the view";
+  EXPECT_EQ(gl.count("glLoadMatrixf"), 5) << "each box in its own frame under the view, the line under the view";
   EXPECT_EQ(gl.count("glColor3ub"), 3);
   for (GLenum off : {GL_TEXTURE_2D, GL_DEPTH_TEST}) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), glCall("glDisable", off)), calls.end()) << off;

@@ -241,7 +241,7 @@ TEST_F(Visibility, RecordsSurviveTheGrowthOfTheirLists) {
   ASSERT_EQ(arena.getRoomCount(), count + 20);
   for (int i = 0; i < count; ++i) {
     const Room& room = *arena.getRoom(i);
-    EXPECT_EQ(room.getCode(), code(i));
+    EXPECT_EQ(room.getLetterCode(), code(i));
     EXPECT_EQ(room.isVisible(), i % 2 == 0);
     std::vector<int> handles;
     if (i > 0) handles.push_back(i - 1);
@@ -252,10 +252,10 @@ TEST_F(Visibility, RecordsSurviveTheGrowthOfTheirLists) {
     const Portal& portal = *arena.getPortal(i);
     EXPECT_EQ(portal.getName(), "P_" + code(i) + "_" + code(i + 1) + "_1");
     EXPECT_EQ(portal.isOpen(), i != 3);
-    EXPECT_EQ(portal.getRoom(0), i);
-    EXPECT_EQ(portal.getRoom(1), i + 1);
-    ASSERT_EQ(portal.getModel().getNumQuads(), 1);
-    EXPECT_EQ(portal.getModel().getVertices()[0].x, (i + 1) * 100.0f);
+    EXPECT_EQ(portal.getRoomHandle(0), i);
+    EXPECT_EQ(portal.getRoomHandle(1), i + 1);
+    ASSERT_EQ(portal.getShape().getNumQuads(), 1);
+    EXPECT_EQ(portal.getShape().getVertices()[0].x, (i + 1) * 100.0f);
   }
   ASSERT_EQ(arena.getDoors().size(), static_cast<size_t>(count - 1));
   for (size_t i = 0; i < arena.getDoors().size(); ++i) {

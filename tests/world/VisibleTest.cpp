@@ -1,6 +1,12 @@
 #include "WorldTest.h"
 
 #include "graphics/ModelPrimitive.h"
+#include "graphics/BoxGenerator.h"
+#include "graphics/DefaultForger.h"
+#include "graphics/DefaultMover.h"
+#include "graphics/FloorKiller.h"
+#include "graphics/OpenGLDrawer.h"
+#include "graphics/ParticleSystem.h"
 #include "graphics/ParticleSystemManager.h"
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
@@ -106,14 +112,17 @@ TEST_F(Visibles, CurrentHitPointsAreCappedAtTheMaximum) {
   Visible* object = new Visible;
   const ObjectID id = RegisterVisible(object);
   object->setHitPoints(10.0f);
-  const int turnedOff = particles.getTurnOffCount();
+  ParticleSystem* smoke = particles.create(DefaultMover(), FloorKiller(0.0f), BoxGenerator(), OpenGLDrawer(),
+                                           DefaultForger());
+  smoke->attachToObject(id);
   object->setCurrentHitPoints(4.0f);
   EXPECT_EQ(object->getHitPoints(), 4.0f);
-  EXPECT_EQ(particles.getTurnOffCount(), turnedOff);
+  EXPECT_TRUE(smoke->isOn());
   object->setCurrentHitPoints(12.0f);
   EXPECT_EQ(object->getHitPoints(), 10.0f);
-  EXPECT_EQ(particles.getTurnOffCount(), turnedOff + 1);
-  EXPECT_EQ(particles.getLastTurnedOff(), id);
+  EXPECT_FALSE(smoke->isOn()) << "the systems that follow the object are finished";
+  EXPECT_TRUE(smoke->isTemporary());
+  particles.remove(smoke->getID());
 }
 
 TEST_F(Visibles, ALifetimeEndsWhenItGoesBelowZero) {

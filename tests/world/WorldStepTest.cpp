@@ -154,7 +154,9 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   RecordingGL gl;
   namedFlags().set("drawAlphaGeometry", true);
   Visible* object = new Visible;
-  object->addLine(math::Line2D(math::Point(0, 0, 0), math::Point(3, 0, 0), 1), nullptr);
+  // Lines are drawn once switched on.
+  object->setPrimitiveActiveState(object->addLine(math::Line2D(math::Point(0, 0, 0), math::Point(3, 0, 0), 1), nullptr),
+                                  true);
   object->getPrimitiveList().add(ShadowModelPrimitive(graphics::Structure()));
   RegisterVisible(object);
   {
@@ -165,7 +167,8 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   EXPECT_EQ(gl.callsNamed({"glDepthMask"}), (std::vector<std::string>{glCall("glDepthMask", GL_TRUE),
                                                                      glCall("glDepthMask", GL_FALSE),
                                                                      glCall("glDepthMask", GL_TRUE)}));
-  EXPECT_EQ(gl.count("glPushMatrix"), 4) << "the line, the shadowed model (twice) and the deferred alpha pass";
+  EXPECT_EQ(gl.count("glPushMatrix"), 6) << "the object and its line, the shadowed model (twice) and its shadow, and the "
+                                            "deferred alpha pass";
   EXPECT_EQ(gl.count("glBlendFunc"), 1) << "the deferred alpha geometry was drawn";
   EXPECT_EQ(std::count(gl.calls().begin(), gl.calls().end(), glCall("glBegin", GL_LINES)), 1);
 
@@ -179,7 +182,7 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   EXPECT_TRUE(quiet.lines().empty()) << "the viewer runs no visibility pass";
   EXPECT_EQ(gl.callsNamed({"glDepthMask"}), (std::vector<std::string>{glCall("glDepthMask", GL_TRUE)}))
       << "depth writes stay on without the alpha pass";
-  EXPECT_EQ(gl.count("glPushMatrix"), 1) << "the opaque pass alone";
+  EXPECT_EQ(gl.count("glPushMatrix"), 2) << "the opaque pass alone: the object and its line";
   EXPECT_EQ(gl.count("glBlendFunc"), 0) << "no deferred alpha geometry either";
 }
 

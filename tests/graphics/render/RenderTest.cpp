@@ -22,8 +22,21 @@
 #include "graphics/StaticTexture.h"
 #include "graphics/Structure.h"
 #include "graphics/TextureManager.h"
+#include "support/LogCapture.h"
 #include "support/TargaFiles.h"
 #include "support/TestHome.h"
+#include "TestClock.h"
+#include "TestWorld.h"
+#include "PortalWalk.h"
+#include "graphics/Cone2DPrimitive.h"
+#include "graphics/FloorKiller.h"
+#include "graphics/VisualProperties.h"
+#include "graphics/FountainGenerator.h"
+#include "graphics/GravityMover.h"
+#include "graphics/DefaultForger.h"
+#include "graphics/OpenGLDrawer.h"
+#include "graphics/ParticleSystem.h"
+#include "graphics/ParticleSystemManager.h"
 #include "util/NamedValueTable.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +44,7 @@
 #include <SDL/SDL.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -102,7 +116,19 @@ protected:
     setMatrixMode(GL_MODELVIEW);
     gl.glLoadIdentity();
   }
-  void TearDown() override { graphics::setEngineHost(nullptr); }
+  // The next test's initGLState trusts GL to be in the caches' start state:
+  // put back what a test changed through them.
+  void TearDown() override {
+    if (sOpen) {
+      disableGLCap(GL_CULL_FACE);
+      disableGLCap(GL_BLEND);
+      enableGLCap(GL_TEXTURE_2D);
+      for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY}) {
+        disableGLClientState(array);
+      }
+    }
+    graphics::setEngineHost(nullptr);
+  }
 
 public:
   // A pixel of the frame being drawn, from the lower-left corner.
@@ -116,6 +142,20 @@ protected:
     gl.glReadBuffer(GL_BACK);
     gl.glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     return {rgb[0], rgb[1], rgb[2]};
+  }
+
+  // The frame as a binary PPM file, top row first, for looking at it.
+  static void writeFrame(const std::string& path) {
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    graphics::GLCalls& gl = graphics::glCalls();
+    gl.glFinish();
+    gl.glReadBuffer(GL_BACK);
+    gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+      std::fprintf(out, "P6 %d %d 255\n", kWidth, kHeight);
+      for (int y = kHeight - 1; y >= 0; --y) std::fwrite(&rgb[static_cast<size_t>(y) * kWidth * 3], 1, kWidth * 3, out);
+      std::fclose(out);
+    }
   }
 
   static void whiteSquareFacingX(float x, float y, float z) {
@@ -208,6 +248,111 @@ TEST_F(Render, TheDefaultCameraLooksAlongXWithYToTheLeft) {
   enableGLCap(GL_TEXTURE_2D);
 }
 
+TEST_F(Render, AnAdditiveFountainBrightensWhatLiesAboveItsSourceOnly) {
+  TestClock clock;
+  TestWorld world;
+  world.camera.setPosition(math::Position(math::Point(-10, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+  world.camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  world.camera.setNearClip(1);
+  qvtest::fileTargaOfColour("textures/render-spark.tga", 8, 8, {255, 255, 255});
+  std::srand(3);
+  ParticleSystemManager& registry = *ParticleSystemManager::getInstance();
+  registry.clear();
+  // Thrown up at 8 and pulled down at 20: they would fall below the floor
+  // after 0.8 s without the killer.
+  ParticleSystem* fountain = registry.create(
+      GravityMover(-20), FloorKiller(0), FountainGenerator(math::Position(), 0.2f, math::Vector(0, 0, 8), 200, 0.3f),
+      OpenGLDrawer("render-spark.tga", GL_SRC_ALPHA, GL_ONE), DefaultForger());
+  ASSERT_NE(fountain, nullptr);
+  graphics::GLCalls& gl = graphics::glCalls();
+  const float dark = 0.1f;
+  for (int frame = 0; frame < 48; ++frame) {
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    world.camera.apply();
+    gl.glLoadMatrixf(getViewMatrix().getData());
+    // The dark floor and wall behind the fountain.
+    disableGLCap(GL_TEXTURE_2D);
+    disableGLCap(GL_BLEND);
+    disableGLCap(GL_CULL_FACE);
+    gl.glColor3f(dark, dark, dark);
+    gl.glBegin(GL_QUADS);
+    gl.glVertex3f(5, -20, -20);
+    gl.glVertex3f(5, 20, -20);
+    gl.glVertex3f(5, 20, 20);
+    gl.glVertex3f(5, -20, 20);
+    gl.glEnd();
+    enableGLCap(GL_TEXTURE_2D);
+    clock.step();
+    registry.updateAll();
+  }
+  EXPECT_GT(fountain->getNumParticles(), 50);
+  for (int i = 0; i < fountain->getNumParticles(); ++i) EXPECT_GE(fountain->getParticles()[i].position.z, 0.0f);
+  // Centre row: height 0 at 10 ahead; a unit up is about 11 rows.
+  const Pixel above = drawnPixel(kWidth / 2, kHeight / 2 + 8);
+  const Pixel below = drawnPixel(kWidth / 2, kHeight / 2 - 12);
+  const Pixel aside = drawnPixel(kWidth / 2 + 40, kHeight / 2 + 8);
+  EXPECT_GT(above[0], 200) << "sparks add up over the dark wall";
+  EXPECT_NEAR(below[0], 25, 2) << "nothing below the floor";
+  EXPECT_NEAR(aside[0], 25, 2);
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(shot);
+  registry.clear();
+  disableGLCap(GL_BLEND);
+}
+
+namespace {
+
+// The quads of the visible rooms' models that culling kept, each model in a
+// colour of its own: red walls, a green back wall, a grey floor.
+void drawRooms(const PortalWalk& walk) {
+  graphics::GLCalls& gl = graphics::glCalls();
+  disableGLCap(GL_TEXTURE_2D);
+  disableGLCap(GL_BLEND);
+  disableGLCap(GL_CULL_FACE);
+  for (const Room& room : walk.rooms) {
+    if (!room.isVisible()) continue;
+    for (const graphics::Model& model : room.asGroup().getSubModels()) {
+      if (!model.isVisible()) continue;
+      const std::string& name = model.getName();
+      if (name == "back") gl.glColor3f(0, 1, 0);
+      else if (name == "wall") gl.glColor3f(1, 0, 0);
+      else gl.glColor3f(0.3f, 0.3f, 0.3f);
+      gl.glBegin(GL_QUADS);
+      for (const graphics::QuadStruct& face : model.getQuads()) {
+        if (face.mCulled) continue;
+        for (int i = 0; i < 4; ++i) {
+          const math::Point& p = model.getVertices()[static_cast<size_t>(face.getIndex(i))];
+          gl.glVertex3f(p.x, p.y, p.z);
+        }
+      }
+      gl.glEnd();
+    }
+  }
+  enableGLCap(GL_TEXTURE_2D);
+}
+
+// A wall x = x0 over y 0..100, z 0..40, with the doorway cut out.
+graphics::Model wallWithDoorway(float x0) {
+  std::vector<math::Point> vertices;
+  const float ys[] = {0, 40, 60, 100};
+  const float zs[] = {0, 20, 40};
+  for (float z : zs) {
+    for (float y : ys) vertices.emplace_back(x0, y, z);
+  }
+  std::vector<std::array<int, 4>> quads;
+  for (int row = 0; row < 2; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (row == 0 && col == 1) continue;  // the doorway
+      const int a = row * 4 + col;
+      quads.push_back({a, a + 1, a + 5, a + 4});
+    }
+  }
+  return portalwalk::mesh("wall", vertices, quads);
+}
+
+}  // namespace
+
 namespace {
 
 // Where a world point shows in the window, through the current view and
@@ -234,6 +379,45 @@ void expectGrey(const Pixel& pixel, int level, const std::string& what) {
 }
 
 }  // namespace
+
+TEST_F(Render, ADoorwayShowsTheNextRoomOnlyWhileItsPortalIsOpen) {
+  qvtest::LogCapture quiet("e");
+  PortalWalk walk;
+  graphics::Structure first = portalwalk::room("R0", 0, 4, 4);
+  first.addSubModel(wallWithDoorway(100));
+  graphics::Structure second = portalwalk::room("R1", 100, 4, 4);
+  second.addSubModel(
+      portalwalk::quad("back", math::Point(200, 0, 0), math::Point(200, 100, 0), math::Point(200, 100, 40),
+                       math::Point(200, 0, 40)));
+  walk.addRoom(first);
+  walk.addRoom(second);
+  walk.join(0, 1, portalwalk::doorway(100));
+
+  Camera camera;
+  camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));
+  camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  camera.setNearClip(1);
+  graphics::GLCalls& gl = graphics::glCalls();
+  auto frame = [&] {
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    camera.apply();
+    gl.glLoadMatrixf(getViewMatrix().getData());
+    walk.run(camera);
+    drawRooms(walk);
+  };
+  const Pixel kRed = {255, 0, 0};
+  frame();
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".open.ppm");
+  EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kGreen) << "the back wall of the next room";
+  EXPECT_EQ(drawnPixel(10, kHeight / 2), kRed) << "the wall beside the doorway";
+  walk.portals[0].setOpen(false);
+  frame();
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".closed.ppm");
+  EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kBlack) << "the clear colour";
+  EXPECT_EQ(drawnPixel(10, kHeight / 2), kRed);
+}
 
 TEST_F(Render, ALitCubeWithItsShadowAPaneAndItsDebugBox) {
   namedFlags().set("haveOpenGLContext", true);
@@ -330,4 +514,39 @@ TEST_F(Render, ALitCubeWithItsShadowAPaneAndItsDebugBox) {
   EXPECT_TRUE(green) << "the debug box's outline";
   enableGLCap(GL_DEPTH_TEST);
   namedFlags().set("haveOpenGLContext", false);
+}
+
+TEST_F(Render, AFilledConeShowsItsStartColourThenItsEndColour) {
+  Camera camera;
+  // From above, looking down with +X up the window.
+  camera.setPosition(math::Position(math::Point(2, 0, 20), math::Vector(0, 0, -1), math::Vector(1, 0, 0)));
+  camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  camera.setNearClip(1);
+  Cone2DPrimitive cone(math::Cone2D(90, 0, 5, 24));
+  VisualProperties properties;
+  properties.setMode(4);
+  properties.setFadeTime(2);
+  properties.setStartColor(Color(255, 0, 0, 255));
+  properties.setEndColor(Color(0, 0, 255, 255));
+  cone.setVisualProperties(properties);
+  cone.placeAt(math::Position());
+  cone.setActive(true);
+  graphics::GLCalls& gl = graphics::glCalls();
+  auto frame = [&] {
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    camera.apply();
+    gl.glLoadMatrixf(getViewMatrix().getData());
+    cone.draw();
+  };
+  frame();
+  if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".cone.ppm");
+  EXPECT_EQ(pixelAt(math::Point(2.5f, 0, 0)), (Pixel{255, 0, 0})) << "the start colour inside the cone";
+  EXPECT_EQ(pixelAt(math::Point(1.5f, 2.4f, 0)), kBlack) << "outside the 90 degrees";
+  EXPECT_EQ(pixelAt(math::Point(-1.0f, 0, 0)), kBlack) << "behind the apex";
+  cone.update(2.1f);
+  EXPECT_TRUE(cone.isActive()) << "back and forth: it stays on";
+  frame();
+  EXPECT_EQ(pixelAt(math::Point(2.5f, 0, 0)), (Pixel{0, 0, 255})) << "the end colour once the fade time has passed";
 }

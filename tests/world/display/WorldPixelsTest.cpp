@@ -109,7 +109,8 @@ protected:
 TEST_F(WorldPixels, APooledObjectAheadOfTheCameraIsDrawnAcrossTheMiddle) {
   Visible* object = new Visible;
   // A line primitive is drawn where its points lie.
-  object->addLine(math::Line2D(math::Point(10, -2, 0), math::Point(10, 2, 0), 0), nullptr);
+  object->setPrimitiveActiveState(object->addLine(math::Line2D(math::Point(10, -2, 0), math::Point(10, 2, 0), 1), nullptr),
+                                  true);
   object->setPosition(math::Position(math::Point(10, 0, 0), math::Vector::FORWARD, math::Vector::UP));
   ASSERT_NE(RegisterVisible(object), 0);
   object->updateCollisionArea();
