@@ -1,6 +1,6 @@
 #include "graphics/Parser.h"
 
-#include "assets/PackedFile.h"
+#include "graphics/ParseCob.h"
 #include "graphics/Structure.h"
 #include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
@@ -24,7 +24,7 @@ void addTestModel(const std::string& modelFile, const graphics::Structure& model
 
 void clearTestModels() { testModels().clear(); }
 
-bool load(const std::string& modelFile, graphics::Structure& target, int) {
+bool load(const std::string& modelFile, graphics::Structure& target, graphics::PhysicsSink* physics) {
   auto known = testModels().find(modelFile);
   if (known != testModels().end()) {
     target = known->second;
@@ -32,16 +32,15 @@ bool load(const std::string& modelFile, graphics::Structure& target, int) {
     target.getTopGroup().renewAnimationStates();
     return true;
   }
-  PackedFile file;
-  if (modelFile.empty() || !file.open(modelFile) || file.size() <= 0) {
-    ErrorLog::printError("Parser::load(): couldn't load model %s\n", modelFile.c_str());
-    return false;
-  }
-  graphics::Structure loaded;
-  loaded.setModelName(modelFile);
-  loaded.setWrap(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S),
+  ErrorLog::printInfo("Parser::load: Loading filename '%s'...\n", modelFile.c_str());
+  graphics::ParseCob reader;
+  if (!reader.load(modelFile, target, physics)) return false;
+  target.setModelName(modelFile);
+  // The wrap modes the model's textures were made with (clamped for a sky
+  // box: the shell sets them before loading one).
+  target.setWrap(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S),
                  TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T));
-  target = loaded;
+  target.computeBounds();
   return true;
 }
 
