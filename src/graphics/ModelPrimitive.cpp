@@ -29,9 +29,10 @@ bool anyModel(const graphics::Group& group, const std::function<bool(const graph
 
 }  // namespace
 
-ModelPrimitive::ModelPrimitive(const std::string& modelFile, PhysicsData*, const math::Position* localPos,
+ModelPrimitive::ModelPrimitive(const std::string& modelFile, graphics::PhysicsSink* physics,
+                               const math::Position* localPos,
                                graphics::Structure* loaded) {
-  if (!Parser::load(modelFile, mStructure, 0)) {
+  if (!Parser::load(modelFile, mStructure, physics)) {
     ErrorLog::printError("ModelPrimitive::ModelPrimitive(%s): Couldn't load model.\n", modelFile.c_str());
     mLoaded = false;
   }

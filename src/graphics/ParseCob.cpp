@@ -1,5 +1,6 @@
 #include "graphics/ParseCob.h"
 
+#include "assets/PackedFile.h"
 #include "graphics/Group.h"
 #include "graphics/PhysicsSink.h"
 #include "graphics/Structure.h"
@@ -7,7 +8,6 @@
 #include "graphics/WorldLink.h"
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
-#include "util/GameFileReader.h"
 #include "util/Quaternion.h"
 #include "util/StringUtil.h"
 
@@ -463,14 +463,13 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
   mFileName = fileName;
   mWantPhysics = physics != nullptr;
   Group& top = target.getTopGroup();
-  const std::unique_ptr<GameFileReader> file = GameFileReader::open(fileName);
-  std::istream* in = file->eof() ? nullptr : file->getStream();
-  if (in) {
+  PackedFile file;
+  if (!fileName.empty() && file.open(fileName) && file.size() > 0) {
     // One read of the whole file.
-    mData.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
-    if (in->bad()) mData.clear();
+    mData.resize(static_cast<size_t>(file.size()));
+    if (file.read(reinterpret_cast<char*>(mData.data()), 1, file.size()) != file.size()) mData.clear();
   }
-  file->close();
+  file.close();
   if (mData.empty()) {
     top.getSubGroups().clear();
     top.getSubModels().clear();

@@ -135,7 +135,8 @@ int Visible::addVisModel(const std::string& modelFile, PhysicsData* physics, con
   ModelPrimitive primitive(modelFile, physics, localPos, loaded);
   // Until the model reader fills the record, the bank's copy stands for it.
   if (physics != nullptr) {
-    if (const PhysicsData* known = StructureBank::getInstance()->getPhysicsData(modelFile)) *physics = *known;
+    if (const auto* known = dynamic_cast<const PhysicsData*>(StructureBank::getInstance()->getPhysicsData(modelFile)))
+      *physics = *known;
   }
   return mPrimitives.add(primitive);
 }

@@ -1,9 +1,13 @@
 #include "world/World.h"
 
 #include "graphics/KeyframeHelper.h"
+#include "graphics/StructureBank.h"
 #include "graphics/WorldLink.h"
 #include "util/SlowableClock.h"
 #include "world/ObjectPool.h"
+#include "world/PhysicsData.h"
+
+#include <memory>
 
 namespace {
 World* sWorld = nullptr;
@@ -30,6 +34,7 @@ World* World::getInstance() {
   if (sWorld == nullptr) {
     sWorld = new World;
     graphics::setWorldLink(&sEngineLink);
+    StructureBank::setPhysicsFactory([] { return std::make_unique<PhysicsData>(); });
   }
   return sWorld;
 }

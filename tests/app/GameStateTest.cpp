@@ -5,6 +5,7 @@
 #include "graphics/GLState.h"
 #include "graphics/Structure.h"
 #include "graphics/TextureManager.h"
+#include "support/ModelFiles.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "support/RecordingGL.h"
@@ -124,7 +125,7 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
   const GLint kWrapT = GL_CLAMP;
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kWrapS);
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kWrapT);
-  qvtest::fileGameFile("models/gamestate-sky.cob", "a sky model");
+  qvtest::fileGameFile("models/gamestate-sky.cob", qvtest::modelFileBytes("sky"));
   GameState::clearSkybox();
   EXPECT_FALSE(GameState::hasSkybox());
 
@@ -150,7 +151,7 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
   {
     qvtest::LogCapture log("e");
     GameState::setSkybox("models/gamestate-no-sky.cob");
-    EXPECT_EQ(log.text(), "Parser::load(): couldn't load model models/gamestate-no-sky.cob\n");
+    EXPECT_EQ(log.text(), "MISSING ASSET?: 'models/gamestate-no-sky.cob' Not a valid file name.  Do you have the right path?\n");
   }
   EXPECT_FALSE(GameState::hasSkybox()) << "a sky that did not load is not drawn";
   EXPECT_EQ(GameState::getSkybox().getModelName(), "");

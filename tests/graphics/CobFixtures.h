@@ -1,9 +1,13 @@
 #ifndef QV_TESTS_GRAPHICS_COBFIXTURES_H
 #define QV_TESTS_GRAPHICS_COBFIXTURES_H
 
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
 #include "cobwrite/CobChunkWriter.h"
 #include "cobwrite/CobWriter.h"
 #include "cobwrite/ModelSource.h"
+
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,20 @@ inline std::string fromSource(const std::string& text) {
   std::string anim;
   EXPECT_TRUE(writer.write(source, bytes, anim, error)) << error;
   return std::string(bytes.begin(), bytes.end());
+}
+
+// Files a model file as a game file under the name; the asset tree keeps
+// it for the process, so every call needs a name of its own.
+inline void fileModel(const std::string& name, const std::string& bytes) {
+  const std::string path = qvtest::makeTempDir("qvcob") + "/model.cob";
+  ASSERT_TRUE(qvtest::writeFile(path, bytes));
+  ASSERT_TRUE(AssetTree::getInstance()->insert(name, new FilesystemFile(path))) << name;
+}
+
+// A name no earlier call gave.
+inline std::string freshName(const std::string& stem = "models/cobtest") {
+  static int made = 0;
+  return stem + std::to_string(++made) + ".cob";
 }
 
 inline std::string bytesOf(const CobChunkWriter& w) { return std::string(w.data().begin(), w.data().end()); }

@@ -30,8 +30,10 @@ struct Reading {
   graphics::Structure structure;
   graphics::PhysicsRecord physics;
 
-  bool load(const std::string& bytes, bool withPhysics = false, const std::string& name = kFile) {
-    folder.write(name, bytes);
+  std::string name;
+  bool load(const std::string& bytes, bool withPhysics = false) {
+    name = cobtest::freshName();
+    cobtest::fileModel(name, bytes);
     return Parser::load(name, structure, withPhysics ? &physics : nullptr);
   }
   graphics::Group& top() { return structure.getTopGroup(); }
@@ -76,7 +78,7 @@ TEST(CobReader, BothHeadersAreReadAndAHeaderOffByOneByteIsRefused) {
     bytes.replace(0, 32, header.size() == 31 ? header + "P" : header);
     LogCapture log;
     EXPECT_FALSE(r.load(bytes)) << header;
-    EXPECT_TRUE(log.contains("ParseCob::load(): 'models/test.cob' Not a V00.01, Binary, Little Endian Caligari Object!"));
+    EXPECT_TRUE(log.contains("ParseCob::load(): '" + r.name + "' Not a V00.01, Binary, Little Endian Caligari Object!"));
     EXPECT_TRUE(isEmpty(r.structure));
     EXPECT_EQ(r.structure.getName(), "");
   }
@@ -265,7 +267,7 @@ TEST(CobReader, AMassNotAboveZeroIsReportedAndNotKept) {
     Reading r;
     LogCapture log;
     ASSERT_TRUE(r.load(cobtest::bytesOf(w), true));
-    EXPECT_TRUE(log.contains("CORRUPTED ASSET?: 'models/test.cob'"));
+    EXPECT_TRUE(log.contains("CORRUPTED ASSET?: '" + r.name + "'"));
     EXPECT_FLOAT_EQ(r.physics.getMass(), 1.0f) << "not stored";
     EXPECT_FLOAT_EQ(r.physics.getExtra(0), 2.0f) << "the rest is filled";
   }
@@ -410,7 +412,7 @@ TEST(CobReader, BrokenFilesAreRefusedAndLeaveNothingBehind) {
     fill(r.structure);
     LogCapture log;
     EXPECT_FALSE(r.load(c.bytes)) << c.what;
-    EXPECT_TRUE(log.contains("CORRUPTED ASSET?: 'models/test.cob': ")) << c.what << ": " << log.text();
+    EXPECT_TRUE(log.contains("CORRUPTED ASSET?: '" + r.name + "': ")) << c.what << ": " << log.text();
     EXPECT_TRUE(log.contains(c.message)) << c.what << ": " << log.text();
     EXPECT_TRUE(isEmpty(r.structure)) << c.what;
     EXPECT_TRUE(r.world.helpers.empty()) << c.what;

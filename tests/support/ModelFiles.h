@@ -1,0 +1,14 @@
+#ifndef QV_TESTS_SUPPORT_MODELFILES_H
+#define QV_TESTS_SUPPORT_MODELFILES_H
+
+#include <string>
+
+namespace qvtest {
+
+// The bytes of a small model file the model reader accepts: one group
+// named as given holding a textured square, made by the model writer.
+std::string modelFileBytes(const std::string& groupName = "model");
+
+}  // namespace qvtest
+
+#endif
