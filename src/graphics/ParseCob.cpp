@@ -514,6 +514,7 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
     return false;
   }
   attachAnimations();
+  registerTextures();
   if (physics) fillPhysics(*physics);
   buildHierarchy(root);
   top = root;
@@ -559,6 +560,14 @@ void ParseCob::attachAnimations() {
     asNode.id = m.id;
     attach(asNode, false);
     if (asNode.helper) asNode.helper->setUpdateWhilePaused();
+  }
+}
+
+void ParseCob::registerTextures() {
+  for (const MeshData& mesh : mModels) {
+    if (mesh.material < 0) continue;
+    MaterialData& m = mMaterials[static_cast<size_t>(mesh.material)].data;
+    if (m.textured && m.texHandle < 0) m.texHandle = TextureManager::getHandle(m.texName);
   }
 }
 

@@ -49,6 +49,7 @@ private:
     bool overlay = false;
     std::string texName;
     float offsetU = 0.0f, offsetV = 0.0f, repeatU = 1.0f, repeatV = 1.0f;
+    int texHandle = -1;
   };
   struct NodeData {
     int32_t id = 0;
@@ -127,6 +128,8 @@ private:
   // After a load without faults: keyframe helpers to the world, the
   // physics data to the sink, light records, the tree.
   void attachAnimations();
+  // Registers the textures of the materials meshes use.
+  void registerTextures();
   void fillPhysics(PhysicsSink& sink) const;
   void collectChildren(int32_t id, Group& into) const;
   void buildHierarchy(Group& root) const;

@@ -4,6 +4,7 @@
 #include "event/SDLMouse.h"
 #include "graphics/GLState.h"
 #include "graphics/Structure.h"
+#include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "support/ModelFiles.h"
 #include "support/AssertHooks.h"
@@ -125,7 +126,7 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
   const GLint kWrapT = GL_CLAMP;
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kWrapS);
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kWrapT);
-  qvtest::fileGameFile("models/gamestate-sky.cob", qvtest::modelFileBytes("sky"));
+  qvtest::fileGameFile("models/gamestate-sky.cob", qvtest::modelFileBytes("sky", "gamestate_sky.tga"));
   GameState::clearSkybox();
   EXPECT_FALSE(GameState::hasSkybox());
 
@@ -144,6 +145,14 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
     const GLint clamp = clampToEdge ? 0x812F : GL_CLAMP;  // GL_CLAMP_TO_EDGE
     EXPECT_EQ(sky.getWrapS(), clamp);
     EXPECT_EQ(sky.getWrapT(), clamp);
+    // The sky's texture was made clamped (the first load makes it).
+    if (!clampToEdge) {
+      const graphics::Texture* texture =
+          TextureManager::getTexture(TextureManager::getHandle("gamestate_sky.tga"));
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ(static_cast<GLint>(texture->getWrapS()), clamp);
+      EXPECT_EQ(static_cast<GLint>(texture->getWrapT()), clamp);
+    }
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), kWrapS) << "restored";
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T), kWrapT) << "restored";
   }

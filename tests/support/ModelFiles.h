@@ -6,8 +6,9 @@
 namespace qvtest {
 
 // The bytes of a small model file the model reader accepts: one group
-// named as given holding a textured square, made by the model writer.
-std::string modelFileBytes(const std::string& groupName = "model");
+// named as given holding a square with the texture, made by the model
+// writer.
+std::string modelFileBytes(const std::string& groupName = "model", const std::string& texture = "white.tga");
 
 }  // namespace qvtest
 
