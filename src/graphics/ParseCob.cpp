@@ -2,11 +2,13 @@
 
 #include "assets/PackedFile.h"
 #include "graphics/Group.h"
+#include "graphics/MaterialRegistry.h"
 #include "graphics/PhysicsSink.h"
 #include "graphics/Structure.h"
 #include "graphics/TextureManager.h"
 #include "graphics/WorldLink.h"
 #include "util/Assert.h"
+#include "util/Matrix4.h"
 #include "util/ErrorLog.h"
 #include "util/Quaternion.h"
 #include "util/StringUtil.h"
@@ -27,8 +29,6 @@ namespace {
 constexpr size_t kHeaderLength = 32;
 const char kStandardHeader[] = "Caligari V00.01BLH             \n";
 const char kMakerHeader[] = "Caligari V00.01BLHPlumtrex     \n";
-// The texture name field of a material holds this many bytes.
-constexpr size_t kMaxTextureName = 263;
 // Groups nest at most this deep; deeper trees are refused.
 constexpr int kMaxDepth = 256;
 constexpr float kFirstFrameOutside = 2147483648.0f;  // 2^31: frames lie below
@@ -201,7 +201,7 @@ void ParseCob::readMAT1() {
   int32_t length = 0;
   int counter = 0;
   readChunkHeader(ids, length, counter);
-  mMaterial.number = readInt(counter);
+  const uint16_t number = readInt(counter);
   mMaterial.shading = static_cast<char>(readChar(counter));
   mMaterial.smoothing = static_cast<char>(readChar(counter));
   mMaterial.autofacetAngle = static_cast<float>(readChar(counter));
@@ -220,17 +220,20 @@ void ParseCob::readMAT1() {
     if (texture || environment) {
       const uint8_t flags = readChar(counter);
       std::string name = readString(counter, "ParseCob::readMAT1");
-      if (name.size() > kMaxTextureName)
-        fault("ParseCob::readMAT1(): a texture name of %zu bytes is longer than %zu", name.size(), kMaxTextureName);
+      if (name.size() >= Material::kTexNameSize)
+        fault("ParseCob::readMAT1(): a texture name of %zu bytes does not fit in %zu", name.size(),
+              Material::kTexNameSize);
       mMaterial.textured = true;
       mMaterial.textype = texture ? 0 : 1;
-      mMaterial.texName = name;
+      std::memset(mMaterial.texName, 0, sizeof mMaterial.texName);
+      std::memcpy(mMaterial.texName, name.data(), name.size());
+      mMaterial.mTextureHandle = -1;  // registered once the file has loaded
       if (texture) {
         mMaterial.overlay = (flags & 1) != 0;
-        mMaterial.offsetU = -readFloat(counter);
-        mMaterial.offsetV = -readFloat(counter);
-        mMaterial.repeatU = readFloat(counter);
-        mMaterial.repeatV = readFloat(counter);
+        mMaterial.mTexOffsetU = -readFloat(counter);
+        mMaterial.mTexOffsetV = -readFloat(counter);
+        mMaterial.mTexRepeatU = readFloat(counter);
+        mMaterial.mTexRepeatV = readFloat(counter);
       }
     } else if (tag[0] == 'b' && tag[1] == ':') {
       readChar(counter);
@@ -238,7 +241,7 @@ void ParseCob::readMAT1() {
       for (int i = 0; i < 5; ++i) readFloat(counter);
     }
   }
-  mMaterials.push_back({ids.id, ids.parent, mMaterial});
+  mMaterials.push_back({ids.id, ids.parent, number, mMaterial});
 }
 
 void ParseCob::readLGHT() {
@@ -447,22 +450,22 @@ void ParseCob::readCHAN() {
 
 void ParseCob::attachMaterials() {
   for (auto model = mModels.rbegin(); model != mModels.rend(); ++model) {
-    if (model->tris.empty() && model->quads.empty() && model->polys.empty()) continue;  // nothing to draw
     for (size_t i = 0; i < mMaterials.size(); ++i) {
       if (mMaterials[i].parent == model->id &&
-          static_cast<uint16_t>(mMaterials[i].data.number) == model->materialIndex) {
+          mMaterials[i].number == model->materialIndex) {
         model->material = static_cast<int>(i);
         break;
       }
     }
-    if (model->material < 0) fault("Didn't find the material with the ParentID and Index you asked for.");
+    // A mesh without faces needs none: it is never drawn.
+    const bool faceless = model->tris.empty() && model->quads.empty() && model->polys.empty();
+    if (model->material < 0 && !faceless) fault("Didn't find the material with the ParentID and Index you asked for.");
   }
 }
 
 bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink* physics) {
   mFileName = fileName;
   mWantPhysics = physics != nullptr;
-  Group& top = target.getTopGroup();
   PackedFile file;
   if (!fileName.empty() && file.open(fileName) && file.size() > 0) {
     // One read of the whole file.
@@ -471,13 +474,16 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
   }
   file.close();
   if (mData.empty()) {
-    top.getSubGroups().clear();
-    top.getSubModels().clear();
+    target.getSubGroups().clear();
+    target.getSubModels().clear();
     ErrorLog::printError("MISSING ASSET?: '%s' Not a valid file name.  Do you have the right path?\n",
                          fileName.c_str());
     return false;
   }
-  top = Group();
+  target.setName("");
+  target.getSubGroups().clear();
+  target.getSubModels().clear();
+  target.getLights().clear();
   mPos = 0;
   if (mData.size() >= kHeaderLength && std::memcmp(mData.data(), kStandardHeader, kHeaderLength) == 0) {
     mStandardHeader = true;
@@ -490,7 +496,6 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
   }
   mPos = kHeaderLength;
 
-  Group root;
   try {
     for (;;) {
       int ignored = 0;
@@ -516,8 +521,11 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
   attachAnimations();
   registerTextures();
   if (physics) fillPhysics(*physics);
-  buildHierarchy(root);
-  top = root;
+  makeLights();
+  buildHierarchy(target);
+  target.updateBounds();
+  target.activateAnimations("");
+  target.prepareGeometry();
   return true;
 }
 
@@ -559,15 +567,15 @@ void ParseCob::attachAnimations() {
     NodeData asNode;
     asNode.id = m.id;
     attach(asNode, false);
-    if (asNode.helper) asNode.helper->setUpdateWhilePaused();
+    m.data.setKeyframeHelper(asNode.helper);
   }
 }
 
 void ParseCob::registerTextures() {
   for (const MeshData& mesh : mModels) {
     if (mesh.material < 0) continue;
-    MaterialData& m = mMaterials[static_cast<size_t>(mesh.material)].data;
-    if (m.textured && m.texHandle < 0) m.texHandle = TextureManager::getHandle(m.texName);
+    Material& m = mMaterials[static_cast<size_t>(mesh.material)].data;
+    if (m.textured && m.mTextureHandle < 0) m.mTextureHandle = TextureManager::getHandle(m.texName);
   }
 }
 
@@ -601,46 +609,87 @@ void ParseCob::fillPhysics(PhysicsSink& sink) const {
   for (const PhysicsData::Footprint& f : p.footprints) sink.addAttachPointSet(f.xWidth, f.yWidth, f.center);
 }
 
+void ParseCob::makeLights() {
+  for (const LightData& l : mLights) {
+    LightHandle light;
+    light.setName(l.name);
+    light.setPivot(l.axes.point());
+    math::Matrix4 local;
+    local.set(l.matrix);
+    local.transpose(4);
+    light.setLocalMatrix(local);
+    light.setType(l.type);
+    light.setColor(l.color);
+    light.setChunkValues(l.chunkB, l.chunkA);
+    light.setFalloff(l.falloff);
+    light.setKeyframeHelper(l.helper);
+    light.createRecord();
+    mLightHandles.push_back(light);
+  }
+}
+
+Group ParseCob::toGroup(const NodeData& node) const {
+  Group group(node.name);
+  group.setLocalFrame(node.axes);
+  group.setKeyframes(node.helper);
+  collectChildren(node.id, group);
+  return group;
+}
+
 void ParseCob::collectChildren(int32_t id, Group& into) const {
   auto groups = mGroupChildren.find(id);
   if (groups != mGroupChildren.end())
-    for (auto i = groups->second.rbegin(); i != groups->second.rend(); ++i) {
-      Group sub(mGroups[*i].name);
-      collectChildren(mGroups[*i].id, sub);
-      into.getSubGroups().push_back(sub);
-    }
+    for (auto i = groups->second.rbegin(); i != groups->second.rend(); ++i) into.addSubGroup(toGroup(mGroups[*i]));
   auto models = mModelChildren.find(id);
   if (models != mModelChildren.end())
-    for (auto i = models->second.rbegin(); i != models->second.rend(); ++i) into.getSubModels().push_back(toModel(mModels[*i]));
+    for (auto i = models->second.rbegin(); i != models->second.rend(); ++i) into.addSubModel(toModel(mModels[*i]));
+  auto lights = mLightChildren.find(id);
+  if (lights != mLightChildren.end())
+    for (auto i = lights->second.rbegin(); i != lights->second.rend(); ++i) into.addLight(mLightHandles[*i]);
 }
 
-void ParseCob::buildHierarchy(Group& root) const {
-  root.setName(mStructureName);
-  int topGroups = 0;
+void ParseCob::buildHierarchy(Structure& target) const {
+  target.setName(mStructureName);
+  size_t topGroups = 0;
   auto groups = mGroupChildren.find(0);
   if (groups != mGroupChildren.end())
-    for (size_t i : groups->second) {
-      Group sub(mGroups[i].name);
-      collectChildren(mGroups[i].id, sub);
-      root.getSubGroups().push_back(sub);
-      ++topGroups;
-    }
+    for (size_t i : groups->second) target.addSubGroup(toGroup(mGroups[i])), ++topGroups;
   auto models = mModelChildren.find(0);
   const bool topModels = models != mModelChildren.end() && !models->second.empty();
   if (topModels)
-    for (size_t i : models->second) root.getSubModels().push_back(toModel(mModels[i]));
+    for (size_t i : models->second) target.addSubModel(toModel(mModels[i]));
+  auto lights = mLightChildren.find(0);
+  if (lights != mLightChildren.end())
+    for (size_t i : lights->second) target.addLight(mLightHandles[i]);
+  // One top-level group and no top-level mesh: the structure is that group
+  // (its lights replace the structure's).
   if (topGroups == 1 && !topModels) {
-    Group only = root.getSubGroups().front();
-    root = only;
+    const Group only = target.getSubGroups().front();
+    static_cast<Group&>(target) = only;
   }
 }
 
 Model ParseCob::toModel(const MeshData& mesh) const {
   Model model(mesh.name);
+  model.setLocalFrame(mesh.axes);
+  model.allocateVertices(static_cast<unsigned>(mesh.vertices.size()));
   model.getVertices() = mesh.vertices;
-  for (const auto& t : mesh.tris) model.getTriangles().emplace_back(t[0], t[1], t[2]);
-  for (const auto& q : mesh.quads) model.getQuads().emplace_back(q[0], q[1], q[2], q[3]);
-  for (const auto& p : mesh.polys) model.getPolygons().emplace_back(p);
+  float* uv = model.getTexCoords();
+  for (size_t i = 0; i < mesh.texCoords.size(); ++i) {
+    uv[2 * i] = mesh.texCoords[i][0];
+    uv[2 * i + 1] = mesh.texCoords[i][1];
+  }
+  model.allocateTriangles(static_cast<unsigned>(mesh.tris.size()));
+  for (size_t i = 0; i < mesh.tris.size(); ++i)
+    model.getTriangles()[i] = TriStruct(mesh.tris[i][0], mesh.tris[i][1], mesh.tris[i][2]);
+  model.allocateQuads(static_cast<unsigned>(mesh.quads.size()));
+  for (size_t i = 0; i < mesh.quads.size(); ++i)
+    model.getQuads()[i] = QuadStruct(mesh.quads[i][0], mesh.quads[i][1], mesh.quads[i][2], mesh.quads[i][3]);
+  model.allocatePolys(static_cast<unsigned>(mesh.polys.size()));
+  for (size_t i = 0; i < mesh.polys.size(); ++i) model.getPolys()[i] = PolyStruct(mesh.polys[i]);
+  model.setKeyframeHelper(mesh.helper);
+  if (mesh.material >= 0)
+    model.setMaterial(MaterialRegistry::addMaterial(mMaterials[static_cast<size_t>(mesh.material)].data));
   return model;
 }
 

@@ -2,6 +2,8 @@
 #define QV_GRAPHICS_PARSECOB_H
 
 #include "graphics/KeyframeHelper.h"
+#include "graphics/LightHandle.h"
+#include "graphics/Material.h"
 #include "util/Color.h"
 #include "util/Point.h"
 #include "util/Position.h"
@@ -37,20 +39,6 @@ public:
   static std::string companionName(const std::string& fileName);
 
 private:
-  struct MaterialData {
-    int number = 0;
-    char shading = 0;
-    char smoothing = 0;
-    float autofacetAngle = 0.0f;
-    Color color;
-    float ambCoeff = 0.0f, specCoeff = 0.0f, hiliteSize = 0.0f, ior = 0.0f;
-    bool textured = false;
-    int textype = 0;
-    bool overlay = false;
-    std::string texName;
-    float offsetU = 0.0f, offsetV = 0.0f, repeatU = 1.0f, repeatV = 1.0f;
-    int texHandle = -1;
-  };
   struct NodeData {
     int32_t id = 0;
     int32_t parent = 0;
@@ -77,7 +65,8 @@ private:
   struct MaterialEntry {
     int32_t id = 0;
     int32_t parent = 0;
-    MaterialData data;
+    uint16_t number = 0;
+    Material data;
   };
   struct PhysicsData {
     bool present = false;
@@ -131,9 +120,11 @@ private:
   // Registers the textures of the materials meshes use.
   void registerTextures();
   void fillPhysics(PhysicsSink& sink) const;
+  void makeLights();
   void collectChildren(int32_t id, Group& into) const;
-  void buildHierarchy(Group& root) const;
+  void buildHierarchy(Structure& target) const;
   Model toModel(const MeshData& mesh) const;
+  Group toGroup(const NodeData& group) const;
 
   std::string mFileName;
   bool mStandardHeader = true;
@@ -141,7 +132,7 @@ private:
   std::vector<uint8_t> mData;
   size_t mPos = 0;
 
-  MaterialData mMaterial;
+  Material mMaterial;
   std::vector<math::Point> mInVertices;
   std::vector<std::array<float, 2>> mInTexVertices;
   std::map<std::pair<int, int>, int> mCornerMap;
@@ -151,6 +142,7 @@ private:
   std::vector<NodeData> mGroups;
   std::vector<MeshData> mModels;
   std::vector<LightData> mLights;
+  std::vector<LightHandle> mLightHandles;  // parallel to mLights once made
   std::vector<MaterialEntry> mMaterials;
   std::map<int32_t, KeyframeHelper> mChannels;
   std::set<int32_t> mIds;

@@ -2,7 +2,6 @@
 
 #include "graphics/ParseCob.h"
 #include "graphics/Structure.h"
-#include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 
 #include <map>
@@ -17,9 +16,7 @@ std::map<std::string, graphics::Structure>& testModels() {
 }  // namespace
 
 void addTestModel(const std::string& modelFile, const graphics::Structure& model) {
-  graphics::Structure& stored = testModels()[modelFile];
-  stored = model;
-  stored.setModelName(modelFile);
+  testModels()[modelFile] = model;
 }
 
 void clearTestModels() { testModels().clear(); }
@@ -28,20 +25,11 @@ bool load(const std::string& modelFile, graphics::Structure& target, graphics::P
   auto known = testModels().find(modelFile);
   if (known != testModels().end()) {
     target = known->second;
-    // Every load animates on its own; copies of what it loaded share.
-    target.getTopGroup().renewAnimationStates();
     return true;
   }
   ErrorLog::printInfo("Parser::load: Loading filename '%s'...\n", modelFile.c_str());
   graphics::ParseCob reader;
-  if (!reader.load(modelFile, target, physics)) return false;
-  target.setModelName(modelFile);
-  // The wrap modes the model's textures were made with (clamped for a sky
-  // box: the shell sets them before loading one).
-  target.setWrap(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S),
-                 TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T));
-  target.computeBounds();
-  return true;
+  return reader.load(modelFile, target, physics);
 }
 
 }  // namespace Parser

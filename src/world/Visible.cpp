@@ -22,15 +22,8 @@ const int kPrimitiveBoxColour = 8;
 // How far towards the hit point a damage effect appears.
 const float kDamageEffectReach = 0.7f;
 
-// The box a model's bounding-box record spans in the model's own frame.
-math::Box modelBox(const graphics::Structure& structure) {
-  const graphics::Structure::BoundingBox& record = structure.getBoundingBox();
-  math::Box box;
-  box.center = record.center;
-  for (int i = 0; i < 3; ++i) box.halfExtent[i] = record.halfExtent[i];
-  box.radius = box.computeRadius();
-  return box;
-}
+// The box a model spans in its own frame.
+math::Box modelBox(const graphics::Structure& structure) { return structure.getLocalBox(); }
 }  // namespace
 
 Visible::Visible(const Visible& other)

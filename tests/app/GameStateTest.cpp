@@ -1,6 +1,7 @@
 #include "GameFiles.h"
 #include "ShellFixture.h"
 #include "app/GameState.h"
+#include "app/StartupValues.h"
 #include "event/SDLMouse.h"
 #include "graphics/GLState.h"
 #include "graphics/Structure.h"
@@ -122,6 +123,7 @@ TEST_F(GameStateTest, CheckedSettersReportABadValueAndStoreItAllTheSame) {
 }
 
 TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
+  registerDebugFlags();
   const GLint kWrapS = GL_REPEAT;
   const GLint kWrapT = GL_CLAMP;
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kWrapS);
@@ -141,12 +143,10 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
     GameState::setSkybox("models/gamestate-sky.cob");
     EXPECT_TRUE(GameState::hasSkybox());
     const graphics::Structure& sky = GameState::getSkybox();
-    EXPECT_EQ(sky.getModelName(), "models/gamestate-sky.cob");
-    const GLint clamp = clampToEdge ? 0x812F : GL_CLAMP;  // GL_CLAMP_TO_EDGE
-    EXPECT_EQ(sky.getWrapS(), clamp);
-    EXPECT_EQ(sky.getWrapT(), clamp);
+    EXPECT_EQ(sky.getName(), "sky") << "the model file's group";
     // The sky's texture was made clamped (the first load makes it).
     if (!clampToEdge) {
+      const GLint clamp = GL_CLAMP;
       const graphics::Texture* texture =
           TextureManager::getTexture(TextureManager::getHandle("gamestate_sky.tga"));
       ASSERT_NE(texture, nullptr);
@@ -163,13 +163,13 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
     EXPECT_EQ(log.text(), "MISSING ASSET?: 'models/gamestate-no-sky.cob' Not a valid file name.  Do you have the right path?\n");
   }
   EXPECT_FALSE(GameState::hasSkybox()) << "a sky that did not load is not drawn";
-  EXPECT_EQ(GameState::getSkybox().getModelName(), "");
+  EXPECT_EQ(GameState::getSkybox().getName(), graphics::Structure::kUnnamed);
   EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), kWrapS);
 
   GameState::setSkybox("models/gamestate-sky.cob");
   GameState::clearSkybox();
   EXPECT_FALSE(GameState::hasSkybox());
-  EXPECT_EQ(GameState::getSkybox().getModelName(), "");
+  EXPECT_EQ(GameState::getSkybox().getName(), graphics::Structure::kUnnamed);
 }
 
 TEST_F(GameStateTest, RoomCodesAreReadOnceOnTheFirstLookup) {

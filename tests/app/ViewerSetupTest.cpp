@@ -1,4 +1,5 @@
 #include "app/GameState.h"
+#include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "GameFiles.h"
 #include "graphics/ModelPrimitive.h"
@@ -18,6 +19,7 @@ void line(const char* text) { readSetupFile(text, std::strlen(text)); }
 }  // namespace
 
 TEST(ViewerSetup, SetupLines) {
+  registerDebugFlags();
   GameState::reset();
   qvtest::LogCapture log("w");
   line("rem the arena sky\n");
@@ -29,7 +31,7 @@ TEST(ViewerSetup, SetupLines) {
   qvtest::fileGameFile("models/viewersky2.cob", qvtest::modelFileBytes("two"));
   line("skybox models/viewersky1.cob models/viewersky2.cob\n");
   EXPECT_TRUE(GameState::hasSkybox());
-  EXPECT_EQ(GameState::getSkybox().getModelName(), "models/viewersky1.cob") << "only the first name is used";
+  EXPECT_EQ(GameState::getSkybox().getName(), "one") << "only the first name is used";
   {
     qvtest::LogCapture errors("e");
     line("skybox\n");

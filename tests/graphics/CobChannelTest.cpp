@@ -1,4 +1,5 @@
 #include "CobFixtures.h"
+#include "EngineFlags.h"
 #include "TestWorld.h"
 #include "graphics/Keyframe.h"
 #include "graphics/Parser.h"
@@ -28,6 +29,7 @@ std::string animatedGroup(Channels&& channels) {
 }
 
 struct Loaded {
+  EngineFlags flags;
   qvtest::GameFileFolder folder;
   TestWorld world;
   graphics::Structure structure;

@@ -4,6 +4,7 @@
 // crashes, hangs or trips the sanitizers.
 
 #include "CobFixtures.h"
+#include "EngineFlags.h"
 #include "TestWorld.h"
 #include "graphics/Parser.h"
 #include "graphics/PhysicsRecord.h"
@@ -33,6 +34,7 @@ struct CorpusFile {
 };
 
 bool loadsOrIsRefused(CorpusFile& file, const std::string& bytes, const std::string& what) {
+  EngineFlags flags;
   TestWorld world;
   qvtest::AssertRecorder asserts;
   qvtest::LogCapture log("e");

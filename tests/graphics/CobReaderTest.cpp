@@ -1,4 +1,5 @@
 #include "CobFixtures.h"
+#include "EngineFlags.h"
 #include "TestWorld.h"
 #include "graphics/ParseCob.h"
 #include "graphics/Parser.h"
@@ -25,6 +26,7 @@ const char kFile[] = "models/test.cob";
 
 // A reader run over bytes filed as a game file.
 struct Reading {
+  EngineFlags flags;
   qvtest::GameFileFolder folder;
   TestWorld world;
   graphics::Structure structure;
@@ -213,7 +215,9 @@ TEST(CobReader, MaterialsAreFoundByParentAndNumber) {
     cobtest::polh(w, 1, 0, "empty", {0, 0, 0}, {0, 0}, {});
     w.writeEnd();
     Reading r;
+    AssertRecorder asserts;
     EXPECT_TRUE(r.load(cobtest::bytesOf(w)));
+    EXPECT_EQ(asserts.count(), 0u);
     EXPECT_EQ(r.top().getSubModels().size(), 1u);
   }
 }
@@ -393,7 +397,7 @@ TEST(CobReader, BrokenFilesAreRefusedAndLeaveNothingBehind) {
          cobtest::polh(w, 1, 0, "m", {0, 0, 0}, {0, 0}, {{{0, 0}, {0, 0}, {0, 0}}});
          cobtest::mat1(w, 2, 1, 0, {1, 1, 1, 1}, "t", std::string(264, 'x') + ".tga");
        }),
-       "longer than 263"},
+       "does not fit in 263"},
       {"frame not finite", withMesh([](CobChunkWriter& w) {
          cobtest::chan(w, 60, 50, "Rotate", {{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0, 1, 0, 0, 0}});
        }),

@@ -1,4 +1,5 @@
 #include "CobFixtures.h"
+#include "EngineFlags.h"
 #include "TestWorld.h"
 #include "cobwrite/CobDump.h"
 #include "graphics/Parser.h"
@@ -40,6 +41,7 @@ TEST(ModelWriter, TheSameSourceGivesTheKeptBytes) {
 }
 
 TEST(ModelWriter, WhatItWritesReadsBack) {
+  EngineFlags flags;
   TestWorld world;
   const std::string name = cobtest::freshName();
   cobtest::fileModel(name, qvtest::readFile(golden("small.cob")));

@@ -1,4 +1,5 @@
 #include "CobFixtures.h"
+#include "EngineFlags.h"
 #include "graphics/PhysicsRecord.h"
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
@@ -22,6 +23,7 @@ int count(const qvtest::LogCapture& log, const std::string& fragment) {
 }  // namespace
 
 TEST(StructureBank, NamesInAnyCaseShareOneEntryAndOneLoad) {
+  EngineFlags flags;
   cobtest::fileModel("models/banktank.cob", cobtest::fromSource(kPhysical));
   StructureBank* bank = StructureBank::getInstance();
   qvtest::LogCapture log("i");
@@ -38,6 +40,7 @@ TEST(StructureBank, NamesInAnyCaseShareOneEntryAndOneLoad) {
 }
 
 TEST(StructureBank, PhysicsDataOfAnUnloadedNameLoadsIt) {
+  EngineFlags flags;
   cobtest::fileModel("models/bankfirst.cob", cobtest::fromSource(kPhysical));
   StructureBank* bank = StructureBank::getInstance();
   qvtest::LogCapture log("i");
@@ -50,6 +53,7 @@ TEST(StructureBank, PhysicsDataOfAnUnloadedNameLoadsIt) {
 }
 
 TEST(StructureBank, AFileThatFailsIsTriedAgainOnEachRequest) {
+  EngineFlags flags;
   StructureBank* bank = StructureBank::getInstance();
   qvtest::LogCapture log("e");
   EXPECT_EQ(bank->getStructure("models/bankmissing.cob"), nullptr);
@@ -60,6 +64,7 @@ TEST(StructureBank, AFileThatFailsIsTriedAgainOnEachRequest) {
 }
 
 TEST(StructureBank, TheInstalledFactoryMakesTheRecords) {
+  EngineFlags flags;
   struct Counting : graphics::PhysicsRecord {
     static int& made() {
       static int count = 0;

@@ -12,7 +12,8 @@ namespace qvtest {
 std::string modelFileBytes(const std::string& groupName, const std::string& texture) {
   ModelSource source;
   std::string error;
-  const std::string text = "group " + groupName + " {\n mesh square {\n  quad 1 1\n  texture " + texture + "\n }\n}\n";
+  const std::string mesh = texture.empty() ? "" : " mesh square {\n  quad 1 1\n  texture " + texture + "\n }\n";
+  const std::string text = "group " + groupName + " {\n" + mesh + "}\n";
   std::vector<uint8_t> bytes;
   std::string anim;
   CobWriter writer;
