@@ -9,6 +9,7 @@
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
 #include "util/ErrorLog.h"
+#include "util/NamedValueTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,9 @@ size_t fileModel(const std::string& name) {
   return bytes.size();
 }
 
+// A quiet log, and the shell's flag as start-up leaves it without a window.
 void quiet() {
+  namedFlags().set("haveOpenGLContext", false);
   ErrorLog::setLogDirectory("/dev");
   ErrorLog::setLogName("null");
   ErrorLog::setFilter("");

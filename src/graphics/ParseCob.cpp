@@ -628,49 +628,62 @@ void ParseCob::makeLights() {
   }
 }
 
-Group ParseCob::toGroup(const NodeData& node) const {
-  Group group(node.name);
+void ParseCob::fillGroup(const NodeData& node, Group& group) const {
+  group.setName(node.name);
   group.setLocalFrame(node.axes);
   group.setKeyframes(node.helper);
   collectChildren(node.id, group);
-  return group;
 }
 
+// Children are built in place in their parent's lists, so that no mesh is
+// copied on its way up the tree.
 void ParseCob::collectChildren(int32_t id, Group& into) const {
   auto groups = mGroupChildren.find(id);
   if (groups != mGroupChildren.end())
-    for (auto i = groups->second.rbegin(); i != groups->second.rend(); ++i) into.addSubGroup(toGroup(mGroups[*i]));
+    for (auto i = groups->second.rbegin(); i != groups->second.rend(); ++i) {
+      into.getSubGroups().emplace_back();
+      fillGroup(mGroups[*i], into.getSubGroups().back());
+    }
   auto models = mModelChildren.find(id);
   if (models != mModelChildren.end())
-    for (auto i = models->second.rbegin(); i != models->second.rend(); ++i) into.addSubModel(toModel(mModels[*i]));
+    for (auto i = models->second.rbegin(); i != models->second.rend(); ++i) {
+      into.getSubModels().emplace_back();
+      fillModel(mModels[*i], into.getSubModels().back());
+    }
   auto lights = mLightChildren.find(id);
   if (lights != mLightChildren.end())
     for (auto i = lights->second.rbegin(); i != lights->second.rend(); ++i) into.addLight(mLightHandles[*i]);
 }
 
 void ParseCob::buildHierarchy(Structure& target) const {
-  target.setName(mStructureName);
-  size_t topGroups = 0;
   auto groups = mGroupChildren.find(0);
-  if (groups != mGroupChildren.end())
-    for (size_t i : groups->second) target.addSubGroup(toGroup(mGroups[i])), ++topGroups;
   auto models = mModelChildren.find(0);
-  const bool topModels = models != mModelChildren.end() && !models->second.empty();
-  if (topModels)
-    for (size_t i : models->second) target.addSubModel(toModel(mModels[i]));
   auto lights = mLightChildren.find(0);
+  const size_t topGroups = groups == mGroupChildren.end() ? 0 : groups->second.size();
+  const bool topModels = models != mModelChildren.end() && !models->second.empty();
+  // One top-level group and no top-level mesh: the structure is that group,
+  // with its lights only.
+  if (topGroups == 1 && !topModels) {
+    fillGroup(mGroups[groups->second.front()], target);
+    return;
+  }
+  target.setName(mStructureName);
+  if (groups != mGroupChildren.end())
+    for (size_t i : groups->second) {
+      target.getSubGroups().emplace_back();
+      fillGroup(mGroups[i], target.getSubGroups().back());
+    }
+  if (topModels)
+    for (size_t i : models->second) {
+      target.getSubModels().emplace_back();
+      fillModel(mModels[i], target.getSubModels().back());
+    }
   if (lights != mLightChildren.end())
     for (size_t i : lights->second) target.addLight(mLightHandles[i]);
-  // One top-level group and no top-level mesh: the structure is that group
-  // (its lights replace the structure's).
-  if (topGroups == 1 && !topModels) {
-    const Group only = target.getSubGroups().front();
-    static_cast<Group&>(target) = only;
-  }
 }
 
-Model ParseCob::toModel(const MeshData& mesh) const {
-  Model model(mesh.name);
+void ParseCob::fillModel(const MeshData& mesh, Model& model) const {
+  model.setName(mesh.name);
   model.setLocalFrame(mesh.axes);
   model.allocateVertices(static_cast<unsigned>(mesh.vertices.size()));
   model.getVertices() = mesh.vertices;
@@ -690,7 +703,6 @@ Model ParseCob::toModel(const MeshData& mesh) const {
   model.setKeyframeHelper(mesh.helper);
   if (mesh.material >= 0)
     model.setMaterial(MaterialRegistry::addMaterial(mMaterials[static_cast<size_t>(mesh.material)].data));
-  return model;
 }
 
 }  // namespace graphics

@@ -123,8 +123,8 @@ private:
   void makeLights();
   void collectChildren(int32_t id, Group& into) const;
   void buildHierarchy(Structure& target) const;
-  Model toModel(const MeshData& mesh) const;
-  Group toGroup(const NodeData& group) const;
+  void fillModel(const MeshData& mesh, Model& model) const;
+  void fillGroup(const NodeData& node, Group& group) const;
 
   std::string mFileName;
   bool mStandardHeader = true;
