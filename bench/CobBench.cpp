@@ -8,6 +8,7 @@
 #include "graphics/PhysicsRecord.h"
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
+#include "texgen/TextureGenerator.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,16 @@ size_t fileModel(const std::string& name) {
     char pattern[] = "/tmp/qvcobbench.XXXXXX";
     return std::string(mkdtemp(pattern));
   }();
+  static const bool textured = [] {
+    // The texture the meshes name, as the game folder has it.
+    std::vector<TextureGenerator::Picture> pictures;
+    std::string error;
+    TextureGenerator::generate("white.tga solid 8 8 255 255 255\n", pictures, error);
+    TextureGenerator::writeAll(pictures, folder, error);
+    AssetTree::getInstance()->insert("textures/white.tga", new FilesystemFile(folder + "/white.tga"));
+    return true;
+  }();
+  (void)textured;
   const std::string bytes = bigModel();
   const std::string path = folder + "/" + std::to_string(bytes.size()) + name.substr(name.rfind('/') + 1);
   std::ofstream(path, std::ios::binary) << bytes;
