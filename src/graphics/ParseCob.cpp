@@ -416,9 +416,12 @@ void ParseCob::readCHAN() {
   else if (type == "LightColor") floats = 5;
   if (floats == 0) {
     ErrorLog::printWarning("ParseCob::readCHAN(): Skipping channel (type '%s' is unsupported).\n", type.c_str());
-    if (length < counter || static_cast<size_t>(length - counter) > mData.size() - mPos)
-      fault("ParseCob::readCHAN(): a data length of %d runs past the end of the file", length);
-    mPos += static_cast<size_t>(length - counter);
+    // Nothing is left to skip when the length is shorter than what was read.
+    if (length > counter) {
+      if (static_cast<size_t>(length - counter) > mData.size() - mPos)
+        fault("ParseCob::readCHAN(): a data length of %d runs past the end of the file", length);
+      mPos += static_cast<size_t>(length - counter);
+    }
     return;
   }
   readInt(counter);

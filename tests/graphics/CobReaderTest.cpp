@@ -390,6 +390,13 @@ TEST(CobReader, BrokenFilesAreRefusedAndLeaveNothingBehind) {
          w.endChunk(-8);
        }),
        "a data length of -8"},
+      {"skipped channel past the end", withMesh([](CobChunkWriter& w) {
+         w.beginChunk("CHAN", 60, 50);
+         w.string("Global");
+         w.string("Wiggle");
+         w.endChunk(5000);
+       }),
+       "ParseCob::readCHAN(): a data length of 5000 runs past the end of the file"},
       {"chunk ID 0", withMesh([](CobChunkWriter& w) { cobtest::group(w, 0, 0, "zero"); }), "the ID 0"},
       {"chunk ID twice", withMesh([](CobChunkWriter& w) { cobtest::group(w, 50, 0, "again"); }),
        "the chunk ID 50 is used twice"},
