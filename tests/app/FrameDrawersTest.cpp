@@ -5,7 +5,9 @@
 #include "app/GameFrameDrawer.h"
 #include "app/ViewerFrameDrawer.h"
 #include "consoleqv/Console.h"
+#include "graphics/AlphaGeometry.h"
 #include "graphics/GLState.h"
+#include "graphics/Model.h"
 #include "graphics/CameraRailer.h"
 #include "graphics/DebugDrawing.h"
 #include "graphics/LightManager.h"
@@ -97,6 +99,11 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   SDLMouse::getInstance()->clearRelativeMode();
   // With the switch off a queued arrow is not drawn but expires all the same.
   addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(11), 1);
+  // A blended mesh queued in a frame whose deferred pass does not run is
+  // not kept past the frame.
+  graphics::Model queued("glass");
+  queueAlphaModel(&queued);
+  gl.clear();
   // A rail that starts at (5, 6, 7) places the camera before it is applied.
   ASSERT_TRUE(qvtest::writeFile(qvtest::prefsDir() + "/drawer.rail",
                                 "[time 0] [pos 5 6 7] [ori 1 0 0] [up 0 0 1]\n"
@@ -119,6 +126,7 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   getViewMatrix().transformPoint(eye);
   EXPECT_NEAR(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z, 0.0f, 1e-6) << "the view starts at the rail's eye";
   EXPECT_TRUE(getDebugVectors().empty());
+  EXPECT_EQ(getNumQueuedAlphaModels(), 0);
 }
 
 TEST_F(FrameDrawers, TheGameDrawerRunsTheCountdownEveryFrame) {
