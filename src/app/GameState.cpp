@@ -190,7 +190,7 @@ void setSkybox(const std::string& modelFile) {
   const GLint clamp = hasClampToEdge() ? GL_CLAMP_TO_EDGE : GL_CLAMP;
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clamp);
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clamp);
-  if (Parser::load(modelFile, state().skybox, 0)) {
+  if (Parser::load(modelFile, state().skybox, nullptr)) {
     state().skyboxPresent = true;
   } else {
     clearSkybox();

@@ -379,7 +379,8 @@ void Model::activateAnimations(const std::string& parentPath) {
   toLowerCase(path);
   if (mKeyframes != nullptr) bindNodeAnimations(*mKeyframes, path);
   if (material == nullptr) {
-    ErrorLog::suspend(kSource, __LINE__, "material != NULL");
+    // A mesh without faces may come without a material; it is never drawn.
+    if (getNumFaces() > 0) ErrorLog::suspend(kSource, __LINE__, "material != NULL");
     return;
   }
   material->activateAnimations(path);

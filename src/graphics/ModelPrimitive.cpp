@@ -5,9 +5,10 @@
 #include "util/Matrix4.h"
 
 
-ModelPrimitive::ModelPrimitive(const std::string& modelFile, PhysicsData*, const math::Position* localPos,
+ModelPrimitive::ModelPrimitive(const std::string& modelFile, graphics::PhysicsSink* physics,
+                               const math::Position* localPos,
                                graphics::Structure* loaded) {
-  if (!Parser::load(modelFile, mStructure, 0)) {
+  if (!Parser::load(modelFile, mStructure, physics)) {
     ErrorLog::printError("ModelPrimitive::ModelPrimitive(%s): Couldn't load model.\n", modelFile.c_str());
     mLoaded = false;
   }

@@ -6,7 +6,9 @@
 
 #include <string>
 
-class PhysicsData;
+namespace graphics {
+class PhysicsSink;
+}
 
 // A primitive that draws a loaded model. Built from a model file, it loads
 // the file; a file that cannot be loaded is reported and the primitive stays
@@ -15,7 +17,7 @@ class ModelPrimitive : public VisiblePrimitive {
 public:
   // The physics record is passed to the loader as it is (the loader of this
   // form fills nothing); the loaded structure is copied to the out argument.
-  ModelPrimitive(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
+  ModelPrimitive(const std::string& modelFile, graphics::PhysicsSink* physics, const math::Position* localPos,
                  graphics::Structure* loaded);
   explicit ModelPrimitive(const graphics::Structure& structure);
 

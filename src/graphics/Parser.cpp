@@ -1,6 +1,6 @@
 #include "graphics/Parser.h"
 
-#include "assets/PackedFile.h"
+#include "graphics/ParseCob.h"
 #include "graphics/Structure.h"
 #include "util/ErrorLog.h"
 
@@ -21,21 +21,15 @@ void addTestModel(const std::string& modelFile, const graphics::Structure& model
 
 void clearTestModels() { testModels().clear(); }
 
-bool load(const std::string& modelFile, graphics::Structure& target, int) {
+bool load(const std::string& modelFile, graphics::Structure& target, graphics::PhysicsSink* physics) {
   auto known = testModels().find(modelFile);
   if (known != testModels().end()) {
     target = known->second;
     return true;
   }
-  PackedFile file;
-  if (modelFile.empty() || !file.open(modelFile) || file.size() <= 0) {
-    ErrorLog::printError("Parser::load(): couldn't load model %s\n", modelFile.c_str());
-    return false;
-  }
-  graphics::Structure loaded;
-  loaded.setName(modelFile);
-  target = loaded;
-  return true;
+  ErrorLog::printInfo("Parser::load: Loading filename '%s'...\n", modelFile.c_str());
+  graphics::ParseCob reader;
+  return reader.load(modelFile, target, physics);
 }
 
 }  // namespace Parser

@@ -4,19 +4,18 @@
 #include <string>
 
 namespace graphics {
+class PhysicsSink;
 class Structure;
 }
 
-// Least form of the model loader: a model of the in-memory table is served
-// from there; otherwise a model is loaded when its game file can be opened
-// and is not empty, and the structure is then an empty one named after the
-// file. The model file
-// format comes with the 3D engine.
+// The one way a model file is loaded.
 namespace Parser {
 
-// True when the model was loaded into the structure, which is then replaced;
-// a failed load is reported and leaves the structure as it was.
-bool load(const std::string& modelFile, graphics::Structure& target, int flags);
+// Reads the model file (opened under the name as given) into the
+// structure; with a physics sink, also its physics chunk and footprints.
+// False when the file is missing or broken (reported), the structure then
+// emptied.
+bool load(const std::string& modelFile, graphics::Structure& target, graphics::PhysicsSink* physics);
 
 // The table of models held in memory (the tests' models), searched by file
 // name before any file is opened.

@@ -1,6 +1,50 @@
 #include "graphics/StructureBank.h"
 
-PhysicsData* StructureBank::getPhysicsData(const std::string& modelFile) const {
-  auto found = mPhysics.find(modelFile);
-  return found != mPhysics.end() ? found->second : nullptr;
+#include "graphics/Parser.h"
+#include "graphics/PhysicsRecord.h"
+#include "graphics/Structure.h"
+#include "util/StringUtil.h"
+
+namespace {
+
+StructureBank::PhysicsFactory& factory() {
+  static StructureBank::PhysicsFactory made;
+  return made;
+}
+
+std::unique_ptr<graphics::PhysicsSink> newPhysics() {
+  if (factory()) return factory()();
+  return std::make_unique<graphics::PhysicsRecord>();
+}
+
+}  // namespace
+
+StructureBank::StructureBank() = default;
+StructureBank::~StructureBank() = default;
+
+void StructureBank::setPhysicsFactory(PhysicsFactory made) { factory() = std::move(made); }
+
+graphics::Structure* StructureBank::getStructure(const std::string& modelFile) {
+  std::string key = modelFile;
+  toLowerCase(key);
+  auto found = mStructures.find(key);
+  if (found != mStructures.end()) return found->second.get();
+  auto structure = std::make_unique<graphics::Structure>();
+  std::unique_ptr<graphics::PhysicsSink> physics = newPhysics();
+  if (!Parser::load(key, *structure, physics.get())) return nullptr;
+  graphics::Structure* kept = structure.get();
+  mStructures[key] = std::move(structure);
+  mPhysicsData[key] = std::move(physics);
+  return kept;
+}
+
+graphics::PhysicsSink* StructureBank::getPhysicsData(const std::string& modelFile) {
+  auto test = mTest.find(modelFile);
+  if (test != mTest.end()) return test->second;
+  std::string key = modelFile;
+  toLowerCase(key);
+  auto found = mPhysicsData.find(key);
+  if (found != mPhysicsData.end()) return found->second.get();
+  if (!getStructure(modelFile)) return nullptr;
+  return mPhysicsData[key].get();
 }

@@ -42,6 +42,8 @@ public:
   const std::string& getFileName() const { return mFileName; }
   void setFileName(const std::string& name) { mFileName = name; }
   int getWidth() const { return mWidth; }
+  GLenum getWrapS() const { return mWrapS; }
+  GLenum getWrapT() const { return mWrapT; }
   int getHeight() const { return mHeight; }
   // After drawing with the texture; nothing to undo.
   void unbind() {}

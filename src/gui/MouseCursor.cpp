@@ -41,7 +41,7 @@ MouseCursor::MouseCursor() = default;
 
 bool MouseCursor::load(const std::string& modelFile) {
   mModel = graphics::Structure();
-  mModelLoaded = Parser::load(modelFile, mModel, 0);
+  mModelLoaded = Parser::load(modelFile, mModel, nullptr);
   return mModelLoaded;
 }
 

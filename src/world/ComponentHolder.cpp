@@ -131,7 +131,7 @@ bool ComponentHolder::placePhysicalComponent(const VmData& component, float x, f
     return false;
   }
   const std::string& model = modelName.getResult();
-  const PhysicsData* physics = StructureBank::getInstance()->getPhysicsData(model);
+  const PhysicsData* physics = dynamic_cast<const PhysicsData*>(StructureBank::getInstance()->getPhysicsData(model));
   // A model without sets has no footprint; asking the empty grid list for
   // one would end the game.
   if (physics == nullptr || !physics->getAPGridList().hasGrids() ||

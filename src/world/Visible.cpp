@@ -161,7 +161,8 @@ int Visible::addVisModel(const std::string& modelFile, PhysicsData* physics, con
 
 int Visible::storeModel(ModelPrimitive& primitive, const std::string& modelFile, PhysicsData* physics) {
   if (physics != nullptr) {
-    if (const PhysicsData* known = StructureBank::getInstance()->getPhysicsData(modelFile)) *physics = *known;
+    if (const auto* known = dynamic_cast<const PhysicsData*>(StructureBank::getInstance()->getPhysicsData(modelFile)))
+      *physics = *known;
   }
   return mPrimitives.add(primitive);
 }

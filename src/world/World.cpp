@@ -5,6 +5,7 @@
 #include "graphics/Footprint.h"
 #include "graphics/GLCalls.h"
 #include "graphics/KeyframeHelper.h"
+#include "graphics/StructureBank.h"
 #include "graphics/WorldLink.h"
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
@@ -15,9 +16,10 @@
 #include "world/MachineOwner.h"
 #include "world/Moving.h"
 #include "world/MovingVisibleCollider.h"
-#include "world/ObjectPool.h"
 #include "util/PlumtrexException.h"
+#include "world/ObjectPool.h"
 #include "world/ParentedVisible.h"
+#include "world/PhysicsData.h"
 #include "world/Thinking.h"
 #include "world/TimerHandlerList.h"
 #include "world/UnaryObjectFunctor.h"
@@ -27,6 +29,7 @@
 
 #include <GL/gl.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -208,6 +211,7 @@ World* World::getInstance() {
     sWorld = new World;
     graphics::setWorldLink(&sEngineLink);
     ObjectPool::addDeletionHook(&World::forgetDeletedArena);
+    StructureBank::setPhysicsFactory([] { return std::make_unique<PhysicsData>(); });
   }
   return sWorld;
 }

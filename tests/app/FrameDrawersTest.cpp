@@ -21,6 +21,7 @@
 #include "ShellFixture.h"
 #include "event/SDLMouse.h"
 #include "gui/ComponentTree.h"
+#include "support/ModelFiles.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "assets/AssetTree.h"
@@ -44,7 +45,7 @@ void setSkybox() {
   static int made = 0;
   const std::string name = "models/drawers-sky" + std::to_string(++made) + ".cob";
   const std::string path = qvtest::makeTempDir("qvsky") + "/sky.cob";
-  ASSERT_TRUE(qvtest::writeFile(path, "sky box model"));
+  ASSERT_TRUE(qvtest::writeFile(path, qvtest::modelFileBytes("sky", "")));
   ASSERT_TRUE(AssetTree::getInstance()->insert(name, new FilesystemFile(path)));
   GameState::setSkybox(name);
   ASSERT_TRUE(GameState::hasSkybox());

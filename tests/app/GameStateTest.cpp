@@ -1,10 +1,13 @@
 #include "GameFiles.h"
 #include "ShellFixture.h"
 #include "app/GameState.h"
+#include "app/StartupValues.h"
 #include "event/SDLMouse.h"
 #include "graphics/GLState.h"
 #include "graphics/Structure.h"
+#include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
+#include "support/ModelFiles.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "support/RecordingGL.h"
@@ -120,11 +123,12 @@ TEST_F(GameStateTest, CheckedSettersReportABadValueAndStoreItAllTheSame) {
 }
 
 TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
+  registerDebugFlags();
   const GLint kWrapS = GL_REPEAT;
   const GLint kWrapT = GL_CLAMP;
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kWrapS);
   TextureManager::setIdealTexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kWrapT);
-  qvtest::fileGameFile("models/gamestate-sky.cob", "a sky model");
+  qvtest::fileGameFile("models/gamestate-sky.cob", qvtest::modelFileBytes("sky", "gamestate_sky.tga"));
   GameState::clearSkybox();
   EXPECT_FALSE(GameState::hasSkybox());
 
@@ -139,7 +143,16 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
     GameState::setSkybox("models/gamestate-sky.cob");
     EXPECT_TRUE(GameState::hasSkybox());
     const graphics::Structure& sky = GameState::getSkybox();
-    EXPECT_EQ(sky.getName(), "models/gamestate-sky.cob");
+    EXPECT_EQ(sky.getName(), "sky") << "the model file's group";
+    // The sky's texture was made clamped (the first load makes it).
+    if (!clampToEdge) {
+      const GLint clamp = GL_CLAMP;
+      const graphics::Texture* texture =
+          TextureManager::getTexture(TextureManager::getHandle("gamestate_sky.tga"));
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ(static_cast<GLint>(texture->getWrapS()), clamp);
+      EXPECT_EQ(static_cast<GLint>(texture->getWrapT()), clamp);
+    }
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), kWrapS) << "restored";
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T), kWrapT) << "restored";
   }
@@ -147,7 +160,7 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
   {
     qvtest::LogCapture log("e");
     GameState::setSkybox("models/gamestate-no-sky.cob");
-    EXPECT_EQ(log.text(), "Parser::load(): couldn't load model models/gamestate-no-sky.cob\n");
+    EXPECT_EQ(log.text(), "MISSING ASSET?: 'models/gamestate-no-sky.cob' Not a valid file name.  Do you have the right path?\n");
   }
   EXPECT_FALSE(GameState::hasSkybox()) << "a sky that did not load is not drawn";
   EXPECT_EQ(GameState::getSkybox().getName(), graphics::Structure::kUnnamed);

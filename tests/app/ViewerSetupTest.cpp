@@ -1,9 +1,11 @@
 #include "app/GameState.h"
+#include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "GameFiles.h"
 #include "graphics/ModelPrimitive.h"
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
+#include "support/ModelFiles.h"
 #include "support/LogCapture.h"
 #include "world/ObjectPool.h"
 #include "world/Visible.h"
@@ -17,6 +19,7 @@ void line(const char* text) { readSetupFile(text, std::strlen(text)); }
 }  // namespace
 
 TEST(ViewerSetup, SetupLines) {
+  registerDebugFlags();
   GameState::reset();
   qvtest::LogCapture log("w");
   line("rem the arena sky\n");
@@ -24,16 +27,16 @@ TEST(ViewerSetup, SetupLines) {
   line("   \t \n");
   line("");
   EXPECT_EQ(log.text(), "");
-  qvtest::fileGameFile("models/viewersky1.cob", "sky one");
-  qvtest::fileGameFile("models/viewersky2.cob", "sky two");
+  qvtest::fileGameFile("models/viewersky1.cob", qvtest::modelFileBytes("one"));
+  qvtest::fileGameFile("models/viewersky2.cob", qvtest::modelFileBytes("two"));
   line("skybox models/viewersky1.cob models/viewersky2.cob\n");
   EXPECT_TRUE(GameState::hasSkybox());
-  EXPECT_EQ(GameState::getSkybox().getName(), "models/viewersky1.cob") << "only the first name is used";
+  EXPECT_EQ(GameState::getSkybox().getName(), "one") << "only the first name is used";
   {
     qvtest::LogCapture errors("e");
     line("skybox\n");
     EXPECT_FALSE(GameState::hasSkybox()) << "the empty name loads nothing";
-    EXPECT_EQ(errors.text(), "Parser::load(): couldn't load model \n");
+    EXPECT_EQ(errors.text(), "MISSING ASSET?: '' Not a valid file name.  Do you have the right path?\n");
   }
   line("Rem capital\n");
   line("remark\n");

@@ -166,6 +166,7 @@ TEST_F(Models, AnimationsBindByPathAndALoopStartsAtOnce) {
 
   qvtest::AssertRecorder asserts;
   graphics::Model bare("bare");
+  bare.allocateTriangles(1);  // a mesh with faces needs a material; one without may lack it
   bare.activateAnimations("");
   EXPECT_TRUE(asserts.fired("material != NULL"));
   EXPECT_FALSE(bare.playAnimation("loop"));

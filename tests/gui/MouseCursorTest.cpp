@@ -3,6 +3,7 @@
 #include "assets/FilesystemFile.h"
 #include "event/SDLMouse.h"
 #include "gui/MouseCursor.h"
+#include "support/ModelFiles.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "util/RegEntry.h"
@@ -52,12 +53,12 @@ struct Cursor : TreeTest {
 
 TEST_F(Cursor, WithoutTheSettingTheGamesOwnModelIsLoaded) {
   const std::string path = qvtest::makeTempDir("qvcursor") + "/cursor.cob";
-  ASSERT_TRUE(qvtest::writeFile(path, "cursor model"));
+  ASSERT_TRUE(qvtest::writeFile(path, qvtest::modelFileBytes("cursor")));
   AssetTree::getInstance()->insert(MouseCursor::kDefaultModel, new FilesystemFile(path));
   pointCursorAt("");
   const graphics::Structure* model = MouseCursor::getInstance()->getModel();
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->getName(), MouseCursor::kDefaultModel);
+  EXPECT_EQ(model->getName(), "cursor") << "the group of the game's own model file";
   drawNow();
   EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
   EXPECT_GE(gl.count("glPushMatrix"), 1) << "the structure was drawn at its place";

@@ -6,18 +6,23 @@
 // cube checks meshes, their lighting, shadows, the deferred pass and the
 // debug outline together.
 #include "TestModels.h"
+#include "TestWorld.h"
 #include "app/GLFunctions.h"
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
 #include "assets/ImageData.h"
 #include "assets/Targa.h"
 #include "graphics/AlphaGeometry.h"
 #include "graphics/Camera.h"
+#include "graphics/CollisionHelper.h"
 #include "graphics/DebugDrawing.h"
 #include "graphics/EngineHost.h"
-#include "graphics/GLCalls.h"
 #include "graphics/FlatUglyShadow.h"
+#include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/LightHandle.h"
 #include "graphics/LightManager.h"
+#include "graphics/Parser.h"
 #include "graphics/Screenshot.h"
 #include "graphics/StaticTexture.h"
 #include "graphics/Structure.h"
@@ -37,6 +42,8 @@
 #include "graphics/OpenGLDrawer.h"
 #include "graphics/ParticleSystem.h"
 #include "graphics/ParticleSystemManager.h"
+#include "util/GameFileReader.h"
+#include "util/LooseGameFile.h"
 #include "util/NamedValueTable.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +359,77 @@ graphics::Model wallWithDoorway(float x0) {
 }
 
 }  // namespace
+
+// The demo beacon from the game folder, drawn unlit from a camera 5 away:
+// the structure is turned so that the turret's arm reaches to the right at
+// eye height. Half a second of keyframes (15 frames, a quarter turn) swings
+// the arm round to point along the line of sight, and its old place at the
+// right is empty.
+TEST_F(Render, TheDemoBeaconsArmTurnsWithItsKeyframes) {
+  const std::string game = qvtest::gameDir();
+  for (const char* file : {"models/demo/beacon.cob", "textures/beacon_metal.tga", "textures/white.tga",
+                           "textures/beacon_a00.tga", "textures/beacon_a01.tga", "textures/beacon_a02.tga",
+                           "textures/beacon_a03.tga"})
+    AssetTree::getInstance()->insert(file, new FilesystemFile(game + "/" + file));
+  GameFileReader::Opener saved = GameFileReader::setOpener(
+      [game](const std::string& name) { return std::make_unique<LooseGameFile>(game, name); });
+  namedFlags().set("haveOpenGLContext", true);
+  namedFlags().set("drawAlphaGeometry", true);
+  TestWorld world;
+  graphics::Structure beacon;
+  ASSERT_TRUE(Parser::load("models/demo/beacon.cob", beacon, nullptr));
+  GameFileReader::setOpener(saved);
+  ASSERT_FALSE(world.helpers.empty());
+
+  Camera camera;
+  camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  camera.setNearClip(1);
+  const math::Position place(5, 0, -1.3f, math::Vector(0, -1, 0), math::Vector(0, 0, 1));
+  auto drawFrame = [&]() {
+    graphics::GLCalls& gl = graphics::glCalls();
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    enableGLCap(GL_DEPTH_TEST);
+    setMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    setMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+    setCameraMatrix(math::Matrix4());
+    camera.apply();
+    nextMatrixFrame();
+    LightManager::disableVertexLighting();
+    beacon.placeAt(place);
+    beacon.draw();
+    LightManager::enableVertexLighting();
+  };
+  auto lit = [](const Pixel& p) { return p[0] + p[1] + p[2] > 60; };
+  // QV_RENDER_DUMP=stem writes the frames as stem-before.ppm, stem-after.ppm.
+  auto dumpFrame = [](const char* which) {
+    const char* stem = std::getenv("QV_RENDER_DUMP");
+    if (stem == nullptr) return;
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    graphics::glCalls().glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    if (FILE* f = std::fopen((std::string(stem) + "-" + which + ".ppm").c_str(), "wb")) {
+      std::fprintf(f, "P6 %d %d 255\n", kWidth, kHeight);
+      std::fwrite(rgb.data(), 1, rgb.size(), f);
+      std::fclose(f);
+    }
+  };
+  const int armX = kWidth / 2 + 30, armY = kHeight / 2;
+  drawFrame();
+  EXPECT_TRUE(lit(drawnPixel(kWidth / 2, armY))) << "the column";
+  const Pixel before = drawnPixel(armX, armY);
+  EXPECT_TRUE(lit(before)) << before[0] << " " << before[1] << " " << before[2];
+  EXPECT_GT(before[0], before[1] + 60) << "the arm is red";
+  dumpFrame("before");
+
+  for (auto& helper : world.helpers) helper->update(0.5);
+  drawFrame();
+  const Pixel after = drawnPixel(armX, armY);
+  EXPECT_FALSE(lit(after)) << "the arm's old place is empty: " << after[0] << " " << after[1] << " " << after[2];
+  EXPECT_TRUE(lit(drawnPixel(kWidth / 2, armY))) << "the column stays";
+  dumpFrame("after");
+  namedFlags().set("haveOpenGLContext", false);
+}
 
 namespace {
 

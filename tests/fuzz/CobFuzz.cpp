@@ -1,0 +1,77 @@
+// Model files (models/*.cob): read as the structure bank reads them, with a
+// physics record and a world that keeps the keyframe helpers, then the
+// loaded tree is walked. The reader's defined reports (a missing trailer, a
+// chunk length that does not match, a footprint without width) go on; any
+// other assertion is a fault.
+
+#include "FuzzSupport.h"
+
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
+#include "graphics/Camera.h"
+#include "graphics/KeyframeHelper.h"
+#include "graphics/Parser.h"
+#include "graphics/PhysicsRecord.h"
+#include "graphics/Structure.h"
+#include "graphics/WorldLink.h"
+#include "util/ErrorLog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kModel[] = "models/fuzz.cob";
+
+struct KeepingWorld : graphics::WorldLink {
+  Camera camera;
+  std::vector<std::unique_ptr<graphics::KeyframeHelper>> helpers;
+  Camera& getCamera() override { return camera; }
+  std::string getCurrentScenarioVMF() override { return std::string(); }
+  graphics::KeyframeHelper* addKeyframeHelper(const graphics::KeyframeHelper& helper) override {
+    helpers.push_back(std::make_unique<graphics::KeyframeHelper>(helper));
+    return helpers.back().get();
+  }
+  bool hasArena() override { return false; }
+  int getNumRooms() override { return 0; }
+  int findRoomContaining(const math::Position&) override { return -1; }
+};
+
+void reportsGoOn(const char* file, int line, const std::string& condition) {
+  static const char* const kDefined[] = {"Error: expecting \"l:\"", "ERROR: Amount read != size of PolH chunk",
+                                         "newXWidth > 0", "newYWidth > 0"};
+  for (const char* defined : kDefined)
+    if (condition.find(defined) != std::string::npos) return;
+  std::fprintf(stderr, "assertion fired at %s:%d: %s\n", file != nullptr ? file : "?", line, condition.c_str());
+  std::abort();
+}
+
+size_t walk(const graphics::Group& group) {
+  size_t vertices = 0;
+  for (const graphics::Model& m : group.getSubModels()) vertices += m.getVertices().size();
+  for (const graphics::Group& g : group.getSubGroups()) vertices += walk(g);
+  return vertices;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qvfuzz::setUpProcess();
+  static const std::string path = [] {
+    const std::string made = qvfuzz::writeScratchFile("fuzz.cob", nullptr, 0);
+    AssetTree::getInstance()->insert(kModel, new FilesystemFile(made));
+    return made;
+  }();
+  qvfuzz::writeScratchFile("fuzz.cob", data, size);
+  ErrorLog::setSuspendFunction(&reportsGoOn);
+  KeepingWorld world;
+  graphics::setWorldLink(&world);
+  graphics::Structure structure;
+  graphics::PhysicsRecord physics;
+  if (Parser::load(kModel, structure, &physics)) walk(structure.getTopGroup());
+  graphics::setWorldLink(nullptr);
+  return 0;
+}

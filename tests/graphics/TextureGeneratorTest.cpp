@@ -1,0 +1,59 @@
+#include "texgen/TextureGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const uint8_t* pixel(const TextureGenerator::Picture& p, int x, int y) {
+  return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+}
+
+}  // namespace
+
+TEST(TextureGenerator, DrawsEveryKind) {
+  std::vector<TextureGenerator::Picture> out;
+  std::string error;
+  ASSERT_TRUE(TextureGenerator::generate("a.tga solid 4 2 10 20 30\n"
+                                         "b.tga checker 4 4 2 255 0 0 0 0 255\n"
+                                         "c.tga gradient 1 4 0 0 0 0 0.5 0 0 0 0.5 200 200 200 1 200 200 200\n"
+                                         "d.tga dot 16 16 255 255 255  # a comment\n",
+                                         out, error))
+      << error;
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(pixel(out[0], 3, 1)[2], 30);
+  EXPECT_FALSE(out[0].alpha);
+  EXPECT_EQ(pixel(out[1], 0, 0)[0], 255);
+  EXPECT_EQ(pixel(out[1], 2, 0)[2], 255);
+  EXPECT_EQ(pixel(out[1], 2, 2)[0], 255);
+  EXPECT_EQ(pixel(out[2], 0, 0)[0], 0) << "the first rows are the low end";
+  EXPECT_EQ(pixel(out[2], 0, 3)[0], 200);
+  EXPECT_TRUE(out[3].alpha);
+  EXPECT_GT(pixel(out[3], 8, 8)[3], 200) << "opaque in the middle";
+  EXPECT_EQ(pixel(out[3], 0, 0)[3], 0) << "clear at the corner";
+}
+
+TEST(TextureGenerator, AnimatedNamesMakeTheirFrames) {
+  std::vector<TextureGenerator::Picture> out;
+  std::string error;
+  ASSERT_TRUE(TextureGenerator::generate("pump_p12_a03.tga solid 2 2 0 0 0 to 90 0 0\n", out, error)) << error;
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].name, "pump_p12_a00.tga");
+  EXPECT_EQ(out[3].name, "pump_p12_a03.tga");
+  EXPECT_EQ(pixel(out[1], 0, 0)[0], 30);
+  EXPECT_EQ(pixel(out[3], 0, 0)[0], 90);
+}
+
+TEST(TextureGenerator, RefusesBadLines) {
+  const char* bad[] = {"a.tga solid 3 4 0 0 0", "a.tga solid 512 4 0 0 0", "a.tga solid 4 4 0 0",
+                       "a.tga plaid 4 4 0 0 0", "../a.tga solid 4 4 0 0 0", "a.tga solid 4 4 0 0 0 to 1 1 1",
+                       "a.tga gradient 4 4 0.5 0 0 0 0.2 1 1 1"};
+  for (const char* line : bad) {
+    std::vector<TextureGenerator::Picture> out;
+    std::string error;
+    EXPECT_FALSE(TextureGenerator::generate(line, out, error)) << line;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+}
