@@ -36,3 +36,5 @@ void drawBoundingBox(const math::Box& box, const Color& colour) {
   }
   gl.glEnd();
 }
+
+void addDebugVector(const math::Point&, const math::Vector&, const Color&, int) { ++debugDrawingCounts().vectorsAdded; }

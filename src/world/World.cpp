@@ -202,6 +202,8 @@ World* World::getInstance() {
   return sWorld;
 }
 
+World* World::findInstance() { return sWorld; }
+
 void World::Free() {
   ErrorLog::printInfo("World::Free: \n");
   graphics::setWorldLink(nullptr);
