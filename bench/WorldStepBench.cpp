@@ -81,6 +81,8 @@ graphics::Structure box(const std::string& name, float hx, float hy) {
 class Scene {
 public:
   explicit Scene(int vehicles) : mHostBefore(WorldHost::install(&mHost)) {
+    const char* data = getenv("QUINTAVER_DATA");
+    mDataBefore = data != nullptr ? data : "";
     setenv("QUINTAVER_DATA", QV_WORLD_GAME_DIR, 1);
     vesk_initpaths("qv_bench_world");
     mDirectory = std::make_unique<DirectoryGuard>(QV_WORLD_GAME_DIR);
@@ -120,6 +122,7 @@ public:
     StructureBank::getInstance()->clearTestPhysicsData();
     WorldHost::install(mHostBefore);
     mDirectory.reset();
+    setenv("QUINTAVER_DATA", mDataBefore.c_str(), 1);
   }
 
   void frame() {
@@ -158,6 +161,7 @@ private:
 
   BenchHost mHost;
   WorldHost* mHostBefore;
+  std::string mDataBefore;
   WorldSystemRegistry mRegistry;
   TestClock mClock;
   std::unique_ptr<DirectoryGuard> mDirectory;
@@ -180,5 +184,3 @@ void worldFrame(benchmark::State& state) {
 BENCHMARK(worldFrame)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

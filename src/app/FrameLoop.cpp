@@ -46,26 +46,6 @@ void postDeferredConsoleOpen() {
   if (sConsoleOpen.tick()) ShellEvents::post(ShellEvents::kOpenConsole);
 }
 
-void updateGameFrame() {
-  World* world = World::getInstance();
-  if (!world->isPaused()) {
-    GLUTFileOutputter::getInstance()->newFrame();
-    ErrorLog::printWarning("Updating game frame...\n");
-    nextMatrixFrame();
-    world->updateVMs();
-    world->projectMotion();
-    world->genVisibleMatrices();
-    if (!GameState::isViewerMode()) world->genVisibleBoxes();
-    world->collideObjects();
-    world->deleteDeadObjects();
-    world->finalizeKinematics();
-    world->outputVisibles();
-    world->physicsTick();
-    world->checkScenarioTimeout();
-  }
-  updateSoundListener();
-}
-
 void updateConsoleFrame() {
   World* world = World::getInstance();
   world->projectMotion();
@@ -104,6 +84,26 @@ void endOverdrawMeasure() {
 }
 
 }  // namespace
+
+void updateGameFrame() {
+  World* world = World::getInstance();
+  if (!world->isPaused()) {
+    GLUTFileOutputter::getInstance()->newFrame();
+    ErrorLog::printWarning("Updating game frame...\n");
+    nextMatrixFrame();
+    world->updateVMs();
+    world->projectMotion();
+    world->genVisibleMatrices();
+    if (!GameState::isViewerMode()) world->genVisibleBoxes();
+    world->collideObjects();
+    world->deleteDeadObjects();
+    world->finalizeKinematics();
+    world->outputVisibles();
+    world->physicsTick();
+    world->checkScenarioTimeout();
+  }
+  updateSoundListener();
+}
 
 void updateSoundListener() {
   SoundInterface* sound = SoundInterface::getInstance();

@@ -40,6 +40,11 @@ void pumpSystemEvents();
 // listener to the world camera; every frame.
 void updateSoundListener();
 
+// One step of a running game, unless the simulation clock is paused: a new
+// frame of the collision debug file, then the world step in its order; the
+// sound listener follows the camera in any case.
+void updateGameFrame();
+
 // One pass of the loop.
 void runFramePass();
 

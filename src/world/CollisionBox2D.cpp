@@ -43,7 +43,9 @@ void CollisionBox2D::transform(const math::Position& object) {
 }
 
 bool CollisionBox2D::collideWithStructure(const graphics::Group& structure, CollisionData* data) {
-  SegmentList outline;
+  // A room's outline has more edges than a list keeps inline: one list,
+  // reused, so that testing every object each frame allocates nothing.
+  static SegmentList outline;
   SegmentList::fromGroup(structure, outline);
   SegmentList own;
   SegmentList::fromBox(mWorldBox, own);

@@ -35,7 +35,9 @@ bool CollisionLine2D::report(const SegmentList& outline, CollisionData* data) co
 }
 
 bool CollisionLine2D::collideWithStructure(const graphics::Group& structure, CollisionData* data) {
-  SegmentList outline;
+  // A room's outline has more edges than a list keeps inline: one list,
+  // reused, so that testing every object each frame allocates nothing.
+  static SegmentList outline;
   SegmentList::fromGroup(structure, outline);
   return report(outline, data);
 }

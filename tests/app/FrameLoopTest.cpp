@@ -1,10 +1,17 @@
 #include "app/FrameLoop.h"
 #include "app/GameHandler.h"
 #include "app/GameState.h"
+#include "app/StartupValues.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "util/CommandProcessor.h"
 #include "util/NamedValueTable.h"
+#include "graphics/CollisionHelper.h"
+#include "graphics/TestClock.h"
+#include "support/LogCapture.h"
+#include "world/Moving.h"
+#include "world/ObjectPool.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +111,42 @@ TEST_F(CommandQueueFixture, AQuitSeenDuringStartUpRunsNoFrame) {
   runFrameLoop();
   EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 5);
   namedCounts().set("MemSnapshotFrames", 0);
+}
+
+// A running game frame steps the world on the simulation clock: movers
+// move, the clock advances and the matrix frame moves on; a paused one
+// runs none of it.
+TEST(GameFrame, TheWorldStepsOnlyWhileTheClockRuns) {
+  GameState::reset();
+  registerDebugFlags();
+  TestClock clock;
+  Moving* mover = new Moving;
+  mover->setVelocity(math::Vector(1, 0, 0));
+  mover->getKinematics().commit();
+  ASSERT_NE(RegisterVisible(mover), 0);
+  ASSERT_TRUE(RegisterMoving(mover->getID()));
+  const int matrixFrame = getMatrixFrame();
+  clock.clock->setPaused(true);
+  {
+    qvtest::LogCapture log("w");
+    updateGameFrame();
+    EXPECT_TRUE(log.lines().empty());
+  }
+  EXPECT_EQ(clock.clock->getPhysicsTime(), 0.0f);
+  EXPECT_EQ(mover->getPosition().point().x, 0.0f);
+  EXPECT_EQ(getMatrixFrame(), matrixFrame);
+
+  clock.clock->setPaused(false);
+  for (int frame = 1; frame <= 2; ++frame) {
+    clock.ticks += 16;
+    qvtest::LogCapture log("w");
+    updateGameFrame();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Warn: Updating game frame..."}));
+    EXPECT_FLOAT_EQ(clock.clock->getPhysicsTime(), frame / 32.0f);
+  }
+  // Each frame moves from the last committed time to the physics time.
+  EXPECT_FLOAT_EQ(mover->getPosition().point().x, 1.0f / 32);
+  EXPECT_EQ(getMatrixFrame(), matrixFrame + 2);
+  World::Free();
+  GameState::reset();
 }

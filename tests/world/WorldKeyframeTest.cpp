@@ -42,7 +42,7 @@ TEST(WorldKeyframes, TheWorldKeepsCopiesAndStepsThemByTheClock) {
   EXPECT_EQ(world->getNumKeyframeHelpers(), 2);
   // Running: one physics step of 1/32 s each.
   clock.step();
-  world->stepKeyframeHelpers(*clock.clock);
+  world->projectMotion();
   EXPECT_FLOAT_EQ(kept->getCurrentFrame(), 1.0f / 32);
   EXPECT_FLOAT_EQ(goesOn->getCurrentFrame(), 1.0f / 32);
   // Paused: only the marked helper moves, by the frame's graphics time.
@@ -50,7 +50,7 @@ TEST(WorldKeyframes, TheWorldKeepsCopiesAndStepsThemByTheClock) {
   clock.frames(25);
   const float dt = clock.clock->getGraphicsDeltaT();
   ASSERT_GT(dt, 0.0f);
-  world->stepKeyframeHelpers(*clock.clock);
+  world->projectMotion();
   EXPECT_FLOAT_EQ(kept->getCurrentFrame(), 1.0f / 32);
   EXPECT_FLOAT_EQ(goesOn->getCurrentFrame(), 1.0f / 32 + dt);
   World::Free();
