@@ -9,6 +9,8 @@
 #include "world/VehicleVM.h"
 #include "world/World.h"
 
+#include <vector>
+
 namespace {
 const VmData kNoChassisObject;
 }  // namespace
@@ -26,7 +28,9 @@ Vehicle::~Vehicle() {
     if (Arena* arena = world->getArena()) arena->removeVehicle(getID());
   }
   if (VirtualMachine* vm = VirtualMachine::findByID(vmID)) {
-    for (const VmData& component : getComponents()) {
+    // A copy: a component's VehicleDead may reach the list through scripts.
+    const std::vector<VmData> components = getComponents();
+    for (const VmData& component : components) {
       const ICEsub dead(vm, &component, "VehicleDead");
     }
   }

@@ -205,6 +205,10 @@ TEST_F(LoadVehicle, TheScenarioLoadsItsVehiclesThroughItsSystemObject) {
   const ObjectID id = main[main.getClass()->findField("vehicle")].getPayload();
   ASSERT_NE(vehicleOf(id), nullptr);
   EXPECT_EQ(arena.getTeam(id), 2);
+  // One refused vehicle fails the whole load, whatever the scenario answers.
+  plan().chassisName = "Nowhere";
+  EXPECT_FALSE(arena.loadComponents());
+  EXPECT_EQ(main[main.getClass()->findField("vehicle")].getPayload(), 0);
 }
 
 TEST_F(LoadVehicle, AVehicleThatCannotBeSeparatedGoesBackToItsLastGoodPosition) {
