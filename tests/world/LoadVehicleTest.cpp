@@ -8,6 +8,7 @@
 #include "world/Hovercraft.h"
 #include "world/MachineOwner.h"
 #include "world/MovingVisibleCollider.h"
+#include "world/ParentedVisible.h"
 #include "world/Treads.h"
 #include "world/VehicleVM.h"
 
@@ -53,7 +54,14 @@ TEST_F(LoadVehicle, AVehicleTakesItsChassisModelAndComponentsFromItsClasses) {
   EXPECT_EQ(arena.getTeam(id), 1);
   EXPECT_EQ(arena.teamWeight(1), 1500);
   EXPECT_EQ(arena.teamPoints(1), 12);
-  for (const VmData& gun : vehicle.getComponents()) EXPECT_NE(vehicle.getComponentVisibleID(gun), 0);
+  // The rover places gun i with facing i: 1 'w' (+Y), 2 's' (-X), 3 'e' (-Y).
+  const math::Vector facings[] = {math::Vector(0, 1, 0), math::Vector(-1, 0, 0), math::Vector(0, -1, 0)};
+  for (size_t i = 0; i < 3; ++i) {
+    const ObjectID shown = vehicle.getComponentVisibleID(vehicle.getComponents()[i]);
+    ASSERT_NE(shown, 0);
+    const ParentedVisible& mount = dynamic_cast<const ParentedVisible&>(*ObjectPool::find(shown));
+    EXPECT_EQ(mount.getLocalOffset().forward(), facings[i]) << i;
+  }
   EXPECT_EQ(ObjectPool::count(), 5u) << "arena, vehicle, three mounted guns";
 
   const VmData& chassis = vm.getChassisObject();
