@@ -11,6 +11,7 @@
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
 #include "util/GLUTFileOutputter.h"
+#include "util/NamedValueTable.h"
 #include "util/linux/vesk_paths.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
@@ -86,6 +87,9 @@ public:
     setenv("QUINTAVER_DATA", QV_WORLD_GAME_DIR, 1);
     vesk_initpaths("qv_bench_world");
     mDirectory = std::make_unique<DirectoryGuard>(QV_WORLD_GAME_DIR);
+    // Start-up's flags the step reads; no collision debug file.
+    namedFlags().set("outputObjects", false);
+    namedFlags().set("freezeCam", false);
     mChassisPhysics.addAttachPoints(AttachPointSet(1.0f, 1.0f, math::Point(0.0f, 0.0f, 0.5f)));
     mGunPhysics.addAttachPoints(AttachPointSet(0.1f, 0.1f, math::Point(0.0f, 0.0f, 0.0f)));
     Parser::addTestModel(kRoomFile, room());
@@ -100,15 +104,16 @@ public:
     World* world = World::getInstance();
     world->loadArena("Tests/OneRoomScenario.vmf");
     Arena* arena = world->getArena();
-    // On a ring around the room's middle, facing inwards, so that paths cross.
+    // On a ring around the room's middle, each driving its own small circle
+    // across the ring, so that neighbours' paths cross now and then.
     for (int i = 0; i < vehicles; ++i) {
       WorldSystemRegistry::plan().chassisName = kChassis[i % 3];
       const ObjectID id = arena->loadVehicle("Tests/Rover.vmf", 1 + i % 2, i);
       Vehicle* vehicle = dynamic_cast<Vehicle*>(ObjectPool::find(id));
       if (vehicle == nullptr) std::abort();
       const float angle = math::kTwoPi * static_cast<float>(i) / static_cast<float>(vehicles);
-      const math::Point at(50.0f + 12.0f * std::cos(angle), 50.0f + 12.0f * std::sin(angle), 0.0f);
-      vehicle->setPosition(math::Position(at, math::Vector(-std::cos(angle), -std::sin(angle), 0.0f), math::Vector::UP));
+      const math::Point at(50.0f + 30.0f * std::cos(angle), 50.0f + 30.0f * std::sin(angle), 0.0f);
+      vehicle->setPosition(math::Position(at, math::Vector(-std::sin(angle), std::cos(angle), 0.0f), math::Vector::UP));
       VirtualMachine& vm = *vehicle->getVM();
       const VmData& main = vm.getMainObject();
       vehicle->addUpdateHandler(VmData(vm, main, main.getClass()->findMethod("update")));
@@ -130,7 +135,9 @@ public:
     for (Vehicle* vehicle : mVehicles) {
       if (vehicle->getChassis() != nullptr && dynamic_cast<FourWheel*>(vehicle->getChassis()) == nullptr &&
           dynamic_cast<Treads*>(vehicle->getChassis()) == nullptr) {
-        vehicle->getKinematics().addLocalLinearForce(math::Vector::FORWARD, 3.0f);  // the thrusters
+        // The thrusters: forward, and turning.
+        vehicle->getKinematics().addLocalLinearForce(math::Vector::FORWARD, 3.0f);
+        vehicle->getKinematics().addTorque(math::Vector::UP, 0.4f);
       }
     }
     World* world = World::getInstance();

@@ -143,7 +143,8 @@ TEST_F(LoadVehicle, ARefusedVehicleLeavesNothingBehind) {
     EXPECT_FALSE(arena.getLoadSucceeded()) << c.what;
     EXPECT_EQ(arena.teamWeight(1), 0) << c.what;
     EXPECT_EQ(ObjectPool::count(), 1u) << c.what << ": only the arena is left";
-    EXPECT_TRUE(plan().deaths.size() == 0 || std::string(c.setting) != "") << c.what;
+    const size_t told = std::string(c.setting).empty() ? 0u : 3u;
+    EXPECT_EQ(plan().deaths.size(), told) << c.what << ": the components it had heard of its end";
     plan().deaths.clear();
   }
   // Nothing at all is said for an empty path.
