@@ -169,6 +169,10 @@ TEST_F(FourWheelChassis, StepsOfNoLengthChangeNothing) {
   math::Vector force;
   k().getForceAtPoint(math::Point(1.0f, 0.0f, 0.0f), force);
   EXPECT_TRUE(std::isfinite(force.x) && std::isfinite(force.y)) << "no constraint torque over a zero step";
+  log.clear();
+  wheels.applyForces(0.4);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"fourwheel: deltaT = -0.100000"}));
+  EXPECT_EQ(k().getLocalLinearForce(), math::Vector::ZERO);
 }
 
 TEST_F(FourWheelChassis, InContactTheChassisLeavesTheVehicleToTheKinematics) {
