@@ -1,5 +1,6 @@
 #include "VehicleTest.h"
 
+#include "graphics/TestClock.h"
 #include "support/LogCapture.h"
 #include "world/Chassis.h"
 #include "world/FourWheel.h"
@@ -117,6 +118,42 @@ TEST_F(VehicleLife, AVehicleCanOutliveItsArena) {
   EXPECT_EQ(world.getArena(), nullptr);
   EXPECT_TRUE(DeleteObject(id));
   EXPECT_EQ(plan().deaths.size(), 3u);
+}
+
+TEST_F(VehicleLife, AWheeledVehicleDrivesThroughTheWorldStep) {
+  Parser::addTestModel(worldtest::roomFile("AA"), worldtest::roomModel("AA", 0, 0, 100, 100));
+  TestClock clock;
+  World& world = *World::getInstance();
+  ASSERT_NE(world.loadArena("Tests/OneRoomScenario.vmf"), 0);
+  plan().chassisName = "WheelTest";
+  plan().settings["work"] = 2;
+  Vehicle& vehicle = *vehicleOf(world.getArena()->loadVehicle(kRover, 1, 0));
+  vehicle.setPosition(math::Position(math::Point(50, 50, 0), math::Vector::FORWARD, math::Vector::UP));
+  VirtualMachine& vm = *vehicle.getVM();
+  VmData& main = vm.getMainObject();
+  vehicle.addUpdateHandler(VmData(vm, main, main.getClass()->findMethod("update")));
+  FourWheel& wheels = dynamic_cast<FourWheel&>(*vehicle.getChassis());
+  wheels.setMaxAcceleration(10.0f);
+  wheels.setThrottle(100.0f);
+  for (int frame = 0; frame < 32; ++frame) {
+    clock.ticks += 16;
+    world.updateVMs();
+    world.projectMotion();
+    world.genVisibleMatrices();
+    world.genVisibleBoxes();
+    world.collideObjects();
+    world.deleteDeadObjects();
+    world.finalizeKinematics();
+    world.physicsTick();
+  }
+  const math::Point& at = vehicle.getKinematics().getPosition().point();
+  EXPECT_GT(at.x, 50.5f) << "driven forward";
+  EXPECT_NEAR(at.y, 50.0f, 0.01f);
+  const int total = main[main.getClass()->findField("total")].getPayload();
+  EXPECT_GT(total, 0) << "the update handler ran";
+  EXPECT_EQ(total % 7, 0) << "two rounds a run";
+  const ObjectID gun = vehicle.getComponentVisibleID(vehicle.getComponents().front());
+  EXPECT_GT(GetVisible(gun)->getPosition().point().x, 50.5f) << "the mounted guns ride along";
 }
 
 }  // namespace
