@@ -70,11 +70,11 @@ graphics::Structure room() {
 graphics::Structure box(const std::string& name, float hx, float hy) {
   graphics::Structure structure;
   structure.getTopGroup().setName(name);
-  graphics::Structure::BoundingBox record;
+  math::Box& record = structure.getLocalBox();
   record.halfExtent[0] = hx;
   record.halfExtent[1] = hy;
   record.halfExtent[2] = 0.3f;
-  structure.setBoundingBox(record);
+  record.radius = record.computeRadius();
   return structure;
 }
 
