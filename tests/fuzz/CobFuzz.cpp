@@ -38,6 +38,7 @@ struct KeepingWorld : graphics::WorldLink {
   bool hasArena() override { return false; }
   int getNumRooms() override { return 0; }
   int findRoomContaining(const math::Position&) override { return -1; }
+  bool getVisiblePosition(int, math::Position&) override { return false; }
 };
 
 void reportsGoOn(const char* file, int line, const std::string& condition) {
