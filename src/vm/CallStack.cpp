@@ -60,6 +60,8 @@ void CallStack::dropTop() {
   RCPtr<VmCode> code;
   code.swap(slot.code);
   slot.returnIP = CallFrame::kNativeReturn;
+  slot.fieldsOffset = -1;
+  slot.fieldsLength = 0;
 }
 
 void CallStack::clear() {

@@ -237,6 +237,42 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (vm.mRecord) traceInstruction(ip);
     int32_t next = ip + 1 + width;
     vm.mIP = next;
+    // A fused step: the instructions it stands for beyond the first are
+    // counted, and the run goes on at the offset given.
+    const auto fused = [&](int32_t extra, int32_t to) {
+      registers.mCounted += extra;
+      untilCheck -= extra;
+      next = to;
+      vm.mIP = to;
+    };
+    // The result of an integer operation stored in a local at once.
+    const auto storeInLocal = [&]() {
+      if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3, untilCheck)) {
+        vm.mIP = ip + 5;
+        if (setFrameField(readU16(operand + 2))) {
+          fused(2, ip + 5);
+        } else {
+          vm.mIP = next;
+        }
+      }
+    };
+    // An integer constant of an instruction of the given length: taken at
+    // once by the integer operation after it, else pushed.
+    const auto pushIntConstant = [&](int32_t value, int32_t length) {
+      if (codeSize - ip > length && fusable(2, untilCheck) && constantOperation(operand[length - 1], value)) {
+        fused(1, ip + length + 1);
+      } else if (stack.mDepth < stack.mCapacity) {
+        stack.pushPlain(VmData(value));
+      } else {
+        stack.push(VmData(value));
+      }
+    };
+    // A conditional jump on the integer taken off the stack.
+    const auto jumpIf = [&](auto test) {
+      int32_t value = 0;
+      if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
+      if (test(value)) next = jump(readS16(operand));
+    };
     // Calls, returns and native code may change the code: what ran so far
     // is counted where it ran first.
     if (kWidths.changesCode[opcode]) registers.flush();
@@ -251,79 +287,47 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         break;
 
       // Arithmetic and conversions.
-      case OPCODE_IADD:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) + bits(right));
-          // The result stored in a local at once.
-          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
-              fusable(3, untilCheck)) {
-            vm.mIP = ip + 5;
-            if (setFrameField(readU16(operand + 2))) {
-              registers.mCounted += 2;
-              untilCheck -= 2;
-              next = ip + 5;
-            } else {
-              vm.mIP = next;
-            }
-          }
+      case OPCODE_IADD: {
+        int32_t right = 0;
+        if (int32_t* left = stack.intOperands(right)) {
+          *left = wrap(bits(*left) + bits(right));
+          storeInLocal();
         } else {
           stack.IAdd();
         }
         break;
-      case OPCODE_ISUB:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
-          // The result stored in a local at once.
-          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
-              fusable(3, untilCheck)) {
-            vm.mIP = ip + 5;
-            if (setFrameField(readU16(operand + 2))) {
-              registers.mCounted += 2;
-              untilCheck -= 2;
-              next = ip + 5;
-            } else {
-              vm.mIP = next;
-            }
-          }
+      }
+      case OPCODE_ISUB: {
+        int32_t right = 0;
+        if (int32_t* left = stack.intOperands(right)) {
+          *left = wrap(bits(*left) - bits(right));
+          storeInLocal();
         } else {
           stack.ISub();
         }
         break;
-      case OPCODE_IMUL:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) * bits(right));
+      }
+      case OPCODE_IMUL: {
+        int32_t right = 0;
+        if (int32_t* left = stack.intOperands(right)) {
+          *left = wrap(bits(*left) * bits(right));
         } else {
           stack.IMult();
         }
         break;
+      }
       case OPCODE_IDIV: stack.IDiv(); break;
-      case OPCODE_IREM:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT &&
-            stack.mTop[-1].mInt != 0 && stack.mTop[-1].mInt != -1) {
-          const int32_t right = stack.mTop[-1].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt %= right;
+      case OPCODE_IREM: {
+        // Divisors 0 and -1 report or overflow: the stack's own operation.
+        const bool plain = stack.mDepth > 0 && stack.mTop[-1].mInt != 0 && stack.mTop[-1].mInt != -1;
+        int32_t right = 0;
+        if (int32_t* left = plain ? stack.intOperands(right) : nullptr) {
+          *left %= right;
         } else {
           stack.IRem();
         }
         break;
+      }
       case OPCODE_INEG: stack.INeg(); break;
       case OPCODE_FADD: stack.FAdd(); break;
       case OPCODE_FSUB: stack.FSub(); break;
@@ -341,75 +345,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_F2I: stack.F2I(); break;
 
       // Constants.
-      case OPCODE_LDICONST_0:
-        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{0})) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 2;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(int32_t{0});  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(int32_t{0}));
-        }
-        break;
+      case OPCODE_LDICONST_0: pushIntConstant(int32_t{0}, 1); break;
       case OPCODE_LDOCONST_NULL: stack.push(VmData()); break;
-      case OPCODE_LDICONST_M1:
-        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{-1})) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 2;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(int32_t{-1});  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(int32_t{-1}));
-        }
-        break;
-      case OPCODE_LDICONST_1:
-        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{1})) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 2;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(int32_t{1});  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(int32_t{1}));
-        }
-        break;
+      case OPCODE_LDICONST_M1: pushIntConstant(int32_t{-1}, 1); break;
+      case OPCODE_LDICONST_1: pushIntConstant(int32_t{1}, 1); break;
       case OPCODE_LDFCONST_0: stack.push(VmData(0.0f)); break;
       case OPCODE_LDFCONST_M1: stack.push(VmData(-1.0f)); break;
       case OPCODE_LDFCONST_1: stack.push(VmData(1.0f)); break;
-      case OPCODE_BIPUSH:
-        if (codeSize - ip > 2 && fusable(2, untilCheck) && constantOperation(operand[1], readS8(operand))) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 3;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(readS8(operand));  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(readS8(operand)));
-        }
-        break;
-      case OPCODE_B2IPUSH:
-        if (codeSize - ip > 3 && fusable(2, untilCheck) && constantOperation(operand[2], readS16(operand))) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 4;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(readS16(operand));  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(readS16(operand)));
-        }
-        break;
+      case OPCODE_BIPUSH: pushIntConstant(readS8(operand), 2); break;
+      case OPCODE_B2IPUSH: pushIntConstant(readS16(operand), 3); break;
       case OPCODE_B2CPUSH:
         // A method's first instructions make its frame object: "b2cpush
         // class, newobj, setframe", done without the class reference
@@ -418,15 +362,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             fusable(kNewFrameInstructions, untilCheck) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
           const VmClassID classID = frameClassID(readU16(operand));
           if (classID != kNoClassID) {
-            --untilCheck;  // B2CPUSH is done; NEWOBJ runs
-            ++registers.mCounted;
-            next = ip + kNewFrameBytes - 1;
-            vm.mIP = next;
+            fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
             QV_VM_CHECK(vm.allocateObject(classID), "class ID of a loaded class");
-            --untilCheck;  // SETFRAME runs
-            ++registers.mCounted;
-            next = ip + kNewFrameBytes;
-            vm.mIP = next;
+            fused(1, ip + kNewFrameBytes);  // SETFRAME runs
             setFrame();
             break;
           }
@@ -456,102 +394,39 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_RDUP:
         if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
             fusable(kForTestInstructions, untilCheck) && forTest(ip)) {
-          registers.mCounted += kForTestInstructions - 1;
-          untilCheck -= kForTestInstructions - 1;
-          next = vm.mIP;
+          fused(kForTestInstructions - 1, vm.mIP);
         } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
                    fusable(kForStepInstructions, untilCheck) && forStep(ip)) {
-          registers.mCounted += kForStepInstructions - 1;
-          untilCheck -= kForStepInstructions - 1;
-          next = vm.mIP;
+          fused(kForStepInstructions - 1, vm.mIP);
         } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
                    !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
-          const VmData& source = stack.mTop[-1 - operand[0]];
-          *stack.mTop++ = source;
-          ++stack.mDepth;
+          stack.pushPlain(stack.mTop[-1 - operand[0]]);
         } else {
           stack.get(operand[0]);
         }
         break;
 
       // Jumps.
-      case OPCODE_IFEQ:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value == 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) == 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFNE:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value != 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) != 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFLT:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value < 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) < 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFLE:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value <= 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) <= 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFGT:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value > 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) > 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFGE:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value >= 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) >= 0) {
-          next = jump(readS16(operand));
-        }
-        break;
+      case OPCODE_IFEQ: jumpIf([](int32_t value) { return value == 0; }); break;
+      case OPCODE_IFNE: jumpIf([](int32_t value) { return value != 0; }); break;
+      case OPCODE_IFLT: jumpIf([](int32_t value) { return value < 0; }); break;
+      case OPCODE_IFLE: jumpIf([](int32_t value) { return value <= 0; }); break;
+      case OPCODE_IFGT: jumpIf([](int32_t value) { return value > 0; }); break;
+      case OPCODE_IFGE: jumpIf([](int32_t value) { return value >= 0; }); break;
       case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); break;
       case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); break;
       case OPCODE_GOTO: next = jump(readS16(operand)); break;
 
       // Comparisons.
-      case OPCODE_ICMP:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
+      case OPCODE_ICMP: {
+        int32_t right = 0;
+        if (int32_t* left = stack.intOperands(right)) {
+          *left = wrap(bits(*left) - bits(right));
         } else {
           stack.ICmp();
         }
         break;
+      }
       case OPCODE_OCMP: stack.OCmp(); break;
       case OPCODE_ISEQ: stack.IsEq(); break;
       case OPCODE_ISNE: stack.IsNe(); break;
@@ -599,17 +474,13 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           vm.mIP = ip + 4;
           const uint32_t fieldID = readU16(operand + 1);
           if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
-            ++registers.mCounted;
-            --untilCheck;
-            next = ip + 4;
+            fused(1, ip + 4);
             // Two locals read one after the other, as in most expressions.
             if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
                 fusable(3, untilCheck)) {
               vm.mIP = ip + 8;
               if (getFrameField(readU16(operand + 5))) {
-                registers.mCounted += 2;
-                untilCheck -= 2;
-                next = ip + 8;
+                fused(2, ip + 8);
               } else {
                 vm.mIP = ip + 4;
               }
@@ -647,10 +518,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_NEWSTRING:
         if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
             fusable(kConcatenationInstructions, untilCheck) && concatenate()) {
-          registers.mCounted += kConcatenationInstructions - 1;
-          untilCheck -= kConcatenationInstructions - 1;
-          next = ip + kConcatenationInstructions;
-          vm.mIP = next;
+          fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
           break;
         }
         newString();
@@ -743,11 +611,19 @@ QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement
   return true;
 }
 
+QV_VM_HOT_INLINE VmData* Interpreter::frameFields(int32_t& length) const {
+  const CallFrame& frame = mCalls.mTop[-1];
+  if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) {
+    length = frame.fieldsLength;
+    return &mVM.mHeap.mItems[frame.fieldsOffset];
+  }
+  return frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
+}
+
 QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   if (mCalls.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
-  const VmData& object = mCalls.mTop[-1].object;
   int32_t length = 0;
-  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  VmData* fields = frameFields(length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // The frame object stays where it is: no count changes but the field's.
   *mStack.mTop = fields[fieldID];
@@ -758,19 +634,12 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
 
 QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   if (mCalls.mDepth == 0 || mStack.mDepth == 0) return false;
-  const VmData& object = mCalls.mTop[-1].object;
   int32_t length = 0;
-  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  VmData* fields = frameFields(length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
-  VmData& slot = mStack.mTop[-1];
-  const VmData value(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = 0;
-  slot.mType = VMUNKNOWN;
-  slot.mInt = 0;
-  --mStack.mTop;
-  --mStack.mDepth;
+  const VmData value = mStack.takeTop();
   fields[fieldID] = value;
   return true;
 }
@@ -837,11 +706,8 @@ bool Interpreter::lengthInPlace() {
   const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
   // As STRINGLENGTH does it: the string taken off, the length pushed, then
   // the string dropped.
-  VmData& slot = mStack.mTop[-1];
-  const VmData text(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = 0;
-  slot.mType = VMINT;
-  slot.mInt = length;
+  const VmData text = mStack.takeTop();
+  mStack.pushPlain(VmData(length));
   return true;
 }
 
@@ -865,13 +731,7 @@ bool Interpreter::appendInPlace() {
   // text.
   if (dLen + sLen < capacity) dest[dLen + sLen] = '\0';
   // The source goes; the destination stays on top.
-  VmData& slot = mStack.mTop[-1];
-  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = 0;
-  slot.mType = VMUNKNOWN;
-  slot.mInt = 0;
-  --mStack.mTop;
-  --mStack.mDepth;
+  const VmData gone = mStack.takeTop();
   return true;
 }
 
@@ -911,20 +771,9 @@ bool Interpreter::concatenate() {
   if (secondLength + firstLength < capacity) bytes[secondLength + firstLength] = '\0';
   // The strings go in the order the appends drop them; the buffer takes
   // their place.
-  {
-    VmData& slot = mStack.mTop[-1];
-    const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-    slot.mVMID = 0;
-    slot.mType = VMUNKNOWN;
-    slot.mInt = 0;
-    --mStack.mTop;
-    --mStack.mDepth;
-  }
-  VmData& slot = mStack.mTop[-1];
-  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = mVM.mID;
-  slot.mType = VMSTRING;
-  slot.mInt = static_cast<int32_t>(pr);
+  { const VmData appendedFirst = mStack.takeTop(); }
+  const VmData gone = mStack.takeTop();
+  mStack.push(VmData(VmData::Raw{}, mVM.mID, VMSTRING, static_cast<int32_t>(pr)));
   return true;
 }
 

@@ -54,6 +54,9 @@ private:
   // left: the instructions that can run before the budget or the tick
   // limit could stop the run.
   bool fusable(int32_t count, int32_t left) const;
+  // The fields of the top frame's object and their number; null where the
+  // slow path would report.
+  VmData* frameFields(int32_t& length) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);

@@ -4,6 +4,7 @@
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
 #include "vm/Interpreter.h"
+#include "vm/InterpreterBlocks.h"
 #include "vm/NativeFunction.h"
 #include "vm/OperandStack.h"
 #include "vm/VirtualMachine.h"
@@ -140,6 +141,16 @@ void Interpreter::setFrame() {
   QV_VM_CHECK(frame, "a call frame to set");
   // The value moves into the frame; the frame's old object goes with value.
   frame->object.swap(value);
+  frame->fieldsOffset = -1;
+  frame->fieldsLength = 0;
+  if (frame->object.isObject() && frame->object.mVMID == mVM.mID) {
+    int32_t length = 0;
+    const VmData* fields = blockOf(frame->object, length);
+    if (fields != nullptr) {
+      frame->fieldsOffset = static_cast<int32_t>(fields - mVM.mHeap.mItems.get());
+      frame->fieldsLength = length;
+    }
+  }
 }
 
 void Interpreter::getFrame() {
