@@ -25,10 +25,11 @@
 
 // The helpers of the loop's fast paths are compiled into it.
 #if defined(__GNUC__)
-#define QV_VM_HOT_INLINE inline __attribute__((always_inline))
+#define QV_VM_ALWAYS_INLINE __attribute__((always_inline))
 #else
-#define QV_VM_HOT_INLINE inline
+#define QV_VM_ALWAYS_INLINE
 #endif
+#define QV_VM_HOT_INLINE inline QV_VM_ALWAYS_INLINE
 
 namespace {
 
@@ -239,14 +240,14 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     vm.mIP = next;
     // A fused step: the instructions it stands for beyond the first are
     // counted, and the run goes on at the offset given.
-    const auto fused = [&](int32_t extra, int32_t to) {
+    const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
       registers.mCounted += extra;
       untilCheck -= extra;
       next = to;
       vm.mIP = to;
     };
     // The result of an integer operation stored in a local at once.
-    const auto storeInLocal = [&]() {
+    const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
       if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3, untilCheck)) {
         vm.mIP = ip + 5;
         if (setFrameField(readU16(operand + 2))) {
@@ -258,7 +259,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     };
     // An integer constant of an instruction of the given length: taken at
     // once by the integer operation after it, else pushed.
-    const auto pushIntConstant = [&](int32_t value, int32_t length) {
+    const auto pushIntConstant = [&](int32_t value, int32_t length) QV_VM_ALWAYS_INLINE {
       if (codeSize - ip > length && fusable(2, untilCheck) && constantOperation(operand[length - 1], value)) {
         fused(1, ip + length + 1);
       } else if (stack.mDepth < stack.mCapacity) {
@@ -268,7 +269,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
     };
     // A conditional jump on the integer taken off the stack.
-    const auto jumpIf = [&](auto test) {
+    const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
       int32_t value = 0;
       if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
       if (test(value)) next = jump(readS16(operand));
@@ -467,6 +468,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_RETURN: state = returnFromMethod(); break;
       case OPCODE_SETFRAME: setFrame(); break;
       case OPCODE_GETFRAME:
+        // A field of an object a local holds ("this.total"): the local's
+        // object is reached without a count change.
+        if (codeSize - ip > 6 && operand[0] == OPCODE_GETOFIELD &&
+            (isGetField(operand[3]) || isSetField(operand[3])) && fusable(3, untilCheck)) {
+          vm.mIP = ip + 7;
+          const uint32_t localID = readU16(operand + 1);
+          const uint32_t fieldID = readU16(operand + 4);
+          if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
+            fused(2, ip + 7);
+            break;
+          }
+          vm.mIP = ip + 1;
+        }
         if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
             fusable(2, untilCheck)) {
           // Where the field instruction leaves the machine, for what a
@@ -639,6 +653,35 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
+  const VmData value = mStack.takeTop();
+  fields[fieldID] = value;
+  return true;
+}
+
+QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
+  if (mCalls.mDepth == 0) return nullptr;
+  VmData* locals = frameFields(length);
+  if (locals == nullptr || localID >= static_cast<uint32_t>(length)) return nullptr;
+  const VmData& member = locals[localID];
+  return member.isObject() ? blockOf(member, length) : nullptr;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fieldID) {
+  if (mStack.mDepth >= mStack.mCapacity) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  *mStack.mTop = fields[fieldID];
+  ++mStack.mTop;
+  ++mStack.mDepth;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fieldID) {
+  if (mStack.mDepth == 0) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   const VmData value = mStack.takeTop();
   fields[fieldID] = value;
   return true;

@@ -60,6 +60,11 @@ private:
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // GETFRAME, GETOFIELD of a local holding an object, then a field
+  // instruction of that object.
+  VmData* memberFields(uint32_t localID, int32_t& length) const;
+  bool getMemberField(uint32_t localID, uint32_t fieldID);
+  bool setMemberField(uint32_t localID, uint32_t fieldID);
   // The test and the step of a FOR loop over an integer variable reached
   // by reference, with the limit and the step on the stack.
   bool forTest(int32_t ip);
