@@ -653,8 +653,8 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
-  const VmData value = mStack.takeTop();
-  fields[fieldID] = value;
+  VmData value = mStack.takeTop();
+  storeTaken(fields[fieldID], value);
   return true;
 }
 
@@ -682,8 +682,8 @@ QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fie
   int32_t length = 0;
   VmData* fields = memberFields(localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
-  const VmData value = mStack.takeTop();
-  fields[fieldID] = value;
+  VmData value = mStack.takeTop();
+  storeTaken(fields[fieldID], value);
   return true;
 }
 

@@ -18,4 +18,21 @@ inline VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const 
   return &owner->mHeap.mItems[offset];
 }
 
+// A value taken off the stack stored into a heap item: its count moves
+// along instead of being taken again and given back; the item's old value
+// is released afterwards, as an assignment releases it. A value of a
+// machine that is gone is assigned, for the report the assignment makes.
+inline void Interpreter::storeTaken(VmData& item, VmData& taken) {
+  if (taken.holdsHeapReference() && VirtualMachine::findByID(taken.mVMID) == nullptr) {
+    item = taken;
+    return;
+  }
+  const VmData::Fields old = item.detach();
+  item.mVMID = taken.mVMID;
+  item.mType = taken.mType;
+  item.mInt = taken.mInt;
+  taken.detach();
+  VmData::releaseFields(old);
+}
+
 #endif
