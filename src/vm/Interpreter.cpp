@@ -33,6 +33,8 @@
 
 namespace {
 
+enum class FieldAccess : uint8_t { kNone, kGet, kSet };
+
 // Operand bytes per opcode as the loop reads them: the widths of the
 // instruction set, except that INVOKESUPER runs as an undefined opcode and
 // BUILDSUPERHANDLER fails before any operand is read.
@@ -40,6 +42,8 @@ struct OperandWidths {
   std::array<uint8_t, 256> bytes{};
   // The opcodes that may leave the machine in other code.
   std::array<bool, 256> changesCode{};
+  // The opcodes that read or write a field of the object on top.
+  std::array<FieldAccess, 256> fieldAccess{};
 
   constexpr OperandWidths() {
 #define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
@@ -50,6 +54,12 @@ struct OperandWidths {
     for (const uint8_t opcode : {OPCODE_INVOKE, OPCODE_INVOKESTATIC, OPCODE_INVOKEINDIRECT, OPCODE_INVOKENATIVE,
                                  OPCODE_INVOKEBUILTIN, OPCODE_RETURN}) {
       changesCode[opcode] = true;
+    }
+    for (const uint8_t opcode : {OPCODE_GETIFIELD, OPCODE_GETOFIELD, OPCODE_GETFFIELD, OPCODE_GETSFIELD}) {
+      fieldAccess[opcode] = FieldAccess::kGet;
+    }
+    for (const uint8_t opcode : {OPCODE_SETIFIELD, OPCODE_SETOFIELD, OPCODE_SETFFIELD, OPCODE_SETSFIELD}) {
+      fieldAccess[opcode] = FieldAccess::kSet;
     }
   }
 };
@@ -66,15 +76,8 @@ constexpr int kTraceTextWidth = 30;
 int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
 uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
 
-bool isGetField(uint8_t opcode) {
-  return opcode == OPCODE_GETIFIELD || opcode == OPCODE_GETOFIELD || opcode == OPCODE_GETFFIELD ||
-         opcode == OPCODE_GETSFIELD;
-}
-
-bool isSetField(uint8_t opcode) {
-  return opcode == OPCODE_SETIFIELD || opcode == OPCODE_SETOFIELD || opcode == OPCODE_SETFFIELD ||
-         opcode == OPCODE_SETSFIELD;
-}
+bool isGetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kGet; }
+bool isSetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kSet; }
 
 // The FOR loop over an integer: its test "rdup 1, rdup 3, getiref, icmp,
 // iflt out" and its step "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref,
