@@ -2,6 +2,7 @@
 #include "vm/InterpreterBlocks.h"
 
 #include "util/ErrorLog.h"
+#include "util/NameTable.h"
 #include "util/StringUtil.h"
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
@@ -718,13 +719,18 @@ QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
 }
 
 VmClassID Interpreter::frameClassID(uint32_t index) const {
-  const VmCode& code = *mVM.mCode;
-  if (index >= static_cast<uint32_t>(code.getClassCount())) return kNoClassID;
-  const VmClass* cl = code.getClassAt(static_cast<int32_t>(index));
+  // The class table read as VmCode::getClassAt reads it, but silently: the
+  // single steps make the reports.
+  const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
+  if (index >= static_cast<uint32_t>(table.count())) return kNoClassID;
+  const VmClassID entry = table.at(static_cast<int32_t>(index));
+  if (entry == kNoClassID) return kNoClassID;
+  const VmCodeManager& manager = VmCodeManager::getInstance();
+  const VmClass* cl = manager.findClass(entry);
   if (cl == nullptr) return kNoClassID;
   const VmClassID classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return kNoClassID;
-  return VmCodeManager::getInstance().findClass(classID) != nullptr ? classID : kNoClassID;
+  return manager.findClass(classID) != nullptr ? classID : kNoClassID;
 }
 
 bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
