@@ -228,19 +228,20 @@ void VirtualMachine::clearFields(const VmClass& cls, VmData& object) {
   const int32_t count = fields.count();
   if (count == 0) return;
   // The block holds count items and does not move while object holds it.
-  VmData* const items = &mHeap.getItem(mHeap.getOffset(object));
-  for (int32_t i = 0; i < count; ++i) {
-    const VmType type = cls.fieldTypeAt(i);
+  VmData* item = &mHeap.getItem(mHeap.getOffset(object));
+  for (const auto& field : fields) {
+    const VmType type = VmClass::storedType(field.second);
     if (tracing) {
-      ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
+      ErrorLog::printString("  initializing field " + field.first + ": " + VmType::getSymbolicName(type));
     }
     if (type == VMFLOAT) {
-      items[i] = VmData(0.0f);
+      *item = VmData(0.0f);
     } else if (type == VMINT) {
-      items[i] = VmData(int32_t{0});
+      *item = VmData(int32_t{0});
     } else if (type == VMSTRING) {
-      items[i].setString(*this, "");
+      item->setString(*this, "");
     }
+    ++item;
   }
 }
 
