@@ -292,47 +292,31 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         break;
 
       // Arithmetic and conversions.
-      case OPCODE_IADD: {
-        int32_t right = 0;
-        if (int32_t* left = stack.intOperands(right)) {
-          *left = wrap(bits(*left) + bits(right));
+      case OPCODE_IADD:
+        if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
           storeInLocal();
         } else {
           stack.IAdd();
         }
         break;
-      }
-      case OPCODE_ISUB: {
-        int32_t right = 0;
-        if (int32_t* left = stack.intOperands(right)) {
-          *left = wrap(bits(*left) - bits(right));
+      case OPCODE_ISUB:
+        if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
           storeInLocal();
         } else {
           stack.ISub();
         }
         break;
-      }
-      case OPCODE_IMUL: {
-        int32_t right = 0;
-        if (int32_t* left = stack.intOperands(right)) {
-          *left = wrap(bits(*left) * bits(right));
-        } else {
-          stack.IMult();
-        }
+      case OPCODE_IMUL:
+        if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
         break;
-      }
       case OPCODE_IDIV: stack.IDiv(); break;
-      case OPCODE_IREM: {
+      case OPCODE_IREM:
         // Divisors 0 and -1 report or overflow: the stack's own operation.
-        const bool plain = stack.mDepth > 0 && stack.mTop[-1].mInt != 0 && stack.mTop[-1].mInt != -1;
-        int32_t right = 0;
-        if (int32_t* left = plain ? stack.intOperands(right) : nullptr) {
-          *left %= right;
-        } else {
+        if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+            !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
           stack.IRem();
         }
         break;
-      }
       case OPCODE_INEG: stack.INeg(); break;
       case OPCODE_FADD: stack.FAdd(); break;
       case OPCODE_FSUB: stack.FSub(); break;
@@ -423,15 +407,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_GOTO: next = jump(readS16(operand)); break;
 
       // Comparisons.
-      case OPCODE_ICMP: {
-        int32_t right = 0;
-        if (int32_t* left = stack.intOperands(right)) {
-          *left = wrap(bits(*left) - bits(right));
-        } else {
-          stack.ICmp();
-        }
+      case OPCODE_ICMP:
+        if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
         break;
-      }
       case OPCODE_OCMP: stack.OCmp(); break;
       case OPCODE_ISEQ: stack.IsEq(); break;
       case OPCODE_ISNE: stack.IsNe(); break;

@@ -128,6 +128,16 @@ private:
     --mDepth;
     return &mTop[-1].mInt;
   }
+  // The operation on the two integers on top, done in place; false,
+  // nothing changed, when either is missing or no integer.
+  template <typename Operation>
+  bool intsInPlace(Operation operation) {
+    int32_t right = 0;
+    int32_t* left = intOperands(right);
+    if (left == nullptr) return false;
+    *left = operation(*left, right);
+    return true;
+  }
   // An integer taken off the top; false, nothing changed, when the top is
   // missing or no integer.
   bool popInt(int32_t& value) {
