@@ -622,7 +622,7 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   VmData* fields = frameFields(length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // The frame object stays where it is: no count changes but the field's.
-  *mStack.mTop = fields[fieldID];
+  copyInto(*mStack.mTop, fields[fieldID]);
   ++mStack.mTop;
   ++mStack.mDepth;
   return true;
@@ -653,7 +653,7 @@ QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fie
   int32_t length = 0;
   VmData* fields = memberFields(localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
-  *mStack.mTop = fields[fieldID];
+  copyInto(*mStack.mTop, fields[fieldID]);
   ++mStack.mTop;
   ++mStack.mDepth;
   return true;

@@ -85,6 +85,7 @@ private:
   // the block a value holds; null where the slow path would report.
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
+  void copyInto(VmData& slot, const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
   // The jump target of a displacement from the offset, when inside the code.
   bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;

@@ -18,6 +18,19 @@ inline VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const 
   return &owner->mHeap.mItems[offset];
 }
 
+// A value copied into a null slot; the count of a reference into this
+// machine's heap is taken in place, as the heap itself takes it.
+inline void Interpreter::copyInto(VmData& slot, const VmData& value) {
+  if (value.holdsHeapReference() && value.mVMID == mVM.mID && mVM.mHeap.mItems && !mVM.mHeap.mLogging) {
+    mVM.mHeap.mPool.addRef(value.getReference());
+    slot.mVMID = value.mVMID;
+    slot.mType = value.mType;
+    slot.mInt = value.mInt;
+    return;
+  }
+  slot = value;
+}
+
 // A value taken off the stack stored into a heap item: its count moves
 // along instead of being taken again and given back; the item's old value
 // is released afterwards, as an assignment releases it. A value of a
