@@ -29,7 +29,7 @@ void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
 
 int32_t Interpreter::invoke(uint32_t methodID) {
   pushFrame(mVM.mIP);
-  const VmClass* cls = mStack.top().getClass();
+  const VmClass* cls = (mStack.mDepth > 0 ? mStack.mTop[-1] : mStack.top()).getClass();
   if (cls == nullptr) {
     ErrorLog::printError("VirtualMachine::run(): OPCODE_INVOKE: Method called on invalid object (%s).\n",
                          mVM.getName().c_str());
@@ -136,7 +136,7 @@ int32_t Interpreter::returnFromMethod() {
 }
 
 void Interpreter::setFrame() {
-  VmData value = mStack.pop();
+  VmData value = mStack.mDepth > 0 ? mStack.takeTop() : mStack.pop();
   CallFrame* frame = mCalls.top();
   QV_VM_CHECK(frame, "a call frame to set");
   // The value moves into the frame; the frame's old object goes with value.
