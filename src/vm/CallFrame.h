@@ -18,6 +18,11 @@ struct CallFrame {
   VmData object;
   int32_t returnIP = kNativeReturn;
   RCPtr<VmCode> code;
+  // Where the object's fields lie in the heap of the machine the stack
+  // belongs to, while the object is one of that machine's: set with the
+  // object, -1 otherwise. The block cannot move while the frame holds it.
+  int32_t fieldsOffset = -1;
+  int32_t fieldsLength = 0;
 };
 
 #endif

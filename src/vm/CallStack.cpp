@@ -18,17 +18,14 @@ CallStack::~CallStack() {
   delete[] mBase;
 }
 
-bool CallStack::push(int32_t returnIP, VmCode* code) {
-  if (mDepth >= mCapacity) {
-    ErrorLog::printError("Stack: Stack overflow!\n");
-    return false;
-  }
-  CallFrame& slot = *mTop;
-  slot.returnIP = returnIP;
-  slot.code = code;
-  ++mTop;
-  ++mDepth;
-  return true;
+bool CallStack::reportOverflow() {
+  ErrorLog::printError("Stack: Stack overflow!\n");
+  return false;
+}
+
+bool CallStack::reportUnderflow() {
+  ErrorLog::printError("Stack: Stack underflow!\n");
+  return false;
 }
 
 CallFrame* CallStack::top() {
@@ -39,19 +36,6 @@ CallFrame* CallStack::top() {
   return mTop - 1;
 }
 
-bool CallStack::pop(int32_t& returnIP, RCPtr<VmCode>& code) {
-  if (mDepth == 0) {
-    ErrorLog::printError("Stack: Stack underflow!\n");
-    return false;
-  }
-  CallFrame& slot = mTop[-1];
-  returnIP = slot.returnIP;
-  // The frame's code moves out; what code held goes with the slot.
-  code.swap(slot.code);
-  dropTop();
-  return true;
-}
-
 void CallStack::dropTop() {
   CallFrame& slot = *--mTop;
   --mDepth;
@@ -60,6 +44,8 @@ void CallStack::dropTop() {
   RCPtr<VmCode> code;
   code.swap(slot.code);
   slot.returnIP = CallFrame::kNativeReturn;
+  slot.fieldsOffset = -1;
+  slot.fieldsLength = 0;
 }
 
 void CallStack::clear() {

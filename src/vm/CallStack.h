@@ -21,13 +21,29 @@ public:
 
   // A new top frame {null, returnIP, code}. False with "Stack: Stack
   // overflow!" when all frames are in use.
-  bool push(int32_t returnIP, VmCode* code);
+  bool push(int32_t returnIP, VmCode* code) {
+    if (mDepth >= mCapacity) return reportOverflow();
+    CallFrame& slot = *mTop;
+    slot.returnIP = returnIP;
+    slot.code = code;
+    ++mTop;
+    ++mDepth;
+    return true;
+  }
   // The top frame; null with "Stack: Stack underflow in top()." when the
   // stack is empty.
   CallFrame* top();
   // Takes the top frame's return offset and code and frees its slot. False
   // with "Stack: Stack underflow!" when the stack is empty.
-  bool pop(int32_t& returnIP, RCPtr<VmCode>& code);
+  bool pop(int32_t& returnIP, RCPtr<VmCode>& code) {
+    if (mDepth == 0) return reportUnderflow();
+    CallFrame& slot = mTop[-1];
+    returnIP = slot.returnIP;
+    // The frame's code moves out; what code held goes with the slot.
+    code.swap(slot.code);
+    dropTop();
+    return true;
+  }
   // Frees every frame, top first.
   void clear();
 
@@ -42,6 +58,9 @@ private:
   // once the stack is consistent again, since releasing an object may run
   // its destroy method on this very machine.
   void dropTop();
+  // The fixed messages of a full and of an empty stack; false.
+  static bool reportOverflow();
+  static bool reportUnderflow();
 
   friend class Interpreter;
 

@@ -2,6 +2,7 @@
 #include "vm/InterpreterBlocks.h"
 
 #include "util/ErrorLog.h"
+#include "util/NameTable.h"
 #include "util/StringUtil.h"
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
@@ -25,12 +26,15 @@
 
 // The helpers of the loop's fast paths are compiled into it.
 #if defined(__GNUC__)
-#define QV_VM_HOT_INLINE inline __attribute__((always_inline))
+#define QV_VM_ALWAYS_INLINE __attribute__((always_inline))
 #else
-#define QV_VM_HOT_INLINE inline
+#define QV_VM_ALWAYS_INLINE
 #endif
+#define QV_VM_HOT_INLINE inline QV_VM_ALWAYS_INLINE
 
 namespace {
+
+enum class FieldAccess : uint8_t { kNone, kGet, kSet };
 
 // Operand bytes per opcode as the loop reads them: the widths of the
 // instruction set, except that INVOKESUPER runs as an undefined opcode and
@@ -39,6 +43,8 @@ struct OperandWidths {
   std::array<uint8_t, 256> bytes{};
   // The opcodes that may leave the machine in other code.
   std::array<bool, 256> changesCode{};
+  // The opcodes that read or write a field of the object on top.
+  std::array<FieldAccess, 256> fieldAccess{};
 
   constexpr OperandWidths() {
 #define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
@@ -49,6 +55,12 @@ struct OperandWidths {
     for (const uint8_t opcode : {OPCODE_INVOKE, OPCODE_INVOKESTATIC, OPCODE_INVOKEINDIRECT, OPCODE_INVOKENATIVE,
                                  OPCODE_INVOKEBUILTIN, OPCODE_RETURN}) {
       changesCode[opcode] = true;
+    }
+    for (const uint8_t opcode : {OPCODE_GETIFIELD, OPCODE_GETOFIELD, OPCODE_GETFFIELD, OPCODE_GETSFIELD}) {
+      fieldAccess[opcode] = FieldAccess::kGet;
+    }
+    for (const uint8_t opcode : {OPCODE_SETIFIELD, OPCODE_SETOFIELD, OPCODE_SETFFIELD, OPCODE_SETSFIELD}) {
+      fieldAccess[opcode] = FieldAccess::kSet;
     }
   }
 };
@@ -65,15 +77,8 @@ constexpr int kTraceTextWidth = 30;
 int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
 uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
 
-bool isGetField(uint8_t opcode) {
-  return opcode == OPCODE_GETIFIELD || opcode == OPCODE_GETOFIELD || opcode == OPCODE_GETFFIELD ||
-         opcode == OPCODE_GETSFIELD;
-}
-
-bool isSetField(uint8_t opcode) {
-  return opcode == OPCODE_SETIFIELD || opcode == OPCODE_SETOFIELD || opcode == OPCODE_SETFFIELD ||
-         opcode == OPCODE_SETSFIELD;
-}
+bool isGetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kGet; }
+bool isSetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kSet; }
 
 // The FOR loop over an integer: its test "rdup 1, rdup 3, getiref, icmp,
 // iflt out" and its step "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref,
@@ -237,6 +242,42 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (vm.mRecord) traceInstruction(ip);
     int32_t next = ip + 1 + width;
     vm.mIP = next;
+    // A fused step: the instructions it stands for beyond the first are
+    // counted, and the run goes on at the offset given.
+    const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
+      registers.mCounted += extra;
+      untilCheck -= extra;
+      next = to;
+      vm.mIP = to;
+    };
+    // The result of an integer operation stored in a local at once.
+    const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
+      if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3, untilCheck)) {
+        vm.mIP = ip + 5;
+        if (setFrameField(readU16(operand + 2))) {
+          fused(2, ip + 5);
+        } else {
+          vm.mIP = next;
+        }
+      }
+    };
+    // An integer constant of an instruction of the given length: taken at
+    // once by the integer operation after it, else pushed.
+    const auto pushIntConstant = [&](int32_t value, int32_t length) QV_VM_ALWAYS_INLINE {
+      if (codeSize - ip > length && fusable(2, untilCheck) && constantOperation(operand[length - 1], value)) {
+        fused(1, ip + length + 1);
+      } else if (stack.mDepth < stack.mCapacity) {
+        stack.pushPlain(VmData(value));
+      } else {
+        stack.push(VmData(value));
+      }
+    };
+    // A conditional jump on the integer taken off the stack.
+    const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
+      int32_t value = 0;
+      if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
+      if (test(value)) next = jump(readS16(operand));
+    };
     // Calls, returns and native code may change the code: what ran so far
     // is counted where it ran first.
     if (kWidths.changesCode[opcode]) registers.flush();
@@ -252,75 +293,27 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
       // Arithmetic and conversions.
       case OPCODE_IADD:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) + bits(right));
-          // The result stored in a local at once.
-          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
-              fusable(3, untilCheck)) {
-            vm.mIP = ip + 5;
-            if (setFrameField(readU16(operand + 2))) {
-              registers.mCounted += 2;
-              untilCheck -= 2;
-              next = ip + 5;
-            } else {
-              vm.mIP = next;
-            }
-          }
+        if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
+          storeInLocal();
         } else {
           stack.IAdd();
         }
         break;
       case OPCODE_ISUB:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
-          // The result stored in a local at once.
-          if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) &&
-              fusable(3, untilCheck)) {
-            vm.mIP = ip + 5;
-            if (setFrameField(readU16(operand + 2))) {
-              registers.mCounted += 2;
-              untilCheck -= 2;
-              next = ip + 5;
-            } else {
-              vm.mIP = next;
-            }
-          }
+        if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
+          storeInLocal();
         } else {
           stack.ISub();
         }
         break;
       case OPCODE_IMUL:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) * bits(right));
-        } else {
-          stack.IMult();
-        }
+        if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
         break;
       case OPCODE_IDIV: stack.IDiv(); break;
       case OPCODE_IREM:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT &&
-            stack.mTop[-1].mInt != 0 && stack.mTop[-1].mInt != -1) {
-          const int32_t right = stack.mTop[-1].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt %= right;
-        } else {
+        // Divisors 0 and -1 report or overflow: the stack's own operation.
+        if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+            !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
           stack.IRem();
         }
         break;
@@ -341,75 +334,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_F2I: stack.F2I(); break;
 
       // Constants.
-      case OPCODE_LDICONST_0:
-        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{0})) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 2;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(int32_t{0});  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(int32_t{0}));
-        }
-        break;
+      case OPCODE_LDICONST_0: pushIntConstant(int32_t{0}, 1); break;
       case OPCODE_LDOCONST_NULL: stack.push(VmData()); break;
-      case OPCODE_LDICONST_M1:
-        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{-1})) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 2;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(int32_t{-1});  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(int32_t{-1}));
-        }
-        break;
-      case OPCODE_LDICONST_1:
-        if (codeSize - ip > 1 && fusable(2, untilCheck) && constantOperation(operand[0], int32_t{1})) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 2;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(int32_t{1});  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(int32_t{1}));
-        }
-        break;
+      case OPCODE_LDICONST_M1: pushIntConstant(int32_t{-1}, 1); break;
+      case OPCODE_LDICONST_1: pushIntConstant(int32_t{1}, 1); break;
       case OPCODE_LDFCONST_0: stack.push(VmData(0.0f)); break;
       case OPCODE_LDFCONST_M1: stack.push(VmData(-1.0f)); break;
       case OPCODE_LDFCONST_1: stack.push(VmData(1.0f)); break;
-      case OPCODE_BIPUSH:
-        if (codeSize - ip > 2 && fusable(2, untilCheck) && constantOperation(operand[1], readS8(operand))) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 3;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(readS8(operand));  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(readS8(operand)));
-        }
-        break;
-      case OPCODE_B2IPUSH:
-        if (codeSize - ip > 3 && fusable(2, untilCheck) && constantOperation(operand[2], readS16(operand))) {
-          ++registers.mCounted;
-          --untilCheck;
-          next = ip + 4;
-          vm.mIP = next;
-        } else if (stack.mDepth < stack.mCapacity) {
-          *stack.mTop++ = VmData(readS16(operand));  // the slot above the top is null
-          ++stack.mDepth;
-        } else {
-          stack.push(VmData(readS16(operand)));
-        }
-        break;
+      case OPCODE_BIPUSH: pushIntConstant(readS8(operand), 2); break;
+      case OPCODE_B2IPUSH: pushIntConstant(readS16(operand), 3); break;
       case OPCODE_B2CPUSH:
         // A method's first instructions make its frame object: "b2cpush
         // class, newobj, setframe", done without the class reference
@@ -418,15 +351,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             fusable(kNewFrameInstructions, untilCheck) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
           const VmClassID classID = frameClassID(readU16(operand));
           if (classID != kNoClassID) {
-            --untilCheck;  // B2CPUSH is done; NEWOBJ runs
-            ++registers.mCounted;
-            next = ip + kNewFrameBytes - 1;
-            vm.mIP = next;
+            fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
             QV_VM_CHECK(vm.allocateObject(classID), "class ID of a loaded class");
-            --untilCheck;  // SETFRAME runs
-            ++registers.mCounted;
-            next = ip + kNewFrameBytes;
-            vm.mIP = next;
+            fused(1, ip + kNewFrameBytes);  // SETFRAME runs
             setFrame();
             break;
           }
@@ -456,101 +383,32 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_RDUP:
         if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
             fusable(kForTestInstructions, untilCheck) && forTest(ip)) {
-          registers.mCounted += kForTestInstructions - 1;
-          untilCheck -= kForTestInstructions - 1;
-          next = vm.mIP;
+          fused(kForTestInstructions - 1, vm.mIP);
         } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
                    fusable(kForStepInstructions, untilCheck) && forStep(ip)) {
-          registers.mCounted += kForStepInstructions - 1;
-          untilCheck -= kForStepInstructions - 1;
-          next = vm.mIP;
+          fused(kForStepInstructions - 1, vm.mIP);
         } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
                    !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
-          const VmData& source = stack.mTop[-1 - operand[0]];
-          *stack.mTop++ = source;
-          ++stack.mDepth;
+          stack.pushPlain(stack.mTop[-1 - operand[0]]);
         } else {
           stack.get(operand[0]);
         }
         break;
 
       // Jumps.
-      case OPCODE_IFEQ:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value == 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) == 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFNE:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value != 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) != 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFLT:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value < 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) < 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFLE:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value <= 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) <= 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFGT:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value > 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) > 0) {
-          next = jump(readS16(operand));
-        }
-        break;
-      case OPCODE_IFGE:
-        if (stack.mDepth > 0 && stack.mTop[-1].mType == VMINT) {
-          const int32_t value = stack.mTop[-1].mInt;
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-          if (value >= 0) next = jump(readS16(operand));
-        } else if (static_cast<int32_t>(stack.pop()) >= 0) {
-          next = jump(readS16(operand));
-        }
-        break;
+      case OPCODE_IFEQ: jumpIf([](int32_t value) { return value == 0; }); break;
+      case OPCODE_IFNE: jumpIf([](int32_t value) { return value != 0; }); break;
+      case OPCODE_IFLT: jumpIf([](int32_t value) { return value < 0; }); break;
+      case OPCODE_IFLE: jumpIf([](int32_t value) { return value <= 0; }); break;
+      case OPCODE_IFGT: jumpIf([](int32_t value) { return value > 0; }); break;
+      case OPCODE_IFGE: jumpIf([](int32_t value) { return value >= 0; }); break;
       case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); break;
       case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); break;
       case OPCODE_GOTO: next = jump(readS16(operand)); break;
 
       // Comparisons.
       case OPCODE_ICMP:
-        if (stack.mDepth >= 2 && stack.mTop[-1].mType == VMINT && stack.mTop[-2].mType == VMINT) {
-          const int32_t right = stack.mTop[-1].mInt;
-          const int32_t left = stack.mTop[-2].mInt;
-          stack.mTop[-1] = VmData();
-          --stack.mTop;
-          --stack.mDepth;
-          stack.mTop[-1].mInt = wrap(bits(left) - bits(right));
-        } else {
-          stack.ICmp();
-        }
+        if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
         break;
       case OPCODE_OCMP: stack.OCmp(); break;
       case OPCODE_ISEQ: stack.IsEq(); break;
@@ -592,6 +450,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_RETURN: state = returnFromMethod(); break;
       case OPCODE_SETFRAME: setFrame(); break;
       case OPCODE_GETFRAME:
+        // A field of an object a local holds ("this.total"): the local's
+        // object is reached without a count change.
+        if (codeSize - ip > 6 && operand[0] == OPCODE_GETOFIELD &&
+            (isGetField(operand[3]) || isSetField(operand[3])) && fusable(3, untilCheck)) {
+          vm.mIP = ip + 7;
+          const uint32_t localID = readU16(operand + 1);
+          const uint32_t fieldID = readU16(operand + 4);
+          if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
+            fused(2, ip + 7);
+            break;
+          }
+          vm.mIP = ip + 1;
+        }
         if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
             fusable(2, untilCheck)) {
           // Where the field instruction leaves the machine, for what a
@@ -599,17 +470,13 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           vm.mIP = ip + 4;
           const uint32_t fieldID = readU16(operand + 1);
           if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
-            ++registers.mCounted;
-            --untilCheck;
-            next = ip + 4;
+            fused(1, ip + 4);
             // Two locals read one after the other, as in most expressions.
             if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
                 fusable(3, untilCheck)) {
               vm.mIP = ip + 8;
               if (getFrameField(readU16(operand + 5))) {
-                registers.mCounted += 2;
-                untilCheck -= 2;
-                next = ip + 8;
+                fused(2, ip + 8);
               } else {
                 vm.mIP = ip + 4;
               }
@@ -647,10 +514,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_NEWSTRING:
         if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
             fusable(kConcatenationInstructions, untilCheck) && concatenate()) {
-          registers.mCounted += kConcatenationInstructions - 1;
-          untilCheck -= kConcatenationInstructions - 1;
-          next = ip + kConcatenationInstructions;
-          vm.mIP = next;
+          fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
           break;
         }
         newString();
@@ -743,14 +607,22 @@ QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement
   return true;
 }
 
+QV_VM_HOT_INLINE VmData* Interpreter::frameFields(int32_t& length) const {
+  const CallFrame& frame = mCalls.mTop[-1];
+  if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) {
+    length = frame.fieldsLength;
+    return &mVM.mHeap.mItems[frame.fieldsOffset];
+  }
+  return frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
+}
+
 QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   if (mCalls.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
-  const VmData& object = mCalls.mTop[-1].object;
   int32_t length = 0;
-  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  VmData* fields = frameFields(length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // The frame object stays where it is: no count changes but the field's.
-  *mStack.mTop = fields[fieldID];
+  copyInto(*mStack.mTop, fields[fieldID]);
   ++mStack.mTop;
   ++mStack.mDepth;
   return true;
@@ -758,20 +630,42 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
 
 QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   if (mCalls.mDepth == 0 || mStack.mDepth == 0) return false;
-  const VmData& object = mCalls.mTop[-1].object;
   int32_t length = 0;
-  VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
+  VmData* fields = frameFields(length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
-  VmData& slot = mStack.mTop[-1];
-  const VmData value(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = 0;
-  slot.mType = VMUNKNOWN;
-  slot.mInt = 0;
-  --mStack.mTop;
-  --mStack.mDepth;
-  fields[fieldID] = value;
+  VmData value = mStack.takeTop();
+  storeTaken(fields[fieldID], value);
+  return true;
+}
+
+QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
+  if (mCalls.mDepth == 0) return nullptr;
+  VmData* locals = frameFields(length);
+  if (locals == nullptr || localID >= static_cast<uint32_t>(length)) return nullptr;
+  const VmData& member = locals[localID];
+  return member.isObject() ? blockOf(member, length) : nullptr;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fieldID) {
+  if (mStack.mDepth >= mStack.mCapacity) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  copyInto(*mStack.mTop, fields[fieldID]);
+  ++mStack.mTop;
+  ++mStack.mDepth;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fieldID) {
+  if (mStack.mDepth == 0) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  VmData value = mStack.takeTop();
+  storeTaken(fields[fieldID], value);
   return true;
 }
 
@@ -803,13 +697,18 @@ QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
 }
 
 VmClassID Interpreter::frameClassID(uint32_t index) const {
-  const VmCode& code = *mVM.mCode;
-  if (index >= static_cast<uint32_t>(code.getClassCount())) return kNoClassID;
-  const VmClass* cl = code.getClassAt(static_cast<int32_t>(index));
+  // The class table read as VmCode::getClassAt reads it, but silently: the
+  // single steps make the reports.
+  const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
+  if (index >= static_cast<uint32_t>(table.count())) return kNoClassID;
+  const VmClassID entry = table.at(static_cast<int32_t>(index));
+  if (entry == kNoClassID) return kNoClassID;
+  const VmCodeManager& manager = VmCodeManager::getInstance();
+  const VmClass* cl = manager.findClass(entry);
   if (cl == nullptr) return kNoClassID;
   const VmClassID classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return kNoClassID;
-  return VmCodeManager::getInstance().findClass(classID) != nullptr ? classID : kNoClassID;
+  return manager.findClass(classID) != nullptr ? classID : kNoClassID;
 }
 
 bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
@@ -837,11 +736,8 @@ bool Interpreter::lengthInPlace() {
   const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
   // As STRINGLENGTH does it: the string taken off, the length pushed, then
   // the string dropped.
-  VmData& slot = mStack.mTop[-1];
-  const VmData text(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = 0;
-  slot.mType = VMINT;
-  slot.mInt = length;
+  const VmData text = mStack.takeTop();
+  mStack.pushPlain(VmData(length));
   return true;
 }
 
@@ -865,13 +761,7 @@ bool Interpreter::appendInPlace() {
   // text.
   if (dLen + sLen < capacity) dest[dLen + sLen] = '\0';
   // The source goes; the destination stays on top.
-  VmData& slot = mStack.mTop[-1];
-  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = 0;
-  slot.mType = VMUNKNOWN;
-  slot.mInt = 0;
-  --mStack.mTop;
-  --mStack.mDepth;
+  const VmData gone = mStack.takeTop();
   return true;
 }
 
@@ -911,20 +801,9 @@ bool Interpreter::concatenate() {
   if (secondLength + firstLength < capacity) bytes[secondLength + firstLength] = '\0';
   // The strings go in the order the appends drop them; the buffer takes
   // their place.
-  {
-    VmData& slot = mStack.mTop[-1];
-    const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-    slot.mVMID = 0;
-    slot.mType = VMUNKNOWN;
-    slot.mInt = 0;
-    --mStack.mTop;
-    --mStack.mDepth;
-  }
-  VmData& slot = mStack.mTop[-1];
-  const VmData gone(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = mVM.mID;
-  slot.mType = VMSTRING;
-  slot.mInt = static_cast<int32_t>(pr);
+  { const VmData appendedFirst = mStack.takeTop(); }
+  const VmData gone = mStack.takeTop();
+  mStack.push(VmData(VmData::Raw{}, mVM.mID, VMSTRING, static_cast<int32_t>(pr)));
   return true;
 }
 

@@ -54,9 +54,17 @@ private:
   // left: the instructions that can run before the budget or the tick
   // limit could stop the run.
   bool fusable(int32_t count, int32_t left) const;
+  // The fields of the top frame's object and their number; null where the
+  // slow path would report.
+  VmData* frameFields(int32_t& length) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // GETFRAME, GETOFIELD of a local holding an object, then a field
+  // instruction of that object.
+  VmData* memberFields(uint32_t localID, int32_t& length) const;
+  bool getMemberField(uint32_t localID, uint32_t fieldID);
+  bool setMemberField(uint32_t localID, uint32_t fieldID);
   // The test and the step of a FOR loop over an integer variable reached
   // by reference, with the limit and the step on the stack.
   bool forTest(int32_t ip);
@@ -77,6 +85,8 @@ private:
   // the block a value holds; null where the slow path would report.
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
+  void copyInto(VmData& slot, const VmData& value);
+  void storeTaken(VmData& item, VmData& taken);
   // The jump target of a displacement from the offset, when inside the code.
   bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
 

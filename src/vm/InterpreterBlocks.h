@@ -18,4 +18,34 @@ inline VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const 
   return &owner->mHeap.mItems[offset];
 }
 
+// A value copied into a null slot; the count of a reference into this
+// machine's heap is taken in place, as the heap itself takes it.
+inline void Interpreter::copyInto(VmData& slot, const VmData& value) {
+  if (value.holdsHeapReference() && value.mVMID == mVM.mID && mVM.mHeap.mItems && !mVM.mHeap.mLogging) {
+    mVM.mHeap.mPool.addRef(value.getReference());
+    slot.mVMID = value.mVMID;
+    slot.mType = value.mType;
+    slot.mInt = value.mInt;
+    return;
+  }
+  slot = value;
+}
+
+// A value taken off the stack stored into a heap item: its count moves
+// along instead of being taken again and given back; the item's old value
+// is released afterwards, as an assignment releases it. A value of a
+// machine that is gone is assigned, for the report the assignment makes.
+inline void Interpreter::storeTaken(VmData& item, VmData& taken) {
+  if (taken.holdsHeapReference() && VirtualMachine::findByID(taken.mVMID) == nullptr) {
+    item = taken;
+    return;
+  }
+  const VmData::Fields old = item.detach();
+  item.mVMID = taken.mVMID;
+  item.mType = taken.mType;
+  item.mInt = taken.mInt;
+  taken.detach();
+  VmData::releaseFields(old);
+}
+
 #endif

@@ -4,6 +4,7 @@
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
 #include "vm/Interpreter.h"
+#include "vm/InterpreterBlocks.h"
 #include "vm/NativeFunction.h"
 #include "vm/OperandStack.h"
 #include "vm/VirtualMachine.h"
@@ -28,7 +29,7 @@ void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
 
 int32_t Interpreter::invoke(uint32_t methodID) {
   pushFrame(mVM.mIP);
-  const VmClass* cls = mStack.top().getClass();
+  const VmClass* cls = (mStack.mDepth > 0 ? mStack.mTop[-1] : mStack.top()).getClass();
   if (cls == nullptr) {
     ErrorLog::printError("VirtualMachine::run(): OPCODE_INVOKE: Method called on invalid object (%s).\n",
                          mVM.getName().c_str());
@@ -135,11 +136,21 @@ int32_t Interpreter::returnFromMethod() {
 }
 
 void Interpreter::setFrame() {
-  VmData value = mStack.pop();
+  VmData value = mStack.mDepth > 0 ? mStack.takeTop() : mStack.pop();
   CallFrame* frame = mCalls.top();
   QV_VM_CHECK(frame, "a call frame to set");
   // The value moves into the frame; the frame's old object goes with value.
   frame->object.swap(value);
+  frame->fieldsOffset = -1;
+  frame->fieldsLength = 0;
+  if (frame->object.isObject() && frame->object.mVMID == mVM.mID) {
+    int32_t length = 0;
+    const VmData* fields = blockOf(frame->object, length);
+    if (fields != nullptr) {
+      frame->fieldsOffset = static_cast<int32_t>(fields - mVM.mHeap.mItems.get());
+      frame->fieldsLength = length;
+    }
+  }
 }
 
 void Interpreter::getFrame() {

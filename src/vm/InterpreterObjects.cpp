@@ -100,8 +100,8 @@ void Interpreter::setField(uint32_t fieldID) {
     VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;
     if (fields != nullptr && fieldID < static_cast<uint32_t>(length)) {
       const VmData dest = mStack.pop();
-      const VmData value = mStack.pop();
-      fields[fieldID] = value;
+      VmData value = mStack.pop();
+      storeTaken(fields[fieldID], value);
       return;
     }
   }

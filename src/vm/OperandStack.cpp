@@ -72,14 +72,8 @@ VmData& OperandStack::top() {
 
 VmData OperandStack::popRaw() {
   if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
-  VmData& slot = *--mTop;
-  --mDepth;
   // The slot's reference moves into the result: no count changes.
-  VmData result(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
-  slot.mVMID = 0;
-  slot.mType = VMUNKNOWN;
-  slot.mInt = 0;
-  return result;
+  return takeTop();
 }
 
 VmData OperandStack::pop() { return popRaw(); }

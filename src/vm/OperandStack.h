@@ -101,6 +101,52 @@ public:
 
 private:
   VmData popRaw();
+  // The top entry taken off as it is, its reference with it; the stack must
+  // not be empty.
+  VmData takeTop() {
+    VmData& slot = *--mTop;
+    --mDepth;
+    VmData result(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
+    slot.mVMID = 0;
+    slot.mType = VMUNKNOWN;
+    slot.mInt = 0;
+    return result;
+  }
+  // A value without heap reference pushed in place; the stack must have
+  // room.
+  void pushPlain(const VmData& value) {
+    *mTop++ = value;  // the slot above the top is null
+    ++mDepth;
+  }
+  // Two integers on top: the right one taken off, the left one's slot left
+  // for the result. Null, nothing changed, when either is missing or no
+  // integer.
+  int32_t* intOperands(int32_t& right) {
+    if (mDepth < 2 || mTop[-1].mType != VMINT || mTop[-2].mType != VMINT) return nullptr;
+    right = mTop[-1].mInt;
+    *--mTop = VmData();
+    --mDepth;
+    return &mTop[-1].mInt;
+  }
+  // The operation on the two integers on top, done in place; false,
+  // nothing changed, when either is missing or no integer.
+  template <typename Operation>
+  bool intsInPlace(Operation operation) {
+    int32_t right = 0;
+    int32_t* left = intOperands(right);
+    if (left == nullptr) return false;
+    *left = operation(*left, right);
+    return true;
+  }
+  // An integer taken off the top; false, nothing changed, when the top is
+  // missing or no integer.
+  bool popInt(int32_t& value) {
+    if (mDepth == 0 || mTop[-1].mType != VMINT) return false;
+    value = mTop[-1].mInt;
+    *--mTop = VmData();
+    --mDepth;
+    return true;
+  }
   void dropTop();
   VmData& operandTop();
   template <typename Op>

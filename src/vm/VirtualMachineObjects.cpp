@@ -226,19 +226,22 @@ void VirtualMachine::clearFields(const VmClass& cls, VmData& object) {
   if (tracing) ErrorLog::printString("Allocated new " + object.toString());
   // The new block's items are null: numbers are written in place.
   const int32_t count = fields.count();
-  const int32_t offset = count > 0 ? mHeap.getOffset(object) : 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const VmType type = cls.fieldTypeAt(i);
+  if (count == 0) return;
+  // The block holds count items and does not move while object holds it.
+  VmData* item = &mHeap.getItem(mHeap.getOffset(object));
+  for (const auto& field : fields) {
+    const VmType type = VmClass::storedType(field.second);
     if (tracing) {
-      ErrorLog::printString("  initializing field " + fields.getName(i) + ": " + VmType::getSymbolicName(type));
+      ErrorLog::printString("  initializing field " + field.first + ": " + VmType::getSymbolicName(type));
     }
     if (type == VMFLOAT) {
-      mHeap.getItem(offset + i) = VmData(0.0f);
+      *item = VmData(0.0f);
     } else if (type == VMINT) {
-      mHeap.getItem(offset + i) = VmData(int32_t{0});
+      *item = VmData(int32_t{0});
     } else if (type == VMSTRING) {
-      mHeap.getItem(offset + i).setString(*this, "");
+      item->setString(*this, "");
     }
+    ++item;
   }
 }
 

@@ -91,8 +91,10 @@ public:
   VmType getFieldType(int32_t fieldID) const;
   // The same without a trace record, for a field number inside the table:
   // object allocation sets up every field by it.
-  VmType fieldTypeAt(int32_t fieldID) const {
-    const VmType type = mFields.at(fieldID).getType().getType();
+  VmType fieldTypeAt(int32_t fieldID) const { return storedType(mFields.at(fieldID)); }
+  // The type a field's value is stored as: a boolean as an integer.
+  static VmType storedType(const VmField& field) {
+    const VmType type = field.getType().getType();
     return type == VMBOOL ? VmType(VMINT) : type;
   }
   NameTable<VmField>& getFields() { return mFields; }

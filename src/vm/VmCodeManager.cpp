@@ -46,8 +46,11 @@ bool VmCodeManager::NameLess::operator()(const std::string& a, const std::string
   return a.size() < b.size();
 }
 
-VmCodeManager& VmCodeManager::getInstance() {
+VmCodeManager* VmCodeManager::sInstance = nullptr;
+
+VmCodeManager& VmCodeManager::createInstance() {
   static VmCodeManager* instance = new VmCodeManager;
+  sInstance = instance;
   return *instance;
 }
 
@@ -62,15 +65,13 @@ void VmCodeManager::releaseClassID(VmClassID id) {
   if (id != decltype(mClassIDs)::kNullID) mClassIDs.release(id);
 }
 
-VmClass* VmCodeManager::checkClass(VmClassID id) const {
-  VmClass* cls = mClassIDs.find(id);
-  if (cls == nullptr) ErrorLog::printError("VmCodeManager::checkClass(%d) failed\n", id);
-  return cls;
+VmClass* VmCodeManager::reportMissingClass(VmClassID id) const {
+  ErrorLog::printError("VmCodeManager::checkClass(%d) failed\n", id);
+  return nullptr;
 }
 
 VmClass* VmCodeManager::getClassForID(VmClassID id) const { return mClassIDs.lookup(id); }
 
-VmClass* VmCodeManager::findClass(VmClassID id) const { return mClassIDs.find(id); }
 
 const char* VmCodeManager::getDefaultSearchPath() { return kDefaultSearchPath; }
 

@@ -35,18 +35,21 @@ public:
   // Separates the directories of a search path text.
   static constexpr char kSearchPathSeparator = ';';
 
-  static VmCodeManager& getInstance();
+  static VmCodeManager& getInstance() { return sInstance != nullptr ? *sInstance : createInstance(); }
 
   VmClassID allocateClassID(VmClass* cls);
   void releaseClassID(VmClassID id);
 
   // The class registered under the ID; "VmCodeManager::checkClass(%d)
   // failed\n" and null when there is none.
-  VmClass* checkClass(VmClassID id) const;
+  VmClass* checkClass(VmClassID id) const {
+    VmClass* cls = mClassIDs.find(id);
+    return cls != nullptr ? cls : reportMissingClass(id);
+  }
   // The same, but an unknown ID is reported by assertion.
   VmClass* getClassForID(VmClassID id) const;
   // The same, silently.
-  VmClass* findClass(VmClassID id) const;
+  VmClass* findClass(VmClassID id) const { return mClassIDs.find(id); }
 
   // The search path as directories joined with ';', each ending in '/'.
   std::string getSearchPath() const;
@@ -91,6 +94,11 @@ private:
   using Registry = std::map<std::string, RCPtr<VmCode>, NameLess>;
 
   VmCodeManager();
+  // The first call of getInstance makes the manager.
+  static VmCodeManager& createInstance();
+  VmClass* reportMissingClass(VmClassID id) const;
+
+  static VmCodeManager* sInstance;
 
   Registry mRegistry;  // a null code marks a load in progress
   std::vector<std::string> mSearchPath;

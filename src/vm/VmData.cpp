@@ -117,12 +117,6 @@ void VmData::releaseOnDestroy() {
   }
 }
 
-void VmData::swap(VmData& other) {
-  std::swap(mVMID, other.mVMID);
-  std::swap(mType, other.mType);
-  std::swap(mInt, other.mInt);
-}
-
 void VmData::addReference() const {
   if (!holdsHeapReference()) return;
   VirtualMachine* vm = getVM();

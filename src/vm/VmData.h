@@ -75,7 +75,15 @@ public:
   }
 
   // Exchanges the two values; no reference count changes.
-  void swap(VmData& other);
+  void swap(VmData& other) {
+    const VmData::Fields mine{mVMID, mType, mInt};
+    mVMID = other.mVMID;
+    mType = other.mType;
+    mInt = other.mInt;
+    other.mVMID = mine.vmID;
+    other.mType = mine.type;
+    other.mInt = mine.payload;
+  }
 
   // In-place conversions of an integer value (the interpreter builds the
   // integer, then converts it).

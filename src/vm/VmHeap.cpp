@@ -104,7 +104,7 @@ void VmHeap::beginRelease(const VmData& value) {
   }
   const VmType type = value.getType();
   if (type.isObject()) {
-    VirtualMachine* vm = value.findVM();
+    VirtualMachine* vm = VirtualMachine::findByID(value.getVMID());
     if (vm != nullptr) vm->callDestroy(value);
   }
   const int32_t offset = mPool.getOffset(pr);
@@ -163,9 +163,19 @@ bool VmHeap::releaseBlock(const VmData& value) {
     if (old.vmID == owner && mPool.isLastReference(nested)) {
       const VmDataView view(old.vmID, old.type, old.payload);
       beginRelease(view.get());
-    } else {
-      VmData::releaseFields(old);
+      continue;
     }
+    // A count of this heap given back as VmData::releaseFields would.
+    VirtualMachine* const ownerVM = old.vmID == owner ? VirtualMachine::findByID(owner) : nullptr;
+    if (ownerVM == nullptr || &ownerVM->getHeap() != this) {
+      VmData::releaseFields(old);
+      continue;
+    }
+    if (mLogging) {
+      const VmDataView view(old.vmID, old.type, old.payload);
+      logDecrement(view.get());
+    }
+    mPool.release(nested);
   }
   return freed;
 }

@@ -250,3 +250,56 @@ TEST_F(InterpreterCallTest, TraceNamesCallsAndReturns) {
                                       "    return EXIT_RANUNTILRETURN to C++"}),
             calls);
 }
+
+// A field of the object a local holds is read and written the same in one
+// step as instruction by instruction: same result, same counts, same
+// reports when the local holds no object.
+TEST_F(InterpreterCallTest, FieldsOfALocalsObjectAnswerAsSingleSteps) {
+  // Holder.bump: holder.member.x = 5 + holder.member.x, then returns it.
+  const int32_t bump = program.addCode(Assembler()
+                                           .op(OPCODE_SETFRAME)
+                                           .op8(OPCODE_BIPUSH, 5)
+                                           .op(OPCODE_GETFRAME)
+                                           .op16(OPCODE_GETOFIELD, 0)
+                                           .op16(OPCODE_GETIFIELD, 0)
+                                           .op(OPCODE_IADD)
+                                           .op(OPCODE_GETFRAME)
+                                           .op16(OPCODE_GETOFIELD, 0)
+                                           .op16(OPCODE_SETIFIELD, 0)
+                                           .op(OPCODE_GETFRAME)
+                                           .op16(OPCODE_GETOFIELD, 0)
+                                           .op16(OPCODE_GETIFIELD, 0)
+                                           .op(OPCODE_RETURN));
+  // The member field starts null (an array field is made null).
+  VmClass& holderClass = program.addClass("Holder", {{"member", VMARRAY}}, {{"bump", bump}});
+  VmData holder = newObject(holderClass);
+  const PoolReference probeRef = object.getReference();
+  const int32_t probeCount = vm.getHeap().getPool().getRefCount(probeRef);
+
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(EXIT_ABORT, vmtest::callMethod(vm, holder, 0));
+  EXPECT_TRUE(log.contains("'! TheStack.top().isNull()'"));
+  vm.getCallStack().clear();
+  stack().clear();
+
+  holder[0] = object;
+  // Whole, then in slices of one and of two instructions.
+  for (const int32_t budget : {0, 1, 2}) {
+    SCOPED_TRACE(budget);
+    int32_t state = vmtest::callMethod(vm, holder, 0, budget);
+    while (state == EXIT_COUNTEXPIRED) state = vm.run(budget);
+    EXPECT_EQ(EXIT_RANUNTILRETURN, state);
+    ASSERT_EQ(1, stack().depth());
+    EXPECT_EQ(object[0].getPayload(), top().getPayload());
+    stack().clear();
+  }
+  EXPECT_EQ(42 + 3 * 5, object[0].getPayload());
+  EXPECT_EQ(probeCount + 1, vm.getHeap().getPool().getRefCount(probeRef));
+
+  holder[0] = VmData(7);
+  log.clear();
+  EXPECT_EQ(EXIT_ABORT, vmtest::callMethod(vm, holder, 0));
+  EXPECT_TRUE(log.contains("'object of a live machine'"));
+  vm.getCallStack().clear();
+  stack().clear();
+}

@@ -181,3 +181,24 @@ TEST_F(VmHeapTest, LoggingTracesAllocationAndCounting) {
   };
   EXPECT_EQ(log.lines(), expected);
 }
+
+TEST_F(VmHeapTest, LoggingTracesTheCountsABlocksItemsGiveBack) {
+  VmData shared(vm, "abc");
+  qvtest::LogCapture log("e");
+  {
+    VmData array(vm, VMARRAY, 2);
+    array[0] = shared;
+    array[1].setString(vm, "d");
+    heap().setLogging(true);
+  }
+  heap().setLogging(false);
+  const std::vector<std::string> expected = {
+      "VmHeap::release(ArrayRef:2) about to release item at 2",
+      "VmHeap::release(String: 1 = 'abc') decrementing refcount at 1 from 2",
+      "VmHeap::release(String: 3 = 'd') about to release item at 3",
+      "VmHeap::release(String: 3 = '') decrementing refcount at 3 from 1",
+      "VmHeap::release(ArrayRef:2) decrementing refcount at 2 from 1",
+  };
+  EXPECT_EQ(log.lines(), expected);
+  EXPECT_EQ(heap().getPool().getRefCount(shared.getReference()), 1);
+}
