@@ -18,6 +18,7 @@ public:
   int getPointLimit() override { return mPointLimit; }
   int getWeightLimit() override { return mWeightLimit; }
   bool isViewerMode() override;
+  bool pushPosition(StackOps& ops, const math::Position& position) override;
 
   // Installs the game's host for the rest of the run.
   static void installForGame();
