@@ -1,0 +1,46 @@
+#include "WorldScript.h"
+
+#include "world/Collision1Map.h"
+#include "world/Collision2Map.h"
+#include "world/CollisionData.h"
+#include "world/CollisionManager.h"
+#include "world/MachineOwner.h"
+#include "world/Moving.h"
+#include "world/ObjectPool.h"
+#include "world/TimerHandlerList.h"
+
+namespace qvtest {
+
+void WorldScript::SetUp() {
+  ASSERT_FALSE(folder.compile("Scenarios/SharedCounter.ice", kSharedCounter).empty());
+  probe = folder.compile("Scenarios/WorldProbe.ice", kWorldProbe);
+  pusher = folder.compile("Components/Physical/Pusher.ice", kPushComponent);
+  keyReader = folder.compile("Components/Logical/KeyReader.ice", kKeyComponent);
+  vehicleProbe = folder.compile("Vehicles/VehicleProbe.ice", kVehicleProbe);
+  ASSERT_FALSE(probe.empty() || pusher.empty() || keyReader.empty() || vehicleProbe.empty());
+  ownerID = addMoving(&owner);
+  load(vm, probe, "ScenarioSystemObject", ownerID);
+}
+
+void WorldScript::TearDown() {
+  ObjectPool::cleanup();
+  TimerHandlerList::getInstance()->removeAll();
+  Collision1Map::getInstance()->clear();
+  Collision2Map::getInstance()->clear();
+  CollisionManager::getInstance()->setCollisionData(CollisionData());
+}
+
+ObjectID WorldScript::addMoving(Moving** made) {
+  auto* moving = new Moving();
+  const ObjectID id = RegisterVisible(moving);
+  RegisterMoving(id);
+  if (made != nullptr) *made = moving;
+  return id;
+}
+
+void WorldScript::load(TestMachine& machine, const std::string& vmf, const char* systemObject, ObjectID ownerOf) {
+  MachineOwner::set(*machine, ownerOf != 0 ? ObjectPool::find(ownerOf) : nullptr);
+  ASSERT_TRUE(machine->loadVMF(vmf, true, systemObject));
+}
+
+}  // namespace qvtest
