@@ -111,7 +111,12 @@ public:
       Moving& mover = *mMovers[i];
       mover.setPosition(mStarts[i]);
       mover.setVelocity(math::Vector(0.5f, 0.0f, 0.0f));
-      mover.getKinematics().clearCollisionCount();
+      Kinematics& kinematics = mover.getKinematics();
+      kinematics.clearTorqueAndYawRate();
+      kinematics.clearLinearForces();
+      kinematics.clearConstraintTerms();
+      kinematics.setTickTime(0.0);
+      kinematics.clearCollisionCount();
       mover.getKinematics().commit();
     }
     World::getInstance()->genVisibleMatrices();

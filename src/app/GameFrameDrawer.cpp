@@ -6,6 +6,8 @@
 #include "app/GameState.h"
 #include "graphics/CameraRailer.h"
 #include "graphics/DebugDrawing.h"
+#include "graphics/AlphaGeometry.h"
+#include "graphics/DrawCounters.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
 #include "graphics/ParticleSystemManager.h"
@@ -27,7 +29,7 @@ void drawSkybox() {
   const math::Position eye(World::getInstance()->getCamera().point(), math::Vector::FORWARD,
                            math::Vector::UP);
   graphics::Structure& skybox = GameState::getSkybox();
-  skybox.setPlacement(eye);
+  skybox.placeAt(eye);
   skybox.draw();
   if (wasLit) LightManager::enableVertexLighting();
   enableGLCap(GL_DEPTH_TEST);
@@ -79,4 +81,5 @@ void GameFrameDrawer::draw() {
   expireDebugBoxes();
   printGLErrors(glCheckPoint(kModule, 125));
   resetDrawCounters();
+  clearAlphaGeometry();
 }

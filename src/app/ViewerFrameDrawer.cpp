@@ -3,6 +3,8 @@
 #include "app/GLFunctions.h"
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
+#include "graphics/AlphaGeometry.h"
+#include "graphics/DrawCounters.h"
 #include "graphics/GLState.h"
 #include "util/Angles.h"
 #include "util/ErrorLog.h"
@@ -50,4 +52,5 @@ void ViewerFrameDrawer::draw() {
     ObjectPool::forEachVisible(drawBoxes);
   }
   resetDrawCounters();
+  clearAlphaGeometry();
 }

@@ -1,6 +1,7 @@
 #include "graphics/ClipVolume.h"
 
 #include "graphics/Camera.h"
+#include "graphics/BoxFitting.h"
 #include "graphics/Group.h"
 #include "graphics/Portal.h"
 #include "util/ErrorLog.h"
@@ -94,11 +95,11 @@ bool ClipVolume::meetsQuad(const math::Point corners[4]) const {
 
 void ClipVolume::cullGroup(graphics::Group& group, bool forceVisible) const {
   for (graphics::Model& model : group.getSubModels()) {
-    graphics::Group single;
-    single.getSubModels().push_back(model);
-    math::Point min, max;
+    const std::vector<math::Point>& vertices = model.getVertices();
+    math::Point min = vertices.empty() ? math::Point() : vertices.front(), max = min;
+    for (const math::Point& p : vertices) graphics::extendBounds(p, p, min, max);
     bool visible = true;
-    if (!forceVisible && single.computeBounds(min, max)) {
+    if (!forceVisible && !vertices.empty()) {
       const math::Point centre((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
       visible = containsSphere(centre, math::Vector(min, max).length() * 0.5f);
     }

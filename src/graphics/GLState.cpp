@@ -48,7 +48,6 @@ struct RenderState {
   bool clampToEdge = false;
   LockArraysFn lockArrays = nullptr;
   UnlockArraysFn unlockArrays = nullptr;
-  int drawn = 0;
 };
 
 RenderState& state() {
@@ -224,6 +223,3 @@ bool hasClampToEdge() { return state().clampToEdge; }
 LockArraysFn getLockArraysEXT() { return state().lockArrays; }
 UnlockArraysFn getUnlockArraysEXT() { return state().unlockArrays; }
 
-void resetDrawCounters() { state().drawn = 0; }
-int getDrawCounter() { return state().drawn; }
-void countDraw() { ++state().drawn; }

@@ -56,10 +56,5 @@ using UnlockArraysFn = void (*)();
 LockArraysFn getLockArraysEXT();
 UnlockArraysFn getUnlockArraysEXT();
 
-// Clears the per-frame drawing counters.
-void resetDrawCounters();
-// The objects drawn since the counters were last reset.
-int getDrawCounter();
-void countDraw();
 
 #endif

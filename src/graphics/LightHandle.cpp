@@ -1,5 +1,7 @@
 #include "graphics/LightHandle.h"
 
+#include "graphics/AnimationBinding.h"
+
 #include "graphics/KeyframeHelper.h"
 #include "graphics/LightManager.h"
 #include "graphics/WorldLink.h"
@@ -12,7 +14,6 @@ namespace {
 // Set once the missing arena was reported, until an arena is seen: without
 // one (console and viewer) the line would repeat for every light and frame.
 bool sArenaWarned = false;
-const char* const kLoopAnimation = "loop";
 }  // namespace
 
 LightHandle::LightHandle() {
@@ -180,35 +181,11 @@ bool LightHandle::animationJustFinished(const std::string& name) const {
   return mKeyframeHelper != nullptr && mKeyframeHelper->animationJustFinished(name);
 }
 
-void LightHandle::enableAnimation(graphics::KeyframeHelper& helper, int index) {
-  graphics::KeyframeAnimation* animation = helper.getAnimation(index);
-  animation->setEnabled(true);
-  if (animation->getName() == kLoopAnimation) {
-    helper.setPlaybackMode(graphics::KeyframeHelper::PLAY_LOOP);
-    helper.playAnimation(std::string(kLoopAnimation));
-  }
-}
-
 void LightHandle::activateAnimations(const std::string& prefix) {
   if (mKeyframeHelper == nullptr) return;
   std::string full = prefix + "/" + mName;
   toLowerCase(full);
-  for (int i = 0; i < mKeyframeHelper->getNumAnimations(); ++i) {
-    std::string target = mKeyframeHelper->getAnimation(i)->getTarget();
-    toLowerCase(target);
-    if (target == full || target.empty()) {
-      enableAnimation(*mKeyframeHelper, i);
-    } else {
-      mKeyframeHelper->getAnimation(i)->setEnabled(false);
-    }
-    if (!target.empty() && target.back() == '*') {
-      const size_t n = target.size() < 2 ? target.size() : target.size() - 2;
-      // A lone '*' is compared whole.
-      const bool matches = target.size() < 2 ? full == target
-                                             : full.size() >= n && full.compare(0, n, target, 0, n) == 0;
-      if (matches) enableAnimation(*mKeyframeHelper, i);
-    }
-  }
+  graphics::bindNodeAnimations(*mKeyframeHelper, full);
 }
 
 void LightHandle::resetArenaWarning() { sArenaWarned = false; }

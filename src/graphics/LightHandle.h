@@ -78,7 +78,6 @@ public:
 private:
   void reset();
   void copyFrom(const LightHandle& other);
-  void enableAnimation(graphics::KeyframeHelper& helper, int index);
 
   graphics::KeyframeHelper* mKeyframeHelper = nullptr;
   math::Matrix4 mLocalMatrix;

@@ -4,30 +4,6 @@
 #include "util/ErrorLog.h"
 #include "util/Matrix4.h"
 
-#include <functional>
-
-namespace {
-
-// Calls the operation on every model at or below the group; true when any
-// answered true.
-bool anyModel(graphics::Group& group, const std::function<bool(graphics::Model&)>& operation) {
-  bool any = false;
-  for (graphics::Model& model : group.getSubModels()) any = operation(model) || any;
-  for (graphics::Group& sub : group.getSubGroups()) any = anyModel(sub, operation) || any;
-  return any;
-}
-
-bool anyModel(const graphics::Group& group, const std::function<bool(const graphics::Model&)>& test) {
-  for (const graphics::Model& model : group.getSubModels()) {
-    if (test(model)) return true;
-  }
-  for (const graphics::Group& sub : group.getSubGroups()) {
-    if (anyModel(sub, test)) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 ModelPrimitive::ModelPrimitive(const std::string& modelFile, PhysicsData*, const math::Position* localPos,
                                graphics::Structure* loaded) {
@@ -42,40 +18,24 @@ ModelPrimitive::ModelPrimitive(const std::string& modelFile, PhysicsData*, const
 ModelPrimitive::ModelPrimitive(const graphics::Structure& structure) : mStructure(structure) {}
 
 math::Box ModelPrimitive::getBox(const math::Position& object) const {
-  const graphics::Structure::BoundingBox& record = mStructure.getBoundingBox();
-  math::Box box;
-  box.center = record.center;
-  for (int i = 0; i < 3; ++i) box.halfExtent[i] = record.halfExtent[i];
-  box.radius = box.computeRadius();
+  math::Box box = mStructure.getLocalBox();
   math::Matrix4(worldPositionFor(object)).transformBox(box);
   return box;
 }
 
-void ModelPrimitive::advance(double dt) {
-  anyModel(mStructure.getTopGroup(), [dt](graphics::Model& model) {
-    model.advance(dt);
-    return false;
-  });
-}
+bool ModelPrimitive::playAnimation(const std::string& name) { return mStructure.playAnimation(name); }
 
-bool ModelPrimitive::playAnimation(const std::string& name) {
-  return anyModel(mStructure.getTopGroup(), [&name](graphics::Model& model) { return model.startAnimation(name); });
-}
-
-bool ModelPrimitive::playAnimationByIndex(int index) {
-  return anyModel(mStructure.getTopGroup(),
-                  [index](graphics::Model& model) { return model.startAnimationByIndex(index); });
-}
+bool ModelPrimitive::playAnimationByIndex(int index) { return mStructure.playAnimation(index); }
 
 bool ModelPrimitive::animationJustFinished(const std::string& name) const {
-  return anyModel(mStructure.getTopGroup(),
-                  [&name](const graphics::Model& model) { return model.animationJustFinished(name); });
+  return mStructure.animationJustFinished(name);
 }
 
-bool ModelPrimitive::setSubModelRotation(const std::string& subModel, float, const math::Vector&) {
-  return mStructure.getTopGroup().findModel(subModel) != nullptr;
+bool ModelPrimitive::setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis) {
+  return mStructure.setSubModelRotation(subModel, angle, axis);
 }
 
 bool ModelPrimitive::clearSubModelRotation(const std::string& subModel) {
-  return mStructure.getTopGroup().findModel(subModel) != nullptr;
+  mStructure.clearSubModelRotation(subModel);
+  return true;
 }

@@ -22,7 +22,6 @@ public:
   VisiblePrimitive* clone() const override { return new ModelPrimitive(*this); }
   void draw() override { mStructure.draw(); }
   math::Box getBox(const math::Position& object) const override;
-  void advance(double dt) override;
 
   bool playAnimation(const std::string& name) override;
   bool playAnimationByIndex(int index) override;

@@ -2,7 +2,6 @@
 
 #include "assets/PackedFile.h"
 #include "graphics/Structure.h"
-#include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 
 #include <map>
@@ -17,9 +16,7 @@ std::map<std::string, graphics::Structure>& testModels() {
 }  // namespace
 
 void addTestModel(const std::string& modelFile, const graphics::Structure& model) {
-  graphics::Structure& stored = testModels()[modelFile];
-  stored = model;
-  stored.setModelName(modelFile);
+  testModels()[modelFile] = model;
 }
 
 void clearTestModels() { testModels().clear(); }
@@ -28,8 +25,6 @@ bool load(const std::string& modelFile, graphics::Structure& target, int) {
   auto known = testModels().find(modelFile);
   if (known != testModels().end()) {
     target = known->second;
-    // Every load animates on its own; copies of what it loaded share.
-    target.getTopGroup().renewAnimationStates();
     return true;
   }
   PackedFile file;
@@ -38,9 +33,7 @@ bool load(const std::string& modelFile, graphics::Structure& target, int) {
     return false;
   }
   graphics::Structure loaded;
-  loaded.setModelName(modelFile);
-  loaded.setWrap(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S),
-                 TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T));
+  loaded.setName(modelFile);
   target = loaded;
   return true;
 }

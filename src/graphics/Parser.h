@@ -9,7 +9,8 @@ class Structure;
 
 // Least form of the model loader: a model of the in-memory table is served
 // from there; otherwise a model is loaded when its game file can be opened
-// and is not empty, and the structure then names it. The model file
+// and is not empty, and the structure is then an empty one named after the
+// file. The model file
 // format comes with the 3D engine.
 namespace Parser {
 

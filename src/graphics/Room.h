@@ -41,7 +41,7 @@ public:
   graphics::Structure& getStructure() { return mStructure; }
   const graphics::Structure& getStructure() const { return mStructure; }
   const std::string& getName() const { return mStructure.getName(); }
-  void placeAt(const math::Position& position) { mStructure.setPlacement(position); }
+  void placeAt(const math::Position& position) { mStructure.placeAt(position); }
   // Draws the structure when the room is visible.
   void draw();
 

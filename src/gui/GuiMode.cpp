@@ -2,7 +2,7 @@
 
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
-#include "graphics/GuiModeFlag.h"
+#include "graphics/AlphaGeometry.h"
 #include "graphics/LightManager.h"
 #include "gui/GuiHooks.h"
 #include "util/Matrix4.h"
@@ -57,7 +57,7 @@ void enterGuiMode() {
   gl.glPushMatrix();
   gl.glLoadIdentity();
   LightManager::disableVertexLighting();
-  guiModeActive = true;
+  drawAlphaImmediately = true;
   enableGLCap(GL_BLEND);
   gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   disableGLCap(GL_DEPTH_TEST);
@@ -71,7 +71,7 @@ void leaveGuiMode() {
   gl.glLoadIdentity();
   World::getInstance()->getCamera().apply();
   disableGLCap(GL_BLEND);
-  guiModeActive = false;
+  drawAlphaImmediately = false;
   enableGLCap(GL_DEPTH_TEST);
   LightManager::enableVertexLighting();
   setMatrixMode(GL_MODELVIEW);

@@ -3,7 +3,7 @@
 #include "event/SDLMouse.h"
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
-#include "graphics/GuiModeFlag.h"
+#include "graphics/AlphaGeometry.h"
 #include "graphics/LightManager.h"
 #include "graphics/Parser.h"
 #include "gui/GuiHooks.h"
@@ -72,7 +72,7 @@ void MouseCursor::drawModel(float x, float y) {
   graphics::GLCalls& gl = graphics::glCalls();
   const bool lit = LightManager::isVertexLightingEnabled();
   LightManager::disableVertexLighting();
-  guiModeActive = true;
+  drawAlphaImmediately = true;
   disableGLCap(GL_CULL_FACE);
   setMatrixMode(GL_PROJECTION);
   gl.glTranslatef(x, y, 0.0f);
@@ -80,7 +80,7 @@ void MouseCursor::drawModel(float x, float y) {
   mModel.draw();
   enableGLCap(GL_CULL_FACE);
   if (lit) LightManager::enableVertexLighting();
-  guiModeActive = false;
+  drawAlphaImmediately = false;
 }
 
 void MouseCursor::drawTriangle(float x, float y) {

@@ -97,10 +97,10 @@ VisualProperties StackOpsX::popVisualProperties() {
       ErrorLog::printError("StackOpsX::popVisualProperties(): Couldn't get color off stack.\n");
     }
   }
-  properties.firstColor = colors[0];
-  properties.secondColor = colors[1];
-  properties.mode = intField(value, 2);
-  properties.period = floatField(value, 3);
+  properties.setStartColor(colors[0]);
+  properties.setEndColor(colors[1]);
+  properties.setMode(intField(value, 2));
+  properties.setFadeTime(floatField(value, 3));
   return properties;
 }
 

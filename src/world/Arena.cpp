@@ -30,6 +30,8 @@ namespace {
 
 const char kSelectorDelimiters[] = " \t";
 const size_t kPortalNameLength = 9;
+// The start of a running minimum and maximum of model bounds.
+const float kFar = 1000000.0f;
 const char kHallPortalToKN[] = "P_HY_KN_1";
 const char kHallPortalToTR[] = "P_HY_TR_1";
 
@@ -203,10 +205,10 @@ Portal* Arena::getPortal(int handle) {
 void Arena::loadRoom(const std::string& file, const std::string& code) {
   graphics::Structure structure;
   if (!Parser::load(file, structure, 0)) return;  // the loader reported it
-  structure.computeBounds();
-  structure.setPlacement(getPosition());
-  structure.getTopGroup().resetFromParent(true);
-  structure.getTopGroup().checkNonFlat();
+  structure.updateBounds();
+  structure.placeAt(getPosition());
+  structure.updateBox(false);
+  structure.checkNonFlat();
   Room room(structure);
   room.setCode(code);
   rooms.push_back(room);
@@ -218,13 +220,13 @@ void Arena::loadRoom(const std::string& file, const std::string& code) {
 void Arena::loadTrackModel(const std::string& file) {
   graphics::Structure structure;
   if (!Parser::load(file, structure, 0)) return;
-  structure.setPlacement(getPosition());
-  structure.getTopGroup().resetFromParent(false);
-  structure.getTopGroup().checkNonFlat();
+  structure.placeAt(getPosition());
+  structure.checkNonFlat();
   // Where the track lies: the middle of its geometry, at the arena's place.
-  math::Point min, max;
+  math::Point min(kFar, kFar, kFar), max(-kFar, -kFar, -kFar);
   math::Point where = getPosition().point();
-  if (structure.getTopGroup().computeBounds(min, max))
+  structure.computeBounds(false, min, max);
+  if (min.x <= max.x)
     where = where + math::Point((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
   int room = roomContaining(where);
   if (room == -1 && file == kHallTrack) {
@@ -301,9 +303,8 @@ void Arena::addDoorFromGroup(const graphics::Group& group) {
   if (name.size() != kPortalNameLength || (name[0] != 'P' && name[0] != 'R' && name[0] != 'U')) return;
   if (findRoomIndex(firstRoomOf(name)) == -1 && findRoomIndex(secondRoomOf(name)) == -1) return;
   auto door = std::make_unique<Door>();
-  graphics::Structure model;
-  model.getTopGroup() = group;
-  model.computeBounds();
+  graphics::Structure model(group);
+  model.updateBounds();
   door->addModel(model, nullptr);
   const ObjectID id = RegisterVisible(door.get());
   if (id == 0) return;  // the pool reported it; the door is not made
@@ -346,9 +347,9 @@ bool Arena::isOnTrack(const math::Point& point) const {
   return false;
 }
 
-bool Arena::findSpecial(const std::string& name, graphics::Model& out) const {
+bool Arena::findSpecial(const std::string& name, math::Box& out) const {
   for (const Room& room : rooms) {
-    if (room.asGroup().findSpecial(name, out, false)) return true;
+    if (room.asGroup().findSpecialPoint(name, out, false)) return true;
   }
   return false;
 }
@@ -464,7 +465,7 @@ void Arena::writeCollisionPolys() {
         const std::vector<math::Point>& vertices = model.getVertices();
         for (const auto& face : model.getTriangles()) out->outputCollisionPoly(face, vertices.data(), vertices.size());
         for (const auto& face : model.getQuads()) out->outputCollisionPoly(face, vertices.data(), vertices.size());
-        for (const auto& face : model.getPolygons()) out->outputCollisionPoly(face, vertices.data(), vertices.size());
+        for (const auto& face : model.getPolys()) out->outputCollisionPoly(face, vertices.data(), vertices.size());
       }
       for (const graphics::Group& sub : group->getSubGroups()) pending.push_back(&sub);
     }

@@ -6,6 +6,7 @@
 #include "graphics/Portal.h"
 #include "graphics/Room.h"
 #include "graphics/Structure.h"
+#include "util/Box.h"
 #include "util/Point.h"
 #include "util/Vector.h"
 #include "world/ComponentHolder.h"
@@ -122,7 +123,7 @@ public:
   int findRoomIndex(const std::string& name) const;
   bool isInsideArena(const math::Point& point) const;
   bool isOnTrack(const math::Point& point) const;
-  bool findSpecial(const std::string& name, graphics::Model& out) const;
+  bool findSpecial(const std::string& name, math::Box& out) const;
   Door* findDoor(const std::string& name);
 
   void doVisibility();

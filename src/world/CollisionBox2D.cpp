@@ -13,6 +13,26 @@
 namespace {
 const int kDebugColour = 6;
 
+// How far from its centre the box's footprint can reach in the XY plane:
+// no corner lies farther than the sum of its scaled axes.
+float footprintReach(const math::Box& box) {
+  float reach = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const math::Vector& axis = box.axis[i];
+    reach += std::fabs(box.halfExtent[i]) * std::sqrt(axis.x * axis.x + axis.y * axis.y);
+  }
+  return reach;
+}
+
+// True when the two footprints lie too far apart to touch or contain each
+// other, so the outline test would miss.
+bool footprintsApart(const math::Box& a, const math::Box& b) {
+  const float dx = a.center.x - b.center.x;
+  const float dy = a.center.y - b.center.y;
+  const float reach = footprintReach(a) + footprintReach(b);
+  return dx * dx + dy * dy > reach * reach;
+}
+
 math::Box unitBox() {
   math::Box box;
   for (float& half : box.halfExtent) half = 1.0f;
@@ -53,6 +73,13 @@ bool CollisionBox2D::collideWithStructure(const graphics::Group& structure, Coll
 }
 
 bool CollisionBox2D::collideWithBox(const math::Box& box, CollisionData* data) {
+  if (footprintsApart(box, mWorldBox)) {
+    // What the outline test leaves in the data when it misses.
+    data->setT(-1.0f);
+    data->setPoint(math::Point(0.0f, 0.0f, 0.0f));
+    data->setNormal(math::Vector());
+    return false;
+  }
   SegmentList other;
   SegmentList::fromBox(box, other);
   SegmentList own;

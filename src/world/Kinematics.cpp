@@ -1,5 +1,7 @@
 #include "world/Kinematics.h"
 
+#include "graphics/DebugDrawing.h"
+#include "util/Color.h"
 #include "util/ErrorLog.h"
 #include "util/Matrix3.h"
 
@@ -43,9 +45,7 @@ math::Vector toBody(const math::Position& frame, const math::Vector& v) {
 // A debug arrow for one frame, from a point along a vector, in a palette
 // colour.
 void debugArrow(const math::Point& from, const math::Vector& along, int colour) {
-  (void)from;
-  (void)along;
-  (void)colour;
+  addDebugVector(from, along, Color(colour), 1);
 }
 
 void printVector(const char* format, const math::XyzSet& v) { ErrorLog::printError(format, v.x, v.y, v.z); }

@@ -75,7 +75,7 @@ void addFaceEdges(const std::vector<Face>& faces, const std::vector<math::Point>
 void SegmentList::addModelEdges(const graphics::Model& model) {
   addFaceEdges(model.getTriangles(), model.getVertices(), *this);
   addFaceEdges(model.getQuads(), model.getVertices(), *this);
-  addFaceEdges(model.getPolygons(), model.getVertices(), *this);
+  addFaceEdges(model.getPolys(), model.getVertices(), *this);
 }
 
 bool SegmentList::intersectSegment(const LineSegment& probe, CollisionData& data) const {

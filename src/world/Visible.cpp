@@ -31,14 +31,7 @@ const int kPrimitiveBoxColour = 8;
 const float kDamageEffectReach = 0.7f;
 }  // namespace
 
-math::Box Visible::modelBox(const graphics::Structure& structure) {
-  const graphics::Structure::BoundingBox& record = structure.getBoundingBox();
-  math::Box box;
-  box.center = record.center;
-  for (int i = 0; i < 3; ++i) box.halfExtent[i] = record.halfExtent[i];
-  box.radius = box.computeRadius();
-  return box;
-}
+math::Box Visible::modelBox(const graphics::Structure& structure) { return structure.getLocalBox(); }
 
 Visible::Visible(const Visible& other)
     : AbstractWorldObject(),

@@ -1,5 +1,6 @@
 #include "world/World.h"
 
+#include "graphics/AlphaGeometry.h"
 #include "graphics/EngineClock.h"
 #include "graphics/Footprint.h"
 #include "graphics/GLCalls.h"
@@ -377,6 +378,7 @@ void World::DrawObjects() {
   graphics::checkGLErrors(__FILE__ ": depth writes off");
   DrawAlphaFunctor alpha;
   ObjectPool::forEachVisible(alpha);
+  drawAlphaGeometry();
   gl.glDepthMask(GL_TRUE);
   graphics::checkGLErrors(__FILE__ ": alpha pass done");
 }

@@ -5,7 +5,9 @@
 #include "app/GameFrameDrawer.h"
 #include "app/ViewerFrameDrawer.h"
 #include "consoleqv/Console.h"
+#include "graphics/AlphaGeometry.h"
 #include "graphics/GLState.h"
+#include "graphics/Model.h"
 #include "graphics/CameraRailer.h"
 #include "graphics/DebugDrawing.h"
 #include "graphics/LightManager.h"
@@ -79,9 +81,12 @@ struct FrameDrawers : DrawingTest {
 const std::string kEnableCull = glCall("glEnable", GL_CULL_FACE);
 const std::string kEnableDepth = glCall("glEnable", GL_DEPTH_TEST);
 const std::string kDisableDepth = glCall("glDisable", GL_DEPTH_TEST);
-const std::string kDisableBlend = glCall("glDisable", GL_BLEND);
 const std::string kDepthWrites = glCall("glDepthMask", GL_TRUE);
 const std::string kNoDepthWrites = glCall("glDepthMask", GL_FALSE);
+const std::string kEnableTexture = glCall("glEnable", GL_TEXTURE_2D);
+const std::string kEnableBlend = glCall("glEnable", GL_BLEND);
+const std::string kDisableBlend = glCall("glDisable", GL_BLEND);
+const std::string kBlendFunc = "glBlendFunc(" + std::to_string(GL_SRC_ALPHA) + "," + std::to_string(GL_ONE_MINUS_SRC_ALPHA) + ")";
 const std::string kClearAll = glCall("glClear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 const std::string kClearDepth = glCall("glClear", GL_DEPTH_BUFFER_BIT);
 const std::string kProjection = glCall("glMatrixMode", GL_PROJECTION);
@@ -95,7 +100,13 @@ const std::string kPerspective = "glMultMatrixf(ptr)";
 TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   const int particles = ParticleSystemManager::getInstance()->getUpdateCount();
   SDLMouse::getInstance()->clearRelativeMode();
-  const DebugDrawingCounts debugBefore = debugDrawingCounts();
+  // With the switch off a queued arrow is not drawn but expires all the same.
+  addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(11), 1);
+  // A blended mesh queued in a frame whose deferred pass does not run is
+  // not kept past the frame.
+  graphics::Model queued("glass");
+  queueAlphaModel(&queued);
+  gl.clear();
   // A rail that starts at (5, 6, 7) places the camera before it is applied.
   ASSERT_TRUE(qvtest::writeFile(qvtest::prefsDir() + "/drawer.rail",
                                 "[time 0] [pos 5 6 7] [ori 1 0 0] [up 0 0 1]\n"
@@ -107,9 +118,11 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   // Blending is off in a new context already; the depth test is not cached.
   EXPECT_EQ(drawingCalls(), (std::vector<std::string>{kEnableCull, kEnableDepth, kClearAll, kProjection, kIdentity,
                                                       kModelview, kIdentity, kProjection, kPerspective, kModelview,
-                                                      kDepthWrites, kNoDepthWrites, kDepthWrites,  // the world
-                                                      kEnableDepth}));
-  ASSERT_EQ(gl.matrices().size(), 1u);
+                                                      kDepthWrites, kNoDepthWrites,  // the world's passes
+                                                      "glPushMatrix()", kBlendFunc, kEnableBlend, "glLoadMatrixf(ptr)",
+                                                      "glPopMatrix()", kDisableBlend,  // its deferred alpha geometry
+                                                      kDepthWrites, kEnableDepth}));
+  ASSERT_EQ(gl.matrices().size(), 2u) << "the perspective and the deferred model's place";
   EXPECT_FLOAT_EQ(gl.matrices()[0].m[11], -1.0f) << "the world camera's perspective";
   EXPECT_EQ(gl.count("glGetError"), 12);
   EXPECT_EQ(gl.count("glDepthMask"), 3) << "the world's opaque and alpha passes";
@@ -118,9 +131,8 @@ TEST_F(FrameDrawers, TheGameDrawerDrawsAPlainFrameInItsOrder) {
   math::Point eye(5, 6, 7);
   getViewMatrix().transformPoint(eye);
   EXPECT_NEAR(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z, 0.0f, 1e-6) << "the view starts at the rail's eye";
-  EXPECT_EQ(debugDrawingCounts().drawn, debugBefore.drawn) << "no debug vectors unless asked for";
-  EXPECT_EQ(debugDrawingCounts().vectorsExpired, debugBefore.vectorsExpired + 1);
-  EXPECT_EQ(debugDrawingCounts().boxesExpired, debugBefore.boxesExpired + 1);
+  EXPECT_TRUE(getDebugVectors().empty());
+  EXPECT_EQ(getNumQueuedAlphaModels(), 0);
 }
 
 TEST_F(FrameDrawers, TheGameDrawerRunsTheCountdownEveryFrame) {
@@ -143,7 +155,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
   Camera camera;
   camera.setPosition(eye);
   World::getInstance()->setCamera(camera);
-  const int vectors = debugDrawingCounts().drawn;
+  addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(11), 2);
   for (bool lit : {true, false}) {
     gl.clear();
     initGLState();
@@ -157,22 +169,26 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
     EXPECT_EQ(drawingCalls(),
               (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity,
                                         kModelview, kIdentity, kProjection, kPerspective, kModelview,
-                                        kDisableDepth, kEnableDepth,  // sky box
-                                        kDepthWrites, kNoDepthWrites, kDepthWrites,  // the world
-                                        kDisableDepth, kIdentity,     // bounding boxes
-                                        kDisableBlend,                // the box's lines
+                                        kDisableDepth, "glPushMatrix()", "glLoadMatrixf(ptr)", "glMultMatrixf(ptr)",
+                                        "glMultMatrixf(ptr)", "glPopMatrix()", kEnableDepth,  // sky box at the eye
+                                        kDepthWrites, kNoDepthWrites, "glPushMatrix()", kBlendFunc, "glPopMatrix()",
+                                        kDepthWrites,  // the world, with its (empty) deferred alpha pass
+                                        kDisableDepth, kIdentity,  // bounding boxes
+                                        kDisableDepth, "glColor3ub(255,255,255)", "glPushMatrix()", "glLoadMatrixf(ptr)",
+                                        "glMultMatrixf(ptr)", "glLineWidth(1)", "glPopMatrix()", kEnableTexture,  // the box
+                                        "glColor3ub(0,0,255)", "glPushMatrix()", "glTranslatef(0,0,0)",
+                                        "glMultMatrixf(ptr)", "glPopMatrix()", kEnableTexture,  // the arrow
                                         kEnableDepth}));
     EXPECT_EQ(LightManager::isVertexLightingEnabled(), lit) << "the sky box puts the lighting back";
-    EXPECT_EQ(std::count(gl.calls().begin(), gl.calls().end(), glCall("glBegin", GL_LINES)), 1)
-        << "one box for the one visible object";
+    EXPECT_EQ(std::count(gl.calls().begin(), gl.calls().end(), glCall("glBegin", GL_LINES)), 2)
+        << "one box for the one visible object and the queued arrow";
   }
-  EXPECT_EQ(GameState::getSkybox().getDrawCount(), 2);
   // Centred on the eye, never turned with the view.
-  const math::Position& placed = GameState::getSkybox().getPlacement();
-  EXPECT_EQ(placed.point().x, 3.0f);
-  EXPECT_EQ(placed.point().z, 5.0f);
-  EXPECT_EQ(placed.forward().x, 1.0f);
-  EXPECT_EQ(debugDrawingCounts().drawn, vectors + 2);
+  const math::Matrix4 placed = GameState::getSkybox().getMatrix();
+  EXPECT_EQ(placed.getData()[12], 3.0f);
+  EXPECT_EQ(placed.getData()[14], 5.0f);
+  EXPECT_EQ(placed.getData()[0], 1.0f);
+  EXPECT_TRUE(getDebugVectors().empty()) << "the arrow lived its two frames";
 }
 
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {

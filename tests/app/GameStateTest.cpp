@@ -139,10 +139,7 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
     GameState::setSkybox("models/gamestate-sky.cob");
     EXPECT_TRUE(GameState::hasSkybox());
     const graphics::Structure& sky = GameState::getSkybox();
-    EXPECT_EQ(sky.getModelName(), "models/gamestate-sky.cob");
-    const GLint clamp = clampToEdge ? 0x812F : GL_CLAMP;  // GL_CLAMP_TO_EDGE
-    EXPECT_EQ(sky.getWrapS(), clamp);
-    EXPECT_EQ(sky.getWrapT(), clamp);
+    EXPECT_EQ(sky.getName(), "models/gamestate-sky.cob");
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), kWrapS) << "restored";
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_T), kWrapT) << "restored";
   }
@@ -153,13 +150,13 @@ TEST_F(GameStateTest, TheSkyBoxLoadsClampedAndIsPresentOnlyWhenItLoaded) {
     EXPECT_EQ(log.text(), "Parser::load(): couldn't load model models/gamestate-no-sky.cob\n");
   }
   EXPECT_FALSE(GameState::hasSkybox()) << "a sky that did not load is not drawn";
-  EXPECT_EQ(GameState::getSkybox().getModelName(), "");
+  EXPECT_EQ(GameState::getSkybox().getName(), graphics::Structure::kUnnamed);
   EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), kWrapS);
 
   GameState::setSkybox("models/gamestate-sky.cob");
   GameState::clearSkybox();
   EXPECT_FALSE(GameState::hasSkybox());
-  EXPECT_EQ(GameState::getSkybox().getModelName(), "");
+  EXPECT_EQ(GameState::getSkybox().getName(), graphics::Structure::kUnnamed);
 }
 
 TEST_F(GameStateTest, RoomCodesAreReadOnceOnTheFirstLookup) {

@@ -10,6 +10,7 @@
 #include "util/RegistryMap.h"
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
+#include "support/NamedAnimations.h"
 #include "world/ObjectPool.h"
 #include "world/Visible.h"
 
@@ -124,14 +125,17 @@ TEST_F(KeyListenerTest, TheKeypadChoosesAnimationsInBanksOfTen) {
   // 10 starts it.
   graphics::Structure waving;
   graphics::Model mesh("arm");
-  for (int i = 0; i < 14; ++i) mesh.getAnimationNames().push_back(i == 13 ? "wave" : "still" + std::to_string(i));
-  waving.getTopGroup().getSubModels().push_back(mesh);
+  std::vector<std::string> names;
+  for (int i = 0; i < 14; ++i) names.push_back(i == 13 ? "wave" : "still" + std::to_string(i));
+  graphics::KeyframeHelper* animations = qvtest::namedAnimations(names);
+  mesh.setKeyframeHelper(animations);
+  waving.addSubModel(mesh);
   Parser::addTestModel("models/keys-waving.cob", waving);
   Visible& model = *new Visible;
   model.addModel("models/keys-waving.cob", nullptr, nullptr, nullptr);
   GameState::setViewerObjectID(RegisterVisible(&model));
   EXPECT_FALSE(press(259));
-  model.expire(0.1f);
+  animations->update(0.1);
   EXPECT_TRUE(model.animationJustFinished("wave"));
   EXPECT_FALSE(model.animationJustFinished("still3"));
   Parser::clearTestModels();

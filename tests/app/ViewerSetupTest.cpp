@@ -28,7 +28,7 @@ TEST(ViewerSetup, SetupLines) {
   qvtest::fileGameFile("models/viewersky2.cob", "sky two");
   line("skybox models/viewersky1.cob models/viewersky2.cob\n");
   EXPECT_TRUE(GameState::hasSkybox());
-  EXPECT_EQ(GameState::getSkybox().getModelName(), "models/viewersky1.cob") << "only the first name is used";
+  EXPECT_EQ(GameState::getSkybox().getName(), "models/viewersky1.cob") << "only the first name is used";
   {
     qvtest::LogCapture errors("e");
     line("skybox\n");

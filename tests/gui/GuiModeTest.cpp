@@ -1,5 +1,5 @@
 #include "GuiFixture.h"
-#include "graphics/GuiModeFlag.h"
+#include "graphics/AlphaGeometry.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
 #include "gui/GuiMode.h"
@@ -64,7 +64,7 @@ TEST_F(GuiTest, EnteringAndLeavingGuiModeSwitchesTheOverlayStateInOrder) {
   enableGLCap(GL_BLEND);
   gl.clear();
   enterGuiMode();
-  EXPECT_TRUE(guiModeActive);
+  EXPECT_TRUE(drawAlphaImmediately);
   EXPECT_FALSE(LightManager::isVertexLightingEnabled());
   const std::vector<std::string> entered = {
       glCall("glDisable", GL_CULL_FACE),
@@ -83,7 +83,7 @@ TEST_F(GuiTest, EnteringAndLeavingGuiModeSwitchesTheOverlayStateInOrder) {
 
   gl.clear();
   leaveGuiMode();
-  EXPECT_FALSE(guiModeActive);
+  EXPECT_FALSE(drawAlphaImmediately);
   EXPECT_TRUE(LightManager::isVertexLightingEnabled());
   // The world's camera sets its projection and leaves the model-view
   // matrix selected, so the pop needs no glMatrixMode of its own.

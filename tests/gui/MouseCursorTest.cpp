@@ -57,9 +57,10 @@ TEST_F(Cursor, WithoutTheSettingTheGamesOwnModelIsLoaded) {
   pointCursorAt("");
   const graphics::Structure* model = MouseCursor::getInstance()->getModel();
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->getModelName(), MouseCursor::kDefaultModel);
+  EXPECT_EQ(model->getName(), MouseCursor::kDefaultModel);
   drawNow();
-  EXPECT_EQ(model->getDrawCount(), 1);
+  EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
+  EXPECT_GE(gl.count("glPushMatrix"), 1) << "the structure was drawn at its place";
   EXPECT_EQ(gl.count("glBegin"), 0) << "no triangle";
   EXPECT_EQ(gl.callsNamed({"glTranslatef"}), (std::vector<std::string>{glCall("glTranslatef", 100.0f, 200.0f, 0.0f)}));
   EXPECT_EQ(gl.callsNamed({"glOrtho"}),

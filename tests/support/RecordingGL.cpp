@@ -103,7 +103,9 @@ struct Recorder<N, R (*)(A...)> {
       *std::get<1>(a) = gl.getInteger(std::get<0>(a));
     } else if constexpr (N == k_glGetFloatv) {
       GLenum pname = std::get<0>(a);
-      if (pname == GL_MODELVIEW_MATRIX || pname == GL_PROJECTION_MATRIX) {
+      if (pname == GL_MODELVIEW_MATRIX) {
+        for (int i = 0; i < 16; ++i) std::get<1>(a)[i] = gl.getModelview()[static_cast<size_t>(i)];
+      } else if (pname == GL_PROJECTION_MATRIX) {
         for (int i = 0; i < 16; ++i) std::get<1>(a)[i] = (i % 5 == 0) ? 1.0f : 0.0f;
       }
     } else if constexpr (N == k_glLoadMatrixf || N == k_glMultMatrixf) {

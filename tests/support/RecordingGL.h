@@ -24,8 +24,9 @@
 // glTexImage2D, the index lists of glDrawElements and the arrays named by
 // the pointer calls at the moment of each draw. glGetError hands out the
 // queued error codes, then 0; glGenTextures names textures 1, 2, ...;
-// glGetString, glIsEnabled, glGetIntegerv and glReadPixels answer what the
-// test set (null, GL_FALSE, 0 and black until then).
+// glGetString, glIsEnabled, glGetIntegerv, glGetFloatv (the modelview matrix) and
+// glReadPixels answer what the test set (null, GL_FALSE, 0, the identity and
+// black until then).
 class RecordingGL {
 public:
   RecordingGL();
@@ -60,6 +61,10 @@ public:
   // The colour glReadPixels gives every pixel (red, green, blue, alpha).
   void setReadColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255);
   const std::array<uint8_t, 4>& getReadColor() const { return mReadColor; }
+  // The matrix glGetFloatv gives for GL_MODELVIEW_MATRIX (the identity until
+  // set; the projection matrix is always the identity).
+  void setModelview(const std::array<float, 16>& m) { mModelview = m; }
+  const std::array<float, 16>& getModelview() const { return mModelview; }
 
   // Kept behind the pointers.
   struct Matrix {
@@ -114,6 +119,7 @@ private:
   std::map<GLenum, bool> mEnabled;
   std::map<GLenum, GLint> mIntegers;
   std::array<uint8_t, 4> mReadColor = {0, 0, 0, 255};
+  std::array<float, 16> mModelview = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   std::vector<Matrix> mMatrices;
   std::vector<TexImage> mTexImages;
   std::vector<Draw> mDraws;

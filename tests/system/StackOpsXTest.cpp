@@ -122,8 +122,8 @@ TEST_F(Marshalling, LenientPopsLogAndGiveTheirDefault) {
       expectPoint(x().popLine().getStart(), 0, 0, 0, c.expected);
     } else {
       const VisualProperties properties = x().popVisualProperties();
-      EXPECT_EQ(properties.firstColor, Color(8));
-      EXPECT_EQ(properties.mode, 1);
+      EXPECT_EQ(properties.getStartColor(), Color(8));
+      EXPECT_EQ(properties.getMode(), 1);
     }
     EXPECT_EQ(log.text(), c.line);
     EXPECT_TRUE(ops().isEmpty());
@@ -158,10 +158,10 @@ TEST_F(Marshalling, StructuredValuesAreReadByFieldPosition) {
   fade[3] = VmData(2.5f);
   ops().push(fade);
   VisualProperties properties = x().popVisualProperties();
-  EXPECT_EQ(properties.secondColor, Color(255, 0, 127, 255));
-  EXPECT_EQ(properties.firstColor, Color(255, 255, 255, 255));  // as the class's init left it
-  EXPECT_EQ(properties.mode, 3);
-  EXPECT_EQ(properties.period, 2.5f);
+  EXPECT_EQ(properties.getEndColor(), Color(255, 0, 127, 255));
+  EXPECT_EQ(properties.getStartColor(), Color(255, 255, 255, 255));  // as the class's init left it
+  EXPECT_EQ(properties.getMode(), 3);
+  EXPECT_EQ(properties.getFadeTime(), 2.5f);
   EXPECT_EQ(log.text(), "");
 
   // A colour field holding something else reads as opaque black.
@@ -169,8 +169,8 @@ TEST_F(Marshalling, StructuredValuesAreReadByFieldPosition) {
   ops().push(fade);
   properties = x().popVisualProperties();
   EXPECT_EQ(log.text(), "StackOpsX::popVisualProperties(): Couldn't get color off stack.\n");
-  EXPECT_EQ(properties.firstColor, Color(0, 0, 0, 255));
-  EXPECT_EQ(properties.secondColor, Color(255, 0, 127, 255));
+  EXPECT_EQ(properties.getStartColor(), Color(0, 0, 0, 255));
+  EXPECT_EQ(properties.getEndColor(), Color(255, 0, 127, 255));
 
   // A float field holding an integer keeps its bits.
   log.clear();

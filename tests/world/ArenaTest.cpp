@@ -3,6 +3,7 @@
 #include "event/EventHandler.h"
 #include "event/EventTypes.h"
 #include "support/LogCapture.h"
+#include "support/NamedAnimations.h"
 #include "world/Door.h"
 
 namespace {
@@ -39,11 +40,17 @@ void addPortals(const std::vector<graphics::Model>& models) {
   Parser::addTestModel(Arena::kPortalsModel, portals);
 }
 
+// The animations of the door made last; the world does not step them, the
+// tests do.
+graphics::KeyframeHelper* doorAnimations = nullptr;
+
 graphics::Group doorGroup(const std::string& name, bool withClose = true) {
   graphics::Group group(name);
   graphics::Model slab = wallQuad("slab", 100, 40, 60, 0, 20);
-  slab.getAnimationNames() = {"openDoor"};
-  if (withClose) slab.getAnimationNames().push_back("closeDoor");
+  std::vector<std::string> names{"openDoor"};
+  if (withClose) names.push_back("closeDoor");
+  doorAnimations = qvtest::namedAnimations(names);
+  slab.setKeyframeHelper(doorAnimations);
   group.getSubModels().push_back(slab);
   return group;
 }
@@ -297,7 +304,7 @@ TEST_F(ArenaTest, ClosingADoorClosesItsPortalOnceTheAnimationHasFinished) {
   ASSERT_TRUE(record.playAnimation("closeDoor")) << "the record starts the drawn door's animation";
   drawn.drawOpaque();
   EXPECT_TRUE(arena.getPortal(0)->isOpen()) << "still swinging";
-  drawn.getPrimitiveList().advance(0.1);
+  doorAnimations->update(0.1);
   drawn.drawOpaque();
   EXPECT_FALSE(arena.getPortal(0)->isOpen());
   // openDoor opens at once.
@@ -315,7 +322,7 @@ TEST_F(ArenaTest, ADoorWithoutACloseAnimationNeverClosesItsPortal) {
   Door& record = *arena.findDoor("P_AA_BR_1");
   Door& drawn = dynamic_cast<Door&>(*GetVisible(record.getObjectID()));
   EXPECT_FALSE(record.playAnimation("closeDoor"));
-  drawn.getPrimitiveList().advance(0.1);
+  doorAnimations->update(0.1);
   drawn.drawOpaque();
   EXPECT_TRUE(arena.getPortal(0)->isOpen());
 }
@@ -386,9 +393,10 @@ TEST_F(ArenaTest, SpecialsAreFoundBelowAGroupNamedSpecial) {
   room.getTopGroup().getSubModels().push_back(floorQuad("start2", 0, 0, 1, 1));
   Parser::addTestModel(roomFile("AA"), room);
   Arena& arena = buildArena(kFullScenario, [](Arena& a) { setScenarioField(a, "rooms", "AA"); });
-  graphics::Model found;
+  math::Box found;
   ASSERT_TRUE(arena.findSpecial("start1", found));
-  EXPECT_EQ(found.getVertices().front().x, 10.0f);
+  EXPECT_FLOAT_EQ(found.center.x, 11.0f) << "the marker's world box";
+  EXPECT_FLOAT_EQ(found.halfExtent[0], 1.0f);
   EXPECT_FALSE(arena.findSpecial("start2", found)) << "not below a special group";
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // A world-aligned box around the centre.
@@ -208,3 +210,28 @@ TEST(Segments, AProbeKeepsTheEarliestCrossingAndTheFirstAtATie) {
 }
 
 }  // namespace
+
+// The test of two boxes passes over pairs too far apart to touch; turned
+// boxes whose corners just meet are still tested and hit, and a miss leaves
+// the data as the outline test leaves it.
+TEST(Segments, BoxesFarApartMissAndTurnedCornersThatMeetStillHit) {
+  const float diagonal = std::sqrt(2.0f);
+  math::Box turned = box(2.0f * diagonal - 0.02f, 0, 1);
+  turned.axis[0] = math::Vector(diagonal / 2, diagonal / 2, 0);
+  turned.axis[1] = math::Vector(-diagonal / 2, diagonal / 2, 0);
+  CollisionBox2D diamond(box(0, 0, 1));
+  diamond.transform(math::Position(0, 0, 0, math::Vector(1, 1, 0), math::Vector::UP));
+  CollisionData data;
+  EXPECT_TRUE(diamond.collideWithBox(turned, &data)) << "corner to corner, 0.02 deep";
+  turned.center.x = 2.0f * diagonal + 0.02f;
+  data.setT(5.0f);
+  EXPECT_FALSE(diamond.collideWithBox(turned, &data));
+  EXPECT_EQ(data.getT(), -1.0f);
+  turned.center.x = 40.0f;
+  data.setT(5.0f);
+  data.setNormal(math::Vector(0, 1, 0));
+  EXPECT_FALSE(diamond.collideWithBox(turned, &data));
+  EXPECT_EQ(data.getT(), -1.0f);
+  EXPECT_EQ(data.getNormal(), math::Vector(1, 0, 0));
+  EXPECT_EQ(data.getPoint(), math::Point(0, 0, 0));
+}

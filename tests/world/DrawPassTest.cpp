@@ -13,6 +13,12 @@ namespace {
 
 const math::Line2D kLine(math::Point(0, 0, 0), math::Point(3, 0, 0), 1);
 
+// The shadow model primitive of an empty structure: the structure pushes
+// its own place (view, camera, its matrix) inside the object's push.
+const std::vector<std::string> kShadowedModelAlone{"glPushMatrix()",      "glPushMatrix()", "glLoadMatrixf(ptr)",
+                                                   "glMultMatrixf(ptr)", "glMultMatrixf(ptr)", "glPopMatrix()",
+                                                   "glPopMatrix()"};
+
 std::vector<std::string> withoutErrorChecks(const std::vector<std::string>& calls) {
   std::vector<std::string> kept;
   for (const std::string& call : calls) {
@@ -35,7 +41,7 @@ TEST(DrawPasses, EachPassDrawsItsPrimitivesBetweenAPushAndAPop) {
                                       "glVertex3f(3,0,0)", "glEnd()", "glPopMatrix()"}));
   gl.clear();
   object.drawAlpha();
-  EXPECT_EQ(withoutErrorChecks(gl.calls()), (std::vector<std::string>{"glPushMatrix()", "glPopMatrix()"}));
+  EXPECT_EQ(withoutErrorChecks(gl.calls()), kShadowedModelAlone);
   EXPECT_EQ(gl.count("glGetError"), 1) << "the alpha pass ends with an error check";
 
   // Out of view, inactive: nothing.
@@ -51,7 +57,7 @@ TEST(DrawPasses, EachPassDrawsItsPrimitivesBetweenAPushAndAPop) {
   object.setPrimitiveActiveState(object.getPrimitiveList().at(0).getID(), false);
   gl.clear();
   object.draw();
-  EXPECT_EQ(gl.calls(), (std::vector<std::string>{"glPushMatrix()", "glPopMatrix()"}));
+  EXPECT_EQ(gl.calls(), kShadowedModelAlone);
 }
 
 TEST(DrawPasses, GLErrorsOfTheAlphaPassAreReported) {
@@ -75,12 +81,14 @@ TEST(DrawPasses, TheDebugViewDrawsTheBoxesAsLines) {
   // The line, the collision box (in the view's frame), the area's box and
   // the primitive box: four line batches of which three are boxes.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), glCall("glBegin", GL_LINES)), 4);
-  EXPECT_EQ(gl.count("glVertex3f"), 2 + 3 * 24);
-  EXPECT_EQ(gl.count("glLoadMatrixf"), 1);
-  EXPECT_EQ(gl.count("glColor4ub"), 3);
-  for (GLenum off : {GL_TEXTURE_2D, GL_BLEND, GL_LIGHTING}) {
+  EXPECT_EQ(gl.count("glVertex3f"), 2 + 3 * 18) << "nine lines a box";
+  EXPECT_EQ(gl.count("glLoadMatrixf"), 4) << "each box in its own frame under the view";
+  EXPECT_EQ(gl.count("glColor3ub"), 3);
+  for (GLenum off : {GL_TEXTURE_2D, GL_DEPTH_TEST}) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), glCall("glDisable", off)), calls.end()) << off;
   }
+  EXPECT_EQ(gl.callsNamed({"glEnable", "glDisable"}).back(), glCall("glEnable", GL_TEXTURE_2D))
+      << "texturing is back on after the boxes";
 }
 
 }  // namespace

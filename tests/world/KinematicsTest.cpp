@@ -1,3 +1,4 @@
+#include "graphics/DebugDrawing.h"
 #include "support/LogCapture.h"
 #include "util/Position.h"
 #include "world/Kinematics.h"
@@ -179,4 +180,15 @@ TEST(Kinematics, ANaNStateIsReportedAndTheObjectGoesBackToItsGoodPosition) {
   log.clear();
   k.update(0.2);
   EXPECT_TRUE(log.lines().empty()) << "the next frame goes on normally";
+}
+
+TEST(Kinematics, EachForceQueuesADebugArrowForOneFrame) {
+  expireDebugVectors();  // arrows of earlier forces are gone after one frame
+  const size_t before = getDebugVectors().size();
+  Kinematics k;
+  k.addWorldLinearForce(math::Vector(1, 0, 0), 2.0f);
+  k.addTorque(math::Vector::UP, 0.5f);
+  ASSERT_EQ(getDebugVectors().size(), before + 2);
+  expireDebugVectors();
+  EXPECT_EQ(getDebugVectors().size(), before);
 }

@@ -1,6 +1,7 @@
 #include "ArenaTest.h"
 
 #include "support/LogCapture.h"
+#include "support/NamedAnimations.h"
 #include "world/Door.h"
 #include "world/World.h"
 
@@ -31,14 +32,14 @@ protected:
     doors.getTopGroup().setName("doors");
     graphics::Group door("P_AA_BR_1");
     graphics::Model slab = wallQuad("slab", 100, 40, 60, 0, 20);
-    slab.getAnimationNames() = {"openDoor", "closeDoor"};
+    mDoorAnimations = qvtest::namedAnimations({"openDoor", "closeDoor"});
+    slab.setKeyframeHelper(mDoorAnimations);
     door.getSubModels().push_back(slab);
     doors.getTopGroup().getSubGroups().push_back(door);
     Parser::addTestModel(Arena::kDoorsModel, doors);
     graphics::Structure crate;
-    graphics::Structure::BoundingBox box;
+    math::Box& box = crate.getLocalBox();
     box.halfExtent[0] = box.halfExtent[1] = box.halfExtent[2] = 1.0f;
-    crate.setBoundingBox(box);
     Parser::addTestModel(kCrate, crate);
     lookFrom(50, 50, 10, math::Vector(1, 0, 0));
   }
@@ -62,6 +63,8 @@ protected:
   Door& drawnDoor(Arena& arena) {
     return dynamic_cast<Door&>(*GetVisible(arena.findDoor("P_AA_BR_1")->getObjectID()));
   }
+
+  graphics::KeyframeHelper* mDoorAnimations = nullptr;
 };
 
 TEST_F(Visibility, AnOpenPortalShowsWhatLiesBehindItAndNothingBesideIt) {
@@ -93,7 +96,7 @@ TEST_F(Visibility, AClosingDoorHidesTheRoomBehindOnlyOnceItHasShut) {
   arena.doVisibility();
   EXPECT_TRUE(behind.isInView()) << "the door is still swinging";
   EXPECT_TRUE(arena.getRoom(1)->isVisible());
-  door.getPrimitiveList().advance(0.1);
+  mDoorAnimations->update(0.1);
   door.drawOpaque();
   arena.doVisibility();
   EXPECT_FALSE(behind.isInView());

@@ -37,11 +37,11 @@ const char kCrate[] = "models/visible-crate.cob";
 void addCrate() {
   graphics::Structure crate;
   crate.getTopGroup().setName("crate");
-  graphics::Structure::BoundingBox box;
+  math::Box& box = crate.getLocalBox();
   box.center = math::Point(1, 0, 0);
   box.halfExtent[0] = 2;
   box.halfExtent[1] = box.halfExtent[2] = 1;
-  crate.setBoundingBox(box);
+  box.radius = box.computeRadius();
   Parser::addTestModel(kCrate, crate);
 }
 

@@ -152,6 +152,7 @@ TEST_F(WorldStep, DeadObjectsTakeTheirParentedSubtreeAlong) {
 
 TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   RecordingGL gl;
+  namedFlags().set("drawAlphaGeometry", true);
   Visible* object = new Visible;
   object->addLine(math::Line2D(math::Point(0, 0, 0), math::Point(3, 0, 0), 1), nullptr);
   object->getPrimitiveList().add(ShadowModelPrimitive(graphics::Structure()));
@@ -164,7 +165,8 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   EXPECT_EQ(gl.callsNamed({"glDepthMask"}), (std::vector<std::string>{glCall("glDepthMask", GL_TRUE),
                                                                      glCall("glDepthMask", GL_FALSE),
                                                                      glCall("glDepthMask", GL_TRUE)}));
-  EXPECT_EQ(gl.count("glPushMatrix"), 2) << "the object in both passes";
+  EXPECT_EQ(gl.count("glPushMatrix"), 4) << "the line, the shadowed model (twice) and the deferred alpha pass";
+  EXPECT_EQ(gl.count("glBlendFunc"), 1) << "the deferred alpha geometry was drawn";
   EXPECT_EQ(std::count(gl.calls().begin(), gl.calls().end(), glCall("glBegin", GL_LINES)), 1);
 
   World::setAlphaDrawingEnabled(false);
@@ -178,6 +180,7 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   EXPECT_EQ(gl.callsNamed({"glDepthMask"}), (std::vector<std::string>{glCall("glDepthMask", GL_TRUE)}))
       << "depth writes stay on without the alpha pass";
   EXPECT_EQ(gl.count("glPushMatrix"), 1) << "the opaque pass alone";
+  EXPECT_EQ(gl.count("glBlendFunc"), 0) << "no deferred alpha geometry either";
 }
 
 TEST_F(WorldStep, GlobalPropertiesAndFreeingTheWorld) {

@@ -1,0 +1,91 @@
+#include "graphics/FlatUglyShadow.h"
+
+#include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
+#include "graphics/Group.h"
+#include "graphics/LightManager.h"
+#include "util/Matrix4.h"
+#include "util/Vector.h"
+
+namespace {
+
+// How far the shadow is stretched: its sheared top lies this share of the
+// group's height along the light.
+constexpr float kStretch = 0.4f;
+
+template <class Faces>
+void drawFaces(const Faces& faces) {
+  for (const auto& face : faces) face.draw();
+}
+
+// The direction the shadow falls along, in the frame of the last
+// prepareLightsForModel; false when the room has no light.
+bool shadowDirection(math::Vector& s) {
+  int numPositional = 0, numDirectional = 0;
+  const LightRecord* positional = nullptr;
+  const LightRecord* directional = nullptr;
+  LightManager::getCurrentRoomLights(numPositional, numDirectional, positional, directional);
+  if (numPositional > 0) {
+    const float* p = positional[0].objectPosition;
+    s = math::Vector(-p[0], -p[1], -p[2]);
+    return true;
+  }
+  if (numDirectional > 0) {
+    const float* d = directional[0].objectDirection;
+    s = math::Vector(d[0], d[1], d[2]);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void FlatUglyShadow::draw(std::vector<graphics::Group*> groups) {
+  if (!isEnabled()) return;
+  const graphics::GLCalls& gl = graphics::glCalls();
+  setMatrixMode(GL_MODELVIEW);
+  for (graphics::Group* group : groups) {
+    math::Matrix4 m = group->getMatrix();
+    const float* t = m.getData();
+    m.setTranslation(t[12], t[13], 0.0f);  // dropped to the ground, keeping its turn and place
+    math::Matrix4 s = m;
+    s.multiply(getViewMatrix());
+    gl.glPushMatrix();
+    gl.glMultMatrixf(s.getData());
+    LightManager::prepareLightsForModel(m);
+    math::Vector along;
+    const float h = 2.0f * group->getBox().halfExtent[2];
+    // Without a light, with light running level or without height there is
+    // no shadow to shear (and nothing to divide by).
+    if (shadowDirection(along) && along.z != 0.0f && h > 0.0f) {
+      along *= -h / along.z;
+      along *= kStretch;
+      math::Matrix4 shear;
+      float values[16];
+      for (int i = 0; i < 16; ++i) values[i] = shear.getData()[i];
+      values[8] = along.x / h;  // row 2 (the z axis), column 0
+      values[9] = along.y / h;  // row 2, column 1
+      gl.glScalef(1.0f, 1.0f, 0.0f);
+      gl.glMultMatrixf(values);
+      drawGroup(*group);
+    }
+    gl.glPopMatrix();
+  }
+}
+
+void FlatUglyShadow::drawGroup(const graphics::Group& group) const {
+  if (group.hasKeyframes()) return;
+  const graphics::GLCalls& gl = graphics::glCalls();
+  for (const graphics::Model& model : group.getSubModels()) {
+    if (model.hasKeyframes()) continue;
+    gl.glColor4ubv(mColor.getData());
+    enableGLClientState(GL_VERTEX_ARRAY);
+    disableGLClientState(GL_COLOR_ARRAY);
+    disableGLClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.glVertexPointer(3, GL_FLOAT, 0, model.getVertices().data());
+    drawFaces(model.getTriangles());
+    drawFaces(model.getQuads());
+    drawFaces(model.getPolys());
+  }
+  for (const graphics::Group& sub : group.getSubGroups()) drawGroup(sub);
+}

@@ -1,3 +1,0 @@
-#include "graphics/GuiModeFlag.h"
-
-bool guiModeActive = false;

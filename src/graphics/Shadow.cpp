@@ -1,0 +1,3 @@
+#include "graphics/Shadow.h"
+
+bool Shadow::sEnabled = true;

@@ -1,0 +1,164 @@
+#include "EngineFlags.h"
+#include "TestModels.h"
+#include "graphics/AlphaGeometry.h"
+#include "graphics/DrawCounters.h"
+#include "graphics/GLState.h"
+#include "graphics/KeyframeHelper.h"
+#include "graphics/LightManager.h"
+#include "graphics/Structure.h"
+#include "support/RecordingGL.h"
+#include "support/TargaFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct ModelDrawing : ::testing::Test {
+  void SetUp() override {
+    resetDrawCounters();
+    clearAlphaGeometry();
+    drawAlphaImmediately = false;
+    qvtest::fileTarga("textures/drawwhite.tga", 4, 4, 3);
+  }
+  void TearDown() override {
+    clearAlphaGeometry();
+    drawAlphaImmediately = false;
+  }
+  int white(char smoothing = 's', int alpha = 255) {
+    return testmodels::material("drawwhite.tga", Color(255, 255, 255, alpha), smoothing);
+  }
+  std::vector<int> counters() const {
+    return {getTrianglesDrawn(),      getQuadsDrawn(),      getPolysDrawn(),
+            getTrianglesConsidered(), getQuadsConsidered(), getPolysConsidered()};
+  }
+  // The calls that draw faces or set their colour.
+  std::vector<std::string> faceCalls() const {
+    std::vector<std::string> picked;
+    for (const std::string& call : gl.calls()) {
+      if (call.rfind("glDrawElements", 0) == 0 || call.rfind("glColor4fv", 0) == 0) picked.push_back(call);
+    }
+    return picked;
+  }
+
+  EngineFlags flags;
+  RecordingGL gl;
+};
+
+const std::string kTriangle = "glDrawElements(4,3,5125,ptr)";
+const std::string kFan4 = "glDrawElements(6,4,5125,ptr)";
+const std::string kFaceColour = "glColor4fv(ptr)";
+
+}  // namespace
+
+TEST_F(ModelDrawing, OnlyVisibleMeshesWithATexturedMaterialDraw) {
+  graphics::Model none = testmodels::box("none", {0, 0, 0}, {1, 1, 1}, -1);
+  graphics::Model plain = testmodels::box("plain", {0, 0, 0}, {1, 1, 1}, testmodels::material(nullptr));
+  graphics::Model hidden = testmodels::box("hidden", {0, 0, 0}, {1, 1, 1}, white());
+  hidden.setVisible(false);
+  gl.clear();
+  for (graphics::Model* model : {&none, &plain, &hidden}) model->draw();
+  EXPECT_TRUE(gl.calls().empty());
+  EXPECT_EQ(counters(), std::vector<int>(6, 0));
+  EXPECT_EQ(getNumQueuedAlphaModels(), 0);
+}
+
+TEST_F(ModelDrawing, SmoothMeshesDrawThePackedTrianglesInOneCall) {
+  graphics::Model mesh = testmodels::grid("grid", 2, 1.0f, white('s'));
+  mesh.allocateQuads(1);
+  mesh.getQuads()[0] = graphics::QuadStruct(0, 1, 4, 3);
+  mesh.getTriangles()[0].mCulled = true;  // culling flags do not matter to the packed list
+  gl.clear();
+  mesh.draw();
+  EXPECT_EQ(faceCalls(), (std::vector<std::string>{"glDrawElements(4,24,5125,ptr)", kFan4}));
+  EXPECT_EQ(counters(), (std::vector<int>{8, 1, 0, 8, 1, 0}));
+  ASSERT_EQ(gl.draws().size(), 2u);
+  EXPECT_EQ(gl.draws()[0].colors.size, 4) << "per-vertex colours";
+  EXPECT_EQ(gl.draws()[0].texCoords.size, 2);
+  EXPECT_EQ(gl.count("glDepthMask"), 0) << "not flat";
+  mesh.setNumTriangleIndices(6);  // culling left two triangles
+  mesh.getQuads()[0].mCulled = true;
+  mesh.draw();
+  EXPECT_EQ(counters(), (std::vector<int>{10, 1, 0, 10, 2, 0}));
+  resetDrawCounters();
+  EXPECT_EQ(counters(), std::vector<int>(6, 0));
+}
+
+TEST_F(ModelDrawing, FacetedMeshesColourEachFaceAndCountCulledFacesAsConsideredOnly) {
+  graphics::Model mesh = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white('f'));
+  mesh.allocatePolys(1);
+  mesh.getPolys()[0] = graphics::PolyStruct({0, 1, 2, 3, 4});
+  mesh.getTriangles()[3].mCulled = true;
+  gl.clear();
+  mesh.draw();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 11; ++i) expected.insert(expected.end(), {kFaceColour, kTriangle});
+  expected.insert(expected.end(), {kFaceColour, "glDrawElements(6,5,5125,ptr)"});
+  EXPECT_EQ(faceCalls(), expected);
+  EXPECT_EQ(counters(), (std::vector<int>{11, 0, 1, 12, 0, 1}));
+  EXPECT_EQ(gl.count("glColorPointer"), 0) << "no colour array for faceted meshes";
+  EXPECT_EQ(gl.draws()[0].colors.size, 0);
+}
+
+TEST_F(ModelDrawing, FlatMeshesDrawWithoutDepthWrites) {
+  graphics::Model floor = testmodels::floorQuad("floor", 0, 0, 1, 1, 0, white());
+  EXPECT_FALSE(floor.checkNonFlat());
+  gl.clear();
+  floor.draw();
+  const std::vector<std::string> marks = gl.callsNamed({"glDepthMask", "glDrawElements"});
+  EXPECT_EQ(marks, (std::vector<std::string>{"glDepthMask(0)", kFan4, "glDepthMask(1)"}));
+}
+
+TEST_F(ModelDrawing, BlendedMeshesAreQueuedUnlessTheyMustDrawAtOnce) {
+  graphics::Model crate = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white());
+  crate.setAlpha(0.998f);
+  gl.clear();
+  crate.draw();
+  EXPECT_EQ(gl.count("glDrawElements"), 0);
+  EXPECT_EQ(getNumQueuedAlphaModels(), 1);
+  EXPECT_FLOAT_EQ(crate.getAlpha(), 0.998f) << "kept for the deferred pass";
+  clearAlphaGeometry();
+
+  drawAlphaImmediately = true;
+  crate.draw();
+  EXPECT_EQ(gl.count("glDrawElements"), 1);
+  EXPECT_EQ(getNumQueuedAlphaModels(), 0);
+  EXPECT_FLOAT_EQ(LightManager::getCurrentColor()[3], 254.0f / 255.0f) << "the alpha byte scaled by 0.998";
+  EXPECT_EQ(crate.getAlpha(), 1.0f) << "a draw resets the alpha";
+
+  graphics::Model glass = testmodels::box("glass", {0, 0, 0}, {1, 1, 1}, white('s', 128));
+  EXPECT_TRUE(glass.isTransparent());
+  drawAlphaImmediately = false;
+  glass.draw();
+  EXPECT_EQ(getNumQueuedAlphaModels(), 1) << "a transparent material always goes to the deferred pass";
+}
+
+TEST_F(ModelDrawing, AKeyframedMeshDrawsInItsOwnPushedTransform) {
+  graphics::KeyframeHelper keys;
+  graphics::Model crate = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white());
+  crate.setKeyframeHelper(&keys);
+  gl.clear();
+  crate.draw();
+  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glDrawElements", "glPopMatrix"}),
+            (std::vector<std::string>{"glPushMatrix()", "glDrawElements(4,36,5125,ptr)", "glPopMatrix()"}));
+  crate.setAlpha(0.5f);
+  gl.clear();
+  crate.draw();
+  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glGetFloatv", "glPopMatrix"}),
+            (std::vector<std::string>{"glPushMatrix()", "glGetFloatv(2982,ptr)", "glPopMatrix()"}))
+      << "queued with its own transform, then popped";
+}
+
+TEST_F(ModelDrawing, TheDebugBoxOfAMeshIsGreenOrThickYellowWhenFlat) {
+  graphics::Model crate = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, -1);
+  crate.checkNonFlat();
+  graphics::Model floor = testmodels::floorQuad("floor", 0, 0, 1, 1, 0, -1);
+  floor.checkNonFlat();
+  gl.clear();
+  crate.drawDebug();
+  floor.drawDebug();
+  EXPECT_EQ(gl.callsNamed({"glColor3ub", "glLineWidth"}),
+            (std::vector<std::string>{"glColor3ub(0,255,0)", "glLineWidth(1)", "glLineWidth(5)",
+                                      "glColor3ub(255,255,0)", "glLineWidth(1)", "glLineWidth(1)"}));
+}
