@@ -38,6 +38,9 @@ protected:
   // For createVM: the machine made, entered under its ID (null and the null
   // ID when none).
   VirtualMachine* adopt(VirtualMachine* vm);
+  // For createVM: the system object the class's init is handed, when the
+  // machine made decides it.
+  void setSystemObjectName(const std::string& name) { mSystemObjectName = name; }
 
 private:
   void load();

@@ -91,6 +91,11 @@ public:
   const std::string& getTitle() const { return title; }
   const std::string& getDescription() const { return description; }
 
+  // Creates, checks and loads the vehicle of the .vmf file for the team and
+  // slot; its ObjectID, or 0 when it was refused (a refused vehicle is
+  // deleted at once, and the load counts as failed).
+  ObjectID loadVehicle(const std::string& path, int team, int slot);
+
   int getTeam(ObjectID vehicle) const;
   void removeVehicle(ObjectID vehicle) { teamTable.erase(vehicle); }
   int teamPoints(int team) const;
@@ -144,6 +149,10 @@ protected:
   std::map<ObjectID, TeamEntry> teamTable;
 
 private:
+  // Forgets the vehicle's team entry and deletes it with everything mounted
+  // on it; answers 0.
+  ObjectID refuseVehicle(ObjectID vehicle);
+
   // Calls a scenario method without arguments for a string, int or bool;
   // false when it did not succeed (out keeps its value then).
   template <class T>

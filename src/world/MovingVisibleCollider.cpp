@@ -4,6 +4,7 @@
 #include "world/MoverAndVisiblesCollider.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
+#include "world/Vehicle.h"
 
 #include <string>
 
@@ -33,5 +34,9 @@ void MovingVisibleCollider::operator()(ObjectID id, Moving* mover) {
     ErrorLog::printString("Too many collisions (" + std::to_string(kMaxExtraPasses) +
                           ") of an object in a single frame, giving up.");
   }
-  // Putting a vehicle back at its last good position comes with vehicles.
+  // A vehicle that cannot be separated goes back to where it last was whole.
+  Vehicle* vehicle = dynamic_cast<Vehicle*>(ObjectPool::find(id));
+  if (vehicle == nullptr) return;
+  vehicle->resetToLastGoodPosition();
+  if (ErrorLog::isEnabled('e')) ErrorLog::printString("Bad collision - resetting object to previous frame.");
 }

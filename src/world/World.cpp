@@ -203,6 +203,8 @@ World* World::getInstance() {
   return sWorld;
 }
 
+World* World::findInstance() { return sWorld; }
+
 void World::Free() {
   ErrorLog::printInfo("World::Free: \n");
   graphics::setWorldLink(nullptr);

@@ -37,6 +37,8 @@ public:
   static constexpr float kGravity = 9.8f;
 
   static World* getInstance();
+  // The world when one exists; never makes one.
+  static World* findInstance();
   World();
   ~World();
   World(const World&) = delete;

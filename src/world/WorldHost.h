@@ -7,6 +7,8 @@
 
 #include <string>
 
+class VirtualMachine;
+
 // What the world asks of the layers above it (effects, the screens, the
 // match): start-up installs the game's host, tests a recording one. Without
 // a host the requests are dropped.
@@ -32,6 +34,13 @@ public:
   }
   virtual int getPointLimit() { return 0; }
   virtual int getWeightLimit() { return 0; }
+  // Whether the scenario lets vehicles use the class (a chassis or
+  // component class) in the machine; this base allows everything.
+  virtual bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) {
+    (void)className;
+    (void)vm;
+    return true;
+  }
   // Whether the game shows the model viewer instead of a scenario.
   virtual bool isViewerMode() { return false; }
 

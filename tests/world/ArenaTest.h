@@ -75,12 +75,16 @@ public:
   }
   int getPointLimit() override { return pointLimit; }
   int getWeightLimit() override { return weightLimit; }
+  bool isComponentAuthorized(const std::string& className, VirtualMachine*) override {
+    return className != refusedClass;
+  }
 
   std::vector<std::string> skyboxes;
   int skyboxClears = 0;
   int pointLimit = -1;
   int weightLimit = -1;
   int limitCalls = 0;
+  std::string refusedClass;
 
 private:
   WorldHost* mPrevious;

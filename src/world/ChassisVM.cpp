@@ -1,0 +1,9 @@
+#include "world/ChassisVM.h"
+
+ChassisVM::~ChassisVM() = default;
+
+bool ChassisVM::instantiateLoadedClass(VmClass& cls, const std::string& initArgs) {
+  if (!VirtualMachine::instantiateLoadedClass(cls, initArgs)) return false;
+  mChassisObject = getMainObject();
+  return readChassisModelName();
+}
