@@ -4,7 +4,8 @@
 #include "system/StackOpsX.h"
 #include "system/SystemGeneral.h"
 #include "system/WorldLookup.h"
-#include "graphics/Model.h"
+#include "graphics/Parser.h"
+#include "graphics/Structure.h"
 #include "util/Angles.h"
 #include "util/ErrorLog.h"
 #include "vm/VirtualMachine.h"
@@ -290,6 +291,46 @@ void SystemGameSystem::sys_addColBox(VirtualMachine& vm) {
                });
 }
 
+bool SystemGameSystem::modelBox(const std::string& modelFile, math::Line2D& box) {
+  graphics::Structure model;
+  if (!Parser::load(modelFile, model, 0)) return false;
+  math::Point first;
+  math::Point last;
+  model.getLocalBox().getCorner(math::Box::kNegateAxis2, first);
+  model.getLocalBox().getCorner(math::Box::kNegateAxis0 | math::Box::kNegateAxis1 | math::Box::kNegateAxis2, last);
+  box = math::Line2D(first, last, 1);
+  return true;
+}
+
+void SystemGameSystem::sys_addColModel(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const ObjectID id = ops.popInt();
+  const std::string model = ops.popString();
+  const math::Position local = ops.popPosition();
+  int result = 0;
+  if (Visible* visible = findVisible(
+          id, ErrorLog::formatString("SystemGameSystem::sys_addColModel(%d, %s): Couldn't find Visible with id.\n", id,
+                                     model.c_str()))) {
+    math::Line2D box;
+    if (modelBox(model, box)) {
+      result = visible->addColBox(box, &local);
+    } else {
+      ErrorLog::printError("SystemGameSystem::sys_addColModel(): Couldn't load model with name %s.\n", model.c_str());
+    }
+  }
+  ops.pushInt(result);
+}
+
+void SystemGameSystem::sys_getBoxFromModel(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string model = ops.popString();
+  math::Line2D box(math::Point(0.0f, 0.0f, 0.0f), math::Point(0.0f, 0.0f, 0.0f), 1);
+  if (!modelBox(model, box)) {
+    ErrorLog::printError("SystemGameSystem::sys_getBoxFromModel(): Couldn't load model with name %s.\n", model.c_str());
+  }
+  ops.pushBox2D(box);
+}
+
 void SystemGameSystem::sys_loadBasicVisible(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   ops.pushInt(loadBasic(ops.popString(), false));
@@ -464,22 +505,7 @@ float SystemGameSystem::headingOf(const math::Vector& axis) {
 
 bool SystemGameSystem::findSpecial(const std::string& name, math::Box& box) {
   const Arena* arena = World::getInstance()->getArena();
-  if (arena == nullptr) return false;
-  graphics::Model special;
-  if (!arena->findSpecial(name, special) || special.getVertices().empty()) return false;
-  // The special's marker model, taken as the box its vertices span.
-  math::Point low = special.getVertices().front();
-  math::Point high = low;
-  for (const math::Point& vertex : special.getVertices()) {
-    low = math::Point(std::min(low.x, vertex.x), std::min(low.y, vertex.y), std::min(low.z, vertex.z));
-    high = math::Point(std::max(high.x, vertex.x), std::max(high.y, vertex.y), std::max(high.z, vertex.z));
-  }
-  box = math::Box();
-  box.center = math::Point((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f);
-  box.halfExtent[0] = (high.x - low.x) * 0.5f;
-  box.halfExtent[1] = (high.y - low.y) * 0.5f;
-  box.halfExtent[2] = (high.z - low.z) * 0.5f;
-  return true;
+  return arena != nullptr && arena->findSpecial(name, box);
 }
 
 void SystemGameSystem::sys_getPointFromSpecial(VirtualMachine& vm) {

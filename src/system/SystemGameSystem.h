@@ -2,6 +2,7 @@
 #define QV_SYSTEM_SYSTEMGAMESYSTEM_H
 
 #include "util/Box.h"
+#include "util/Line2D.h"
 #include "util/Vector.h"
 
 #include <string>
@@ -30,6 +31,8 @@ public:
   static void sys_addColCone(VirtualMachine& vm);
   static void sys_addColLine(VirtualMachine& vm);
   static void sys_addColBox(VirtualMachine& vm);
+  static void sys_addColModel(VirtualMachine& vm);
+  static void sys_getBoxFromModel(VirtualMachine& vm);
   static void sys_addModel(VirtualMachine& vm);
   static void sys_loadBasicVisible(VirtualMachine& vm);
   static void sys_loadBasicMoving(VirtualMachine& vm);
@@ -63,6 +66,10 @@ public:
   // The heading of a box axis in the ground plane, in degrees
   // counter-clockwise from +X, in [0, 360); 0 for a vertical axis.
   static float headingOf(const math::Vector& axis);
+  // The box value of a model: corners 1 and 7 of its bounding box, the
+  // face at minus the third half extent. False for a model that cannot be
+  // loaded.
+  static bool modelBox(const std::string& modelFile, math::Line2D& box);
   // The special of the current arena under the name; false (the box left
   // as it was) when there is no arena or no such special.
   static bool findSpecial(const std::string& name, math::Box& box);

@@ -1,5 +1,6 @@
 #include "system/SystemVehicle.h"
 
+#include "graphics/DebugDrawing.h"
 #include "graphics/EngineClock.h"
 #include "system/StackOpsX.h"
 #include "system/SystemGeneral.h"
@@ -16,12 +17,15 @@
 #include "world/Thinking.h"
 #include "world/Visible.h"
 #include "world/World.h"
+#include "world/WorldHost.h"
 
 #include <cmath>
 
 namespace {
 
-SystemVehicle::ComponentAuthorizer gAuthorizer = nullptr;
+// A debug mark lives for the frame it was asked for.
+constexpr int kDebugFrames = 1;
+constexpr int kPaletteSize = 16;
 
 StackOpsX enter(VirtualMachine& vm) {
   StackOpsX ops(vm.getStackOps());
@@ -74,10 +78,26 @@ char SystemVehicle::facingLetter(int facing) {
   }
 }
 
-SystemVehicle::ComponentAuthorizer SystemVehicle::setComponentAuthorizer(ComponentAuthorizer authorizer) {
-  ComponentAuthorizer previous = gAuthorizer;
-  gAuthorizer = authorizer;
-  return previous;
+int SystemVehicle::debugPaletteIndex(int colorEnum) {
+  const int index = colorEnum % kPaletteSize;
+  return index >= 0 ? index : 0;
+}
+
+void SystemVehicle::sys_drawDebugPoint(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const float x = ops.popFloat();
+  const float y = ops.popFloat();
+  const int colorEnum = ops.popInt();
+  addDebugVector(math::Point(x, y, 0.0f), math::Vector(0.0f, 0.0f, 1.0f), Color(debugPaletteIndex(colorEnum)),
+                 kDebugFrames);
+}
+
+void SystemVehicle::sys_drawDebugVector(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const math::Point base = ops.popPoint();
+  const math::Vector direction = ops.popVector();
+  const int colorEnum = ops.popInt();
+  addDebugVector(base, direction, Color(debugPaletteIndex(colorEnum)), kDebugFrames);
 }
 
 void SystemVehicle::sys_getCurrentTime(VirtualMachine& vm) {
@@ -119,7 +139,8 @@ void SystemVehicle::sys_getComponent(VirtualMachine& vm) {
   const ObjectID id = SystemGeneral::callerID(vm);
   StackOpsX ops = enter(vm);
   const std::string className = ops.popString();
-  if (gAuthorizer != nullptr && !gAuthorizer(className, vm)) {
+  WorldHost* host = WorldHost::installed();
+  if (host != nullptr && !host->isComponentAuthorized(className, &vm)) {
     ErrorLog::printError("Vehicle %s may not use %s for this scenario.\n", vm.getName().c_str(), className.c_str());
     ops.push(VmData());
     return;

@@ -10,21 +10,20 @@ class VirtualMachine;
 // and placing of components.
 class SystemVehicle {
 public:
-  // Whether the scenario lets the machine's vehicle use the component class.
-  using ComponentAuthorizer = bool (*)(const std::string& className, VirtualMachine& vm);
-
   static void sys_getCurrentTime(VirtualMachine& vm);
   static void sys_getElapsedTime(VirtualMachine& vm);
   static void sys_applyLocalForce(VirtualMachine& vm);
+  static void sys_drawDebugPoint(VirtualMachine& vm);
+  static void sys_drawDebugVector(VirtualMachine& vm);
   static void sys_isOnTrack(VirtualMachine& vm);
   static void sys_getComponent(VirtualMachine& vm);
   static void sys_placePhysicalComponent(VirtualMachine& vm);
 
   // The facing letter of placePhysicalComponent's integer.
   static char facingLetter(int facing);
-  // The match setup installs the scenario's check; with none installed
-  // every component is allowed. Answers the previous one.
-  static ComponentAuthorizer setComponentAuthorizer(ComponentAuthorizer authorizer);
+  // The palette colour of a debug mark: colorEnum remainder 16, and entry
+  // 0 for a negative remainder.
+  static int debugPaletteIndex(int colorEnum);
 
   // The system-object classes a component's init may take.
   static constexpr const char* kComponentSystemObjects = "PhysicalComponentSystemObject LogicalComponentSystemObject";

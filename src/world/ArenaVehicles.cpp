@@ -145,7 +145,7 @@ ObjectID Arena::loadVehicle(const std::string& path, int team, int slot) {
   vehicle.setWeight(static_cast<float>(weight) * kThousandths);
 
   vehicle.setChassis(type);
-  const graphics::Structure::BoundingBox& box = model.getBoundingBox();
+  const math::Box box = model.getLocalBox();
   vehicle.getChassis()->setWheelBase(box.halfExtent[1]);
   vehicle.getChassis()->setLength(box.halfExtent[0]);
 

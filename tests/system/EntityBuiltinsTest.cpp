@@ -1,5 +1,7 @@
 #include "WorldScript.h"
 
+#include "graphics/Parser.h"
+#include "graphics/Structure.h"
 #include "support/LogCapture.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
@@ -96,4 +98,28 @@ TEST_F(EntityBuiltins, TemporaryCloneExpiresAndTheSourceStays) {
   copy->expire(0.2f);
   EXPECT_TRUE(copy->isDead());
   EXPECT_FALSE(GetVisible(source)->isDead());
+}
+
+TEST_F(EntityBuiltins, ModelBoxesSpanTheModelsFootprint) {
+  graphics::Structure model;
+  math::Box& box = model.getLocalBox();
+  box.halfExtent[0] = 2.0f;
+  box.halfExtent[1] = 0.5f;
+  box.halfExtent[2] = 1.0f;
+  Parser::addTestModel("models/test-crate.cob", model);
+  // Corner 1 minus corner 7: twice each of the first two half extents.
+  EXPECT_FLOAT_EQ(call<float>("modelSpan", "models/test-crate.cob"), 401.0f);
+  const int entity = call<int>("entity");
+  EXPECT_NE(call<int>("colModel", entity, "models/test-crate.cob"), 0);
+  EXPECT_EQ(GetVisible(entity)->getCollisionArea().size(), 1u);
+
+  qvtest::LogCapture log;
+  EXPECT_FLOAT_EQ(call<float>("modelSpan", "models/none.cob"), 0.0f);
+  EXPECT_TRUE(log.contains("SystemGameSystem::sys_getBoxFromModel(): Couldn't load model with name models/none.cob.\n"))
+      << log.text();
+  log.clear();
+  EXPECT_EQ(call<int>("colModel", entity, "models/none.cob"), 0);
+  EXPECT_TRUE(log.contains("SystemGameSystem::sys_addColModel(): Couldn't load model with name models/none.cob.\n"))
+      << log.text();
+  EXPECT_EQ(GetVisible(entity)->getCollisionArea().size(), 1u);
 }

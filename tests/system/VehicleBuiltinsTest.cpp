@@ -8,6 +8,7 @@
 #include "world/Kinematics.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
+#include "world/WorldHost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,17 @@ math::Position facing(const math::Vector& forward) {
   return math::Position(math::Point(0.0f, 0.0f, 0.0f), forward, math::Vector::UP);
 }
 
-bool refuseAll(const std::string&, VirtualMachine&) { return false; }
+// A scenario that allows no component at all.
+class RefusingHost : public WorldHost {
+public:
+  RefusingHost() : mPrevious(install(this)) {}
+  ~RefusingHost() override { install(mPrevious); }
+  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
+  bool isComponentAuthorized(const std::string&, VirtualMachine*) override { return false; }
+
+private:
+  WorldHost* mPrevious;
+};
 
 }  // namespace
 
@@ -124,11 +135,12 @@ TEST_F(VehicleBuiltins, GetComponentHonoursTheScenarioAndACallerOutsideThePool) 
   qvtest::TestMachine vehicle;
   load(vehicle, vehicleProbe, "VehicleSystemObject", 0);
   {
-    const SystemVehicle::ComponentAuthorizer previous = SystemVehicle::setComponentAuthorizer(&refuseAll);
+    RefusingHost scenario;
+    const size_t objects = ObjectPool::count();
     qvtest::LogCapture log;
     EXPECT_EQ(callOn<int>(vehicle, "make", "Pusher"), -1);
     EXPECT_EQ(log.text(), "Vehicle VehicleProbe may not use Pusher for this scenario.\n");
-    SystemVehicle::setComponentAuthorizer(previous);
+    EXPECT_EQ(ObjectPool::count(), objects);
   }
   qvtest::LogCapture log;
   // Created, but its owner is no object: setParentObjectID is not called.

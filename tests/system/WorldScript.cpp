@@ -1,5 +1,6 @@
 #include "WorldScript.h"
 
+#include "graphics/Parser.h"
 #include "world/Collision1Map.h"
 #include "world/Collision2Map.h"
 #include "world/CollisionData.h"
@@ -8,6 +9,7 @@
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
 #include "world/TimerHandlerList.h"
+#include "world/Vehicle.h"
 
 namespace qvtest {
 
@@ -17,7 +19,8 @@ void WorldScript::SetUp() {
   pusher = folder.compile("Components/Physical/Pusher.ice", kPushComponent);
   keyReader = folder.compile("Components/Logical/KeyReader.ice", kKeyComponent);
   vehicleProbe = folder.compile("Vehicles/VehicleProbe.ice", kVehicleProbe);
-  ASSERT_FALSE(probe.empty() || pusher.empty() || keyReader.empty() || vehicleProbe.empty());
+  driver = folder.compile("Components/Physical/Driver.ice", kDriverComponent);
+  ASSERT_FALSE(probe.empty() || pusher.empty() || keyReader.empty() || vehicleProbe.empty() || driver.empty());
   ownerID = addMoving(&owner);
   load(vm, probe, "ScenarioSystemObject", ownerID);
 }
@@ -28,6 +31,7 @@ void WorldScript::TearDown() {
   Collision1Map::getInstance()->clear();
   Collision2Map::getInstance()->clear();
   CollisionManager::getInstance()->setCollisionData(CollisionData());
+  Parser::clearTestModels();
 }
 
 ObjectID WorldScript::addMoving(Moving** made) {
@@ -35,6 +39,16 @@ ObjectID WorldScript::addMoving(Moving** made) {
   const ObjectID id = RegisterVisible(moving);
   RegisterMoving(id);
   if (made != nullptr) *made = moving;
+  return id;
+}
+
+ObjectID WorldScript::addVehicle(int chassisType, Vehicle** made) {
+  auto* vehicle = new Vehicle();
+  vehicle->setChassis(chassisType);
+  const ObjectID id = RegisterVisible(vehicle);
+  RegisterMoving(id);
+  RegisterThinking(id);
+  if (made != nullptr) *made = vehicle;
   return id;
 }
 

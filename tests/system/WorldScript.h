@@ -13,6 +13,7 @@
 #include <string>
 
 class Moving;
+class Vehicle;
 
 namespace qvtest {
 
@@ -27,6 +28,9 @@ protected:
 
   // A new moving object in the Visible and Moving lists.
   ObjectID addMoving(Moving** made = nullptr);
+  // A new vehicle with a chassis of the type in the Visible, Moving and
+  // Thinking lists.
+  ObjectID addVehicle(int chassisType, Vehicle** made = nullptr);
   // Loads the program into the machine, owned by the object.
   void load(TestMachine& machine, const std::string& vmf, const char* systemObject, ObjectID owner);
 
@@ -54,6 +58,7 @@ protected:
   std::string pusher;
   std::string keyReader;
   std::string vehicleProbe;
+  std::string driver;
   ObjectID ownerID = 0;
   Moving* owner = nullptr;
 };

@@ -18,12 +18,12 @@ namespace worldtest {
 inline graphics::Structure boxModel(const std::string& name, float hx, float hy, float hz) {
   graphics::Structure model;
   model.getTopGroup().setName(name);
-  graphics::Structure::BoundingBox box;
+  math::Box& box = model.getLocalBox();
   box.center = math::Point(0.0f, 0.0f, 0.0f);
   box.halfExtent[0] = hx;
   box.halfExtent[1] = hy;
   box.halfExtent[2] = hz;
-  model.setBoundingBox(box);
+  box.radius = box.computeRadius();
   return model;
 }
 
