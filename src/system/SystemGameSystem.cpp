@@ -16,6 +16,7 @@
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
 #include "world/ParentedVisible.h"
+#include "world/Vehicle.h"
 #include "world/Visible.h"
 #include "world/World.h"
 
@@ -465,6 +466,7 @@ void SystemGameSystem::sys_getEntityDescriptor(VirtualMachine& vm) {
   if (Visible* visible = findVisible(id, "SystemGameSystem::sys_getEntityDescriptor(): Object with id not found.\n")) {
     description.exists = true;
     description.position = visible->getPosition().point();
+    description.isVehicle = dynamic_cast<Vehicle*>(visible) != nullptr;
     description.isArena = dynamic_cast<Arena*>(visible) != nullptr;
     if (const Arena* arena = World::getInstance()->getArena()) {
       const int team = arena->getTeam(id);

@@ -1,5 +1,7 @@
 #include "WorldScript.h"
 
+#include "graphics/DebugDrawing.h"
+#include "graphics/DebugVector.h"
 #include "graphics/EngineClock.h"
 #include "support/LogCapture.h"
 #include "system/SystemArenaObject.h"
@@ -7,6 +9,7 @@
 #include "util/SlowableClock.h"
 #include "world/Kinematics.h"
 #include "world/Moving.h"
+#include "world/Vehicle.h"
 #include "world/ObjectPool.h"
 #include "world/WorldHost.h"
 
@@ -68,6 +71,17 @@ TEST_F(VehicleBuiltins, ElapsedTimeIsZeroWhilePaused) {
   clock.setPaused(true);
   EXPECT_FLOAT_EQ(call<float>("elapsed"), 0.0f);
   clock.setPaused(wasPaused);
+}
+
+TEST_F(VehicleBuiltins, DebugPointsTakeTheirColourInsideThePalette) {
+  for (auto c : {std::pair<int, int>{17, 1}, {16, 0}, {-3, 0}, {5, 5}}) {
+    run("drawPoint", c.first);
+    ASSERT_FALSE(getDebugVectors().empty());
+    const DebugVector& mark = getDebugVectors().back();
+    EXPECT_EQ(mark.getColor(), Color(c.second)) << c.first;
+    EXPECT_FLOAT_EQ(mark.point().y, 2.0f);
+  }
+  for (int i = 0; i < 4; ++i) expireDebugVectors();
 }
 
 TEST(Facing, PlacementCodesBecomeLetters) {
@@ -149,4 +163,17 @@ TEST_F(VehicleBuiltins, GetComponentHonoursTheScenarioAndACallerOutsideThePool) 
   log.clear();
   EXPECT_EQ(callOn<int>(vehicle, "place", 1), 0);
   EXPECT_EQ(log.text(), "SystemVehicle::sys_placePhysicalComponent: Invalid thinker.\n");
+}
+
+TEST_F(VehicleBuiltins, AVehiclesNewComponentKnowsItsVehicle) {
+  Vehicle* made = nullptr;
+  const ObjectID id = addVehicle(Vehicle::kHovercraft, &made);
+  qvtest::TestMachine vehicle;
+  load(vehicle, vehicleProbe, "VehicleSystemObject", id);
+  EXPECT_EQ(callOn<int>(vehicle, "make", "Pusher"), id);
+  EXPECT_EQ(made->getComponents().size(), 1u);
+  // The description of the vehicle says what it is.
+  EXPECT_EQ(call<int>("describe", id), id * 100 + 1 + 2);
+  // The vehicle goes before the machine its component lives in.
+  DeleteObject(id);
 }

@@ -14,6 +14,8 @@
 namespace qvtest {
 
 void WorldScript::SetUp() {
+  // The class a new thinking object runs until its own is loaded.
+  ASSERT_FALSE(folder.compile("Vehicles/_Null.ice", "class _Null\nend class\n").empty());
   ASSERT_FALSE(folder.compile("Scenarios/SharedCounter.ice", kSharedCounter).empty());
   probe = folder.compile("Scenarios/WorldProbe.ice", kWorldProbe);
   pusher = folder.compile("Components/Physical/Pusher.ice", kPushComponent);
