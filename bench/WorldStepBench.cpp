@@ -7,6 +7,7 @@
 #include "util/Angles.h"
 
 #include "assets/DirectoryGuard.h"
+#include "graphics/DebugDrawing.h"
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
@@ -70,11 +71,11 @@ graphics::Structure room() {
 graphics::Structure box(const std::string& name, float hx, float hy) {
   graphics::Structure structure;
   structure.getTopGroup().setName(name);
-  graphics::Structure::BoundingBox record;
+  math::Box& record = structure.getLocalBox();
   record.halfExtent[0] = hx;
   record.halfExtent[1] = hy;
   record.halfExtent[2] = 0.3f;
-  structure.setBoundingBox(record);
+  record.radius = record.computeRadius();
   return structure;
 }
 
@@ -104,15 +105,17 @@ public:
     World* world = World::getInstance();
     world->loadArena("Tests/OneRoomScenario.vmf");
     Arena* arena = world->getArena();
-    // On a ring around the room's middle, each driving its own small circle
-    // across the ring, so that neighbours' paths cross now and then.
+    // On a ring around the room's middle, as far apart at every count, each
+    // driving its own small circle across the ring, so that neighbours'
+    // paths cross now and then.
+    const float ring = 2.0f + 0.95f * static_cast<float>(vehicles);
     for (int i = 0; i < vehicles; ++i) {
       WorldSystemRegistry::plan().chassisName = kChassis[i % 3];
       const ObjectID id = arena->loadVehicle("Tests/Rover.vmf", 1 + i % 2, i);
       Vehicle* vehicle = dynamic_cast<Vehicle*>(ObjectPool::find(id));
       if (vehicle == nullptr) std::abort();
       const float angle = math::kTwoPi * static_cast<float>(i) / static_cast<float>(vehicles);
-      const math::Point at(50.0f + 30.0f * std::cos(angle), 50.0f + 30.0f * std::sin(angle), 0.0f);
+      const math::Point at(50.0f + ring * std::cos(angle), 50.0f + ring * std::sin(angle), 0.0f);
       vehicle->setPosition(math::Position(at, math::Vector(-std::sin(angle), std::cos(angle), 0.0f), math::Vector::UP));
       VirtualMachine& vm = *vehicle->getVM();
       const VmData& main = vm.getMainObject();
@@ -152,6 +155,16 @@ public:
     world->outputVisibles();
     world->physicsTick();
     world->checkScenarioTimeout();
+    // The frame drawer's end of frame: the debug arrows of the step expire.
+    expireDebugVectors();
+    expireDebugBoxes();
+  }
+
+  // Collision passes with a hit, over all vehicles so far.
+  int collisions() const {
+    int sum = 0;
+    for (Vehicle* vehicle : mVehicles) sum += vehicle->getKinematics().getCollisionCount();
+    return sum;
   }
 
 private:
@@ -184,6 +197,7 @@ void worldFrame(benchmark::State& state) {
   for (int i = 0; i < 32; ++i) scene.frame();
   for (auto _ : state) scene.frame();
   state.counters["vehicles"] = vehicles;
+  state.counters["hitsPerFrame"] = static_cast<double>(scene.collisions()) / static_cast<double>(state.iterations() + 32);
   state.counters["perVehicle"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * vehicles, benchmark::Counter::kIsRate |
                                                                                  benchmark::Counter::kInvert);

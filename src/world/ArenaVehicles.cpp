@@ -4,6 +4,7 @@
 
 #include "graphics/EngineClock.h"
 #include "graphics/Structure.h"
+#include "util/Box.h"
 #include "util/ErrorLog.h"
 #include "util/SlowableClock.h"
 #include "vm/ICEfunc.h"
@@ -145,7 +146,7 @@ ObjectID Arena::loadVehicle(const std::string& path, int team, int slot) {
   vehicle.setWeight(static_cast<float>(weight) * kThousandths);
 
   vehicle.setChassis(type);
-  const math::Box box = model.getLocalBox();
+  const math::Box& box = model.getLocalBox();
   vehicle.getChassis()->setWheelBase(box.halfExtent[1]);
   vehicle.getChassis()->setLength(box.halfExtent[0]);
 

@@ -3,7 +3,6 @@
 #include "util/ErrorLog.h"
 #include "world/Vehicle.h"
 
-
 void Chassis::initFromClass(VirtualMachine*, const VmData&) {}
 
 void Chassis::setParent(Vehicle* newParent) {

@@ -6,7 +6,6 @@
 #include "world/Thinking.h"
 
 #include <memory>
-#include <string>
 
 class Chassis;
 class VmData;
