@@ -210,3 +210,22 @@ TEST_F(GeneralBuiltins, MotionOfACallerThatIsNoObjectIsLoggedAndZero) {
             "SystemGeneral::sys_getObjectLinearVelocity(): ObjectID 0 not a valid object.\n"
             "SystemGeneral::sys_getObjectLinearVelocityAt(): ObjectID 0 not a valid object.\n");
 }
+
+TEST_F(GeneralBuiltins, SharedNamedDataLivesInTheScenariosPool) {
+  qvtest::AssertRecorder asserts;
+  ObjectID arena = 0;
+  {
+    qvtest::LogCapture quiet("");  // the probe is no full scenario
+    arena = World::getInstance()->loadArena(probe);
+  }
+  ASSERT_NE(arena, 0);
+  ASSERT_NE(World::getInstance()->getArenaVM(), nullptr);
+  qvtest::TestMachine second;
+  load(second, probe, "ScenarioSystemObject", addMoving());
+  EXPECT_EQ(call<int>("shared", "SharedCounter", "s", 0), 2);
+  EXPECT_EQ(callOn<int>(second, "shared", "SharedCounter", "s", 0), 3);
+  // Without a team a vehicle's team pool is the scenario's pool.
+  EXPECT_EQ(callOn<int>(second, "shared", "SharedCounter", "s", -1), 4);
+  EXPECT_EQ(call<int>("describe", arena), arena * 100 + 1 + 8);
+  EXPECT_EQ(asserts.count(), 0u);
+}
