@@ -1,5 +1,6 @@
 #include "WorldScript.h"
 
+#include "event/EventDispatcher.h"
 #include "support/LogCapture.h"
 #include "system/ShellHost.h"
 #include "system/SystemGeneral.h"
@@ -140,6 +141,15 @@ TEST_F(GeneralBuiltins, HudMessagesAreCreatedChangedAndDeletedByID) {
   World::getInstance()->getHandlerRegistry().runHandlers();
   EXPECT_TRUE(shell.mLines.empty());
   EXPECT_EQ(call<int>("hud", palette, "y", 2), -1);
+}
+
+TEST_F(GeneralBuiltins, DisplayedTextReachesTheConsoleAndTheMessageLog) {
+  FakeShell shell;
+  EventDispatcher::reset();
+  run("show", "hello");
+  EXPECT_EQ(shell.mLogged, std::vector<std::string>{"results: hello"});
+  ASSERT_EQ(EventDispatcher::readyEventCount(), 1);
+  EventDispatcher::reset();
 }
 
 TEST_F(GeneralBuiltins, GlobalPropertiesOutliveTheMachineThatSetThem) {
