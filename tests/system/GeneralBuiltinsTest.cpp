@@ -239,3 +239,17 @@ TEST_F(GeneralBuiltins, SharedNamedDataLivesInTheScenariosPool) {
   EXPECT_EQ(call<int>("describe", arena), arena * 100 + 1 + 8);
   EXPECT_EQ(asserts.count(), 0u);
 }
+
+TEST_F(GeneralBuiltins, TheScenariosArenaAskingForItsVelocityGetsZero) {
+  qvtest::AssertRecorder asserts;
+  ObjectID arena = 0;
+  {
+    qvtest::LogCapture quiet("");
+    arena = World::getInstance()->loadArena(probe);
+  }
+  ASSERT_NE(World::getInstance()->getArenaVM(), nullptr);
+  qvtest::LogCapture log;
+  EXPECT_FLOAT_EQ(qvtest::callMain<float>(World::getInstance()->getArenaVM(), "velX"), 0.0f);
+  EXPECT_EQ(log.text(), "SystemGeneral::sys_getObjectLinearVelocity(): ObjectID " + std::to_string(arena) +
+                            " not a valid object.\n");
+}
