@@ -16,6 +16,7 @@
 #include "app/ShellCommands.h"
 #include "app/ShellEngineHost.h"
 #include "app/ShellEvents.h"
+#include "app/ShellBindings.h"
 #include "app/SoundBindings.h"
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
@@ -33,6 +34,7 @@
 #include "sound/CDManager.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
+#include "system/SystemGeneral.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
@@ -274,6 +276,8 @@ int runGame(int argc, char** argv) {
   // The script bindings answer the loader from the first class loaded on.
   SystemClassRegistry::install(&SystemObject::getInstance());
   SoundBindings::install();
+  ShellBindings::install();
+  SystemGeneral::installHudCleanup();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {

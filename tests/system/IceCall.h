@@ -2,6 +2,7 @@
 #define QV_TESTS_SYSTEM_ICECALL_H
 
 #include "vm/ICEfunc.h"
+#include "vm/ICEsub.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
 
@@ -32,6 +33,16 @@ T callMain(VirtualMachine* vm, const std::string& method, Args... args) {
   EXPECT_TRUE(function.call(method)) << method;
   EXPECT_TRUE(vm->getStackOps().isEmpty()) << method;
   return function.getResult();
+}
+
+// Calls a sub of the machine's main object; it must succeed and leave the
+// stack empty.
+template <class... Args>
+void callSub(VirtualMachine* vm, const std::string& method, Args... args) {
+  ICEsub sub(vm, nullptr);
+  pushArguments(sub.getStackOps(), args...);
+  EXPECT_TRUE(sub.call(method)) << method;
+  EXPECT_TRUE(vm->getStackOps().isEmpty()) << method;
 }
 
 }  // namespace qvtest

@@ -238,6 +238,6 @@ TEST_F(SoundBuiltins, BuiltInsNotBuiltYetKeepTheStackBalanced) {
   EXPECT_EQ(call<float>("notBuilt"), 0.5f);
   EXPECT_EQ(log.text(),
             "SystemScenario::sys_setupCamera(): not built yet\n"
-            "SystemArenaObject::sys_objectInXYRegion(): not built yet\n"
-            "SystemVehicle::sys_getCurrentTime(): not built yet\n");
+            "SystemScenario::sys_openDoor(): not built yet\n"
+            "SystemScenario::sys_getCameraFovY(): not built yet\n");
 }

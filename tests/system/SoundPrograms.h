@@ -63,10 +63,10 @@ const char kSoundScenario[] =
     "    c as Position\n"
     "    c = new Position()\n"
     "    call system.setupCamera(c)\n"
-    "    if system.objectInXYRegion(1, 2.0, 3.0, 4) then\n"
+    "    if system.openDoor(\"d\") then\n"
     "      notBuilt = -1.0\n"
     "    else\n"
-    "      notBuilt = system.getCurrentTime() + 0.5\n"
+    "      notBuilt = system.getCameraFovY() + 0.5\n"
     "    end if\n"
     "  end function\n"
     "end class\n";
