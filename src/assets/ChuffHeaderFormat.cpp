@@ -127,7 +127,9 @@ void ChuffHeaderFormat::writeSpec(ChuffOStream& out) {
 
 bool ChuffHeaderFormat::readFields(ChuffIStream& in) {
   std::istream& stream = in.stream();
-  if (mEntries.empty()) {
+  // A header of no bytes (no fields, or only fields of width 0) reads
+  // nothing: taken as read, the same empty chunk would follow for ever.
+  if (mEntries.empty() || mHeaderSize == 0) {
     stream.setstate(stream.rdbuf() ? std::ios::failbit : std::ios::failbit | std::ios::badbit);
     return false;
   }

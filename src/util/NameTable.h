@@ -71,7 +71,8 @@ public:
       mEntries[static_cast<size_t>(index)] = Entry(name, value);
       return;
     }
-    mEntries.reserve(static_cast<size_t>(index) + 1);
+    // The vector grows by its own steps: a table filled one index after the
+    // other copies its entries a few times, not once per entry.
     mEntries.resize(static_cast<size_t>(index));
     mEntries.emplace_back(name, value);
   }

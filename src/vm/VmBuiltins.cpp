@@ -2,6 +2,7 @@
 
 #include "util/Angles.h"
 #include "util/ErrorLog.h"
+#include "util/PlumtrexException.h"
 #include "util/Random.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
@@ -13,9 +14,6 @@
 #include <string>
 
 namespace {
-
-// The source name under which the built-ins report failed assertions.
-const char* const kSource = "VMBuiltins";
 
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 
@@ -119,7 +117,11 @@ int32_t randomBelow(int32_t n) {
   return result;
 }
 
-void reportInvalid(int line, const char* condition) { ErrorLog::suspend(kSource, line, condition); }
+// Only damaged byte code calls an unknown number or the positive power with
+// an exponent below 1 (the compiler calls it for positive constants only):
+// the call raises a VM error, which ends the run, in place of a failed
+// assertion, which would end the game.
+[[noreturn]] void refuseCall(const char* condition) { QV_THROW(VmInternalError, condition); }
 
 }  // namespace
 
@@ -273,7 +275,7 @@ void VmBuiltins::callBuiltin(VirtualMachine& vm, int32_t number) {
     case FLOAT_EXP_POS_INT: {
       const int32_t exp = ops.popInt();
       const float base = ops.popFloat();
-      if (!(exp > 0)) reportInvalid(__LINE__, "exp > 0");
+      if (!(exp > 0)) refuseCall("exp > 0");
       ops.pushFloat(integerPower(base, exp));
       return;
     }
@@ -309,7 +311,6 @@ void VmBuiltins::callBuiltin(VirtualMachine& vm, int32_t number) {
       return;
     }
     default:
-      reportInvalid(__LINE__, "0 == \"INVALID BUILTIN CALL\"");
-      return;
+      refuseCall("0 == \"INVALID BUILTIN CALL\"");
   }
 }

@@ -44,8 +44,9 @@ public:
     BI_WRAP = 25,
   };
 
-  // Runs built-in number 1 to 25 on the machine's stack. Any other number
-  // is reported as a failed assertion and pushes nothing.
+  // Runs built-in number 1 to 25 on the machine's stack. Any other number,
+  // and the positive power with an exponent below 1, raise VmInternalError
+  // (only damaged byte code makes such calls).
   static void callBuiltin(VirtualMachine& vm, int32_t number);
 
   // The computations behind the numeric built-ins, as the machine runs them.

@@ -314,12 +314,10 @@ void printHandler(std::ostream& out, const VmData& value) {
   out << "Handler: (" << target << ").";
   const VmClass* objClass = target.getClass();
   QV_ASSERT(objClass);
-  if (objClass != nullptr) {
-    try {
-      out << objClass->getMethodName(methodID);
-    } catch (const nametableIndexRange&) {
-      // An unknown method prints without a name.
-    }
+  // An unknown method prints without a name. The table's range error is not
+  // asked for: it dumps the trace stack, and printing is part of that dump.
+  if (objClass != nullptr && methodID >= 0 && methodID < objClass->getMethods().count()) {
+    out << objClass->getMethodName(methodID);
   }
   out << "(" << methodID << ")";
 }

@@ -153,6 +153,22 @@ TEST(ChuffReader, OnlyAFileOfJustItsHeaderLineOrOfWholeChunksEndsNormally) {
   }
 }
 
+// A header that reads no bytes never moves on through the file: a damaged
+// header line of that kind fails at the first chunk instead of reading the
+// same empty chunk for ever.
+TEST(ChuffReader, AChunkHeaderOfNoBytesFailsTheFile) {
+  for (const char* spec : {"", ",T0", ",S0,T0", ",Fname.0,T0.0"}) {
+    const std::string line = std::string("CHUFF/VMF:V1.2") + spec + "\n";
+    ReadResult justTheLine = readAllOf(line);
+    ASSERT_TRUE(justTheLine.opened) << spec;
+    EXPECT_TRUE(justTheLine.whole) << spec;
+    ReadResult withBytes = readAllOf(line + "AA\x01\x00\x00x");
+    ASSERT_TRUE(withBytes.opened) << spec;
+    EXPECT_FALSE(withBytes.whole) << spec;
+    EXPECT_TRUE(withBytes.chunks.empty()) << spec;
+  }
+}
+
 TEST(ChuffReader, ChunksWithoutAReaderAreSkippedWithEverythingBelowThem) {
   std::string file = levelFile({{0, "AA", "a"},
                                 {0, "UN", "unread"},

@@ -30,6 +30,38 @@ TEST(NameTable, SetGrowsTheTableWithUnnamedDefaults) {
   EXPECT_EQ(table.size(), 7);
 }
 
+namespace {
+
+// A value that counts how often tables copy or move it.
+struct Counted {
+  static inline long sTransfers = 0;
+  Counted() = default;
+  Counted(const Counted&) { ++sTransfers; }
+  Counted(Counted&&) noexcept { ++sTransfers; }
+  Counted& operator=(const Counted&) {
+    ++sTransfers;
+    return *this;
+  }
+  Counted& operator=(Counted&&) noexcept {
+    ++sTransfers;
+    return *this;
+  }
+};
+
+}  // namespace
+
+// A class file's loader fills method tables one index after the other, up
+// to 65536 entries: the entries are copied a few times in all, not once per
+// new entry.
+TEST(NameTable, SetOneIndexAfterTheOtherCopiesInLinearTime) {
+  constexpr int kEntries = 20000;
+  NameTable<Counted> table;
+  Counted::sTransfers = 0;
+  for (int i = 0; i < kEntries; ++i) table.set(i, "", Counted());
+  EXPECT_EQ(table.size(), kEntries);
+  EXPECT_LT(Counted::sTransfers, 4L * kEntries);
+}
+
 TEST(NameTable, BadIndexesThrowAfterTheirLine) {
   qvtest::LogCapture log("e");
   NameTable<int> table;

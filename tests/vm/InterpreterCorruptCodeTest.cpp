@@ -190,7 +190,6 @@ TEST_F(CorruptCodeTest, MutatedCodeEndsCleanly) {
   std::set<std::string> conditions;
   for (const qvtest::FiredAssertion& fired : asserts.assertions()) conditions.insert(fired.condition);
   // Only the checks that report and go on may be reached by code.
-  const std::set<std::string> allowed = {"index >= 0", "index < getStringCapacity()", "0 == \"INVALID BUILTIN CALL\"",
-                                         "exp > 0"};
+  const std::set<std::string> allowed = {"index >= 0", "index < getStringCapacity()"};
   for (const std::string& condition : conditions) EXPECT_TRUE(allowed.count(condition)) << condition;
 }

@@ -1,4 +1,5 @@
 #include "support/AssertHooks.h"
+#include "util/PlumtrexException.h"
 #include "util/Random.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
@@ -176,12 +177,17 @@ TEST_F(VmBuiltinsTest, PowersUseRepeatedSquaring) {
   EXPECT_TRUE(std::isnan(power(B::FLOAT_EXP_FLOAT, 2.0f, f(kNaN))));
 }
 
-TEST_F(VmBuiltinsTest, PositivePowerReportsOtherExponents) {
+// Only damaged byte code makes these calls: they raise a VM error (which
+// ends the run) and push nothing; no assertion fires.
+TEST_F(VmBuiltinsTest, PositivePowerRefusesOtherExponents) {
   qvtest::AssertRecorder asserts;
-  EXPECT_EQ(0.25f, power(B::FLOAT_EXP_POS_INT, 2.0f, i(-2)));
-  ASSERT_EQ(1u, asserts.count());
-  EXPECT_EQ("VMBuiltins", asserts.assertions()[0].file);
-  EXPECT_EQ("exp > 0", asserts.assertions()[0].condition);
+  for (int32_t exponent : {0, -2}) {
+    ops().pushFloat(2.0f);
+    ops().pushInt(exponent);
+    EXPECT_THROW(VmBuiltins::callBuiltin(vm, B::FLOAT_EXP_POS_INT), VmInternalError) << exponent;
+    EXPECT_EQ(0, ops().depth());
+  }
+  EXPECT_EQ(0u, asserts.count());
 }
 
 TEST_F(VmBuiltinsTest, MagnitudesClampAndWrap) {
@@ -231,11 +237,12 @@ TEST_F(VmBuiltinsTest, RandomNumbersStayBelowTheirBound) {
   }
 }
 
-TEST_F(VmBuiltinsTest, UnknownNumbersAreReportedAndPushNothing) {
+TEST_F(VmBuiltinsTest, UnknownNumbersAreRefusedAndPushNothing) {
   qvtest::AssertRecorder asserts;
   ops().pushInt(5);
-  for (int32_t number : {0, 26, 300}) VmBuiltins::callBuiltin(vm, number);
-  EXPECT_EQ(3u, asserts.count());
-  EXPECT_TRUE(asserts.fired("0 == \"INVALID BUILTIN CALL\""));
+  for (int32_t number : {0, 26, 300, -1}) {
+    EXPECT_THROW(VmBuiltins::callBuiltin(vm, number), VmInternalError) << number;
+  }
+  EXPECT_EQ(0u, asserts.count());
   EXPECT_EQ(1, ops().depth());
 }
