@@ -30,6 +30,7 @@ struct SeedWorld : graphics::WorldLink {
   bool hasArena() override { return false; }
   int getNumRooms() override { return 0; }
   int findRoomContaining(const math::Position&) override { return -1; }
+  bool getVisiblePosition(int, math::Position&) override { return false; }
   Camera camera;
 };
 
