@@ -1,6 +1,7 @@
 #include "app/GameWorldHost.h"
 
 #include "app/GameState.h"
+#include "system/StackOpsX.h"
 
 void GameWorldHost::spawnEffect(const std::string&, ObjectID, const math::Position&) {}
 
@@ -11,6 +12,10 @@ void GameWorldHost::clearSkybox() { GameState::clearSkybox(); }
 void GameWorldHost::setPointWeightLimits(int pointLimit, int weightLimit) {
   mPointLimit = pointLimit;
   mWeightLimit = weightLimit;
+}
+
+bool GameWorldHost::pushPosition(StackOps& ops, const math::Position& position) {
+  return StackOpsX(ops).pushPosition(position);
 }
 
 void GameWorldHost::installForGame() {

@@ -17,6 +17,7 @@ public:
   void setPointWeightLimits(int pointLimit, int weightLimit) override;
   int getPointLimit() override { return mPointLimit; }
   int getWeightLimit() override { return mWeightLimit; }
+  bool pushPosition(StackOps& ops, const math::Position& position) override;
   bool isViewerMode() override;
 
   // Installs the game's host for the rest of the run.

@@ -2,6 +2,7 @@
 
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
+#include "app/MessageLogger.h"
 #include "gui/GuiHooks.h"
 
 namespace {
@@ -16,6 +17,10 @@ int windowHeight() {
   return display != nullptr ? display->getHeight() : GLDisplayManager::kDefaultHeight;
 }
 
+void openMessageLog(const std::string& name) { MessageLogger::getInstance()->openFile(name.c_str()); }
+void closeMessageLog() { MessageLogger::getInstance()->closeFile(); }
+bool isMessageLogOpen() { return MessageLogger::getInstance()->isOpen(); }
+
 }  // namespace
 
 void installGuiHooks() {
@@ -23,4 +28,7 @@ void installGuiHooks() {
   hooks.windowWidth = &windowWidth;
   hooks.windowHeight = &windowHeight;
   hooks.printGLErrors = &printGLErrors;
+  hooks.openMessageLog = &openMessageLog;
+  hooks.closeMessageLog = &closeMessageLog;
+  hooks.isMessageLogOpen = &isMessageLogOpen;
 }

@@ -1,5 +1,6 @@
 #include "consoleqv/Console.h"
 
+#include "consoleqv/ConsoleStandIn.h"
 #include "gui/ComponentTree.h"
 
 namespace {
@@ -18,7 +19,7 @@ void Console::destroyInstance() {
 
 bool Console::exists() { return sConsole != nullptr; }
 
-Console::Console() { ComponentTree::getInstance(); }
+Console::Console() { ConsoleStandIn::build(); }
 
 void Console::draw() {
   ++mFrames;

@@ -3,8 +3,9 @@
 
 // Least form of the console: the singleton the shell creates at start-up,
 // draws each console frame and destroys at shut-down. It makes the GUI's
-// component tree, and a console frame draws that tree. Building the
-// console GUI from its layout program comes with the console shell.
+// component tree with a stand-in command console, and a console frame
+// draws that tree. Building the console GUI from its layout program comes
+// with the console shell.
 class Console {
 public:
   static Console* getInstance();

@@ -41,6 +41,15 @@ Group* ownerOf(Group& group, const std::vector<std::string>& names) {
 
 void reportGLErrors(int line) { checkGLErrors(kSource, line); }
 
+// The first item of exactly that name, or null.
+template <class Item>
+Item* namedIn(std::vector<Item>& items, const std::string& name) {
+  for (Item& item : items) {
+    if (item.getName() == name) return &item;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Group::Group(const std::string& name) : mName(name) {
@@ -159,9 +168,7 @@ bool Group::checkNonFlat() {
 }
 
 Model* Group::findModel(const std::string& name) {
-  for (Model& model : mSubModels) {
-    if (model.getName() == name) return &model;
-  }
+  if (Model* own = namedIn(mSubModels, name)) return own;
   for (Group& group : mSubGroups) {
     if (Model* found = group.findModel(name)) return found;
   }
@@ -187,26 +194,23 @@ Group* Group::findGroupByPath(const std::string& path) {
   return nullptr;
 }
 
-Model* Group::findModelByPath(const std::string& path) {
+Group* Group::ownerOfPath(const std::string& path, std::string& last) {
   std::vector<std::string> names;
   if (!splitPath(path, names)) return nullptr;
-  Group* owner = ownerOf(*this, names);
-  if (owner == nullptr) return nullptr;
-  for (Model& model : owner->mSubModels) {
-    if (model.getName() == names.back()) return &model;
-  }
-  return nullptr;
+  last = names.back();
+  return ownerOf(*this, names);
+}
+
+Model* Group::findModelByPath(const std::string& path) {
+  std::string name;
+  Group* owner = ownerOfPath(path, name);
+  return owner != nullptr ? namedIn(owner->mSubModels, name) : nullptr;
 }
 
 LightHandle* Group::findLightByPath(const std::string& path) {
-  std::vector<std::string> names;
-  if (!splitPath(path, names)) return nullptr;
-  Group* owner = ownerOf(*this, names);
-  if (owner == nullptr) return nullptr;
-  for (LightHandle& light : owner->mLights) {
-    if (light.getName() == names.back()) return &light;
-  }
-  return nullptr;
+  std::string name;
+  Group* owner = ownerOfPath(path, name);
+  return owner != nullptr ? namedIn(owner->mLights, name) : nullptr;
 }
 
 bool Group::containsPoint2D(float x, float y) const {
@@ -275,21 +279,18 @@ bool Group::hierarchyKeyframed() {
   return keyframed;
 }
 
-bool Group::playAnimation(const std::string& name) {
-  bool any = mKeyframes != nullptr && mKeyframes->playAnimation(name);
-  for (Model& model : mSubModels) any = model.playAnimation(name) || any;
-  for (Group& group : mSubGroups) any = group.playAnimation(name) || any;
-  for (LightHandle& light : mLights) any = light.playAnimation(name) || any;
+template <class Key>
+bool Group::playEverywhere(const Key& key) {
+  bool any = mKeyframes != nullptr && mKeyframes->playAnimation(key);
+  for (Model& model : mSubModels) any = model.playAnimation(key) || any;
+  for (Group& group : mSubGroups) any = group.playEverywhere(key) || any;
+  for (LightHandle& light : mLights) any = light.playAnimation(key) || any;
   return any;
 }
 
-bool Group::playAnimation(int index) {
-  bool any = mKeyframes != nullptr && mKeyframes->playAnimation(index);
-  for (Model& model : mSubModels) any = model.playAnimation(index) || any;
-  for (Group& group : mSubGroups) any = group.playAnimation(index) || any;
-  for (LightHandle& light : mLights) any = light.playAnimation(index) || any;
-  return any;
-}
+bool Group::playAnimation(const std::string& name) { return playEverywhere(name); }
+
+bool Group::playAnimation(int index) { return playEverywhere(index); }
 
 void Group::setPlaybackMode(int mode) {
   if (mKeyframes != nullptr) mKeyframes->setPlaybackMode(mode);

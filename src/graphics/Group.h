@@ -96,6 +96,12 @@ protected:
 private:
   enum HierarchyState { kUnknown = 0, kNotKeyframed = 1, kKeyframed = 2 };
 
+  // Plays the animation (by name or index) on every node below; true when
+  // any took it.
+  template <class Key>
+  bool playEverywhere(const Key& key);
+  // The group holding the last name of the path (reported when empty).
+  Group* ownerOfPath(const std::string& path, std::string& last);
   void fitBoxToChildren();
   void fitMinimizedBoxToChildren(float step);
   void minimizeLocalBox(float step);

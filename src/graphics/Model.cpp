@@ -155,6 +155,25 @@ void Model::allocateQuads(unsigned n) {
 
 void Model::allocatePolys(unsigned n) { mPolys.assign(n, PolyStruct()); }
 
+void Model::fitArrays() {
+  const size_t n = mVertices.size();
+  if (mNormals.size() != n) mNormals.resize(n, math::Vector(0.0f, 0.0f, 0.0f));
+  if (mVertexColors.size() != n * kColorChannels) mVertexColors.resize(n * kColorChannels, 1.0f);
+  if (mTexCoords.size() != n * kTexChannels) mTexCoords.resize(n * kTexChannels, 0.0f);
+  if (mDrawTexCoords.size() != n * kTexChannels) {
+    mDrawTexCoords.resize(n * kTexChannels, 0.0f);
+    mUsedRepeatU = mUsedRepeatV = mUsedOffsetU = mUsedOffsetV = 0.0f;  // computed afresh
+  }
+  if (mTriangleIndices.size() != mTriangles.size() * TriStruct::kCorners) {
+    mTriangleIndices.resize(mTriangles.size() * TriStruct::kCorners, 0);
+    mNumTriangleIndices = std::min(mNumTriangleIndices, static_cast<int>(mTriangleIndices.size()));
+  }
+  if (mQuadIndices.size() != mQuads.size() * QuadStruct::kCorners) {
+    mQuadIndices.resize(mQuads.size() * QuadStruct::kCorners, 0);
+    mNumQuadIndices = std::min(mNumQuadIndices, static_cast<int>(mQuadIndices.size()));
+  }
+}
+
 void Model::setMaterial(int index) {
   material = MaterialRegistry::getMaterial(index);
   updateMaterial();
@@ -162,6 +181,7 @@ void Model::setMaterial(int index) {
 
 void Model::updateMaterial() {
   if (material == nullptr) return;
+  fitArrays();
   const size_t n = mVertices.size();
   if (material->mTexRepeatU != mUsedRepeatU || material->mTexOffsetU != mUsedOffsetU) {
     mUsedRepeatU = material->mTexRepeatU;
@@ -240,6 +260,7 @@ void Model::computeFaceNormals() {
 }
 
 void Model::computeVertexNormals() {
+  fitArrays();
   std::fill(mVertexColors.begin(), mVertexColors.end(), 1.0f);
   computeFaceNormals();
   const math::Point* vertices = mVertices.data();
@@ -366,6 +387,7 @@ void Model::activateAnimations(const std::string& parentPath) {
 
 void Model::draw() {
   if (material == nullptr || !material->textured || !mVisible) return;
+  fitArrays();  // allocates only after the vectors were changed from outside
   const GLCalls& gl = glCalls();
   const bool pushed = pushTransform(false);
   if ((mTransparent || mAlpha < kOpaqueAlpha) && !drawAlphaImmediately) {

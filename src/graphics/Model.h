@@ -23,7 +23,8 @@ namespace graphics {
 // one registered Material and may be animated by its keyframe helper.
 // Copies are deep for the arrays and share the material and the helper.
 //
-// The per-vertex arrays always hold getNumVertices() entries: positions,
+// The per-vertex arrays hold getNumVertices() entries (the mesh fits them to
+// the vertices before it uses them): positions,
 // colours (four floats, written by lighting), normals, texture coordinates
 // as read (two floats) and as drawn (after the material's repeat and
 // offset). The packed index lists are what smooth drawing hands to GL; the
@@ -138,6 +139,9 @@ public:
 
 private:
   void copyFrom(const Model& other);
+  // The per-vertex and index arrays sized to the vertices and faces, for
+  // meshes filled through the vector accessors rather than allocate*.
+  void fitArrays();
   const math::Point& vertex(int index) const;
   void drawFaceted();
   void drawSmooth();

@@ -35,8 +35,8 @@ public:
   void setLocalBoxFrame(const math::Position& frame);
   void printStructure() const;
 
-  // Until model files are read, the one group that serves as the top of the
-  // hierarchy is the structure itself.
+  // The structure is the top group of its hierarchy (for callers that ask
+  // for the top group by that name).
   Group& getTopGroup() { return *this; }
   const Group& getTopGroup() const { return *this; }
 

@@ -1,5 +1,6 @@
 #include "gui/ConsoleColors.h"
 
+#include "gui/GuiMode.h"
 #include "gui/TextBoxPeerImpl.h"
 #include "util/ErrorLog.h"
 
@@ -28,3 +29,19 @@ ConsoleColors::ConsoleColors() {
 }
 
 std::vector<Color>& ConsoleColors::table() { return gTable; }
+
+Color ConsoleColors::faded(int index, float opacity) {
+  const std::vector<Color>& colors = table();
+  Color color = index >= 0 && static_cast<size_t>(index) < colors.size() ? colors[static_cast<size_t>(index)]
+                                                                          : Color(255, 255, 255);
+  color.setAlpha(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getAlpha()) * opacity)));
+  return color;
+}
+
+Color ConsoleColors::darkened(int index, float factor) {
+  Color color(index);
+  color.setRed(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getRed()) * factor)));
+  color.setGreen(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getGreen()) * factor)));
+  color.setBlue(static_cast<unsigned>(gui::truncateToInt(static_cast<float>(color.getBlue()) * factor)));
+  return color;
+}

@@ -20,6 +20,12 @@ public:
   ConsoleColors& operator=(const ConsoleColors&) = delete;
 
   std::vector<Color>& table();
+  // The entry of an index with its alpha times the opacity (truncated);
+  // an index outside the table gives white.
+  Color faded(int index, float opacity);
+  // The base palette's colour of an index with red, green and blue times
+  // the factor (truncated); the alpha stays.
+  static Color darkened(int index, float factor);
   // White, yellow for editable text, green for read-only text and new list
   // items.
   int whiteIndex() const { return 8; }

@@ -134,7 +134,7 @@ bool ConsoleComponent::handleEvent(Event& event) {
     default: {
       if (event.type == EvMouseDownLeft || event.type == EvMouseDownRight) {
         takeFocus();
-      } else if (event.type == EvGotFocus && hasFocus() && !namesEqual(event.sender, getName())) {
+      } else if (event.type == EvGotFocus && hasFocus() && !keepsFocusOnGotFocus(event.sender)) {
         loseFocus();
       }
       const bool taken = handleComponentEvent(event);

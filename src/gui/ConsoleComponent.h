@@ -119,8 +119,12 @@ public:
   // The name when the point (parent's frame, GUI units) lies in the box,
   // edges included; else empty.
   virtual std::string componentAt(float x, float y);
+  // Whether a GotFocus from the sender leaves this component's focus in
+  // place: by default only its own.
+  virtual bool keepsFocusOnGotFocus(const std::string& sender) { return namesEqual(sender, getName()); }
 
   math::Position& getPosition() { return mPosition; }
+  const math::Position& getPosition() const { return mPosition; }
   float getWidth() const { return mWidth; }
   float getHeight() const { return mHeight; }
   const std::string& getQuickHelp() const { return mQuickHelp; }

@@ -19,4 +19,14 @@ void checkGLErrors(const std::string& location) {
   if (guiHooks().printGLErrors != nullptr) guiHooks().printGLErrors(location);
 }
 
+void openMessageLog(const std::string& name) {
+  if (guiHooks().openMessageLog != nullptr) guiHooks().openMessageLog(name);
+}
+
+void closeMessageLog() {
+  if (guiHooks().closeMessageLog != nullptr) guiHooks().closeMessageLog();
+}
+
+bool isMessageLogOpen() { return guiHooks().isMessageLogOpen != nullptr && guiHooks().isMessageLogOpen(); }
+
 }  // namespace gui

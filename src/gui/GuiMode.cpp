@@ -88,6 +88,18 @@ void guiUnitsToPixels(float& x, float& y) {
   y = static_cast<float>(gui::windowHeight()) * y * kInverseHeight;
 }
 
+float pixelsToGuiX(float pixels) {
+  float y = 0.0f;
+  pixelsToGuiUnits(pixels, y);
+  return pixels;
+}
+
+float pixelsToGuiY(float pixels) {
+  float x = 0.0f;
+  pixelsToGuiUnits(x, pixels);
+  return pixels;
+}
+
 float widthForHeight(int h) { return static_cast<float>(h) * kWidthPerHeight; }
 float heightForWidth(int w) { return static_cast<float>(w) * kHeightPerWidth; }
 

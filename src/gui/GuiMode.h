@@ -23,6 +23,9 @@ void leaveGuiMode();
 // In place, with the window's size of the moment.
 void pixelsToGuiUnits(float& x, float& y);
 void guiUnitsToPixels(float& x, float& y);
+// A number of pixels across (down) the window in GUI units.
+float pixelsToGuiX(float pixels);
+float pixelsToGuiY(float pixels);
 float widthForHeight(int h);
 float heightForWidth(int w);
 

@@ -482,3 +482,7 @@ void Arena::printInfo() const {
   ErrorLog::printError("clippingRoom = %d, currentScenarioVMF = %s, trackRoom %d\n", clippingRoom,
                        currentScenarioVMF.c_str(), static_cast<int>(trackRooms.size()));
 }
+
+void Arena::debugDraw() {
+  for (const Room& room : rooms) room.getStructure().drawDebug();
+}

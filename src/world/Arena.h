@@ -72,7 +72,8 @@ public:
   void setPosition(const math::Position&) override {}
   void updatePrimitives() override {}
   void updateCollisionArea() override;
-  void debugDraw() override {}
+  // The debug view of the arena: every room's boxes.
+  void debugDraw() override;
 
   // Deletes the doors from the pool and empties everything the scenario
   // built; the team table stays.

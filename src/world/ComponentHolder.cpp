@@ -9,6 +9,7 @@
 #include "world/ObjectPool.h"
 #include "world/ParentedVisible.h"
 #include "world/PhysicsData.h"
+#include "world/WorldHost.h"
 #include "world/Visible.h"
 
 #include <memory>
@@ -162,8 +163,12 @@ bool ComponentHolder::placePhysicalComponent(const VmData& component, float x, f
   }
   shown.release();  // the pool owns it now
   mPlaced[component] = id;
-  // gotMountedPosition takes an ICE Position, which native code can make
-  // once the bindings' class library exists; until then it is not called.
+  // The component hears where it sits; like setComponentID, a failed call
+  // is ignored.
+  if (WorldHost* host = WorldHost::installed()) {
+    ICEsub mounted(vm, &component);
+    if (host->pushPosition(mounted.getStackOps(), mount)) mounted.call("gotMountedPosition");
+  }
   ICEsub setID(vm, &component);
   setID.getStackOps().pushInt(id);
   setID.call("setComponentID");

@@ -2,6 +2,7 @@
 #define QV_WORLD_WORLDHOST_H
 
 #include "util/Position.h"
+#include "vm/StackOps.h"
 #include "world/AbstractWorldObject.h"
 
 #include <string>
@@ -42,6 +43,15 @@ public:
   }
   // Whether the game shows the model viewer instead of a scenario.
   virtual bool isViewerMode() { return false; }
+
+  // Pushes the position as a new ICE Position object for a call into a
+  // machine; false when nothing was pushed (this base pushes nothing, since
+  // the ICE value classes are built by the script bindings).
+  virtual bool pushPosition(StackOps& ops, const math::Position& position) {
+    (void)ops;
+    (void)position;
+    return false;
+  }
 
   // The installed host (not owned), or null.
   static WorldHost* installed();

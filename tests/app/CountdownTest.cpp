@@ -22,12 +22,12 @@ TEST_F(CountdownTest, HalfSecondStepsShowTwoOneAndZeroThenTheWorldStarts) {
   std::vector<float> shownValues;
   for (int step = 0; step < 5; ++step) {
     countdown()->update(0.5f);
-    shownValues.push_back(mButton->getValue());
+    shownValues.push_back(mButton->snappedValue());
     EXPECT_TRUE(shown(Countdown::kLayoutName));
     EXPECT_TRUE(world()->isPaused());
   }
   countdown()->update(0.5f);
-  shownValues.push_back(mButton->getValue());
+  shownValues.push_back(mButton->snappedValue());
   EXPECT_EQ(shownValues, (std::vector<float>{2, 2, 1, 1, 0, 0}));
   EXPECT_FALSE(countdown()->isCounting());
   EXPECT_FALSE(shown(Countdown::kLayoutName));
@@ -49,7 +49,7 @@ TEST_F(CountdownTest, SingleStepsOfEveryLength) {
   for (const Case& c : cases) {
     countdown()->start();
     countdown()->update(c.step);
-    EXPECT_EQ(mButton->getValue(), c.shownValue) << c.step;
+    EXPECT_EQ(mButton->snappedValue(), c.shownValue) << c.step;
     EXPECT_EQ(countdown()->isCounting(), c.counting) << c.step;
     EXPECT_EQ(world()->isPaused(), c.counting) << c.step;
   }
@@ -79,7 +79,7 @@ TEST_F(CountdownTest, AnIdleCountHidesItsLayoutAndLeavesTheWorld) {
   countdown()->update(0.1f);
   EXPECT_FALSE(shown(Countdown::kLayoutName));
   EXPECT_FALSE(world()->isPaused());
-  EXPECT_EQ(mButton->getValue(), 0.0f);
+  EXPECT_EQ(mButton->snappedValue(), 0.0f);
 }
 
 TEST_F(CountdownTest, AMissingButtonEndsTheProgram) {

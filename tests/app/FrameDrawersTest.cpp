@@ -50,7 +50,7 @@ struct FrameDrawers : DrawingTest {
     DrawingTest::SetUp();
     Countdown::getInstance()->reset();
     ComponentTree::resetInstance();
-    qvtest::buildLayout(Countdown::kLayoutName, new vcButton(Countdown::kButtonName, 0.0f, 3.0f, false));
+    qvtest::buildLayout(Countdown::kLayoutName, qvtest::countdownButton(Countdown::kButtonName));
     EventDispatcher::reset();
   }
   void TearDown() override {
@@ -193,6 +193,8 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
 
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
   const long consoleFrames = Console::getInstance()->getFrames();
+  // Without the console's own screen: no root is active.
+  ComponentTree::resetInstance();
   SDLMouse::getInstance()->clearRelativeMode();
   for (bool sky : {false, true}) {
     if (sky) setSkybox();

@@ -1,6 +1,8 @@
 #include "DrawingFixture.h"
 #include "app/FrameDrawing.h"
 #include "app/GLErrors.h"
+#include "consoleqv/Console.h"
+#include "gui/ComponentTree.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
 #include "util/RegistryMap.h"
@@ -40,6 +42,9 @@ TEST_F(FrameDrawing, WithoutADrawerEveryFrameIsReportedNothingIsSwappedAndTheClo
 TEST_F(FrameDrawing, AConsoleFrameIsDrawnCheckedThenSwapped) {
   registerDebugFlags();
   GameState::setMode(GameState::kInConsole);
+  // The frame alone, without the console's screen in the tree.
+  Console::getInstance();
+  ComponentTree::resetInstance();
   gl.clear();
   DrawFrame();
   const std::vector<std::string> before = {

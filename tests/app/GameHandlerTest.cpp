@@ -16,7 +16,7 @@ protected:
     press.i = GameHandler::kEscapeKey;
     return offer(press);
   }
-  static const std::string& statusText() {
+  static std::string statusText() {
     return ComponentTree::getInstance()->crucialComponentPtrWithName<TextBoxUI>("InGameScenarioMessageText")->getText();
   }
 };
@@ -28,7 +28,7 @@ TEST_F(GameHandlerTest, EscapeOpensClosesAndReopensTheMenu) {
   world()->setStatus("Lap 1 of 3");
   EXPECT_FALSE(escape()) << "the handler never takes an event";
   EXPECT_TRUE(shown("InGameLayout"));
-  EXPECT_EQ(statusText(), "Lap 1 of 3");
+  EXPECT_EQ(statusText(), "Lap 1 of 3\n") << "the text box ends each row";
   EXPECT_TRUE(world()->isPaused());
 
   escape();
@@ -38,7 +38,7 @@ TEST_F(GameHandlerTest, EscapeOpensClosesAndReopensTheMenu) {
   world()->setStatus("Lap 2 of 3");
   escape();
   EXPECT_TRUE(shown("InGameLayout"));
-  EXPECT_EQ(statusText(), "Lap 2 of 3");
+  EXPECT_EQ(statusText(), "Lap 2 of 3\n");
   EXPECT_TRUE(world()->isPaused());
 }
 
@@ -76,7 +76,7 @@ TEST_F(GameHandlerTest, EscapeOverTheResultsHidesThemOnly) {
 TEST_F(GameHandlerTest, MissingLayoutsAreReportedAndCountAsHidden) {
   runningGame();
   ComponentTree::resetInstance();
-  qvtest::buildLayout("OtherLayout", new TextBoxUI("InGameScenarioMessageText"));
+  qvtest::buildLayout("OtherLayout", qvtest::messageTextBox("InGameScenarioMessageText"));
   qvtest::AssertRecorder asserts;
   escape();
   ASSERT_EQ(asserts.count(), 2u);

@@ -24,6 +24,15 @@ namespace qvtest {
 // A fresh component tree with the root made inactive, as a layout program
 // leaves it: one mode "Main" holding the component. The queued root
 // announcements are dropped with the rest of the dispatcher's state.
+// The in-game message box as the layouts make it: a read-only, wrapped text
+// box of the GUI.
+inline TextBoxUI* messageTextBox(const std::string& name) {
+  TextBoxUI* box = new TextBoxUI(4000.0f, 1000.0f, 40, 5, std::string(), false, true);
+  box->setName(name);
+  box->setSize(4000.0f, 1000.0f);
+  return box;
+}
+
 template <class T>
 T* buildLayout(const std::string& rootName, T* component) {
   ComponentTree* tree = ComponentTree::getInstance();
@@ -33,6 +42,14 @@ T* buildLayout(const std::string& rootName, T* component) {
     tree->regionWithName(rootName)->getOrCreateMode("Main")->addComponent(RCPtr<ConsoleComponent>(component));
   }
   return component;
+}
+
+// The countdown's multi-state button as the countdown layout makes it:
+// states 0 to 3, clamped, one step a click.
+inline vcButton* countdownButton(const std::string& name) {
+  vcButton* button = new vcButton(false, 0, 3, 0, 1);
+  button->setName(name);
+  return button;
 }
 
 // Every drawer the game state makes, in order, and how many went away.
@@ -71,7 +88,6 @@ inline GameState::DrawerKind currentDrawerKind() {
 // running; the game state makes recording drawers.
 class ShellTest : public testing::Test {
 protected:
-  static constexpr float kButtonStates = 3.0f;  // the countdown button shows 0 to 3
 
   void SetUp() override {
     GameState::reset();
@@ -79,9 +95,9 @@ protected:
     drawerRecord() = DrawerRecord();
     Countdown::getInstance()->reset();
     ComponentTree::resetInstance();
-    buildLayout("InGameLayout", new TextBoxUI("InGameScenarioMessageText"));
+    buildLayout("InGameLayout", messageTextBox("InGameScenarioMessageText"));
     buildLayout<ConsoleComponent>("EndGameLayout", nullptr);
-    mButton = buildLayout("CountdownLayout", new vcButton("CountdownButton", 0.0f, kButtonStates, false));
+    mButton = buildLayout("CountdownLayout", countdownButton("CountdownButton"));
     EventDispatcher::reset();
     namedFlags().set("returnOnEndScenario", false);
     world()->setStatus("No status available.");

@@ -65,7 +65,7 @@ TEST_F(ModelDrawing, OnlyVisibleMeshesWithATexturedMaterialDraw) {
 }
 
 TEST_F(ModelDrawing, SmoothMeshesDrawThePackedTrianglesInOneCall) {
-  graphics::Model mesh = testmodels::grid("grid", 2, 1.0f, white('s'));
+  graphics::Model mesh = testmodels::grid("grid", 2, 2, 1.0f, white('s'));
   mesh.allocateQuads(1);
   mesh.getQuads()[0] = graphics::QuadStruct(0, 1, 4, 3);
   mesh.getTriangles()[0].mCulled = true;  // culling flags do not matter to the packed list

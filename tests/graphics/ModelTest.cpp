@@ -75,6 +75,22 @@ TEST_F(Models, VertexNormalsAverageTheFacesAtAPositionAndAreZeroWithoutAny) {
   EXPECT_EQ(model.getVertexColors()[4 * 11 + 3], 1.0f) << "vertex colours start white";
 }
 
+TEST_F(Models, MeshesFilledThroughTheVectorsGetArraysToMatch) {
+  graphics::Model model("pushed");
+  model.getVertices() = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  model.getQuads().emplace_back(0, 1, 2, 3);
+  model.getTriangles().emplace_back(0, 1, 2);
+  model.computeVertexNormals();
+  EXPECT_EQ(model.getNormals().size(), 4u);
+  EXPECT_EQ(model.getNumTriangleIndices(), 3);
+  EXPECT_EQ(model.getNumQuadIndices(), 4);
+  model.setMaterial(testmodels::material("pushed.tga"));
+  model.getVertices().push_back({2, 2, 0});  // grown again before drawing
+  model.draw();
+  ASSERT_EQ(gl.draws().size(), 2u);
+  EXPECT_EQ(gl.draws()[0].texCoords.size, 2);
+}
+
 TEST_F(Models, FlatnessAllowsFiveThousandthsAboveAndBelow) {
   for (const float z : {0.005f, -0.005f, 0.0051f, -0.0051f}) {
     graphics::Model model = meshOf({{0, 0, 0}, {1, 0, z}});

@@ -101,23 +101,23 @@ inline graphics::Model box(const std::string& name, const math::Point& lo, const
   return model;
 }
 
-// A smooth mesh of n by n cells (2 n n triangles) over the square of the
+// A mesh of nx by ny cells (2 nx ny triangles) over the rectangle of the
 // size, gently curved in z.
-inline graphics::Model grid(const std::string& name, int n, float size, int materialIndex) {
+inline graphics::Model grid(const std::string& name, int nx, int ny, float size, int materialIndex) {
   graphics::Model model(name);
-  const int side = n + 1;
-  model.allocateVertices(static_cast<unsigned>(side * side));
-  for (int j = 0; j < side; ++j) {
-    for (int i = 0; i < side; ++i) {
-      const float u = static_cast<float>(i) / static_cast<float>(n), v = static_cast<float>(j) / static_cast<float>(n);
+  const int side = nx + 1;
+  model.allocateVertices(static_cast<unsigned>(side * (ny + 1)));
+  for (int j = 0; j <= ny; ++j) {
+    for (int i = 0; i <= nx; ++i) {
+      const float u = static_cast<float>(i) / static_cast<float>(nx), v = static_cast<float>(j) / static_cast<float>(ny);
       const float z = 0.1f * size * std::sin(3.0f * u) * std::cos(3.0f * v);
       setVertex(model, j * side + i, math::Point(u * size, v * size, z), u, v);
     }
   }
-  model.allocateTriangles(static_cast<unsigned>(2 * n * n));
+  model.allocateTriangles(static_cast<unsigned>(2 * nx * ny));
   size_t t = 0;
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) {
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
       const int a = j * side + i, b = a + 1, c = a + side + 1, d = a + side;
       model.getTriangles()[t++] = graphics::TriStruct(a, b, c);
       model.getTriangles()[t++] = graphics::TriStruct(a, c, d);

@@ -4,6 +4,7 @@
 #include "event/EventTypes.h"
 #include "support/LogCapture.h"
 #include "support/NamedAnimations.h"
+#include "support/RecordingGL.h"
 #include "world/Door.h"
 
 namespace {
@@ -90,6 +91,21 @@ TEST_F(ArenaTest, AFullScenarioGivesItsAnswersToTheArenaAndTheHost) {
   ASSERT_EQ(recorder.events.size(), 1u);
   EXPECT_EQ(recorder.events[0].type, EvSetCurrentPreviewRail);
   EXPECT_EQ(recorder.events[0].s, "preview one");
+}
+
+TEST_F(ArenaTest, TheDebugViewDrawsTheBoxesOfEveryRoom) {
+  addTwoRooms();
+  Arena& arena = buildArena(kFullScenario);
+  ASSERT_EQ(arena.getRoomCount(), 2);
+  RecordingGL gl;
+  arena.debugDraw();
+  const int oneRoom = [&] {
+    RecordingGL single;
+    arena.getRoom(0)->getStructure().drawDebug();
+    return single.count("glBegin");
+  }();
+  EXPECT_GT(oneRoom, 0);
+  EXPECT_EQ(gl.count("glBegin"), 2 * oneRoom) << "both rooms, nothing else";
 }
 
 TEST_F(ArenaTest, ABareScenarioFallsBackEverywhere) {

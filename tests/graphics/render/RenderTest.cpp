@@ -2,18 +2,29 @@
 // (Xvfb under ctest, Mesa's software renderer), GL loaded by name through
 // the shell's loader, pixels read back with glReadPixels and through the
 // engine's screenshots. Every test skips, saying why, when no X server can
-// be reached. Later engine work adds its scenes here.
+// be reached. Later engine work adds its scenes here; the scene of a lit
+// cube checks meshes, their lighting, shadows, the deferred pass and the
+// debug outline together.
+#include "TestModels.h"
 #include "app/GLFunctions.h"
 #include "assets/ImageData.h"
 #include "assets/Targa.h"
+#include "graphics/AlphaGeometry.h"
 #include "graphics/Camera.h"
+#include "graphics/DebugDrawing.h"
 #include "graphics/EngineHost.h"
 #include "graphics/GLCalls.h"
+#include "graphics/FlatUglyShadow.h"
 #include "graphics/GLState.h"
+#include "graphics/LightHandle.h"
+#include "graphics/LightManager.h"
 #include "graphics/Screenshot.h"
 #include "graphics/StaticTexture.h"
+#include "graphics/Structure.h"
 #include "graphics/TextureManager.h"
+#include "support/TargaFiles.h"
 #include "support/TestHome.h"
+#include "util/NamedValueTable.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +104,11 @@ protected:
   }
   void TearDown() override { graphics::setEngineHost(nullptr); }
 
+public:
   // A pixel of the frame being drawn, from the lower-left corner.
+  static Pixel readPixel(int x, int y) { return drawnPixel(x, y); }
+
+protected:
   static Pixel drawnPixel(int x, int y) {
     unsigned char rgb[3] = {};
     graphics::GLCalls& gl = graphics::glCalls();
@@ -191,4 +206,128 @@ TEST_F(Render, TheDefaultCameraLooksAlongXWithYToTheLeft) {
   EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kWhite);
   EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2 + 10), kBlack) << "a square of one unit at 10";
   enableGLCap(GL_TEXTURE_2D);
+}
+
+namespace {
+
+// Where a world point shows in the window, through the current view and
+// projection (pixels from the lower-left corner).
+std::array<int, 2> pixelOf(math::Point p) {
+  getViewMatrix().transformPoint(p);
+  float proj[16];
+  graphics::glCalls().glGetFloatv(GL_PROJECTION_MATRIX, proj);
+  const float clip[4] = {proj[0] * p.x + proj[4] * p.y + proj[8] * p.z + proj[12],
+                         proj[1] * p.x + proj[5] * p.y + proj[9] * p.z + proj[13],
+                         proj[2] * p.x + proj[6] * p.y + proj[10] * p.z + proj[14],
+                         proj[3] * p.x + proj[7] * p.y + proj[11] * p.z + proj[15]};
+  const float nx = clip[0] / clip[3], ny = clip[1] / clip[3];
+  return {static_cast<int>((nx + 1.0f) * 0.5f * kWidth), static_cast<int>((ny + 1.0f) * 0.5f * kHeight)};
+}
+
+Pixel pixelAt(const math::Point& p) {
+  const std::array<int, 2> at = pixelOf(p);
+  return Render::readPixel(at[0], at[1]);
+}
+
+void expectGrey(const Pixel& pixel, int level, const std::string& what) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[static_cast<size_t>(c)], level, 3) << what << " channel " << c;
+}
+
+}  // namespace
+
+TEST_F(Render, ALitCubeWithItsShadowAPaneAndItsDebugBox) {
+  namedFlags().set("haveOpenGLContext", true);
+  namedFlags().set("drawAlphaGeometry", true);
+  qvtest::fileTargaOfColour("textures/render-white.tga", 4, 4, {255, 255, 255});
+  const int white = testmodels::material("render-white.tga", Color(255, 255, 255, 255), 'f');
+  const int glass = testmodels::material("render-white.tga", Color(255, 0, 0, 128), 'f');
+
+  // Ambient 0.2 and one directional light of byte 16 shining along
+  // (1, 0, -1) / sqrt(2); no arena, so the lights of "no room" apply.
+  LightManager::setAmbient(0.2f, 0.2f, 0.2f, 1.0f);
+  LightManager::enableVertexLighting();
+  LightManager::setCurrentRoom(-1);
+  LightHandle sun;
+  sun.setType(LightHandle::kDirectional);
+  sun.setColor(Color(16, 16, 16, 255));
+  sun.createRecord();
+  sun.setLocalMatrix(math::Matrix4(math::Position(math::Point(), math::Vector(0, 1, 0), math::Vector(1, 0, -1))));
+  sun.computeWorldMatrix(math::Matrix4());
+  LightManager::updateAll();
+  LightManager::assignLightsToRooms();
+
+  const math::Point eye(2.5f, -5.5f, 3.5f);
+  const math::Point front(0.1f, -0.5f, 0.5f);  // on the cube's -y face, behind the pane
+  graphics::Structure ground;
+  graphics::Model floor = testmodels::floorQuad("ground", -4, -4, 4, 4, 0, white);
+  floor.checkNonFlat();
+  ground.addSubModel(floor);
+  graphics::Structure scene;
+  graphics::Group cube("cube");
+  cube.addSubModel(testmodels::box("crate", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}, white));
+  cube.checkNonFlat();
+  scene.addSubGroup(cube);
+  // The pane stands across the line of sight to that point, at y = -1.5.
+  const float t = (-1.5f - eye.y) / (front.y - eye.y);
+  const math::Point c(eye.x + t * (front.x - eye.x), -1.5f, eye.z + t * (front.z - eye.z));
+  const math::Point paneCorners[4] = {
+      {c.x - 0.3f, c.y, c.z - 0.2f}, {c.x + 0.3f, c.y, c.z - 0.2f}, {c.x + 0.3f, c.y, c.z + 0.2f}, {c.x - 0.3f, c.y, c.z + 0.2f}};
+  scene.addSubModel(testmodels::quad("pane", paneCorners, glass));
+  for (graphics::Structure* s : {&ground, &scene}) {
+    s->updateBounds();
+    s->placeAt(math::Position());
+    s->updateBox(false);
+  }
+  ASSERT_TRUE(ground.getSubModels()[0].isFlat());
+
+  Camera camera;
+  camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+  camera.setNearClip(0.1f);
+  camera.setFarClip(100.0f);
+  camera.setPosition(math::Position(eye, math::Vector(eye, math::Point(0.2f, 0, 0.3f)), math::Vector(0, 0, 1)));
+  setCameraMatrix(math::Matrix4());
+  camera.apply();
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // The ground first (flat: no depth writes), its shadow, then the cube.
+  ground.draw();
+  gl.glLoadIdentity();
+  FlatUglyShadow().draw({&scene.getSubGroups()[0]});
+  scene.draw();  // the pane is blended: queued
+  EXPECT_EQ(getNumQueuedAlphaModels(), 1);
+
+  const math::Point top(0, 0, 1), side(0.5f, 0, 0.5f);
+  const Pixel frontBefore = pixelAt(front);
+  expectGrey(pixelAt(top), 141, "the top: ambient and the light");
+  expectGrey(pixelAt(side), 51, "the +x face: ambient only");
+  // The shadow reaches 0.4 of the cube's height beyond its +x face.
+  expectGrey(pixelAt(math::Point(0.7f, -0.3f, 0)), 0, "the shadow on the +x side");
+  expectGrey(pixelAt(math::Point(-0.7f, -0.3f, 0)), 141, "the lit ground on the -x side");
+  expectGrey(pixelAt(math::Point(1.1f, -0.3f, 0)), 141, "the ground beyond the shadow");
+
+  LightManager::disableVertexLighting();  // the pane in its own colour
+  drawAlphaGeometry();
+  LightManager::enableVertexLighting();
+  const Pixel frontAfter = pixelAt(front);
+  const float a = 128.0f / 255.0f;
+  EXPECT_NEAR(frontAfter[0], a * 255 + (1 - a) * frontBefore[0], 3);
+  EXPECT_NEAR(frontAfter[1], (1 - a) * frontBefore[1], 3);
+  EXPECT_NEAR(frontAfter[2], (1 - a) * frontBefore[2], 3);
+  EXPECT_EQ(getNumQueuedAlphaModels(), 0);
+
+  drawBoundingBox(scene.getSubGroups()[0].getSubModels()[0].getBox(), Color(0, 255, 0));
+  // The outline runs through the middle of the +x face; look at it and a
+  // pixel to either side.
+  const std::array<int, 2> onLine = pixelOf(math::Point(0.5f, 0.25f, 0.5f));
+  bool green = false;
+  for (int dx = -1; dx <= 1 && !green; ++dx) {
+    for (int dy = -1; dy <= 1 && !green; ++dy) {
+      const Pixel p = readPixel(onLine[0] + dx, onLine[1] + dy);
+      green = p[0] < 40 && p[1] > 200 && p[2] < 40;
+    }
+  }
+  EXPECT_TRUE(green) << "the debug box's outline";
+  enableGLCap(GL_DEPTH_TEST);
+  namedFlags().set("haveOpenGLContext", false);
 }

@@ -2,6 +2,10 @@
 
 #include "app/GLFunctions.h"
 #include "app/GuiShellHooks.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "graphics/GLCalls.h"
+#include "gui/ComponentTree.h"
 #include "app/StartupValues.h"
 #include "assets/AssetTree.h"
 #include "assets/FilesystemFile.h"
@@ -50,4 +54,40 @@ void keepPicture(const std::vector<uint8_t>& rgba, int width, int height, const 
     for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = rgba[i * 4 + 2 - c];
   }
   Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
+}
+
+std::array<int, 3> ScreenPixels::at(int x, int y) const {
+  const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+ScreenPixels readScreen(int width, int height, const std::string& name) {
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glFinish();
+  ScreenPixels screen;
+  screen.width = width;
+  screen.height = height;
+  screen.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, screen.rgba.data());
+  keepPicture(screen.rgba, width, height, name);
+  return screen;
+}
+
+ScreenPixels drawTreeFrame(int width, int height, const std::string& name) {
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glViewport(0, 0, width, height);
+  gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ComponentTree::getInstance()->draw();
+  return readScreen(width, height, name);
+}
+
+void deliverMouse(int32_t type, int x, int y) {
+  Event event(type);
+  event.x = x;
+  event.y = y;
+  EventDispatcher::addEvent(event);
+  while (EventDispatcher::processQueue()) {
+  }
 }

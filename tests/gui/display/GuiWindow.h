@@ -3,6 +3,7 @@
 
 #include "FakeDisplay.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,27 @@
 // the reason when no X server can be reached (the test then skips), or an
 // empty text.
 std::string openGuiWindow(FakeDisplay& display, int width, int height);
+
+// The window's pixels as read back after a frame, bottom-up RGBA.
+struct ScreenPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  // Red, green and blue of the pixel (x, y) counted from the top-left corner.
+  std::array<int, 3> at(int x, int y) const;
+};
+
+// Finishes the frame, reads the whole window back and keeps it as a
+// picture of that name beside the test.
+ScreenPixels readScreen(int width, int height, const std::string& name);
+
+// Clears the window to black, draws the component tree and reads the
+// window back (see readScreen).
+ScreenPixels drawTreeFrame(int width, int height, const std::string& name);
+
+// Queues a mouse event of the type at the pixel and delivers it and
+// everything it causes.
+void deliverMouse(int32_t type, int x, int y);
 
 // Writes bottom-up RGBA pixels read back from the window as a Targa picture
 // beside the test, for a person to look at.

@@ -40,14 +40,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-struct Pixels {
-  std::vector<uint8_t> rgba;
-  // The pixel (x, y) counted from the top-left corner.
-  std::array<int, 3> at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-};
+using Pixels = ScreenPixels;
 
 
 class TreePixels : public testing::Test {
@@ -82,28 +75,8 @@ protected:
 
   // Lets the tree hear a move and the events it causes; the cursor stays
   // where the mouse reader has it.
-  void moveTo(int x, int y) {
-    Event move(EvMouseMove);
-    move.x = x;
-    move.y = y;
-    EventDispatcher::addEvent(move);
-    while (EventDispatcher::processQueue()) {
-    }
-  }
-  Pixels frame(const std::string& name) {
-    graphics::GLCalls& gl = graphics::glCalls();
-    gl.glViewport(0, 0, kWidth, kHeight);
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    tree->draw();
-    gl.glFinish();
-    Pixels screen;
-    screen.rgba.resize(static_cast<size_t>(kWidth) * kHeight * 4);
-    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, screen.rgba.data());
-    keepPicture(screen.rgba, kWidth, kHeight, name);
-    return screen;
-  }
+  static void moveTo(int x, int y) { deliverMouse(EvMouseMove, x, y); }
+  static Pixels frame(const std::string& name) { return drawTreeFrame(kWidth, kHeight, name); }
 
   FakeDisplay display;
   uint32_t ticks = 0;

@@ -1,0 +1,33 @@
+#include "gui/SetConsoleLogCommand.h"
+
+#include "gui/GuiHooks.h"
+
+namespace {
+
+SetConsoleLogCommand theSetConsoleLogCommand;
+
+}  // namespace
+
+void anchorSetConsoleLogCommand() {}
+
+SetConsoleLogCommand::SetConsoleLogCommand() : ConsoleCommand("setconsolelog") {}
+
+std::string SetConsoleLogCommand::executeArgs(const Words& words) {
+  if (words.size() > 2) return getUsage();
+  if (words.size() == 2) {
+    gui::openMessageLog(words[1]);
+    // Only a log that is open now may be announced: a failed open leaves
+    // none, and every line would be lost.
+    if (!gui::isMessageLogOpen()) return "Couldn't open log file " + words[1] + ".";
+    return "Beginning logging to " + words[1];
+  }
+  gui::closeMessageLog();
+  return "Closing log.";
+}
+
+std::string SetConsoleLogCommand::getUsage() {
+  return "SetConsoleLog [filename]: If filename specified, begins logging console messages to that file; if omitted, "
+         "stops logging.\n";
+}
+
+bool SetConsoleLogCommand::showInHelp() { return true; }

@@ -1,0 +1,191 @@
+// The edit fields: typing, the keys, selection by keys and mouse, the text
+// events, the clipboard and the focus road of Enter.
+
+#include "WidgetFixture.h"
+#include "gui/Clipboard.h"
+#include "gui/EditField.h"
+#include "util/RCPtr.h"
+
+#include <SDL_keysym.h>
+
+using qvtest::WidgetTest;
+
+namespace {
+
+struct EditFieldTest : WidgetTest {
+  // A 20-column field at the origin, named, opaque.
+  EditField* makeField(const std::string& text, bool editable) {
+    field = RCPtr<EditField>(new EditField(2000.0f, 300.0f, 20, text, editable));
+    field->setName("Field");
+    field->setAlpha(1.0f);
+    return field.get();
+  }
+  void focus() {
+    field->takeFocus();
+    queued();
+  }
+  std::string selected() const { return field->getPeer().getSelectedText(); }
+
+  RCPtr<EditField> field;
+};
+
+TEST_F(EditFieldTest, AReadOnlyFieldRefusesTypingButCopiesAndTakesTextEvents) {
+  makeField("fixed", false);
+  focus();
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_q, "q")));
+  EXPECT_EQ(field->getText(), "fixed");
+  EXPECT_EQ(queuedNames(), std::vector<std::string>{"KeyIgnoredUI"});
+
+  field->handleComponentEvent(textEvent(EvDoSelectText, 1, ""));
+  Clipboard::getInstance().put("");
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_c, "", TextComponent::kControl)));
+  EXPECT_EQ(Clipboard::getInstance().get(), "fixed");
+  EXPECT_TRUE(queued().empty()) << "copying is allowed";
+
+  EXPECT_TRUE(field->handleComponentEvent(textEvent(EvDoSetText, 0, "changed")));
+  EXPECT_EQ(field->getText(), "changed");
+  const std::vector<Event> events = queued();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, EvMinorChange);
+  EXPECT_EQ(events[0].sender, "Field");
+  EXPECT_EQ(events[0].s, "changed");
+}
+
+TEST_F(EditFieldTest, SetTextKeepsTheFirstLineAndPutsTheCursorAtTheStart) {
+  makeField("", true);
+  field->handleComponentEvent(textEvent(EvDoSetText, 0, "one|two"));
+  EXPECT_EQ(field->getText(), "one");
+  int row = -1;
+  int col = -1;
+  field->getPeer().getCursor(&row, &col);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(col, 0);
+}
+
+TEST_F(EditFieldTest, AppendedTextTakesItsColourOnlyFromThePalette) {
+  struct Case {
+    int i;
+    int expected;
+  };
+  // 15 is yellow; 0 keeps the colour; values outside 1 to 31 keep it too.
+  const Case cases[] = {{15, 15}, {0, 13}, {0x40, 13}, {32, 13}, {-1, 13}, {0x100 + 14, 14}};
+  for (const Case& c : cases) {
+    makeField("ab", false);
+    field->getPeer().setSelectionAnchor(0, 0);
+    field->getPeer().setCursor(0, 1);
+    EXPECT_TRUE(field->handleComponentEvent(textEvent(EvDoAppendText, c.i, "xy")));
+    EXPECT_EQ(field->getText(), "abxy");
+    EXPECT_EQ(selected(), "") << "the append clears the selection";
+    EXPECT_EQ(field->getPeer().getColorAt(0, 2), c.expected) << "i " << c.i;
+    EXPECT_EQ(field->getPeer().getColorAt(0, 3), c.expected) << "i " << c.i;
+    EXPECT_EQ(queuedNames(), std::vector<std::string>{"MinorChange"});
+  }
+  field->handleComponentEvent(textEvent(EvDoAppendText, 15, ""));
+  EXPECT_TRUE(queued().empty()) << "an empty text sends nothing";
+}
+
+TEST_F(EditFieldTest, SelectAllThenCutMovesTheTextToTheClipboard) {
+  makeField("clip me", true);
+  focus();
+  field->handleComponentEvent(textEvent(EvDoSelectText, 1, ""));
+  EXPECT_EQ(selected(), "clip me");
+  int row = -1;
+  int col = -1;
+  field->getPeer().getCursor(&row, &col);
+  EXPECT_EQ(col, 7);
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_x, "", TextComponent::kControl)));
+  EXPECT_EQ(field->getText(), "");
+  EXPECT_EQ(Clipboard::getInstance().get(), "clip me");
+}
+
+TEST_F(EditFieldTest, ShiftHomeSelectsBackToTheLineStart) {
+  makeField("abcdefgh", true);
+  focus();
+  field->getPeer().setCursor(0, 5);
+  field->handleComponentEvent(key(SDLK_HOME, "", TextComponent::kShift));
+  EXPECT_EQ(selected(), "abcde");
+}
+
+TEST_F(EditFieldTest, TheMouseSelectsAndShiftPressExtends) {
+  makeField("abcdefghijkl", true);
+  field->handleComponentEvent(mouseAtCell(EvMouseDownLeft, *field, 0, 3));
+  field->handleComponentEvent(mouseAtCell(EvMouseMove, *field, 0, 5));
+  field->handleComponentEvent(mouseAtCell(EvMouseMove, *field, 0, 7));
+  field->handleComponentEvent(mouseAtCell(EvMouseUpLeft, *field, 0, 7));
+  EXPECT_EQ(selected(), "defg");
+  field->handleComponentEvent(mouseAtCell(EvMouseMove, *field, 0, 10));
+  EXPECT_EQ(selected(), "defg") << "moves after the release select nothing";
+  field->handleComponentEvent(mouseAtCell(EvMouseDownLeft, *field, 0, 9, TextComponent::kShift));
+  EXPECT_EQ(selected(), "defghi");
+}
+
+TEST_F(EditFieldTest, EnterCommitsAtOnceThenLeavesTheFieldAtItsStart) {
+  makeField("", true);
+  focus();
+  for (char c : std::string("a long line that scrolls the view")) {
+    field->handleComponentEvent(key(c, std::string(1, c)));
+  }
+  ASSERT_GT(field->getPeer().scrollColumn(), 0);
+  queued();
+  delivered.events.clear();
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_RETURN)));
+  ASSERT_EQ(delivered.events.size(), 2u) << "both commits are delivered before the key press returns";
+  EXPECT_EQ(delivered.events[0].type, EvMajorChange);
+  EXPECT_EQ(delivered.events[0].i, 1);
+  EXPECT_EQ(delivered.events[0].s, "a long line that scrolls the view");
+  EXPECT_EQ(delivered.events[1].type, EvMajorChange);
+  EXPECT_EQ(delivered.events[1].i, 0);
+  EXPECT_EQ(queuedNames(), std::vector<std::string>{"LostFocus"});
+  EXPECT_FALSE(field->hasFocus());
+  EXPECT_EQ(field->getPeer().scrollColumn(), 0);
+}
+
+TEST_F(EditFieldTest, KeysAFieldDoesNotUse) {
+  makeField("text", true);
+  EXPECT_FALSE(field->handleComponentEvent(key(SDLK_a, "a"))) << "not focused";
+  EXPECT_EQ(field->getText(), "text");
+  focus();
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_UP)));
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_DOWN)));
+  EXPECT_EQ(queuedNames(), (std::vector<std::string>{"KeyIgnoredUI", "KeyIgnoredUI"}));
+  EXPECT_FALSE(field->handleComponentEvent(key(SDLK_F2)));
+  EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(EditFieldTest, PastingNothingDeletesTheSelectionSilently) {
+  makeField("keep this", true);
+  focus();
+  field->getPeer().setSelectionAnchor(0, 4);
+  field->getPeer().setCursor(0, 9);
+  Clipboard::getInstance().put("");
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_v, "", TextComponent::kControl)));
+  EXPECT_EQ(field->getText(), "keep");
+  EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(EditFieldTest, KeepFocusHoldsTheFocusWithoutEvents) {
+  makeField("", true);
+  field->setKeepFocus(true);
+  EXPECT_TRUE(field->hasFocus());
+  field->loseFocus();
+  field->takeFocus();
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_RETURN)));
+  EXPECT_TRUE(field->hasFocus());
+  std::vector<std::string> names = queuedNames();
+  EXPECT_EQ(names, std::vector<std::string>{}) << "no focus events while kept";
+}
+
+TEST_F(EditFieldTest, ReadOnlyColourMustBeAPaletteBaseColour) {
+  makeField("", false);
+  for (int index : {16, 40, -1}) {
+    field->setTextColor(static_cast<signed char>(index));
+    EXPECT_EQ(field->getTextColor(), 13) << index;
+  }
+  field->setTextColor(2);
+  EXPECT_EQ(field->getTextColor(), 2);
+  field->setEditable(true);
+  field->setTextColor(4);
+  EXPECT_EQ(field->getTextColor(), 2) << "editable fields keep their colour";
+}
+
+}  // namespace
