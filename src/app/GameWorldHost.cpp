@@ -1,6 +1,7 @@
 #include "app/GameWorldHost.h"
 
 #include "app/GameState.h"
+#include "sound/QueuedSoundList.h"
 #include "system/StackOpsX.h"
 
 void GameWorldHost::spawnEffect(const std::string&, ObjectID, const math::Position&) {}
@@ -24,3 +25,7 @@ void GameWorldHost::installForGame() {
 }
 
 bool GameWorldHost::isViewerMode() { return GameState::isViewerMode(); }
+
+void GameWorldHost::playSoundAtPoint(const std::string& fileName, const math::Point& point) {
+  QueuedSoundList::getInstance()->playQueuedSoundAtPoint(fileName, point);
+}

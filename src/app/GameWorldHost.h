@@ -19,6 +19,7 @@ public:
   int getWeightLimit() override { return mWeightLimit; }
   bool pushPosition(StackOps& ops, const math::Position& position) override;
   bool isViewerMode() override;
+  void playSoundAtPoint(const std::string& fileName, const math::Point& point) override;
 
   // Installs the game's host for the rest of the run.
   static void installForGame();

@@ -43,6 +43,11 @@ public:
   }
   // Whether the game shows the model viewer instead of a scenario.
   virtual bool isViewerMode() { return false; }
+  // A one-off sound at a world point; this base plays nothing.
+  virtual void playSoundAtPoint(const std::string& fileName, const math::Point& point) {
+    (void)fileName;
+    (void)point;
+  }
 
   // Pushes the position as a new ICE Position object for a call into a
   // machine; false when nothing was pushed (this base pushes nothing, since
