@@ -21,13 +21,18 @@ class SoundHost : public WorldHost {
 public:
   SoundHost() : mPrevious(install(this)) {}
   ~SoundHost() override { install(mPrevious); }
-  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
+  void spawnEffect(const std::string& effect, ObjectID, const math::Position& local) override {
+    effects.push_back(effect);
+    effectPlaces.push_back(local.point());
+  }
   void playSoundAtPoint(const std::string& fileName, const math::Point& point) override {
     sounds.push_back(fileName);
     points.push_back(point);
   }
   std::vector<std::string> sounds;
   std::vector<math::Point> points;
+  std::vector<std::string> effects;
+  std::vector<math::Point> effectPlaces;
 
 private:
   WorldHost* mPrevious;
@@ -95,7 +100,7 @@ protected:
   }
 
   TestClock clock;
-  SoundHost host;
+  SoundHost worldHost;
   VirtualMachine* mArmory = nullptr;
 };
 
