@@ -1,5 +1,6 @@
 #include "WorldTest.h"
 
+#include "graphics/DebugDrawing.h"
 #include "support/LogCapture.h"
 #include "util/Angles.h"
 #include "world/FourWheel.h"
@@ -204,6 +205,30 @@ TEST_F(FourWheelChassis, TheThrottleDrivesWithTheMaximumAcceleration) {
   wheels.setThrottle(-50.0f);
   wheels.applyForces(1.05);
   EXPECT_FLOAT_EQ(k().getLocalLinearForce().x, -4.0f);
+}
+
+TEST_F(FourWheelChassis, ATurningStepShowsItsArrowsForOneFrame) {
+  FourWheel& wheels = make<FourWheel>(Vehicle::kFourWheeled);
+  moving(math::Vector(1.0f, 0.0f, 0.0f));
+  wheels.setDesiredSteeringAngle(20.0f);
+  wheels.setMaxAcceleration(4.0f);
+  wheels.setThrottle(50.0f);
+  expireDebugVectors();
+  const size_t before = getDebugVectors().size();
+  mMade->updateKinematics(1.05);
+  int white = 0, blue = 0, cyan = 0, yellow = 0;
+  for (size_t i = before; i < getDebugVectors().size(); ++i) {
+    const Color& c = getDebugVectors()[i].getColor();
+    white += c == Color(255, 255, 255);
+    blue += c == Color(0, 0, 255);
+    cyan += c == Color(0, 255, 255);
+    yellow += c == Color(255, 255, 0);
+    EXPECT_EQ(getDebugVectors()[i].getFramesLeft(), 1);
+  }
+  EXPECT_EQ(white, 1) << "the drive force";
+  EXPECT_EQ(blue, 1) << "the net force";
+  EXPECT_EQ(cyan, 2) << "to the centre, and the sense of travel";
+  EXPECT_EQ(yellow, 1) << "the velocity at the centre";
 }
 
 TEST_F(HovercraftChassis, FrictionStartsAtOneHundredthAndRemovesAShareOfTheSpeed) {
