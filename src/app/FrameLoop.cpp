@@ -27,6 +27,7 @@
 #include "util/Singleton.h"
 #include "util/SingletonBase.h"
 #include "vm/VmCodeManager.h"
+#include "world/ProjectileManager.h"
 #include "world/World.h"
 
 #include <SDL/SDL.h>
@@ -96,6 +97,7 @@ void updateGameFrame() {
     world->genVisibleMatrices();
     if (!GameState::isViewerMode()) world->genVisibleBoxes();
     world->collideObjects();
+    ProjectileManager::getInstance()->flushDeadProjectiles();
     world->deleteDeadObjects();
     world->finalizeKinematics();
     world->outputVisibles();

@@ -1,6 +1,10 @@
 #include "app/GameWorldHost.h"
 
+#include "app/Countdown.h"
 #include "app/GameState.h"
+#include "app/MessageLogger.h"
+#include "gui/ComponentTree.h"
+#include "sound/QueuedSoundList.h"
 #include "system/StackOpsX.h"
 
 void GameWorldHost::spawnEffect(const std::string&, ObjectID, const math::Position&) {}
@@ -24,3 +28,16 @@ void GameWorldHost::installForGame() {
 }
 
 bool GameWorldHost::isViewerMode() { return GameState::isViewerMode(); }
+
+void GameWorldHost::playSoundAtPoint(const std::string& fileName, const math::Point& point) {
+  QueuedSoundList::getInstance()->playQueuedSoundAtPoint(fileName, point);
+}
+
+int GameWorldHost::getMode() { return GameState::getMode(); }
+void GameWorldHost::setMode(int mode) { GameState::setMode(mode); }
+bool GameWorldHost::isCountdownCounting() { return Countdown::getInstance()->isCounting(); }
+void GameWorldHost::pauseCountdown() { Countdown::getInstance()->pause(); }
+void GameWorldHost::logMessage(const std::string& line) { MessageLogger::getInstance()->log(line); }
+void GameWorldHost::setLayoutRootActive(const std::string& root, bool active) {
+  ComponentTree::getInstance()->setRootActiveState(root, active);
+}

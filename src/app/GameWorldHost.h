@@ -19,6 +19,16 @@ public:
   int getWeightLimit() override { return mWeightLimit; }
   bool pushPosition(StackOps& ops, const math::Position& position) override;
   bool isViewerMode() override;
+  void playSoundAtPoint(const std::string& fileName, const math::Point& point) override;
+  int getMode() override;
+  void setMode(int mode) override;
+  bool isCountdownCounting() override;
+  void pauseCountdown() override;
+  void logMessage(const std::string& line) override;
+  void setLayoutRootActive(const std::string& root, bool active) override;
+  // Kept here until the match maker exists.
+  void setMatchScenarioName(const std::string& name) override { mScenarioName = name; }
+  const std::string& getMatchScenarioName() const { return mScenarioName; }
 
   // Installs the game's host for the rest of the run.
   static void installForGame();
@@ -26,6 +36,7 @@ public:
 private:
   int mPointLimit = 0;
   int mWeightLimit = 0;
+  std::string mScenarioName;
 };
 
 #endif

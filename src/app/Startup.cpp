@@ -47,6 +47,7 @@
 #include "vm/VirtualMachine.h"
 #include "world/ResponseCurve.h"
 #include "world/World.h"
+#include "world/WorldCommands.h"
 
 #include <SDL/SDL.h>
 
@@ -112,12 +113,6 @@ bool flagSetting(const char* key, bool fallback) {
 }
 
 std::string checkPoint(int line) { return "Quintaver line " + std::to_string(line); }
-
-// The end of a scenario returns to the console.
-void returnToConsole() {
-  GameState::setMode(GameState::kInConsole);
-  ShellEvents::post(ShellEvents::kOpenConsole);
-}
 
 }  // namespace
 
@@ -214,7 +209,6 @@ bool initGame() {
   SlowableClock::getInstance()->resetClocks();
   TextureManager::init();
   buildWorldCamera();
-  World::setScenarioEndHook(&returnToConsole);
   programStartHook();
   namedFlags().set("isDebuggerPresent", flagSetting(kDebuggingKey, false));
   namedFlags().set("useGLScissor", flagSetting(kUseGLScissorKey, true));
@@ -254,6 +248,7 @@ int runGame(int argc, char** argv) {
   anchorGameCommands();
   anchorScreenshotCommands();
   anchorCameraRailerCommands();
+  anchorWorldCommands();
   vesk_setproduct(kProductName, QV_VERSION_TEXT, kProductTitle);
   vesk_registerdefaultoptions();
   vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kArgumentOption);

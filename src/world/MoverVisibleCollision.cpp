@@ -3,6 +3,7 @@
 #include "world/CollisionData.h"
 #include "world/CollisionManager.h"
 #include "world/Moving.h"
+#include "world/SlowProjectile.h"
 
 bool testMoverAgainstVisible(Moving* mover, Visible* visible, CollisionData& data) {
   if (!visible->isCollidable() || !mover->isCollidable()) return false;
@@ -14,7 +15,13 @@ bool collideMoverWithVisible(Moving* mover, Visible* visible, bool& needsAnother
   needsAnotherPass = false;
   CollisionData data;
   if (!testMoverAgainstVisible(mover, visible, data)) return false;
-  needsAnotherPass = mover->respondToVisible(*visible, data);
+  if (SlowProjectile* shot = dynamic_cast<SlowProjectile*>(visible)) {
+    // A shot answers for itself: it explodes rather than bounce the mover.
+    data.flipNormal();
+    needsAnotherPass = shot->respondToVisible(*mover, data);
+  } else {
+    needsAnotherPass = mover->respondToVisible(*visible, data);
+  }
   data.setObjects(mover->getID(), visible->getID());
   CollisionManager::getInstance()->addCollision(data);
   return true;

@@ -34,7 +34,6 @@
 
 namespace {
 World* sWorld = nullptr;
-World::ScenarioEndHook sScenarioEndHook = nullptr;
 bool sAlphaDrawingEnabled = true;
 
 const math::Vector kFootprintColour(1.0f, 0.3f, 0.0f);
@@ -409,9 +408,4 @@ graphics::KeyframeHelper* World::addKeyframeHelper(const graphics::KeyframeHelpe
   return added;
 }
 
-void World::endScenario() {
-  ++mScenarioEnds;
-  if (sScenarioEndHook != nullptr) sScenarioEndHook();
-}
 
-void World::setScenarioEndHook(ScenarioEndHook hook) { sScenarioEndHook = hook; }

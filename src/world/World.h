@@ -5,6 +5,7 @@
 #include "util/HandlerRegistry.h"
 #include "world/AbstractWorldObject.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,11 +31,10 @@ class KeyframeHelper;
 // keyframe helpers.
 class World {
 public:
-  // What ends a scenario besides the world's own clean-up: the shell puts
-  // the game back into console mode and opens the console.
-  using ScenarioEndHook = void (*)();
-
   static constexpr float kGravity = 9.8f;
+  // The command processor's hold while a scenario runs.
+  static constexpr const char* kScenarioHold = "worldScenario";
+  static constexpr const char* kNoStatus = "No status available.";
 
   static World* getInstance();
   // The world when one exists; never makes one.
@@ -77,14 +77,38 @@ public:
   static void setAlphaDrawingEnabled(bool enabled);
   static bool isAlphaDrawingEnabled();
 
-  // The arena's status text; "No status available." while there is none.
-  const std::string& getStatus() const { return mStatus; }
-  void setStatus(const std::string& status) { mStatus = status; }
-
-  // Ends the running scenario and calls the scenario-end hook.
+  // Scenario control. Selecting loads the scenario's arena for the
+  // scenario screen; a start holds the command processor (kScenarioHold)
+  // until the run ends. Every run starts from a freshly loaded arena and
+  // ends by deleting every object and loading the arena again.
+  void selectScenario(const std::string& scenarioFile);
+  // Refused (false, with an error line) while a scenario runs.
+  bool selectAndLoadScenario(const std::string& scenarioFile, std::string& category);
+  bool startScenario();
+  bool internalStartScenario();
+  bool restartScenario();
+  bool replayScenario();
   void endScenario();
-  static void setScenarioEndHook(ScenarioEndHook hook);
+  void resetState();
+  void checkScenarioTimeout();
+  void showEndGameLayout(const std::string& message);
+  void setRandomSeed(int32_t seed) { mRandomSeed = seed; }
+  int32_t getRandomSeed() const { return mRandomSeed; }
+  void setUseRandomSeed(bool use) { mUseRandomSeed = use; }
+  bool isScenarioRunning() const { return mScenarioRunning; }
+  void setScenarioTimeout(float seconds) { mScenarioTimeout = seconds; }
+  float getScenarioTimeout() const { return mScenarioTimeout; }
+  const std::string& getScenarioName() const { return mScenarioName; }
   int getScenarioEnds() const { return mScenarioEnds; }
+  // The arena's strings; "" (and kNoStatus) with an error line when there
+  // is no arena.
+  std::string getCurrentScenarioVMF() const;
+  std::string getScenarioTitle() const;
+  std::string getScenarioDescription() const;
+  std::string getStatus() const;
+  // The category of a scenario descriptor: its first word less its last
+  // character; empty without a word, or for a word of one character.
+  static std::string categoryOf(const std::string& descriptor);
 
   // The world step, one call per stage, in the frame loop's order.
   void updateVMs();
@@ -95,7 +119,6 @@ public:
   void deleteDeadObjects();
   void finalizeKinematics();
   void outputVisibles();
-  void checkScenarioTimeout() {}
 
   // Keeps a copy of the helper until the world ends and answers it.
   graphics::KeyframeHelper* addKeyframeHelper(const graphics::KeyframeHelper& helper);
@@ -117,7 +140,12 @@ private:
   HandlerRegistry mHandlerRegistry;
   float mGravity = kGravity;
   std::map<std::string, std::string> mGlobalProperties;
-  std::string mStatus = "No status available.";
+  std::string mScenarioName;
+  int mPermanentHelperCount = -1;
+  bool mScenarioRunning = false;
+  int32_t mRandomSeed = 0;
+  bool mUseRandomSeed = true;
+  float mScenarioTimeout = 0.0f;
   int mScenarioEnds = 0;
   // The dead objects of a frame; kept so that a frame allocates nothing.
   std::vector<ObjectID> mDeadIDs;

@@ -43,6 +43,27 @@ public:
   }
   // Whether the game shows the model viewer instead of a scenario.
   virtual bool isViewerMode() { return false; }
+  // The game mode (0 in a game, 1 at the console); this base keeps it.
+  static constexpr int kInGame = 0;
+  static constexpr int kInConsole = 1;
+  virtual int getMode() { return mMode; }
+  virtual void setMode(int mode) { mMode = mode; }
+  // The start countdown of a run.
+  virtual bool isCountdownCounting() { return false; }
+  virtual void pauseCountdown() {}
+  // A line of the player's message log.
+  virtual void logMessage(const std::string& line) { (void)line; }
+  virtual void setLayoutRootActive(const std::string& root, bool active) {
+    (void)root;
+    (void)active;
+  }
+  // Tells the match maker which scenario is chosen.
+  virtual void setMatchScenarioName(const std::string& name) { (void)name; }
+  // A one-off sound at a world point; this base plays nothing.
+  virtual void playSoundAtPoint(const std::string& fileName, const math::Point& point) {
+    (void)fileName;
+    (void)point;
+  }
 
   // Pushes the position as a new ICE Position object for a call into a
   // machine; false when nothing was pushed (this base pushes nothing, since
@@ -57,6 +78,9 @@ public:
   static WorldHost* installed();
   // Installs the host; answers the one it replaces.
   static WorldHost* install(WorldHost* host);
+
+private:
+  int mMode = kInConsole;
 };
 
 #endif

@@ -100,7 +100,6 @@ protected:
     mButton = buildLayout("CountdownLayout", countdownButton("CountdownButton"));
     EventDispatcher::reset();
     namedFlags().set("returnOnEndScenario", false);
-    world()->setStatus("No status available.");
     world()->unpause();
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "EventRecorder.h"
 #include "app/Countdown.h"
+#include "app/GameWorldHost.h"
 #include "event/EventDispatcher.h"
 #include "GameFiles.h"
 #include "RecordingMusicPlayer.h"
@@ -102,6 +103,7 @@ TEST_F(StartupFixture, TheEndOfAScenarioReturnsToTheConsole) {
     qvtest::LogCapture quiet("");  // no key map in the tests' folder
     ASSERT_TRUE(initGame());
   }
+  GameWorldHost::installForGame();
   GameState::setMode(GameState::kInGame);
   qvtest::EventRecorder seen;
   EventDispatcher::addHandler(&seen, EventDispatcher::kPriorityScreens);
@@ -109,10 +111,13 @@ TEST_F(StartupFixture, TheEndOfAScenarioReturnsToTheConsole) {
   EXPECT_EQ(GameState::getMode(), GameState::kInConsole);
   while (EventDispatcher::processQueue()) {
   }
-  EXPECT_EQ(seen.typeNames(), (std::vector<std::string>{"OpenConsole"}));
+  // The console opens at once; the arena loaded again for the scenario
+  // screen announces its preview rail through the queue.
+  EXPECT_EQ(seen.typeNames(), (std::vector<std::string>{"OpenConsole", "SetCurrentPreviewRail"}));
   EventDispatcher::reset();
   Countdown::getInstance()->reset();
   World::getInstance()->unpause();
+  World::Free();  // the arena the end loaded again
 }
 
 TEST_F(StartupFixture, VerifyWritesTheSystemHeadersAndTheGameGoesOn) {

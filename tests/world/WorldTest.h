@@ -39,11 +39,13 @@ protected:
   }
 
   // A new machine running the Counter class.
-  VirtualMachine& counter() {
+  VirtualMachine& counter() { return machineOf(kCounterClass); }
+  // A new machine running the class of the .vmf file.
+  VirtualMachine& machineOf(const char* vmf) {
     const int16_t id = VirtualMachine::create();
     mMachines.push_back(id);
     VirtualMachine& vm = *VirtualMachine::findByID(id);
-    EXPECT_TRUE(vm.loadVMF(kCounterClass));
+    EXPECT_TRUE(vm.loadVMF(vmf));
     return vm;
   }
   // A handler calling the method on the machine's main object.

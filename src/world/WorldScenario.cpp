@@ -1,0 +1,257 @@
+// The scenario lifecycle of the World: selection, start, end, restart,
+// replay, the time-out and the end-game layout.
+#include "world/World.h"
+
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "graphics/CameraRailer.h"
+#include "graphics/EngineClock.h"
+#include "graphics/KeyframeHelper.h"
+#include "graphics/ParticleSystemManager.h"
+#include "graphics/TextureManager.h"
+#include "util/Assert.h"
+#include "util/CommandProcessor.h"
+#include "util/ErrorLog.h"
+#include "util/Random.h"
+#include "util/SlowableClock.h"
+#include "util/StringUtil.h"
+#include "vm/ICEfunc.h"
+#include "vm/VirtualMachine.h"
+#include "world/Arena.h"
+#include "world/Collision1Map.h"
+#include "world/Collision2Map.h"
+#include "world/ObjectPool.h"
+#include "world/ProjectileManager.h"
+#include "world/ResponseCurve.h"
+#include "world/TimerHandlerList.h"
+#include "world/WorldHost.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr const char* kEndGameLayout = "EndGameLayout";
+constexpr const char* kEndGameMessage = "EndGameScenarioMessageText";
+constexpr const char* kEndGameWinLoseTie = "EndGameWinLoseTieButton";
+constexpr const char* kEndGameButtons[] = {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton",
+                                           "EndGameLayoutBackToScenarioButton"};
+constexpr float kUndecided = -1.0f;
+
+void post(int32_t type, const std::string& target = std::string(), int32_t i = 0, float f = 0.0f,
+          const std::string& s = std::string()) {
+  EventDispatcher::addEvent(Event(type, std::string(), target, 0, 0, 0, i, f, s));
+}
+
+int gameMode() {
+  WorldHost* host = WorldHost::installed();
+  return host != nullptr ? host->getMode() : WorldHost::kInConsole;
+}
+
+void setGameMode(int mode) {
+  if (WorldHost* host = WorldHost::installed()) host->setMode(mode);
+}
+
+void logMessage(const std::string& line) {
+  if (WorldHost* host = WorldHost::installed()) host->logMessage(line);
+}
+
+void logTextureCount() {
+  if (!ErrorLog::isEnabled('m')) return;
+  ErrorLog::printString("endScenario: Texture Count = " + std::to_string(TextureManager::getNumTextures()));
+}
+
+}  // namespace
+
+std::string World::categoryOf(const std::string& descriptor) {
+  std::vector<std::string> words;
+  tokenize(descriptor, " ", words);
+  if (words.empty() || words[0].size() < 2) return std::string();
+  return words[0].substr(0, words[0].size() - 1);
+}
+
+void World::selectScenario(const std::string& scenarioFile) {
+  QV_ASSERT(gameMode() != WorldHost::kInGame);
+  mScenarioName = scenarioFile;
+  mScenarioRunning = false;
+  if (WorldHost* host = WorldHost::installed()) host->setMatchScenarioName(mScenarioName);
+  mArenaID = loadArena(mScenarioName);
+  QV_ASSERT(mArena);
+  QV_ASSERT(mArenaID != 0);
+  if (VirtualMachine* vm = getArenaVM()) vm->callMethod("makeCurrent");
+}
+
+bool World::selectAndLoadScenario(const std::string& scenarioFile, std::string& category) {
+  if (gameMode() == WorldHost::kInGame) {
+    // Loading another arena would pull the world from under the run.
+    ErrorLog::printError("World::selectAndLoadScenario(%s): a scenario is running; it can't be changed now.\n",
+                         scenarioFile.c_str());
+    return false;
+  }
+  selectScenario(scenarioFile);
+  VirtualMachine* vm = getArenaVM();
+  const ICEfunc<std::string> descriptor(vm, "getScenarioDescriptorString");
+  if (!descriptor.succeeded()) {
+    ErrorLog::printError("Couldn't get category from scenario %s", scenarioFile.c_str());
+    return false;
+  }
+  const ICEfunc<std::string> title(vm, "getTitle");
+  if (!title.succeeded()) {
+    ErrorLog::printError("Couldn't get title from scenario %s", scenarioFile.c_str());
+    return false;
+  }
+  category = categoryOf(descriptor.getResult());
+  post(EvDoSelectItem, category + "RadioMenu", 0, 0.0f, title.getResult());
+  post(EvSetConsoleMode, std::string(), 0, 0.0f, category + "ScenarioMode");
+  post(EvGoManagerChangeNotify);
+  return true;
+}
+
+bool World::startScenario() {
+  CommandProcessor::getInstance()->pauseProcessing(kScenarioHold);
+  return internalStartScenario();
+}
+
+bool World::internalStartScenario() {
+  QV_ASSERT(mArena);
+  resetState();
+  if (mUseRandomSeed) mRandomSeed = Random::getInstance()->next();
+  const std::string seedLine = "Random seed is: " + std::to_string(mRandomSeed) + ".";
+  ErrorLog::printInfo("%s\n", seedLine.c_str());
+  post(EvDoDisplayConsoleString, std::string(), 0, 0.0f, seedLine);
+  Random::getInstance()->setSeed(mRandomSeed);
+  resetClocks();
+  scenarioStartHook();
+  mArenaID = loadArena(mScenarioName);
+  if (mArena == nullptr) {
+    ErrorLog::printError("World::internalStartScenario(%s): no arena, aborting scenario run\n", mScenarioName.c_str());
+    CommandProcessor::getInstance()->resumeProcessing(kScenarioHold);
+    post(EvOpenConsole);
+    return false;
+  }
+  mArena->writeCollisionPolys();
+  if (!mArena->loadComponents()) {
+    ErrorLog::printError("World::internalStartScenario(%s): loadComponents() failed, aborting scenario run\n",
+                         mScenarioName.c_str());
+    // Queued commands and key bindings would otherwise wait for a later run.
+    CommandProcessor::getInstance()->resumeProcessing(kScenarioHold);
+    post(EvOpenConsole);
+    mScenarioRunning = false;
+    return false;
+  }
+  genVisibleBoxes();
+  genVisibleMatrices();
+  CameraRailer::getInstance()->setRailFile(mArena->getCurrentScenarioVMF());
+  setGameMode(WorldHost::kInGame);
+  resetClocks();
+  logTextureCount();
+  mScenarioRunning = true;
+  return true;
+}
+
+bool World::restartScenario() {
+  mHandlerRegistry.runHandlers();
+  mUseRandomSeed = true;
+  return internalStartScenario();
+}
+
+bool World::replayScenario() {
+  mHandlerRegistry.runHandlers();
+  mUseRandomSeed = false;
+  return internalStartScenario();
+}
+
+void World::resetState() {
+  Collision1Map::getInstance()->clear();
+  Collision2Map::getInstance()->clear();
+  TimerHandlerList::getInstance()->removeAll();
+  ObjectPool::cleanup();
+  mArenaID = 0;
+  mArena = nullptr;
+  mScenarioRunning = false;
+  ParticleSystemManager::getInstance()->clear();
+  ProjectileManager::getInstance()->reset();
+  if (mPermanentHelperCount < 0) {
+    mPermanentHelperCount = static_cast<int>(mKeyframeHelpers.size());
+  } else {
+    while (static_cast<int>(mKeyframeHelpers.size()) > mPermanentHelperCount) mKeyframeHelpers.pop_back();
+  }
+}
+
+void World::endScenario() {
+  ++mScenarioEnds;
+  mHandlerRegistry.runHandlers();
+  resetState();
+  mArenaID = loadArena(mScenarioName);
+  QV_ASSERT(mArena);
+  QV_ASSERT(mArenaID != 0);
+  setGameMode(WorldHost::kInConsole);
+  resetClocks();
+  scenarioEndHook();
+  Event open(EvOpenConsole);
+  EventDispatcher::processSingleEvent(&open);
+  CommandProcessor::getInstance()->resumeProcessing(kScenarioHold);
+  logTextureCount();
+}
+
+void World::checkScenarioTimeout() {
+  if (mScenarioTimeout <= 0.0f) return;
+  if (!(graphics::engineClock().getPhysicsTime() > mScenarioTimeout)) return;
+  std::ostringstream line;
+  line << "Scenario terminated early because of a timeout (" << mScenarioTimeout << " sec).";
+  logMessage(line.str());
+  logMessage(getStatus());
+  endScenario();
+}
+
+void World::showEndGameLayout(const std::string& message) {
+  const std::string text = "\n" + message;
+  post(EvDoDisplayConsoleString, std::string(), 1, 0.0f, text);
+  logMessage("results: " + message);
+  if (gameMode() != WorldHost::kInGame) {
+    post(EvOpenConsole);
+    return;
+  }
+  WorldHost* host = WorldHost::installed();
+  if (host != nullptr && host->isCountdownCounting()) {
+    host->pauseCountdown();
+  } else {
+    pause();
+  }
+  if (host != nullptr) host->setLayoutRootActive(kEndGameLayout, true);
+  post(EvDoAppendText, kEndGameMessage, 0, 0.0f, text);
+  post(EvDoSetValue, kEndGameWinLoseTie, 0, kUndecided);
+  for (const char* button : kEndGameButtons) post(EvDoSetEnabledState, button, 0);
+}
+
+std::string World::getCurrentScenarioVMF() const {
+  if (mArena == nullptr) {
+    ErrorLog::printError("World::getCurrentScenarioVMF(): no arena.\n");
+    return std::string();
+  }
+  return mArena->getCurrentScenarioVMF();
+}
+
+std::string World::getScenarioTitle() const {
+  if (mArena == nullptr) {
+    ErrorLog::printError("World::getScenarioTitle(): no arena.\n");
+    return std::string();
+  }
+  return mArena->getTitle();
+}
+
+std::string World::getScenarioDescription() const {
+  if (mArena == nullptr) {
+    ErrorLog::printError("World::getScenarioDescription(): no arena.\n");
+    return std::string();
+  }
+  return mArena->getDescription();
+}
+
+std::string World::getStatus() const {
+  if (mArena == nullptr) {
+    ErrorLog::printError("World::getStatus(): no arena.\n");
+    return kNoStatus;
+  }
+  return mArena->getStatus();
+}

@@ -1,0 +1,339 @@
+#include "ArenaTest.h"
+
+#include "event/EventHandler.h"
+#include "event/EventTypes.h"
+#include "graphics/KeyframeHelper.h"
+#include "graphics/TestClock.h"
+#include "support/AssertHooks.h"
+#include "support/LogCapture.h"
+#include "util/CommandProcessor.h"
+#include "util/ConsoleCommand.h"
+#include "util/StringUtil.h"
+#include "world/WorldCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Takes every event offered and keeps it, but the preview rail each
+// loaded arena announces.
+class Events : public event::EventHandler {
+public:
+  Events() { EventDispatcher::addHandler(this, EventDispatcher::kPriorityScreens); }
+  ~Events() override { EventDispatcher::removeHandler(this); }
+  bool handleEvent(Event& event) override {
+    if (event.type != EvSetCurrentPreviewRail) events.push_back(event);
+    return true;
+  }
+  // Delivers the queue and answers everything seen so far.
+  const std::vector<Event>& drain() {
+    while (EventDispatcher::processQueue()) {
+    }
+    return events;
+  }
+  std::vector<Event> events;
+};
+
+// What the scenario control asked of the game.
+class ScenarioHost : public worldtest::ArenaHost {
+public:
+  int getMode() override { return mode; }
+  void setMode(int newMode) override {
+    mode = newMode;
+    modes.push_back(newMode);
+  }
+  bool isCountdownCounting() override { return counting; }
+  void pauseCountdown() override { ++countdownPauses; }
+  void logMessage(const std::string& line) override { messages.push_back(line); }
+  void setLayoutRootActive(const std::string& root, bool active) override {
+    layouts.push_back(root + (active ? " on" : " off"));
+  }
+  void setMatchScenarioName(const std::string& name) override { matchScenario = name; }
+
+  int mode = kInConsole;
+  std::vector<int> modes;
+  bool counting = false;
+  int countdownPauses = 0;
+  std::vector<std::string> messages;
+  std::vector<std::string> layouts;
+  std::string matchScenario;
+};
+
+class ScenarioControl : public worldtest::WorldArenaTest {
+protected:
+  static constexpr const char* kBattle = "Tests/Battle.vmf";
+
+  void SetUp() override {
+    WorldArenaTest::SetUp();
+    CommandProcessor::getInstance()->resumeProcessing("");
+  }
+  void TearDown() override {
+    CommandProcessor::getInstance()->resumeProcessing(World::kScenarioHold);
+    CommandProcessor::getInstance()->pauseProcessing("");
+    World::getInstance()->setScenarioTimeout(0.0f);
+    WorldArenaTest::TearDown();
+  }
+  static World& world() { return *World::getInstance(); }
+  static std::string command(const std::string& line) {
+    std::vector<std::string> words;
+    tokenize(line, " ", words);
+    return ConsoleCommand::execute(words[0], words);
+  }
+  static int scenarioField(const std::string& name) {
+    VirtualMachine& vm = *world().getArenaVM();
+    VmData& main = vm.getMainObject();
+    return main[main.getClass()->findField(name)].getPayload();
+  }
+  static std::vector<std::string> types(const std::vector<Event>& events) {
+    std::vector<std::string> names;
+    for (const Event& event : events) names.push_back(std::to_string(event.type));
+    return names;
+  }
+
+  TestClock clock;
+  ScenarioHost scenarioHost;
+};
+
+}  // namespace
+
+TEST_F(ScenarioControl, TheCommandsReplyTheirUsageToWrongArgumentCounts) {
+  anchorWorldCommands();
+  const std::string usage = "LoadScenario [scenarioname] - selects and loads the scenario by that name.\n";
+  EXPECT_EQ(command("loadscenario"), usage);
+  EXPECT_EQ(command("loadscenario a b"), usage);
+  EXPECT_EQ(world().getArena(), nullptr);
+
+  const bool alpha = World::isAlphaDrawingEnabled();
+  EXPECT_EQ(command("togglealphadrawing x"),
+            "ToggleAlphaDrawing - toggles drawing of alpha objects during simulation (for debugging only).\n");
+  EXPECT_EQ(World::isAlphaDrawingEnabled(), alpha);
+  EXPECT_EQ(command("togglealphadrawing"), "State toggled.");
+  EXPECT_EQ(World::isAlphaDrawingEnabled(), !alpha);
+  World::setAlphaDrawingEnabled(alpha);
+
+  EXPECT_EQ(command("setscenariotimeout"),
+            "SetScenarioTimeout N - causes scenarios to terminate after N seconds; N=0 means no timeout.\n");
+  EXPECT_EQ(command("setscenariotimeout 30"), "Scenario timeout now set to 30 seconds.");
+  EXPECT_FLOAT_EQ(world().getScenarioTimeout(), 30.0f);
+  EXPECT_EQ(command("setscenariotimeout 2.5"), "Scenario timeout now set to 2.5 seconds.");
+  for (const char* off : {"0", "-1", "abc"}) {
+    command(std::string("setscenariotimeout ") + off);
+    EXPECT_LE(world().getScenarioTimeout(), 0.0f) << off;
+  }
+}
+
+TEST_F(ScenarioControl, LoadScenarioSelectsTheArenaAndNamesItsCategory) {
+  Events seen;
+  EXPECT_EQ(command(std::string("loadscenario ") + kBattle),
+            std::string("Category is Battle\nScenario ") + kBattle + " loaded.\n");
+  EXPECT_EQ(scenarioHost.messages, (std::vector<std::string>{std::string("LoadScenario: ") + kBattle}));
+  EXPECT_EQ(scenarioHost.matchScenario, kBattle);
+  ASSERT_NE(world().getArena(), nullptr);
+  EXPECT_EQ(scenarioField("current"), 1);
+  EXPECT_EQ(world().getScenarioTitle(), "Test battle");
+  EXPECT_EQ(world().getStatus(), "Team 1 leads");
+  const std::vector<Event>& events = seen.drain();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].type, EvDoSelectItem);
+  EXPECT_EQ(events[0].target, "BattleRadioMenu");
+  EXPECT_EQ(events[0].s, "Test battle");
+  EXPECT_EQ(events[1].type, EvSetConsoleMode);
+  EXPECT_EQ(events[1].s, "BattleScenarioMode");
+  EXPECT_EQ(events[2].type, EvGoManagerChangeNotify);
+
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(command("loadscenario Tests/Untitled.vmf"), "Couldn't load scenario Tests/Untitled.vmf\n");
+  EXPECT_TRUE(log.contains("Couldn't get title from scenario Tests/Untitled.vmf"));
+  EXPECT_EQ(command(std::string("loadscenario ") + kFullScenario),
+            std::string("Couldn't load scenario ") + kFullScenario + "\n");
+  EXPECT_TRUE(log.contains(std::string("Couldn't get category from scenario ") + kFullScenario));
+}
+
+TEST_F(ScenarioControl, NoScenarioChangesWhileOneRuns) {
+  world().selectScenario(kBattle);
+  scenarioHost.mode = WorldHost::kInGame;
+  const ObjectID arena = world().getArenaID();
+  qvtest::AssertRecorder asserts;
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(command(std::string("loadscenario ") + kFullScenario),
+            std::string("Couldn't load scenario ") + kFullScenario + "\n");
+  EXPECT_EQ(asserts.count(), 0u);
+  EXPECT_EQ(world().getArenaID(), arena);
+  EXPECT_EQ(world().getScenarioName(), kBattle);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(ScenarioControl, CategoriesComeFromTheFirstWord) {
+  EXPECT_EQ(World::categoryOf("Battle: test"), "Battle");
+  EXPECT_EQ(World::categoryOf("  Race:  x"), "Race");
+  EXPECT_EQ(World::categoryOf(""), "");
+  EXPECT_EQ(World::categoryOf("   "), "");
+  EXPECT_EQ(World::categoryOf(": x"), "");
+}
+
+TEST_F(ScenarioControl, QueriesWithoutAnArenaAnswerEmpty) {
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(world().getStatus(), "No status available.");
+  EXPECT_EQ(world().getScenarioTitle(), "");
+  EXPECT_EQ(world().getScenarioDescription(), "");
+  EXPECT_EQ(world().getCurrentScenarioVMF(), "");
+  EXPECT_EQ(log.lines().size(), 4u);
+}
+
+TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
+  Events seen;
+  world().selectScenario(kBattle);
+  seen.drain();
+  world().setUseRandomSeed(false);
+  world().setRandomSeed(1234);
+  qvtest::LogCapture info("i");
+  ASSERT_TRUE(world().startScenario());
+  EXPECT_TRUE(info.contains("Random seed is: 1234.\n"));
+  EXPECT_TRUE(world().isScenarioRunning());
+  EXPECT_EQ(scenarioHost.modes, (std::vector<int>{WorldHost::kInGame}));
+  EXPECT_TRUE(CommandProcessor::getInstance()->isPaused());
+  EXPECT_EQ(scenarioField("loads"), 1);
+  EXPECT_EQ(seen.drain().size(), 1u);
+  EXPECT_EQ(seen.events[0].type, EvDoDisplayConsoleString);
+  EXPECT_EQ(seen.events[0].s, "Random seed is: 1234.");
+
+  // Objects of the run go at the end; the arena comes back under ID 1.
+  Visible* extra = new Visible;
+  ASSERT_NE(RegisterVisible(extra), 0);
+  seen.events.clear();
+  world().endScenario();
+  EXPECT_FALSE(world().isScenarioRunning());
+  EXPECT_EQ(world().getArenaID(), 1);
+  EXPECT_EQ(scenarioHost.modes.back(), WorldHost::kInConsole);
+  EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
+  // The console opens at once, before the end returns.
+  ASSERT_EQ(seen.events.size(), 1u);
+  EXPECT_EQ(seen.events[0].type, EvOpenConsole);
+  for (ObjectID id : ObjectPool::visibles().ids) EXPECT_NE(GetVisible(id), extra);
+}
+
+TEST_F(ScenarioControl, ReplayRepeatsTheSeedOfTheRestart) {
+  Events seen;
+  world().selectScenario(kBattle);
+  ASSERT_TRUE(world().startScenario());
+  const int32_t first = world().getRandomSeed();
+  ASSERT_TRUE(world().restartScenario());
+  const int32_t restarted = world().getRandomSeed();
+  EXPECT_NE(restarted, first);
+  ASSERT_TRUE(world().replayScenario());
+  EXPECT_EQ(world().getRandomSeed(), restarted);
+  std::vector<std::string> lines;
+  for (const Event& event : seen.drain()) {
+    if (event.type == EvDoDisplayConsoleString) lines.push_back(event.s);
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], lines[2]);
+  EXPECT_EQ(lines[2], "Random seed is: " + std::to_string(restarted) + ".");
+}
+
+TEST_F(ScenarioControl, AFailedStartReleasesTheHoldAndOpensTheConsole) {
+  Events seen;
+  world().selectScenario(kFullScenario);
+  seen.drain();
+  qvtest::LogCapture log("e");
+  EXPECT_FALSE(world().startScenario());
+  EXPECT_TRUE(log.contains(std::string("World::internalStartScenario(") + kFullScenario +
+                           "): loadComponents() failed, aborting scenario run"));
+  EXPECT_FALSE(world().isScenarioRunning());
+  EXPECT_TRUE(scenarioHost.modes.empty());
+  EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
+  const std::vector<Event>& events = seen.drain();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, EvOpenConsole);
+}
+
+TEST_F(ScenarioControl, ATimeoutEndsTheRunOnceThePhysicsTimePassesIt) {
+  world().selectScenario(kBattle);
+  ASSERT_TRUE(world().startScenario());
+  world().unpause();
+  world().setScenarioTimeout(2.0f);
+  clock.step(64);  // exactly 2 s: not yet
+  world().checkScenarioTimeout();
+  EXPECT_TRUE(world().isScenarioRunning());
+  world().pause();
+  clock.step(10);  // a paused clock stands still
+  world().checkScenarioTimeout();
+  EXPECT_TRUE(world().isScenarioRunning());
+  world().unpause();
+  clock.step(1);
+  world().checkScenarioTimeout();
+  EXPECT_FALSE(world().isScenarioRunning());
+  EXPECT_EQ(scenarioHost.messages,
+            (std::vector<std::string>{"Scenario terminated early because of a timeout (2 sec).", "Team 1 leads"}));
+  EXPECT_EQ(world().getArenaID(), 1);
+
+  // No time-out: nothing ends.
+  world().setScenarioTimeout(0.0f);
+  ASSERT_TRUE(world().startScenario());
+  world().unpause();
+  clock.step(200);
+  world().checkScenarioTimeout();
+  EXPECT_TRUE(world().isScenarioRunning());
+}
+
+TEST_F(ScenarioControl, HelpersBeforeTheFirstResetArePermanent) {
+  world().addKeyframeHelper(graphics::KeyframeHelper());
+  world().addKeyframeHelper(graphics::KeyframeHelper());
+  world().selectScenario(kBattle);
+  ASSERT_TRUE(world().startScenario());
+  EXPECT_EQ(world().getNumKeyframeHelpers(), 2);
+  world().addKeyframeHelper(graphics::KeyframeHelper());
+  world().endScenario();
+  EXPECT_EQ(world().getNumKeyframeHelpers(), 2);
+  world().addKeyframeHelper(graphics::KeyframeHelper());
+  world().resetState();
+  EXPECT_EQ(world().getNumKeyframeHelpers(), 2);
+}
+
+TEST_F(ScenarioControl, TheEndGameLayoutInConsoleModeOnlyTellsTheConsole) {
+  Events seen;
+  world().showEndGameLayout("Vehicle missing");
+  const std::vector<Event>& events = seen.drain();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, EvDoDisplayConsoleString);
+  EXPECT_EQ(events[0].i, 1);
+  EXPECT_EQ(events[0].s, "\nVehicle missing");
+  EXPECT_EQ(events[1].type, EvOpenConsole);
+  EXPECT_EQ(scenarioHost.messages, (std::vector<std::string>{"results: Vehicle missing"}));
+  EXPECT_TRUE(scenarioHost.layouts.empty());
+}
+
+TEST_F(ScenarioControl, TheEndGameLayoutInAGameStopsTheCountAndFillsTheLayout) {
+  scenarioHost.mode = WorldHost::kInGame;
+  scenarioHost.counting = true;
+  world().unpause();
+  Events seen;
+  world().showEndGameLayout("Lost");
+  EXPECT_EQ(scenarioHost.countdownPauses, 1);
+  EXPECT_FALSE(world().isPaused());
+  EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout on"}));
+  const std::vector<Event>& events = seen.drain();
+  ASSERT_EQ(events.size(), 6u);
+  const struct {
+    int type;
+    const char* target;
+  } expected[] = {{EvDoDisplayConsoleString, ""},
+                  {EvDoAppendText, "EndGameScenarioMessageText"},
+                  {EvDoSetValue, "EndGameWinLoseTieButton"},
+                  {EvDoSetEnabledState, "EndGameLayoutReplayButton"},
+                  {EvDoSetEnabledState, "EndGameLayoutRestartButton"},
+                  {EvDoSetEnabledState, "EndGameLayoutBackToScenarioButton"}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(events[i].type, expected[i].type) << i;
+    EXPECT_EQ(events[i].target, expected[i].target) << i;
+  }
+  EXPECT_EQ(events[1].s, "\nLost");
+  EXPECT_FLOAT_EQ(events[2].f, -1.0f);
+  EXPECT_EQ(events[3].i, 0);
+
+  // After the count the world itself pauses.
+  scenarioHost.counting = false;
+  world().showEndGameLayout("Lost");
+  EXPECT_EQ(scenarioHost.countdownPauses, 1);
+  EXPECT_TRUE(world().isPaused());
+}
