@@ -4,6 +4,7 @@
 #include "system/SystemGameSystem.h"
 #include "system/SystemGeneral.h"
 #include "system/SystemLogical.h"
+#include "system/SystemParticle.h"
 #include "system/SystemScenario.h"
 #include "system/SystemSound.h"
 #include "system/SystemVehicle.h"
@@ -44,23 +45,23 @@ const BuiltinRegistration kBuiltins[BuiltinRegistration::kCount] = {
     {"getVehicleNamedData", "SystemScenario", 16, "className as string, objectName as string, objectID as integer", "as NamedData", "Allow a scenario to communicate with shared data for any vehicle.\nLike getNamedData(), but scope is always vehicle-local, and objectID specifies\nwhich vehicle's pool to search.", nullptr},
     {"playAnimation", "SystemGeneral", 8, "objectID as integer, animationName as string, playbackMode as integer", "as boolean", "", &SystemGeneral::sys_playAnimation},
     {"animationJustFinished", "SystemGeneral", 8, "objectID as integer, animationName as string", "as boolean", "", &SystemGeneral::sys_animationJustFinished},
-    {"createParticleSystem", "SystemParticle", 8, "", "as integer", "", nullptr},
-    {"deleteParticleSystem", "SystemParticle", 8, "ps as integer", "as boolean", "", nullptr},
-    {"setGenerator", "SystemParticle", 8, "ps as integer, generatorName as string", "", "", nullptr},
-    {"setDrawer", "SystemParticle", 8, "ps as integer, drawerName as string", "", "", nullptr},
-    {"setMover", "SystemParticle", 8, "ps as integer, moverName as string", "", "", nullptr},
-    {"setForger", "SystemParticle", 8, "ps as integer, forgerName as string", "", "", nullptr},
-    {"setKiller", "SystemParticle", 8, "ps as integer, killerName as string", "", "", nullptr},
-    {"setMaxParticles", "SystemParticle", 8, "ps as integer, numParticles as integer", "", "", nullptr},
-    {"particlesSetTemporary", "SystemParticle", 8, "ps as integer, newState as boolean", "", "", nullptr},
-    {"particlesSetLifetime", "SystemParticle", 8, "ps as integer, lifetime as float", "", "", nullptr},
-    {"particlesSetSourcePosition", "SystemParticle", 8, "ps as integer, pos as Position", "", "", nullptr},
-    {"particlesAttachToID", "SystemParticle", 8, "ps as integer, objectID as integer", "", "", nullptr},
-    {"particlesAttachToIDWithOffset", "SystemParticle", 8, "ps as integer, objectID as integer, p as Position", "", "", nullptr},
-    {"particlesTurnOff", "SystemParticle", 8, "ps as integer", "", "", nullptr},
-    {"particlesTurnOn", "SystemParticle", 8, "ps as integer", "", "", nullptr},
-    {"spawnEffect", "SystemParticle", 8, "fileSpec as string, objectID as integer, localOffset as Position, lifetime as float", "as boolean", "", nullptr},
-    {"spawnEffectAtPosition", "SystemParticle", 8, "fileSpec as string, worldPos as Position, lifetime as float", "as boolean", "", nullptr},
+    {"createParticleSystem", "SystemParticle", 8, "", "as integer", "", &SystemParticle::sys_createParticleSystem},
+    {"deleteParticleSystem", "SystemParticle", 8, "ps as integer", "as boolean", "", &SystemParticle::sys_deleteParticleSystem},
+    {"setGenerator", "SystemParticle", 8, "ps as integer, generatorName as string", "", "", &SystemParticle::sys_setGenerator},
+    {"setDrawer", "SystemParticle", 8, "ps as integer, drawerName as string", "", "", &SystemParticle::sys_setDrawer},
+    {"setMover", "SystemParticle", 8, "ps as integer, moverName as string", "", "", &SystemParticle::sys_setMover},
+    {"setForger", "SystemParticle", 8, "ps as integer, forgerName as string", "", "", &SystemParticle::sys_setForger},
+    {"setKiller", "SystemParticle", 8, "ps as integer, killerName as string", "", "", &SystemParticle::sys_setKiller},
+    {"setMaxParticles", "SystemParticle", 8, "ps as integer, numParticles as integer", "", "", &SystemParticle::sys_setMaxParticles},
+    {"particlesSetTemporary", "SystemParticle", 8, "ps as integer, newState as boolean", "", "", &SystemParticle::sys_particlesSetTemporary},
+    {"particlesSetLifetime", "SystemParticle", 8, "ps as integer, lifetime as float", "", "", &SystemParticle::sys_particlesSetLifetime},
+    {"particlesSetSourcePosition", "SystemParticle", 8, "ps as integer, pos as Position", "", "", &SystemParticle::sys_particlesSetSourcePosition},
+    {"particlesAttachToID", "SystemParticle", 8, "ps as integer, objectID as integer", "", "", &SystemParticle::sys_particlesAttachToID},
+    {"particlesAttachToIDWithOffset", "SystemParticle", 8, "ps as integer, objectID as integer, p as Position", "", "", &SystemParticle::sys_particlesAttachToIDWithOffset},
+    {"particlesTurnOff", "SystemParticle", 8, "ps as integer", "", "", &SystemParticle::sys_particlesTurnOff},
+    {"particlesTurnOn", "SystemParticle", 8, "ps as integer", "", "", &SystemParticle::sys_particlesTurnOn},
+    {"spawnEffect", "SystemParticle", 8, "fileSpec as string, objectID as integer, localOffset as Position, lifetime as float", "as boolean", "", &SystemParticle::sys_spawnEffect},
+    {"spawnEffectAtPosition", "SystemParticle", 8, "fileSpec as string, worldPos as Position, lifetime as float", "as boolean", "", &SystemParticle::sys_spawnEffectAtPosition},
     {"registerProjectileParticles", "SystemWeapon", 256, "src as Component, ps as integer", "", "", nullptr},
     {"registerExplosionParticles", "SystemWeapon", 256, "src as Component, ps as integer", "", "", nullptr},
     {"registerSlowProjectile", "SystemWeapon", 256, "src as Component, p as SlowProjectile", "", "", nullptr},
