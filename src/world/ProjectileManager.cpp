@@ -2,6 +2,7 @@
 
 #include "graphics/EngineClock.h"
 #include "util/SlowableClock.h"
+#include "graphics/ParticleSystem.h"
 #include "graphics/ParticleSystemManager.h"
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
