@@ -2,24 +2,47 @@
 // open portals with a volume for each, and the culling of every room
 // reached. Sixteen rooms in a row, each a floor of 2,000 faces, joined by
 // doorways in line with the camera in the first room; then the same with
-// every other portal shut.
+// every other portal shut. Rooms and doorways are model files written by
+// the model writer and read by the model reader, as the arena loads them.
 #include "PortalWalk.h"
+#include "RoomFiles.h"
 #include "util/ErrorLog.h"
+#include "util/NamedValueTable.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 constexpr int kRooms = 16;
 
+// A two-letter room code of the index: AA, AB, ...
+std::string code(int i) { return std::string(1, static_cast<char>('A' + i / 26)) + static_cast<char>('A' + i % 26); }
+
+void mustLoad(bool loaded, const std::string& error) {
+  if (loaded) return;
+  std::fprintf(stderr, "PortalBench: %s\n", error.c_str());
+  std::exit(1);
+}
+
 PortalWalk chain() {
+  namedFlags().set("haveOpenGLContext", false);
   PortalWalk walk;
+  std::string error;
   for (int i = 0; i < kRooms; ++i) {
-    walk.addRoom(portalwalk::room("R" + std::to_string(i), i * 100.0f, 40, 50));
+    graphics::Structure room;
+    mustLoad(roomfiles::load(roomfiles::roomSource(code(i), i * 100.0f, 40, 50), room, error), error);
+    walk.addRoom(room);
   }
-  for (int i = 0; i + 1 < kRooms; ++i) walk.join(i, i + 1, portalwalk::doorway((i + 1) * 100.0f));
+  for (int i = 0; i + 1 < kRooms; ++i) {
+    graphics::Model door;
+    const std::string name = "P_" + code(i) + "_" + code(i + 1) + "_1";
+    mustLoad(roomfiles::loadPortalShape(roomfiles::doorwaySource(name, (i + 1) * 100.0f), door, error), error);
+    walk.join(i, i + 1, door);
+  }
   return walk;
 }
 

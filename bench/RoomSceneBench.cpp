@@ -1,9 +1,16 @@
-// Whole frames of a lit room on the real GL library: one room, N copies of
-// a small model, two lights and five particle fountains, each frame ended
-// with glFinish. Needs an X server (run it under xvfb-run with
-// LIBGL_ALWAYS_SOFTWARE=1); without one it says so and stops.
+// Whole frames of a lit room on the real GL library: one room written by
+// the model writer, N copies of the game's demo beacon, two lights and five
+// particle fountains, each frame ended with glFinish. Needs an X server
+// (run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1) and the game folder
+// (QV_GAME_DIR); without them it says so and stops.
 #include "PortalWalk.h"
-#include "TestModels.h"
+#include "RoomFiles.h"
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
+#include "graphics/KeyframeHelper.h"
+#include "graphics/Parser.h"
+#include "util/GameFileReader.h"
+#include "util/LooseGameFile.h"
 #include "util/NamedValueTable.h"
 #include "app/GLFunctions.h"
 #include "graphics/DefaultForger.h"
@@ -53,13 +60,38 @@ class SceneWorld : public graphics::WorldLink {
 public:
   Camera& getCamera() override { return camera; }
   std::string getCurrentScenarioVMF() override { return std::string(); }
-  graphics::KeyframeHelper* addKeyframeHelper(const graphics::KeyframeHelper&) override { return nullptr; }
+  graphics::KeyframeHelper* addKeyframeHelper(const graphics::KeyframeHelper& helper) override {
+    helpers.push_back(std::make_unique<graphics::KeyframeHelper>(helper));
+    return helpers.back().get();
+  }
   bool hasArena() override { return false; }
   int getNumRooms() override { return 0; }
   int findRoomContaining(const math::Position&) override { return -1; }
   bool getVisiblePosition(int, math::Position&) override { return false; }
   Camera camera;
+  std::vector<std::unique_ptr<graphics::KeyframeHelper>> helpers;
 };
+
+std::string gameDir() {
+  const char* dir = std::getenv("QV_GAME_DIR");
+  return dir == nullptr ? std::string() : std::string(dir);
+}
+
+// The room and the demo beacon from their files; false with the reason.
+bool loadScene(graphics::Structure& room, graphics::Structure& beacon, std::string& error) {
+  const std::string game = gameDir();
+  for (const char* file : {"models/demo/beacon.cob", "textures/beacon_metal.tga", "textures/white.tga",
+                           "textures/beacon_a00.tga", "textures/beacon_a01.tga", "textures/beacon_a02.tga",
+                           "textures/beacon_a03.tga"})
+    AssetTree::getInstance()->insert(file, new FilesystemFile(game + "/" + file));
+  if (!roomfiles::load(roomfiles::roomSource("AA", 0, 40, 50), room, error)) return false;
+  GameFileReader::Opener saved = GameFileReader::setOpener(
+      [game](const std::string& name) { return std::make_unique<LooseGameFile>(game, name); });
+  const bool loaded = Parser::load("models/demo/beacon.cob", beacon, nullptr);
+  GameFileReader::setOpener(saved);
+  if (!loaded) error = "the demo beacon did not load from " + game;
+  return loaded;
+}
 
 // The last frame as a binary PPM file, top row first, to look at.
 void writeFrame(const std::string& path) {
@@ -104,16 +136,18 @@ void RoomScene(benchmark::State& state) {
   namedFlags().set("haveOpenGLContext", true);
   namedFlags().set("drawAlphaGeometry", true);
 
-  const int grey = testmodels::material("scene-floor.tga", Color(160, 160, 160, 255));
-  const int orange = testmodels::material("scene-demo.tga", Color(230, 140, 40, 255));
-  Room room(portalwalk::room("R0", 0, 40, 50), graphics::Group("floor"), {});
-  for (graphics::Model& model : room.getSubModels()) model.setMaterial(grey);
+  graphics::Structure roomFile, beacon;
+  std::string error;
+  if (!loadScene(roomFile, beacon, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Room room(roomFile);
   portalwalk::place(room);
   room.setVisible(true);
   std::vector<std::unique_ptr<graphics::Structure>> models;
   for (int i = 0; i < copies; ++i) {
-    models.push_back(std::make_unique<graphics::Structure>());
-    models.back()->addSubModel(testmodels::grid("demo", 10, 10, 3.0f, orange));
+    models.push_back(std::make_unique<graphics::Structure>(beacon));
     models.back()->updateBounds();
     models.back()->placeAt(math::Position(math::Point(10.0f + (i % 20) * 4.0f, 10.0f + (i / 20) * 8.0f, 0.5f),
                                           math::Vector::FORWARD, math::Vector::UP));

@@ -1,4 +1,6 @@
+#include "EngineFlags.h"
 #include "PortalWalk.h"
+#include "RoomFileFixtures.h"
 #include "graphics/Portal.h"
 #include "graphics/Room.h"
 #include "support/LogCapture.h"
@@ -156,6 +158,46 @@ TEST(PortalWalks, OpenPortalsLeadOnClosedOnesStop) {
   EXPECT_EQ(walk.run(camera), 1) << "looking away from the doorway";
   camera.setPosition(math::Position(math::Point(250, 50, 10), math::Vector(-1, 0, 0), math::Vector::UP));
   EXPECT_EQ(walk.run(camera), 3) << "from the third room back to the first";
+}
+
+// Two rooms and their doorway as the model writer writes them: the floor
+// outline and the walls come out of the loaded rooms, the doorway's one
+// quad is the portal, and the walk goes through it while it is open.
+TEST(PortalWalks, RoomsAndADoorwayReadFromModelFiles) {
+  EngineFlags flags;
+  qvtest::LogCapture log("e");
+  PortalWalk walk;
+  walk.addRoom(roomfiles::loaded(roomfiles::roomSource("AA", 0, 2, 2)));
+  walk.addRoom(roomfiles::loaded(roomfiles::roomSource("BB", 100, 2, 2)));
+  const graphics::Model door = roomfiles::portal(roomfiles::doorwaySource("P_AA_BB_1", 100));
+  EXPECT_EQ(log.text().find("Room::"), std::string::npos) << "both outlines found (the floor's texture is not filed)";
+
+  const Room& first = walk.rooms[0];
+  EXPECT_EQ(first.getName(), "AA");
+  ASSERT_EQ(first.getShadow().getSubModels().size(), 1u);
+  EXPECT_EQ(first.getShadow().getSubModels()[0].getName(), "shadow");
+  ASSERT_EQ(first.getBoundary().getSubModels().size(), 1u);
+  EXPECT_EQ(first.getBoundary().getSubModels()[0].getNumQuads(), 4);
+  EXPECT_TRUE(first.asGroup().getSubModels().empty()) << "both outlines left the drawn room";
+  ASSERT_EQ(first.asGroup().getSubGroups().size(), 1u);
+  EXPECT_EQ(first.asGroup().getSubGroups()[0].getSubModels().at(0).getNumQuads(), 4) << "the floor";
+  EXPECT_TRUE(first.isInShadow(math::Point(50, 50, 10)));
+  EXPECT_FALSE(first.isInShadow(math::Point(150, 50, 10)));
+  EXPECT_TRUE(walk.rooms[1].isInShadow(math::Point(150, 50, 10)));
+
+  EXPECT_EQ(door.getName(), "P_AA_BB_1");
+  ASSERT_EQ(door.getNumQuads(), 1);
+  walk.join(0, 1, door);
+  Camera camera;
+  camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));
+  EXPECT_EQ(walk.run(camera), 2);
+  EXPECT_TRUE(walk.rooms[1].isVisible());
+  walk.portals[0].setOpen(false);
+  EXPECT_EQ(walk.run(camera), 1);
+  EXPECT_FALSE(walk.rooms[1].isVisible());
+  camera.setPosition(math::Position(math::Point(150, 50, 10), math::Vector(-1, 0, 0), math::Vector::UP));
+  walk.portals[0].setOpen(true);
+  EXPECT_EQ(walk.run(camera), 2) << "back through the doorway from the second room";
 }
 
 TEST(Rooms, TheWallsGoToTheCollisionFileFaceByFace) {

@@ -33,6 +33,7 @@
 #include "TestClock.h"
 #include "TestWorld.h"
 #include "PortalWalk.h"
+#include "RoomFileFixtures.h"
 #include "graphics/Cone2DPrimitive.h"
 #include "graphics/FloorKiller.h"
 #include "graphics/VisualProperties.h"
@@ -310,52 +311,34 @@ TEST_F(Render, AnAdditiveFountainBrightensWhatLiesAboveItsSourceOnly) {
 
 namespace {
 
-// The quads of the visible rooms' models that culling kept, each model in a
-// colour of its own: red walls, a green back wall, a grey floor.
-void drawRooms(const PortalWalk& walk) {
-  graphics::GLCalls& gl = graphics::glCalls();
-  disableGLCap(GL_TEXTURE_2D);
-  disableGLCap(GL_BLEND);
-  disableGLCap(GL_CULL_FACE);
-  for (const Room& room : walk.rooms) {
-    if (!room.isVisible()) continue;
-    for (const graphics::Model& model : room.asGroup().getSubModels()) {
-      if (!model.isVisible()) continue;
-      const std::string& name = model.getName();
-      if (name == "back") gl.glColor3f(0, 1, 0);
-      else if (name == "wall") gl.glColor3f(1, 0, 0);
-      else gl.glColor3f(0.3f, 0.3f, 0.3f);
-      gl.glBegin(GL_QUADS);
-      for (const graphics::QuadStruct& face : model.getQuads()) {
-        if (face.mCulled) continue;
-        for (int i = 0; i < 4; ++i) {
-          const math::Point& p = model.getVertices()[static_cast<size_t>(face.getIndex(i))];
-          gl.glVertex3f(p.x, p.y, p.z);
-        }
-      }
-      gl.glEnd();
-    }
-  }
-  enableGLCap(GL_TEXTURE_2D);
-}
-
-// A wall x = x0 over y 0..100, z 0..40, with the doorway cut out.
-graphics::Model wallWithDoorway(float x0) {
-  std::vector<math::Point> vertices;
+// The source of a red wall x = x0 over y 0..100, z 0..40 facing -X, with
+// the doorway (y 40..60, z 0..20) left open.
+std::string wallWithDoorwaySource(float x0) {
+  std::string text = "  mesh wall {\n";
   const float ys[] = {0, 40, 60, 100};
   const float zs[] = {0, 20, 40};
   for (float z : zs) {
-    for (float y : ys) vertices.emplace_back(x0, y, z);
+    for (float y : ys) text += "    vertex " + roomfiles::num(x0) + " " + roomfiles::num(y) + " " + roomfiles::num(z) + "\n";
   }
-  std::vector<std::array<int, 4>> quads;
+  text += "    uv 0 0\n";
   for (int row = 0; row < 2; ++row) {
     for (int col = 0; col < 3; ++col) {
       if (row == 0 && col == 1) continue;  // the doorway
       const int a = row * 4 + col;
-      quads.push_back({a, a + 1, a + 5, a + 4});
+      text += "    face " + std::to_string(a) + "/0 " + std::to_string(a + 4) + "/0 " + std::to_string(a + 5) + "/0 " +
+              std::to_string(a + 1) + "/0\n";
     }
   }
-  return portalwalk::mesh("wall", vertices, quads);
+  return text + "    texture white.tga\n    color 1 0 0\n  }\n";
+}
+
+// Files the game's textures of the names for the model reader.
+void fileGameTextures(std::initializer_list<const char*> names) {
+  const std::string game = qvtest::gameDir();
+  for (const char* name : names) {
+    const std::string file = std::string("textures/") + name;
+    AssetTree::getInstance()->insert(file, new FilesystemFile(game + "/" + file));
+  }
 }
 
 }  // namespace
@@ -458,18 +441,20 @@ void expectGrey(const Pixel& pixel, int level, const std::string& what) {
 
 }  // namespace
 
+// Two rooms read from model files, joined through a doorway by a portal,
+// drawn unlit by their own drawing after the portal walk: the camera in
+// the first room looks through the doorway at the second room's green back
+// wall, which is gone (the clear colour) once the portal is shut.
 TEST_F(Render, ADoorwayShowsTheNextRoomOnlyWhileItsPortalIsOpen) {
   qvtest::LogCapture quiet("e");
+  fileGameTextures({"white.tga"});
+  namedFlags().set("haveOpenGLContext", true);
   PortalWalk walk;
-  graphics::Structure first = portalwalk::room("R0", 0, 4, 4);
-  first.addSubModel(wallWithDoorway(100));
-  graphics::Structure second = portalwalk::room("R1", 100, 4, 4);
-  second.addSubModel(
-      portalwalk::quad("back", math::Point(200, 0, 0), math::Point(200, 100, 0), math::Point(200, 100, 40),
-                       math::Point(200, 0, 40)));
-  walk.addRoom(first);
-  walk.addRoom(second);
-  walk.join(0, 1, portalwalk::doorway(100));
+  walk.addRoom(roomfiles::loaded(roomfiles::roomSource("AA", 0, 4, 4, wallWithDoorwaySource(100))));
+  const std::string back = roomfiles::quadMesh("back", {{200, 0, 0}, {200, 0, 40}, {200, 100, 40}, {200, 100, 0}},
+                                               "0 1 0");
+  walk.addRoom(roomfiles::loaded(roomfiles::roomSource("BB", 100, 4, 4, back)));
+  walk.join(0, 1, roomfiles::portal(roomfiles::doorwaySource("P_AA_BB_1", 100)));
 
   Camera camera;
   camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));
@@ -478,23 +463,35 @@ TEST_F(Render, ADoorwayShowsTheNextRoomOnlyWhileItsPortalIsOpen) {
   graphics::GLCalls& gl = graphics::glCalls();
   auto frame = [&] {
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    enableGLCap(GL_DEPTH_TEST);
     setMatrixMode(GL_PROJECTION);
     gl.glLoadIdentity();
+    setMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+    setCameraMatrix(math::Matrix4());
     camera.apply();
-    gl.glLoadMatrixf(getViewMatrix().getData());
+    nextMatrixFrame();
     walk.run(camera);
-    drawRooms(walk);
+    LightManager::disableVertexLighting();
+    for (Room& room : walk.rooms) room.draw(camera);
+    LightManager::enableVertexLighting();
+  };
+  auto near = [](const Pixel& p, const Pixel& want) {
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(p[c] - want[c]) > 6) return false;
+    return true;
   };
   const Pixel kRed = {255, 0, 0};
   frame();
   if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".open.ppm");
-  EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kGreen) << "the back wall of the next room";
-  EXPECT_EQ(drawnPixel(10, kHeight / 2), kRed) << "the wall beside the doorway";
+  EXPECT_TRUE(near(drawnPixel(kWidth / 2, kHeight / 2), kGreen)) << "the back wall of the next room";
+  EXPECT_TRUE(near(drawnPixel(10, kHeight / 2), kRed)) << "the wall beside the doorway";
   walk.portals[0].setOpen(false);
   frame();
   if (const char* shot = std::getenv("QV_RENDER_SHOT")) writeFrame(std::string(shot) + ".closed.ppm");
   EXPECT_EQ(drawnPixel(kWidth / 2, kHeight / 2), kBlack) << "the clear colour";
-  EXPECT_EQ(drawnPixel(10, kHeight / 2), kRed);
+  EXPECT_TRUE(near(drawnPixel(10, kHeight / 2), kRed));
+  namedFlags().set("haveOpenGLContext", false);
 }
 
 TEST_F(Render, ALitCubeWithItsShadowAPaneAndItsDebugBox) {
