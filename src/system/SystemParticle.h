@@ -35,7 +35,7 @@ public:
   static void sys_spawnEffectAtPosition(VirtualMachine& vm);
 
   // Spawns the effect on the object / at the position; true when an effect
-  // file matched the spec, whether or not it loaded.
+  // file matched the file pattern, whether or not it loaded.
   static bool spawnEffect(const std::string& fileSpec, int objectID, const math::Position& localOffset,
                           float lifetime);
   static bool spawnEffectAtPosition(const std::string& fileSpec, const math::Position& worldPos, float lifetime);
