@@ -5,6 +5,7 @@
 #include "graphics/LightHandle.h"
 #include "graphics/Model.h"
 #include "util/Box.h"
+#include "util/Matrix4.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ public:
   std::vector<LightHandle>& getLights() { return mLights; }
   const std::vector<LightHandle>& getLights() const { return mLights; }
   void setLights(const std::vector<LightHandle>& lights) { mLights = lights; }
+  // The group's transform from the model file: the identity for a group
+  // without keyframes, the file's matrix (translation in the last row) for
+  // one with. The world matrix is composed from the frame and keyframes, not
+  // from this.
+  const math::Matrix4& getTransformMatrix() const { return mTransformMatrix; }
+  void setTransformMatrix(const math::Matrix4& transform) { mTransformMatrix = transform; }
 
   bool isVisible() const { return mVisible; }
   void setVisible(bool visible) { mVisible = visible; }
@@ -112,6 +119,7 @@ private:
   std::vector<Model> mSubModels;
   std::vector<Group> mSubGroups;
   std::vector<LightHandle> mLights;
+  math::Matrix4 mTransformMatrix;
   math::Box mLocalBox;
   int mHierarchyKeyframed = kUnknown;
   bool mNonFlat = true;

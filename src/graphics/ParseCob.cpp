@@ -634,6 +634,9 @@ void ParseCob::makeLights() {
 void ParseCob::fillGroup(const NodeData& node, Group& group) const {
   group.setName(node.name);
   group.setLocalFrame(node.axes);
+  math::Matrix4 transform;
+  transform.set(node.matrix);
+  group.setTransformMatrix(transform);
   group.setKeyframes(node.helper);
   collectChildren(node.id, group);
 }

@@ -34,17 +34,31 @@ graphics::Structure* StructureBank::getStructure(const std::string& modelFile) {
   if (!Parser::load(key, *structure, physics.get())) return nullptr;
   graphics::Structure* kept = structure.get();
   mStructures[key] = std::move(structure);
-  mPhysicsData[key] = std::move(physics);
+  // A record kept before stays, so that pointers to it stay good.
+  mPhysicsData.emplace(key, std::move(physics));
   return kept;
 }
 
 graphics::PhysicsSink* StructureBank::getPhysicsData(const std::string& modelFile) {
+  if (graphics::PhysicsSink* known = findPhysicsData(modelFile)) return known;
+  if (!getStructure(modelFile)) return nullptr;
+  std::string key = modelFile;
+  toLowerCase(key);
+  return mPhysicsData[key].get();
+}
+
+graphics::PhysicsSink* StructureBank::findPhysicsData(const std::string& modelFile) const {
   auto test = mTest.find(modelFile);
   if (test != mTest.end()) return test->second;
   std::string key = modelFile;
   toLowerCase(key);
   auto found = mPhysicsData.find(key);
-  if (found != mPhysicsData.end()) return found->second.get();
-  if (!getStructure(modelFile)) return nullptr;
-  return mPhysicsData[key].get();
+  return found == mPhysicsData.end() ? nullptr : found->second.get();
+}
+
+void StructureBank::keepPhysicsData(const std::string& modelFile, std::unique_ptr<graphics::PhysicsSink> physics) {
+  if (!physics) return;
+  std::string key = modelFile;
+  toLowerCase(key);
+  mPhysicsData.emplace(key, std::move(physics));
 }

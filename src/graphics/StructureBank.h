@@ -31,6 +31,13 @@ public:
   // The physics data read from the same file, loading it on first use; null
   // when it cannot be loaded.
   graphics::PhysicsSink* getPhysicsData(const std::string& modelFile);
+  // The physics data the bank already holds for the file, without loading
+  // it; null when it has none.
+  graphics::PhysicsSink* findPhysicsData(const std::string& modelFile) const;
+  // Keeps a record read from the file elsewhere as the file's physics data,
+  // so that the bank need not read the file for it; a record the bank
+  // already holds stays.
+  void keepPhysicsData(const std::string& modelFile, std::unique_ptr<graphics::PhysicsSink> physics);
 
   // How new physics records are made; an empty factory puts back the
   // engine's own record.

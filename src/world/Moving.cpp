@@ -50,8 +50,9 @@ int Moving::addModel(const std::string& modelFile, PhysicsData* physics, const m
 
 int Moving::addVisModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
                         graphics::Structure* loaded) {
-  ShadowModelPrimitive primitive(modelFile, physics, localPos, loaded);
-  return storeModel(primitive, modelFile, physics);
+  std::unique_ptr<PhysicsData> read = physicsToRead(modelFile, physics);
+  ShadowModelPrimitive primitive(modelFile, read.get(), localPos, loaded);
+  return storeModel(primitive, modelFile, physics, std::move(read));
 }
 
 void Moving::setPosition(const math::Position& position) {

@@ -155,14 +155,29 @@ int Visible::addLine(const math::Line2D& line, const math::Position* localPos) {
 
 int Visible::addVisModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
                          graphics::Structure* loaded) {
-  ModelPrimitive primitive(modelFile, physics, localPos, loaded);
-  return storeModel(primitive, modelFile, physics);
+  std::unique_ptr<PhysicsData> read = physicsToRead(modelFile, physics);
+  ModelPrimitive primitive(modelFile, read.get(), localPos, loaded);
+  return storeModel(primitive, modelFile, physics, std::move(read));
 }
 
-int Visible::storeModel(ModelPrimitive& primitive, const std::string& modelFile, PhysicsData* physics) {
+std::unique_ptr<PhysicsData> Visible::physicsToRead(const std::string& modelFile, const PhysicsData* physics) {
+  if (physics == nullptr || StructureBank::getInstance()->findPhysicsData(modelFile) != nullptr) return nullptr;
+  return std::make_unique<PhysicsData>();
+}
+
+int Visible::storeModel(ModelPrimitive& primitive, const std::string& modelFile, PhysicsData* physics,
+                        std::unique_ptr<PhysicsData> read) {
   if (physics != nullptr) {
-    if (const auto* known = dynamic_cast<const PhysicsData*>(StructureBank::getInstance()->getPhysicsData(modelFile)))
+    StructureBank* bank = StructureBank::getInstance();
+    if (read) {
+      // A refused file leaves the caller's record as it was.
+      if (primitive.isLoaded()) {
+        *physics = *read;
+        bank->keepPhysicsData(modelFile, std::move(read));
+      }
+    } else if (const auto* known = dynamic_cast<const PhysicsData*>(bank->findPhysicsData(modelFile))) {
       *physics = *known;
+    }
   }
   return mPrimitives.add(primitive);
 }

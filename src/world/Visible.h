@@ -12,6 +12,7 @@
 #include "world/HandlerList.h"
 #include "world/ObjectPool.h"
 
+#include <memory>
 #include <string>
 
 class Arena;
@@ -130,9 +131,15 @@ public:
   bool clearSubModelRotation(const std::string& subModel) { return mPrimitives.clearSubModelRotation(subModel); }
 
 protected:
-  // A loaded model into the primitive list; until the model reader fills
-  // the physics record, the bank's copy stands for it.
-  int storeModel(ModelPrimitive& primitive, const std::string& modelFile, PhysicsData* physics);
+  // The record a model primitive's read fills: a fresh one when physics is
+  // asked for and the structure bank holds none for the file yet, else null
+  // (the bank's record is copied instead).
+  static std::unique_ptr<PhysicsData> physicsToRead(const std::string& modelFile, const PhysicsData* physics);
+  // A loaded model into the primitive list. The caller's physics record
+  // becomes the bank's record of the file; the record the primitive read
+  // (from physicsToRead) becomes the bank's, so that the file is read once.
+  int storeModel(ModelPrimitive& primitive, const std::string& modelFile, PhysicsData* physics,
+                 std::unique_ptr<PhysicsData> read);
   // The box a model's bounding-box record spans in the model's own frame.
   static math::Box modelBox(const graphics::Structure& structure);
 

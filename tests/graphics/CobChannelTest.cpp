@@ -119,3 +119,47 @@ TEST(CobChannels, AnimatedObjectsReadTheLowerCaseCompanion) {
   EXPECT_EQ(missing.world.helpers[0]->getNumKeyframes(), 2) << "the keys stay";
   EXPECT_FALSE(missing.world.helpers[0]->playAnimation("loop"));
 }
+
+// The file's matrix of a group is kept, transposed into the engine's layout,
+// only when the group is animated; a still group's becomes the identity.
+TEST(CobChannels, AGroupKeepsItsFileTransformOnlyWhenAnimated) {
+  Loaded l;
+  CobChunkWriter w;
+  const float moved[12] = {1, 0, 0, 4, 0, 1, 0, 5, 0, 0, 1, 6};
+  const float scaled[12] = {2, 0, 0, 7, 0, 2, 0, 8, 0, 0, 2, 9};
+  cobtest::group(w, 1, 0, "moving", moved);
+  cobtest::triangleMesh(w, 2, 1);
+  cobtest::group(w, 4, 0, "still", moved);
+  cobtest::triangleMesh(w, 5, 4);
+  cobtest::group(w, 7, 1, "grown", scaled);
+  cobtest::chan(w, 10, 1, "Move", {{0, 0, 0, 0, 0, 1, 2, 3}});
+  cobtest::chan(w, 11, 7, "Move", {{0, 0, 0, 0, 0, 1, 2, 3}});
+  w.writeEnd();
+  ASSERT_TRUE(l.load(cobtest::bytesOf(w)));
+
+  const graphics::Group* moving = l.structure.findGroup("moving");
+  const graphics::Group* still = l.structure.findGroup("still");
+  const graphics::Group* grown = l.structure.findGroup("grown");
+  ASSERT_TRUE(moving && still && grown);
+  math::Matrix4 expected;
+  expected.setTranslation(4, 5, 6);
+  EXPECT_EQ(moving->getTransformMatrix(), expected) << "the translation moves into the last row";
+  EXPECT_FALSE(moving->getTransformMatrix().isScaled());
+  EXPECT_EQ(still->getTransformMatrix(), math::Matrix4());
+  const float* g = grown->getTransformMatrix().getData();
+  EXPECT_FLOAT_EQ(g[0], 2.0f);
+  EXPECT_FLOAT_EQ(g[13], 8.0f);
+  EXPECT_FLOAT_EQ(g[3], 0.0f);
+  EXPECT_TRUE(grown->getTransformMatrix().isScaled());
+  EXPECT_EQ(graphics::Group(*moving).getTransformMatrix(), expected) << "a copy keeps it";
+}
+
+TEST(CobChannels, ALoneTopGroupHandsItsFileTransformToTheStructure) {
+  Loaded l;
+  ASSERT_TRUE(l.load(animatedGroup([](CobChunkWriter& w) {
+    cobtest::chan(w, 10, 1, "Move", {{0, 0, 0, 0, 0, 1, 2, 3}});
+  })));
+  EXPECT_EQ(l.structure.getName(), "g");
+  EXPECT_FLOAT_EQ(l.structure.getTransformMatrix().getData()[12], 4.0f);
+  EXPECT_FLOAT_EQ(l.structure.getTransformMatrix().getData()[14], 6.0f);
+}

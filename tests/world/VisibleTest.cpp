@@ -1,5 +1,14 @@
 #include "WorldTest.h"
 
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
+#include "cobwrite/CobWriter.h"
+#include "cobwrite/ModelSource.h"
+#include "graphics/StructureBank.h"
+#include "support/TestHome.h"
+#include "world/Moving.h"
+#include "world/PhysicsData.h"
+
 #include "graphics/ModelPrimitive.h"
 #include "graphics/BoxGenerator.h"
 #include "graphics/DefaultForger.h"
@@ -232,3 +241,67 @@ TEST_F(Visibles, ObjectsCollideThroughTheirCollisionAreas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model file with a physics chunk (mass 50, moving up at 1), filed as a
+// game file under the name.
+void fileHeavyModel(const std::string& name) {
+  ModelSource source;
+  std::string error;
+  ASSERT_TRUE(source.parse("group heavy {\n}\nphysics {\n mass 50\n velocity 0 0 1\n}\n", error)) << error;
+  std::vector<uint8_t> bytes;
+  std::string anim;
+  CobWriter writer;
+  ASSERT_TRUE(writer.write(source, bytes, anim, error)) << error;
+  const std::string path = qvtest::makeTempDir("qvheavy") + "/heavy.cob";
+  ASSERT_TRUE(qvtest::writeFile(path, std::string(bytes.begin(), bytes.end())));
+  ASSERT_TRUE(AssetTree::getInstance()->insert(name, new FilesystemFile(path)));
+}
+
+int loads(const qvtest::LogCapture& log, const std::string& name) {
+  int n = 0;
+  for (const std::string& line : log.lines()) n += line.find("Loading filename '" + name + "'") != std::string::npos;
+  return n;
+}
+
+}  // namespace
+
+// The first model primitive's read fills the record and the structure bank
+// keeps it; later models, the bank and its structure read the file only for
+// what they must build themselves.
+TEST_F(Visibles, AModelsPhysicsIsReadOnceAndTheBankKeepsTheRecord) {
+  const std::string file = "models/visible-heavy.cob";
+  fileHeavyModel(file);
+  qvtest::LogCapture log("i");
+  Visible first;
+  PhysicsData read;
+  first.addVisModel(file, &read, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(read.getMass(), 50.0f);
+  EXPECT_FLOAT_EQ(read.getInitialVelocity().z, 1.0f);
+  EXPECT_EQ(loads(log, file), 1) << log.text();
+
+  StructureBank* bank = StructureBank::getInstance();
+  const auto* kept = dynamic_cast<const PhysicsData*>(bank->getPhysicsData(file));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FLOAT_EQ(kept->getMass(), 50.0f);
+  EXPECT_EQ(loads(log, file), 1) << "the bank has the record without reading";
+
+  Moving second;
+  PhysicsData again;
+  second.addVisModel(file, &again, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(again.getMass(), 50.0f);
+  EXPECT_EQ(loads(log, file), 2) << "the second primitive reads only its own structure";
+  ASSERT_NE(bank->getStructure(file), nullptr);
+  EXPECT_EQ(bank->getPhysicsData(file), kept) << "loading the bank's structure keeps the record";
+}
+
+TEST_F(Visibles, AModelThatCannotBeLoadedLeavesThePhysicsRecordAlone) {
+  Visible object;
+  PhysicsData physics;
+  physics.setMass(7.0f);
+  qvtest::LogCapture log("e");
+  object.addVisModel("models/visible-nophysics.cob", &physics, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(physics.getMass(), 7.0f);
+  EXPECT_EQ(StructureBank::getInstance()->findPhysicsData("models/visible-nophysics.cob"), nullptr);
+}
