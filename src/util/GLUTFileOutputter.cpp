@@ -34,7 +34,11 @@ void GLUTFileOutputter::reopen() {
   open();
 }
 
-bool GLUTFileOutputter::isLogging() const { return mFile != nullptr && namedFlags().get(kLoggingFlag); }
+bool GLUTFileOutputter::isLogging() const {
+  if (mFile == nullptr) return false;
+  const bool* flag = namedFlags().find(kLoggingFlag);
+  return flag != nullptr && *flag;
+}
 
 void GLUTFileOutputter::newFrame() {
   if (isLogging()) std::fputs("New Frame\n", mFile);

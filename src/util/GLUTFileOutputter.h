@@ -73,8 +73,8 @@ public:
   void endCollisionPolys();
 
   // Whether per-frame records are written: the file is open and the flag
-  // outputObjects is set. The flag must have been entered (at start-up);
-  // a missing flag throws std::domain_error.
+  // outputObjects is set. A flag that was never entered (a program that
+  // skips the game's start-up values) counts as off.
   bool isLogging() const;
 
 private:

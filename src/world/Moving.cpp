@@ -1,8 +1,10 @@
 #include "world/Moving.h"
 
+#include "graphics/Footprint.h"
 #include "graphics/ShadowModelPrimitive.h"
 #include "graphics/Structure.h"
 #include "util/ErrorLog.h"
+#include "util/GLUTFileOutputter.h"
 #include "util/Matrix3.h"
 #include "world/Arena.h"
 #include "world/CollisionData.h"
@@ -15,6 +17,26 @@
 #include <sstream>
 
 namespace {
+// Colours of a response's records in the collision debug file.
+const math::Vector kDebugNormalColour(1.0f, 1.0f, 0.0f);
+const math::Vector kDebugBeforeColour(1.0f, 0.0f, 0.0f);
+const math::Vector kDebugAfterColour(0.0f, 1.0f, 0.0f);
+const math::Vector kDebugFootprintColour(0.0f, 0.6f, 1.0f);
+constexpr float kDebugFootprintValue = 1.0f;
+
+// While the collision debug output is on: the object's footprint and its
+// velocity at its centre, in the colour of the stage of the response.
+void debugObject(Moving& object, const math::Vector& colour) {
+  GLUTFileOutputter* dump = GLUTFileOutputter::getInstance();
+  if (!dump->isLogging()) return;
+  dump->outputBox(Footprint(object.getPrimitiveBox()), kDebugFootprintColour, kDebugFootprintValue);
+  dump->outputVector(object.getPosition().point(), object.getVelocity(), colour);
+}
+void debugNormal(const math::Point& contact, const math::Vector& normal) {
+  GLUTFileOutputter* dump = GLUTFileOutputter::getInstance();
+  if (dump->isLogging()) dump->outputVector(contact, normal, kDebugNormalColour);
+}
+
 // The point in the body frame of the position.
 math::Point toBodyPoint(const math::Position& frame, const math::Point& world) {
   math::Matrix3 m(frame);
@@ -194,6 +216,8 @@ bool Moving::respondToStatic(Visible* other, CollisionData& data) {
   }
   syncVisiblePosition();
   updateCollisionArea();
+  debugNormal(data.getPoint(), N);
+  debugObject(*this, kDebugBeforeColour);
 
   math::Point P;
   math::Vector L;
@@ -206,6 +230,7 @@ bool Moving::respondToStatic(Visible* other, CollisionData& data) {
   setVelocity(getVelocity() + N * (j * invM));
   mKinematics.setVRotational(mKinematics.getVRotational() + k * j * invI);
   mKinematics.commit();
+  debugObject(*this, kDebugAfterColour);
 
   const float s = math::dot(getPointVelocity(P), N);
   logApproach("Vehicle moving into visible at speed ", s, T);
@@ -217,6 +242,7 @@ bool Moving::respondToStatic(Visible* other, CollisionData& data) {
     if (d > 0.0f) mKinematics.ApplyLocalForce(bodyDirection(mKinematics, N), -d, P);
     setVelocity(getVelocity() - N * s - N * kSeparationSpeed);
     mKinematics.commit();
+    debugObject(*this, kDebugAfterColour);
   }
   mKinematics.commit();
   mKinematics.update(T);
@@ -242,6 +268,9 @@ bool Moving::respondToMoving(Moving* other, CollisionData& data) {
   kB.rollBack();
   B.syncVisiblePosition();
   B.updateCollisionArea();
+  debugNormal(data.getPoint(), N);
+  debugObject(A, kDebugBeforeColour);
+  debugObject(B, kDebugBeforeColour);
 
   math::Point PA;
   math::Point PB;
@@ -263,6 +292,8 @@ bool Moving::respondToMoving(Moving* other, CollisionData& data) {
   kB.setVRotational(kB.getVRotational() - nB * j / IB);
   kA.commit();
   kB.commit();
+  debugObject(A, kDebugAfterColour);
+  debugObject(B, kDebugAfterColour);
 
   const float s = math::dot(A.getPointVelocity(PA) - B.getPointVelocity(PB), N);
   logApproach("Vehicle moving into other moving at speed ", s, T);
@@ -281,6 +312,8 @@ bool Moving::respondToMoving(Moving* other, CollisionData& data) {
     B.setVelocity(B.getVelocity() + push);
     kA.commit();
     kB.commit();
+    debugObject(A, kDebugAfterColour);
+    debugObject(B, kDebugAfterColour);
   }
   kA.commit();
   kA.update(T);

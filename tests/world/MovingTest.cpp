@@ -1,5 +1,8 @@
 #include "ArenaTest.h"
 #include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "util/GLUTFileOutputter.h"
+#include "util/NamedValueTable.h"
 #include "util/Line2D.h"
 #include "world/CollisionData.h"
 #include "world/Moving.h"
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -136,6 +141,52 @@ TEST_F(MovingTest, TwoMoversGetTheImpulseOfRestitutionOnePointEight) {
   EXPECT_NEAR(b.getVelocity().x, -1.0f + 1.8f, 1e-5);
   EXPECT_NEAR(b.getVelocity().x - a.getVelocity().x, 1.6f, 1e-5) << "leaving fast: no further correction";
   EXPECT_EQ(a.getContactCounter(), 0) << "movers leave the contact counters alone";
+}
+
+TEST_F(MovingTest, WhileTheCollisionDebugOutputIsOnAResponseWritesItsNormalVelocitiesAndFootprints) {
+  const std::string dumpPath = qvtest::prefsDir() + "/" + GLUTFileOutputter::kFileName;
+  const auto countOf = [](const std::string& text, const std::string& word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+  };
+  for (const bool on : {false, true}) {
+    namedFlags().set("outputObjects", on);
+    GLUTFileOutputter::getInstance()->reopen();
+    Moving a;
+    Moving b;
+    a.setPosition(math::Position(math::Point(0, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+    b.setPosition(math::Position(math::Point(2, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+    a.setVelocity(math::Vector(1, 0, 0));
+    b.setVelocity(math::Vector(-1, 0, 0));
+    a.getKinematics().commit();
+    b.getKinematics().commit();
+    CollisionData data = contact(math::Point(1, 0, 0), math::Vector(1, 0, 0));
+    ASSERT_TRUE(a.respondToVisible(b, data));
+    std::fflush(nullptr);  // the debug file's buffer too
+    const std::string dump = qvtest::readFile(dumpPath);
+    if (!on) {
+      EXPECT_EQ(dump, "") << "nothing while the output is off";
+      EXPECT_NEAR(a.getVelocity().x, 1.0f - 1.8f, 1e-5);
+      continue;
+    }
+    // The normal at the contact, then footprints and velocities of both
+    // before and after the impulse; leaving fast, there is no further step.
+    EXPECT_EQ(dump.find("vector (1.000000 0.000000 0.000000) (1.000000 0.000000 0.000000) (1.000000 1.000000 "
+                        "0.000000)\n"),
+              0u)
+        << dump;
+    EXPECT_EQ(countOf(dump, "bbox "), 4) << dump;
+    EXPECT_EQ(countOf(dump, "vector "), 5) << dump;
+    EXPECT_NE(dump.find("vector (0.000000 0.000000 0.000000) (1.000000 0.000000 0.000000) (1.000000 0.000000 "
+                        "0.000000)"),
+              std::string::npos)
+        << "A's velocity before, in red";
+    EXPECT_NE(dump.find("(-0.800000 0.000000 0.000000) (0.000000 1.000000 0.000000)"), std::string::npos)
+        << "A's velocity after, in green";
+    EXPECT_NEAR(a.getVelocity().x, 1.0f - 1.8f, 1e-5) << "the output changes nothing";
+  }
+  namedFlags().set("outputObjects", false);
 }
 
 using MovingArenaTest = worldtest::WorldArenaTest;
