@@ -39,6 +39,18 @@ CollisionData contact(const math::Point& point, const math::Vector& normal) {
   return data;
 }
 
+// Two movers of weight 1 a unit either side of (1, 0, 0), approaching each
+// other at speed 1; the contact between them.
+CollisionData headOn(Moving& a, Moving& b) {
+  a.setPosition(math::Position(math::Point(0, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+  b.setPosition(math::Position(math::Point(2, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+  a.setVelocity(math::Vector(1, 0, 0));
+  b.setVelocity(math::Vector(-1, 0, 0));
+  a.getKinematics().commit();
+  b.getKinematics().commit();
+  return contact(math::Point(1, 0, 0), math::Vector(1, 0, 0));
+}
+
 }  // namespace
 
 TEST_F(MovingTest, AFreshMoverAndItsContactCounter) {
@@ -129,13 +141,7 @@ TEST_F(MovingTest, AContactAtTheCentreUsesTheBoundingRadiusAsLever) {
 TEST_F(MovingTest, TwoMoversGetTheImpulseOfRestitutionOnePointEight) {
   Moving a;
   Moving b;
-  a.setPosition(math::Position(math::Point(0, 0, 0), math::Vector::FORWARD, math::Vector::UP));
-  b.setPosition(math::Position(math::Point(2, 0, 0), math::Vector::FORWARD, math::Vector::UP));
-  a.setVelocity(math::Vector(1, 0, 0));
-  b.setVelocity(math::Vector(-1, 0, 0));
-  a.getKinematics().commit();
-  b.getKinematics().commit();
-  CollisionData data = contact(math::Point(1, 0, 0), math::Vector(1, 0, 0));
+  CollisionData data = headOn(a, b);
   ASSERT_TRUE(a.respondToVisible(b, data));
   EXPECT_NEAR(a.getVelocity().x, 1.0f - 1.8f, 1e-5);
   EXPECT_NEAR(b.getVelocity().x, -1.0f + 1.8f, 1e-5);
@@ -155,13 +161,7 @@ TEST_F(MovingTest, WhileTheCollisionDebugOutputIsOnAResponseWritesItsNormalVeloc
     GLUTFileOutputter::getInstance()->reopen();
     Moving a;
     Moving b;
-    a.setPosition(math::Position(math::Point(0, 0, 0), math::Vector::FORWARD, math::Vector::UP));
-    b.setPosition(math::Position(math::Point(2, 0, 0), math::Vector::FORWARD, math::Vector::UP));
-    a.setVelocity(math::Vector(1, 0, 0));
-    b.setVelocity(math::Vector(-1, 0, 0));
-    a.getKinematics().commit();
-    b.getKinematics().commit();
-    CollisionData data = contact(math::Point(1, 0, 0), math::Vector(1, 0, 0));
+    CollisionData data = headOn(a, b);
     ASSERT_TRUE(a.respondToVisible(b, data));
     std::fflush(nullptr);  // the debug file's buffer too
     const std::string dump = qvtest::readFile(dumpPath);
