@@ -49,7 +49,7 @@ TEST(ObjectIDPair, OrderDoesNotMatter) {
   EXPECT_EQ(ObjectIDPair(5, 2), ObjectIDPair(2, 5));
   EXPECT_EQ(ObjectIDPair(5, 2).first(), 2);
   EXPECT_TRUE(ObjectIDPair(1, 9) < ObjectIDPair(2, 3));
-  EXPECT_TRUE(ObjectIDPair(2, 3) < ObjectIDPair(3, 2) == false);
+  EXPECT_FALSE(ObjectIDPair(2, 3) < ObjectIDPair(3, 2));
 }
 
 TEST_F(CollisionManagerTest, HandlersRunPerCollisionInPairOrderAThenBThenThePair) {
