@@ -8,20 +8,25 @@
 #include "graphics/Structure.h"
 #include "util/Angles.h"
 #include "util/ErrorLog.h"
+#include "util/Matrix4.h"
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
 #include "world/CollisionData.h"
 #include "world/CollisionManager.h"
+#include "world/LineProbe.h"
+#include "world/LineVisiblesCollider.h"
 #include "world/MoverAndVisiblesCollisionTester.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
 #include "world/ParentedVisible.h"
+#include "world/SlowProjectile.h"
 #include "world/Vehicle.h"
 #include "world/Visible.h"
 #include "world/World.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +52,33 @@ T* find(ObjectID id, const std::string& line) {
 }
 
 Visible* findVisible(ObjectID id, const std::string& line) { return find<Visible>(id, line); }
+
+// Lists the objects a line test of the entity passes over: its children and
+// everything that is not solid.
+class ChildCollector : public UnaryObjectFunctor<Visible> {
+public:
+  ChildCollector(ObjectID entity, std::vector<ObjectID>& ignored) : mEntity(entity), mIgnored(ignored) {}
+  using UnaryObjectFunctor<Visible>::operator();
+  void operator()(ObjectID id, Visible* object) override {
+    if (object->isChildOf(mEntity) || !object->isSolid()) mIgnored.push_back(id);
+  }
+
+private:
+  ObjectID mEntity;
+  std::vector<ObjectID>& mIgnored;
+};
+
+// Tests the line from start to end against the world, passing over the
+// entity and what ChildCollector lists; a hit becomes the current collision.
+bool lineTestFrom(ObjectID entity, const math::Point& start, const math::Point& end) {
+  std::vector<ObjectID> ignored{entity};
+  ChildCollector children(entity, ignored);
+  ObjectPool::forEachVisible(children);
+  CollisionData data;
+  if (!probeLineAgainstVisibles(LineProbe(start, end), ignored, &data)) return false;
+  CollisionManager::getInstance()->setCollisionData(data);
+  return true;
+}
 
 // A new object of its own entered in the pool; its ID, or 0 when the pool
 // is full (the object is destroyed then).
@@ -456,6 +488,38 @@ void SystemGameSystem::sys_getCollisionT(VirtualMachine& vm) {
   ops.pushFloat(CollisionManager::getInstance()->getCollisionData().getT());
 }
 
+void SystemGameSystem::sys_lineCollisionTest(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const ObjectID id = ops.popInt();
+  math::Position offset = ops.popPosition();
+  const math::Line2D line = ops.popLine();
+  Visible* entity = findVisible(id, "SystemGameSystem::sys_lineCollisionTest(): Couldn't get entity id.\n");
+  if (entity == nullptr) {
+    ops.pushBool(false);
+    return;
+  }
+  // The line is given in a frame placed at the offset in the entity's frame.
+  math::Matrix4(entity->getPosition()).transformPosition(offset);
+  const math::Matrix4 frame(offset);
+  math::Point start = line.getStart();
+  math::Point end = line.getEnd();
+  frame.transformPoint(start);
+  frame.transformPoint(end);
+  ops.pushBool(lineTestFrom(id, start, end));
+}
+
+void SystemGameSystem::sys_worldLineCollisionTest(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const ObjectID id = ops.popInt();
+  const math::Line2D line = ops.popLine();
+  if (findVisible(id, ErrorLog::formatString(
+                          "SystemGameSystem::sys_worldLineCollisionTest(): entity %d not found.\n", id)) == nullptr) {
+    ops.pushBool(false);
+    return;
+  }
+  ops.pushBool(lineTestFrom(id, line.getStart(), line.getEnd()));
+}
+
 void SystemGameSystem::sys_getEntityDescriptor(VirtualMachine& vm) {
   const ObjectID caller = SystemGeneral::callerID(vm);
   StackOpsX ops = enter(vm);
@@ -467,6 +531,7 @@ void SystemGameSystem::sys_getEntityDescriptor(VirtualMachine& vm) {
     description.exists = true;
     description.position = visible->getPosition().point();
     description.isVehicle = dynamic_cast<Vehicle*>(visible) != nullptr;
+    description.isSlowProjectile = dynamic_cast<SlowProjectile*>(visible) != nullptr;
     description.isArena = dynamic_cast<Arena*>(visible) != nullptr;
     if (const Arena* arena = World::getInstance()->getArena()) {
       const int team = arena->getTeam(id);

@@ -46,6 +46,8 @@ public:
   // Collision queries and object state.
   static void sys_setObjectWeight(VirtualMachine& vm);
   static void sys_getObjectWeight(VirtualMachine& vm);
+  static void sys_lineCollisionTest(VirtualMachine& vm);
+  static void sys_worldLineCollisionTest(VirtualMachine& vm);
   static void sys_getCollisionObjectA(VirtualMachine& vm);
   static void sys_getCollisionObjectB(VirtualMachine& vm);
   static void sys_getCollisionPoint(VirtualMachine& vm);

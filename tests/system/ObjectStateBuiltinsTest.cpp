@@ -6,6 +6,7 @@
 #include "world/CollisionManager.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
+#include "world/SlowProjectile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,10 @@ TEST_F(ObjectStateBuiltins, DescriptionsOfMissingAndExistingObjects) {
   EXPECT_EQ(log.text(), "SystemGameSystem::sys_getEntityDescriptor(): Object with id not found.\n");
   // No arena: no team to share.
   EXPECT_EQ(call<int>("describe", ownerID), ownerID * 100 + 1);
+  // A shot in flight is described as one.
+  const ObjectID shot = RegisterVisible(new SlowProjectile());
+  ASSERT_NE(shot, 0);
+  EXPECT_EQ(call<int>("describe", static_cast<int>(shot)), shot * 100 + 1 + 4);
 }
 
 TEST_F(ObjectStateBuiltins, PlacementOntoAnotherObjectFailsAndStays) {
@@ -46,6 +51,41 @@ TEST_F(ObjectStateBuiltins, PlacementOntoAnotherObjectFailsAndStays) {
   qvtest::LogCapture log;
   EXPECT_EQ(call<int>("place", call<int>("entity"), 1.0f), 0);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(ObjectStateBuiltins, LineTestsPassOverTheEntityAndMakeTheHitTheCurrentCollision) {
+  // A shooter at the origin and a target at x = 5, each 2 wide.
+  Moving* target = nullptr;
+  const ObjectID targetID = addMoving(&target);
+  const int shooter = call<int>("moving");
+  call<int>("colBox", static_cast<int>(targetID), 1.0f);
+  call<int>("colBox", shooter, 1.0f);
+  target->setPosition(math::Position(math::Point(5.0f, 0.0f, 0.0f), math::Vector::FORWARD, math::Vector::UP));
+  target->updateCollisionArea();
+  CollisionData before;
+  before.setObjects(77, 0);
+  const struct {
+    const char* test;
+    int entity;
+    float a, b;
+    bool hit;
+  } cases[] = {
+      {"lineFrom", shooter, 0.0f, 10.0f, true},   // starts inside the shooter, which is passed over
+      {"lineFrom", shooter, 0.0f, 3.0f, false},   // ends short of the target
+      {"lineFrom", shooter, 7.0f, 10.0f, false},  // given in a frame beyond the target
+      {"worldLine", shooter, -10.0f, 10.0f, true},
+      {"worldLine", static_cast<int>(targetID), 2.0f, 10.0f, false},  // only the target lies on it
+  };
+  for (const auto& c : cases) {
+    CollisionManager::getInstance()->setCollisionData(before);
+    EXPECT_EQ(call<int>(c.test, c.entity, c.a, c.b), c.hit ? 1 : 0) << c.test << " " << c.a << " " << c.b;
+    EXPECT_EQ(call<int>("collA"), c.hit ? static_cast<int>(targetID) : 77) << "a miss leaves the current collision";
+  }
+  qvtest::LogCapture log;
+  EXPECT_EQ(call<int>("lineFrom", 4321, 0.0f, 10.0f), 0);
+  EXPECT_EQ(log.text(), "SystemGameSystem::sys_lineCollisionTest(): Couldn't get entity id.\n");
+  EXPECT_EQ(call<int>("worldLine", 4321, 0.0f, 10.0f), 0);
+  EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(ObjectStateBuiltins, SpecialHeadingsAndMissingSpecials) {
