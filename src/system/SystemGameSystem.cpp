@@ -4,6 +4,8 @@
 #include "system/StackOpsX.h"
 #include "system/SystemGeneral.h"
 #include "system/WorldLookup.h"
+#include "graphics/Cone2DPrimitive.h"
+#include "graphics/Line2DPrimitive.h"
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
 #include "util/Angles.h"
@@ -412,6 +414,73 @@ void SystemGameSystem::sys_setPrimitiveLocalPosition(VirtualMachine& vm) {
       primitive->setPosition(local);
       result = true;
     }
+  }
+  ops.pushBool(result);
+}
+
+void SystemGameSystem::sys_setVisualProperties(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const ObjectID id = ops.popInt();
+  const int primitiveID = ops.popInt();
+  const VisualProperties properties = ops.popVisualProperties();
+  bool result = false;
+  if (Visible* visible = findVisible(id, missingLine("sys_setVisualProperties"))) {
+    if (VisiblePrimitive* primitive = visible->getPrimitiveList().find(primitiveID)) {
+      primitive->setVisualProperties(properties);
+      result = true;
+    }
+  }
+  ops.pushBool(result);
+}
+
+namespace {
+
+// setConeData / setLineData: the new shape goes to the visual primitive of
+// the ID when it is of the shape's kind.
+template <class PrimitiveT, class Shape>
+void setShapeData(StackOpsX& ops, const char* builtin, const char* kindLine, Shape (StackOpsX::*pop)(),
+                  void (PrimitiveT::*set)(const Shape&)) {
+  const ObjectID id = ops.popInt();
+  const int primitiveID = ops.popInt();
+  const Shape shape = (ops.*pop)();
+  bool result = false;
+  if (Visible* visible =
+          findVisible(id, std::string("SystemGameSystem::") + builtin + ": Object with id not found.\n")) {
+    if (VisiblePrimitive* primitive = visible->getPrimitiveList().find(primitiveID)) {
+      if (auto* typed = dynamic_cast<PrimitiveT*>(primitive)) {
+        (typed->*set)(shape);
+        result = true;
+      } else {
+        ErrorLog::printError("%s", kindLine);
+      }
+    }
+  }
+  ops.pushBool(result);
+}
+
+}  // namespace
+
+void SystemGameSystem::sys_setConeData(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  setShapeData<Cone2DPrimitive, math::Cone2D>(ops, "sys_setConeData",
+                                              "SystemGameSystem::sys_setConeData: Object exists but isn't a cone.\n",
+                                              &StackOpsX::popCone2D, &Cone2DPrimitive::setConeData);
+}
+
+void SystemGameSystem::sys_setLineData(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  setShapeData<Line2DPrimitive, math::Line2D>(ops, "sys_setLineData",
+                                              "SystemGameSystem::sys_setLineData: Object exists but isn't a Line.\n",
+                                              &StackOpsX::popLine, &Line2DPrimitive::setLineData);
+}
+
+void SystemGameSystem::sys_deletePrimitive(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const ObjectID id = ops.popInt();
+  const int primitiveID = ops.popInt();
+  bool result = false;
+  if (Visible* visible = findVisible(id, "SystemGameSystem::sys_deletePrimitive: Object with id not found.\n")) {
+    result = visible->getPrimitiveList().remove(primitiveID);
   }
   ops.pushBool(result);
 }

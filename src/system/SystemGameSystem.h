@@ -46,6 +46,10 @@ public:
   // Collision queries and object state.
   static void sys_setObjectWeight(VirtualMachine& vm);
   static void sys_getObjectWeight(VirtualMachine& vm);
+  static void sys_setVisualProperties(VirtualMachine& vm);
+  static void sys_setConeData(VirtualMachine& vm);
+  static void sys_setLineData(VirtualMachine& vm);
+  static void sys_deletePrimitive(VirtualMachine& vm);
   static void sys_lineCollisionTest(VirtualMachine& vm);
   static void sys_worldLineCollisionTest(VirtualMachine& vm);
   static void sys_getCollisionObjectA(VirtualMachine& vm);

@@ -1,6 +1,9 @@
 #include "WorldScript.h"
 
+#include "graphics/Cone2DPrimitive.h"
+#include "graphics/Line2DPrimitive.h"
 #include "graphics/Parser.h"
+#include "graphics/PrimitiveList.h"
 #include "graphics/Structure.h"
 #include "support/LogCapture.h"
 #include "world/Moving.h"
@@ -49,6 +52,40 @@ TEST_F(EntityBuiltins, PrimitivesAnswerTheirIDsAndTheOddOnesZero) {
   EXPECT_EQ(call<int>("primActive", entity, line), 1);
   EXPECT_EQ(call<int>("primActive", entity, line + box + 7), 0);
   EXPECT_EQ(call<int>("clearRotation", entity), 0);
+}
+
+TEST_F(EntityBuiltins, PrimitiveSettingsReachTheVisualPrimitiveOfTheirKind) {
+  const int entity = call<int>("entity");
+  const int cone = call<int>("visCone", entity);
+  const int line = call<int>("visLine", entity);
+  ASSERT_NE(cone, 0);
+  ASSERT_NE(line, 0);
+  PrimitiveList& list = GetVisible(entity)->getPrimitiveList();
+  qvtest::LogCapture log;
+  EXPECT_EQ(call<int>("newCone", entity, cone, 7.5f), 1);
+  EXPECT_FLOAT_EQ(dynamic_cast<Cone2DPrimitive*>(list.find(cone))->getCone().getRange(), 7.5f);
+  EXPECT_EQ(call<int>("newLine", entity, line, 4.0f), 1);
+  EXPECT_FLOAT_EQ(dynamic_cast<Line2DPrimitive*>(list.find(line))->getLine().getEnd().x, 4.0f);
+  EXPECT_EQ(call<int>("fadeTo", entity, line, 3), 1);
+  EXPECT_EQ(list.find(line)->getVisualProperties().getMode(), 3);
+  EXPECT_EQ(log.text(), "");
+
+  // A shape of the other kind, an unknown primitive and a missing object.
+  EXPECT_EQ(call<int>("newCone", entity, line, 1.0f), 0);
+  EXPECT_EQ(call<int>("newLine", entity, cone, 1.0f), 0);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"SystemGameSystem::sys_setConeData: Object exists but isn't a cone.",
+                                                   "SystemGameSystem::sys_setLineData: Object exists but isn't a Line."}));
+  log.clear();
+  EXPECT_EQ(call<int>("fadeTo", entity, cone + line + 7, 1), 0);
+  EXPECT_EQ(call<int>("newLine", entity, cone + line + 7, 1.0f), 0);
+  EXPECT_EQ(log.text(), "") << "an unknown primitive is no error";
+  EXPECT_EQ(call<int>("dropPrim", 999, cone), 0);
+  EXPECT_EQ(log.text(), "SystemGameSystem::sys_deletePrimitive: Object with id not found.\n");
+
+  EXPECT_EQ(call<int>("dropPrim", entity, cone), 1);
+  EXPECT_EQ(list.find(cone), nullptr);
+  EXPECT_NE(list.find(line), nullptr);
+  EXPECT_EQ(call<int>("dropPrim", entity, cone), 0) << "already gone";
 }
 
 TEST_F(EntityBuiltins, ParentChainsStayTreesAndEndAtTheTop) {
