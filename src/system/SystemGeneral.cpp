@@ -354,9 +354,15 @@ void SystemGeneral::sys_highlightObject(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   const ObjectID id = ops.popInt();
   const int color = ops.popInt();
-  if (id != 0 && ObjectPool::find(id) == nullptr && ErrorLog::isEnabled('e')) {
-    ErrorLog::printString("SystemGeneral::sys_highlightObject(" + std::to_string(id) + ", " + std::to_string(color) +
-                          "): couldn't find object\n");
+  if (id != 0) {
+    // Drawn at once, for this frame only: primitives, collision area and
+    // the outline box of the debug view.
+    if (Visible* visible = findObject<Visible>(id)) {
+      visible->debugDraw();
+    } else if (ErrorLog::isEnabled('e')) {
+      ErrorLog::printString("SystemGeneral::sys_highlightObject(" + std::to_string(id) + ", " +
+                            std::to_string(color) + "): couldn't find object\n");
+    }
   }
   ops.pushBool(false);
 }

@@ -2,6 +2,7 @@
 
 #include "event/EventDispatcher.h"
 #include "support/LogCapture.h"
+#include "support/RecordingGL.h"
 #include "system/ShellHost.h"
 #include "system/SystemGeneral.h"
 #include "support/AssertHooks.h"
@@ -11,6 +12,8 @@
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <map>
 #include <string>
@@ -193,6 +196,23 @@ TEST_F(GeneralBuiltins, PlayAnimationMapsUnknownModesToTheFirst) {
     call<int>("play", entity, "spin", mode.first);
     EXPECT_EQ(visible->getPrimitiveList().at(0).getAnimationMode(), mode.second) << mode.first;
   }
+}
+
+TEST_F(GeneralBuiltins, HighlightingDrawsTheObjectAtOnceAndAnswersFalse) {
+  const int entity = call<int>("entity");
+  call<int>("colBox", entity, 1.0f);
+  GetVisible(entity)->updateCollisionArea();
+  RecordingGL gl;
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(call<int>("highlight", entity), 0);
+  EXPECT_GT(std::count(gl.calls().begin(), gl.calls().end(), glCall("glBegin", GL_LINES)), 0) << "its outline";
+  EXPECT_EQ(log.text(), "");
+  gl.clear();
+  EXPECT_EQ(call<int>("highlight", 4321), 0);
+  EXPECT_TRUE(gl.calls().empty());
+  EXPECT_EQ(log.text(), "SystemGeneral::sys_highlightObject(4321, 3): couldn't find object\n");
+  EXPECT_EQ(call<int>("highlight", 0), 0);
+  EXPECT_EQ(log.lines().size(), 1u) << "0 names no object and is not looked up";
 }
 
 TEST_F(GeneralBuiltins, PrintFloatToLogWritesOnlyUnderItsLetter) {
