@@ -8,6 +8,7 @@
 #include "system/SystemScenario.h"
 #include "system/SystemSound.h"
 #include "system/SystemVehicle.h"
+#include "system/SystemWeapon.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ const BuiltinRegistration kBuiltins[BuiltinRegistration::kCount] = {
     {"particlesTurnOn", "SystemParticle", 8, "ps as integer", "", "", &SystemParticle::sys_particlesTurnOn},
     {"spawnEffect", "SystemParticle", 8, "fileSpec as string, objectID as integer, localOffset as Position, lifetime as float", "as boolean", "", &SystemParticle::sys_spawnEffect},
     {"spawnEffectAtPosition", "SystemParticle", 8, "fileSpec as string, worldPos as Position, lifetime as float", "as boolean", "", &SystemParticle::sys_spawnEffectAtPosition},
-    {"registerProjectileParticles", "SystemWeapon", 256, "src as Component, ps as integer", "", "", nullptr},
-    {"registerExplosionParticles", "SystemWeapon", 256, "src as Component, ps as integer", "", "", nullptr},
-    {"registerSlowProjectile", "SystemWeapon", 256, "src as Component, p as SlowProjectile", "", "", nullptr},
-    {"registerExplosionHandler", "SystemWeapon", 256, "src as Component, h as handler", "", "", nullptr},
-    {"fireSlowProjectile", "SystemWeapon", 256, "src as Component, startingID as integer", "", "", nullptr},
+    {"registerProjectileParticles", "SystemWeapon", 256, "src as Component, ps as integer", "", "", &SystemWeapon::sys_registerProjectileParticles},
+    {"registerExplosionParticles", "SystemWeapon", 256, "src as Component, ps as integer", "", "", &SystemWeapon::sys_registerExplosionParticles},
+    {"registerSlowProjectile", "SystemWeapon", 256, "src as Component, p as SlowProjectile", "", "", &SystemWeapon::sys_registerSlowProjectile},
+    {"registerExplosionHandler", "SystemWeapon", 256, "src as Component, h as handler", "", "", &SystemWeapon::sys_registerExplosionHandler},
+    {"fireSlowProjectile", "SystemWeapon", 256, "src as Component, startingID as integer", "", "", &SystemWeapon::sys_fireSlowProjectile},
     {"objectInXYRegion", "SystemArenaObject", 8, "regionID as integer, xWidth as float, yWidth as float, targetObjectID as integer", "as boolean", "", &SystemArenaObject::sys_objectInXYRegion},
     {"loadSound", "SystemSound", 8, "filename as string", "as integer", "", &SystemSound::sys_loadSound},
     {"freeSound", "SystemSound", 8, "soundID as integer", "", "", &SystemSound::sys_freeSound},
@@ -242,7 +243,7 @@ const BuiltinRegistration kBuiltins[BuiltinRegistration::kCount] = {
     {"changeHitPointsBy", "SystemGameSystem", 8, "entID as integer, delta as float", "as boolean", "", &SystemGameSystem::sys_changeHitPointsBy},
     {"getLastDamageAmount", "SystemGameSystem", 8, "entID as integer", "as float", "", &SystemGameSystem::sys_getLastDamageAmount},
     {"applyDamageWithVisuals", "SystemGameSystem", 8, "entID as integer, visualDamagePoint as Point, dmg as float", "as boolean", "", &SystemGameSystem::sys_applyDamageWithVisuals},
-    {"fireSlowProjectileWithVelocity", "SystemWeapon", 256, "src as Component, startingID as integer, velocityMultiplier as float", "", "", nullptr},
+    {"fireSlowProjectileWithVelocity", "SystemWeapon", 256, "src as Component, startingID as integer, velocityMultiplier as float", "", "", &SystemWeapon::sys_fireSlowProjectileWithVelocity},
 };
 
 }  // namespace
