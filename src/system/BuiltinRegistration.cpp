@@ -5,6 +5,7 @@
 #include "system/SystemGeneral.h"
 #include "system/SystemLogical.h"
 #include "system/SystemParticle.h"
+#include "system/SystemRadar.h"
 #include "system/SystemScenario.h"
 #include "system/SystemSound.h"
 #include "system/SystemVehicle.h"
@@ -124,8 +125,8 @@ const BuiltinRegistration kBuiltins[BuiltinRegistration::kCount] = {
     {"grantNewChassis", "SystemScenario", 16, "chassis as string", "as boolean", "", nullptr},
     {"getCurrentTime", "SystemVehicle", 8, "", "as float", "", &SystemVehicle::sys_getCurrentTime},
     {"getElapsedTime", "SystemVehicle", 8, "", "as float", "", &SystemVehicle::sys_getElapsedTime},
-    {"scanRadar", "SystemRadar", 32, "worldPos as Point, coneAngle as float, scanRadius as float, scanWidth as float, me as integer", "as integer", "", nullptr},
-    {"radarGetNextID", "SystemRadar", 32, "", "as integer", "", nullptr},
+    {"scanRadar", "SystemRadar", 32, "worldPos as Point, coneAngle as float, scanRadius as float, scanWidth as float, me as integer", "as integer", "", &SystemRadar::sys_scanRadar},
+    {"radarGetNextID", "SystemRadar", 32, "", "as integer", "", &SystemRadar::sys_radarGetNextID},
     {"isOnTrack", "SystemVehicle", 8, "worldPos as Point", "as boolean", "Tells you whether the specified Point is or isn't on the 'track'\n(if any) loaded in the current scenario", &SystemVehicle::sys_isOnTrack},
     {"applyLocalForce", "SystemVehicle", 32, "forceNormal as Vector, magnitude as float, pointOfForce as Point", "as boolean", "", &SystemVehicle::sys_applyLocalForce},
     {"drawDebugPoint", "SystemVehicle", 8, "xPos as float, yPos as float, colorEnum as integer", "", "", &SystemVehicle::sys_drawDebugPoint},

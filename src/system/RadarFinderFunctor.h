@@ -1,0 +1,50 @@
+#ifndef QV_SYSTEM_RADARFINDERFUNCTOR_H
+#define QV_SYSTEM_RADARFINDERFUNCTOR_H
+
+#include "util/Point.h"
+#include "world/AbstractWorldObject.h"
+#include "world/Moving.h"
+#include "world/UnaryObjectFunctor.h"
+
+#include <vector>
+
+// One radar sweep over the moving objects: a beam on the ground plane from
+// the centre, of a heading and full width in radians, out to the range.
+// Objects inside it hear they were seen (their radar handlers run) and are
+// kept with their squared ground distance; the scanner itself is skipped.
+class RadarFinderFunctor : public UnaryObjectFunctor<Moving> {
+public:
+  struct Find {
+    ObjectID id;
+    float distanceSquared;
+  };
+
+  static constexpr float kTurn = 6.283186f;        // every wrap
+  static constexpr float kReflection = 6.2831855f;  // the bearing below the x axis
+
+  RadarFinderFunctor() = default;
+  RadarFinderFunctor(const math::Point& centre, float heading, float range, float width, ObjectID scanner);
+
+  using UnaryObjectFunctor<Moving>::operator();
+  void operator()(ObjectID id, Moving* object) override;
+
+  // Nearest first; finds at one distance keep the order they were made in.
+  void sortFinds();
+  const std::vector<Find>& getFinds() const { return mFinds; }
+  float getHeading() const { return mHeading; }
+  float getLowerBound() const { return mLowerBound; }
+  float getUpperBound() const { return mUpperBound; }
+
+private:
+  math::Point mCentre;
+  float mHeading = 0.0f;
+  float mRange = 0.0f;
+  float mWidth = 0.0f;
+  ObjectID mScanner = 0;
+  float mHalfWidth = 0.0f;
+  float mLowerBound = 0.0f;
+  float mUpperBound = 0.0f;
+  std::vector<Find> mFinds;
+};
+
+#endif
