@@ -17,6 +17,7 @@ namespace {
 // A radar component sweeping from the origin out to 10.
 const char kScanner[] =
     "class Scanner extends PhysicalComponent\n"
+    "  inner as integer\n"
     "  sub init(system as PhysicalComponentSystemObject)\n"
     "    call super.init(system)\n"
     "  end sub\n"
@@ -24,6 +25,19 @@ const char kScanner[] =
     "    p as Point\n"
     "    p = new Point()\n"
     "    scan = system.scanRadar(p, angle, 10.0, width, me)\n"
+    "  end function\n"
+    "  sub onSeen()\n"
+    "    p as Point\n"
+    "    p = new Point()\n"
+    "    inner = system.scanRadar(p, 180.0, 10.0, 40.0, 0)\n"
+    "  end sub\n"
+    "  sub watch(id as integer)\n"
+    "    h as handler\n"
+    "    h = this.onSeen\n"
+    "    call system.registerNamedHandler(\"radar\", id, h)\n"
+    "  end sub\n"
+    "  function innerFound() as integer\n"
+    "    innerFound = inner\n"
     "  end function\n"
     "  function nextFind() as integer\n"
     "    nextFind = system.radarGetNextID()\n"
@@ -110,4 +124,16 @@ TEST_F(RadarBuiltins, AScanFindsNearestFirstSkipsTheScannerAndIsReadUntilItRunsO
   EXPECT_EQ(callOn<int>(radar, "scan", std::numeric_limits<float>::quiet_NaN(), 40.0f, 0), 0);
   EXPECT_EQ(callOn<int>(radar, "nextFind"), 0);
   EXPECT_EQ(callOn<int>(radar, "scan", std::numeric_limits<float>::infinity(), 40.0f, 0), 0);
+}
+
+TEST_F(RadarBuiltins, AScanStartedByARadarHandlerLeavesTheOuterScansFindsToBeRead) {
+  const ObjectID seen = moverAt(0.0f, 1.0f);
+  moverAt(180.0f, 2.0f);  // only the inner scan, facing away, sees it
+  qvtest::TestMachine radar;
+  load(radar, scanner, "PhysicalComponentSystemObject", ownerID);
+  runOn(radar, "watch", static_cast<int>(seen));
+  EXPECT_EQ(callOn<int>(radar, "scan", 0.0f, 40.0f, static_cast<int>(ownerID)), 1);
+  EXPECT_EQ(callOn<int>(radar, "innerFound"), 1) << "the handler scanned during the sweep";
+  EXPECT_EQ(callOn<int>(radar, "nextFind"), static_cast<int>(seen)) << "the outer scan's finds";
+  EXPECT_EQ(callOn<int>(radar, "nextFind"), 0);
 }
