@@ -564,4 +564,99 @@ TEST_F(ScenarioSetup, BindEventReadsWhatTheBindingHasAndReportsTheRestOnce) {
   EXPECT_TRUE(ops.isEmpty());
 }
 
+// A float field of an object.
+float fieldOf(const VmData& object, const std::string& name) {
+  return static_cast<float>(object[object.getClass()->findField(name)]);
+}
+
+TEST_F(ScenarioSetup, LoadSlottedVehicleLoadsTheVehicleOfTheTeamsSlot) {
+  RecordingMatch match;
+  match.slots = {{{2, 1}, kBuggyFile}, {{1, 3}, "Vehicles/Missing.vmf"}};
+  const int queued = EventDispatcher::readyEventCount();
+  {
+    qvtest::LogCapture log("ewi");
+    const int id = call<int>("slotted", 2, 1);
+    ASSERT_NE(id, 0) << log.text();
+    EXPECT_EQ(call<int>("teamOf", id), 2) << "the first argument is the team";
+    EXPECT_TRUE(log.contains("Info: SystemScenario::sys_loadSlottedVehicle(): team 2, slot 1 holds vehicle "
+                             "Vehicles/Buggy.vmf.\n"))
+        << log.text();
+    log.clear();
+    EXPECT_EQ(call<int>("slotted", 1, 2), 0);
+    EXPECT_EQ(log.text(), "") << "a slot the selection never made";
+    EXPECT_EQ(EventDispatcher::readyEventCount(), queued) << "and no end-of-game layout";
+  }
+  EXPECT_EQ(match.calls, (std::vector<std::string>{"slot 2 1", "slot 1 2"}));
+
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(call<int>("slotted", 1, 3), 0);
+  EXPECT_TRUE(log.contains("Arena::loadVehicle(Vehicles/Missing.vmf): can't load vehicle!")) << log.text();
+  EventRecorder recorder;
+  while (EventDispatcher::processQueue()) {
+  }
+  bool shown = false;
+  for (const Event& event : recorder.events) {
+    if (event.type == EvDoDisplayConsoleString) shown = event.s == "\nCannot load the vehicle Vehicles/Missing.vmf";
+  }
+  EXPECT_TRUE(shown) << "the end-of-game layout with the catalogue's text";
+}
+
+TEST_F(ScenarioSetup, TheMatchSetupBuildsSlotsAndTakesTheComponentLists) {
+  RecordingMatch match;
+  qvtest::LogCapture log("ew");
+  EXPECT_TRUE(call<bool>("selection", "1:2 2:2"));
+  EXPECT_FALSE(call<bool>("selection", "bad"));
+  run("authorize", "", "");
+  run("authorize", "Gun Radar", "Mine");
+  EXPECT_EQ(match.calls, (std::vector<std::string>{"init 1:2 2:2", "labels", "init bad", "labels", "allowed []",
+                                                   "excluded []", "allowed [Gun Radar]", "excluded [Mine]"}));
+  EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(ScenarioSetup, ChassisGrantsReachTheVehicleScreen) {
+  RecordingScreens screens;
+  EXPECT_TRUE(call<bool>("grant", "HoverChassis"));
+  EXPECT_TRUE(call<bool>("grant", "HoverChassis")) << "also for a chassis the user has";
+  EXPECT_EQ(screens.granted, (std::vector<std::string>{"HoverChassis", "HoverChassis"}));
+}
+
+TEST_F(ScenarioSetup, WithoutTheMatchSetupOrTheScreensTheirBuiltInsAnswerNeutrally) {
+  ASSERT_EQ(MatchHost::installed(), nullptr);
+  ASSERT_EQ(ScreensHost::installed(), nullptr);
+  qvtest::LogCapture log("ew");
+  EXPECT_EQ(call<int>("slotted", 2, 1), 0);
+  EXPECT_FALSE(call<bool>("selection", "1:2"));
+  run("authorize", "Gun", "");
+  EXPECT_FALSE(call<bool>("grant", "HoverChassis"));
+  EXPECT_EQ(log.text(),
+            "SystemScenario::sys_loadSlottedVehicle(): no match setup is installed.\n"
+            "SystemScenario::sys_setupVehicleSelectionScreen(): no match setup is installed.\n"
+            "SystemScenario::sys_authorizeComponents(): no match setup is installed.\n"
+            "SystemScenario::sys_grantNewChassis(): no vehicle screen is installed.\n");
+}
+
+TEST_F(ScenarioSetup, AScenarioComponentBelongsToTheArenaAndIsToldWhereItIsMounted) {
+  qvtest::LogCapture log("ew");
+  EXPECT_EQ(call<int>("makeComponent", "Marker"), static_cast<int>(arena->getID()));
+  EXPECT_TRUE(call<bool>("place", 90.0f));
+  VirtualMachine& vm = *World::getInstance()->getArenaVM();
+  const VmData& main = vm.getMainObject();
+  const VmData& marker = main[main.getClass()->findField("comp")];
+  ASSERT_TRUE(marker.isObject());
+  EXPECT_FLOAT_EQ(fieldOf(marker, "x"), 1.5f);
+  EXPECT_NEAR(fieldOf(marker, "forwardX"), 0.0f, 1e-5f);
+  EXPECT_NEAR(fieldOf(marker, "forwardY"), 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(fieldOf(marker, "upZ"), 1.0f);
+  EXPECT_EQ(log.text(), "");
+
+  EXPECT_FALSE(call<bool>("placeNothing"));
+  EXPECT_EQ(log.text(),
+            "SystemScenario::placePositionalComponent: Couldn't find class in VM, or class isn't a "
+            "PositionalComponent.\n");
+  log.clear();
+  EXPECT_EQ(call<int>("makeComponent", "NoSuchClass"), -1);
+  EXPECT_TRUE(log.contains("SystemScenario::sys_getScenarioComponent(NoSuchClass): Couldn't allocate object\n"))
+      << log.text();
+}
+
 }  // namespace
