@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "util/CommandProcessor.h"
 #include "util/ConsoleCommand.h"
+#include "util/HandlerRegistry.h"
 #include "util/StringUtil.h"
 #include "world/WorldCommands.h"
 
@@ -249,6 +250,7 @@ TEST_F(ScenarioControl, AFailedStartReleasesTheHoldAndOpensTheConsole) {
 
 TEST_F(ScenarioControl, ATimeoutEndsTheRunOnceThePhysicsTimePassesIt) {
   world().selectScenario(kBattle);
+  clock.step(320);  // time before the start does not count
   ASSERT_TRUE(world().startScenario());
   world().unpause();
   world().setScenarioTimeout(2.0f);
@@ -336,4 +338,24 @@ TEST_F(ScenarioControl, TheEndGameLayoutInAGameStopsTheCountAndFillsTheLayout) {
   world().showEndGameLayout("Lost");
   EXPECT_EQ(scenarioHost.countdownPauses, 1);
   EXPECT_TRUE(world().isPaused());
+}
+
+// The world's registry runs at every end and before every restart and
+// replay, but never at a first start.
+TEST_F(ScenarioControl, TheRegistryRunsAtAnEndAndBeforeARestartOrAReplay) {
+  struct Count : HandlerRegistry::Handler {
+    void run() override { ++runs; }
+    int runs = 0;
+  } count;
+  world().getHandlerRegistry().addHandler(&count);
+  world().selectScenario(kBattle);
+  ASSERT_TRUE(world().startScenario());
+  EXPECT_EQ(count.runs, 0);
+  ASSERT_TRUE(world().restartScenario());
+  EXPECT_EQ(count.runs, 1);
+  ASSERT_TRUE(world().replayScenario());
+  EXPECT_EQ(count.runs, 2);
+  world().endScenario();
+  EXPECT_EQ(count.runs, 3);
+  world().getHandlerRegistry().removeHandler(&count);
 }
