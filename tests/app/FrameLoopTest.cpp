@@ -107,6 +107,16 @@ TEST_F(CommandQueueFixture, QueuedEventsHoldTheCommandLinesBack) {
   EXPECT_FALSE(CommandProcessor::getInstance()->hasQueuedCommands());
 }
 
+// The world's console commands are part of the game: a typed line
+// reaches them.
+TEST_F(CommandQueueFixture, TypedLinesReachTheWorldsCommands) {
+  GameState::setMode(GameState::kInConsole);
+  CommandProcessor::getInstance()->queueCommand("setscenariotimeout 7");
+  processQueuedEvents();
+  EXPECT_FLOAT_EQ(World::getInstance()->getScenarioTimeout(), 7.0f);
+  World::getInstance()->setScenarioTimeout(0.0f);
+}
+
 TEST_F(CommandQueueFixture, AQuitSeenDuringStartUpRunsNoFrame) {
   // A quit request taken while the opening screens wait sets the flag; the
   // loop then makes no pass and the game goes straight to its shut-down.

@@ -55,6 +55,6 @@ TEST_F(GameWorldHostTest, TheEndGameLayoutDuringTheCountFreezesTheCountAndShowsT
 TEST_F(GameWorldHostTest, TheScenarioNameIsKeptForTheMatch) {
   WorldHost::installed()->setMatchScenarioName("Scenarios/Arena1.vmf");
   const GameWorldHost* host = dynamic_cast<const GameWorldHost*>(WorldHost::installed());
-  ASSERT_NE(host, nullptr) << "start-up's host is the game's";
+  ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->getMatchScenarioName(), "Scenarios/Arena1.vmf");
 }
