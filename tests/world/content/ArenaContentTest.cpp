@@ -184,9 +184,9 @@ TEST_F(ArenaContent, TheTeamsStartAtOppositeEndsOfTheHall) {
     const char* name;
     math::Point at;
   };
-  const Marker markers[] = {{"Team1Start", math::Point(-22, 0, 0.5f)},
-                            {"Team2Start", math::Point(22, 0, 0.5f)},
-                            {"ArenaCentre", math::Point(0, 0, 0.5f)},
+  const Marker markers[] = {{"Team1Start", math::Point(-22, 0, 0)},
+                            {"Team2Start", math::Point(22, 0, 0)},
+                            {"ArenaCentre", math::Point(0, 0, 0)},
                             {"ViewPoint", math::Point(-28, -18, 7)}};
   for (const Marker& marker : markers) {
     SCOPED_TRACE(marker.name);
