@@ -4,6 +4,7 @@
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
 
 #include <cstring>
 
@@ -144,7 +145,20 @@ bool VmHeap::releaseBlock(const VmData& value) {
   } unwind{mReleaseStack, base};
 
   bool freed = false;
-  beginRelease(value);
+  const VmType type = value.getType();
+  const VmClass* cls = type.isObject() && !mLogging ? value.getClass() : nullptr;
+  if (cls != nullptr && cls->getDestroyMethod() == -1) {
+    // No destroy method to run (a method's frame, most often): the items
+    // that only hold numbers or counts of other blocks are cleared here,
+    // and the walk below takes over only where a nested block goes too.
+    const int32_t offset = mPool.getOffset(pr);
+    const int32_t length = mPool.getLength(pr);
+    const int32_t done = releaseCountsInPlace(value, offset, length);
+    if (done == length) return mPool.release(pr);
+    mReleaseStack.push_back(ReleaseFrame{value.getVMID(), type, pr, offset + done, offset + length});
+  } else {
+    beginRelease(value);
+  }
   while (mReleaseStack.size() > base) {
     ReleaseFrame& frame = mReleaseStack.back();
     if (frame.next == frame.end) {
@@ -178,6 +192,32 @@ bool VmHeap::releaseBlock(const VmData& value) {
     mPool.release(nested);
   }
   return freed;
+}
+
+int32_t VmHeap::releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length) {
+  const int16_t owner = value.getVMID();
+  VirtualMachine* const ownerVM = VirtualMachine::findByID(owner);
+  const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
+  VmData* const items = &mItems[offset];
+  int32_t i = 0;
+  for (; i < length; ++i) {
+    VmData& item = items[i];
+    if (!item.holdsHeapReference()) {
+      item.mVMID = 0;
+      item.mType = VMINT;
+      item.mInt = 0;
+      continue;
+    }
+    // A count that is the block's last, or one of another heap, is left to
+    // the walk; so is a reference the pool does not know, for its report.
+    const PoolReference nested = item.getReference();
+    if (!ownHeap || item.mVMID != owner || mPool.countOf(nested) < 2) break;
+    item.mVMID = 0;
+    item.mType = VMINT;
+    item.mInt = 0;
+    mPool.release(nested);
+  }
+  return i;
 }
 
 int32_t VmHeap::getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }

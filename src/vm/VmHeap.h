@@ -94,6 +94,9 @@ private:
   void logDecrement(const VmData& value) const;
   void logIncrement(const VmData& value) const;
   bool releaseBlock(const VmData& value);
+  // The items of an object from the first on, as long as nothing but a
+  // count of this heap's is given back; the index of the first item left.
+  int32_t releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length);
   char* bytesAt(int32_t offset) { return reinterpret_cast<char*>(&mItems[offset]); }
 
   bool mLogging = false;
