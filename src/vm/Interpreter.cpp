@@ -349,12 +349,16 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         // passing through the stack.
         if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
             fusable(kNewFrameInstructions, untilCheck) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
-          const VmClassID classID = frameClassID(readU16(operand));
-          if (classID != kNoClassID) {
+          VmClassID classID = kNoClassID;
+          const VmClass* frameClass = frameClassOf(readU16(operand), classID);
+          if (frameClass != nullptr) {
             fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
-            QV_VM_CHECK(vm.allocateObject(classID), "class ID of a loaded class");
+            // The object goes to the frame without passing through the
+            // stack, which has room for it.
+            VmData object;
+            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object), "class ID of a loaded class");
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
-            setFrame();
+            setFrameObject(object);
             break;
           }
         }
@@ -696,19 +700,19 @@ QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
   return true;
 }
 
-VmClassID Interpreter::frameClassID(uint32_t index) const {
+const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
   // The class table read as VmCode::getClassAt reads it, but silently: the
   // single steps make the reports.
   const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
-  if (index >= static_cast<uint32_t>(table.count())) return kNoClassID;
+  if (index >= static_cast<uint32_t>(table.count())) return nullptr;
   const VmClassID entry = table.at(static_cast<int32_t>(index));
-  if (entry == kNoClassID) return kNoClassID;
+  if (entry == kNoClassID) return nullptr;
   const VmCodeManager& manager = VmCodeManager::getInstance();
   const VmClass* cl = manager.findClass(entry);
-  if (cl == nullptr) return kNoClassID;
-  const VmClassID classID = cl->getID();
-  if (classID < kFirstClassID || classID > kLastClassID) return kNoClassID;
-  return manager.findClass(classID) != nullptr ? classID : kNoClassID;
+  if (cl == nullptr) return nullptr;
+  classID = cl->getID();
+  if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
+  return manager.findClass(classID);
 }
 
 bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

@@ -137,6 +137,10 @@ int32_t Interpreter::returnFromMethod() {
 
 void Interpreter::setFrame() {
   VmData value = mStack.mDepth > 0 ? mStack.takeTop() : mStack.pop();
+  setFrameObject(value);
+}
+
+void Interpreter::setFrameObject(VmData& value) {
   CallFrame* frame = mCalls.top();
   QV_VM_CHECK(frame, "a call frame to set");
   // The value moves into the frame; the frame's old object goes with value.
