@@ -194,6 +194,24 @@ bool VmHeap::releaseBlock(const VmData& value) {
   return freed;
 }
 
+void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
+  const PoolReference pr = object.getReference();
+  if (mItems && !mLogging && object.isObject() && mPool.countOf(pr) == 1) {
+    const VmClass* cls = object.getClass();
+    if (cls != nullptr && cls->getDestroyMethod() == -1 &&
+        releaseCountsInPlace(object, offset, length) == length) {
+      object.detach();
+      mPool.release(pr);
+      return;
+    }
+  }
+  // Anything else, and an object whose fields hold a block's last
+  // reference, as any value is released (the fields already cleared hold
+  // nothing more).
+  VmData gone;
+  gone.swap(object);
+}
+
 int32_t VmHeap::releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length) {
   const int16_t owner = value.getVMID();
   VirtualMachine* const ownerVM = VirtualMachine::findByID(owner);

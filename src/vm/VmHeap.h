@@ -53,6 +53,11 @@ public:
     return releaseBlock(value);
   }
 
+  // Releases a method's frame object, an object of this heap whose block
+  // is known to lie at the offset and to be that long; the value is left
+  // null.
+  void releaseFrame(VmData& object, int32_t offset, int32_t length);
+
   int32_t getOffset(const VmData& value) const;
   // The item at an absolute offset; VmInternalError outside the heap.
   VmData& getItem(int32_t offset);
