@@ -238,12 +238,7 @@ int32_t VmHeap::releaseCountsInPlace(const VmData& value, int32_t offset, int32_
   return i;
 }
 
-int32_t VmHeap::getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }
-
-VmData& VmHeap::getItem(int32_t offset) {
-  if (!mItems || offset < 0 || offset >= mItemCount) QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)");
-  return mItems[offset];
-}
+void VmHeap::throwOutsideHeap() { QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)"); }
 
 VmData& VmHeap::getItemFor(const VmData& value) { return getItem(getOffset(value)); }
 

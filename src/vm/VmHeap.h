@@ -58,9 +58,12 @@ public:
   // null.
   void releaseFrame(VmData& object, int32_t offset, int32_t length);
 
-  int32_t getOffset(const VmData& value) const;
+  int32_t getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }
   // The item at an absolute offset; VmInternalError outside the heap.
-  VmData& getItem(int32_t offset);
+  VmData& getItem(int32_t offset) {
+    if (!mItems || offset < 0 || offset >= mItemCount) throwOutsideHeap();
+    return mItems[offset];
+  }
   // The first item of the value's block.
   VmData& getItemFor(const VmData& value);
   int32_t getStringCapacity(PoolReference pr) const;
@@ -94,6 +97,7 @@ private:
   };
 
   PoolReference allocateText(const char* text, size_t length);
+  [[noreturn]] static void throwOutsideHeap();
   void beginRelease(const VmData& value);
   bool finishRelease(const ReleaseFrame& frame);
   void logDecrement(const VmData& value) const;
