@@ -51,9 +51,6 @@ private:
   // stands for; each answers false, having changed nothing, when the
   // instructions must run one by one (an unusual operand, anything that
   // would report or raise an error).
-  // left: the instructions that can run before the budget or the tick
-  // limit could stop the run.
-  bool fusable(int32_t count, int32_t left) const;
   // The fields of the top frame's object and their number; null where the
   // slow path would report.
   VmData* frameFields(int32_t& length) const;
