@@ -44,6 +44,16 @@ public:
     dropTop();
     return true;
   }
+  // The same, handing out the frame's object too instead of releasing it.
+  bool pop(int32_t& returnIP, RCPtr<VmCode>& code, VmData& object) {
+    if (mDepth == 0) return reportUnderflow();
+    CallFrame& slot = mTop[-1];
+    returnIP = slot.returnIP;
+    code.swap(slot.code);
+    object.swap(slot.object);
+    dropTop();
+    return true;
+  }
   // Frees every frame, top first.
   void clear();
 

@@ -240,6 +240,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     const int32_t width = kWidths.bytes[opcode];
     QV_VM_CHECK(width < codeSize - ip, "operand inside the code");
     if (vm.mRecord) traceInstruction(ip);
+    // Whether fused steps may run: nothing they do before deciding can
+    // switch tracing or heap logging.
+    const bool quiet = !vm.mRecord && !vm.mHeap.mLogging;
+    const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE { return quiet && count <= untilCheck; };
     int32_t next = ip + 1 + width;
     vm.mIP = next;
     // A fused step: the instructions it stands for beyond the first are
@@ -252,7 +256,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     };
     // The result of an integer operation stored in a local at once.
     const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
-      if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3, untilCheck)) {
+      if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3)) {
         vm.mIP = ip + 5;
         if (setFrameField(readU16(operand + 2))) {
           fused(2, ip + 5);
@@ -264,7 +268,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // An integer constant of an instruction of the given length: taken at
     // once by the integer operation after it, else pushed.
     const auto pushIntConstant = [&](int32_t value, int32_t length) QV_VM_ALWAYS_INLINE {
-      if (codeSize - ip > length && fusable(2, untilCheck) && constantOperation(operand[length - 1], value)) {
+      if (codeSize - ip > length && fusable(2) && constantOperation(operand[length - 1], value)) {
         fused(1, ip + length + 1);
       } else if (stack.mDepth < stack.mCapacity) {
         stack.pushPlain(VmData(value));
@@ -348,13 +352,17 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         // class, newobj, setframe", done without the class reference
         // passing through the stack.
         if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
-            fusable(kNewFrameInstructions, untilCheck) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
-          const VmClassID classID = frameClassID(readU16(operand));
-          if (classID != kNoClassID) {
+            fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+          VmClassID classID = kNoClassID;
+          const VmClass* frameClass = frameClassOf(readU16(operand), classID);
+          if (frameClass != nullptr) {
             fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
-            QV_VM_CHECK(vm.allocateObject(classID), "class ID of a loaded class");
+            // The object goes to the frame without passing through the
+            // stack, which has room for it.
+            VmData object;
+            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object), "class ID of a loaded class");
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
-            setFrame();
+            setFrameObject(object);
             break;
           }
         }
@@ -382,10 +390,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case OPCODE_SINK: stack.sink(operand[0]); break;
       case OPCODE_RDUP:
         if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
-            fusable(kForTestInstructions, untilCheck) && forTest(ip)) {
+            fusable(kForTestInstructions) && forTest(ip)) {
           fused(kForTestInstructions - 1, vm.mIP);
         } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
-                   fusable(kForStepInstructions, untilCheck) && forStep(ip)) {
+                   fusable(kForStepInstructions) && forStep(ip)) {
           fused(kForStepInstructions - 1, vm.mIP);
         } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
                    !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
@@ -453,7 +461,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         // A field of an object a local holds ("this.total"): the local's
         // object is reached without a count change.
         if (codeSize - ip > 6 && operand[0] == OPCODE_GETOFIELD &&
-            (isGetField(operand[3]) || isSetField(operand[3])) && fusable(3, untilCheck)) {
+            (isGetField(operand[3]) || isSetField(operand[3])) && fusable(3)) {
           vm.mIP = ip + 7;
           const uint32_t localID = readU16(operand + 1);
           const uint32_t fieldID = readU16(operand + 4);
@@ -464,7 +472,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           vm.mIP = ip + 1;
         }
         if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
-            fusable(2, untilCheck)) {
+            fusable(2)) {
           // Where the field instruction leaves the machine, for what a
           // release it makes may run.
           vm.mIP = ip + 4;
@@ -473,7 +481,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             fused(1, ip + 4);
             // Two locals read one after the other, as in most expressions.
             if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
-                fusable(3, untilCheck)) {
+                fusable(3)) {
               vm.mIP = ip + 8;
               if (getFrameField(readU16(operand + 5))) {
                 fused(2, ip + 8);
@@ -513,7 +521,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // Strings.
       case OPCODE_NEWSTRING:
         if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
-            fusable(kConcatenationInstructions, untilCheck) && concatenate()) {
+            fusable(kConcatenationInstructions) && concatenate()) {
           fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
           break;
         }
@@ -585,10 +593,6 @@ void Interpreter::traceInstruction(int32_t ip) const {
   line << std::hex << std::setw(4) << std::setfill('0') << ip << std::dec << std::setfill(' ') << ": " << std::left
        << std::setw(kTraceTextWidth) << text.str() << "VMF:" << parts[2] << " vm:" << mVM.getName();
   ErrorLog::printString(line.str());
-}
-
-QV_VM_HOT_INLINE bool Interpreter::fusable(int32_t count, int32_t left) const {
-  return count <= left && !mVM.mRecord && !mVM.mHeap.mLogging;
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
@@ -696,19 +700,19 @@ QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
   return true;
 }
 
-VmClassID Interpreter::frameClassID(uint32_t index) const {
+const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
   // The class table read as VmCode::getClassAt reads it, but silently: the
   // single steps make the reports.
   const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
-  if (index >= static_cast<uint32_t>(table.count())) return kNoClassID;
+  if (index >= static_cast<uint32_t>(table.count())) return nullptr;
   const VmClassID entry = table.at(static_cast<int32_t>(index));
-  if (entry == kNoClassID) return kNoClassID;
+  if (entry == kNoClassID) return nullptr;
   const VmCodeManager& manager = VmCodeManager::getInstance();
   const VmClass* cl = manager.findClass(entry);
-  if (cl == nullptr) return kNoClassID;
-  const VmClassID classID = cl->getID();
-  if (classID < kFirstClassID || classID > kLastClassID) return kNoClassID;
-  return manager.findClass(classID) != nullptr ? classID : kNoClassID;
+  if (cl == nullptr) return nullptr;
+  classID = cl->getID();
+  if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
+  return manager.findClass(classID);
 }
 
 bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

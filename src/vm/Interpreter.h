@@ -51,9 +51,6 @@ private:
   // stands for; each answers false, having changed nothing, when the
   // instructions must run one by one (an unusual operand, anything that
   // would report or raise an error).
-  // left: the instructions that can run before the budget or the tick
-  // limit could stop the run.
-  bool fusable(int32_t count, int32_t left) const;
   // The fields of the top frame's object and their number; null where the
   // slow path would report.
   VmData* frameFields(int32_t& length) const;
@@ -72,9 +69,9 @@ private:
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);
-  // The class ID of a class-table entry when "b2cpush, newobj" with it
-  // would allocate an object of it; kNoClassID whenever either would fail.
-  VmClassID frameClassID(uint32_t index) const;
+  // The class NEWOBJ would allocate an object of after "b2cpush index",
+  // and the class ID it would ask for; null whenever either would fail.
+  const VmClass* frameClassOf(uint32_t index, VmClassID& classID) const;
   // "newstring, swap, appendstring, swap, appendstring": the string
   // concatenation, with the two strings and the capacity on the stack.
   bool concatenate();
@@ -113,6 +110,8 @@ private:
   void invokeNative(uint32_t number);
   int32_t returnFromMethod();
   void setFrame();
+  // SETFRAME's work on the value taken off: it moves into the top frame.
+  void setFrameObject(VmData& value);
   void getFrame();
   void buildHandler(uint32_t methodID);
 

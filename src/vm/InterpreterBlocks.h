@@ -45,7 +45,7 @@ inline void Interpreter::storeTaken(VmData& item, VmData& taken) {
   item.mType = taken.mType;
   item.mInt = taken.mInt;
   taken.detach();
-  VmData::releaseFields(old);
+  if (old.payload != 0 && old.type.isReferenceType()) VmData::releaseFields(old);
 }
 
 #endif

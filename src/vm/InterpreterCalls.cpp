@@ -110,7 +110,18 @@ int32_t Interpreter::returnFromMethod() {
   }
   int32_t returnIP = CallFrame::kNativeReturn;
   RCPtr<VmCode> code;
-  mCalls.pop(returnIP, code);
+  const CallFrame& top = mCalls.mTop[-1];
+  if (top.fieldsOffset >= 0) {
+    // The frame's object is one of this machine's, its block known: given
+    // back once the stack is consistent again, as popping releases it.
+    const int32_t offset = top.fieldsOffset;
+    const int32_t length = top.fieldsLength;
+    VmData object;
+    mCalls.pop(returnIP, code, object);
+    mVM.mHeap.releaseFrame(object, offset, length);
+  } else {
+    mCalls.pop(returnIP, code);
+  }
   mVM.setCode(code.get());
   mVM.mIP = returnIP;
   if (returnIP == CallFrame::kNativeReturn) {
@@ -137,6 +148,10 @@ int32_t Interpreter::returnFromMethod() {
 
 void Interpreter::setFrame() {
   VmData value = mStack.mDepth > 0 ? mStack.takeTop() : mStack.pop();
+  setFrameObject(value);
+}
+
+void Interpreter::setFrameObject(VmData& value) {
   CallFrame* frame = mCalls.top();
   QV_VM_CHECK(frame, "a call frame to set");
   // The value moves into the frame; the frame's old object goes with value.

@@ -50,6 +50,12 @@ public:
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
   int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
   int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
+  // The count of a valid reference, 0 for any other, without a report.
+  int32_t countOf(PoolReference pr) const {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return 0;
+    const int32_t index = mRefTable[pr];
+    return index == kNone ? 0 : mBlocks[static_cast<size_t>(index)].item.refcount;
+  }
 
   // The block of a valid reference, without a report for any other.
   bool find(PoolReference pr, int32_t& offset, int32_t& length) const {

@@ -212,6 +212,10 @@ private:
   int32_t abortCall(const std::string& className, const std::string& why);
   // The fields of a new object start as 0, 0.0 and "".
   void clearFields(const VmClass& cls, VmData& object);
+  // allocateObject's new object of the class found for the ID, made into
+  // object (null before); false, with the report, when the heap cannot
+  // hold it.
+  bool makeObject(const VmClass& cls, VmClassID classID, VmData& object);
   void printCallStack(std::ostream& out) const;
 
   // Destroyed in the reverse order: the heap first, the code last.

@@ -200,21 +200,36 @@ VmClassID VirtualMachine::allocateAndClearObject(const std::string& className) {
 bool VirtualMachine::allocateObject(VmClassID classID) {
   const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
   if (cls == nullptr) return false;
-  const int32_t count = cls->getFields().count();
+  VmData object;
+  if (!makeObject(*cls, classID, object)) return false;
+  try {
+    // Inside the try: an object the full stack refuses goes before the report.
+    VmData pushed;
+    pushed.swap(object);
+    mStackOps.getOperandStack().push(std::move(pushed));
+  } catch (const PlumtrexException& error) {
+    logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + error.getMessage());
+    return false;
+  }
+  return true;
+}
+
+bool VirtualMachine::makeObject(const VmClass& cls, VmClassID classID, VmData& object) {
+  const int32_t count = cls.getFields().count();
   // The count comes from a class file: one the heap can never hold is
   // refused before anything is taken from it.
   if (count >= mHeap.getItemCount()) {
-    logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + std::to_string(count) +
+    logError("VirtualMachine::allocateObject(" + cls.getName() + "): " + std::to_string(count) +
              " fields are more than the heap holds");
     return false;
   }
   try {
-    VmData object(*this, VmType(classID), count);
-    clearFields(*cls, object);
-    mStackOps.getOperandStack().push(std::move(object));
+    VmData made(*this, VmType(classID), count);
+    clearFields(cls, made);
+    object.swap(made);
   } catch (const PlumtrexException& error) {
-    // A full heap or operand stack.
-    logError("VirtualMachine::allocateObject(" + cls->getName() + "): " + error.getMessage());
+    // A full heap.
+    logError("VirtualMachine::allocateObject(" + cls.getName() + "): " + error.getMessage());
     return false;
   }
   return true;

@@ -123,14 +123,6 @@ void VmData::addReference() const {
   if (vm != nullptr) vm->getHeap().addRef(*this);
 }
 
-VmData::Fields VmData::detach() {
-  const Fields fields{mVMID, mType, mInt};
-  mVMID = 0;
-  mType = VMUNKNOWN;
-  mInt = 0;
-  return fields;
-}
-
 void VmData::releaseFields(const Fields& fields) {
   if (!isReference(fields.type, fields.payload)) return;
   VirtualMachine* vm = VirtualMachine::findByID(fields.vmID);

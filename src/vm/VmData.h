@@ -162,7 +162,13 @@ private:
     int32_t payload;
   };
   // The fields as they were; this value is left null without a release.
-  Fields detach();
+  Fields detach() {
+    const Fields fields{mVMID, mType, mInt};
+    mVMID = 0;
+    mType = VMUNKNOWN;
+    mInt = 0;
+    return fields;
+  }
   void releaseOnDestroy();
   // The copy constructor's and assignment's work when a count changes.
   void copyReference();

@@ -4,6 +4,7 @@
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
 
 #include <cstring>
 
@@ -144,7 +145,20 @@ bool VmHeap::releaseBlock(const VmData& value) {
   } unwind{mReleaseStack, base};
 
   bool freed = false;
-  beginRelease(value);
+  const VmType type = value.getType();
+  const VmClass* cls = type.isObject() && !mLogging ? value.getClass() : nullptr;
+  if (cls != nullptr && cls->getDestroyMethod() == -1) {
+    // No destroy method to run (a method's frame, most often): the items
+    // that only hold numbers or counts of other blocks are cleared here,
+    // and the walk below takes over only where a nested block goes too.
+    const int32_t offset = mPool.getOffset(pr);
+    const int32_t length = mPool.getLength(pr);
+    const int32_t done = releaseCountsInPlace(value, offset, length);
+    if (done == length) return mPool.release(pr);
+    mReleaseStack.push_back(ReleaseFrame{value.getVMID(), type, pr, offset + done, offset + length});
+  } else {
+    beginRelease(value);
+  }
   while (mReleaseStack.size() > base) {
     ReleaseFrame& frame = mReleaseStack.back();
     if (frame.next == frame.end) {
@@ -180,12 +194,51 @@ bool VmHeap::releaseBlock(const VmData& value) {
   return freed;
 }
 
-int32_t VmHeap::getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }
-
-VmData& VmHeap::getItem(int32_t offset) {
-  if (!mItems || offset < 0 || offset >= mItemCount) QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)");
-  return mItems[offset];
+void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
+  const PoolReference pr = object.getReference();
+  if (mItems && !mLogging && object.isObject() && mPool.countOf(pr) == 1) {
+    const VmClass* cls = object.getClass();
+    if (cls != nullptr && cls->getDestroyMethod() == -1 &&
+        releaseCountsInPlace(object, offset, length) == length) {
+      object.detach();
+      mPool.release(pr);
+      return;
+    }
+  }
+  // Anything else, and an object whose fields hold a block's last
+  // reference, as any value is released (the fields already cleared hold
+  // nothing more).
+  VmData gone;
+  gone.swap(object);
 }
+
+int32_t VmHeap::releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length) {
+  const int16_t owner = value.getVMID();
+  VirtualMachine* const ownerVM = VirtualMachine::findByID(owner);
+  const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
+  VmData* const items = &mItems[offset];
+  int32_t i = 0;
+  for (; i < length; ++i) {
+    VmData& item = items[i];
+    if (!item.holdsHeapReference()) {
+      item.mVMID = 0;
+      item.mType = VMINT;
+      item.mInt = 0;
+      continue;
+    }
+    // A count that is the block's last, or one of another heap, is left to
+    // the walk; so is a reference the pool does not know, for its report.
+    const PoolReference nested = item.getReference();
+    if (!ownHeap || item.mVMID != owner || mPool.countOf(nested) < 2) break;
+    item.mVMID = 0;
+    item.mType = VMINT;
+    item.mInt = 0;
+    mPool.release(nested);
+  }
+  return i;
+}
+
+void VmHeap::throwOutsideHeap() { QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)"); }
 
 VmData& VmHeap::getItemFor(const VmData& value) { return getItem(getOffset(value)); }
 

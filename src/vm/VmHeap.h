@@ -53,9 +53,17 @@ public:
     return releaseBlock(value);
   }
 
-  int32_t getOffset(const VmData& value) const;
+  // Releases a method's frame object, an object of this heap whose block
+  // is known to lie at the offset and to be that long; the value is left
+  // null.
+  void releaseFrame(VmData& object, int32_t offset, int32_t length);
+
+  int32_t getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }
   // The item at an absolute offset; VmInternalError outside the heap.
-  VmData& getItem(int32_t offset);
+  VmData& getItem(int32_t offset) {
+    if (!mItems || offset < 0 || offset >= mItemCount) throwOutsideHeap();
+    return mItems[offset];
+  }
   // The first item of the value's block.
   VmData& getItemFor(const VmData& value);
   int32_t getStringCapacity(PoolReference pr) const;
@@ -89,11 +97,15 @@ private:
   };
 
   PoolReference allocateText(const char* text, size_t length);
+  [[noreturn]] static void throwOutsideHeap();
   void beginRelease(const VmData& value);
   bool finishRelease(const ReleaseFrame& frame);
   void logDecrement(const VmData& value) const;
   void logIncrement(const VmData& value) const;
   bool releaseBlock(const VmData& value);
+  // The items of an object from the first on, as long as nothing but a
+  // count of this heap's is given back; the index of the first item left.
+  int32_t releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length);
   char* bytesAt(int32_t offset) { return reinterpret_cast<char*>(&mItems[offset]); }
 
   bool mLogging = false;

@@ -27,12 +27,9 @@ const TypeNames* findNames(int16_t typeID) {
 
 }  // namespace
 
-VmClassID VmType::getClassID() const {
-  if (mTypeID <= 0) {
-    ErrorLog::printWarning("VmType::getClassID: mTypeID is not a valid class id (%d).\n", mTypeID);
-    return kNoClassID;
-  }
-  return mTypeID;
+VmClassID VmType::reportNotAClass() const {
+  ErrorLog::printWarning("VmType::getClassID: mTypeID is not a valid class id (%d).\n", mTypeID);
+  return kNoClassID;
 }
 
 std::string VmType::getSymbolicName(int16_t typeID) {

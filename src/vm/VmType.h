@@ -39,7 +39,7 @@ public:
 
   // The class ID of an object type; any other code is warned about and
   // yields kNoClassID.
-  VmClassID getClassID() const;
+  VmClassID getClassID() const { return mTypeID > 0 ? static_cast<VmClassID>(mTypeID) : reportNotAClass(); }
 
   // The constant name of a code ("VMINT", ...), or "<<Unknown type " code ">>".
   static std::string getSymbolicName(int16_t typeID);
@@ -48,6 +48,7 @@ public:
   static const char* getTypeName(int16_t typeID);
 
 private:
+  VmClassID reportNotAClass() const;
   int16_t mTypeID;
 };
 

@@ -85,5 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Programs, IceCorpus,
                                            Program{"Arrays", EXIT_RANUNTILRETURN, 556},
                                            Program{"Objects", EXIT_RANUNTILRETURN, 900 + 20},
                                            Program{"Handlers", EXIT_RANUNTILRETURN, 3},
+                                           Program{"Frames", EXIT_RANUNTILRETURN, 111},
                                            Program{"Runaway", EXIT_MAXTICKS, 0}),
                          [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
