@@ -421,3 +421,34 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
                            ": lost vehicle " + std::to_string(loser)))
       << log.text();
 }
+
+TEST_F(ContentVehicles, TheBrawlLoadsSeveralVehiclesATeamWhenAskedAndKeepsThemApart) {
+  World* world = World::getInstance();
+  ASSERT_TRUE(world->setGlobalProperty("s_Brawl.vehiclesPerTeam", "3"));
+  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  Arena& brawl = *world->getArena();
+  EXPECT_EQ(qvtest::callMain<int>(world->getArenaVM(), "getPointLimit"), 600);
+  EXPECT_EQ(qvtest::callMain<int>(world->getArenaVM(), "getWeightLimit"), 15000);
+  qvtest::LogCapture log("e");
+  const bool loaded = brawl.loadComponents();
+  world->setGlobalProperty("s_Brawl.vehiclesPerTeam", "");
+  ASSERT_TRUE(loaded) << log.text();
+  std::vector<Vehicle*> vehicles;
+  int perTeam[3] = {0, 0, 0};
+  for (ObjectID id : ObjectPool::movings().ids) {
+    if (Vehicle* vehicle = vehicleOf(id)) {
+      vehicles.push_back(vehicle);
+      ++perTeam[brawl.getTeam(id)];
+    }
+  }
+  EXPECT_EQ(perTeam[1], 3);
+  EXPECT_EQ(perTeam[2], 3);
+  for (size_t i = 0; i < vehicles.size(); ++i) {
+    for (size_t j = i + 1; j < vehicles.size(); ++j) {
+      const math::Point& a = vehicles[i]->getPositionRef().point();
+      const math::Point& b = vehicles[j]->getPositionRef().point();
+      EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 2.0f) << i << " and " << j;
+    }
+  }
+  EXPECT_EQ(log.text(), "");
+}
