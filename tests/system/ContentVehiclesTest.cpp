@@ -452,3 +452,32 @@ TEST_F(ContentVehicles, TheBrawlLoadsSeveralVehiclesATeamWhenAskedAndKeepsThemAp
   }
   EXPECT_EQ(log.text(), "");
 }
+
+TEST_F(ContentVehicles, AtTheTimeLimitTheTeamWithMoreHitPointsWins) {
+  qvtest::EventKeeper events;
+  World* world = World::getInstance();
+  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  ASSERT_TRUE(world->getArena()->loadComponents());
+  std::vector<Vehicle*> vehicles;
+  for (ObjectID id : ObjectPool::movings().ids) {
+    if (Vehicle* vehicle = vehicleOf(id)) vehicles.push_back(vehicle);
+  }
+  ASSERT_EQ(vehicles.size(), 2u);
+  // Out of each other's radar range: the hovercraft in the dock, the rover
+  // in the far corner of the hall; neither is hit before the time is up.
+  place(*vehicles[0], 60.0f, 10.0f, 0.0f);
+  place(*vehicles[1], -26.0f, -16.0f, 180.0f);
+  world->unpause();
+  qvtest::LogCapture log("ez");
+  auto ended = [&events] {
+    return std::any_of(events.events.begin(), events.events.end(),
+                       [](const Event& e) { return e.type == EvSetRootActiveState; });
+  };
+  int frames = 0;
+  for (; frames < 32 * 101 && !ended(); ++frames) frame();
+  ASSERT_TRUE(ended()) << log.text();
+  EXPECT_GE(frames, 32 * 99) << "not before the time limit";
+  EXPECT_FALSE(log.contains("contact")) << log.text();
+  EXPECT_TRUE(log.contains("Scenario s_Brawl: result: Team 2 wins the Brawl (time limit)")) << log.text();
+  EXPECT_NE(ObjectPool::find(vehicles[0]->getID()), nullptr) << "nobody is removed";
+}
