@@ -38,6 +38,7 @@ namespace {
 
 ConsoleOpenCountdown sConsoleOpen;
 PumpCounter sPumpCounter;
+FramePassHook sFramePassHook = nullptr;
 
 const uint32_t kPumpedEvents = SDL_ALLEVENTS & ~(SDL_EVENTMASK(SDL_KEYDOWN) | SDL_EVENTMASK(SDL_KEYUP) |
                                                  SDL_EVENTMASK(SDL_MOUSEBUTTONDOWN) |
@@ -192,7 +193,17 @@ void runFramePass() {
 }
 
 void runFrameLoop() {
-  while (!GameState::isQuitting()) runFramePass();
+  while (!GameState::isQuitting()) {
+    if (sFramePassHook != nullptr) sFramePassHook();
+    if (GameState::isQuitting()) break;
+    runFramePass();
+  }
+}
+
+FramePassHook setFramePassHook(FramePassHook hook) {
+  FramePassHook previous = sFramePassHook;
+  sFramePassHook = hook;
+  return previous;
 }
 
 void WinClose() {

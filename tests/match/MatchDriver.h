@@ -1,0 +1,37 @@
+#ifndef QV_TESTS_MATCH_MATCHDRIVER_H
+#define QV_TESTS_MATCH_MATCHDRIVER_H
+
+#include <string>
+
+namespace match {
+
+// How a match run goes: the scenario the console loads, the seed it starts
+// with, the longest simulated match, and every how many frames the world
+// is drawn (the frame loop runs every frame; the others draw nothing).
+struct MatchPlan {
+  std::string scenario;
+  int seed = 1234;
+  float timeLimit = 120.0f;
+  int screenshotEvery = 0;  // simulated seconds between series shots; 0 for none
+};
+
+// In a fresh process (a forked child): starts the real program with the
+// game folder as its data folder and the home as its home, then drives its
+// frame loop on a fixed step of 1/20 s of a clock of its own: opens the
+// message log "match-messages.txt" with "setconsolelog", loads the
+// scenario with "loadscenario", sets the time-out with
+// "setscenariotimeout", fixes the seed and starts the scenario as the
+// console does, lets it count down and run until it ends (the end-game
+// layout shows, then the console's return key ends it) or the time-out
+// ends it, and quits with "quit". Screenshots in the preferences folder:
+// "match_start" (the first frame after the count), "match_shot" (the first
+// frame with a round in flight, a few frames after it was fired),
+// "match_end" (the results) and "match_empty" (the arena after the match,
+// without vehicles, seen from the camera of "match_start"). A report of
+// what happened, one fact a line, goes to "match-report.txt" in the
+// preferences folder. Answers the program's exit code.
+int runMatch(const MatchPlan& plan, const std::string& gameDir, const std::string& homeDir);
+
+}  // namespace match
+
+#endif

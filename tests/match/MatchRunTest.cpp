@@ -1,0 +1,165 @@
+// The match run: the real program plays a scenario from its built game
+// folder, and the log and the screenshots it left are read afterwards.
+#include "match/MatchDriver.h"
+#include "support/ChildProcess.h"
+#include "support/ScreenshotPixels.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kBrawl = "s_Brawl";
+const char* const kFixture = "s_MatchFixture";
+constexpr int kSeed = 1234;
+
+std::string envOr(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// What one run left behind.
+struct MatchResult {
+  qvtest::ChildResult child;
+  std::string prefs;
+  std::string log;
+  std::vector<std::string> report;
+
+  bool reported(const std::string& fact) const {
+    for (const std::string& line : report) {
+      if (line.compare(0, fact.size(), fact) == 0) return true;
+    }
+    return false;
+  }
+  qvtest::ScreenshotPixels shot(const std::string& base) const {
+    return qvtest::ScreenshotPixels::read(prefs + "/" + base + "00.tga");
+  }
+  std::vector<std::string> logLinesMatching(const std::regex& pattern) const {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(log)) {
+      if (std::regex_search(line, pattern)) found.push_back(line);
+    }
+    return found;
+  }
+};
+
+// The built game folder, copied with the run's fixtures into a folder of
+// the test's own, so that a run changes nothing of the build.
+std::string gameFolderCopy() {
+  const std::string copy = qvtest::makeTempDir("match-game");
+  fs::copy(qvtest::gameDir(), copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const std::string fixtures = envOr("QV_MATCH_FIXTURES", "");
+  if (!fixtures.empty() && fs::exists(fixtures)) {
+    fs::copy(fixtures, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  return copy;
+}
+
+bool displayReachable() { return std::getenv("DISPLAY") != nullptr; }
+
+MatchResult playMatch(const std::string& scenario, int seed) {
+  MatchResult result;
+  const std::string game = gameFolderCopy();
+  const std::string home = qvtest::makeTempDir("match-home");
+  result.prefs = home + "/.vesk/quintaver";
+  fs::create_directories(result.prefs);
+  qvtest::writeFile(result.prefs + "/userprofile.txt", "errorLevel=3\n");
+  match::MatchPlan plan;
+  plan.scenario = scenario;
+  plan.seed = seed;
+  result.child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
+  for (const char* name : {"/quintav.log", "/assets.log", "/match-messages.txt"}) {
+    if (qvtest::fileExists(result.prefs + name)) result.log += qvtest::readFile(result.prefs + name);
+  }
+  result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
+  // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
+  // for a look after the test.
+  const std::string keep = envOr("QV_MATCH_KEEP", "");
+  if (!keep.empty()) {
+    const fs::path into = fs::path(keep) / (scenario + "-" + std::to_string(seed) + "-" + fs::path(home).filename().string());
+    fs::create_directories(into);
+    for (const fs::directory_entry& entry : fs::directory_iterator(result.prefs)) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), into / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+  }
+  return result;
+}
+
+std::string describe(const MatchResult& run) {
+  std::ostringstream text;
+  text << "report:\n";
+  for (const std::string& line : run.report) text << "  " << line << "\n";
+  text << "exit " << run.child.status << " signal " << run.child.signal << "\nstderr tail: "
+       << run.child.err.substr(run.child.err.size() > 3000 ? run.child.err.size() - 3000 : 0);
+  return text.str();
+}
+
+// The lines no run may write; a run on the full content writes no missing
+// asset either.
+void expectCleanLog(const MatchResult& run, bool allContent) {
+  for (const char* bad : {"CORRUPTED ASSET?", "Assert failed", "VM aborted", "call aborted", "MISSING ASSET?"}) {
+    if (!allContent && std::string(bad) == "MISSING ASSET?") continue;
+    EXPECT_EQ(run.log.find(bad), std::string::npos) << "the log holds \"" << bad << "\"";
+  }
+}
+
+// Runs are slow: each scenario is played once per process and shared.
+const MatchResult& played(const std::string& scenario, int seed = kSeed, int copy = 0) {
+  static std::map<std::string, MatchResult> runs;
+  const std::string key = scenario + "/" + std::to_string(seed) + "/" + std::to_string(copy);
+  auto found = runs.find(key);
+  if (found == runs.end()) found = runs.emplace(key, playMatch(scenario, seed)).first;
+  return found->second;
+}
+
+bool brawlBuilt() { return fs::exists(fs::path(qvtest::gameDir()) / "Scenarios" / (std::string(kBrawl) + ".vmf")); }
+
+class MatchRun : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!displayReachable()) GTEST_SKIP() << "no X server: the match run needs one (it runs under xvfb-run)";
+  }
+};
+
+}  // namespace
+
+// The run's own machinery on a battle with nothing in it: the console loads
+// the scenario, the game mode counts down through the game-flow layouts,
+// the match runs on the fixed step and the time-out returns to the console.
+TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
+  const MatchResult& run = played(kFixture);
+  ASSERT_TRUE(run.child.exited) << describe(run);
+  EXPECT_EQ(run.child.status, 0) << describe(run);
+  EXPECT_TRUE(run.reported("scenario loaded: Match fixture")) << describe(run);
+  EXPECT_TRUE(run.reported("scenario start accepted")) << describe(run);
+  EXPECT_TRUE(run.reported("countdown shown")) << describe(run);
+  EXPECT_TRUE(run.reported("countdown ended at pass")) << describe(run);
+  EXPECT_TRUE(run.reported("match ended without results")) << describe(run);
+  EXPECT_NE(run.log.find("Random seed is: 1234."), std::string::npos);
+  EXPECT_NE(run.log.find("Scenario terminated early because of a timeout (120 sec)."), std::string::npos);
+  // The fixture has no arena content of its own: the game's portals and
+  // doors may be missing while the arena content is not built.
+  expectCleanLog(run, false);
+  const qvtest::ScreenshotPixels start = run.shot("match_start");
+  ASSERT_FALSE(start.empty()) << describe(run);
+  EXPECT_EQ(start.width(), 800);
+  EXPECT_EQ(start.height(), 600);
+}
