@@ -37,3 +37,7 @@ void ShellBindings::logMessage(const std::string& line) { MessageLogger::getInst
 int32_t ShellBindings::getLastKeyHit() { return GameState::getLastKeyHit(); }
 
 void ShellBindings::setLastKeyHit(int32_t key) { GameState::setLastKeyHit(key); }
+
+std::string ShellBindings::getRoomLetterCode(const std::string& modelName) {
+  return GameState::getRoomLetterCode(modelName);
+}

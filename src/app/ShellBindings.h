@@ -4,7 +4,7 @@
 #include "system/ShellHost.h"
 
 // The built-ins' view of the shell: HUD message lines on the debug HUD, the
-// message logger and the game state's last key hit. Start-up installs it.
+// message logger and the game state's last key hit and room codes. Start-up installs it.
 class ShellBindings : public ShellHost {
 public:
   // The one instance, installed as the ShellHost.
@@ -16,6 +16,7 @@ public:
   void logMessage(const std::string& line) override;
   int32_t getLastKeyHit() override;
   void setLastKeyHit(int32_t key) override;
+  std::string getRoomLetterCode(const std::string& modelName) override;
 };
 
 #endif

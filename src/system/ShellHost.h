@@ -7,7 +7,7 @@
 #include <string>
 
 // What the built-ins need of the application shell: lines of the debug
-// HUD, the message logger and the last key hit. Start-up installs the one
+// HUD, the message logger, the last key hit and the room codes. Start-up installs the one
 // made from the real shell; tests install a recording fake. With none
 // installed the HUD refuses new lines, messages go nowhere and the last key
 // is kept here.
@@ -26,6 +26,9 @@ public:
   virtual void logMessage(const std::string& line) = 0;
   virtual int32_t getLastKeyHit() = 0;
   virtual void setLastKeyHit(int32_t key) = 0;
+  // The two-letter code of a room model; a model the shell's table lacks
+  // comes back unchanged (also from this base).
+  virtual std::string getRoomLetterCode(const std::string& modelName) { return modelName; }
 
   // The installed host, or null.
   static ShellHost* installed();

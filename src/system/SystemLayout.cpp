@@ -1,10 +1,14 @@
 #include "system/SystemLayout.h"
 
+#include "event/Event.h"
+#include "event/EventTypes.h"
 #include "system/LayoutHost.h"
 #include "system/StackOpsX.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
+#include "vm/ICEfunc.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmData.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +51,15 @@ void internalCreateRoot(VirtualMachine& vm, bool mouseRoot) {
 
 void reportNoMode(const char* handler, const std::string& name) {
   ErrorLog::printError("SystemLayout::%s(%s): no region mode is current.\n", handler, name.c_str());
+}
+
+// Calls the binding's get function; a failed call leaves the default and
+// clears ok.
+template <class T>
+T read(VirtualMachine& vm, const VmData& binding, const char* method, bool& ok) {
+  ICEfunc<T> call(&vm, &binding, method);
+  if (!call.succeeded()) ok = false;
+  return call.getResult();
 }
 
 }  // namespace
@@ -131,4 +144,34 @@ void SystemLayout::sys_createTextBox(VirtualMachine& vm) {
   if (host != nullptr && !host->createTextBox(name, box, columns, rows, text, editable, wordWrap)) {
     reportNoMode("sys_createTextBox", name);
   }
+}
+
+int SystemLayout::bindEvent(VirtualMachine& vm, const VmData& binding, Event& event) {
+  bool ok = true;
+  const std::string sourceEventName = read<std::string>(vm, binding, "getSourceEventName", ok);
+  const std::string eventName = read<std::string>(vm, binding, "getEventName", ok);
+  const std::string senderName = read<std::string>(vm, binding, "getSenderName", ok);
+  const std::string targetName = read<std::string>(vm, binding, "getTargetName", ok);
+  const std::string sData = read<std::string>(vm, binding, "getSData", ok);
+  const int iData = read<int>(vm, binding, "getIData", ok);
+  const float fData = read<float>(vm, binding, "getFData", ok);
+  const int x = read<int>(vm, binding, "getX", ok);
+  const int y = read<int>(vm, binding, "getY", ok);
+  if (!ok) {
+    ErrorLog::printError(
+        "SystemLayout::bindEvent(): One or more ICE calls failed in trying to get the event data in buildEvent\n");
+  }
+
+  event.type = eventTypeFromName(eventName);
+  if (event.type == 0 && ErrorLog::isEnabled('e')) {
+    ErrorLog::printString("SystemLayout::bindEvent(): There is no event named " + eventName);
+  }
+  event.sender = senderName;
+  event.target = targetName;
+  event.s = sData;
+  event.i = iData;
+  event.f = fData;
+  event.x = x;
+  event.y = y;
+  return eventTypeFromName(sourceEventName);
 }

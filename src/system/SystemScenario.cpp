@@ -1,15 +1,29 @@
 #include "system/SystemScenario.h"
 
+#include "system/MatchHost.h"
+#include "system/ScreensHost.h"
+#include "system/ShellHost.h"
 #include "system/StackOpsX.h"
+#include "system/SysReturnValue.h"
 #include "system/SystemGeneral.h"
+#include "system/SystemLayout.h"
+#include "system/SystemSound.h"
 #include "system/WorldLookup.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
 #include "graphics/Camera.h"
+#include "graphics/Portal.h"
 #include "util/Angles.h"
+#include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 #include "util/Position.h"
+#include "util/XMsg.h"
+#include "vm/ICEsub.h"
 #include "vm/VirtualMachine.h"
+#include "world/Arena.h"
 #include "world/ComponentHolder.h"
+#include "world/Door.h"
 #include "world/ObjectPool.h"
 #include "world/Thinking.h"
 #include "world/Visible.h"
@@ -17,6 +31,299 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr int kLargestTeam = 65535;
+constexpr const char* kComponentSystemObjects = "PhysicalComponentSystemObject LogicalComponentSystemObject";
+
+StackOpsX enter(VirtualMachine& vm) {
+  StackOpsX ops(vm.getStackOps());
+  ops.discard();
+  return ops;
+}
+
+Arena* currentArena() { return World::getInstance()->getArena(); }
+
+// The match setup, or null with the built-in's line when none is installed.
+MatchHost* matchFor(const char* handler) {
+  MatchHost* host = MatchHost::installed();
+  if (host == nullptr) ErrorLog::printError("SystemScenario::%s(): no match setup is installed.\n", handler);
+  return host;
+}
+
+// A file name from a scenario; false with the built-in's line when it leads
+// outside the game folder.
+bool insideGameFolder(const std::string& line, const std::string& fileName) {
+  if (SystemSound::isInsideGameFolder(fileName)) return true;
+  ErrorLog::printError("%s: the file name %s leads outside the game folder.\n", line.c_str(), fileName.c_str());
+  return false;
+}
+
+// openDoor and closeDoor: the door of the name in the current arena, or
+// null after the built-in's lines.
+Door* findDoor(const char* handler, const char* shortName, const std::string& name) {
+  Arena* arena = currentArena();
+  Door* door = nullptr;
+  if (arena == nullptr) {
+    ErrorLog::printError("SystemScenario::%s(): Failed to get Arena.\n", handler);
+  } else {
+    door = arena->findDoor(name);
+  }
+  if (door == nullptr) {
+    ErrorLog::printError("SystemScenario::%s: Door not found with identifier: %s\n", shortName, name.c_str());
+  }
+  return door;
+}
+
+// Plays the door's animation; true when one of its primitives took it.
+bool playDoorAnimation(Door& door, const char* shortName, const char* animation) {
+  if (door.playAnimation(animation)) return true;
+  ErrorLog::printWarning("SystemScenario::%s: Animation not found.\n", shortName);
+  return false;
+}
+
+}  // namespace
+
+void SystemScenario::sys_loadRoom(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string model = ops.popString();
+  if (!insideGameFolder("SystemScenario::sys_loadRoom(" + model + ")", model)) {
+    ops.pushBool(false);
+    return;
+  }
+  Arena* arena = currentArena();
+  if (arena == nullptr) {
+    ErrorLog::printError("SystemScenario::sys_loadRoom(%s): Arena is NULL.\n", model.c_str());
+    ops.pushBool(false);
+    return;
+  }
+  ShellHost* shell = ShellHost::installed();
+  const std::string code = shell != nullptr ? shell->getRoomLetterCode(model) : model;
+  // The arena reports a room it cannot load itself; the scenario goes on.
+  arena->loadRoom(model, code);
+  ops.pushBool(true);
+}
+
+void SystemScenario::sys_loadScenarioVehicle(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string file = ops.popString();
+  const int team = ops.popInt();
+  const int slot = ops.popInt();
+  if (team == 0 && ErrorLog::isEnabled('e')) {
+    ErrorLog::printString("SystemScenario::sys_loadScenarioVehicle(" + file + ", 0, " + std::to_string(slot) +
+                          "): specifying team 0 may be a mistake, since any team-local data will be looked up in the "
+                          "scenario-global NamedData pool.");
+  }
+  if (file.find(".ice") != std::string::npos) {
+    ErrorLog::printError(
+        "SystemScenario::sys_loadScenarioVehicle(%s, %d, %d): Uh-oh!  Looks like you are trying to load an .ice "
+        "file, not a .vmf.  You must fix this.\n",
+        file.c_str(), team, slot);
+    ops.pushInt(0);
+    return;
+  }
+  const std::string call =
+      "SystemScenario::sys_loadScenarioVehicle(" + file + ", " + std::to_string(team) + ", " + std::to_string(slot) + ")";
+  if (!insideGameFolder(call, file)) {
+    ops.pushInt(0);
+    return;
+  }
+  Arena* arena = currentArena();
+  if (arena == nullptr) {
+    ErrorLog::printError("SystemScenario::loadScenarioVehicle(%s, %d, %d): Arena is NULL.\n", file.c_str(), team,
+                         slot);
+    ops.pushInt(0);
+    return;
+  }
+  ops.pushInt(arena->loadVehicle(file, team, slot));
+}
+
+void SystemScenario::sys_loadSlottedVehicle(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  // The registration names them slotNum and teamNum, but scenarios pass the
+  // team first.
+  const int team = ops.popInt();
+  const int slot = ops.popInt();
+  SysReturnValue<int> result(vm, 0);
+  MatchHost* match = matchFor("sys_loadSlottedVehicle");
+  if (match == nullptr) return;
+  const std::string file = match->getSlotVehicleName(team, slot);
+  if (file.empty()) return;
+  ErrorLog::printInfo("SystemScenario::sys_loadSlottedVehicle(): team %d, slot %d holds vehicle %s.\n", team, slot,
+                      file.c_str());
+  Arena* arena = currentArena();
+  if (arena == nullptr) {
+    ErrorLog::printError("SystemScenario::loadSlottedVehicle(%s, %d, %d): Arena is NULL.\n", file.c_str(), team,
+                         slot);
+    return;
+  }
+  result.value = arena->loadVehicle(file, team, slot);
+  if (result.value == 0) World::getInstance()->showEndGameLayout(XMsg("CANT_LOAD_VEHICLE", xarg("name", file)).str());
+}
+
+void SystemScenario::sys_placeScenarioComponent(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const VmData component = ops.pop();
+  const float x = ops.popFloat();
+  const float y = ops.popFloat();
+  const float worldAngle = ops.popFloat();
+  if (!component.isObject()) {
+    ErrorLog::printError(
+        "SystemScenario::placePositionalComponent: Couldn't find class in VM, or class isn't a "
+        "PositionalComponent.\n");
+    ops.pushBool(false);
+    return;
+  }
+  math::Vector forward(1.0f, 0.0f, 0.0f);
+  forward.setAzimuth(math::degToRad(worldAngle));
+  const math::Position mounted(math::Point(x, y, 0.0f), forward, math::Vector(0.0f, 0.0f, 1.0f));
+  ICEsub tell(&vm, &component);
+  if (StackOpsX(tell.getStackOps()).pushPosition(mounted)) tell.call("gotMountedPosition");
+  ops.pushBool(true);
+}
+
+void SystemScenario::sys_setupVehicleSelectionScreen(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string selection = ops.popString();
+  MatchHost* match = matchFor("sys_setupVehicleSelectionScreen");
+  if (match == nullptr) {
+    ops.pushBool(false);
+    return;
+  }
+  const bool made = match->initSlotsFromString(selection);
+  match->updateSlotLabels();
+  ops.pushBool(made);
+}
+
+void SystemScenario::sys_authorizeComponents(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string legal = ops.popString();
+  const std::string illegal = ops.popString();
+  if (MatchHost* match = matchFor("sys_authorizeComponents")) {
+    match->setAllowedComponents(legal);
+    match->setExcludedComponents(illegal);
+  }
+}
+
+void SystemScenario::sys_getScenarioComponent(VirtualMachine& vm) {
+  const ObjectID parent = SystemGeneral::callerID(vm);
+  StackOpsX ops = enter(vm);
+  const std::string className = ops.popString();
+  if (!vm.initWithAnySystemObject(className, kComponentSystemObjects)) {
+    if (ErrorLog::isEnabled('e')) {
+      ErrorLog::printString("SystemScenario::sys_getScenarioComponent(" + className + "): Couldn't allocate object");
+    }
+    ops.push(VmData());
+    return;
+  }
+  // The new object stays on the stack as the result.
+  const VmData component = *vm.getStackOps().top();
+  ICEsub tell(&vm, &component);
+  StackOpsX(tell.getStackOps()).pushInt(parent);
+  tell.call("setParentObjectID");
+}
+
+void SystemScenario::sys_sendEvent(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const VmData binding = ops.pop();
+  Event event(0);
+  SystemLayout::bindEvent(vm, binding, event);
+  EventDispatcher::processSingleEvent(&event);
+}
+
+void SystemScenario::sys_getTeam(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const ObjectID vehicle = ops.popInt();
+  Arena* arena = currentArena();
+  QV_ASSERT(arena);
+  ops.pushInt(arena != nullptr ? arena->getTeam(vehicle) : 0);
+}
+
+void SystemScenario::sys_getTeamNamedData(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string className = ops.popString();
+  const std::string objectName = ops.popString();
+  const int team = ops.popInt();
+  VirtualMachine* pool = World::getInstance()->getArenaVM();
+  if (pool == nullptr) {
+    ErrorLog::printError("SystemScenario::sys_getTeamNamedData(%s, %s, %d): there is no arena machine.\n",
+                         className.c_str(), objectName.c_str(), team);
+    ops.push(VmData());
+    return;
+  }
+  // Each team has a pool of its own; a number past the pools' range would
+  // land in another team's pool (or the scenario's) instead.
+  if (team < 0 || team > kLargestTeam) {
+    ErrorLog::printError("SystemScenario::sys_getTeamNamedData(%s, %s, %d): team number outside 0 to %d.\n",
+                         className.c_str(), objectName.c_str(), team, kLargestTeam);
+    ops.push(VmData());
+    return;
+  }
+  ops.push(pool->getNamedData(static_cast<uint16_t>(team), className, objectName));
+}
+
+void SystemScenario::sys_getVehicleNamedData(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string className = ops.popString();
+  const std::string objectName = ops.popString();
+  const ObjectID id = ops.popInt();
+  if (id == 0) {
+    ops.push(VmData());
+    return;
+  }
+  Thinking* thinking = findObject<Thinking>(id);
+  VirtualMachine* pool = thinking != nullptr ? thinking->getVM() : nullptr;
+  if (pool == nullptr) {
+    if (ErrorLog::isEnabled('e')) {
+      ErrorLog::printString("SystemScenario::sys_getVehicleNamedData(" + className + ", " + objectName + ", " +
+                            std::to_string(id) + "): vehicleID isn't a Thinking");
+    }
+    ops.push(VmData());
+    return;
+  }
+  ops.push(pool->getNamedData(0, className, objectName));
+}
+
+void SystemScenario::sys_openDoor(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  Door* door = findDoor("sys_openDoor", "openDoor", name);
+  if (door == nullptr) {
+    ops.pushBool(false);
+    return;
+  }
+  // The room behind is drawn from now on, whether or not the door moves.
+  if (Portal* portal = door->getPortal()) {
+    portal->setOpen(true);
+  } else {
+    ErrorLog::printError(
+        "SystemScenario::sys_openDoor: No valid portal %s found for door, not able to draw next room.\n",
+        name.c_str());
+  }
+  ops.pushBool(playDoorAnimation(*door, "openDoor", Door::kOpenAnimation));
+}
+
+void SystemScenario::sys_closeDoor(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  // The portal stays open: the door hides the room behind it once its
+  // animation has finished.
+  Door* door = findDoor("sys_closeDoor", "closeDoor", name);
+  ops.pushBool(door != nullptr && playDoorAnimation(*door, "closeDoor", Door::kCloseAnimation));
+}
+
+void SystemScenario::sys_grantNewChassis(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string chassis = ops.popString();
+  ScreensHost* screens = ScreensHost::installed();
+  if (screens == nullptr) {
+    ErrorLog::printError("SystemScenario::sys_grantNewChassis(): no vehicle screen is installed.\n");
+    ops.pushBool(false);
+    return;
+  }
+  ops.pushBool(screens->grantNewChassis(chassis));
+}
 
 void SystemScenario::sys_getComponentPosition(VirtualMachine& vm) {
   const ObjectID id = SystemGeneral::callerID(vm);
@@ -44,12 +351,6 @@ constexpr float kVerticalLook = 0.001f;
 constexpr float kFovLimit = 180.0f;
 constexpr const char* kOverlayText = "drawOverlayText";
 constexpr const char* kFreeLookFlag = "allowFreeLook";
-
-StackOpsX enter(VirtualMachine& vm) {
-  StackOpsX ops(vm.getStackOps());
-  ops.discard();
-  return ops;
-}
 
 // The visible object of the ID, or null after the built-in's line (none
 // for ID 0, which programs use for no object).

@@ -7,11 +7,28 @@ namespace math {
 class Vector;
 }
 
-// The built-ins of scenario programs: where a component of the calling
-// holder stands, world objects read and moved by ObjectID, the world camera
-// and the game view's overlay text and free look.
+// The built-ins of scenario programs: setting up a match (rooms, vehicles,
+// slots, components, doors, named data, events, chassis grants), where a
+// component of the calling holder stands, world objects read and moved by
+// ObjectID, the world camera and the game view's overlay text and free look.
 class SystemScenario {
 public:
+  // Setting up the match.
+  static void sys_loadRoom(VirtualMachine& vm);
+  static void sys_loadScenarioVehicle(VirtualMachine& vm);
+  static void sys_loadSlottedVehicle(VirtualMachine& vm);
+  static void sys_placeScenarioComponent(VirtualMachine& vm);
+  static void sys_setupVehicleSelectionScreen(VirtualMachine& vm);
+  static void sys_authorizeComponents(VirtualMachine& vm);
+  static void sys_getScenarioComponent(VirtualMachine& vm);
+  static void sys_sendEvent(VirtualMachine& vm);
+  static void sys_getTeam(VirtualMachine& vm);
+  static void sys_getTeamNamedData(VirtualMachine& vm);
+  static void sys_getVehicleNamedData(VirtualMachine& vm);
+  static void sys_openDoor(VirtualMachine& vm);
+  static void sys_closeDoor(VirtualMachine& vm);
+  static void sys_grantNewChassis(VirtualMachine& vm);
+
   static void sys_getComponentPosition(VirtualMachine& vm);
   // Objects by ObjectID.
   static void sys_getObjectPosition(VirtualMachine& vm);

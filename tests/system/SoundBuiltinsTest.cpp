@@ -237,6 +237,6 @@ TEST_F(SoundBuiltins, BuiltInsNotBuiltYetKeepTheStackBalanced) {
   qvtest::LogCapture log;
   EXPECT_EQ(call<float>("notBuilt"), 0.5f);
   EXPECT_EQ(log.text(),
-            "SystemScenario::sys_openDoor(): not built yet\n"
-            "SystemScenario::sys_grantNewChassis(): not built yet\n");
+            "SystemLayout::sys_setRootActiveState(): not built yet\n"
+            "SystemLayout::sys_setRootActiveState(): not built yet\n");
 }

@@ -60,7 +60,7 @@ const char kSoundScenario[] =
     "    call system.resetSoundSystem()\n"
     "  end sub\n"
     "  function notBuilt() as float\n"
-    "    if system.openDoor(\"d\") or system.grantNewChassis(\"c\") then\n"
+    "    if system.setRootActiveState(\"r\", true) or system.setRootActiveState(\"s\", false) then\n"
     "      notBuilt = -1.0\n"
     "    else\n"
     "      notBuilt = 0.5\n"

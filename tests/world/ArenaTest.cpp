@@ -1,7 +1,7 @@
 #include "ArenaTest.h"
 
-#include "event/EventHandler.h"
 #include "event/EventTypes.h"
+#include "support/EventKeeper.h"
 #include "support/LogCapture.h"
 #include "support/NamedAnimations.h"
 #include "support/RecordingGL.h"
@@ -15,17 +15,7 @@ using worldtest::roomFile;
 using worldtest::roomModel;
 using worldtest::wallQuad;
 
-// Takes every event offered and keeps it.
-class EventRecorder : public event::EventHandler {
-public:
-  EventRecorder() { EventDispatcher::addHandler(this, EventDispatcher::kPriorityScreens); }
-  ~EventRecorder() override { EventDispatcher::removeHandler(this); }
-  bool handleEvent(Event& event) override {
-    events.push_back(event);
-    return true;
-  }
-  std::vector<Event> events;
-};
+using EventRecorder = qvtest::EventKeeper;
 
 // Rooms AA (0..100 in x) and BR (100..200), the portal P_AA_BR_1 between
 // them at x = 100, and the other portal and door shapes the tests name.

@@ -14,18 +14,7 @@
 
 namespace worldtest {
 
-// A model whose bounding box has these half extents around the origin.
-inline graphics::Structure boxModel(const std::string& name, float hx, float hy, float hz) {
-  graphics::Structure model;
-  model.getTopGroup().setName(name);
-  math::Box& box = model.getLocalBox();
-  box.center = math::Point(0.0f, 0.0f, 0.0f);
-  box.halfExtent[0] = hx;
-  box.halfExtent[1] = hy;
-  box.halfExtent[2] = hz;
-  box.radius = box.computeRadius();
-  return model;
-}
+using qvtest::boxModel;
 
 // Vehicles as the game loads them: the test chassis models (hover 2.5 long
 // and 1.2 wide, wheel 0.8 by 0.5, tread 1.0 by 0.6) each with one grid of
