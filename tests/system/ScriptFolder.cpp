@@ -85,6 +85,12 @@ std::string ScriptFolder::compile(const std::string& name, const std::string& so
   return path.substr(0, path.size() - 4) + ".vmf";
 }
 
+void ScriptFolder::link(const std::string& name, const std::string& target) const {
+  const std::string path = mPath + "/" + name;
+  makeParents(path);
+  EXPECT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path;
+}
+
 TestMachine::TestMachine() : mID(VirtualMachine::create()), mVM(VirtualMachine::getByID(mID)) {}
 
 TestMachine::~TestMachine() { VirtualMachine::destroyByID(mID); }

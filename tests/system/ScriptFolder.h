@@ -30,6 +30,8 @@ public:
   // The class (named as the file) is forgotten by the code manager when the
   // folder goes.
   std::string compile(const std::string& name, const std::string& source);
+  // Makes the game file (or folder) name stand for the target path.
+  void link(const std::string& name, const std::string& target) const;
 
 private:
   std::string mPath;

@@ -1,0 +1,209 @@
+// The game's arena as the build made it, loaded through the world: its
+// rooms under their codes, the portals between them, the door, the start
+// markers, the track and the sky box, with nothing to complain about.
+
+#include "ArenaFolder.h"
+#include "TestClock.h"
+
+#include "app/GameState.h"
+#include "graphics/Room.h"
+#include "support/LogCapture.h"
+#include "util/Box.h"
+#include "util/NamedValueTable.h"
+#include "world/Arena.h"
+#include "world/Door.h"
+#include "world/ObjectPool.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ArenaContent : public testing::Test {
+protected:
+  void SetUp() override {
+    namedFlags().set("freezeCam", false);
+    namedFlags().set("drawClipVolumes", false);
+    namedFlags().set("fillClipVolumes", false);
+    // No window: textures are read, and would go to GL once there was one.
+    namedFlags().set("haveOpenGLContext", false);
+  }
+  void TearDown() override {
+    World::Free();
+    ObjectPool::cleanup();
+  }
+  // Loads the arena as the world does and answers it.
+  Arena& load() {
+    EXPECT_NE(World::getInstance()->loadArena(arenatest::kScenario), 0);
+    Arena* arena = World::getInstance()->getArena();
+    EXPECT_NE(arena, nullptr);
+    return *arena;
+  }
+  // The rooms the visibility pass finds from a camera at the point, looking
+  // along the direction.
+  static std::vector<bool> seenFrom(Arena& arena, const math::Point& eye, const math::Vector& forward) {
+    Camera camera = World::getInstance()->getCamera();
+    camera.setPosition(math::Position(eye, forward, math::Vector::UP));
+    World::getInstance()->setCamera(camera);
+    arena.doVisibility();
+    std::vector<bool> seen;
+    for (int i = 0; i < arena.getRoomCount(); ++i) seen.push_back(arena.getRoom(i)->isVisible());
+    return seen;
+  }
+
+  arenatest::ArenaFolder folder;
+};
+
+// No line of the log may speak of a bad or missing file or a failed check.
+void expectQuietLog(const qvtest::LogCapture& log) {
+  EXPECT_EQ(log.text(), "");
+  for (const char* bad : {"CORRUPTED ASSET?", "MISSING ASSET?", "Assert", "ssertion"}) {
+    EXPECT_FALSE(log.contains(bad)) << bad;
+  }
+}
+
+}  // namespace
+
+TEST_F(ArenaContent, EveryRoomLoadsUnderItsCodeAndThePortalsJoinThem) {
+  qvtest::LogCapture log("ew");
+  Arena& arena = load();
+  EXPECT_EQ(arena.getTitle(), "The arena");
+  ASSERT_EQ(arena.getRoomCount(), 3);
+  const std::vector<std::string> codes = {"AA", "CO", "DK"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(arena.getRoom(i)->getLetterCode(), codes[static_cast<size_t>(i)]);
+    EXPECT_EQ(arena.findRoomIndex(codes[static_cast<size_t>(i)]), i) << "the top group is named by the code";
+  }
+  EXPECT_TRUE(GameState::hasSkybox());
+  ASSERT_EQ(arena.getTrackModels().size(), 1u);
+  EXPECT_EQ(arena.getTrackRooms()[0], 0) << "the ring lies in the hall";
+
+  struct Join {
+    const char* portal;
+    int from;
+    int to;
+  };
+  const Join joins[] = {{"P_AA_CO_1", 0, 1}, {"P_CO_DK_1", 1, 2}};
+  ASSERT_EQ(arena.getPortalCount(), 2);
+  for (const Join& join : joins) {
+    SCOPED_TRACE(join.portal);
+    int handle = -1;
+    for (int h = 0; h < arena.getPortalCount(); ++h) {
+      if (arena.getPortal(h)->getName() == join.portal) handle = h;
+    }
+    ASSERT_NE(handle, -1);
+    const Portal& portal = *arena.getPortal(handle);
+    EXPECT_EQ(portal.getRoomHandle(0), join.from);
+    EXPECT_EQ(portal.getRoomHandle(1), join.to);
+    EXPECT_EQ(portal.getShape().getNumQuads(), 1);
+    EXPECT_TRUE(portal.isOpen());
+    const std::vector<int>& from = arena.getRoom(join.from)->getPortalHandles();
+    const std::vector<int>& to = arena.getRoom(join.to)->getPortalHandles();
+    EXPECT_NE(std::find(from.begin(), from.end(), handle), from.end());
+    EXPECT_NE(std::find(to.begin(), to.end(), handle), to.end());
+  }
+  EXPECT_EQ(arena.getRoom(0)->getPortalHandles().size(), 1u);
+  EXPECT_EQ(arena.getRoom(1)->getPortalHandles().size(), 2u);
+  EXPECT_EQ(arena.getRoom(2)->getPortalHandles().size(), 1u);
+
+  // Looking from the hall's west end down the corridor, the pass reaches
+  // the dock through both portals; looking west it stays in the hall.
+  EXPECT_EQ(seenFrom(arena, math::Point(-25, 0, 2), math::Vector(1, 0, 0)), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(seenFrom(arena, math::Point(-10, 0, 2), math::Vector(-1, 0, 0)), (std::vector<bool>{true, false, false}));
+  expectQuietLog(log);
+}
+
+TEST_F(ArenaContent, RoomsShadowsAndBoundariesCoverTheFloorAndNothingElse) {
+  Arena& arena = load();
+  struct Spot {
+    float x, y;
+    int room;       // the room whose floor it is, -1 for none
+    bool inside;    // inside the walls
+  };
+  const Spot spots[] = {
+      {-29, -19, 0, true}, {0, 0, 0, true},     {29.5f, 19, 0, true}, {33, 3.5f, 1, true}, {43.5f, -3.5f, 1, true},
+      {56, 0, 2, true},    {45, 14.5f, 2, true}, {62, -14, 2, true},
+      {-31, 0, -1, false}, {0, 21, -1, false},   {37, 6, -1, false},  {37, -5, -1, false}, {70, 0, -1, false},
+      // The cargo stacked in the dock's corners is solid.
+      {66, -13, 2, false}, {66, 13, 2, false},
+  };
+  for (const Spot& spot : spots) {
+    const math::Point point(spot.x, spot.y, 0.5f);
+    EXPECT_EQ(arena.roomContaining(point), spot.room) << spot.x << ", " << spot.y;
+    EXPECT_EQ(arena.isInsideArena(point), spot.inside) << spot.x << ", " << spot.y;
+  }
+}
+
+TEST_F(ArenaContent, TheTeamsStartAtOppositeEndsOfTheHall) {
+  Arena& arena = load();
+  struct Marker {
+    const char* name;
+    math::Point at;
+  };
+  const Marker markers[] = {{"Team1Start", math::Point(-22, 0, 0.5f)},
+                            {"Team2Start", math::Point(22, 0, 0.5f)},
+                            {"ArenaCentre", math::Point(0, 0, 0.5f)},
+                            {"ViewPoint", math::Point(-28, -18, 7)}};
+  for (const Marker& marker : markers) {
+    SCOPED_TRACE(marker.name);
+    math::Box box;
+    ASSERT_TRUE(arena.findSpecial(marker.name, box));
+    EXPECT_NEAR(box.center.x, marker.at.x, 1e-3);
+    EXPECT_NEAR(box.center.y, marker.at.y, 1e-3);
+    EXPECT_NEAR(box.center.z, marker.at.z, 1e-3);
+    EXPECT_EQ(arena.roomContaining(box.center), 0);
+  }
+  // Room for two vehicles to meet: 44 units of open floor between them,
+  // inside the walls all the way, and the painted ring crossed on the way.
+  for (float x = -22; x <= 22; x += 1) EXPECT_TRUE(arena.isInsideArena(math::Point(x, 0, 0.5f))) << x;
+  EXPECT_TRUE(arena.isOnTrack(math::Point(-18, 0, 0)));
+  EXPECT_FALSE(arena.isOnTrack(math::Point(0, 0, 0)));
+}
+
+TEST_F(ArenaContent, TheDockDoorOpensAndClosesWithItsAnimations) {
+  // Every play of an animation is traced as a warning; errors there are none.
+  qvtest::LogCapture log("e");
+  TestClock clock;
+  Arena& arena = load();
+  ASSERT_EQ(arena.getDoors().size(), 1u);
+  Door* record = arena.findDoor("P_CO_DK_1");
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(record->getPortal(), nullptr);
+  Portal& portal = *record->getPortal();
+  EXPECT_EQ(portal.getName(), "P_CO_DK_1") << "the door stands in the portal of its name";
+  Door& drawn = dynamic_cast<Door&>(*GetVisible(record->getObjectID()));
+
+  // Closing: the portal stays open while the panel comes down.
+  ASSERT_TRUE(record->playAnimation("closeDoor"));
+  drawn.drawOpaque();
+  EXPECT_TRUE(portal.isOpen());
+  bool closed = false;
+  for (int step = 0; step < 32 * 4 && !closed; ++step) {
+    clock.step();
+    World::getInstance()->projectMotion();
+    drawn.drawOpaque();
+    closed = !portal.isOpen();
+  }
+  EXPECT_TRUE(closed) << "closed once the animation finished";
+  EXPECT_EQ(seenFrom(arena, math::Point(32, 0, 2), math::Vector(1, 0, 0)), (std::vector<bool>{false, true, false}))
+      << "the closed door hides the dock";
+
+  // Opening: the portal opens at once, as the built-in does it.
+  record->getPortal()->setOpen(true);
+  ASSERT_TRUE(record->playAnimation("openDoor"));
+  bool finished = false;
+  for (int step = 0; step < 32 * 4 && !finished; ++step) {
+    clock.step();
+    World::getInstance()->projectMotion();
+    finished = drawn.animationJustFinished("openDoor");
+    drawn.drawOpaque();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(portal.isOpen());
+  EXPECT_EQ(seenFrom(arena, math::Point(32, 0, 2), math::Vector(1, 0, 0)), (std::vector<bool>{false, true, true}));
+  expectQuietLog(log);
+}

@@ -1,0 +1,33 @@
+#ifndef QV_TESTS_WORLD_CONTENT_ARENAFOLDER_H
+#define QV_TESTS_WORLD_CONTENT_ARENAFOLDER_H
+
+#include "ScriptFolder.h"
+#include "app/GameWorldHost.h"
+
+#include <string>
+
+namespace arenatest {
+
+// The scenario that loads the whole arena: every room, the sky box, the
+// track and every portal.
+constexpr const char* kScenario = "Tests/ArenaScenario.vmf";
+
+// A game folder of the test's own whose models, textures and sounds are the
+// built game folder's and whose room table is the game's, with the scenario
+// compiled into it; the game's world host answers the world meanwhile.
+class ArenaFolder {
+public:
+  ArenaFolder();
+  ~ArenaFolder();
+  ArenaFolder(const ArenaFolder&) = delete;
+  ArenaFolder& operator=(const ArenaFolder&) = delete;
+
+private:
+  qvtest::ScriptFolder mFolder;
+  GameWorldHost mHost;
+  WorldHost* mPrevious;
+};
+
+}  // namespace arenatest
+
+#endif
