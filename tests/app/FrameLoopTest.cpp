@@ -122,10 +122,13 @@ void quitOnThirdCall() {
 
 TEST_F(CommandQueueFixture, ThePassHookRunsBeforeEveryPassAndCanEndTheLoopBeforeOne) {
   GameState::setMode(GameState::kInConsole);
+  // An inactive game's passes end after the queues, which is all this needs.
+  GameState::setActive(false);
   sHookCalls = 0;
   namedCounts().set("MemSnapshotFrames", 5);
   ASSERT_EQ(setFramePassHook(&quitOnThirdCall), nullptr);
   runFrameLoop();
+  GameState::setActive(true);
   EXPECT_EQ(setFramePassHook(nullptr), &quitOnThirdCall);
   EXPECT_EQ(sHookCalls, 3);
   EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 3) << "two passes ran: the hook ended the loop before the third";

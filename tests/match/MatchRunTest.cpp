@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,34 @@ const MatchResult& played(const std::string& scenario, int seed = kSeed, int cop
   return found->second;
 }
 
+// The frame above the console's strip along the bottom of the screen.
+constexpr int kAboveConsole = 560;
+
+// A frame of the arena: sky above (a blue cell in the top row), lit floor
+// and walls below (the lower half neither dark nor one flat colour).
+void expectArenaUnderSky(const qvtest::ScreenshotPixels& shot, const std::string& name) {
+  ASSERT_FALSE(shot.empty()) << name;
+  bool sky = false;
+  for (int column = 0; column < 8; ++column) {
+    const qvtest::ScreenshotPixels::Rgb cell = shot.mean(column * 100, 0, column * 100 + 100, 60);
+    if (cell.b > cell.r + 20 && cell.b > 120) sky = true;
+  }
+  EXPECT_TRUE(sky) << name << ": no sky box along the top";
+  float darkest = 255;
+  float brightest = 0;
+  for (int column = 0; column < 8; ++column) {
+    for (int row = 0; row < 2; ++row) {
+      const qvtest::ScreenshotPixels::Rgb cell =
+          shot.mean(column * 100, 300 + row * 130, column * 100 + 100, 430 + row * 130);
+      const float level = (cell.r + cell.g + cell.b) / 3;
+      darkest = std::min(darkest, level);
+      brightest = std::max(brightest, level);
+    }
+  }
+  EXPECT_GT(brightest, 40.0f) << name << ": the floor is not lit";
+  EXPECT_GT(brightest - darkest, 4.0f) << name << ": the lower half is one flat colour";
+}
+
 bool brawlBuilt() { return fs::exists(fs::path(qvtest::gameDir()) / "Scenarios" / (std::string(kBrawl) + ".vmf")); }
 
 class MatchRun : public testing::Test {
@@ -162,4 +191,61 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   ASSERT_FALSE(start.empty()) << describe(run);
   EXPECT_EQ(start.width(), 800);
   EXPECT_EQ(start.height(), 600);
+  expectArenaUnderSky(start, "match_start");
+  // Nothing moves in an empty arena: the photograph after the match, from
+  // the first frame's camera, is the first frame again.
+  const qvtest::ScreenshotPixels empty = run.shot("match_empty");
+  ASSERT_FALSE(empty.empty()) << describe(run);
+  EXPECT_EQ(start.differingCells(empty, 16, 12, 6.0f, kAboveConsole), 0);
+}
+
+// The game's own battle, played to its end.
+class BrawlRun : public MatchRun {
+protected:
+  void SetUp() override {
+    MatchRun::SetUp();
+    if (IsSkipped()) return;
+    if (!brawlBuilt()) GTEST_SKIP() << "Scenarios/s_Brawl.vmf is not in the game folder yet";
+  }
+};
+
+TEST_F(BrawlRun, TheBrawlIsPlayedToTheEndGameScreenWithAWinnerAndACleanLog) {
+  const MatchResult& run = played(kBrawl);
+  ASSERT_TRUE(run.child.exited) << describe(run);
+  EXPECT_EQ(run.child.status, 0) << describe(run);
+  EXPECT_TRUE(run.reported("scenario loaded: ")) << describe(run);
+  EXPECT_FALSE(run.reported("scenario loaded: \n")) << describe(run);
+  EXPECT_TRUE(run.reported("countdown shown")) << describe(run);
+  EXPECT_TRUE(run.reported("end-game layout shown")) << describe(run);
+  EXPECT_TRUE(run.reported("back in the console")) << describe(run);
+  EXPECT_FALSE(run.logLinesMatching(std::regex("results: .*[Tt]eam [12]")).empty())
+      << "no result line names a winning team\n" << describe(run);
+  expectCleanLog(run, true);
+}
+
+// Damage, deaths and the result, in the order the log has them.
+std::vector<std::string> matchEvents(const MatchResult& run) {
+  return run.logLinesMatching(std::regex("[Dd]amage|[Dd]estroyed|results: "));
+}
+
+TEST_F(BrawlRun, TheSameSeedPlaysTheSameBrawl) {
+  const MatchResult& first = played(kBrawl);
+  const MatchResult& second = played(kBrawl, kSeed, 1);
+  const std::vector<std::string> events = matchEvents(first);
+  EXPECT_FALSE(events.empty()) << describe(first);
+  EXPECT_EQ(events, matchEvents(second));
+}
+
+TEST_F(BrawlRun, TheScreenshotsShowTheArenaBothVehiclesAndARound) {
+  const MatchResult& run = played(kBrawl);
+  const qvtest::ScreenshotPixels start = run.shot("match_start");
+  const qvtest::ScreenshotPixels empty = run.shot("match_empty");
+  expectArenaUnderSky(start, "match_start");
+  expectArenaUnderSky(empty, "match_empty");
+  EXPECT_GE(start.differingCells(empty, 16, 12, 10.0f, kAboveConsole), 2)
+      << "the vehicles do not show against the empty arena";
+  ASSERT_TRUE(run.reported("round in flight photographed")) << describe(run);
+  const qvtest::ScreenshotPixels shot = run.shot("match_shot");
+  ASSERT_FALSE(shot.empty());
+  EXPECT_GE(shot.differingCells(empty, 16, 12, 10.0f, kAboveConsole), 2);
 }

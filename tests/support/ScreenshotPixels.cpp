@@ -79,15 +79,17 @@ ScreenshotPixels::Rgb ScreenshotPixels::mean(int x0, int y0, int x1, int y1) con
   return sum;
 }
 
-int ScreenshotPixels::differingCells(const ScreenshotPixels& other, int columns, int rows, float tolerance) const {
+int ScreenshotPixels::differingCells(const ScreenshotPixels& other, int columns, int rows, float tolerance,
+                                     int bottom) const {
   if (mWidth != other.mWidth || mHeight != other.mHeight) return columns * rows;
+  const int height = bottom < 0 || bottom > mHeight ? mHeight : bottom;
   int differing = 0;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const int x0 = column * mWidth / columns;
       const int x1 = (column + 1) * mWidth / columns;
-      const int y0 = row * mHeight / rows;
-      const int y1 = (row + 1) * mHeight / rows;
+      const int y0 = row * height / rows;
+      const int y1 = (row + 1) * height / rows;
       const Rgb a = mean(x0, y0, x1, y1);
       const Rgb b = other.mean(x0, y0, x1, y1);
       if (std::fabs(a.r - b.r) > tolerance || std::fabs(a.g - b.g) > tolerance || std::fabs(a.b - b.b) > tolerance)
@@ -97,14 +99,15 @@ int ScreenshotPixels::differingCells(const ScreenshotPixels& other, int columns,
   return differing;
 }
 
-int ScreenshotPixels::cellsWithSpotsBrighterThan(int columns, int rows, float brightness) const {
+int ScreenshotPixels::cellsWithSpotsBrighterThan(int columns, int rows, float brightness, int bottom) const {
+  const int height = bottom < 0 || bottom > mHeight ? mHeight : bottom;
   int found = 0;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const int x0 = column * mWidth / columns;
       const int x1 = (column + 1) * mWidth / columns;
-      const int y0 = row * mHeight / rows;
-      const int y1 = (row + 1) * mHeight / rows;
+      const int y0 = row * height / rows;
+      const int y1 = (row + 1) * height / rows;
       bool spot = false;
       for (int y = y0; y < y1 && !spot; ++y) {
         for (int x = x0; x < x1 && !spot; ++x) {

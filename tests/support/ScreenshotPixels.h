@@ -29,13 +29,14 @@ public:
   Rgb at(int x, int y) const;
   // The mean colour of the pixels x0 <= x < x1, y0 <= y < y1 (clipped).
   Rgb mean(int x0, int y0, int x1, int y1) const;
-  // The frame cut into a grid of columns by rows: the cells whose mean
-  // colour differs from the other image's by more than the tolerance in
-  // any channel (0 to 255). Images of other sizes differ everywhere.
-  int differingCells(const ScreenshotPixels& other, int columns, int rows, float tolerance) const;
+  // The frame above the line y = bottom (the whole frame for -1) cut into
+  // a grid of columns by rows: the cells whose mean colour differs from
+  // the other image's by more than the tolerance in any channel (0 to 255).
+  // Images of other sizes differ everywhere.
+  int differingCells(const ScreenshotPixels& other, int columns, int rows, float tolerance, int bottom = -1) const;
   // The cells whose brightest pixel is at least that bright in every
   // channel and whose mean is not: small bright spots such as sparks.
-  int cellsWithSpotsBrighterThan(int columns, int rows, float brightness) const;
+  int cellsWithSpotsBrighterThan(int columns, int rows, float brightness, int bottom = -1) const;
 
 private:
   int mWidth = 0;
