@@ -19,9 +19,12 @@
 #include "world/SlowProjectile.h"
 #include "world/UnaryObjectFunctorBase.h"
 #include "world/World.h"
+#include "support/TestHome.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -59,6 +62,9 @@ struct Run {
   bool shotTaken = false;
   bool startTaken = false;
   bool countdownShown = false;
+  int measured = 0;
+  std::chrono::steady_clock::time_point lastPass;
+  double frameSeconds = 0;
   Camera startCamera;
   std::vector<std::string> report;
 };
@@ -133,6 +139,32 @@ void watchRunning() {
   }
 }
 
+// The benchmark's measure: passes first (the time between two calls of the
+// hook is one pass), then the world step alone; then the game exits.
+void measure() {
+  Run& run = *sRun;
+  const auto now = std::chrono::steady_clock::now();
+  if (run.measured > 0) run.frameSeconds += std::chrono::duration<double>(now - run.lastPass).count();
+  run.lastPass = now;
+  if (run.measured++ < run.plan.measureFrames) return;
+  double stepSeconds = 0;
+  for (int i = 0; i < run.plan.measureFrames; ++i) {
+    run.ticks += kFrameMilliseconds;
+    const auto begin = std::chrono::steady_clock::now();
+    updateGameFrame();
+    stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  }
+  std::ostringstream figures;
+  figures << "frame ms " << 1000.0 * run.frameSeconds / run.plan.measureFrames;
+  note(figures.str());
+  figures.str("");
+  figures << "step ms " << 1000.0 * stepSeconds / run.plan.measureFrames;
+  note(figures.str());
+  writeReport();
+  EventDispatcher::addEvent(Event(EvExitGame));
+  enter(Phase::kDone);
+}
+
 void step() {
   Run& run = *sRun;
   ++run.pass;
@@ -187,6 +219,8 @@ void step() {
         // What the console's return key posts: back to the console.
         EventDispatcher::addEvent(Event(EvScenarioReturnToConsoleEnd));
         enter(Phase::kResults);
+      } else if (run.plan.measureFrames > 0) {
+        measure();
       } else {
         watchRunning();
       }
@@ -236,6 +270,17 @@ int runMatch(const MatchPlan& plan, const std::string& gameDir, const std::strin
   const int code = runGame(1, argv);
   writeReport();
   return code;
+}
+
+std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::string>& overlays) {
+  namespace fs = std::filesystem;
+  const std::string copy = qvtest::makeTempDir("match-game");
+  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(gameDir, copy, options);
+  for (const std::string& overlay : overlays) {
+    if (!overlay.empty() && fs::exists(overlay)) fs::copy(overlay, copy, options);
+  }
+  return copy;
 }
 
 }  // namespace match

@@ -2,6 +2,7 @@
 #define QV_TESTS_MATCH_MATCHDRIVER_H
 
 #include <string>
+#include <vector>
 
 namespace match {
 
@@ -12,7 +13,11 @@ struct MatchPlan {
   std::string scenario;
   int seed = 1234;
   float timeLimit = 120.0f;
-  int screenshotEvery = 0;  // simulated seconds between series shots; 0 for none
+  // For the benchmark: after the count, the wall-clock time of this many
+  // frame-loop passes, then of as many world steps alone (the frame loop's
+  // own game-frame step), written to the report as "frame ms <mean>" and
+  // "step ms <mean>"; then the run ends. 0 plays the match out.
+  int measureFrames = 0;
 };
 
 // In a fresh process (a forked child): starts the real program with the
@@ -31,6 +36,11 @@ struct MatchPlan {
 // what happened, one fact a line, goes to "match-report.txt" in the
 // preferences folder. Answers the program's exit code.
 int runMatch(const MatchPlan& plan, const std::string& gameDir, const std::string& homeDir);
+
+// A copy of the game folder with the folders of extra classes laid over it,
+// in a temporary folder of the current test; a run then changes nothing of
+// the build. Empty names and missing folders are left out.
+std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::string>& overlays);
 
 }  // namespace match
 

@@ -62,23 +62,11 @@ struct MatchResult {
   }
 };
 
-// The built game folder, copied with the run's fixtures into a folder of
-// the test's own, so that a run changes nothing of the build.
-std::string gameFolderCopy() {
-  const std::string copy = qvtest::makeTempDir("match-game");
-  fs::copy(qvtest::gameDir(), copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  const std::string fixtures = envOr("QV_MATCH_FIXTURES", "");
-  if (!fixtures.empty() && fs::exists(fixtures)) {
-    fs::copy(fixtures, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
-  return copy;
-}
-
 bool displayReachable() { return std::getenv("DISPLAY") != nullptr; }
 
 MatchResult playMatch(const std::string& scenario, int seed) {
   MatchResult result;
-  const std::string game = gameFolderCopy();
+  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {envOr("QV_MATCH_FIXTURES", "")});
   const std::string home = qvtest::makeTempDir("match-home");
   result.prefs = home + "/.vesk/quintaver";
   fs::create_directories(result.prefs);
@@ -113,11 +101,9 @@ std::string describe(const MatchResult& run) {
   return text.str();
 }
 
-// The lines no run may write; a run on the full content writes no missing
-// asset either.
-void expectCleanLog(const MatchResult& run, bool allContent) {
-  for (const char* bad : {"CORRUPTED ASSET?", "Assert failed", "VM aborted", "call aborted", "MISSING ASSET?"}) {
-    if (!allContent && std::string(bad) == "MISSING ASSET?") continue;
+// The lines no run may write.
+void expectCleanLog(const MatchResult& run) {
+  for (const char* bad : {"CORRUPTED ASSET?", "MISSING ASSET?", "Assert failed", "VM aborted", "call aborted"}) {
     EXPECT_EQ(run.log.find(bad), std::string::npos) << "the log holds \"" << bad << "\"";
   }
 }
@@ -184,9 +170,7 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   EXPECT_TRUE(run.reported("match ended without results")) << describe(run);
   EXPECT_NE(run.log.find("Random seed is: 1234."), std::string::npos);
   EXPECT_NE(run.log.find("Scenario terminated early because of a timeout (120 sec)."), std::string::npos);
-  // The fixture has no arena content of its own: the game's portals and
-  // doors may be missing while the arena content is not built.
-  expectCleanLog(run, false);
+  expectCleanLog(run);
   const qvtest::ScreenshotPixels start = run.shot("match_start");
   ASSERT_FALSE(start.empty()) << describe(run);
   EXPECT_EQ(start.width(), 800);
@@ -220,7 +204,7 @@ TEST_F(BrawlRun, TheBrawlIsPlayedToTheEndGameScreenWithAWinnerAndACleanLog) {
   EXPECT_TRUE(run.reported("back in the console")) << describe(run);
   EXPECT_FALSE(run.logLinesMatching(std::regex("results: .*[Tt]eam [12]")).empty())
       << "no result line names a winning team\n" << describe(run);
-  expectCleanLog(run, true);
+  expectCleanLog(run);
 }
 
 // Damage, deaths and the result, in the order the log has them.

@@ -1,0 +1,70 @@
+// The game's battle in the real program on Mesa's software renderer at
+// 800 x 600 (run under xvfb-run): milliseconds per frame of the frame loop
+// and per world step, with the battle's two vehicles and with crowds of 8
+// and 32 copies of them (bench-only scenarios that load the battle's
+// vehicles again and again). Each size runs in a process of its own.
+#include "match/MatchDriver.h"
+#include "support/ChildProcess.h"
+#include "support/TestHome.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kMeasuredFrames = 200;
+
+// The figure of the report line "<name> ms <value>", or -1.
+double figure(const std::string& report, const std::string& name) {
+  std::ifstream in(report);
+  const std::string prefix = name + " ms ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return std::atof(line.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
+  const std::string scenarios = QV_BENCH_GAME_DIR "/Scenarios/" + scenario + ".vmf";
+  const std::string crowd = QV_BENCH_CROWDS "/Scenarios/" + scenario + ".vmf";
+  if (!std::filesystem::exists(scenarios) && !std::filesystem::exists(crowd)) {
+    state.SkipWithError((scenario + " is not built").c_str());
+    return;
+  }
+  double frameMs = 0;
+  double stepMs = 0;
+  for (auto _ : state) {
+    const std::string game = match::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS});
+    const std::string home = qvtest::makeTempDir("match-bench-home");
+    std::filesystem::create_directories(home + "/.vesk/quintaver");
+    match::MatchPlan plan;
+    plan.scenario = scenario;
+    plan.measureFrames = kMeasuredFrames;
+    const qvtest::ChildResult child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
+    const std::string report = home + "/.vesk/quintaver/match-report.txt";
+    frameMs = figure(report, "frame");
+    stepMs = figure(report, "step");
+    std::filesystem::remove_all(game);
+    std::filesystem::remove_all(home);
+    if (!child.exited || child.status != 0 || frameMs < 0 || stepMs < 0) {
+      state.SkipWithError("the match did not run to its measure");
+      return;
+    }
+  }
+  state.counters["frame_ms"] = frameMs;
+  state.counters["step_ms"] = stepMs;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_MatchFrame, two_vehicles, std::string("s_Brawl"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MatchFrame, eight_vehicles, std::string("s_BrawlCrowd8"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MatchFrame, thirty_two_vehicles, std::string("s_BrawlCrowd32"))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
