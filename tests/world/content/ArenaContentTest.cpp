@@ -11,6 +11,7 @@
 #include "util/Box.h"
 #include "util/NamedValueTable.h"
 #include "world/Arena.h"
+#include "world/CollisionData.h"
 #include "world/Door.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
@@ -138,15 +139,54 @@ TEST_F(ArenaContent, RoomsShadowsAndBoundariesCoverTheFloorAndNothingElse) {
   }
 }
 
+TEST_F(ArenaContent, VehiclesMeetTheWallsButDriveThroughTheOpenings) {
+  Arena& arena = load();
+  // A vehicle-sized object (2 by 2) at a place, counted in the room its
+  // centre is in, as the visibility pass counts it.
+  struct Place {
+    float x, y;
+    bool hits;
+    float normalX, normalY;  // the push away from the wall, when it hits
+  };
+  const Place places[] = {
+      {0, 0, false, 0, 0},        {-22, 0, false, 0, 0},      {22, 0, false, 0, 0},
+      {0, -19.5f, true, 0, 1},    {0, 19.5f, true, 0, -1},    {-29.5f, 0, true, 1, 0},
+      {29.5f, 10, true, -1, 0},   {29.5f, 0, false, 0, 0},    {30.5f, 0, false, 0, 0},
+      {37, 0, false, 0, 0},       {37, 3.5f, true, 0, -1},    {43.5f, 0, false, 0, 0},
+      {44.5f, 0, false, 0, 0},    {56, 0, false, 0, 0},       {67.5f, 0, true, -1, 0},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(std::to_string(place.x) + ", " + std::to_string(place.y));
+    Visible* object = new Visible;
+    math::Box box;
+    box.center = math::Point(0, 0, 0);
+    for (float& half : box.halfExtent) half = 1.0f;
+    box.radius = box.computeRadius();
+    object->addColBox(box, nullptr);
+    object->setPosition(math::Position(math::Point(place.x, place.y, 0.5f), math::Vector::FORWARD, math::Vector::UP));
+    ASSERT_NE(RegisterVisible(object), 0);
+    object->updateCollisionArea();
+    object->setRoom(arena.roomContaining(math::Point(place.x, place.y, 0.5f)));
+    ASSERT_NE(object->getRoom(), -1);
+    CollisionData data;
+    EXPECT_EQ(object->CollideWithArena(&arena, data), place.hits);
+    if (place.hits) {
+      EXPECT_NEAR(data.getNormal().x, place.normalX, 1e-3);
+      EXPECT_NEAR(data.getNormal().y, place.normalY, 1e-3);
+    }
+    DeleteObject(object->getID());
+  }
+}
+
 TEST_F(ArenaContent, TheTeamsStartAtOppositeEndsOfTheHall) {
   Arena& arena = load();
   struct Marker {
     const char* name;
     math::Point at;
   };
-  const Marker markers[] = {{"Team1Start", math::Point(-22, 0, 0.5f)},
-                            {"Team2Start", math::Point(22, 0, 0.5f)},
-                            {"ArenaCentre", math::Point(0, 0, 0.5f)},
+  const Marker markers[] = {{"Team1Start", math::Point(-22, 0, 0)},
+                            {"Team2Start", math::Point(22, 0, 0)},
+                            {"ArenaCentre", math::Point(0, 0, 0)},
                             {"ViewPoint", math::Point(-28, -18, 7)}};
   for (const Marker& marker : markers) {
     SCOPED_TRACE(marker.name);

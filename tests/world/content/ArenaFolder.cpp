@@ -28,7 +28,7 @@ const char kScenarioSource[] =
     "    getRoomSelectorString = \"AA CO DK\"\n"
     "  end function\n"
     "  function getSkyBoxName() as string\n"
-    "    getSkyBoxName = \"models/sky.cob\"\n"
+    "    getSkyBoxName = \"models/arena_sky.cob\"\n"
     "  end function\n"
     "  function getTrackSelectorString() as string\n"
     "    getTrackSelectorString = \"models/tracks/hall_ring.cob\"\n"

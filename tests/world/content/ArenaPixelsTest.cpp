@@ -1,0 +1,204 @@
+// The game's arena drawn for real into a 640 by 480 window (Xvfb under
+// ctest, Mesa's software renderer) as the game frame draws it: the sky box
+// around the camera, then the world. From the hall's south-west corner the
+// camera looks over the floor to the far walls with the sky above them;
+// from high above the hall it sees the corridor and the dock beyond.
+// Skips when no X server answers.
+
+#include "ArenaFolder.h"
+#include "FakeDisplay.h"
+
+#include "app/GLFunctions.h"
+#include "app/GameFrameDrawer.h"
+#include "app/GameState.h"
+#include "app/StartupValues.h"
+#include "assets/ImageData.h"
+#include "assets/Targa.h"
+#include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
+#include "graphics/LightManager.h"
+#include "util/NamedValueTable.h"
+#include "world/Arena.h"
+#include "world/ObjectPool.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// The clear colour: whatever still shows it was drawn by nothing.
+constexpr std::array<int, 3> kClear = {255, 0, 255};
+
+using Rgb = std::array<int, 3>;
+
+// Bottom-up RGBA pixels read back from the window.
+class Picture {
+public:
+  Picture() : mRgba(static_cast<size_t>(kWidth) * kHeight * 4) {
+    graphics::glCalls().glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, mRgba.data());
+  }
+  // The pixel (x, y) counted from the top-left.
+  Rgb at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+    return {mRgba[i], mRgba[i + 1], mRgba[i + 2]};
+  }
+  // The mean colour of a rectangle given in fractions of the picture.
+  Rgb mean(float x0, float y0, float x1, float y1) const {
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = static_cast<int>(y0 * kHeight); y < static_cast<int>(y1 * kHeight); ++y) {
+      for (int x = static_cast<int>(x0 * kWidth); x < static_cast<int>(x1 * kWidth); ++x) {
+        const Rgb c = at(x, y);
+        for (int k = 0; k < 3; ++k) sum[k] += c[static_cast<size_t>(k)];
+        ++count;
+      }
+    }
+    Rgb m{};
+    for (int k = 0; k < 3; ++k) m[static_cast<size_t>(k)] = static_cast<int>(sum[k] / std::max(count, 1L));
+    return m;
+  }
+  // How many pixels still show the clear colour.
+  int cleared() const {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) n += near(at(x, y), kClear, 8);
+    }
+    return n;
+  }
+  static bool near(const Rgb& a, const Rgb& b, int tolerance) {
+    for (size_t k = 0; k < 3; ++k) {
+      if (std::abs(a[k] - b[k]) > tolerance) return false;
+    }
+    return true;
+  }
+  // Written beside the test for a person to look at.
+  void keep(const std::string& name) const {
+    ImageData image;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.colorDepth = 3;
+    const size_t count = static_cast<size_t>(kWidth) * kHeight;
+    image.data = new uint8_t[count * 3];
+    image.initialized = true;
+    for (size_t i = 0; i < count; ++i) {
+      for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = mRgba[i * 4 + 2 - c];
+    }
+    Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
+  }
+
+private:
+  std::vector<uint8_t> mRgba;
+};
+
+std::string show(const Rgb& c) {
+  return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+// The colour of the sky: a clear blue.
+bool blue(const Rgb& c) { return c[2] > 180 && c[2] > c[0] + 40 && c[2] > c[1] + 10; }
+
+// Brighter than the dark: some channel well above black.
+bool lit(const Rgb& c) { return *std::max_element(c.begin(), c.end()) > 40; }
+
+class ArenaPixels : public testing::Test {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under xvfb-run -a)";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no X server answers: " << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    loadGLFunctions();
+    initGLState();
+    registerDebugFlags();
+    namedFlags().set("haveOpenGLContext", true);
+    display.setSize(kWidth, kHeight, 24);
+    mFolder = std::make_unique<arenatest::ArenaFolder>();
+    ASSERT_NE(World::getInstance()->loadArena(arenatest::kScenario), 0);
+  }
+  void TearDown() override {
+    World::Free();
+    ObjectPool::cleanup();
+    mFolder.reset();
+  }
+  // The camera at the eye, looking at the point, as the game sets it up.
+  static void look(const math::Point& eye, const math::Point& at) {
+    math::Vector forward(at.x - eye.x, at.y - eye.y, at.z - eye.z);
+    forward.normalizeSafe();
+    Camera camera(math::Position(eye, forward, math::Vector::UP), math::Vector::UP, 55.0f,
+                  static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f, static_cast<float>(kWidth),
+                  static_cast<float>(kHeight));
+    World::getInstance()->setCamera(camera);
+  }
+  // One frame in the game frame's order: lights to their rooms, the sky box
+  // without depth, then the world.
+  static void drawFrame() {
+    graphics::GLCalls& gl = graphics::glCalls();
+    LightManager::updateAll();
+    LightManager::assignLightsToRooms();
+    enableGLCap(GL_CULL_FACE);
+    enableGLCap(GL_DEPTH_TEST);
+    gl.glViewport(0, 0, kWidth, kHeight);
+    gl.glClearColor(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f, 1);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+    World::getInstance()->getCamera().apply();
+    gl.glMatrixMode(GL_MODELVIEW);
+    if (GameState::hasSkybox()) drawSkybox();
+    World::getInstance()->DrawObjects();
+    gl.glFinish();
+  }
+
+  FakeDisplay display;
+  std::unique_ptr<arenatest::ArenaFolder> mFolder;
+};
+
+}  // namespace
+
+TEST_F(ArenaPixels, TheHallIsLitUnderTheSky) {
+  look(math::Point(-28, -18, 5), math::Point(20, 10, 2));
+  drawFrame();
+  const Picture hall;
+  hall.keep("arena-hall.tga");
+  EXPECT_EQ(hall.cleared(), 0) << "the sky box and the arena cover the whole frame";
+  const Rgb sky = hall.mean(0.3f, 0.02f, 0.7f, 0.12f);
+  EXPECT_TRUE(blue(sky)) << "sky " << show(sky);
+  const Rgb floor = hall.mean(0.35f, 0.85f, 0.65f, 0.98f);
+  EXPECT_TRUE(lit(floor)) << "floor " << show(floor);
+  EXPECT_FALSE(blue(floor)) << "floor " << show(floor);
+  const Rgb wall = hall.mean(0.45f, 0.45f, 0.55f, 0.5f);
+  EXPECT_TRUE(lit(wall)) << "wall " << show(wall);
+  EXPECT_FALSE(blue(wall)) << "wall " << show(wall);
+}
+
+TEST_F(ArenaPixels, FromAboveTheHallTheCorridorAndTheDockShowBeyondIt) {
+  look(math::Point(-20, 0, 30), math::Point(40, 0, 0));
+  drawFrame();
+  const Picture above;
+  above.keep("arena-above.tga");
+  EXPECT_EQ(above.cleared(), 0);
+  const Rgb hallFloor = above.mean(0.3f, 0.6f, 0.7f, 0.9f);
+  EXPECT_TRUE(lit(hallFloor)) << "hall floor " << show(hallFloor);
+  // The dock's floor between its cargo stacks, seen through both portals,
+  // and not the sky box's ground where the dock would be missing.
+  const Rgb dockFloor = above.mean(0.45f, 0.36f, 0.55f, 0.385f);
+  EXPECT_TRUE(lit(dockFloor)) << "dock floor " << show(dockFloor);
+  EXPECT_LT(dockFloor[1], dockFloor[0] + 10) << "dock floor " << show(dockFloor);
+  const Rgb ground = above.mean(0.0f, 0.2f, 0.2f, 0.4f);
+  EXPECT_GT(ground[1], ground[0] + 20) << "the sky box's ground round the arena " << show(ground);
+  const Rgb cargo = above.mean(0.38f, 0.34f, 0.42f, 0.37f);
+  EXPECT_GT(cargo[0], cargo[2] + 30) << "the cargo in the dock " << show(cargo);
+}
