@@ -44,7 +44,6 @@ public:
   // Recording goes to name + ".rail" (blanks as underscores) from now on;
   // the recording clock starts.
   void setRailFile(const std::string& name);
-  void setRailName(const std::string& name) { setRailFile(name); }
   // Appends the world camera as a keyframe and flushes it; the first write
   // replaces the file. False, with the path and reason logged, when there
   // is no rail name yet or the file cannot be written.

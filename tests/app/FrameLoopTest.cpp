@@ -7,10 +7,14 @@
 #include "util/CommandProcessor.h"
 #include "util/NamedValueTable.h"
 #include "graphics/CollisionHelper.h"
+#include "graphics/Parser.h"
+#include "graphics/Structure.h"
 #include "graphics/TestClock.h"
 #include "support/LogCapture.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
+#include "world/ProjectileManager.h"
+#include "world/SlowProjectile.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +107,16 @@ TEST_F(CommandQueueFixture, QueuedEventsHoldTheCommandLinesBack) {
   EXPECT_FALSE(CommandProcessor::getInstance()->hasQueuedCommands());
 }
 
+// The world's console commands are part of the game: a typed line
+// reaches them.
+TEST_F(CommandQueueFixture, TypedLinesReachTheWorldsCommands) {
+  GameState::setMode(GameState::kInConsole);
+  CommandProcessor::getInstance()->queueCommand("setscenariotimeout 7");
+  processQueuedEvents();
+  EXPECT_FLOAT_EQ(World::getInstance()->getScenarioTimeout(), 7.0f);
+  World::getInstance()->setScenarioTimeout(0.0f);
+}
+
 TEST_F(CommandQueueFixture, AQuitSeenDuringStartUpRunsNoFrame) {
   // A quit request taken while the opening screens wait sets the flag; the
   // loop then makes no pass and the game goes straight to its shut-down.
@@ -170,5 +184,53 @@ TEST(GameFrame, TheWorldStepsOnlyWhileTheClockRuns) {
   EXPECT_FLOAT_EQ(mover->getPosition().point().x, 1.0f / 32);
   EXPECT_EQ(getMatrixFrame(), matrixFrame + 2);
   World::Free();
+  GameState::reset();
+}
+
+// A shot that explodes in a frame's collisions is deleted in that same
+// frame, before the dead objects go: a shot whose lifetime also ends in
+// that frame is deleted once. The target it hit stays.
+TEST(GameFrame, AShotThatExplodesInAFrameIsGoneByTheFrameEnd) {
+  GameState::reset();
+  registerDebugFlags();
+  TestClock clock;
+  graphics::Structure box;
+  box.getTopGroup().setName("box");
+  box.getLocalBox().halfExtent[0] = 0.5f;
+  box.getLocalBox().halfExtent[1] = 0.5f;
+  box.getLocalBox().radius = box.getLocalBox().computeRadius();
+  Parser::addTestModel("models/test-box.cob", box);
+  const auto pooled = [](Moving* object, const math::Point& at) {
+    object->addModel("models/test-box.cob", nullptr, nullptr, nullptr);
+    object->setPosition(math::Position(at, math::Vector::FORWARD, math::Vector::UP));
+    EXPECT_NE(RegisterVisible(object), 0);
+    EXPECT_TRUE(RegisterMoving(object->getID()));
+    object->updateCollisionArea();
+    object->getKinematics().commit();
+    return object->getID();
+  };
+  Moving* target = new Moving;
+  target->setHitPoints(100.0f);
+  const ObjectID targetID = pooled(target, math::Point(0, 0, 0));
+  SlowProjectile* shot = new SlowProjectile;
+  shot->setDamage(10.0f);
+  shot->setArmingTime(0.0f);
+  shot->setCreationTime(-1.0f);
+  shot->setVelocity(math::Vector(1, 0, 0));
+  shot->setLifetime(0.01f);
+  const ObjectID shotID = pooled(shot, math::Point(-0.5f, 0, 0));
+
+  clock.ticks += 16;
+  qvtest::LogCapture pool("o");
+  updateGameFrame();
+  EXPECT_TRUE(pool.contains("ObjectPool::DeleteObject: ObjectID " + std::to_string(shotID)));
+  EXPECT_FALSE(pool.contains("WASN'T DELETED")) << "the shot was deleted twice";
+  EXPECT_EQ(ObjectPool::find(shotID), nullptr);
+  EXPECT_TRUE(ProjectileManager::getInstance()->isNotQueued(shotID));
+  ASSERT_EQ(ObjectPool::find(targetID), target);
+  EXPECT_FLOAT_EQ(target->getHitPoints(), 90.0f);
+  World::Free();
+  ObjectPool::cleanup();
+  Parser::clearTestModels();
   GameState::reset();
 }

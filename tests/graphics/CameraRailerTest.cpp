@@ -188,7 +188,7 @@ TEST_F(Rails, RecordingWritesFlushedLinesAndRestartingEmptiesTheFile) {
   EXPECT_EQ(run({"writecameratorail"}), "Couldn't write the camera position to the rail file.")
       << "no scenario has named the rail yet";
   EXPECT_EQ(run({"restartrail"}), "Restarted the rail file.") << "nothing written yet: nothing changes";
-  railer().setRailName("/Race");
+  railer().setRailFile("/Race");
   const std::string path = qvtest::prefsDir() + "/Race.rail";
   EXPECT_EQ(railer().getRailPath(), path) << "a leading slash stays below the preferences directory";
   ASSERT_TRUE(qvtest::writeFile(path, "an old recording\n"));

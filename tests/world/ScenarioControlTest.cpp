@@ -2,16 +2,31 @@
 
 #include "event/EventHandler.h"
 #include "event/EventTypes.h"
+#include "graphics/BoxGenerator.h"
+#include "graphics/CameraRailer.h"
+#include "graphics/DefaultForger.h"
+#include "graphics/DefaultMover.h"
+#include "graphics/FloorKiller.h"
+#include "graphics/OpenGLDrawer.h"
+#include "graphics/ParticleSystem.h"
+#include "graphics/ParticleSystemManager.h"
 #include "graphics/KeyframeHelper.h"
 #include "graphics/TestClock.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "util/CommandProcessor.h"
 #include "util/ConsoleCommand.h"
+#include "util/HandlerRegistry.h"
 #include "util/StringUtil.h"
+#include "world/Collision1Map.h"
+#include "world/Collision2Map.h"
+#include "world/ProjectileManager.h"
+#include "world/TimerHandlerList.h"
 #include "world/WorldCommands.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -186,9 +201,13 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
   seen.drain();
   world().setUseRandomSeed(false);
   world().setRandomSeed(1234);
-  qvtest::LogCapture info("i");
+  qvtest::LogCapture info("im");
   ASSERT_TRUE(world().startScenario());
   EXPECT_TRUE(info.contains("Random seed is: 1234.\n"));
+  EXPECT_TRUE(info.contains("endScenario: Texture Count = "));
+  // Camera rails are recorded beside the scenario's class.
+  EXPECT_EQ(world().getCurrentScenarioVMF(), kBattle);
+  EXPECT_EQ(CameraRailer::getInstance()->getRailFileName(), std::string(kBattle) + ".rail");
   EXPECT_TRUE(world().isScenarioRunning());
   EXPECT_EQ(scenarioHost.modes, (std::vector<int>{WorldHost::kInGame}));
   EXPECT_TRUE(CommandProcessor::getInstance()->isPaused());
@@ -206,6 +225,11 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
   EXPECT_EQ(world().getArenaID(), 1);
   EXPECT_EQ(scenarioHost.modes.back(), WorldHost::kInConsole);
   EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
+  const std::vector<std::string> lines = info.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("endScenario: Texture Count = ", 0) == 0; }),
+            2)
+      << "the texture count at the start and at the end";
   // The console opens at once, before the end returns.
   ASSERT_EQ(seen.events.size(), 1u);
   EXPECT_EQ(seen.events[0].type, EvOpenConsole);
@@ -249,6 +273,7 @@ TEST_F(ScenarioControl, AFailedStartReleasesTheHoldAndOpensTheConsole) {
 
 TEST_F(ScenarioControl, ATimeoutEndsTheRunOnceThePhysicsTimePassesIt) {
   world().selectScenario(kBattle);
+  clock.step(320);  // time before the start does not count
   ASSERT_TRUE(world().startScenario());
   world().unpause();
   world().setScenarioTimeout(2.0f);
@@ -336,4 +361,51 @@ TEST_F(ScenarioControl, TheEndGameLayoutInAGameStopsTheCountAndFillsTheLayout) {
   world().showEndGameLayout("Lost");
   EXPECT_EQ(scenarioHost.countdownPauses, 1);
   EXPECT_TRUE(world().isPaused());
+}
+
+// The world's registry runs at every end and before every restart and
+// replay, but never at a first start.
+TEST_F(ScenarioControl, TheRegistryRunsAtAnEndAndBeforeARestartOrAReplay) {
+  struct Count : HandlerRegistry::Handler {
+    void run() override { ++runs; }
+    int runs = 0;
+  } count;
+  world().getHandlerRegistry().addHandler(&count);
+  world().selectScenario(kBattle);
+  ASSERT_TRUE(world().startScenario());
+  EXPECT_EQ(count.runs, 0);
+  ASSERT_TRUE(world().restartScenario());
+  EXPECT_EQ(count.runs, 1);
+  ASSERT_TRUE(world().replayScenario());
+  EXPECT_EQ(count.runs, 2);
+  world().endScenario();
+  EXPECT_EQ(count.runs, 3);
+  world().getHandlerRegistry().removeHandler(&count);
+}
+
+// A reset forgets what a run left behind: timers, collision handlers,
+// particle systems and the weapons' registrations.
+TEST_F(ScenarioControl, AResetForgetsTheRunsTimersHandlersParticlesAndWeapons) {
+  VirtualMachine& watcher = counter();
+  VirtualMachine& armory = machineOf("Tests/Armory.vmf");
+  VmData& main = armory.getMainObject();
+  ProjectileManager::getInstance()->registerSlowProjectile(armory, main[main.getClass()->findField("theCannon")],
+                                                           main[main.getClass()->findField("theShell")]);
+  ASSERT_NE(ProjectileManager::getInstance()->getPrototype("Cannon"), nullptr);
+  TimerHandlerList::getInstance()->addHandler(handler(watcher, "tick"), 1.0f, true);
+  Collision1Map::getInstance()->registerHandler(5, handler(watcher, "tick"));
+  Collision2Map::getInstance()->registerHandler(5, 6, handler(watcher, "tick"));
+  const int particles = ParticleSystemManager::getInstance()
+                            ->create(DefaultMover(), FloorKiller(0.0f), BoxGenerator(), OpenGLDrawer(), DefaultForger())
+                            ->getID();
+  world().selectScenario(kBattle);
+  world().resetState();
+  EXPECT_EQ(world().getArena(), nullptr);
+  EXPECT_EQ(ObjectPool::count(), 0u);
+  EXPECT_EQ(TimerHandlerList::getInstance()->size(), 0u);
+  Collision1Map::getInstance()->invokeHandlers(5);
+  EXPECT_EQ(field(watcher, "runs"), 0);
+  EXPECT_EQ(Collision2Map::getInstance()->size(), 0u);
+  EXPECT_EQ(ParticleSystemManager::getInstance()->find(particles), nullptr);
+  EXPECT_EQ(ProjectileManager::getInstance()->getPrototype("Cannon"), nullptr);
 }

@@ -231,6 +231,9 @@ TEST_F(Shots, AMoverHittingAShotIsAnsweredByTheShot) {
   mover.getKinematics().commit();
   shot.updateCollisionArea();
   mover.updateCollisionArea();
+  CollisionData found;
+  ASSERT_TRUE(testMoverAgainstVisible(&mover, &shot, found));
+  ASSERT_GT(found.getNormal().lengthSquared(), 0.0f);
   bool again = true;
   ASSERT_TRUE(collideMoverWithVisible(&mover, &shot, again));
   EXPECT_TRUE(again);  // the shot's answer: it exploded
@@ -242,6 +245,7 @@ TEST_F(Shots, AMoverHittingAShotIsAnsweredByTheShot) {
   collisions->dispatchCollisions();
   EXPECT_EQ(collisions->getCollisionData().getObjectA(), mover.getID());
   EXPECT_EQ(collisions->getCollisionData().getObjectB(), shot.getID());
+  EXPECT_EQ(collisions->getCollisionData().getNormal(), found.getNormal().negate()) << "the shot's side of the contact";
 }
 
 TEST_F(Shots, AnUnarmedShotOutlivesItsDeadFirer) {
