@@ -2,7 +2,8 @@
 // 800 x 600 (run under xvfb-run): milliseconds per frame of the frame loop
 // and per world step, with the battle's two vehicles and with crowds of 8
 // and 32 copies of them (bench-only scenarios that load the battle's
-// vehicles again and again). Each size runs in a process of its own.
+// vehicles again and again), and the empty arena. Each size runs in a
+// process of its own.
 #include "match/MatchDriver.h"
 #include "support/ChildProcess.h"
 #include "support/TestHome.h"
@@ -31,14 +32,15 @@ double figure(const std::string& report, const std::string& name) {
 void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   const std::string scenarios = QV_BENCH_GAME_DIR "/Scenarios/" + scenario + ".vmf";
   const std::string crowd = QV_BENCH_CROWDS "/Scenarios/" + scenario + ".vmf";
-  if (!std::filesystem::exists(scenarios) && !std::filesystem::exists(crowd)) {
+  const std::string fixture = QV_BENCH_FIXTURES "/Scenarios/" + scenario + ".vmf";
+  if (!std::filesystem::exists(scenarios) && !std::filesystem::exists(crowd) && !std::filesystem::exists(fixture)) {
     state.SkipWithError((scenario + " is not built").c_str());
     return;
   }
   double frameMs = 0;
   double stepMs = 0;
   for (auto _ : state) {
-    const std::string game = match::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS});
+    const std::string game = match::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
     const std::string home = qvtest::makeTempDir("match-bench-home");
     std::filesystem::create_directories(home + "/.vesk/quintaver");
     match::MatchPlan plan;
@@ -61,6 +63,8 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
 
 }  // namespace
 
+// The arena alone (the match run's empty battle): the floor of the figures.
+BENCHMARK_CAPTURE(BM_MatchFrame, no_vehicles, std::string("s_MatchFixture"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_MatchFrame, two_vehicles, std::string("s_Brawl"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_MatchFrame, eight_vehicles, std::string("s_BrawlCrowd8"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_MatchFrame, thirty_two_vehicles, std::string("s_BrawlCrowd32"))
