@@ -63,6 +63,15 @@ int loadAndCount(const std::string& game) {
        {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton", "EndGameLayoutBackToScenarioButton"}) {
     wrong += has<Button>(button) ? 0 : 1;
   }
+  // The built-ins take their arguments in order: the count's button as the
+  // layout places it, with the four states 0 to 3 and a picture for each.
+  if (auto* count = dynamic_cast<vcButton*>(ComponentTree::getInstance()->findComponent("CountdownButton"))) {
+    const math::Point at = count->getPosition().point();
+    const bool placed = at.x == 3500 && at.z == 2500 && count->getWidth() == 1000 && count->getHeight() == 1000;
+    const bool states = count->getMin() == 0 && count->getMax() == 3 && count->stateTexture(3) != nullptr;
+    if (!placed || !states) std::printf("CountdownButton at (%g, %g) size %g x %g\n", at.x, at.z, count->getWidth(), count->getHeight());
+    wrong += placed && states ? 0 : 1;
+  }
   std::printf("suspends %d\n", sSuspends);
   return wrong;
 }
