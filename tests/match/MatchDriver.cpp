@@ -211,7 +211,7 @@ void step() {
       break;
     case Phase::kRunning:
       if (mode != GameState::kInGame) {
-        note("match ended without results" + at());
+        note("match ended, back in the console" + at());
         enter(Phase::kAfter);
       } else if (rootShown("EndGameLayout")) {
         note("end-game layout shown" + at());

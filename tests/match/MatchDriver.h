@@ -26,9 +26,10 @@ struct MatchPlan {
 // message log "match-messages.txt" with "setconsolelog", loads the
 // scenario with "loadscenario", sets the time-out with
 // "setscenariotimeout", fixes the seed and starts the scenario as the
-// console does, lets it count down and run until it ends (the end-game
-// layout shows, then the console's return key ends it) or the time-out
-// ends it, and quits with "quit". Screenshots in the preferences folder:
+// console does, lets it count down and run until it ends (the scenario
+// returns to the console itself, or the end-game layout shows and the
+// run posts what the console's return key posts) or the time-out ends it,
+// and quits with "quit". Screenshots in the preferences folder:
 // "match_start" (the first frame after the count), "match_shot" (the first
 // frame with a round in flight, a few frames after it was fired),
 // "match_end" (the results) and "match_empty" (the arena after the match,

@@ -70,7 +70,8 @@ MatchResult playMatch(const std::string& scenario, int seed) {
   const std::string home = qvtest::makeTempDir("match-home");
   result.prefs = home + "/.vesk/quintaver";
   fs::create_directories(result.prefs);
-  qvtest::writeFile(result.prefs + "/userprofile.txt", "errorLevel=3\n");
+  // Errors, warnings, information and the scripts' own log lines.
+  qvtest::writeFile(result.prefs + "/userprofile.txt", "errorLevel=ewiz\n");
   match::MatchPlan plan;
   plan.scenario = scenario;
   plan.seed = seed;
@@ -167,7 +168,7 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   EXPECT_TRUE(run.reported("scenario start accepted")) << describe(run);
   EXPECT_TRUE(run.reported("countdown shown")) << describe(run);
   EXPECT_TRUE(run.reported("countdown ended at pass")) << describe(run);
-  EXPECT_TRUE(run.reported("match ended without results")) << describe(run);
+  EXPECT_TRUE(run.reported("match ended, back in the console")) << describe(run);
   EXPECT_NE(run.log.find("Random seed is: 1234."), std::string::npos);
   EXPECT_NE(run.log.find("Scenario terminated early because of a timeout (120 sec)."), std::string::npos);
   expectCleanLog(run);
@@ -193,23 +194,42 @@ protected:
   }
 };
 
-TEST_F(BrawlRun, TheBrawlIsPlayedToTheEndGameScreenWithAWinnerAndACleanLog) {
+// What the log must show of the Brawl, each with what it stands for.
+struct Shown {
+  const char* what;
+  const char* pattern;
+};
+const Shown kBrawlShows[] = {
+    {"the hovercraft with its chassis and four components", "Vehicle BrawlHover \\([0-9]+\\): chassis HoverL, 4 components mounted"},
+    {"the rover with its chassis and four components", "Vehicle BrawlWheel \\([0-9]+\\): chassis WheelM, 4 components mounted"},
+    {"a radar contact", "RadarScanner of vehicle [0-9]+: contact vehicle [0-9]+"},
+    {"a rocket fired", "RocketLauncher of vehicle [0-9]+: fired rocket"},
+    {"a rocket exploding", "RocketLauncher: a rocket exploded"},
+    {"damage applied", "(HoverL|WheelM) of vehicle [0-9]+: hit for [0-9.]+ damage"},
+    {"a vehicle destroyed", "(HoverL|WheelM) of vehicle [0-9]+: destroyed"},
+    {"the result naming the winning team", "Scenario s_Brawl: result: Team [12] wins"},
+    {"the result in the message log", "results: Team [12] wins"},
+};
+
+TEST_F(BrawlRun, TheBrawlIsPlayedToAWinnerWithEverythingInTheLogAndACleanLog) {
   const MatchResult& run = played(kBrawl);
   ASSERT_TRUE(run.child.exited) << describe(run);
   EXPECT_EQ(run.child.status, 0) << describe(run);
-  EXPECT_TRUE(run.reported("scenario loaded: ")) << describe(run);
-  EXPECT_FALSE(run.reported("scenario loaded: \n")) << describe(run);
+  EXPECT_TRUE(run.reported("scenario loaded: The Brawl")) << describe(run);
   EXPECT_TRUE(run.reported("countdown shown")) << describe(run);
-  EXPECT_TRUE(run.reported("end-game layout shown")) << describe(run);
-  EXPECT_TRUE(run.reported("back in the console")) << describe(run);
-  EXPECT_FALSE(run.logLinesMatching(std::regex("results: .*[Tt]eam [12]")).empty())
-      << "no result line names a winning team\n" << describe(run);
+  EXPECT_TRUE(run.reported("match ended, back in the console") || run.reported("back in the console"))
+      << describe(run);
+  EXPECT_FALSE(run.reported("the match outlived its time limit")) << describe(run);
+  EXPECT_EQ(run.log.find("Scenario terminated early because of a timeout"), std::string::npos);
+  for (const Shown& shown : kBrawlShows) {
+    EXPECT_FALSE(run.logLinesMatching(std::regex(shown.pattern)).empty()) << "the log shows no " << shown.what;
+  }
   expectCleanLog(run);
 }
 
 // Damage, deaths and the result, in the order the log has them.
 std::vector<std::string> matchEvents(const MatchResult& run) {
-  return run.logLinesMatching(std::regex("[Dd]amage|[Dd]estroyed|results: "));
+  return run.logLinesMatching(std::regex("hit for .* damage|: destroyed|lost vehicle|result: |results: "));
 }
 
 TEST_F(BrawlRun, TheSameSeedPlaysTheSameBrawl) {
