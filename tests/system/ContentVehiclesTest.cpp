@@ -1,0 +1,356 @@
+// The game's own vehicles, loaded from the built game folder through the
+// real world and script bindings into a fixture arena of one room.
+#include "IceCall.h"
+#include "ScriptFolder.h"
+
+#include "app/StartupValues.h"
+#include "graphics/Parser.h"
+#include "graphics/StructureBank.h"
+#include "graphics/TestClock.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "system/SoundHost.h"
+#include "system/StackOpsX.h"
+#include "vm/VirtualMachine.h"
+#include "world/Arena.h"
+#include "world/Chassis.h"
+#include "world/Collision1Map.h"
+#include "world/Collision2Map.h"
+#include "world/FourWheel.h"
+#include "world/Hovercraft.h"
+#include "world/ObjectPool.h"
+#include "world/ProjectileManager.h"
+#include "world/SlowProjectile.h"
+#include "world/TimerHandlerList.h"
+#include "world/Vehicle.h"
+#include "world/VehicleVM.h"
+#include "world/World.h"
+#include "world/WorldHost.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kHover = "Scenarios/Vehicles/BrawlHover.vmf";
+constexpr const char* kWheel = "Scenarios/Vehicles/BrawlWheel.vmf";
+constexpr const char* kPit = "Tests/BrawlPit.vmf";
+constexpr const char* kPitRoom = "models/test-pit.cob";
+constexpr float kPitHalfSize = 20.0f;
+
+// The fixture arena: one room "PT" of 40 by 40 around the origin, with the
+// limits of the Brawl.
+const char kPitScenario[] =
+    "class BrawlPit\n"
+    "  system as ScenarioSystemObject\n"
+    "  sub init(s as ScenarioSystemObject)\n"
+    "    system = s\n"
+    "  end sub\n"
+    "  function getTitle() as string\n"
+    "    getTitle = \"Pit\"\n"
+    "  end function\n"
+    "  function getPointLimit() as integer\n"
+    "    getPointLimit = 200\n"
+    "  end function\n"
+    "  function getWeightLimit() as integer\n"
+    "    getWeightLimit = 5000\n"
+    "  end function\n"
+    "  function getRoomSelectorString() as string\n"
+    "    getRoomSelectorString = \"PT\"\n"
+    "  end function\n"
+    "end class\n";
+
+graphics::Model square(const std::string& name, float half) {
+  graphics::Model model(name);
+  model.getVertices() = {math::Point(-half, -half, 0.0f), math::Point(half, -half, 0.0f),
+                         math::Point(half, half, 0.0f), math::Point(-half, half, 0.0f)};
+  model.getQuads().emplace_back(0, 1, 2, 3);
+  return model;
+}
+
+// A room as the arena reads it: its floor, and the "shadow" and "boundary"
+// groups over the same square.
+graphics::Structure pitRoom() {
+  graphics::Structure room;
+  graphics::Group& top = room.getTopGroup();
+  top.setName("PT");
+  top.getSubModels().push_back(square("floor", kPitHalfSize));
+  for (const char* group : {"shadow", "boundary"}) {
+    graphics::Group outline(group);
+    outline.getSubModels().push_back(square(std::string(group) + "Poly", kPitHalfSize));
+    top.getSubGroups().push_back(outline);
+  }
+  return room;
+}
+
+// The world's requests: the pit for every room code, Positions for the
+// calls into machines; effects and sounds at points are counted.
+class PitHost : public WorldHost {
+public:
+  PitHost() : mPrevious(install(this)) {}
+  ~PitHost() override { install(mPrevious); }
+  void spawnEffect(const std::string& effect, ObjectID, const math::Position&) override { effects.push_back(effect); }
+  std::string getRoomModelName(const std::string&) override { return kPitRoom; }
+  void setPointWeightLimits(int points, int weight) override {
+    pointLimit = points;
+    weightLimit = weight;
+  }
+  int getPointLimit() override { return pointLimit; }
+  int getWeightLimit() override { return weightLimit; }
+  bool pushPosition(StackOps& ops, const math::Position& position) override {
+    return StackOpsX(ops).pushPosition(position);
+  }
+  void playSoundAtPoint(const std::string& fileName, const math::Point&) override { sounds.push_back(fileName); }
+
+  std::vector<std::string> effects;
+  std::vector<std::string> sounds;
+  int pointLimit = 0;
+  int weightLimit = 0;
+
+private:
+  WorldHost* mPrevious;
+};
+
+// Records the queued sounds the scripts play; the rest answers as a sound
+// back end without sounds would.
+class QueuedSounds : public SoundHost {
+public:
+  QueuedSounds() : mPrevious(install(this)) {}
+  ~QueuedSounds() override { install(mPrevious); }
+  int loadSound(const std::string&) override { return 0; }
+  void freeSound(int) override {}
+  bool setType(int, int) override { return false; }
+  bool setVolume(int, float) override { return false; }
+  bool setFrequency(int, int) override { return false; }
+  bool setPanning(int, float) override { return false; }
+  bool playSound(int) override { return false; }
+  bool stopSound(int) override { return false; }
+  bool stopSoundWhenDone(int) override { return false; }
+  bool isSoundPlaying(int) override { return false; }
+  void resetSoundSystem() override {}
+  bool attachSoundToObject(int, int) override { return false; }
+  bool attachSoundToPoint(int, const math::Point&) override { return false; }
+  bool setSoundMapping(int, float, float, float) override { return false; }
+  bool playQueuedSound(const std::string& fileName) override {
+    played.push_back(fileName);
+    return true;
+  }
+  bool playQueuedSoundAtPoint(const std::string& fileName, const math::Point&) override {
+    played.push_back(fileName);
+    return true;
+  }
+  void playTrack(int, bool) override {}
+
+  std::vector<std::string> played;
+
+private:
+  SoundHost* mPrevious;
+};
+
+class ContentVehicles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerDebugFlags();
+    // The game folder's content beside the test's own classes.
+    for (const char* name : {"Vehicles", "Components", "Scenarios", "models", "textures", "sounds"}) {
+      ASSERT_EQ(::symlink((qvtest::gameDir() + "/" + name).c_str(), (folder.path() + "/" + name).c_str()), 0) << name;
+    }
+    ASSERT_FALSE(folder.compile("Tests/BrawlPit.ice", kPitScenario).empty());
+    Parser::addTestModel(kPitRoom, pitRoom());
+    World* world = World::getInstance();
+    ASSERT_NE(world->loadArena(kPit), 0);
+    arena = world->getArena();
+    ASSERT_NE(arena, nullptr);
+  }
+  void TearDown() override {
+    TimerHandlerList::getInstance()->removeAll();
+    Collision1Map::getInstance()->clear();
+    Collision2Map::getInstance()->clear();
+    ProjectileManager::getInstance()->reset();
+    World::Free();
+    Parser::clearTestModels();
+  }
+
+  static Vehicle* vehicleOf(ObjectID id) { return dynamic_cast<Vehicle*>(ObjectPool::find(id)); }
+
+  // Stands the vehicle at (x, y) facing the direction in degrees from +X.
+  static void place(Vehicle& vehicle, float x, float y, float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    vehicle.setPosition(math::Position(math::Point(x, y, 0.0f), math::Vector(std::cos(r), std::sin(r), 0.0f),
+                                       math::Vector(0.0f, 0.0f, 1.0f)));
+    vehicle.getKinematics().commit();
+    vehicle.FinalizeKinematics();
+  }
+
+  // The world's part of one game frame, one physics step later (the
+  // world's tick moves the clock on).
+  void frame() {
+    clock.ticks += 16;
+    World* world = World::getInstance();
+    world->updateVMs();
+    world->projectMotion();
+    world->genVisibleMatrices();
+    world->genVisibleBoxes();
+    world->collideObjects();
+    ProjectileManager::getInstance()->flushDeadProjectiles();
+    world->deleteDeadObjects();
+    world->finalizeKinematics();
+    world->outputVisibles();
+    world->physicsTick();
+  }
+
+  // A field of the vehicle's main object, or of the component object one
+  // of its fields holds.
+  static VmData& field(Vehicle& vehicle, const std::string& name) {
+    VmData& main = vehicle.getVM()->getMainObject();
+    return main[main.getClass()->findField(name)];
+  }
+  static VmData& field(Vehicle& vehicle, const std::string& component, const std::string& name) {
+    VmData& part = field(vehicle, component);
+    return part[part.getClass()->findField(name)];
+  }
+
+  static float heading(Vehicle& vehicle) {
+    const math::Vector& f = vehicle.getPositionRef().forward();
+    return std::atan2(f.y, f.x) * 180.0f / 3.14159265f;
+  }
+  static size_t projectiles() {
+    size_t count = 0;
+    for (ObjectID id : ObjectPool::movings().ids) count += dynamic_cast<SlowProjectile*>(ObjectPool::find(id)) != nullptr;
+    return count;
+  }
+
+  qvtest::ScriptFolder folder;
+  TestClock clock;
+  PitHost host;
+  QueuedSounds sounds;
+  Arena* arena = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ContentVehicles, EachVehicleLoadsItsChassisAndMountsItsFourComponents) {
+  struct Case {
+    const char* file;
+    const char* vehicleClass;
+    const char* chassis;
+    const char* model;
+    bool hover;
+    float hitPoints;
+    float weight;
+  };
+  const Case cases[] = {
+      {kHover, "BrawlHover", "HoverL", "models/vehicles/hoverl.cob", true, 60.0f, 1.5f},
+      {kWheel, "BrawlWheel", "WheelM", "models/vehicles/wheelm.cob", false, 80.0f, 2.5f},
+  };
+  const std::vector<std::string> parts = {"DriveUnit", "SteeringUnit", "RadarScanner", "RocketLauncher"};
+  int team = 0;
+  for (const Case& c : cases) {
+    ++team;
+    qvtest::LogCapture log("ewz");
+    const ObjectID id = arena->loadVehicle(c.file, team, 1);
+    ASSERT_NE(id, 0) << c.file << "\n" << log.text();
+    Vehicle& vehicle = *vehicleOf(id);
+    VehicleVM& vm = dynamic_cast<VehicleVM&>(*vehicle.getVM());
+    EXPECT_EQ(vm.getChassisClassName(), c.chassis);
+    EXPECT_EQ(vm.getChassisName(), c.model);
+    const Chassis* chassis = vehicle.getChassis();
+    EXPECT_EQ(dynamic_cast<const Hovercraft*>(chassis) != nullptr, c.hover) << c.chassis;
+    EXPECT_EQ(dynamic_cast<const FourWheel*>(chassis) != nullptr, !c.hover) << c.chassis;
+    EXPECT_GT(chassis->getLength(), 0.5f) << "the model's half length";
+    EXPECT_GT(chassis->getWheelBase(), 0.35f) << "the model's half width";
+    if (c.hover) {
+      EXPECT_FLOAT_EQ(dynamic_cast<const Hovercraft*>(chassis)->getDragConstant(), 1.5f);
+    }
+    EXPECT_FLOAT_EQ(vehicle.getMaxHitPoints(), c.hitPoints);
+    EXPECT_FLOAT_EQ(vehicle.getWeight(), c.weight);
+    EXPECT_FLOAT_EQ(vehicle.ComponentHolder::getTotalWeight(), 1.6f);
+    EXPECT_EQ(arena->teamPoints(team), 75);
+    EXPECT_EQ(arena->teamWeight(team), 1600);
+
+    ASSERT_EQ(vehicle.getComponents().size(), parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const VmData& part = vehicle.getComponents()[i];
+      EXPECT_EQ(part.getClassName(), parts[i]);
+      EXPECT_NE(vehicle.getComponentVisibleID(part), 0) << parts[i] << " is mounted";
+    }
+    const std::string name = std::string("Vehicle ") + c.vehicleClass + " (" + std::to_string(id) + "): ";
+    std::vector<std::string> expected;
+    for (const std::string& part : parts) expected.push_back(name + "mounted " + part);
+    expected.push_back(name + "chassis " + c.chassis + ", 4 components mounted");
+    EXPECT_EQ(log.lines(), expected);
+  }
+}
+
+TEST_F(ContentVehicles, TheVehiclesFindEachOtherTurnDriveFireAndHit) {
+  const ObjectID hoverID = arena->loadVehicle(kHover, 1, 1);
+  const ObjectID wheelID = arena->loadVehicle(kWheel, 2, 1);
+  ASSERT_NE(hoverID, 0);
+  ASSERT_NE(wheelID, 0);
+  Vehicle& hover = *vehicleOf(hoverID);
+  Vehicle& wheel = *vehicleOf(wheelID);
+  // Both face +Y, the other vehicle a quarter turn to the side.
+  place(hover, -7.0f, 0.0f, 90.0f);
+  place(wheel, 7.0f, 0.0f, 90.0f);
+  World::getInstance()->unpause();
+
+  qvtest::LogCapture log("ewz");
+  // Two seconds: the radars find, the steering turns, the drives move.
+  for (int i = 0; i < 64; ++i) frame();
+  EXPECT_EQ(field(hover, "radar", "target").getPayload(), static_cast<int32_t>(wheelID));
+  EXPECT_EQ(field(wheel, "radar", "target").getPayload(), static_cast<int32_t>(hoverID));
+  EXPECT_TRUE(log.contains("RadarScanner of vehicle " + std::to_string(hoverID) + ": contact vehicle " +
+                           std::to_string(wheelID)))
+      << log.text();
+  EXPECT_LT(std::fabs(heading(hover)), 60.0f) << "the hovercraft turned from +Y toward +X";
+  EXPECT_GT(std::fabs(heading(wheel)), 150.0f) << "the rover turned from +Y toward -X";
+  EXPECT_GT(hover.getPositionRef().point().y, 1.0f);
+  EXPECT_LT(wheel.getPositionRef().point().x, 5.0f);
+
+  // Then the rockets, until one of them hits.
+  bool rocketFlew = false;
+  for (int i = 0; i < 32 * 25 && hover.getHitPoints() == hover.getMaxHitPoints() &&
+                  wheel.getHitPoints() == wheel.getMaxHitPoints();
+       ++i) {
+    frame();
+    rocketFlew = rocketFlew || projectiles() > 0;
+  }
+  EXPECT_TRUE(rocketFlew);
+  EXPECT_TRUE(log.contains(": fired rocket 1 at vehicle ")) << log.text();
+  EXPECT_TRUE(log.contains("RocketLauncher: a rocket exploded")) << log.text();
+  EXPECT_TRUE(hover.getHitPoints() < 60.0f || wheel.getHitPoints() < 80.0f);
+  EXPECT_TRUE(log.contains(" hit for 12 damage, ")) << log.text();
+  EXPECT_FALSE(host.effects.empty()) << "hits spawn the damage effect";
+  EXPECT_NE(std::find(sounds.played.begin(), sounds.played.end(), "sounds/rocket_launch.wav"), sounds.played.end());
+  EXPECT_NE(std::find(host.sounds.begin(), host.sounds.end(), "sounds/explosion.wav"), host.sounds.end());
+  // Nothing but the vehicles' own reports: no error or warning line.
+  for (const std::string& line : log.lines()) {
+    bool known = false;
+    for (const char* who : {"RadarScanner of vehicle ", "RocketLauncher", "HoverL of vehicle ", "WheelM of vehicle "}) {
+      known = known || line.rfind(who, 0) == 0;
+    }
+    EXPECT_TRUE(known) << line;
+  }
+}
+
+TEST_F(ContentVehicles, TheBrawlIsABattleWithLimitsAndItsArenasRoomsAndPortals) {
+  qvtest::TestMachine brawl;
+  qvtest::LogCapture log("ew");
+  ASSERT_TRUE(brawl->loadVMF("Scenarios/s_Brawl.vmf", false, "ScenarioSystemObject")) << log.text();
+  const std::string descriptor = qvtest::callMain<std::string>(brawl.get(), "getScenarioDescriptorString");
+  EXPECT_EQ(descriptor.rfind("Battle: ", 0), 0u) << descriptor;
+  EXPECT_EQ(World::categoryOf(descriptor), "Battle");
+  EXPECT_EQ(qvtest::callMain<std::string>(brawl.get(), "getTitle"), "The Brawl");
+  EXPECT_GT(qvtest::callMain<int>(brawl.get(), "getPointLimit"), 0);
+  EXPECT_GT(qvtest::callMain<int>(brawl.get(), "getWeightLimit"), 0);
+  EXPECT_FALSE(qvtest::callMain<std::string>(brawl.get(), "getRoomSelectorString").empty());
+  EXPECT_FALSE(qvtest::callMain<std::string>(brawl.get(), "getPortalSelectorString").empty());
+  EXPECT_EQ(qvtest::callMain<std::string>(brawl.get(), "getStatus"), "The Brawl is on.");
+  EXPECT_EQ(log.text(), "");
+}
