@@ -4,6 +4,7 @@
 #include "app/FrameDrawing.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLFunctions.h"
+#include "app/GameHandler.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
 #include "app/MouseLook.h"
@@ -170,6 +171,7 @@ void runFramePass() {
   int32_t& snapshotFrames = namedCounts().get("MemSnapshotFrames");
   if (snapshotFrames != 0) --snapshotFrames;
   if (ErrorLog::isEnabled('k')) ErrorLog::printString("Start of tick.");
+  GameHandler::getInstance()->endPendingScenario();
   postDeferredConsoleOpen();
   pumpSystemEvents();
   GLDisplayManager* display = GLDisplayManager::getInstance();

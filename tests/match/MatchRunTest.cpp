@@ -50,8 +50,12 @@ struct MatchResult {
     }
     return false;
   }
+  // Read while the run's folder lives: results are shared between tests.
+  std::map<std::string, qvtest::ScreenshotPixels> shots;
+
   qvtest::ScreenshotPixels shot(const std::string& base) const {
-    return qvtest::ScreenshotPixels::read(prefs + "/" + base + "00.tga");
+    auto found = shots.find(base);
+    return found != shots.end() ? found->second : qvtest::ScreenshotPixels();
   }
   std::vector<std::string> logLinesMatching(const std::regex& pattern) const {
     std::vector<std::string> found;
@@ -80,12 +84,16 @@ MatchResult playMatch(const std::string& scenario, int seed) {
     if (qvtest::fileExists(result.prefs + name)) result.log += qvtest::readFile(result.prefs + name);
   }
   result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
+  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty"}) {
+    result.shots[base] = qvtest::ScreenshotPixels::read(result.prefs + "/" + base + "00.tga");
+  }
   // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
   // for a look after the test.
   const std::string keep = envOr("QV_MATCH_KEEP", "");
   if (!keep.empty()) {
     const fs::path into = fs::path(keep) / (scenario + "-" + std::to_string(seed) + "-" + fs::path(home).filename().string());
     fs::create_directories(into);
+    qvtest::writeFile((into / "stderr.txt").string(), result.child.err);
     for (const fs::directory_entry& entry : fs::directory_iterator(result.prefs)) {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), into / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
