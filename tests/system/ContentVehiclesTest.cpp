@@ -4,10 +4,13 @@
 #include "ScriptFolder.h"
 
 #include "app/StartupValues.h"
+#include "event/EventTypes.h"
 #include "graphics/Parser.h"
 #include "graphics/StructureBank.h"
 #include "graphics/TestClock.h"
+#include "support/EventKeeper.h"
 #include "support/LogCapture.h"
+#include "support/RoomModels.h"
 #include "support/TestHome.h"
 #include "system/SoundHost.h"
 #include "system/StackOpsX.h"
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,37 +70,22 @@ const char kPitScenario[] =
     "  end function\n"
     "end class\n";
 
-graphics::Model square(const std::string& name, float half) {
-  graphics::Model model(name);
-  model.getVertices() = {math::Point(-half, -half, 0.0f), math::Point(half, -half, 0.0f),
-                         math::Point(half, half, 0.0f), math::Point(-half, half, 0.0f)};
-  model.getQuads().emplace_back(0, 1, 2, 3);
-  return model;
-}
-
-// A room as the arena reads it: its floor, and the "shadow" and "boundary"
-// groups over the same square.
-graphics::Structure pitRoom() {
-  graphics::Structure room;
-  graphics::Group& top = room.getTopGroup();
-  top.setName("PT");
-  top.getSubModels().push_back(square("floor", kPitHalfSize));
-  for (const char* group : {"shadow", "boundary"}) {
-    graphics::Group outline(group);
-    outline.getSubModels().push_back(square(std::string(group) + "Poly", kPitHalfSize));
-    top.getSubGroups().push_back(outline);
-  }
-  return room;
-}
-
-// The world's requests: the pit for every room code, Positions for the
-// calls into machines; effects and sounds at points are counted.
+// The world's requests: the pit for its code, the game's own room models
+// for the others; Positions for the calls into machines; effects and
+// sounds at points are counted.
 class PitHost : public WorldHost {
 public:
   PitHost() : mPrevious(install(this)) {}
   ~PitHost() override { install(mPrevious); }
   void spawnEffect(const std::string& effect, ObjectID, const math::Position&) override { effects.push_back(effect); }
-  std::string getRoomModelName(const std::string&) override { return kPitRoom; }
+  std::string getRoomModelName(const std::string& code) override {
+    if (code == "PT") return kPitRoom;
+    std::istringstream table(qvtest::readFile(qvtest::sourceDir() + "/data/text/RoomCodes.txt"));
+    for (std::string known, model; table >> known >> model;) {
+      if (known == code) return model;
+    }
+    return code;
+  }
   void setPointWeightLimits(int points, int weight) override {
     pointLimit = points;
     weightLimit = weight;
@@ -162,7 +151,7 @@ protected:
       ASSERT_EQ(::symlink((qvtest::gameDir() + "/" + name).c_str(), (folder.path() + "/" + name).c_str()), 0) << name;
     }
     ASSERT_FALSE(folder.compile("Tests/BrawlPit.ice", kPitScenario).empty());
-    Parser::addTestModel(kPitRoom, pitRoom());
+    Parser::addTestModel(kPitRoom, qvtest::roomModel("PT", -kPitHalfSize, -kPitHalfSize, kPitHalfSize, kPitHalfSize));
     World* world = World::getInstance();
     ASSERT_NE(world->loadArena(kPit), 0);
     arena = world->getArena();
@@ -353,4 +342,82 @@ TEST_F(ContentVehicles, TheBrawlIsABattleWithLimitsAndItsArenasRoomsAndPortals) 
   EXPECT_FALSE(qvtest::callMain<std::string>(brawl.get(), "getPortalSelectorString").empty());
   EXPECT_EQ(qvtest::callMain<std::string>(brawl.get(), "getStatus"), "The Brawl is on.");
   EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) {
+  qvtest::EventKeeper events;
+  World* world = World::getInstance();
+  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  Arena& brawl = *world->getArena();
+  qvtest::LogCapture log("ewz");
+  ASSERT_TRUE(brawl.loadComponents()) << log.text();
+  std::vector<ObjectID> vehicles;
+  for (ObjectID id : ObjectPool::movings().ids) {
+    if (vehicleOf(id) != nullptr) vehicles.push_back(id);
+  }
+  ASSERT_EQ(vehicles.size(), 2u);
+  EXPECT_EQ(brawl.getTeam(vehicles[0]), 1);
+  EXPECT_EQ(brawl.getTeam(vehicles[1]), 2);
+  EXPECT_EQ(vehicleOf(vehicles[0])->getVM()->getMainObject().getClassName(), "BrawlHover");
+  EXPECT_EQ(vehicleOf(vehicles[1])->getVM()->getMainObject().getClassName(), "BrawlWheel");
+  // On the team markers, facing the hall's centre.
+  EXPECT_FLOAT_EQ(vehicleOf(vehicles[0])->getPositionRef().point().x, -22.0f);
+  EXPECT_FLOAT_EQ(vehicleOf(vehicles[1])->getPositionRef().point().x, 22.0f);
+  EXPECT_NEAR(heading(*vehicleOf(vehicles[0])), 0.0f, 0.5f);
+  EXPECT_NEAR(std::fabs(heading(*vehicleOf(vehicles[1]))), 180.0f, 0.5f);
+
+  world->unpause();
+  auto decided = [&events] {
+    for (const Event& e : events.events) {
+      if (e.type == EvSetRootActiveState) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 32 * 100 && !decided(); ++i) frame();
+  ASSERT_TRUE(decided()) << log.text();
+  frame();
+  const bool firstLives = ObjectPool::find(vehicles[0]) != nullptr;
+  const bool secondLives = ObjectPool::find(vehicles[1]) != nullptr;
+  ASSERT_NE(firstLives, secondLives) << "one vehicle left the arena\n" << log.text();
+  const int winner = firstLives ? 1 : 2;
+  const ObjectID loser = firstLives ? vehicles[1] : vehicles[0];
+  const std::string result = "Team " + std::to_string(winner) + " wins the Brawl (last team with a live vehicle)";
+  EXPECT_TRUE(log.contains("Scenario s_Brawl: The Brawl starts")) << log.text();
+  EXPECT_TRUE(log.contains(" of vehicle " + std::to_string(loser) + ": destroyed")) << log.text();
+  EXPECT_TRUE(log.contains("Scenario s_Brawl: team " + std::to_string(3 - winner) + " lost vehicle " +
+                           std::to_string(loser)))
+      << log.text();
+  EXPECT_TRUE(log.contains("Scenario s_Brawl: result: " + result)) << log.text();
+  // The end as the game hears it: the result, the layout's text and marker,
+  // then the end-game layout.
+  std::vector<std::string> raised;
+  for (const Event& e : events.events) {
+    if (e.type == EvScenarioWon || e.type == EvScenarioLost) {
+      EXPECT_EQ(e.type, winner == 1 ? EvScenarioWon : EvScenarioLost);
+      EXPECT_EQ(e.s, result);
+      raised.push_back("result");
+    } else if (e.type == EvDoAppendText) {
+      EXPECT_EQ(e.target, "EndGameScenarioMessageText");
+      EXPECT_EQ(e.s, "\n" + result);
+      raised.push_back("text");
+    } else if (e.type == EvDoSetValue) {
+      EXPECT_EQ(e.target, "EndGameWinLoseTieButton");
+      EXPECT_FLOAT_EQ(e.f, winner == 1 ? 1.0f : -1.0f);
+      raised.push_back("marker");
+    } else if (e.type == EvSetRootActiveState) {
+      EXPECT_EQ(e.s, "EndGameLayout");
+      EXPECT_EQ(e.i, 1);
+      raised.push_back("layout");
+    }
+  }
+  EXPECT_EQ(raised, (std::vector<std::string>{"result", "text", "marker", "layout"}));
+  EXPECT_EQ(qvtest::callMain<std::string>(world->getArenaVM(), "getStatus"),
+            "Team " + std::to_string(winner) + " won the Brawl.");
+  // No error line (the door's animation trace is a warning of its own).
+  for (const std::string& line : log.lines()) {
+    EXPECT_TRUE(line.find("rror") == std::string::npos && line.find("not found") == std::string::npos) << line;
+  }
+  EXPECT_TRUE(log.contains("RadarScanner of vehicle " + std::to_string(winner == 1 ? vehicles[0] : vehicles[1]) +
+                           ": lost vehicle " + std::to_string(loser)))
+      << log.text();
 }
