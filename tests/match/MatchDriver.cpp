@@ -15,8 +15,11 @@
 #include "graphics/Screenshot.h"
 #include "gui/ComponentTree.h"
 #include "util/SlowableClock.h"
+#include "util/Box.h"
+#include "world/Arena.h"
 #include "world/ObjectPool.h"
 #include "world/SlowProjectile.h"
+#include "world/Vehicle.h"
 #include "world/UnaryObjectFunctorBase.h"
 #include "world/World.h"
 #include "support/TestHome.h"
@@ -86,6 +89,20 @@ public:
   int rounds = 0;
 };
 
+// Where the vehicles are, for the report.
+class VehicleLister : public UnaryObjectFunctorBase {
+public:
+  void operator()(ObjectID id, AbstractWorldObject* object) override {
+    auto* vehicle = dynamic_cast<Vehicle*>(object);
+    if (vehicle == nullptr) return;
+    const math::Point at = vehicle->getPosition().point();
+    std::ostringstream text;
+    text << "vehicle " << id << " at (" << at.x << ", " << at.y << ", " << at.z << ")";
+    lines.push_back(text.str());
+  }
+  std::vector<std::string> lines;
+};
+
 int roundsInFlight() {
   RoundCounter counter;
   ObjectPool::forEachVisible(counter);
@@ -100,6 +117,27 @@ bool rootShown(const char* root) {
 void enter(Phase phase) {
   sRun->phase = phase;
   sRun->phasePass = 0;
+}
+
+// The camera at one special of the arena, looking at another.
+void watchFromSpecials(const std::string& from, const std::string& towards, float fovY) {
+  const Arena* arena = World::getInstance()->getArena();
+  math::Box eye;
+  math::Box target;
+  if (arena == nullptr || !arena->findSpecial(from, eye) || !arena->findSpecial(towards, target)) {
+    note("no specials " + from + " and " + towards + " to watch from");
+    return;
+  }
+  math::Vector forward = target.center - eye.center;
+  forward.normalize();
+  Camera& camera = World::getInstance()->getCamera();
+  math::Position position = camera;
+  position.setPoint(eye.center);
+  position.setForward(forward);
+  position.setUp(math::Vector(0, 0, 1));
+  camera.setPosition(position);
+  if (fovY > 0) camera.setFovY(fovY);
+  note("watching from " + from);
 }
 
 float simTime() { return graphics::engineClock().getPhysicsTime(); }
@@ -126,6 +164,9 @@ void watchRunning() {
     run.startCamera = World::getInstance()->getCamera();
     takeScreenshot("match_start");
     note("match started" + at());
+    VehicleLister vehicles;
+    ObjectPool::forEachVisible(vehicles);
+    for (const std::string& line : vehicles.lines) note(line);
   }
   const int rounds = roundsInFlight();
   if (rounds > 0 && !run.shotTaken) {
@@ -191,6 +232,7 @@ void step() {
         world->setRandomSeed(run.plan.seed);
         world->setUseRandomSeed(false);
         note(world->startScenario() ? "scenario start accepted" : "scenario start refused");
+        if (!run.plan.watchFrom.empty()) watchFromSpecials(run.plan.watchFrom, run.plan.watchTowards, run.plan.watchFovY);
         enter(Phase::kCountdown);
       } else if (run.phasePass > kSafetyPasses) {
         note("no arena after loadscenario");

@@ -18,6 +18,12 @@ struct MatchPlan {
   // own game-frame step), written to the report as "frame ms <mean>" and
   // "step ms <mean>"; then the run ends. 0 plays the match out.
   int measureFrames = 0;
+  // When named, the run watches the match from the arena's special of that
+  // name towards the other one (the centres of their marker boxes), set
+  // once the scenario has started; otherwise from the scenario's camera.
+  std::string watchFrom;
+  std::string watchTowards;
+  float watchFovY = 0;  // degrees; 0 keeps the camera's
 };
 
 // In a fresh process (a forked child): starts the real program with the

@@ -79,6 +79,11 @@ MatchResult playMatch(const std::string& scenario, int seed) {
   match::MatchPlan plan;
   plan.scenario = scenario;
   plan.seed = seed;
+  // The arena's corner view over the hall, wide enough for both start
+  // markers.
+  plan.watchFrom = "ViewPoint";
+  plan.watchTowards = "ArenaCentre";
+  plan.watchFovY = 75.0f;
   result.child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
   for (const char* name : {"/quintav.log", "/assets.log", "/match-messages.txt"}) {
     if (qvtest::fileExists(result.prefs + name)) result.log += qvtest::readFile(result.prefs + name);
@@ -254,10 +259,12 @@ TEST_F(BrawlRun, TheScreenshotsShowTheArenaBothVehiclesAndARound) {
   const qvtest::ScreenshotPixels empty = run.shot("match_empty");
   expectArenaUnderSky(start, "match_start");
   expectArenaUnderSky(empty, "match_empty");
-  EXPECT_GE(start.differingCells(empty, 16, 12, 10.0f, kAboveConsole), 2)
+  // Cells of 10 by 10 pixels: the vehicles are small in the wide view.
+  EXPECT_GE(start.differingCells(empty, 80, 56, 10.0f, kAboveConsole), 2)
       << "the vehicles do not show against the empty arena";
   ASSERT_TRUE(run.reported("round in flight photographed")) << describe(run);
   const qvtest::ScreenshotPixels shot = run.shot("match_shot");
   ASSERT_FALSE(shot.empty());
-  EXPECT_GE(shot.differingCells(empty, 16, 12, 10.0f, kAboveConsole), 2);
+  EXPECT_GE(shot.differingCells(empty, 80, 56, 10.0f, kAboveConsole), 2);
+  EXPECT_GE(shot.differingCells(start, 80, 56, 10.0f, kAboveConsole), 2) << "nothing moved in the middle of the match";
 }
