@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kMeasuredFrames = 200;
 
-// The figure of the report line "<name> ms <value>", or -1.
+// The figure of the report line "<name> <value>", or -1.
 double figure(const std::string& report, const std::string& name) {
   std::ifstream in(report);
-  const std::string prefix = name + " ms ";
+  const std::string prefix = name + " ";
   for (std::string line; std::getline(in, line);) {
     if (line.compare(0, prefix.size(), prefix) == 0) return std::atof(line.c_str() + prefix.size());
   }
@@ -39,6 +39,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   }
   double frameMs = 0;
   double stepMs = 0;
+  double vehicles = 0;
   for (auto _ : state) {
     const std::string game = match::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
     const std::string home = qvtest::makeTempDir("match-bench-home");
@@ -48,10 +49,12 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     plan.measureFrames = kMeasuredFrames;
     const qvtest::ChildResult child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
     const std::string report = home + "/.vesk/quintaver/match-report.txt";
-    frameMs = figure(report, "frame");
-    stepMs = figure(report, "step");
+    frameMs = figure(report, "frame ms");
+    stepMs = figure(report, "step ms");
+    vehicles = figure(report, "vehicles");
     std::filesystem::remove_all(game);
-    std::filesystem::remove_all(home);
+    // QV_MATCH_KEEP keeps the run's logs for a look.
+    if (std::getenv("QV_MATCH_KEEP") == nullptr) std::filesystem::remove_all(home);
     if (!child.exited || child.status != 0 || frameMs < 0 || stepMs < 0) {
       state.SkipWithError("the match did not run to its measure");
       return;
@@ -59,6 +62,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   }
   state.counters["frame_ms"] = frameMs;
   state.counters["step_ms"] = stepMs;
+  state.counters["vehicles"] = vehicles;
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ void measure() {
   const auto now = std::chrono::steady_clock::now();
   if (run.measured > 0) run.frameSeconds += std::chrono::duration<double>(now - run.lastPass).count();
   run.lastPass = now;
+  if (run.measured == 0) {
+    VehicleLister vehicles;
+    ObjectPool::forEachVisible(vehicles);
+    note("vehicles " + std::to_string(vehicles.lines.size()));
+  }
   if (run.measured++ < run.plan.measureFrames) return;
   double stepSeconds = 0;
   for (int i = 0; i < run.plan.measureFrames; ++i) {

@@ -15,8 +15,9 @@ struct MatchPlan {
   float timeLimit = 120.0f;
   // For the benchmark: after the count, the wall-clock time of this many
   // frame-loop passes, then of as many world steps alone (the frame loop's
-  // own game-frame step), written to the report as "frame ms <mean>" and
-  // "step ms <mean>"; then the run ends. 0 plays the match out.
+  // own game-frame step), written to the report as "vehicles <count>",
+  // "frame ms <mean>" and "step ms <mean>"; then the run ends. 0 plays the
+  // match out.
   int measureFrames = 0;
   // When named, the run watches the match from the arena's special of that
   // name towards the other one (the centres of their marker boxes), set
