@@ -421,3 +421,63 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
                            ": lost vehicle " + std::to_string(loser)))
       << log.text();
 }
+
+TEST_F(ContentVehicles, TheBrawlLoadsSeveralVehiclesATeamWhenAskedAndKeepsThemApart) {
+  World* world = World::getInstance();
+  ASSERT_TRUE(world->setGlobalProperty("s_Brawl.vehiclesPerTeam", "3"));
+  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  Arena& brawl = *world->getArena();
+  EXPECT_EQ(qvtest::callMain<int>(world->getArenaVM(), "getPointLimit"), 600);
+  EXPECT_EQ(qvtest::callMain<int>(world->getArenaVM(), "getWeightLimit"), 15000);
+  qvtest::LogCapture log("e");
+  const bool loaded = brawl.loadComponents();
+  world->setGlobalProperty("s_Brawl.vehiclesPerTeam", "");
+  ASSERT_TRUE(loaded) << log.text();
+  std::vector<Vehicle*> vehicles;
+  int perTeam[3] = {0, 0, 0};
+  for (ObjectID id : ObjectPool::movings().ids) {
+    if (Vehicle* vehicle = vehicleOf(id)) {
+      vehicles.push_back(vehicle);
+      ++perTeam[brawl.getTeam(id)];
+    }
+  }
+  EXPECT_EQ(perTeam[1], 3);
+  EXPECT_EQ(perTeam[2], 3);
+  for (size_t i = 0; i < vehicles.size(); ++i) {
+    for (size_t j = i + 1; j < vehicles.size(); ++j) {
+      const math::Point& a = vehicles[i]->getPositionRef().point();
+      const math::Point& b = vehicles[j]->getPositionRef().point();
+      EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 2.0f) << i << " and " << j;
+    }
+  }
+  EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(ContentVehicles, AtTheTimeLimitTheTeamWithMoreHitPointsWins) {
+  qvtest::EventKeeper events;
+  World* world = World::getInstance();
+  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  ASSERT_TRUE(world->getArena()->loadComponents());
+  std::vector<Vehicle*> vehicles;
+  for (ObjectID id : ObjectPool::movings().ids) {
+    if (Vehicle* vehicle = vehicleOf(id)) vehicles.push_back(vehicle);
+  }
+  ASSERT_EQ(vehicles.size(), 2u);
+  // Out of each other's radar range: the hovercraft in the dock, the rover
+  // in the far corner of the hall; neither is hit before the time is up.
+  place(*vehicles[0], 60.0f, 10.0f, 0.0f);
+  place(*vehicles[1], -26.0f, -16.0f, 180.0f);
+  world->unpause();
+  qvtest::LogCapture log("ez");
+  auto ended = [&events] {
+    return std::any_of(events.events.begin(), events.events.end(),
+                       [](const Event& e) { return e.type == EvSetRootActiveState; });
+  };
+  int frames = 0;
+  for (; frames < 32 * 101 && !ended(); ++frames) frame();
+  ASSERT_TRUE(ended()) << log.text();
+  EXPECT_GE(frames, 32 * 99) << "not before the time limit";
+  EXPECT_FALSE(log.contains("contact")) << log.text();
+  EXPECT_TRUE(log.contains("Scenario s_Brawl: result: Team 2 wins the Brawl (time limit)")) << log.text();
+  EXPECT_NE(ObjectPool::find(vehicles[0]->getID()), nullptr) << "nobody is removed";
+}
