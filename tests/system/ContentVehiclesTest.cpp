@@ -365,6 +365,9 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
   EXPECT_FLOAT_EQ(vehicleOf(vehicles[1])->getPositionRef().point().x, 22.0f);
   EXPECT_NEAR(heading(*vehicleOf(vehicles[0])), 0.0f, 0.5f);
   EXPECT_NEAR(std::fabs(heading(*vehicleOf(vehicles[1]))), 180.0f, 0.5f);
+  // The camera looks over the hall from the arena's view point.
+  EXPECT_FLOAT_EQ(world->getCamera().point().x, -28.0f);
+  EXPECT_FLOAT_EQ(world->getCamera().point().z, 7.0f);
 
   world->unpause();
   auto decided = [&events] {
@@ -450,6 +453,16 @@ TEST_F(ContentVehicles, TheBrawlLoadsSeveralVehiclesATeamWhenAskedAndKeepsThemAp
       EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 2.0f) << i << " and " << j;
     }
   }
+  // The crowd plays to its end: radars drop the vehicles destroyed around
+  // them without touching what is gone.
+  qvtest::EventKeeper events;
+  world->unpause();
+  auto ended = [&events] {
+    return std::any_of(events.events.begin(), events.events.end(),
+                       [](const Event& e) { return e.type == EvSetRootActiveState; });
+  };
+  for (int i = 0; i < 32 * 101 && !ended(); ++i) frame();
+  EXPECT_TRUE(ended());
   EXPECT_EQ(log.text(), "");
 }
 
