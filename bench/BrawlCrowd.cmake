@@ -8,8 +8,8 @@
 file(READ ${SOURCE} text)
 string(REGEX REPLACE "#output [^\n]*\n" "" text "${text}")
 string(REGEX REPLACE "\nclass s_Brawl\n" "\nclass s_BrawlCrowd${COUNT}\n" text "${text}")
-string(REGEX REPLACE "getPointLimit = [0-9]+" "getPointLimit = 0" text "${text}")
-string(REGEX REPLACE "getWeightLimit = [0-9]+" "getWeightLimit = 0" text "${text}")
+string(REGEX REPLACE "getPointLimit = [^\n]*" "getPointLimit = 0" text "${text}")
+string(REGEX REPLACE "getWeightLimit = [^\n]*" "getWeightLimit = 0" text "${text}")
 string(REPLACE "  function loadComponents() as boolean" "  sub spread(id as integer, offset as float)
     at as Point
     at = system.getObjectPosition(id)
