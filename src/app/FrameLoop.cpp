@@ -4,6 +4,7 @@
 #include "app/FrameDrawing.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLFunctions.h"
+#include "app/GameHandler.h"
 #include "app/GameState.h"
 #include "app/InputDevices.h"
 #include "app/MouseLook.h"
@@ -38,6 +39,7 @@ namespace {
 
 ConsoleOpenCountdown sConsoleOpen;
 PumpCounter sPumpCounter;
+FramePassHook sFramePassHook = nullptr;
 
 const uint32_t kPumpedEvents = SDL_ALLEVENTS & ~(SDL_EVENTMASK(SDL_KEYDOWN) | SDL_EVENTMASK(SDL_KEYUP) |
                                                  SDL_EVENTMASK(SDL_MOUSEBUTTONDOWN) |
@@ -169,6 +171,7 @@ void runFramePass() {
   int32_t& snapshotFrames = namedCounts().get("MemSnapshotFrames");
   if (snapshotFrames != 0) --snapshotFrames;
   if (ErrorLog::isEnabled('k')) ErrorLog::printString("Start of tick.");
+  GameHandler::getInstance()->endPendingScenario();
   postDeferredConsoleOpen();
   pumpSystemEvents();
   GLDisplayManager* display = GLDisplayManager::getInstance();
@@ -192,7 +195,17 @@ void runFramePass() {
 }
 
 void runFrameLoop() {
-  while (!GameState::isQuitting()) runFramePass();
+  while (!GameState::isQuitting()) {
+    if (sFramePassHook != nullptr) sFramePassHook();
+    if (GameState::isQuitting()) break;
+    runFramePass();
+  }
+}
+
+FramePassHook setFramePassHook(FramePassHook hook) {
+  FramePassHook previous = sFramePassHook;
+  sFramePassHook = hook;
+  return previous;
 }
 
 void WinClose() {

@@ -51,6 +51,12 @@ void runFramePass();
 // Passes until the quit flag is set.
 void runFrameLoop();
 
+// Called before every pass of runFrameLoop, where a test drives the game
+// (its clock, its commands, its screenshots); null for none, as in the
+// game. Returns the hook installed before.
+using FramePassHook = void (*)();
+FramePassHook setFramePassHook(FramePassHook hook);
+
 // Releases the world, the console, the music and sound and the window.
 void WinClose();
 

@@ -8,6 +8,7 @@
 #include "graphics/DebugDrawing.h"
 #include "graphics/AlphaGeometry.h"
 #include "graphics/DrawCounters.h"
+#include "graphics/EngineClock.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
 #include "graphics/ParticleSystemManager.h"
@@ -75,7 +76,7 @@ void GameFrameDrawer::draw() {
   }
   if (GameState::getDrawDebugVectors()) drawDebugVectors();
   enableGLCap(GL_DEPTH_TEST);
-  Countdown::getInstance()->update(SlowableClock::getInstance()->getGraphicsDeltaT());
+  Countdown::getInstance()->update(graphics::engineClock().getGraphicsDeltaT());
   ComponentTree::getInstance()->draw();
   expireDebugVectors();
   expireDebugBoxes();

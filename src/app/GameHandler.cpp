@@ -53,7 +53,7 @@ bool GameHandler::handleEvent(Event& event) {
       }
       break;
     case EvScenarioReturnToConsoleEnd:
-      if (inRunningGame()) World::getInstance()->endScenario();
+      if (inRunningGame()) mEndPending = true;
       break;
     case EvGotRootActiveState:
       returnOnEndScenario(event);
@@ -76,6 +76,12 @@ bool GameHandler::handleEvent(Event& event) {
       break;
   }
   return false;
+}
+
+void GameHandler::endPendingScenario() {
+  if (!mEndPending) return;
+  mEndPending = false;
+  if (inRunningGame()) World::getInstance()->endScenario();
 }
 
 void GameHandler::toggleInGameMenu() {

@@ -22,11 +22,19 @@ public:
 
   bool handleEvent(Event& event) override;
 
+  // A ScenarioReturnToConsoleEnd in a running game ends the scenario here,
+  // at the start of the next frame pass, not while the event is handled:
+  // a scenario's script sends it (delivered at once) from inside its own
+  // machine, which ending the scenario deletes.
+  void endPendingScenario();
+
 private:
   GameHandler() = default;
 
   void toggleInGameMenu();
   void returnOnEndScenario(const Event& event);
+
+  bool mEndPending = false;
 };
 
 #endif

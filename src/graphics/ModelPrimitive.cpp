@@ -40,3 +40,8 @@ bool ModelPrimitive::clearSubModelRotation(const std::string& subModel) {
   mStructure.clearSubModelRotation(subModel);
   return true;
 }
+
+void ModelPrimitive::placeAt(const math::Position& object) {
+  VisiblePrimitive::placeAt(object);
+  mStructure.placeAt(getWorldPosition());
+}

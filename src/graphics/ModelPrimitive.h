@@ -24,6 +24,8 @@ public:
   VisiblePrimitive* clone() const override { return new ModelPrimitive(*this); }
   void draw() override { mStructure.draw(); }
   void drawDebug() override { mStructure.drawDebug(); }
+  // The model is drawn where its owner places it.
+  void placeAt(const math::Position& object) override;
   math::Box getBox(const math::Position& object) const override;
   const math::Box& getLocalBox() override { return mStructure.getLocalBox(); }
 

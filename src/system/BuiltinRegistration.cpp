@@ -3,6 +3,7 @@
 #include "system/SystemArenaObject.h"
 #include "system/SystemGameSystem.h"
 #include "system/SystemGeneral.h"
+#include "system/SystemLayout.h"
 #include "system/SystemLogical.h"
 #include "system/SystemParticle.h"
 #include "system/SystemRadar.h"
@@ -147,11 +148,11 @@ const BuiltinRegistration kBuiltins[BuiltinRegistration::kCount] = {
     {"addLocalLinearForce", "SystemLogical", 256, "direction as Vector, magnitude as float", "", "", &SystemLogical::sys_addLocalLinearForce},
     {"addWorldLinearForce", "SystemLogical", 256, "direction as Vector, magnitude as float", "", "", &SystemLogical::sys_addWorldLinearForce},
     {"addTorque", "SystemLogical", 256, "axis as Vector, magnitude as float", "", "", &SystemLogical::sys_addTorque},
-    {"createRoot", "SystemLayout", 2, "rootName as string", "", "", nullptr},
-    {"createNonMouseRoot", "SystemLayout", 2, "rootName as string", "", "", nullptr},
-    {"finalizeRoot", "SystemLayout", 2, "", "", "", nullptr},
-    {"setRootActiveState", "SystemLayout", 18, "rootName as string, newState as boolean", "as boolean", "", nullptr},
-    {"setRegionMode", "SystemLayout", 2, "regionName as string", "", "", nullptr},
+    {"createRoot", "SystemLayout", 2, "rootName as string", "", "", &SystemLayout::sys_createRoot},
+    {"createNonMouseRoot", "SystemLayout", 2, "rootName as string", "", "", &SystemLayout::sys_createNonMouseRoot},
+    {"finalizeRoot", "SystemLayout", 2, "", "", "", &SystemLayout::sys_finalizeRoot},
+    {"setRootActiveState", "SystemLayout", 18, "rootName as string, newState as boolean", "as boolean", "", &SystemLayout::sys_setRootActiveState},
+    {"setRegionMode", "SystemLayout", 2, "regionName as string", "", "", &SystemLayout::sys_setRegionMode},
     {"pushScreenRegion", "SystemLayout", 2, "", "", "", nullptr},
     {"popScreenRegion", "SystemLayout", 2, "", "", "", nullptr},
     {"pushTranslation", "SystemLayout", 2, "", "", "", nullptr},
@@ -163,15 +164,15 @@ const BuiltinRegistration kBuiltins[BuiltinRegistration::kCount] = {
     {"createLabel", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, labelText as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", nullptr},
     {"createDropdown", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, btnWidth as integer, btnHeight as integer, width as integer, height as integer", "", "", nullptr},
     {"createEditField", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, text as string, editable as boolean, drawBorder as boolean", "", "", nullptr},
-    {"createTextBox", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, height as integer, text as string, editable as boolean, wordwrap as boolean", "", "", nullptr},
+    {"createTextBox", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, height as integer, text as string, editable as boolean, wordwrap as boolean", "", "", &SystemLayout::sys_createTextBox},
     {"createRadioMenu", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, height as integer", "", "", nullptr},
     {"addRadioMenuItem", "SystemLayout", 2, "compName as string, key as string, item as string", "", "", nullptr},
-    {"createButton", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, buttonName as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", nullptr},
+    {"createButton", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, buttonName as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", &SystemLayout::sys_createButton},
     {"createVCSlider", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, minVal as float, maxVal as float, startVal as float, incVal as float, snapValue as float", "", "", nullptr},
     {"createVCScrollBar", "SystemLayout", 2, "compName as string, vertical as boolean, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nullptr},
     {"createVCAngle", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, wraps as boolean, minVal as float, maxVal as float, startVal as float, incVal as float, snapValue as float", "", "", nullptr},
     {"createVCRange", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, minVal as float, maxVal as float, startVal as float, incVal as float, snapValue as float", "", "", nullptr},
-    {"createVCButton", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, wraps as boolean, minVal as integer, maxVal as integer, startVal as integer, incVal as integer, textureNames as string, colorR as integer, colorG as integer, colorB as integer", "", "", nullptr},
+    {"createVCButton", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, wraps as boolean, minVal as integer, maxVal as integer, startVal as integer, incVal as integer, textureNames as string, colorR as integer, colorG as integer, colorB as integer", "", "", &SystemLayout::sys_createVCButton},
     {"createVCColor", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, nColors as integer, colorR as integer, colorG as integer, colorB as integer", "", "", nullptr},
     {"createHolobox", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, hbMode as integer", "", "", nullptr},
     {"createVehicleSlot", "SystemLayout", 2, "compName as string, xRelativePos as integer, zRelativePos as integer", "", "", nullptr},

@@ -18,6 +18,7 @@
 #include "graphics/OpenGLDrawer.h"
 #include "graphics/ParticleSystem.h"
 #include "graphics/ParticleSystemManager.h"
+#include "graphics/TestClock.h"
 #include "ShellFixture.h"
 #include "event/SDLMouse.h"
 #include "gui/ComponentTree.h"
@@ -154,6 +155,16 @@ TEST_F(FrameDrawers, TheGameDrawerRunsTheCountdownEveryFrame) {
   GameFrameDrawer().draw();
   ASSERT_TRUE(ComponentTree::getInstance()->getRootActiveState(Countdown::kLayoutName, shown));
   EXPECT_TRUE(shown) << "a counting countdown shows its layout when it is updated";
+  World::getInstance()->unpause();
+}
+
+TEST_F(FrameDrawers, TheCountdownRunsOnTheEngineClock) {
+  TestClock clock;
+  Countdown::getInstance()->start();
+  clock.frames(1000);
+  GameFrameDrawer().draw();
+  EXPECT_NEAR(Countdown::getInstance()->getRemaining(), Countdown::kLength - clock.clock->getGraphicsDeltaT(), 1e-4)
+      << "the count goes down by the engine clock's frame step";
   World::getInstance()->unpause();
 }
 

@@ -127,6 +127,28 @@ TEST_F(CommandQueueFixture, AQuitSeenDuringStartUpRunsNoFrame) {
   namedCounts().set("MemSnapshotFrames", 0);
 }
 
+namespace {
+int sHookCalls = 0;
+void quitOnThirdCall() {
+  if (++sHookCalls == 3) GameState::setQuitting(true);
+}
+}  // namespace
+
+TEST_F(CommandQueueFixture, ThePassHookRunsBeforeEveryPassAndCanEndTheLoopBeforeOne) {
+  GameState::setMode(GameState::kInConsole);
+  // An inactive game's passes end after the queues, which is all this needs.
+  GameState::setActive(false);
+  sHookCalls = 0;
+  namedCounts().set("MemSnapshotFrames", 5);
+  ASSERT_EQ(setFramePassHook(&quitOnThirdCall), nullptr);
+  runFrameLoop();
+  GameState::setActive(true);
+  EXPECT_EQ(setFramePassHook(nullptr), &quitOnThirdCall);
+  EXPECT_EQ(sHookCalls, 3);
+  EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 3) << "two passes ran: the hook ended the loop before the third";
+  namedCounts().set("MemSnapshotFrames", 0);
+}
+
 // A running game frame steps the world on the simulation clock: movers
 // move, the clock advances and the matrix frame moves on; a paused one
 // runs none of it.

@@ -117,17 +117,24 @@ TEST_F(GameHandlerTest, PauseToggleWorksInGameModeOnly) {
   EXPECT_TRUE(world()->isPaused());
 }
 
-TEST_F(GameHandlerTest, TheScenarioEndsOnlyFromARunningGame) {
+TEST_F(GameHandlerTest, TheScenarioEndsOnlyFromARunningGameAndOnlyAtTheNextPass) {
+  GameHandler* handler = GameHandler::getInstance();
   const int before = world()->getScenarioEnds();
   GameState::setMode(GameState::kInConsole);
   offer(Event(EvScenarioReturnToConsoleEnd));
   runningGame();
+  handler->endPendingScenario();
   GameState::setViewerMode(true);
   offer(Event(EvScenarioReturnToConsoleEnd));
+  handler->endPendingScenario();
   EXPECT_EQ(world()->getScenarioEnds(), before);
   GameState::setViewerMode(false);
   offer(Event(EvScenarioReturnToConsoleEnd));
+  EXPECT_EQ(world()->getScenarioEnds(), before) << "the sender may be a script of the scenario, still running";
+  handler->endPendingScenario();
   EXPECT_EQ(world()->getScenarioEnds(), before + 1);
+  handler->endPendingScenario();
+  EXPECT_EQ(world()->getScenarioEnds(), before + 1) << "one event, one end";
 }
 
 TEST_F(GameHandlerTest, ResultsAreSkippedWhenTheFlagAsksForIt) {

@@ -219,6 +219,18 @@ TEST(ModelPrimitives, AModelThatDoesNotLoadIsReportedOnceAndStays) {
   EXPECT_GT(gl.count("glPushMatrix"), 1) << "a model primitive draws while inactive";
 }
 
+// A world object's model goes where the object stands, not to the origin.
+TEST(ModelPrimitives, TheModelIsDrawnWhereItsOwnerPlacesIt) {
+  graphics::Structure structure;
+  PrimitiveList list;
+  list.add(ModelPrimitive(structure));
+  list.placeAt(math::Position(math::Point(10, 2, 0), math::Vector::FORWARD, math::Vector::UP));
+  const auto& model = static_cast<const ModelPrimitive&>(list.at(0));
+  math::Point origin(0, 0, 0);
+  model.getStructure().getMatrix().transformPoint(origin);
+  EXPECT_EQ(origin, math::Point(10, 2, 0));
+}
+
 TEST(PrimitiveLists, TheListBoxMergesThePlacedBoxesOfItsPrimitives) {
   PrimitiveList list;
   const math::Position owner(math::Point(10, 0, 0), math::Vector::FORWARD, math::Vector::UP);

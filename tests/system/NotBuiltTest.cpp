@@ -84,5 +84,5 @@ TEST(NotBuilt, EveryUnbuiltBuiltInKeepsTheCallingConvention) {
     EXPECT_EQ(ops.popInt(), -7) << builtin.name;
     ++checked;
   }
-  EXPECT_EQ(checked, 48);  // the layout built-ins, whose screens are not there yet
+  EXPECT_EQ(checked, 40);  // the layout built-ins, whose screens are not there yet
 }

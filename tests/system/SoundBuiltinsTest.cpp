@@ -233,10 +233,12 @@ TEST_F(SoundBuiltins, WithoutASoundBackEndTheBuiltInsAnswerNeutrally) {
   SoundHost::install(saved);
 }
 
-TEST_F(SoundBuiltins, BuiltInsNotBuiltYetKeepTheStackBalanced) {
+// Every built-in a scenario may call acts by now; the layout one answers
+// false without a GUI, inside an expression, and the stack stays balanced.
+TEST_F(SoundBuiltins, ALayoutBuiltInWithoutAGuiAnswersFalseAndKeepsTheStackBalanced) {
   qvtest::LogCapture log;
   EXPECT_EQ(call<float>("notBuilt"), 0.5f);
   EXPECT_EQ(log.text(),
-            "SystemLayout::sys_setRootActiveState(): not built yet\n"
-            "SystemLayout::sys_setRootActiveState(): not built yet\n");
+            "SystemLayout::sys_setRootActiveState(): no GUI is installed.\n"
+            "SystemLayout::sys_setRootActiveState(): no GUI is installed.\n");
 }

@@ -1,0 +1,78 @@
+// The game's battle in the real program on Mesa's software renderer at
+// 800 x 600 (run under xvfb-run): milliseconds per frame of the frame loop
+// and per world step, with the battle's two vehicles and with crowds of 8
+// and 32 copies of them (bench-only scenarios that load the battle's
+// vehicles again and again), and the empty arena. Each size runs in a
+// process of its own.
+#include "match/MatchDriver.h"
+#include "support/ChildProcess.h"
+#include "support/TestHome.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kMeasuredFrames = 200;
+
+// The figure of the report line "<name> <value>", or -1.
+double figure(const std::string& report, const std::string& name) {
+  std::ifstream in(report);
+  const std::string prefix = name + " ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return std::atof(line.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
+  const std::string scenarios = QV_BENCH_GAME_DIR "/Scenarios/" + scenario + ".vmf";
+  const std::string crowd = QV_BENCH_CROWDS "/Scenarios/" + scenario + ".vmf";
+  const std::string fixture = QV_BENCH_FIXTURES "/Scenarios/" + scenario + ".vmf";
+  if (!std::filesystem::exists(scenarios) && !std::filesystem::exists(crowd) && !std::filesystem::exists(fixture)) {
+    state.SkipWithError((scenario + " is not built").c_str());
+    return;
+  }
+  double frameMs = 0;
+  double stepMs = 0;
+  double vehicles = 0;
+  for (auto _ : state) {
+    const std::string game = match::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
+    const std::string home = qvtest::makeTempDir("match-bench-home");
+    std::filesystem::create_directories(home + "/.vesk/quintaver");
+    match::MatchPlan plan;
+    plan.scenario = scenario;
+    plan.measureFrames = kMeasuredFrames;
+    const qvtest::ChildResult child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
+    const std::string report = home + "/.vesk/quintaver/match-report.txt";
+    frameMs = figure(report, "frame ms");
+    stepMs = figure(report, "step ms");
+    vehicles = figure(report, "vehicles");
+    std::filesystem::remove_all(game);
+    // QV_MATCH_KEEP keeps the run's logs for a look.
+    if (std::getenv("QV_MATCH_KEEP") == nullptr) std::filesystem::remove_all(home);
+    if (!child.exited || child.status != 0 || frameMs < 0 || stepMs < 0) {
+      state.SkipWithError("the match did not run to its measure");
+      return;
+    }
+  }
+  state.counters["frame_ms"] = frameMs;
+  state.counters["step_ms"] = stepMs;
+  state.counters["vehicles"] = vehicles;
+}
+
+}  // namespace
+
+// The arena alone (the match run's empty battle): the floor of the figures.
+BENCHMARK_CAPTURE(BM_MatchFrame, no_vehicles, std::string("s_MatchFixture"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MatchFrame, two_vehicles, std::string("s_Brawl"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MatchFrame, eight_vehicles, std::string("s_BrawlCrowd8"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MatchFrame, thirty_two_vehicles, std::string("s_BrawlCrowd32"))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();

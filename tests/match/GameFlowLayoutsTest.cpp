@@ -1,0 +1,102 @@
+// The game-flow layout programs of the game folder, run as the console runs
+// them at start-up, in a process of their own (the component tree and the
+// asset tree are the process's).
+#include "match/MatchDriver.h"
+#include "assets/PackedFileReader.h"
+#include "consoleqv/Console.h"
+#include "gui/Button.h"
+#include "gui/ComponentTree.h"
+#include "gui/TextBoxUI.h"
+#include "gui/vcButton.h"
+#include "support/ChildProcess.h"
+#include "support/TestHome.h"
+#include "system/SystemObject.h"
+#include "util/ErrorLog.h"
+#include "util/linux/vesk_paths.h"
+#include "vm/SystemClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+int sSuspends = 0;
+void countSuspend(const char*, int, const std::string&) { ++sSuspends; }
+
+template <class T>
+bool has(const char* name) {
+  ConsoleComponent* found = ComponentTree::getInstance()->findComponent(name);
+  const bool typed = found != nullptr && dynamic_cast<T*>(found) != nullptr;
+  if (!typed) std::printf("missing or of another type: %s\n", name);
+  return typed;
+}
+
+bool hiddenRoot(const char* root) {
+  bool active = true;
+  const bool hidden = ComponentTree::getInstance()->getRootActiveState(root, active) && !active;
+  if (!hidden) std::printf("root missing or shown: %s\n", root);
+  return hidden;
+}
+
+// Runs the console's layout loading in the game folder; the number of
+// things that were not as the game-flow screens need them.
+int loadAndCount(const std::string& game) {
+  // The game runs from its folder.
+  if (chdir(game.c_str()) != 0) return 100;
+  setenv("QUINTAVER_DATA", game.c_str(), 1);
+  vesk_initpaths("quintaver");
+  PackedFileReader::install();
+  SystemClassRegistry::install(&SystemObject::getInstance());
+  ErrorLog::setSuspendFunction(&countSuspend);
+  Console::getInstance();
+  int wrong = 0;
+  for (const char* root : {"CountdownLayout", "InGameLayout", "EndGameLayout"}) wrong += hiddenRoot(root) ? 0 : 1;
+  wrong += has<vcButton>("CountdownButton") ? 0 : 1;
+  wrong += has<TextBoxUI>("InGameScenarioMessageText") ? 0 : 1;
+  wrong += has<TextBoxUI>("EndGameScenarioMessageText") ? 0 : 1;
+  wrong += has<vcButton>("EndGameWinLoseTieButton") ? 0 : 1;
+  for (const char* button :
+       {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton", "EndGameLayoutBackToScenarioButton"}) {
+    wrong += has<Button>(button) ? 0 : 1;
+  }
+  // The built-ins take their arguments in order: the count's button as the
+  // layout places it, with the four states 0 to 3 and a picture for each.
+  if (auto* count = dynamic_cast<vcButton*>(ComponentTree::getInstance()->findComponent("CountdownButton"))) {
+    const math::Point at = count->getPosition().point();
+    const bool placed = at.x == 3500 && at.z == 2500 && count->getWidth() == 1000 && count->getHeight() == 1000;
+    const bool states = count->getMin() == 0 && count->getMax() == 3 && count->stateTexture(3) != nullptr;
+    if (!placed || !states) std::printf("CountdownButton at (%g, %g) size %g x %g\n", at.x, at.z, count->getWidth(), count->getHeight());
+    wrong += placed && states ? 0 : 1;
+  }
+  std::printf("suspends %d\n", sSuspends);
+  return wrong;
+}
+
+}  // namespace
+
+TEST(GameFlowLayouts, TheConsoleBuildsTheCountdownInGameAndEndGameScreensHiddenAtStartUp) {
+  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {});
+  const qvtest::ChildResult child = qvtest::runInChild([&] { return loadAndCount(game); });
+  ASSERT_TRUE(child.exited) << child.err;
+  EXPECT_EQ(child.status, 0) << child.out << child.err;
+  EXPECT_NE(child.out.find("suspends 0"), std::string::npos) << child.out << child.err;
+}
+
+TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
+  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {});
+  // The layouts' base class is never run, whatever it holds.
+  qvtest::writeFile(game + "/layouts/ConsoleLayout.vmf", "not a class");
+  qvtest::writeFile(game + "/layouts/Broken.vmf", "not a class either");
+  const qvtest::ChildResult child = qvtest::runInChild([&] { return loadAndCount(game); });
+  ASSERT_TRUE(child.exited) << child.err;
+  EXPECT_EQ(child.status, 0) << child.out << child.err;
+  EXPECT_NE(child.out.find("suspends 1"), std::string::npos) << child.out << child.err;
+  EXPECT_NE(child.err.find("Console::loadFromBSLICE(): Couldn't load layout from layouts/Broken.vmf."),
+            std::string::npos)
+      << child.err;
+  EXPECT_EQ(child.err.find("ConsoleLayout.vmf"), std::string::npos) << child.err;
+}

@@ -1,0 +1,333 @@
+#include "match/MatchDriver.h"
+
+#include "app/Countdown.h"
+#include "app/FrameLoop.h"
+#include "app/GLDisplayManager.h"
+#include "app/GameFrameDrawer.h"
+#include "app/GameState.h"
+#include "app/ShellCommands.h"
+#include "app/Startup.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "graphics/Camera.h"
+#include "graphics/EngineClock.h"
+#include "graphics/Screenshot.h"
+#include "gui/ComponentTree.h"
+#include "util/SlowableClock.h"
+#include "util/Box.h"
+#include "world/Arena.h"
+#include "world/ObjectPool.h"
+#include "world/SlowProjectile.h"
+#include "world/Vehicle.h"
+#include "world/UnaryObjectFunctorBase.h"
+#include "world/World.h"
+#include "support/TestHome.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace match {
+
+namespace {
+
+// One frame is one physics step: 1/20 s at the clock's default rate.
+constexpr uint32_t kFrameMilliseconds = 50;
+// Passes for start-up's deferred console opening and the first commands.
+constexpr int kSettlePasses = 8;
+// Frames a fired round flies before it is photographed.
+constexpr int kShotDelay = 3;
+// Passes the console gets after the match before the run quits.
+constexpr int kClosingPasses = 4;
+// A match that never reaches its end still stops.
+constexpr int kSafetyPasses = 200;
+
+const char* const kMessageLog = "match-messages.txt";
+
+enum class Phase { kBoot, kLoading, kCountdown, kRunning, kResults, kAfter, kDone };
+
+struct Run {
+  MatchPlan plan;
+  std::string reportPath;
+  uint32_t ticks = 0;
+  std::unique_ptr<SlowableClock> clock;
+  Phase phase = Phase::kBoot;
+  int pass = 0;
+  int phasePass = 0;
+  int roundsSeenFor = 0;
+  bool shotTaken = false;
+  bool startTaken = false;
+  bool countdownShown = false;
+  int measured = 0;
+  std::chrono::steady_clock::time_point lastPass;
+  double frameSeconds = 0;
+  Camera startCamera;
+  std::vector<std::string> report;
+};
+
+Run* sRun = nullptr;
+
+void note(const std::string& line) { sRun->report.push_back(line); }
+
+void writeReport() {
+  std::ofstream out(sRun->reportPath, std::ios::trunc);
+  for (const std::string& line : sRun->report) out << line << "\n";
+}
+
+class RoundCounter : public UnaryObjectFunctorBase {
+public:
+  void operator()(ObjectID, AbstractWorldObject* object) override {
+    if (dynamic_cast<SlowProjectile*>(object) != nullptr) ++rounds;
+  }
+  int rounds = 0;
+};
+
+// Where the vehicles are, for the report.
+class VehicleLister : public UnaryObjectFunctorBase {
+public:
+  void operator()(ObjectID id, AbstractWorldObject* object) override {
+    auto* vehicle = dynamic_cast<Vehicle*>(object);
+    if (vehicle == nullptr) return;
+    const math::Point at = vehicle->getPosition().point();
+    std::ostringstream text;
+    text << "vehicle " << id << " at (" << at.x << ", " << at.y << ", " << at.z << ")";
+    lines.push_back(text.str());
+  }
+  std::vector<std::string> lines;
+};
+
+int roundsInFlight() {
+  RoundCounter counter;
+  ObjectPool::forEachVisible(counter);
+  return counter.rounds;
+}
+
+bool rootShown(const char* root) {
+  bool active = false;
+  return ComponentTree::getInstance()->getRootActiveState(root, active) && active;
+}
+
+void enter(Phase phase) {
+  sRun->phase = phase;
+  sRun->phasePass = 0;
+}
+
+// The camera at one special of the arena, looking at another.
+void watchFromSpecials(const std::string& from, const std::string& towards, float fovY) {
+  const Arena* arena = World::getInstance()->getArena();
+  math::Box eye;
+  math::Box target;
+  if (arena == nullptr || !arena->findSpecial(from, eye) || !arena->findSpecial(towards, target)) {
+    note("no specials " + from + " and " + towards + " to watch from");
+    return;
+  }
+  math::Vector forward = target.center - eye.center;
+  forward.normalize();
+  Camera& camera = World::getInstance()->getCamera();
+  math::Position position = camera;
+  position.setPoint(eye.center);
+  position.setForward(forward);
+  position.setUp(math::Vector(0, 0, 1));
+  camera.setPosition(position);
+  if (fovY > 0) camera.setFovY(fovY);
+  note("watching from " + from);
+}
+
+float simTime() { return graphics::engineClock().getPhysicsTime(); }
+
+std::string at() {
+  std::ostringstream text;
+  text << " at pass " << sRun->pass << ", " << simTime() << " s";
+  return text.str();
+}
+
+// The arena as the match left it, without vehicles, drawn by the game's own
+// frame drawer from the camera of the first match frame.
+void photographEmptyArena() {
+  World::getInstance()->setCamera(sRun->startCamera);
+  GameFrameDrawer().draw();
+  GLDisplayManager::getInstance()->swapBuffers();
+  takeScreenshot("match_empty");
+}
+
+void watchRunning() {
+  Run& run = *sRun;
+  if (!run.startTaken) {
+    run.startTaken = true;
+    run.startCamera = World::getInstance()->getCamera();
+    takeScreenshot("match_start");
+    note("match started" + at());
+    VehicleLister vehicles;
+    ObjectPool::forEachVisible(vehicles);
+    for (const std::string& line : vehicles.lines) note(line);
+  }
+  const int rounds = roundsInFlight();
+  if (rounds > 0 && !run.shotTaken) {
+    if (++run.roundsSeenFor >= kShotDelay) {
+      run.shotTaken = true;
+      takeScreenshot("match_shot");
+      note("round in flight photographed" + at());
+    }
+  } else if (rounds == 0) {
+    run.roundsSeenFor = 0;
+  }
+}
+
+// The benchmark's measure: passes first (the time between two calls of the
+// hook is one pass), then the world step alone; then the game exits.
+void measure() {
+  Run& run = *sRun;
+  const auto now = std::chrono::steady_clock::now();
+  if (run.measured > 0) run.frameSeconds += std::chrono::duration<double>(now - run.lastPass).count();
+  run.lastPass = now;
+  if (run.measured == 0) {
+    VehicleLister vehicles;
+    ObjectPool::forEachVisible(vehicles);
+    note("vehicles " + std::to_string(vehicles.lines.size()));
+  }
+  if (run.measured++ < run.plan.measureFrames) return;
+  double stepSeconds = 0;
+  for (int i = 0; i < run.plan.measureFrames; ++i) {
+    run.ticks += kFrameMilliseconds;
+    const auto begin = std::chrono::steady_clock::now();
+    updateGameFrame();
+    stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  }
+  std::ostringstream figures;
+  figures << "frame ms " << 1000.0 * run.frameSeconds / run.plan.measureFrames;
+  note(figures.str());
+  figures.str("");
+  figures << "step ms " << 1000.0 * stepSeconds / run.plan.measureFrames;
+  note(figures.str());
+  writeReport();
+  EventDispatcher::addEvent(Event(EvExitGame));
+  enter(Phase::kDone);
+}
+
+void step() {
+  Run& run = *sRun;
+  ++run.pass;
+  ++run.phasePass;
+  run.ticks += kFrameMilliseconds;
+  const int mode = GameState::getMode();
+  switch (run.phase) {
+    case Phase::kBoot:
+      if (mode == GameState::kInConsole && run.phasePass >= kSettlePasses) {
+        std::ostringstream timeout;
+        timeout << "setscenariotimeout " << run.plan.timeLimit;
+        ShellCommands::queue("setconsolelog " + std::string(kMessageLog));
+        ShellCommands::queue(timeout.str());
+        // The command takes the scenario's file, as the scenario screen
+        // names it.
+        ShellCommands::queue("loadscenario Scenarios/" + run.plan.scenario + ".vmf");
+        enter(Phase::kLoading);
+      }
+      break;
+    case Phase::kLoading:
+      if (World::getInstance()->getArena() != nullptr && run.phasePass >= kSettlePasses) {
+        note("scenario loaded: " + World::getInstance()->getScenarioTitle());
+        World* world = World::getInstance();
+        world->setRandomSeed(run.plan.seed);
+        world->setUseRandomSeed(false);
+        note(world->startScenario() ? "scenario start accepted" : "scenario start refused");
+        if (!run.plan.watchFrom.empty()) watchFromSpecials(run.plan.watchFrom, run.plan.watchTowards, run.plan.watchFovY);
+        enter(Phase::kCountdown);
+      } else if (run.phasePass > kSafetyPasses) {
+        note("no arena after loadscenario");
+        ShellCommands::queue("quit");
+        enter(Phase::kDone);
+      }
+      break;
+    case Phase::kCountdown:
+      if (rootShown(Countdown::kLayoutName)) run.countdownShown = true;
+      if (mode != GameState::kInGame) {
+        note("game mode left during the countdown" + at());
+        enter(Phase::kAfter);
+      } else if (run.phasePass > 1 && !Countdown::getInstance()->isCounting()) {
+        if (run.countdownShown) note("countdown shown");
+        note("countdown ended" + at());
+        enter(Phase::kRunning);
+      }
+      break;
+    case Phase::kRunning:
+      if (mode != GameState::kInGame) {
+        note("match ended, back in the console" + at());
+        enter(Phase::kAfter);
+      } else if (rootShown("EndGameLayout")) {
+        note("end-game layout shown" + at());
+        takeScreenshot("match_end");
+        // What the console's return key posts: back to the console.
+        EventDispatcher::addEvent(Event(EvScenarioReturnToConsoleEnd));
+        enter(Phase::kResults);
+      } else if (run.plan.measureFrames > 0) {
+        measure();
+      } else {
+        watchRunning();
+      }
+      break;
+    case Phase::kResults:
+      if (mode != GameState::kInGame) {
+        note("back in the console" + at());
+        enter(Phase::kAfter);
+      } else if (run.phasePass > kSafetyPasses) {
+        note("the results never closed");
+        enter(Phase::kAfter);
+      }
+      break;
+    case Phase::kAfter:
+      if (run.phasePass == kClosingPasses) {
+        if (run.startTaken) photographEmptyArena();
+        writeReport();
+        ShellCommands::queue("quit");
+        enter(Phase::kDone);
+      }
+      break;
+    case Phase::kDone:
+      break;
+  }
+  const float limit = run.plan.timeLimit + 30.0f;
+  if (run.phase != Phase::kDone && run.phase != Phase::kAfter && simTime() > limit) {
+    note("the match outlived its time limit");
+    enter(Phase::kAfter);
+  }
+}
+
+}  // namespace
+
+int runMatch(const MatchPlan& plan, const std::string& gameDir, const std::string& homeDir) {
+  setenv("HOME", homeDir.c_str(), 1);
+  setenv("QUINTAVER_DATA", gameDir.c_str(), 1);
+  if (chdir(gameDir.c_str()) != 0) return 126;
+  static Run run;
+  sRun = &run;
+  run.plan = plan;
+  run.reportPath = homeDir + "/.vesk/quintaver/match-report.txt";
+  run.clock = std::make_unique<SlowableClock>([] { return sRun->ticks; });
+  graphics::setEngineClock(run.clock.get());
+  setFramePassHook(&step);
+  char program[] = "quintaver";
+  char* argv[] = {program, nullptr};
+  const int code = runGame(1, argv);
+  writeReport();
+  return code;
+}
+
+std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::string>& overlays) {
+  namespace fs = std::filesystem;
+  const std::string copy = qvtest::makeTempDir("match-game");
+  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(gameDir, copy, options);
+  for (const std::string& overlay : overlays) {
+    if (!overlay.empty() && fs::exists(overlay)) fs::copy(overlay, copy, options);
+  }
+  return copy;
+}
+
+}  // namespace match

@@ -1,0 +1,270 @@
+// The match run: the real program plays a scenario from its built game
+// folder, and the log and the screenshots it left are read afterwards.
+#include "match/MatchDriver.h"
+#include "support/ChildProcess.h"
+#include "support/ScreenshotPixels.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kBrawl = "s_Brawl";
+const char* const kFixture = "s_MatchFixture";
+constexpr int kSeed = 1234;
+
+std::string envOr(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// What one run left behind.
+struct MatchResult {
+  qvtest::ChildResult child;
+  std::string prefs;
+  std::string log;
+  std::vector<std::string> report;
+
+  bool reported(const std::string& fact) const {
+    for (const std::string& line : report) {
+      if (line.compare(0, fact.size(), fact) == 0) return true;
+    }
+    return false;
+  }
+  // Read while the run's folder lives: results are shared between tests.
+  std::map<std::string, qvtest::ScreenshotPixels> shots;
+
+  qvtest::ScreenshotPixels shot(const std::string& base) const {
+    auto found = shots.find(base);
+    return found != shots.end() ? found->second : qvtest::ScreenshotPixels();
+  }
+  std::vector<std::string> logLinesMatching(const std::regex& pattern) const {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(log)) {
+      if (std::regex_search(line, pattern)) found.push_back(line);
+    }
+    return found;
+  }
+};
+
+bool displayReachable() { return std::getenv("DISPLAY") != nullptr; }
+
+MatchResult playMatch(const std::string& scenario, int seed) {
+  MatchResult result;
+  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {envOr("QV_MATCH_FIXTURES", "")});
+  const std::string home = qvtest::makeTempDir("match-home");
+  result.prefs = home + "/.vesk/quintaver";
+  fs::create_directories(result.prefs);
+  // Errors, warnings, information and the scripts' own log lines.
+  qvtest::writeFile(result.prefs + "/userprofile.txt", "errorLevel=ewiz\n");
+  match::MatchPlan plan;
+  plan.scenario = scenario;
+  plan.seed = seed;
+  // The arena's corner view over the hall, wide enough for both start
+  // markers.
+  plan.watchFrom = "ViewPoint";
+  plan.watchTowards = "ArenaCentre";
+  plan.watchFovY = 75.0f;
+  result.child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
+  for (const char* name : {"/quintav.log", "/assets.log", "/match-messages.txt"}) {
+    if (qvtest::fileExists(result.prefs + name)) result.log += qvtest::readFile(result.prefs + name);
+  }
+  result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
+  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty"}) {
+    result.shots[base] = qvtest::ScreenshotPixels::read(result.prefs + "/" + base + "00.tga");
+  }
+  // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
+  // for a look after the test.
+  const std::string keep = envOr("QV_MATCH_KEEP", "");
+  if (!keep.empty()) {
+    const fs::path into = fs::path(keep) / (scenario + "-" + std::to_string(seed) + "-" + fs::path(home).filename().string());
+    fs::create_directories(into);
+    qvtest::writeFile((into / "stderr.txt").string(), result.child.err);
+    for (const fs::directory_entry& entry : fs::directory_iterator(result.prefs)) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), into / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+  }
+  return result;
+}
+
+std::string describe(const MatchResult& run) {
+  std::ostringstream text;
+  text << "report:\n";
+  for (const std::string& line : run.report) text << "  " << line << "\n";
+  text << "exit " << run.child.status << " signal " << run.child.signal << "\nstderr tail: "
+       << run.child.err.substr(run.child.err.size() > 3000 ? run.child.err.size() - 3000 : 0);
+  return text.str();
+}
+
+// The lines no run may write.
+void expectCleanLog(const MatchResult& run) {
+  for (const char* bad : {"CORRUPTED ASSET?", "MISSING ASSET?", "Assert failed", "VM aborted", "call aborted"}) {
+    EXPECT_EQ(run.log.find(bad), std::string::npos) << "the log holds \"" << bad << "\"";
+  }
+}
+
+// Runs are slow: each scenario is played once per process and shared.
+const MatchResult& played(const std::string& scenario, int seed = kSeed, int copy = 0) {
+  static std::map<std::string, MatchResult> runs;
+  const std::string key = scenario + "/" + std::to_string(seed) + "/" + std::to_string(copy);
+  auto found = runs.find(key);
+  if (found == runs.end()) found = runs.emplace(key, playMatch(scenario, seed)).first;
+  return found->second;
+}
+
+// The frame above the console's strip along the bottom of the screen.
+constexpr int kAboveConsole = 560;
+
+// A frame of the arena: sky above (a blue cell in the top row), lit floor
+// and walls below (the lower half neither dark nor one flat colour).
+void expectArenaUnderSky(const qvtest::ScreenshotPixels& shot, const std::string& name) {
+  ASSERT_FALSE(shot.empty()) << name;
+  bool sky = false;
+  for (int column = 0; column < 8; ++column) {
+    const qvtest::ScreenshotPixels::Rgb cell = shot.mean(column * 100, 0, column * 100 + 100, 60);
+    if (cell.b > cell.r + 20 && cell.b > 120) sky = true;
+  }
+  EXPECT_TRUE(sky) << name << ": no sky box along the top";
+  float darkest = 255;
+  float brightest = 0;
+  for (int column = 0; column < 8; ++column) {
+    for (int row = 0; row < 2; ++row) {
+      const qvtest::ScreenshotPixels::Rgb cell =
+          shot.mean(column * 100, 300 + row * 130, column * 100 + 100, 430 + row * 130);
+      const float level = (cell.r + cell.g + cell.b) / 3;
+      darkest = std::min(darkest, level);
+      brightest = std::max(brightest, level);
+    }
+  }
+  EXPECT_GT(brightest, 40.0f) << name << ": the floor is not lit";
+  EXPECT_GT(brightest - darkest, 4.0f) << name << ": the lower half is one flat colour";
+}
+
+bool brawlBuilt() { return fs::exists(fs::path(qvtest::gameDir()) / "Scenarios" / (std::string(kBrawl) + ".vmf")); }
+
+class MatchRun : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!displayReachable()) GTEST_SKIP() << "no X server: the match run needs one (it runs under xvfb-run)";
+  }
+};
+
+}  // namespace
+
+// The run's own machinery on a battle with nothing in it: the console loads
+// the scenario, the game mode counts down through the game-flow layouts,
+// the match runs on the fixed step and the time-out returns to the console.
+TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
+  const MatchResult& run = played(kFixture);
+  ASSERT_TRUE(run.child.exited) << describe(run);
+  EXPECT_EQ(run.child.status, 0) << describe(run);
+  EXPECT_TRUE(run.reported("scenario loaded: Match fixture")) << describe(run);
+  EXPECT_TRUE(run.reported("scenario start accepted")) << describe(run);
+  EXPECT_TRUE(run.reported("countdown shown")) << describe(run);
+  EXPECT_TRUE(run.reported("countdown ended at pass")) << describe(run);
+  EXPECT_TRUE(run.reported("match ended, back in the console")) << describe(run);
+  EXPECT_NE(run.log.find("Random seed is: 1234."), std::string::npos);
+  EXPECT_NE(run.log.find("Scenario terminated early because of a timeout (120 sec)."), std::string::npos);
+  expectCleanLog(run);
+  const qvtest::ScreenshotPixels start = run.shot("match_start");
+  ASSERT_FALSE(start.empty()) << describe(run);
+  EXPECT_EQ(start.width(), 800);
+  EXPECT_EQ(start.height(), 600);
+  expectArenaUnderSky(start, "match_start");
+  // Nothing moves in an empty arena: the photograph after the match, from
+  // the first frame's camera, is the first frame again.
+  const qvtest::ScreenshotPixels empty = run.shot("match_empty");
+  ASSERT_FALSE(empty.empty()) << describe(run);
+  EXPECT_EQ(start.differingCells(empty, 16, 12, 6.0f, kAboveConsole), 0);
+}
+
+// The game's own battle, played to its end.
+class BrawlRun : public MatchRun {
+protected:
+  void SetUp() override {
+    MatchRun::SetUp();
+    if (IsSkipped()) return;
+    if (!brawlBuilt()) GTEST_SKIP() << "Scenarios/s_Brawl.vmf is not in the game folder yet";
+  }
+};
+
+// What the log must show of the Brawl, each with what it stands for.
+struct Shown {
+  const char* what;
+  const char* pattern;
+};
+const Shown kBrawlShows[] = {
+    {"the hovercraft with its chassis and four components", "Vehicle BrawlHover \\([0-9]+\\): chassis HoverL, 4 components mounted"},
+    {"the rover with its chassis and four components", "Vehicle BrawlWheel \\([0-9]+\\): chassis WheelM, 4 components mounted"},
+    {"a radar contact", "RadarScanner of vehicle [0-9]+: contact vehicle [0-9]+"},
+    {"a rocket fired", "RocketLauncher of vehicle [0-9]+: fired rocket"},
+    {"a rocket exploding", "RocketLauncher: a rocket exploded"},
+    {"damage applied", "(HoverL|WheelM) of vehicle [0-9]+: hit for [0-9.]+ damage"},
+    {"a vehicle destroyed", "(HoverL|WheelM) of vehicle [0-9]+: destroyed"},
+    {"the result naming the winning team", "Scenario s_Brawl: result: Team [12] wins"},
+    {"the result in the message log", "results: Team [12] wins"},
+};
+
+TEST_F(BrawlRun, TheBrawlIsPlayedToAWinnerWithEverythingInTheLogAndACleanLog) {
+  const MatchResult& run = played(kBrawl);
+  ASSERT_TRUE(run.child.exited) << describe(run);
+  EXPECT_EQ(run.child.status, 0) << describe(run);
+  EXPECT_TRUE(run.reported("scenario loaded: The Brawl")) << describe(run);
+  EXPECT_TRUE(run.reported("countdown shown")) << describe(run);
+  EXPECT_TRUE(run.reported("match ended, back in the console") || run.reported("back in the console"))
+      << describe(run);
+  EXPECT_FALSE(run.reported("the match outlived its time limit")) << describe(run);
+  EXPECT_EQ(run.log.find("Scenario terminated early because of a timeout"), std::string::npos);
+  for (const Shown& shown : kBrawlShows) {
+    EXPECT_FALSE(run.logLinesMatching(std::regex(shown.pattern)).empty()) << "the log shows no " << shown.what;
+  }
+  expectCleanLog(run);
+}
+
+// Damage, deaths and the result, in the order the log has them.
+std::vector<std::string> matchEvents(const MatchResult& run) {
+  return run.logLinesMatching(std::regex("hit for .* damage|: destroyed|lost vehicle|result: |results: "));
+}
+
+TEST_F(BrawlRun, TheSameSeedPlaysTheSameBrawl) {
+  const MatchResult& first = played(kBrawl);
+  const MatchResult& second = played(kBrawl, kSeed, 1);
+  const std::vector<std::string> events = matchEvents(first);
+  EXPECT_FALSE(events.empty()) << describe(first);
+  EXPECT_EQ(events, matchEvents(second));
+}
+
+TEST_F(BrawlRun, TheScreenshotsShowTheArenaBothVehiclesAndARound) {
+  const MatchResult& run = played(kBrawl);
+  const qvtest::ScreenshotPixels start = run.shot("match_start");
+  const qvtest::ScreenshotPixels empty = run.shot("match_empty");
+  expectArenaUnderSky(start, "match_start");
+  expectArenaUnderSky(empty, "match_empty");
+  // Cells of 10 by 10 pixels: the vehicles are small in the wide view.
+  EXPECT_GE(start.differingCells(empty, 80, 56, 10.0f, kAboveConsole), 2)
+      << "the vehicles do not show against the empty arena";
+  ASSERT_TRUE(run.reported("round in flight photographed")) << describe(run);
+  const qvtest::ScreenshotPixels shot = run.shot("match_shot");
+  ASSERT_FALSE(shot.empty());
+  EXPECT_GE(shot.differingCells(empty, 80, 56, 10.0f, kAboveConsole), 2);
+  EXPECT_GE(shot.differingCells(start, 80, 56, 10.0f, kAboveConsole), 2) << "nothing moved in the middle of the match";
+}
