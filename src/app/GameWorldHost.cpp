@@ -6,8 +6,11 @@
 #include "gui/ComponentTree.h"
 #include "sound/QueuedSoundList.h"
 #include "system/StackOpsX.h"
+#include "system/SystemParticle.h"
 
-void GameWorldHost::spawnEffect(const std::string&, ObjectID, const math::Position&) {}
+void GameWorldHost::spawnEffect(const std::string& effect, ObjectID object, const math::Position& local) {
+  SystemParticle::spawnEffect(effect, object, local, 0.0f);
+}
 
 std::string GameWorldHost::getRoomModelName(const std::string& code) { return GameState::getRoomModelName(code); }
 void GameWorldHost::setSkybox(const std::string& model) { GameState::setSkybox(model); }

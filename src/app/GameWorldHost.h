@@ -4,8 +4,8 @@
 #include "world/WorldHost.h"
 
 // The game's answers to what the world asks of the layers above it.
-// Effects are spawned by the particle effects of the script bindings; until
-// those exist a request shows nothing.
+// Effects are the particle effects of the script bindings, spawned with the
+// effect's own length.
 class GameWorldHost : public WorldHost {
 public:
   void spawnEffect(const std::string& effect, ObjectID object, const math::Position& local) override;

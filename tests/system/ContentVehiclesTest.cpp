@@ -5,6 +5,7 @@
 
 #include "app/StartupValues.h"
 #include "event/EventTypes.h"
+#include "graphics/ParticleSystemManager.h"
 #include "graphics/Parser.h"
 #include "graphics/StructureBank.h"
 #include "graphics/TestClock.h"
@@ -14,6 +15,7 @@
 #include "support/TestHome.h"
 #include "system/SoundHost.h"
 #include "system/StackOpsX.h"
+#include "system/SystemParticle.h"
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
 #include "world/Chassis.h"
@@ -316,6 +318,11 @@ TEST_F(ContentVehicles, TheVehiclesFindEachOtherTurnDriveFireAndHit) {
   EXPECT_TRUE(hover.getHitPoints() < 60.0f || wheel.getHitPoints() < 80.0f);
   EXPECT_TRUE(log.contains(" hit for 12 damage, ")) << log.text();
   EXPECT_FALSE(host.effects.empty()) << "hits spawn the damage effect";
+  // The game's host spawns it by that name with a lifetime of 0.
+  ParticleSystemManager* particles = ParticleSystemManager::getInstance();
+  const int systems = particles->getNumSystems();
+  EXPECT_TRUE(SystemParticle::spawnEffect(host.effects.front(), wheelID, math::Position(), 0.0f));
+  EXPECT_EQ(particles->getNumSystems(), systems + 1);
   EXPECT_NE(std::find(sounds.played.begin(), sounds.played.end(), "sounds/rocket_launch.wav"), sounds.played.end());
   EXPECT_NE(std::find(host.sounds.begin(), host.sounds.end(), "sounds/explosion.wav"), host.sounds.end());
   // Nothing but the vehicles' own reports: no error or warning line.
