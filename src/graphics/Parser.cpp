@@ -1,5 +1,6 @@
 #include "graphics/Parser.h"
 
+#include "assets/PackedFile.h"
 #include "graphics/ParseCob.h"
 #include "graphics/Structure.h"
 #include "util/ErrorLog.h"
@@ -30,6 +31,12 @@ bool load(const std::string& modelFile, graphics::Structure& target, graphics::P
   ErrorLog::printInfo("Parser::load: Loading filename '%s'...\n", modelFile.c_str());
   graphics::ParseCob reader;
   return reader.load(modelFile, target, physics);
+}
+
+bool exists(const std::string& modelFile) {
+  if (testModels().count(modelFile) > 0) return true;
+  PackedFile file;
+  return !modelFile.empty() && file.open(modelFile) && file.size() > 0;
 }
 
 }  // namespace Parser

@@ -16,6 +16,9 @@ namespace Parser {
 // False when the file is missing or broken (reported), the structure then
 // emptied.
 bool load(const std::string& modelFile, graphics::Structure& target, graphics::PhysicsSink* physics);
+// True when a model is held in memory under the name or a file of that name
+// opens with some data; reports nothing.
+bool exists(const std::string& modelFile);
 
 // The table of models held in memory (the tests' models), searched by file
 // name before any file is opened.

@@ -31,7 +31,11 @@ graphics::Structure* StructureBank::getStructure(const std::string& modelFile) {
   if (found != mStructures.end()) return found->second.get();
   auto structure = std::make_unique<graphics::Structure>();
   std::unique_ptr<graphics::PhysicsSink> physics = newPhysics();
-  if (!Parser::load(key, *structure, physics.get())) return nullptr;
+  // The cache key is lower case and the file is opened by it where it is
+  // found so; a loose file whose name has capitals, on a file system that
+  // tells cases apart, is found only by the name as given.
+  const std::string& fileName = modelFile == key || Parser::exists(key) ? key : modelFile;
+  if (!Parser::load(fileName, *structure, physics.get())) return nullptr;
   graphics::Structure* kept = structure.get();
   mStructures[key] = std::move(structure);
   // A record kept before stays, so that pointers to it stay good.

@@ -4,21 +4,21 @@
 #include "vm/ExitState.h"
 #include "vm/VirtualMachine.h"
 
+template <class From, class To>
+void HandlerList::copyLive(const From& from, To& to) {
+  for (const VmData& handler : from) {
+    if (handler.findVM() != nullptr) to.push_back(handler);
+  }
+}
+
 HandlerList::HandlerList(const HandlerList& other) { copyLive(other.mHandlers, mHandlers); }
 
 HandlerList& HandlerList::operator=(const HandlerList& other) {
   if (this == &other) return *this;
-  std::vector<VmData> copy;
+  std::list<VmData> copy;
   copyLive(other.mHandlers, copy);
   mHandlers.swap(copy);
   return *this;
-}
-
-void HandlerList::copyLive(const std::vector<VmData>& from, std::vector<VmData>& to) {
-  to.reserve(from.size());
-  for (const VmData& handler : from) {
-    if (handler.findVM() != nullptr) to.push_back(handler);
-  }
 }
 
 void HandlerList::addHandler(const VmData& handler) {
@@ -48,6 +48,7 @@ void HandlerList::removeHandler(const VmData& handler) {
 
 void HandlerList::invokeHandlers() {
   std::vector<VmData> run;
+  run.reserve(mHandlers.size());
   copyLive(mHandlers, run);
   for (const VmData& handler : run) {
     VirtualMachine* vm = handler.findVM();

@@ -3,6 +3,7 @@
 
 #include "vm/VmData.h"
 
+#include <list>
 #include <vector>
 
 // ICE handler values run together when an event happens, in the order they
@@ -27,9 +28,13 @@ public:
 
 private:
   // The values whose machine still exists.
-  static void copyLive(const std::vector<VmData>& from, std::vector<VmData>& to);
+  template <class From, class To>
+  static void copyLive(const From& from, To& to);
 
-  std::vector<VmData> mHandlers;
+  // A list, not a vector: entries never move, so an entry whose machine is
+  // gone (and cannot be copied, its count lives in that machine) stays put
+  // while others are added and removed around it.
+  std::list<VmData> mHandlers;
 };
 
 #endif

@@ -250,6 +250,27 @@ bool Moving::respondToStatic(Visible* other, CollisionData& data) {
   return true;
 }
 
+void Moving::separateOnOneSpot(Moving& A, Moving& B, math::Vector N, double T) {
+  // With both centres on one spot the contact has no lever and no approach
+  // speed worth the name, and every pass rewinds the pair onto the same
+  // spot: impulses would feed on each other until the yaw rates overflow.
+  // The pair is only pushed apart, along the normal or, without one, along
+  // a fixed axis, until the centres differ.
+  if (N.lengthSquared() < Kinematics::kNegligibleSquared) N = math::Vector::FORWARD;
+  Kinematics& kA = A.mKinematics;
+  Kinematics& kB = B.mKinematics;
+  A.setVelocity(A.getVelocity() - N * kSeparationSpeed);
+  B.setVelocity(B.getVelocity() + N * kSeparationSpeed);
+  kA.commit();
+  kA.update(T);
+  kB.commit();
+  kB.update(T);
+  debugObject(A, kDebugAfterColour);
+  debugObject(B, kDebugAfterColour);
+  A.refreshAfterResponse();
+  B.refreshAfterResponse();
+}
+
 bool Moving::respondToMoving(Moving* other, CollisionData& data) {
   if (other == nullptr || !isSolid() || !other->isSolid()) return false;
   Moving& A = *this;
@@ -271,6 +292,11 @@ bool Moving::respondToMoving(Moving* other, CollisionData& data) {
   debugNormal(data.getPoint(), N);
   debugObject(A, kDebugBeforeColour);
   debugObject(B, kDebugBeforeColour);
+  const math::Vector between = (B.getPosition().point() - A.getPosition().point()).toVector();
+  if (between.lengthSquared() < Kinematics::kNegligibleSquared) {
+    separateOnOneSpot(A, B, N, T);
+    return true;
+  }
 
   math::Point PA;
   math::Point PB;

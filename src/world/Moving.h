@@ -88,6 +88,8 @@ private:
   // Box and matrices again after a response moved the object, for its
   // components as well.
   void refreshAfterResponse();
+  // The answer to two movers whose centres share one spot.
+  static void separateOnOneSpot(Moving& A, Moving& B, math::Vector N, double T);
 
   int mContactCounter = 0;
   Kinematics mKinematics;

@@ -1,13 +1,17 @@
 #include "CobFixtures.h"
 #include "EngineFlags.h"
+#include "assets/AssetTree.h"
 #include "graphics/PhysicsRecord.h"
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
 #include "support/LogCapture.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,4 +82,26 @@ TEST(StructureBank, TheInstalledFactoryMakesTheRecords) {
   StructureBank::setPhysicsFactory(nullptr);
   EXPECT_EQ(Counting::made(), 1);
   EXPECT_NE(dynamic_cast<Counting*>(physics), nullptr);
+}
+
+// A loose model file with capitals in its name, on a file system that tells
+// cases apart, is opened by that name; the cache still answers every
+// spelling with the one entry.
+TEST(StructureBank, ALooseFileWithCapitalsIsOpenedByItsOwnName) {
+  EngineFlags flags;
+  AssetTree* tree = AssetTree::getInstance();
+  const std::string savedDirectory = tree->getProgramDirectory();
+  const std::string directory = qvtest::makeTempDir("qvbank");
+  ASSERT_EQ(::mkdir((directory + "/loosemodels").c_str(), 0755), 0);
+  ASSERT_TRUE(qvtest::writeFile(directory + "/loosemodels/BankCaps.cob", cobtest::fromSource(kPhysical)));
+  tree->setProgramDirectory(directory);
+  StructureBank* bank = StructureBank::getInstance();
+  qvtest::LogCapture log("i");
+  graphics::Structure* caps = bank->getStructure("loosemodels/BankCaps.cob");
+  EXPECT_NE(caps, nullptr) << log.text();
+  EXPECT_EQ(bank->getStructure("LooseModels/bankcaps.COB"), caps);
+  EXPECT_EQ(count(log, "Loading filename 'loosemodels/BankCaps.cob'"), 1) << log.text();
+  auto* physics = dynamic_cast<graphics::PhysicsRecord*>(bank->getPhysicsData("loosemodels/bankcaps.cob"));
+  EXPECT_NE(physics, nullptr);
+  tree->setProgramDirectory(savedDirectory);
 }

@@ -1,5 +1,6 @@
 #include "WorldTest.h"
 
+#include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "world/HandlerList.h"
 
@@ -78,6 +79,30 @@ TEST_F(HandlerLists, AHandlerWhoseOwnMachineIsGoneIsSkippedAndStays) {
   list.addHandler(late);
   EXPECT_EQ(list.size(), 1);
   EXPECT_EQ(log.text(), "");
+}
+
+// A vehicle's death list keeps the handler of a radar whose vehicle has gone
+// while other radars still track and forget it: the dead entry stays
+// harmless whatever the list does around it.
+TEST_F(HandlerLists, ADeadEntrySurvivesAddsAndRemovesAroundIt) {
+  VirtualMachine& gone = counter();
+  VirtualMachine& vm = counter();
+  HandlerList list;
+  list.addHandler(handler(vm, "other"));
+  list.addHandler(handler(gone, "tick"));
+  VirtualMachine::destroyByID(gone.getID());
+  qvtest::AssertRecorder asserts;
+  qvtest::LogCapture log("ewi");
+  list.removeHandler(handler(vm, "other"));  // the entry before the dead one
+  for (int i = 0; i < 20; ++i) list.addHandler(handler(vm, "tick"));
+  for (int i = 0; i < 10; ++i) list.removeHandler(handler(vm, "tick"));
+  list.invokeHandlers();
+  EXPECT_EQ(asserts.count(), 0u) << asserts.assertions()[0].condition;
+  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(list.size(), 11) << "the dead entry stays";
+  EXPECT_EQ(field(vm, "runs"), 10);
+  HandlerList copy(list);
+  EXPECT_EQ(copy.size(), 10) << "a copy takes the live entries";
 }
 
 TEST_F(HandlerLists, AHandlerOfAnotherMachineDoesNotMatch) {

@@ -208,3 +208,43 @@ TEST_F(MovingArenaTest, AMoverOutsideEveryRoomGoesBackToItsLastGoodPosition) {
   EXPECT_EQ(m.getPosition().point(), math::Point(150, 50, 0));
   EXPECT_EQ(m.getVelocity(), math::Vector::ZERO);
 }
+
+// Movers loaded on one spot: every pass of a frame rewinds the pair onto the
+// spot and answers the same contact again, so the answer must not feed on
+// itself. With or without a normal, at rest or under way, the pair only
+// gets pushed apart.
+TEST_F(MovingTest, MoversOnOneSpotArePushedApartWithoutSpinningUp) {
+  struct Case {
+    math::Vector normal;
+    math::Vector velocity;
+    math::Vector apart;  // the direction B leaves A in
+  };
+  const Case cases[] = {
+      {math::Vector(1, 0, 0), math::Vector::ZERO, math::Vector(1, 0, 0)},
+      {math::Vector(1, 0, 0), math::Vector(0, 1, 0), math::Vector(1, 0, 0)},
+      {math::Vector::ZERO, math::Vector(0, 1, 0), math::Vector(0, -1, 0)},
+      {math::Vector::ZERO, math::Vector::ZERO, math::Vector::FORWARD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "normal " << c.normal.x << " velocity " << c.velocity.y);
+    Moving a;
+    Moving b;
+    for (Moving* m : {&a, &b}) {
+      m->setWeight(4.0f);
+      m->setPosition(math::Position(math::Point(5, 5, 0), math::Vector::FORWARD, math::Vector::UP));
+      m->setVelocity(c.velocity);
+      m->getKinematics().commit();
+    }
+    // As many passes as a frame allows, at a corner off the centre.
+    CollisionData data = contact(math::Point(5.6f, 5.4f, 0), c.normal);
+    for (int pass = 0; pass < 51; ++pass) ASSERT_TRUE(a.respondToVisible(b, data));
+    for (Moving* m : {&a, &b}) {
+      EXPECT_EQ(m->getKinematics().getVRotational(), 0.0f) << "a contact on the centre turns nothing";
+      EXPECT_TRUE(std::isfinite(m->getVelocity().x) && std::isfinite(m->getVelocity().y));
+    }
+    const math::Vector relative = b.getVelocity() - a.getVelocity();
+    EXPECT_NEAR(math::dot(relative, c.apart), 51 * 2 * Moving::kSeparationSpeed, 1e-3f);
+    const math::Vector sum = a.getVelocity() + b.getVelocity();
+    EXPECT_NEAR((sum - c.velocity * 2.0f).length(), 0.0f, 1e-5f) << "momentum kept";
+  }
+}
