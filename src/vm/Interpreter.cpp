@@ -563,7 +563,11 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       registers.restart();
     }
     ip = next;
-    if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
+    // Only calls, returns and native code leave the machine elsewhere: a
+    // method run from within any other instruction (a destroy method) puts
+    // the machine back where it was.
+    if (kWidths.changesCode[opcode] &&
+        (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code())) {
       // Calls and returns; native code may also have changed the tick
       // limit.
       registers.flush();

@@ -29,7 +29,7 @@ void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
 
 int32_t Interpreter::invoke(uint32_t methodID) {
   pushFrame(mVM.mIP);
-  const VmClass* cls = (mStack.mDepth > 0 ? mStack.mTop[-1] : mStack.top()).getClass();
+  const VmClass* cls = VmCodeManager::classOf(mStack.mDepth > 0 ? mStack.mTop[-1] : mStack.top());
   if (cls == nullptr) {
     ErrorLog::printError("VirtualMachine::run(): OPCODE_INVOKE: Method called on invalid object (%s).\n",
                          mVM.getName().c_str());

@@ -249,10 +249,8 @@ void VirtualMachine::clearFields(const VmClass& cls, VmData& object) {
     if (tracing) {
       ErrorLog::printString("  initializing field " + field.first + ": " + VmType::getSymbolicName(type));
     }
-    if (type == VMFLOAT) {
-      *item = VmData(0.0f);
-    } else if (type == VMINT) {
-      *item = VmData(int32_t{0});
+    if (type == VMFLOAT || type == VMINT) {
+      VmHeap::setZero(*item, type);
     } else if (type == VMSTRING) {
       item->setString(*this, "");
     }

@@ -4,6 +4,7 @@
 #include "util/IDManager.h"
 #include "util/RCPtr.h"
 #include "vm/VmClassID.h"
+#include "vm/VmData.h"
 
 #include <map>
 #include <string>
@@ -50,6 +51,13 @@ public:
   VmClass* getClassForID(VmClassID id) const;
   // The same, silently.
   VmClass* findClass(VmClassID id) const { return mClassIDs.find(id); }
+  // The loaded class of an object value, null for every other value
+  // (VmData::getClass); inline for the calls and returns of the machine.
+  static VmClass* classOf(const VmData& value) {
+    if (!value.holdsHeapReference()) return nullptr;
+    const VmClassID id = value.getType().getClassID();
+    return id != kNoClassID ? getInstance().checkClass(id) : nullptr;
+  }
 
   // The search path as directories joined with ';', each ending in '/'.
   std::string getSearchPath() const;

@@ -271,12 +271,7 @@ void VmData::loadFromPool(const VmData& poolIndex) { *this = poolItem(poolIndex)
 
 void VmData::storeToPool(const VmData& poolIndex) const { poolItem(poolIndex) = *this; }
 
-VmClass* VmData::getClass() const {
-  if (!holdsHeapReference()) return nullptr;
-  const VmClassID id = mType.getClassID();
-  if (id == kNoClassID) return nullptr;
-  return VmCodeManager::getInstance().checkClass(id);
-}
+VmClass* VmData::getClass() const { return VmCodeManager::classOf(*this); }
 
 std::string VmData::getClassName() const {
   const VmClass* cls = getClass();

@@ -5,6 +5,7 @@
 #include "util/PlumtrexException.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
+#include "vm/VmCodeManager.h"
 
 #include <cstring>
 
@@ -197,7 +198,7 @@ bool VmHeap::releaseBlock(const VmData& value) {
 void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   const PoolReference pr = object.getReference();
   if (mItems && !mLogging && object.isObject() && mPool.countOf(pr) == 1) {
-    const VmClass* cls = object.getClass();
+    const VmClass* cls = VmCodeManager::classOf(object);
     if (cls != nullptr && cls->getDestroyMethod() == -1 &&
         releaseCountsInPlace(object, offset, length) == length) {
       object.detach();

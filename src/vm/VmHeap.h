@@ -66,6 +66,13 @@ public:
   }
   // The first item of the value's block.
   VmData& getItemFor(const VmData& value);
+  // A number's zero written over an item that holds no reference (one of a
+  // block just allocated).
+  static void setZero(VmData& item, VmType type) {
+    item.mVMID = 0;
+    item.mType = type;
+    item.mInt = 0;  // the bits of 0.0f too
+  }
   int32_t getStringCapacity(PoolReference pr) const;
 
   PoolManager& getPool() { return mPool; }
