@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -44,6 +45,9 @@ constexpr uint32_t kFrameMilliseconds = 50;
 constexpr int kSettlePasses = 8;
 // Frames a fired round flies before it is photographed.
 constexpr int kShotDelay = 3;
+// Where the camera stands to photograph the first hit, from the vehicle hit.
+constexpr float kBlastViewBack = 4.0f;
+constexpr float kBlastViewUp = 3.0f;
 // Passes the console gets after the match before the run quits.
 constexpr int kClosingPasses = 4;
 // A match that never reaches its end still stops.
@@ -63,6 +67,9 @@ struct Run {
   int phasePass = 0;
   int roundsSeenFor = 0;
   bool shotTaken = false;
+  std::map<ObjectID, float> hitPoints;
+  bool blastTaken = false;
+  Camera blastCamera;
   bool startTaken = false;
   bool countdownShown = false;
   int measured = 0;
@@ -101,6 +108,19 @@ public:
     lines.push_back(text.str());
   }
   std::vector<std::string> lines;
+};
+
+// Every vehicle's hit points and place.
+class HitPointReader : public UnaryObjectFunctorBase {
+public:
+  void operator()(ObjectID id, AbstractWorldObject* object) override {
+    auto* vehicle = dynamic_cast<Vehicle*>(object);
+    if (vehicle == nullptr) return;
+    hitPoints[id] = vehicle->getHitPoints();
+    places[id] = vehicle->getPosition().point();
+  }
+  std::map<ObjectID, float> hitPoints;
+  std::map<ObjectID, math::Point> places;
 };
 
 int roundsInFlight() {
@@ -148,13 +168,54 @@ std::string at() {
   return text.str();
 }
 
-// The arena as the match left it, without vehicles, drawn by the game's own
-// frame drawer from the camera of the first match frame.
-void photographEmptyArena() {
-  World::getInstance()->setCamera(sRun->startCamera);
+// The world drawn by the game's own frame drawer from another camera and
+// photographed; the world keeps its own camera.
+void photographFrom(const Camera& view, const char* name) {
+  const Camera kept = World::getInstance()->getCamera();
+  World::getInstance()->setCamera(view);
   GameFrameDrawer().draw();
   GLDisplayManager::getInstance()->swapBuffers();
-  takeScreenshot("match_empty");
+  takeScreenshot(name);
+  World::getInstance()->setCamera(kept);
+}
+
+// The arena as the match left it, without vehicles, from the camera of the
+// first match frame and from that of the first hit.
+void photographEmptyArena() {
+  photographFrom(sRun->startCamera, "match_empty");
+  if (sRun->blastTaken) {
+    photographFrom(sRun->blastCamera, "match_calm");
+    note("calm view photographed" + at());
+  }
+}
+
+// The first hit photographed from close by while its particles fly; the
+// same view is photographed again once the arena is empty.
+void watchFirstHit() {
+  Run& run = *sRun;
+  if (run.blastTaken) return;
+  HitPointReader now;
+  ObjectPool::forEachVisible(now);
+  for (const auto& [id, points] : now.hitPoints) {
+    const auto before = run.hitPoints.find(id);
+    if (before == run.hitPoints.end() || !(points < before->second)) continue;
+    const math::Point target = now.places[id];
+    Camera view = World::getInstance()->getCamera();
+    math::Position position = view;
+    const math::Point eye(target.x - kBlastViewBack, target.y - kBlastViewBack, target.z + kBlastViewUp);
+    math::Vector forward = target - eye;
+    forward.normalize();
+    position.setPoint(eye);
+    position.setForward(forward);
+    position.setUp(math::Vector(0, 0, 1));
+    view.setPosition(position);
+    run.blastCamera = view;
+    run.blastTaken = true;
+    photographFrom(view, "match_blast");
+    note("first hit photographed" + at());
+    return;
+  }
+  run.hitPoints = now.hitPoints;
 }
 
 void watchRunning() {
@@ -178,6 +239,7 @@ void watchRunning() {
   } else if (rounds == 0) {
     run.roundsSeenFor = 0;
   }
+  watchFirstHit();
 }
 
 // The benchmark's measure: passes first (the time between two calls of the

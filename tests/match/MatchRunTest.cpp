@@ -89,7 +89,7 @@ MatchResult playMatch(const std::string& scenario, int seed) {
     if (qvtest::fileExists(result.prefs + name)) result.log += qvtest::readFile(result.prefs + name);
   }
   result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
-  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty"}) {
+  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty", "match_blast", "match_calm"}) {
     result.shots[base] = qvtest::ScreenshotPixels::read(result.prefs + "/" + base + "00.tga");
   }
   // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
@@ -267,4 +267,19 @@ TEST_F(BrawlRun, TheScreenshotsShowTheArenaBothVehiclesAndARound) {
   ASSERT_FALSE(shot.empty());
   EXPECT_GE(shot.differingCells(empty, 80, 56, 10.0f, kAboveConsole), 2);
   EXPECT_GE(shot.differingCells(start, 80, 56, 10.0f, kAboveConsole), 2) << "nothing moved in the middle of the match";
+}
+
+TEST_F(BrawlRun, TheFirstHitShowsItsBlastFromCloseBy) {
+  const MatchResult& run = played(kBrawl);
+  ASSERT_TRUE(run.reported("first hit photographed")) << describe(run);
+  ASSERT_TRUE(run.reported("calm view photographed")) << describe(run);
+  const qvtest::ScreenshotPixels blast = run.shot("match_blast");
+  const qvtest::ScreenshotPixels calm = run.shot("match_calm");
+  ASSERT_FALSE(blast.empty());
+  ASSERT_FALSE(calm.empty());
+  // The blast's and the sparks' particles are small bright spots; the same
+  // view of the empty arena after the match has none but the pointer's.
+  const int spots = blast.cellsWithSpotsBrighterThan(80, 56, 235.0f, kAboveConsole);
+  const int calmSpots = calm.cellsWithSpotsBrighterThan(80, 56, 235.0f, kAboveConsole);
+  EXPECT_GE(spots, calmSpots + 4) << "no particles where the first rocket hit";
 }
