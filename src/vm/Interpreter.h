@@ -83,6 +83,8 @@ private:
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
   void copyInto(VmData& slot, const VmData& value);
+  // A value that holds no count of a heap block.
+  static bool isPlain(const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
   // The jump target of a displacement from the offset, when inside the code.
   bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
