@@ -25,9 +25,10 @@ class VmException;
 // they were. No byte code reads or writes outside its code, its stacks or
 // its heap.
 //
-// One dispatch per instruction through a switch on the opcode byte; no
-// allocation and no lookup by name on the way, except by the opcodes that
-// create values and while tracing.
+// One dispatch per instruction: each opcode's code ends in its own jump
+// through a table of the opcodes' code addresses; no allocation and no
+// lookup by name on the way, except by the opcodes that create values and
+// while tracing.
 class Interpreter {
 public:
   explicit Interpreter(VirtualMachine& vm);
