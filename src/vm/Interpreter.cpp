@@ -45,11 +45,19 @@ struct OperandWidths {
   std::array<bool, 256> changesCode{};
   // The opcodes that read or write a field of the object on top.
   std::array<FieldAccess, 256> fieldAccess{};
+  // The place of each opcode's code in the loop's table, in the order the
+  // instruction set lists them; undefined values have the last.
+  std::array<uint8_t, 256> handler{};
 
   constexpr OperandWidths() {
 #define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
     QV_VM_OPCODES(QV_VM_OPCODE_WIDTH)
 #undef QV_VM_OPCODE_WIDTH
+    for (uint8_t& place : handler) place = static_cast<uint8_t>(kDefinedOpcodes);
+    uint8_t place = 0;
+#define QV_VM_OPCODE_PLACE(name, value, kind) handler[value] = place++;
+    QV_VM_OPCODES(QV_VM_OPCODE_PLACE)
+#undef QV_VM_OPCODE_PLACE
     bytes[OPCODE_INVOKESUPER] = 0;
     bytes[OPCODE_BUILDSUPERHANDLER] = 0;
     for (const uint8_t opcode : {OPCODE_INVOKE, OPCODE_INVOKESTATIC, OPCODE_INVOKEINDIRECT, OPCODE_INVOKENATIVE,
@@ -220,12 +228,44 @@ public:
 
 }  // namespace
 
+// Each instruction's code ends in its own jump to the next one's
+// (labels as values, which GCC and Clang provide): what an instruction does
+// before and after its own work is only what it needs. The loop's locals
+// are reached only by lambdas that are compiled into it.
+#define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
+// The next instruction: read, checked, traced, and run.
+#define QV_VM_DISPATCH()                                                                       \
+  do {                                                                                         \
+    if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(codeSize)) goto finished;           \
+    operand = codeSpace + ip + 1;                                                              \
+    opcode = operand[-1];                                                                      \
+    ++counted;                                                                                 \
+    QV_VM_CHECK(kWidths.bytes[opcode] < codeSize - ip, "operand inside the code");             \
+    if (vm.mRecord) traceInstruction(ip);                                                      \
+    next = ip + 1 + kWidths.bytes[opcode];                                                     \
+    vm.mIP = next;                                                                             \
+    goto* kHandlers[kWidths.handler[opcode]];                                                  \
+  } while (false)
+// The end of an instruction that neither ends the run nor leaves the code.
+#define QV_VM_NEXT                    \
+  do {                                \
+    if (--untilCheck == 0) goto due;  \
+    ip = next;                        \
+    QV_VM_DISPATCH();                 \
+  } while (false)
+// The end of any other instruction.
+#define QV_VM_END goto ended
+
 int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
+  static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined};
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
   LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
-  int32_t& untilCheck = registers.mLeft;
+  // The countdown and the instructions not yet counted to their code are
+  // kept here, and given to the registers where these need them.
+  int32_t untilCheck = registers.mLeft;
+  int64_t counted = registers.mCounted;
   // The instruction pointer and the code are kept here between
   // instructions; every instruction still leaves the machine's own pointer
   // where it is to go on, and when calls, returns, native functions or
@@ -233,335 +273,346 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   int32_t ip = vm.mIP;
   const uint8_t* codeSpace = vm.mCodeSpace;
   int32_t codeSize = vm.mCodeSize;
-  while (state == EXIT_CONTINUE && static_cast<uint32_t>(ip) < static_cast<uint32_t>(codeSize)) {
-    const uint8_t* const operand = codeSpace + ip + 1;
-    const uint8_t opcode = operand[-1];
-    ++registers.mCounted;
-    const int32_t width = kWidths.bytes[opcode];
-    QV_VM_CHECK(width < codeSize - ip, "operand inside the code");
-    if (vm.mRecord) traceInstruction(ip);
-    // Whether fused steps may run: nothing they do before deciding can
-    // switch tracing or heap logging.
-    const bool quiet = !vm.mRecord && !vm.mHeap.mLogging;
-    const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE { return quiet && count <= untilCheck; };
-    int32_t next = ip + 1 + width;
-    vm.mIP = next;
-    // A fused step: the instructions it stands for beyond the first are
-    // counted, and the run goes on at the offset given.
-    const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
-      registers.mCounted += extra;
-      untilCheck -= extra;
-      next = to;
-      vm.mIP = to;
-    };
-    // The result of an integer operation stored in a local at once.
-    const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
-      if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3)) {
-        vm.mIP = ip + 5;
-        if (setFrameField(readU16(operand + 2))) {
-          fused(2, ip + 5);
-        } else {
-          vm.mIP = next;
-        }
-      }
-    };
-    // An integer constant of an instruction of the given length: taken at
-    // once by the integer operation after it, else pushed.
-    const auto pushIntConstant = [&](int32_t value, int32_t length) QV_VM_ALWAYS_INLINE {
-      if (codeSize - ip > length && fusable(2) && constantOperation(operand[length - 1], value)) {
-        fused(1, ip + length + 1);
-      } else if (stack.mDepth < stack.mCapacity) {
-        stack.pushPlain(VmData(value));
+  const uint8_t* operand = codeSpace;
+  uint8_t opcode = OPCODE_NOP;
+  int32_t next = ip;
+  // What ran so far is counted where it ran.
+  const auto flush = [&]() QV_VM_ALWAYS_INLINE {
+    registers.mCounted = counted;
+    registers.flush();
+    counted = 0;
+  };
+  // Budget and ticks brought up to date, and a new countdown.
+  const auto recount = [&]() QV_VM_ALWAYS_INLINE {
+    registers.mLeft = untilCheck;
+    registers.catchUp();
+    registers.restart();
+    untilCheck = registers.mLeft;
+  };
+  // Whether fused steps may run: nothing they do before deciding can switch
+  // tracing or heap logging.
+  const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE {
+    return !vm.mRecord && !vm.mHeap.mLogging && count <= untilCheck;
+  };
+  // A fused step: the instructions it stands for beyond the first are
+  // counted, and the run goes on at the offset given.
+  const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
+    counted += extra;
+    untilCheck -= extra;
+    next = to;
+    vm.mIP = to;
+  };
+  // The result of an integer operation stored in a local at once.
+  const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
+    if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3)) {
+      vm.mIP = ip + 5;
+      if (setFrameField(readU16(operand + 2))) {
+        fused(2, ip + 5);
       } else {
-        stack.push(VmData(value));
+        vm.mIP = next;
       }
-    };
-    // A conditional jump on the integer taken off the stack.
-    const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
-      int32_t value = 0;
-      if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
-      if (test(value)) next = jump(readS16(operand));
-    };
-    // Calls, returns and native code may change the code: what ran so far
-    // is counted where it ran first.
-    if (kWidths.changesCode[opcode]) registers.flush();
+    }
+  };
+  // An integer constant of an instruction of the given length: taken at
+  // once by the integer operation after it, else pushed.
+  const auto pushIntConstant = [&](int32_t value, int32_t length) QV_VM_ALWAYS_INLINE {
+    if (codeSize - ip > length && fusable(2) && constantOperation(operand[length - 1], value)) {
+      fused(1, ip + length + 1);
+    } else if (stack.mDepth < stack.mCapacity) {
+      stack.pushPlain(VmData(value));
+    } else {
+      stack.push(VmData(value));
+    }
+  };
+  // A conditional jump on the integer taken off the stack.
+  const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
+    int32_t value = 0;
+    if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
+    if (test(value)) next = jump(readS16(operand));
+  };
 
+  try {
+    QV_VM_DISPATCH();
     // Values without a heap reference are moved in place below; anything
     // else, and every case that reports, goes through the stack's own
-    // operations.
-    switch (opcode) {
-      case OPCODE_NOP:
-      case OPCODE_TRY:
-      case OPCODE_CATCH:
-        break;
+    // operations. Calls, returns and native code may change the code: what
+    // ran so far is counted where it ran first.
+    op_NOP:
+    op_TRY:
+    op_CATCH:
+      QV_VM_NEXT;
 
-      // Arithmetic and conversions.
-      case OPCODE_IADD:
-        if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
-          storeInLocal();
-        } else {
-          stack.IAdd();
-        }
-        break;
-      case OPCODE_ISUB:
-        if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
-          storeInLocal();
-        } else {
-          stack.ISub();
-        }
-        break;
-      case OPCODE_IMUL:
-        if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
-        break;
-      case OPCODE_IDIV: stack.IDiv(); break;
-      case OPCODE_IREM:
-        // Divisors 0 and -1 report or overflow: the stack's own operation.
-        if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
-            !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
-          stack.IRem();
-        }
-        break;
-      case OPCODE_INEG: stack.INeg(); break;
-      case OPCODE_FADD: stack.FAdd(); break;
-      case OPCODE_FSUB: stack.FSub(); break;
-      case OPCODE_FMUL: stack.FMult(); break;
-      case OPCODE_FDIV: stack.FDiv(); break;
-      case OPCODE_FNEG: stack.FNeg(); break;
-      case OPCODE_ISHL: stack.IShl(); break;
-      case OPCODE_ISHR: stack.IShr(); break;
-      case OPCODE_IUSHR: stack.UIShr(); break;
-      case OPCODE_IAND: stack.IAnd(); break;
-      case OPCODE_IOR: stack.IOr(); break;
-      case OPCODE_IXOR: stack.IXor(); break;
-      case OPCODE_INOT: stack.INot(); break;
-      case OPCODE_I2F: stack.I2F(); break;
-      case OPCODE_F2I: stack.F2I(); break;
+    // Arithmetic and conversions.
+    op_IADD:
+      if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
+        storeInLocal();
+      } else {
+        stack.IAdd();
+      }
+      QV_VM_NEXT;
+    op_ISUB:
+      if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
+        storeInLocal();
+      } else {
+        stack.ISub();
+      }
+      QV_VM_NEXT;
+    op_IMUL:
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
+      QV_VM_NEXT;
+    op_IDIV: stack.IDiv(); QV_VM_NEXT;
+    op_IREM:
+      // Divisors 0 and -1 report or overflow: the stack's own operation.
+      if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+          !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
+        stack.IRem();
+      }
+      QV_VM_NEXT;
+    op_INEG: stack.INeg(); QV_VM_NEXT;
+    op_FADD: stack.FAdd(); QV_VM_NEXT;
+    op_FSUB: stack.FSub(); QV_VM_NEXT;
+    op_FMUL: stack.FMult(); QV_VM_NEXT;
+    op_FDIV: stack.FDiv(); QV_VM_NEXT;
+    op_FNEG: stack.FNeg(); QV_VM_NEXT;
+    op_ISHL: stack.IShl(); QV_VM_NEXT;
+    op_ISHR: stack.IShr(); QV_VM_NEXT;
+    op_IUSHR: stack.UIShr(); QV_VM_NEXT;
+    op_IAND: stack.IAnd(); QV_VM_NEXT;
+    op_IOR: stack.IOr(); QV_VM_NEXT;
+    op_IXOR: stack.IXor(); QV_VM_NEXT;
+    op_INOT: stack.INot(); QV_VM_NEXT;
+    op_I2F: stack.I2F(); QV_VM_NEXT;
+    op_F2I: stack.F2I(); QV_VM_NEXT;
 
-      // Constants.
-      case OPCODE_LDICONST_0: pushIntConstant(int32_t{0}, 1); break;
-      case OPCODE_LDOCONST_NULL: stack.push(VmData()); break;
-      case OPCODE_LDICONST_M1: pushIntConstant(int32_t{-1}, 1); break;
-      case OPCODE_LDICONST_1: pushIntConstant(int32_t{1}, 1); break;
-      case OPCODE_LDFCONST_0: stack.push(VmData(0.0f)); break;
-      case OPCODE_LDFCONST_M1: stack.push(VmData(-1.0f)); break;
-      case OPCODE_LDFCONST_1: stack.push(VmData(1.0f)); break;
-      case OPCODE_BIPUSH: pushIntConstant(readS8(operand), 2); break;
-      case OPCODE_B2IPUSH: pushIntConstant(readS16(operand), 3); break;
-      case OPCODE_B2CPUSH:
-        // A method's first instructions make its frame object: "b2cpush
-        // class, newobj, setframe", done without the class reference
-        // passing through the stack.
-        if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
-            fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
-          VmClassID classID = kNoClassID;
-          const VmClass* frameClass = frameClassOf(readU16(operand), classID);
-          if (frameClass != nullptr) {
-            fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
+    // Constants.
+    op_LDICONST_0: pushIntConstant(int32_t{0}, 1); QV_VM_NEXT;
+    op_LDOCONST_NULL: stack.push(VmData()); QV_VM_NEXT;
+    op_LDICONST_M1: pushIntConstant(int32_t{-1}, 1); QV_VM_NEXT;
+    op_LDICONST_1: pushIntConstant(int32_t{1}, 1); QV_VM_NEXT;
+    op_LDFCONST_0: stack.push(VmData(0.0f)); QV_VM_NEXT;
+    op_LDFCONST_M1: stack.push(VmData(-1.0f)); QV_VM_NEXT;
+    op_LDFCONST_1: stack.push(VmData(1.0f)); QV_VM_NEXT;
+    op_BIPUSH: pushIntConstant(readS8(operand), 2); QV_VM_NEXT;
+    op_B2IPUSH: pushIntConstant(readS16(operand), 3); QV_VM_NEXT;
+    op_B2CPUSH:
+      // A method's first instructions make its frame object: "b2cpush
+      // class, newobj, setframe", done without the class reference
+      // passing through the stack.
+      if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
+          fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+        VmClassID classID = kNoClassID;
+        const VmClass* frameClass = frameClassOf(readU16(operand), classID);
+        if (frameClass != nullptr) {
+          fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
+          {
             // The object goes to the frame without passing through the
-            // stack, which has room for it.
+            // stack, which has room for it; its scope ends before the jump.
             VmData object;
             QV_VM_CHECK(vm.makeObject(*frameClass, classID, object), "class ID of a loaded class");
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
             setFrameObject(object);
-            break;
           }
+          QV_VM_NEXT;
         }
-        pushClassRef(readU16(operand));
-        break;
-      case OPCODE_LDIC1: loadIntConst(operand[0]); break;
-      case OPCODE_LDIC2: loadIntConst(readU16(operand)); break;
-      case OPCODE_LDFC1: loadFloatConst(operand[0]); break;
-      case OPCODE_LDFC2: loadFloatConst(readU16(operand)); break;
-      case OPCODE_LDSC1: loadStringConst(operand[0]); break;
-      case OPCODE_LDSC2: loadStringConst(readU16(operand)); break;
+      }
+      pushClassRef(readU16(operand));
+      QV_VM_NEXT;
+    op_LDIC1: loadIntConst(operand[0]); QV_VM_NEXT;
+    op_LDIC2: loadIntConst(readU16(operand)); QV_VM_NEXT;
+    op_LDFC1: loadFloatConst(operand[0]); QV_VM_NEXT;
+    op_LDFC2: loadFloatConst(readU16(operand)); QV_VM_NEXT;
+    op_LDSC1: loadStringConst(operand[0]); QV_VM_NEXT;
+    op_LDSC2: loadStringConst(readU16(operand)); QV_VM_NEXT;
 
-      // Operand stack.
-      case OPCODE_POP:
-        if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
-          *--stack.mTop = VmData();
-          --stack.mDepth;
-        } else {
-          stack.drop();
+    // Operand stack.
+    op_POP:
+      if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
+        *--stack.mTop = VmData();
+        --stack.mDepth;
+      } else {
+        stack.drop();
+      }
+      QV_VM_NEXT;
+    op_DUP: stack.dup(); QV_VM_NEXT;
+    op_SWAP: stack.swap(); QV_VM_NEXT;
+    op_BUBBLE: stack.bubble(operand[0]); QV_VM_NEXT;
+    op_SINK: stack.sink(operand[0]); QV_VM_NEXT;
+    op_RDUP:
+      if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
+          fusable(kForTestInstructions) && forTest(ip)) {
+        fused(kForTestInstructions - 1, vm.mIP);
+      } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
+                 fusable(kForStepInstructions) && forStep(ip)) {
+        fused(kForStepInstructions - 1, vm.mIP);
+      } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+                 !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
+        stack.pushPlain(stack.mTop[-1 - operand[0]]);
+      } else {
+        stack.get(operand[0]);
+      }
+      QV_VM_NEXT;
+
+    // Jumps.
+    op_IFEQ: jumpIf([](int32_t value) { return value == 0; }); QV_VM_NEXT;
+    op_IFNE: jumpIf([](int32_t value) { return value != 0; }); QV_VM_NEXT;
+    op_IFLT: jumpIf([](int32_t value) { return value < 0; }); QV_VM_NEXT;
+    op_IFLE: jumpIf([](int32_t value) { return value <= 0; }); QV_VM_NEXT;
+    op_IFGT: jumpIf([](int32_t value) { return value > 0; }); QV_VM_NEXT;
+    op_IFGE: jumpIf([](int32_t value) { return value >= 0; }); QV_VM_NEXT;
+    op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); QV_VM_NEXT;
+    op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); QV_VM_NEXT;
+    op_GOTO: next = jump(readS16(operand)); QV_VM_NEXT;
+
+    // Comparisons.
+    op_ICMP:
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
+      QV_VM_NEXT;
+    op_OCMP: stack.OCmp(); QV_VM_NEXT;
+    op_ISEQ: stack.IsEq(); QV_VM_NEXT;
+    op_ISNE: stack.IsNe(); QV_VM_NEXT;
+    op_ISLT: stack.IsLt(); QV_VM_NEXT;
+    op_ISLE: stack.IsLe(); QV_VM_NEXT;
+    op_ISGT: stack.IsGt(); QV_VM_NEXT;
+    op_ISGE: stack.IsGe(); QV_VM_NEXT;
+    op_FCMP: stack.FCmp(); QV_VM_NEXT;
+    op_STRCMP: compareStrings(); QV_VM_NEXT;
+    op_HCMP: compareHandlers(); QV_VM_NEXT;
+
+    // Objects and arrays.
+    op_NEWOBJ: newObject(); QV_VM_NEXT;
+    op_GETCLASS: QV_THROW(VmInternalError, "0 == \"Don't use getclass!\"");
+    op_NEWARRAY:
+    op_NEWOARRAY: newArray(VMUNKNOWN); QV_VM_NEXT;
+    op_NEWIARRAY: newArray(VMINT); QV_VM_NEXT;
+    op_NEWFARRAY: newArray(VMFLOAT); QV_VM_NEXT;
+    op_NEWSARRAY: newArray(VMSTRING); QV_VM_NEXT;
+    op_ARRAYLENGTH: arrayLength(); QV_VM_NEXT;
+    op_DOWNCAST: state = downcast(readU16(operand)); QV_VM_END;
+
+    // Calls, frames and handlers.
+    op_INVOKE: flush(); state = invoke(readU16(operand)); QV_VM_END;
+    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(operand)); QV_VM_END;
+    op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
+    op_INVOKENATIVE: flush();
+      invokeNative(readU16(operand));
+      // Native code may have changed the tick limit.
+      recount();
+      QV_VM_END;
+    op_INVOKEBUILTIN: flush();
+      VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
+      recount();
+      QV_VM_END;
+    op_RETURN: flush(); state = returnFromMethod(); QV_VM_END;
+    op_SETFRAME: setFrame(); QV_VM_NEXT;
+    op_GETFRAME:
+      // A field of an object a local holds ("this.total"): the local's
+      // object is reached without a count change.
+      if (codeSize - ip > 6 && operand[0] == OPCODE_GETOFIELD &&
+          (isGetField(operand[3]) || isSetField(operand[3])) && fusable(3)) {
+        vm.mIP = ip + 7;
+        const uint32_t localID = readU16(operand + 1);
+        const uint32_t fieldID = readU16(operand + 4);
+        if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
+          fused(2, ip + 7);
+          QV_VM_NEXT;
         }
-        break;
-      case OPCODE_DUP: stack.dup(); break;
-      case OPCODE_SWAP: stack.swap(); break;
-      case OPCODE_BUBBLE: stack.bubble(operand[0]); break;
-      case OPCODE_SINK: stack.sink(operand[0]); break;
-      case OPCODE_RDUP:
-        if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
-            fusable(kForTestInstructions) && forTest(ip)) {
-          fused(kForTestInstructions - 1, vm.mIP);
-        } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
-                   fusable(kForStepInstructions) && forStep(ip)) {
-          fused(kForStepInstructions - 1, vm.mIP);
-        } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
-                   !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
-          stack.pushPlain(stack.mTop[-1 - operand[0]]);
-        } else {
-          stack.get(operand[0]);
-        }
-        break;
-
-      // Jumps.
-      case OPCODE_IFEQ: jumpIf([](int32_t value) { return value == 0; }); break;
-      case OPCODE_IFNE: jumpIf([](int32_t value) { return value != 0; }); break;
-      case OPCODE_IFLT: jumpIf([](int32_t value) { return value < 0; }); break;
-      case OPCODE_IFLE: jumpIf([](int32_t value) { return value <= 0; }); break;
-      case OPCODE_IFGT: jumpIf([](int32_t value) { return value > 0; }); break;
-      case OPCODE_IFGE: jumpIf([](int32_t value) { return value >= 0; }); break;
-      case OPCODE_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); break;
-      case OPCODE_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); break;
-      case OPCODE_GOTO: next = jump(readS16(operand)); break;
-
-      // Comparisons.
-      case OPCODE_ICMP:
-        if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
-        break;
-      case OPCODE_OCMP: stack.OCmp(); break;
-      case OPCODE_ISEQ: stack.IsEq(); break;
-      case OPCODE_ISNE: stack.IsNe(); break;
-      case OPCODE_ISLT: stack.IsLt(); break;
-      case OPCODE_ISLE: stack.IsLe(); break;
-      case OPCODE_ISGT: stack.IsGt(); break;
-      case OPCODE_ISGE: stack.IsGe(); break;
-      case OPCODE_FCMP: stack.FCmp(); break;
-      case OPCODE_STRCMP: compareStrings(); break;
-      case OPCODE_HCMP: compareHandlers(); break;
-
-      // Objects and arrays.
-      case OPCODE_NEWOBJ: newObject(); break;
-      case OPCODE_GETCLASS: QV_THROW(VmInternalError, "0 == \"Don't use getclass!\"");
-      case OPCODE_NEWARRAY:
-      case OPCODE_NEWOARRAY: newArray(VMUNKNOWN); break;
-      case OPCODE_NEWIARRAY: newArray(VMINT); break;
-      case OPCODE_NEWFARRAY: newArray(VMFLOAT); break;
-      case OPCODE_NEWSARRAY: newArray(VMSTRING); break;
-      case OPCODE_ARRAYLENGTH: arrayLength(); break;
-      case OPCODE_DOWNCAST: state = downcast(readU16(operand)); break;
-
-      // Calls, frames and handlers.
-      case OPCODE_INVOKE: state = invoke(readU16(operand)); break;
-      case OPCODE_INVOKESTATIC: state = invokeStatic(readU16(operand)); break;
-      case OPCODE_INVOKEINDIRECT: invokeIndirect(); break;
-      case OPCODE_INVOKENATIVE:
-        invokeNative(readU16(operand));
-        // Native code may have changed the tick limit.
-        registers.catchUp();
-        registers.restart();
-        break;
-      case OPCODE_INVOKEBUILTIN:
-        VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
-        registers.catchUp();
-        registers.restart();
-        break;
-      case OPCODE_RETURN: state = returnFromMethod(); break;
-      case OPCODE_SETFRAME: setFrame(); break;
-      case OPCODE_GETFRAME:
-        // A field of an object a local holds ("this.total"): the local's
-        // object is reached without a count change.
-        if (codeSize - ip > 6 && operand[0] == OPCODE_GETOFIELD &&
-            (isGetField(operand[3]) || isSetField(operand[3])) && fusable(3)) {
-          vm.mIP = ip + 7;
-          const uint32_t localID = readU16(operand + 1);
-          const uint32_t fieldID = readU16(operand + 4);
-          if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
-            fused(2, ip + 7);
-            break;
-          }
-          vm.mIP = ip + 1;
-        }
-        if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
-            fusable(2)) {
-          // Where the field instruction leaves the machine, for what a
-          // release it makes may run.
-          vm.mIP = ip + 4;
-          const uint32_t fieldID = readU16(operand + 1);
-          if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
-            fused(1, ip + 4);
-            // Two locals read one after the other, as in most expressions.
-            if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
-                fusable(3)) {
-              vm.mIP = ip + 8;
-              if (getFrameField(readU16(operand + 5))) {
-                fused(2, ip + 8);
-              } else {
-                vm.mIP = ip + 4;
-              }
+        vm.mIP = ip + 1;
+      }
+      if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
+          fusable(2)) {
+        // Where the field instruction leaves the machine, for what a
+        // release it makes may run.
+        vm.mIP = ip + 4;
+        const uint32_t fieldID = readU16(operand + 1);
+        if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
+          fused(1, ip + 4);
+          // Two locals read one after the other, as in most expressions.
+          if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
+              fusable(3)) {
+            vm.mIP = ip + 8;
+            if (getFrameField(readU16(operand + 5))) {
+              fused(2, ip + 8);
+            } else {
+              vm.mIP = ip + 4;
             }
-            break;
           }
-          vm.mIP = ip + 1;
+          QV_VM_NEXT;
         }
-        getFrame();
-        break;
-      case OPCODE_BUILDHANDLER: buildHandler(readU16(operand)); break;
-      case OPCODE_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
+        vm.mIP = ip + 1;
+      }
+      getFrame();
+      QV_VM_NEXT;
+    op_BUILDHANDLER: buildHandler(readU16(operand)); QV_VM_NEXT;
+    op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
-      // Fields and references.
-      case OPCODE_LDRFIELD: loadFieldRef(readU16(operand)); break;
-      case OPCODE_LDRENTRY: loadEntryRef(); break;
-      case OPCODE_GETIFIELD:
-      case OPCODE_GETOFIELD:
-      case OPCODE_GETFFIELD:
-      case OPCODE_GETSFIELD: getField(readU16(operand)); break;
-      case OPCODE_SETIFIELD:
-      case OPCODE_SETOFIELD:
-      case OPCODE_SETFFIELD:
-      case OPCODE_SETSFIELD: setField(readU16(operand)); break;
-      case OPCODE_GETIREF:
-      case OPCODE_GETOREF:
-      case OPCODE_GETFREF:
-      case OPCODE_GETSREF: getRef(); break;
-      case OPCODE_SETIREF:
-      case OPCODE_SETOREF:
-      case OPCODE_SETFREF:
-      case OPCODE_SETSREF: setRef(); break;
+    // Fields and references.
+    op_LDRFIELD: loadFieldRef(readU16(operand)); QV_VM_NEXT;
+    op_LDRENTRY: loadEntryRef(); QV_VM_NEXT;
+    op_GETIFIELD:
+    op_GETOFIELD:
+    op_GETFFIELD:
+    op_GETSFIELD: getField(readU16(operand)); QV_VM_NEXT;
+    op_SETIFIELD:
+    op_SETOFIELD:
+    op_SETFFIELD:
+    op_SETSFIELD: setField(readU16(operand)); QV_VM_NEXT;
+    op_GETIREF:
+    op_GETOREF:
+    op_GETFREF:
+    op_GETSREF: getRef(); QV_VM_NEXT;
+    op_SETIREF:
+    op_SETOREF:
+    op_SETFREF:
+    op_SETSREF: setRef(); QV_VM_NEXT;
 
-      // Strings.
-      case OPCODE_NEWSTRING:
-        if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
-            fusable(kConcatenationInstructions) && concatenate()) {
-          fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
-          break;
-        }
-        newString();
-        break;
-      case OPCODE_STRINGLENGTH:
-        if (!lengthInPlace()) stringLength();
-        break;
-      case OPCODE_GETCAPACITY: getCapacity(); break;
-      case OPCODE_GETCHAR: getChar(); break;
-      case OPCODE_SETCHAR: setChar(); break;
-      case OPCODE_APPENDSTRING:
-        if (!appendInPlace()) appendString();
-        break;
-      case OPCODE_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
-      case OPCODE_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
-      case OPCODE_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
-      case OPCODE_COPYSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use copysubstring!\"");
+    // Strings.
+    op_NEWSTRING:
+      if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
+          fusable(kConcatenationInstructions) && concatenate()) {
+        fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
+        QV_VM_NEXT;
+      }
+      newString();
+      QV_VM_NEXT;
+    op_STRINGLENGTH:
+      if (!lengthInPlace()) stringLength();
+      QV_VM_NEXT;
+    op_GETCAPACITY: getCapacity(); QV_VM_NEXT;
+    op_GETCHAR: getChar(); QV_VM_NEXT;
+    op_SETCHAR: setChar(); QV_VM_NEXT;
+    op_APPENDSTRING:
+      if (!appendInPlace()) appendString();
+      QV_VM_NEXT;
+    op_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
+    op_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
+    op_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
+    op_COPYSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use copysubstring!\"");
 
-      // Run control.
-      case OPCODE_THROW: state = EXIT_THROW; break;
-      case OPCODE_EXIT: state = EXIT_NORMAL; break;
-      case OPCODE_YIELD: state = EXIT_YIELD; break;
-      case OPCODE_BREAKPOINT:
-        vm.mIP = ip;  // the next run executes it again
-        state = EXIT_BREAKPOINT;
-        break;
+    // Run control.
+    op_THROW: state = EXIT_THROW; QV_VM_END;
+    op_EXIT: state = EXIT_NORMAL; QV_VM_END;
+    op_YIELD: state = EXIT_YIELD; QV_VM_END;
+    op_BREAKPOINT:
+      vm.mIP = ip;  // the next run executes it again
+      state = EXIT_BREAKPOINT;
+      QV_VM_END;
 
-      default:  // undefined values, INVOKESUPER among them
-        ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", opcode);
-        break;
-    }
+    op_undefined:
+    op_INVOKESUPER:  // undefined values, INVOKESUPER among them
+      ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", opcode);
+      QV_VM_NEXT;
 
-    if (--untilCheck == 0 || state != EXIT_CONTINUE) {
-      registers.catchUp();
-      if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
-      if (state == EXIT_ABORT) abortCleanup();
-      if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
-      registers.restart();
-    }
+  ended:
+    if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
+  due:
+    registers.mLeft = untilCheck;
+    registers.catchUp();
+    if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
+    if (state == EXIT_ABORT) abortCleanup();
+    if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
+    registers.restart();
+    untilCheck = registers.mLeft;
+  advance:
     ip = next;
     // Only calls, returns and native code leave the machine elsewhere: a
     // method run from within any other instruction (a destroy method) puts
@@ -570,17 +621,31 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code())) {
       // Calls and returns; native code may also have changed the tick
       // limit.
-      registers.flush();
+      flush();
       registers.follow(vm.mCode.get());
-      registers.catchUp();
-      registers.restart();
+      recount();
       ip = vm.mIP;
       codeSpace = vm.mCodeSpace;
       codeSize = vm.mCodeSize;
     }
+    if (state == EXIT_CONTINUE) QV_VM_DISPATCH();
+  finished:;
+  } catch (...) {
+    // An instruction that fails ends the run: the registers hand back
+    // what ran.
+    registers.mLeft = untilCheck;
+    registers.mCounted = counted;
+    throw;
   }
+  registers.mLeft = untilCheck;
+  registers.mCounted = counted;
   return state;
 }
+
+#undef QV_VM_END
+#undef QV_VM_NEXT
+#undef QV_VM_DISPATCH
+#undef QV_VM_HANDLER_LABEL
 
 void Interpreter::traceInstruction(int32_t ip) const {
   if (!ErrorLog::isEnabled('e')) return;
@@ -597,6 +662,10 @@ void Interpreter::traceInstruction(int32_t ip) const {
   line << std::hex << std::setw(4) << std::setfill('0') << ip << std::dec << std::setfill(' ') << ": " << std::left
        << std::setw(kTraceTextWidth) << text.str() << "VMF:" << parts[2] << " vm:" << mVM.getName();
   ErrorLog::printString(line.str());
+}
+
+QV_VM_HOT_INLINE bool Interpreter::isPlain(const VmData& value) {
+  return value.mInt == 0 || !value.mType.isReferenceType();
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
@@ -630,7 +699,14 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   VmData* fields = frameFields(length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // The frame object stays where it is: no count changes but the field's.
-  copyInto(*mStack.mTop, fields[fieldID]);
+  const VmData& value = fields[fieldID];
+  if (!isPlain(value)) {
+    copyInto(*mStack.mTop, value);
+  } else {
+    mStack.mTop->mVMID = value.mVMID;
+    mStack.mTop->mType = value.mType;
+    mStack.mTop->mInt = value.mInt;
+  }
   ++mStack.mTop;
   ++mStack.mDepth;
   return true;
@@ -643,8 +719,19 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
+  VmData& item = fields[fieldID];
+  VmData& top = mStack.mTop[-1];
+  if (isPlain(top) && isPlain(item)) {
+    item.mVMID = top.mVMID;
+    item.mType = top.mType;
+    item.mInt = top.mInt;
+    top.detach();
+    --mStack.mTop;
+    --mStack.mDepth;
+    return true;
+  }
   VmData value = mStack.takeTop();
-  storeTaken(fields[fieldID], value);
+  storeTaken(item, value);
   return true;
 }
 
@@ -704,7 +791,7 @@ QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
   return true;
 }
 
-const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
+QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
   // The class table read as VmCode::getClassAt reads it, but silently: the
   // single steps make the reports.
   const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
@@ -719,7 +806,7 @@ const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) con
   return manager.findClass(classID);
 }
 
-bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
+QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
   // The constant's push needs room, as it would as an instruction.
   if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity || mStack.mTop[-1].mType != VMINT) return false;
   int32_t& value = mStack.mTop[-1].mInt;

@@ -25,9 +25,10 @@ class VmException;
 // they were. No byte code reads or writes outside its code, its stacks or
 // its heap.
 //
-// One dispatch per instruction through a switch on the opcode byte; no
-// allocation and no lookup by name on the way, except by the opcodes that
-// create values and while tracing.
+// One dispatch per instruction: each opcode's code ends in its own jump
+// through a table of the opcodes' code addresses; no allocation and no
+// lookup by name on the way, except by the opcodes that create values and
+// while tracing.
 class Interpreter {
 public:
   explicit Interpreter(VirtualMachine& vm);
@@ -83,6 +84,8 @@ private:
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
   void copyInto(VmData& slot, const VmData& value);
+  // A value that holds no count of a heap block.
+  static bool isPlain(const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
   // The jump target of a displacement from the offset, when inside the code.
   bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
