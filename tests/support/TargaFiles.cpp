@@ -43,4 +43,18 @@ std::string fileTargaOfColour(const std::string& gameName, int width, int height
   return fileTarga(gameName, width, height, static_cast<int>(colour.size()), pixels);
 }
 
+void keepPicture(const std::vector<uint8_t>& rgba, int width, int height, const std::string& name) {
+  ImageData image;
+  image.width = width;
+  image.height = height;
+  image.colorDepth = 3;
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  image.data = new uint8_t[count * 3];
+  image.initialized = true;
+  for (size_t i = 0; i < count; ++i) {
+    for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = rgba[i * 4 + 2 - c];
+  }
+  Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
+}
+
 }  // namespace qvtest

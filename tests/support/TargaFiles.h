@@ -18,6 +18,10 @@ std::string fileTarga(const std::string& gameName, int width, int height, int by
 // The same picture of one colour.
 std::string fileTargaOfColour(const std::string& gameName, int width, int height, const std::vector<uint8_t>& colour);
 
+// Writes bottom-up RGBA pixels read back from a window as a Targa picture
+// beside the test, for a person to look at.
+void keepPicture(const std::vector<uint8_t>& rgba, int width, int height, const std::string& name);
+
 }  // namespace qvtest
 
 #endif

@@ -103,7 +103,7 @@ TEST_F(GlyphPixels, EveryGlyphOfEachFontReachesTheScreenTexelForTexel) {
     ASSERT_TRUE(Targa::readFromFile((qvtest::gameDir() + "/" + font.texture).c_str(), image));
     ASSERT_EQ(image.width, font.textureWidth);
     const Screen screen = drawAll(size);
-    keepPicture(screen.rgba, kWidth, kHeight, std::string("glyphs_") + font.name + ".tga");
+    qvtest::keepPicture(screen.rgba, kWidth, kHeight, std::string("glyphs_") + font.name + ".tga");
     int wrong = 0;
     int inked = 0;
     for (int p = 0; p < FontLayout::kCharacterCount; ++p) {

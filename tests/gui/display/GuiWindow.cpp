@@ -9,8 +9,6 @@
 #include "app/StartupValues.h"
 #include "assets/AssetTree.h"
 #include "assets/FilesystemFile.h"
-#include "assets/ImageData.h"
-#include "assets/Targa.h"
 #include "graphics/GLState.h"
 #include "gui/Alphabet.h"
 #include "gui/FontLayout.h"
@@ -42,20 +40,6 @@ std::string openGuiWindow(FakeDisplay& display, int width, int height) {
   return std::string();
 }
 
-void keepPicture(const std::vector<uint8_t>& rgba, int width, int height, const std::string& name) {
-  ImageData image;
-  image.width = width;
-  image.height = height;
-  image.colorDepth = 3;
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  image.data = new uint8_t[count * 3];
-  image.initialized = true;
-  for (size_t i = 0; i < count; ++i) {
-    for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = rgba[i * 4 + 2 - c];
-  }
-  Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
-}
-
 std::array<int, 3> ScreenPixels::at(int x, int y) const {
   const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2]};
@@ -70,7 +54,7 @@ ScreenPixels readScreen(int width, int height, const std::string& name) {
   screen.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, screen.rgba.data());
-  keepPicture(screen.rgba, width, height, name);
+  qvtest::keepPicture(screen.rgba, width, height, name);
   return screen;
 }
 

@@ -3,6 +3,8 @@
 
 #include "FakeDisplay.h"
 
+#include "support/TargaFiles.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,9 +37,5 @@ ScreenPixels drawTreeFrame(int width, int height, const std::string& name);
 // Queues a mouse event of the type at the pixel and delivers it and
 // everything it causes.
 void deliverMouse(int32_t type, int x, int y);
-
-// Writes bottom-up RGBA pixels read back from the window as a Targa picture
-// beside the test, for a person to look at.
-void keepPicture(const std::vector<uint8_t>& rgba, int width, int height, const std::string& name);
 
 #endif

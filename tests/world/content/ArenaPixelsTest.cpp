@@ -12,9 +12,8 @@
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
 #include "app/StartupValues.h"
-#include "assets/ImageData.h"
-#include "assets/Targa.h"
 #include "graphics/GLCalls.h"
+#include "support/TargaFiles.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
 #include "util/NamedValueTable.h"
@@ -82,19 +81,7 @@ public:
     return true;
   }
   // Written beside the test for a person to look at.
-  void keep(const std::string& name) const {
-    ImageData image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.colorDepth = 3;
-    const size_t count = static_cast<size_t>(kWidth) * kHeight;
-    image.data = new uint8_t[count * 3];
-    image.initialized = true;
-    for (size_t i = 0; i < count; ++i) {
-      for (int c = 0; c < 3; ++c) image.data[i * 3 + c] = mRgba[i * 4 + 2 - c];
-    }
-    Targa::writeTarga((testing::TempDir() + "/" + name).c_str(), image);
-  }
+  void keep(const std::string& name) const { qvtest::keepPicture(mRgba, kWidth, kHeight, name); }
 
 private:
   std::vector<uint8_t> mRgba;
