@@ -141,7 +141,8 @@ bool takesConstant(uint8_t opcode) {
 // fuses itself. Every offset has an entry, so a jump into the middle of a
 // group runs the instruction there.
 enum PlanStep : uint8_t {
-  kStepLocalGet = kDefinedOpcodes + 1,  // getframe, get?field
+  kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
+  kStepLocalGet,                         // getframe, get?field
   kStepLocalGets,                       // the same twice
   kStepLocalSet,                        // getframe, set?field
   kStepMember,                          // getframe, getofield, get?field or set?field
@@ -155,6 +156,7 @@ static_assert(kPlanSteps <= 256, "a plan step is one byte");
 uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   const uint8_t opcode = code[at];
   const int32_t left = size - at;  // the bytes from the opcode on
+  if (kWidths.bytes[opcode] >= left) return kStepTruncated;
   const uint8_t* operand = code + at + 1;
   switch (opcode) {
     case OPCODE_GETFRAME:
@@ -317,15 +319,16 @@ public:
 // before and after its own work is only what it needs. The loop's locals
 // are reached only by lambdas that are compiled into it.
 #define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
-// The next instruction: read, checked, traced, and run.
+// The next instruction: read, traced and run. That its operands lie inside
+// the code was checked when the plan was made: the plan runs an instruction
+// that ends past the code as a step that reports it.
 #define QV_VM_DISPATCH()                                                                       \
   do {                                                                                         \
     if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(codeSize)) goto finished;           \
     operand = codeSpace + ip + 1;                                                              \
     opcode = operand[-1];                                                                      \
     ++counted;                                                                                 \
-    QV_VM_CHECK(kWidths.bytes[opcode] < codeSize - ip, "operand inside the code");             \
-    if (vm.mRecord) traceInstruction(ip);                                                      \
+    if (vm.mRecord && plan[ip] != kStepTruncated) traceInstruction(ip);                        \
     next = ip + 1 + kWidths.bytes[opcode];                                                     \
     vm.mIP = next;                                                                             \
     goto* kHandlers[plan[ip]];                                                                 \
@@ -342,6 +345,7 @@ public:
 
 int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
+                                          &&step_Truncated,
                                           &&step_LocalGet,
                                           &&step_LocalGets,
                                           &&step_LocalSet,
@@ -711,6 +715,11 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
     // The steps of the plan: each found in the code with all its bytes
     // inside it.
+    step_Truncated:
+      // Nothing of it runs; the machine stays on it.
+      vm.mIP = ip;
+      QV_VM_CHECK(kWidths.bytes[opcode] < codeSize - ip, "operand inside the code");
+      QV_VM_NEXT;
     step_Member:
       if (fusable(3)) {
         vm.mIP = ip + 7;
