@@ -48,6 +48,8 @@ struct OperandWidths {
   // The place of each opcode's code in the loop's table, in the order the
   // instruction set lists them; undefined values have the last.
   std::array<uint8_t, 256> handler{};
+  // The value the constant opcodes without operand push.
+  std::array<int8_t, 256> smallConstant{};
 
   constexpr OperandWidths() {
 #define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
@@ -64,6 +66,8 @@ struct OperandWidths {
                                  OPCODE_INVOKEBUILTIN, OPCODE_RETURN}) {
       changesCode[opcode] = true;
     }
+    smallConstant[OPCODE_LDICONST_M1] = -1;
+    smallConstant[OPCODE_LDICONST_1] = 1;
     for (const uint8_t opcode : {OPCODE_GETIFIELD, OPCODE_GETOFIELD, OPCODE_GETFFIELD, OPCODE_GETSFIELD}) {
       fieldAccess[opcode] = FieldAccess::kGet;
     }
@@ -120,7 +124,89 @@ bool isForStep(const uint8_t* at) {
          at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
 }
 
+// The integer operations a constant pushed just before them is taken by
+// at once.
+bool takesConstant(uint8_t opcode) {
+  return opcode == OPCODE_IADD || opcode == OPCODE_ISUB || opcode == OPCODE_ICMP || opcode == OPCODE_IMUL ||
+         opcode == OPCODE_IREM;
+}
+
+// The plan of a code: for every offset, the place in the loop's table of
+// the code that runs the instruction there. That is the opcode's own code,
+// except where an instruction starts one of the groups the compiler always
+// emits together: these are recognised once, when the code first runs, and
+// each group's code tries it as one step. Where it cannot (the budget, the
+// ticks, tracing or heap logging could act between its instructions, or an
+// operand is unusual), the opcode's own code runs it, and fuses what it
+// fuses itself. Every offset has an entry, so a jump into the middle of a
+// group runs the instruction there.
+enum PlanStep : uint8_t {
+  kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
+  kStepLocalGet,                         // getframe, get?field
+  kStepLocalGets,                       // the same twice
+  kStepLocalSet,                        // getframe, set?field
+  kStepMember,                          // getframe, getofield, get?field or set?field
+  kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
+  kStepByteConstantOperation,           // bipush, then one
+  kStepWordConstantOperation,           // b2ipush, then one
+  kPlanSteps
+};
+static_assert(kPlanSteps <= 256, "a plan step is one byte");
+
+uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
+  const uint8_t opcode = code[at];
+  const int32_t left = size - at;  // the bytes from the opcode on
+  if (kWidths.bytes[opcode] >= left) return kStepTruncated;
+  const uint8_t* operand = code + at + 1;
+  switch (opcode) {
+    case OPCODE_GETFRAME:
+      // In the order the opcode's own code tries them.
+      if (left > 6 && operand[0] == OPCODE_GETOFIELD && (isGetField(operand[3]) || isSetField(operand[3]))) {
+        return kStepMember;
+      }
+      if (left > 3 && isGetField(operand[0])) {
+        return left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) ? kStepLocalGets : kStepLocalGet;
+      }
+      if (left > 3 && isSetField(operand[0])) return kStepLocalSet;
+      break;
+    case OPCODE_LDICONST_M1:
+    case OPCODE_LDICONST_0:
+    case OPCODE_LDICONST_1:
+      if (left > 1 && takesConstant(operand[0])) return kStepSmallConstantOperation;
+      break;
+    case OPCODE_BIPUSH:
+      if (left > 2 && takesConstant(operand[1])) return kStepByteConstantOperation;
+      break;
+    case OPCODE_B2IPUSH:
+      if (left > 3 && takesConstant(operand[2])) return kStepWordConstantOperation;
+      break;
+    default:
+      break;
+  }
+  return kWidths.handler[opcode];
+}
+
+void makePlan(const uint8_t* code, int32_t size, std::vector<uint8_t>& plan) {
+  plan.resize(static_cast<size_t>(size));
+  for (int32_t at = 0; at < size; ++at) plan[static_cast<size_t>(at)] = planStep(code, size, at);
+}
+
 }  // namespace
+
+const uint8_t* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize) {
+  const VmCode* const bytesOf = code;
+  if (code != nullptr && codeSpace == bytesOf->getCodeBytes().data() && codeSize == code->getCodeSize()) {
+    std::vector<uint8_t>& plan = code->getPlan();
+    if (code->getPlanOf() != codeSpace || plan.size() != static_cast<size_t>(codeSize)) {
+      makePlan(codeSpace, codeSize, plan);
+      code->setPlanOf(codeSpace);
+    }
+    return plan.data();
+  }
+  // Bytes that are not (or no longer) those of the machine's code object.
+  makePlan(codeSpace, codeSize, mLoosePlan);
+  return mLoosePlan.data();
+}
 
 Interpreter::Interpreter(VirtualMachine& vm)
     : mVM(vm), mStack(vm.mStackOps.getOperandStack()), mCalls(vm.mCallStack) {}
@@ -233,18 +319,19 @@ public:
 // before and after its own work is only what it needs. The loop's locals
 // are reached only by lambdas that are compiled into it.
 #define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
-// The next instruction: read, checked, traced, and run.
+// The next instruction: read, traced and run. That its operands lie inside
+// the code was checked when the plan was made: the plan runs an instruction
+// that ends past the code as a step that reports it.
 #define QV_VM_DISPATCH()                                                                       \
   do {                                                                                         \
     if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(codeSize)) goto finished;           \
     operand = codeSpace + ip + 1;                                                              \
     opcode = operand[-1];                                                                      \
     ++counted;                                                                                 \
-    QV_VM_CHECK(kWidths.bytes[opcode] < codeSize - ip, "operand inside the code");             \
-    if (vm.mRecord) traceInstruction(ip);                                                      \
+    if (vm.mRecord && plan[ip] != kStepTruncated) traceInstruction(ip);                        \
     next = ip + 1 + kWidths.bytes[opcode];                                                     \
     vm.mIP = next;                                                                             \
-    goto* kHandlers[kWidths.handler[opcode]];                                                  \
+    goto* kHandlers[plan[ip]];                                                                 \
   } while (false)
 // The end of an instruction that neither ends the run nor leaves the code.
 #define QV_VM_NEXT                    \
@@ -257,7 +344,16 @@ public:
 #define QV_VM_END goto ended
 
 int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
-  static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined};
+  static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
+                                          &&step_Truncated,
+                                          &&step_LocalGet,
+                                          &&step_LocalGets,
+                                          &&step_LocalSet,
+                                          &&step_Member,
+                                          &&step_SmallConstantOperation,
+                                          &&step_ByteConstantOperation,
+                                          &&step_WordConstantOperation};
+  static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
@@ -273,6 +369,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   int32_t ip = vm.mIP;
   const uint8_t* codeSpace = vm.mCodeSpace;
   int32_t codeSize = vm.mCodeSize;
+  const uint8_t* plan = planOf(vm.mCode.get(), codeSpace, codeSize);
   const uint8_t* operand = codeSpace;
   uint8_t opcode = OPCODE_NOP;
   int32_t next = ip;
@@ -323,6 +420,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     } else {
       stack.push(VmData(value));
     }
+  };
+  // "getframe, get?field" or "getframe, set?field" as one step, when it
+  // can be.
+  const auto localStep = [&](auto access) QV_VM_ALWAYS_INLINE {
+    if (!fusable(2)) return false;
+    // Where the field instruction leaves the machine, for what a release
+    // it makes may run.
+    vm.mIP = ip + 4;
+    if (access(readU16(operand + 1))) {
+      fused(1, ip + 4);
+      return true;
+    }
+    vm.mIP = next;
+    return false;
   };
   // A conditional jump on the integer taken off the stack.
   const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
@@ -602,6 +713,66 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", opcode);
       QV_VM_NEXT;
 
+    // The steps of the plan: each found in the code with all its bytes
+    // inside it.
+    step_Truncated:
+      // Nothing of it runs; the machine stays on it.
+      vm.mIP = ip;
+      QV_VM_CHECK(kWidths.bytes[opcode] < codeSize - ip, "operand inside the code");
+      QV_VM_NEXT;
+    step_Member:
+      if (fusable(3)) {
+        vm.mIP = ip + 7;
+        const uint32_t localID = readU16(operand + 1);
+        const uint32_t fieldID = readU16(operand + 4);
+        if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
+          fused(2, ip + 7);
+          QV_VM_NEXT;
+        }
+        vm.mIP = next;
+      }
+      goto op_GETFRAME;
+    step_LocalGets:
+      if (fusable(4)) {
+        vm.mIP = ip + 4;
+        if (getFrameField(readU16(operand + 1))) {
+          fused(1, ip + 4);
+          vm.mIP = ip + 8;
+          if (getFrameField(readU16(operand + 5))) {
+            fused(2, ip + 8);
+          } else {
+            vm.mIP = ip + 4;
+          }
+          QV_VM_NEXT;
+        }
+        vm.mIP = next;
+      }
+      goto op_GETFRAME;
+    step_LocalGet:
+      if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) QV_VM_NEXT;
+      goto op_GETFRAME;
+    step_LocalSet:
+      if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) QV_VM_NEXT;
+      goto op_GETFRAME;
+    step_SmallConstantOperation:
+      if (fusable(2) && constantOperation(operand[0], kWidths.smallConstant[opcode])) {
+        fused(1, ip + 2);
+        QV_VM_NEXT;
+      }
+      goto* kHandlers[kWidths.handler[opcode]];
+    step_ByteConstantOperation:
+      if (fusable(2) && constantOperation(operand[1], readS8(operand))) {
+        fused(1, ip + 3);
+        QV_VM_NEXT;
+      }
+      goto op_BIPUSH;
+    step_WordConstantOperation:
+      if (fusable(2) && constantOperation(operand[2], readS16(operand))) {
+        fused(1, ip + 4);
+        QV_VM_NEXT;
+      }
+      goto op_B2IPUSH;
+
   ended:
     if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
   due:
@@ -625,8 +796,11 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       registers.follow(vm.mCode.get());
       recount();
       ip = vm.mIP;
-      codeSpace = vm.mCodeSpace;
-      codeSize = vm.mCodeSize;
+      if (vm.mCodeSpace != codeSpace || vm.mCodeSize != codeSize) {
+        codeSpace = vm.mCodeSpace;
+        codeSize = vm.mCodeSize;
+        plan = planOf(vm.mCode.get(), codeSpace, codeSize);
+      }
     }
     if (state == EXIT_CONTINUE) QV_VM_DISPATCH();
   finished:;

@@ -5,11 +5,13 @@
 #include "vm/VmType.h"
 
 #include <cstdint>
+#include <vector>
 
 class CallStack;
 class OperandStack;
 class VirtualMachine;
 class VmClass;
+class VmCode;
 class VmData;
 class VmException;
 
@@ -26,9 +28,11 @@ class VmException;
 // its heap.
 //
 // One dispatch per instruction: each opcode's code ends in its own jump
-// through a table of the opcodes' code addresses; no allocation and no
-// lookup by name on the way, except by the opcodes that create values and
-// while tracing.
+// through a table of code addresses, indexed by the code's plan, which
+// holds for every offset the opcode there or the group of instructions the
+// compiler always emits together that starts there; no allocation and no
+// lookup by name on the way, except by the opcodes that create values,
+// while tracing, and when a code first runs (its plan is made).
 class Interpreter {
 public:
   explicit Interpreter(VirtualMachine& vm);
@@ -42,6 +46,9 @@ public:
 
 private:
   int32_t loop(int32_t& budget, bool budgeted);
+  // The plan the loop runs the bytes by: the code's own, made when it
+  // first runs them.
+  const uint8_t* planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize);
   void traceInstruction(int32_t ip) const;
   void abortCleanup();
   void reportException(const VmException& error);
@@ -139,6 +146,8 @@ private:
   VirtualMachine& mVM;
   OperandStack& mStack;
   CallStack& mCalls;
+  // The plan of bytes that are not the machine's code object's.
+  std::vector<uint8_t> mLoosePlan;
 };
 
 #endif

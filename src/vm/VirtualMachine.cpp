@@ -85,7 +85,8 @@ bool VirtualMachine::setProperty(const std::string& key, const std::string& valu
 void VirtualMachine::setCode(VmCode* code) {
   // The same code keeps its reference; its bytes are looked at again.
   if (code != mCode.get()) mCode = code;
-  mCodeSpace = code != nullptr ? code->getCodeBytes().data() : nullptr;
+  const VmCode* const running = code;
+  mCodeSpace = running != nullptr ? running->getCodeBytes().data() : nullptr;
   mCodeSize = code != nullptr ? code->getCodeSize() : 0;
 }
 

@@ -55,6 +55,8 @@ void VmCode::clear() {
   mFloatConsts.clear();
   mStringConsts.clear();
   mCodeBytes.clear();
+  mPlan.clear();
+  mPlanOf = nullptr;
   mTotalInstructions = 0;
   mTickInstructions = 0;
   mMostInOneTick = 0;
@@ -122,6 +124,8 @@ std::string VmCode::getStringConst(int32_t id) const { return poolEntry(mStringC
 
 int32_t VmCode::appendByte(uint8_t byte) {
   mCodeBytes.push_back(byte);
+  mPlan.clear();
+  mPlanOf = nullptr;
   return getCodeSize() - 1;
 }
 

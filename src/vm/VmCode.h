@@ -74,10 +74,22 @@ public:
 
   // The byte code of all methods, then the native stubs.
   const std::vector<uint8_t>& getCodeBytes() const { return mCodeBytes; }
-  std::vector<uint8_t>& getCodeBytes() { return mCodeBytes; }
+  // Whoever may change the bytes takes them through here, which makes the
+  // interpreter's plan of them anew before they next run.
+  std::vector<uint8_t>& getCodeBytes() {
+    mPlanOf = nullptr;
+    return mCodeBytes;
+  }
   int32_t getCodeSize() const { return static_cast<int32_t>(mCodeBytes.size()); }
   // Appends one byte; returns its offset.
   int32_t appendByte(uint8_t byte);
+  // The interpreter's plan of the byte code, shared by every machine that
+  // runs it: a step number per offset (see Interpreter). It no longer
+  // counts once the code is cleared, grows or its bytes are taken for
+  // change; the interpreter then makes it anew.
+  std::vector<uint8_t>& getPlan() { return mPlan; }
+  const uint8_t* getPlanOf() const { return mPlanOf; }
+  void setPlanOf(const uint8_t* bytes) { mPlanOf = bytes; }
 
   // Instruction statistics: the interpreter counts every instruction it
   // runs in this code, and the frame loop closes each tick. 64 bits: a game
@@ -136,6 +148,8 @@ private:
   std::vector<float> mFloatConsts;
   std::vector<std::string> mStringConsts;
   std::vector<uint8_t> mCodeBytes;
+  std::vector<uint8_t> mPlan;
+  const uint8_t* mPlanOf = nullptr;  // the bytes the plan was made from
   std::string mName;
   int64_t mTotalInstructions = 0;
   int64_t mTickInstructions = 0;

@@ -49,6 +49,10 @@ TEST_F(CorruptCodeTest, EveryOpcodeWithATruncatedOperandAborts) {
     ++checked;
   }
   EXPECT_EQ(36, checked);
+  // The machine stays on the instruction it could not read.
+  const int32_t offset = program.addCode({OPCODE_NOP, OPCODE_B2IPUSH, 1});
+  EXPECT_EQ(EXIT_ABORT, vmtest::runAt(vm, program.code(), offset));
+  EXPECT_EQ(offset + 1, vm.getIP());
 }
 
 TEST_F(CorruptCodeTest, JumpsOutsideTheCodeAbort) {

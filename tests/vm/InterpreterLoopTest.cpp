@@ -91,6 +91,38 @@ TEST_F(InterpreterTest, BudgetExpiresAfterExactlyThatManyInstructionsAndResumes)
   EXPECT_EQ(EXIT_NOTRUNNING, vm.run(1));
 }
 
+TEST_F(InterpreterTest, AJumpIntoAGroupOfInstructionsRunsFromWhereItLands) {
+  // "bipush 7, iadd" is one step when run from its start; the jump lands on
+  // its iadd, which adds the 2 below.
+  const Assembler code = Assembler()
+                             .op(OPCODE_LDICONST_1)
+                             .op8(OPCODE_BIPUSH, 2)
+                             .jump(OPCODE_GOTO, "add")
+                             .op8(OPCODE_BIPUSH, 7)
+                             .label("add")
+                             .op(OPCODE_IADD)
+                             .op(OPCODE_EXIT);
+  EXPECT_EQ(EXIT_NORMAL, run(code));
+  EXPECT_EQ(std::vector<std::string>{"3"}, stackText());
+  EXPECT_EQ(5, program.code().getTotalInstructions());
+}
+
+TEST_F(InterpreterTest, CodeChangedBetweenRunsRunsAsChanged) {
+  const int32_t offset = program.addCode({OPCODE_LDICONST_1, OPCODE_BIPUSH, 5, OPCODE_IADD, OPCODE_EXIT});
+  EXPECT_EQ(EXIT_NORMAL, vmtest::runAt(vm, program.code(), offset));
+  EXPECT_EQ(std::vector<std::string>{"6"}, stackText());
+  stack().clear();
+  // The same bytes but one, in place: the operation after the constant.
+  program.code().getCodeBytes()[static_cast<size_t>(offset) + 3] = OPCODE_ISUB;
+  EXPECT_EQ(EXIT_NORMAL, vmtest::runAt(vm, program.code(), offset));
+  EXPECT_EQ(std::vector<std::string>{"-4"}, stackText());
+  stack().clear();
+  // And no longer a group at all.
+  program.code().getCodeBytes()[static_cast<size_t>(offset) + 3] = OPCODE_NOP;
+  EXPECT_EQ(EXIT_NORMAL, vmtest::runAt(vm, program.code(), offset));
+  EXPECT_EQ((std::vector<std::string>{"1", "5"}), stackText());
+}
+
 TEST_F(InterpreterTest, RunWithoutBudgetRecordsNoCount) {
   EXPECT_EQ(EXIT_COUNTEXPIRED, run(Assembler().op(OPCODE_NOP).op(OPCODE_NOP).op(OPCODE_EXIT), 1));
   EXPECT_EQ(EXIT_NORMAL, vm.run());
