@@ -168,6 +168,17 @@ void Interpreter::setFrameObject(VmData& value) {
   }
 }
 
+void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length) {
+  if (offset < 0 || mCalls.mDepth == 0) {
+    setFrameObject(value);
+    return;
+  }
+  CallFrame& frame = mCalls.mTop[-1];
+  frame.object.swap(value);
+  frame.fieldsOffset = offset;
+  frame.fieldsLength = length;
+}
+
 void Interpreter::getFrame() {
   const CallFrame* frame = mCalls.top();
   QV_VM_CHECK(frame, "a call frame to get");

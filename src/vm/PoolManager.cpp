@@ -86,24 +86,42 @@ PoolReference PoolManager::allocate(int32_t n) {
   if (n < 0) return kNoPoolReference;
   int32_t exact = kNone;
   int32_t longer = kNone;
-  for (int32_t i = mFirstFree; i != kNone; i = mBlocks[static_cast<size_t>(i)].nextFree) {
-    const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
+  if (mFirstFree != kNone && mBlocks[static_cast<size_t>(mFirstFree)].nextFree == kNone) {
+    // One free block, most often the heap's unused end: nothing to choose.
+    const int32_t length = mBlocks[static_cast<size_t>(mFirstFree)].item.length;
     if (length == n) {
-      if (exact == kNone || isBefore(i, exact)) exact = i;
-    } else if (length > n && exact == kNone) {
-      if (longer == kNone || isBefore(i, longer)) longer = i;
+      exact = mFirstFree;
+    } else if (length > n) {
+      longer = mFirstFree;
+    }
+  } else {
+    for (int32_t i = mFirstFree; i != kNone; i = mBlocks[static_cast<size_t>(i)].nextFree) {
+      const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
+      if (length == n) {
+        if (exact == kNone || isBefore(i, exact)) exact = i;
+      } else if (length > n && exact == kNone) {
+        if (longer == kNone || isBefore(i, longer)) longer = i;
+      }
     }
   }
+  int32_t taken = exact;
   if (exact != kNone) {
     unlinkFree(exact);
     mBlocks[static_cast<size_t>(exact)].item.refcount = 1;
-    mUsed += n;
-    return buildReference(exact);
-  }
-  if (longer != kNone) {
+  } else if (longer != kNone) {
     // The front part is taken: a new block before the free one, which
-    // keeps its place in the free list.
-    const int32_t taken = newBlock(PoolItem{n, mBlocks[static_cast<size_t>(longer)].item.offset, 1});
+    // keeps its place in the free list. A spare record is reused in place.
+    const PoolItem item{n, mBlocks[static_cast<size_t>(longer)].item.offset, 1};
+    if (mSpareBlocks.empty()) {
+      taken = newBlock(item);
+    } else {
+      taken = mSpareBlocks.back();
+      mSpareBlocks.pop_back();
+      Block& record = mBlocks[static_cast<size_t>(taken)];
+      record.item = item;
+      record.previousFree = kNone;
+      record.nextFree = kNone;
+    }
     Block& rest = mBlocks[static_cast<size_t>(longer)];
     Block& front = mBlocks[static_cast<size_t>(taken)];
     front.previous = rest.previous;
@@ -116,6 +134,8 @@ PoolReference PoolManager::allocate(int32_t n) {
     rest.previous = taken;
     rest.item.offset += n;
     rest.item.length -= n;
+  }
+  if (taken != kNone) {
     mUsed += n;
     return buildReference(taken);
   }

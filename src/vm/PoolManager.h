@@ -57,6 +57,18 @@ public:
     return index == kNone ? 0 : mBlocks[static_cast<size_t>(index)].item.refcount;
   }
 
+  // Drops one count of a valid reference whose block keeps others; false,
+  // changing nothing and reporting nothing, for any other reference.
+  bool releaseShared(PoolReference pr) {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
+    const int32_t index = mRefTable[pr];
+    if (index == kNone) return false;
+    int32_t& count = mBlocks[static_cast<size_t>(index)].item.refcount;
+    if (count < 2) return false;
+    --count;
+    return true;
+  }
+
   // The block of a valid reference, without a report for any other.
   bool find(PoolReference pr, int32_t& offset, int32_t& length) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;

@@ -122,8 +122,24 @@ void VmClass::getMethodOffset(int32_t index, VmCodeAddress& out) const {
 
 ChuffObj& VmClass::addField(int32_t fieldID, const std::string& name, const VmField& field) {
   CallTrace trace("addField", kTraceSource, __LINE__);
+  mInitialTypesState = kInitialTypesUnknown;
   mFields.set(fieldID, name, field);
   return mFields.at(fieldID);
+}
+
+void VmClass::findInitialTypes() const {
+  mInitialTypes.clear();
+  mInitialTypes.reserve(static_cast<size_t>(mFields.count()));
+  mInitialTypesState = kInitialTypesPlain;
+  for (const auto& field : mFields) {
+    const VmType type = storedType(field.second);
+    if (type == VMSTRING) {
+      mInitialTypesState = kInitialTypesNotPlain;
+      mInitialTypes.clear();
+      return;
+    }
+    mInitialTypes.push_back(type == VMFLOAT || type == VMINT ? type : VmType(VMUNKNOWN));
+  }
 }
 
 int32_t VmClass::findField(const std::string& name) const { return mFields.find(name); }

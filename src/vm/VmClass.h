@@ -15,6 +15,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 class VmCode;
 
@@ -97,8 +98,21 @@ public:
     const VmType type = field.getType().getType();
     return type == VMBOOL ? VmType(VMINT) : type;
   }
-  NameTable<VmField>& getFields() { return mFields; }
+  // The table may change through this reference: the field types kept
+  // for object set-up are worked out again on the next use.
+  NameTable<VmField>& getFields() {
+    mInitialTypesState = kInitialTypesUnknown;
+    return mFields;
+  }
   const NameTable<VmField>& getFields() const { return mFields; }
+  // The type each item of a new object starts with, in field order: a
+  // number field's type (its zero), VMUNKNOWN (null) for every other field;
+  // null when some field needs more than that (a string field gets an empty
+  // string block of its own).
+  const std::vector<VmType>* initialFieldTypes() const {
+    if (mInitialTypesState == kInitialTypesUnknown) findInitialTypes();
+    return mInitialTypesState == kInitialTypesPlain ? &mInitialTypes : nullptr;
+  }
 
   // Method definitions waiting for the loader to place them.
   VmMethod& addPendingMethod(int32_t methodID, bool declaredOverride, const VmMethod& method);
@@ -115,6 +129,9 @@ public:
   void print(std::ostream& out) const;
 
 private:
+  enum InitialTypesState : uint8_t { kInitialTypesUnknown, kInitialTypesPlain, kInitialTypesNotPlain };
+  void findInitialTypes() const;
+
   VmCode* mCode;  // not owned
   VmClassID mID;
   std::string mName;
@@ -126,6 +143,9 @@ private:
   NameTable<VmMethod> mMethodList;
   NameTable<VmField> mFields;
   PendingList mPending;
+  // Worked out from mFields on first use; reset whenever mFields may change.
+  mutable std::vector<VmType> mInitialTypes;
+  mutable InitialTypesState mInitialTypesState = kInitialTypesUnknown;
 };
 
 #endif

@@ -34,6 +34,19 @@ PoolReference VmHeap::allocate(int32_t siz) {
   return pr;
 }
 
+int32_t VmHeap::allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmType>& itemTypes) {
+  if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
+  const int32_t n = static_cast<int32_t>(itemTypes.size());
+  const PoolReference pr = mPool.allocate(n);
+  const int32_t offset = mPool.getOffset(pr);
+  VmData* item = &mItems[offset];
+  for (const VmType itemType : itemTypes) setZero(*item++, itemType);
+  object.mVMID = vmID;
+  object.mType = type;
+  object.mInt = static_cast<int32_t>(pr);
+  return offset;
+}
+
 PoolReference VmHeap::allocate(const std::string& text) { return allocateText(text.data(), text.size()); }
 
 PoolReference VmHeap::allocate(const char* text) {
@@ -154,7 +167,9 @@ bool VmHeap::releaseBlock(const VmData& value) {
     // and the walk below takes over only where a nested block goes too.
     const int32_t offset = mPool.getOffset(pr);
     const int32_t length = mPool.getLength(pr);
-    const int32_t done = releaseCountsInPlace(value, offset, length);
+    VirtualMachine* const ownerVM = VirtualMachine::findByID(value.getVMID());
+    const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
+    const int32_t done = releaseCountsInPlace(value.getVMID(), ownHeap, offset, length);
     if (done == length) return mPool.release(pr);
     mReleaseStack.push_back(ReleaseFrame{value.getVMID(), type, pr, offset + done, offset + length});
   } else {
@@ -200,7 +215,7 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   if (mItems && !mLogging && object.isObject() && mPool.countOf(pr) == 1) {
     const VmClass* cls = VmCodeManager::classOf(object);
     if (cls != nullptr && cls->getDestroyMethod() == -1 &&
-        releaseCountsInPlace(object, offset, length) == length) {
+        releaseCountsInPlace(object.getVMID(), true, offset, length) == length) {
       object.detach();
       mPool.release(pr);
       return;
@@ -213,10 +228,7 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   gone.swap(object);
 }
 
-int32_t VmHeap::releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length) {
-  const int16_t owner = value.getVMID();
-  VirtualMachine* const ownerVM = VirtualMachine::findByID(owner);
-  const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
+int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
   VmData* const items = &mItems[offset];
   int32_t i = 0;
   for (; i < length; ++i) {
@@ -229,12 +241,10 @@ int32_t VmHeap::releaseCountsInPlace(const VmData& value, int32_t offset, int32_
     }
     // A count that is the block's last, or one of another heap, is left to
     // the walk; so is a reference the pool does not know, for its report.
-    const PoolReference nested = item.getReference();
-    if (!ownHeap || item.mVMID != owner || mPool.countOf(nested) < 2) break;
+    if (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference())) break;
     item.mVMID = 0;
     item.mType = VMINT;
     item.mInt = 0;
-    mPool.release(nested);
   }
   return i;
 }

@@ -40,6 +40,11 @@ public:
   // the first character zero, so that it reads as the empty string. Not
   // logged: a logging heap takes the path of allocate(text).
   PoolReference allocateBuffer(int32_t n, const char* text);
+  // A new object's block of one item per type, each item holding that
+  // type's zero (null for VMUNKNOWN), handed to object (null before) as a
+  // value of machine vmID; the block's offset. A full heap raises as
+  // allocate does. Not logged: a logging heap takes the path of allocate.
+  int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmType>& itemTypes);
 
   void addRef(const VmData& value) {
     const PoolReference pr = value.getReference();
@@ -110,9 +115,10 @@ private:
   void logDecrement(const VmData& value) const;
   void logIncrement(const VmData& value) const;
   bool releaseBlock(const VmData& value);
-  // The items of an object from the first on, as long as nothing but a
-  // count of this heap's is given back; the index of the first item left.
-  int32_t releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length);
+  // The items of an object of machine owner from the first on, as long as
+  // nothing but a count of this heap's is given back (none when ownHeap is
+  // false: the owner's heap is another); the index of the first item left.
+  int32_t releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length);
   char* bytesAt(int32_t offset) { return reinterpret_cast<char*>(&mItems[offset]); }
 
   bool mLogging = false;
