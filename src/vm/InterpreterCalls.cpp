@@ -19,11 +19,11 @@ const char* const kCheaterAlert =
 
 }  // namespace
 
-void Interpreter::pushFrame(int32_t returnIP) {
+inline void Interpreter::pushFrame(int32_t returnIP) {
   QV_VM_CHECK(mCalls.push(returnIP, mVM.mCode.get()), "call stack below its capacity");
 }
 
-void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
+inline void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
   QV_VM_CHECK(mVM.enterMethod(cls, static_cast<int32_t>(methodID)), "method number of a method with code");
 }
 

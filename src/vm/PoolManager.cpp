@@ -29,11 +29,11 @@ int32_t PoolManager::newBlock(const PoolItem& item) {
   int32_t index = 0;
   if (mSpareBlocks.empty()) {
     index = static_cast<int32_t>(mBlocks.size());
-    mBlocks.push_back(Block{item, kNone, kNone, kNone, kNone});
+    mBlocks.push_back(Block{item, kNone, kNone, kNone, kNone, 0});
   } else {
     index = mSpareBlocks.back();
     mSpareBlocks.pop_back();
-    mBlocks[static_cast<size_t>(index)] = Block{item, kNone, kNone, kNone, kNone};
+    mBlocks[static_cast<size_t>(index)] = Block{item, kNone, kNone, kNone, kNone, 0};
   }
   return index;
 }
@@ -82,7 +82,7 @@ bool PoolManager::isBefore(int32_t a, int32_t b) const {
   return false;
 }
 
-PoolReference PoolManager::allocate(int32_t n) {
+PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
   if (n < 0) return kNoPoolReference;
   int32_t exact = kNone;
   int32_t longer = kNone;
@@ -136,6 +136,7 @@ PoolReference PoolManager::allocate(int32_t n) {
     rest.item.length -= n;
   }
   if (taken != kNone) {
+    offset = mBlocks[static_cast<size_t>(taken)].item.offset;
     mUsed += n;
     return buildReference(taken);
   }
@@ -167,17 +168,28 @@ bool PoolManager::releaseLast(PoolReference pr) {
   mUsed -= mBlocks[static_cast<size_t>(index)].item.length;
 
   const int32_t next = mBlocks[static_cast<size_t>(index)].next;
-  if (next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0) {
-    mBlocks[static_cast<size_t>(index)].item.length += mBlocks[static_cast<size_t>(next)].item.length;
-    unlinkFree(next);
-    removeBlock(next);
-  }
   const int32_t previous = mBlocks[static_cast<size_t>(index)].previous;
-  if (previous != kNone && mBlocks[static_cast<size_t>(previous)].item.refcount == 0) {
-    mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
+  const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;
+  const bool previousFree = previous != kNone && mBlocks[static_cast<size_t>(previous)].item.refcount == 0;
+  if (nextFree && !previousFree) {
+    // Only the free block after joins: it takes this one in and keeps its
+    // place among the free blocks (their order decides nothing).
+    Block& after = mBlocks[static_cast<size_t>(next)];
+    after.item.offset = mBlocks[static_cast<size_t>(index)].item.offset;
+    after.item.length += mBlocks[static_cast<size_t>(index)].item.length;
     removeBlock(index);
   } else {
-    linkFree(index);
+    if (nextFree) {
+      mBlocks[static_cast<size_t>(index)].item.length += mBlocks[static_cast<size_t>(next)].item.length;
+      unlinkFree(next);
+      removeBlock(next);
+    }
+    if (previousFree) {
+      mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
+      removeBlock(index);
+    } else {
+      linkFree(index);
+    }
   }
   mRefTable[pr] = kNone;
   const size_t word = pr / 64;

@@ -227,9 +227,9 @@ bool VirtualMachine::makeObject(const VmClass& cls, VmClassID classID, VmData& o
   try {
     // Fields that start as numbers' zeros or null are written in one pass
     // where nothing traces them.
-    const std::vector<VmType>* itemTypes = mHeap.isLogging() ? nullptr : cls.initialFieldTypes();
-    if (itemTypes != nullptr && !ErrorLog::isEnabled('N')) {
-      const int32_t at = mHeap.allocateObject(object, mID, VmType(classID), *itemTypes);
+    const std::vector<VmData>* fields = mHeap.isLogging() ? nullptr : cls.initialFields();
+    if (fields != nullptr && !ErrorLog::isEnabled('N')) {
+      const int32_t at = mHeap.allocateObject(object, mID, VmType(classID), *fields);
       if (offset != nullptr) *offset = at;
       return true;
     }

@@ -122,23 +122,23 @@ void VmClass::getMethodOffset(int32_t index, VmCodeAddress& out) const {
 
 ChuffObj& VmClass::addField(int32_t fieldID, const std::string& name, const VmField& field) {
   CallTrace trace("addField", kTraceSource, __LINE__);
-  mInitialTypesState = kInitialTypesUnknown;
+  mInitialFieldsState = kInitialFieldsUnknown;
   mFields.set(fieldID, name, field);
   return mFields.at(fieldID);
 }
 
-void VmClass::findInitialTypes() const {
-  mInitialTypes.clear();
-  mInitialTypes.reserve(static_cast<size_t>(mFields.count()));
-  mInitialTypesState = kInitialTypesPlain;
+void VmClass::findInitialFields() const {
+  mInitialFields.clear();
+  mInitialFields.reserve(static_cast<size_t>(mFields.count()));
+  mInitialFieldsState = kInitialFieldsPlain;
   for (const auto& field : mFields) {
     const VmType type = storedType(field.second);
     if (type == VMSTRING) {
-      mInitialTypesState = kInitialTypesNotPlain;
-      mInitialTypes.clear();
+      mInitialFieldsState = kInitialFieldsNotPlain;
+      mInitialFields.clear();
       return;
     }
-    mInitialTypes.push_back(type == VMFLOAT || type == VMINT ? type : VmType(VMUNKNOWN));
+    mInitialFields.push_back(type == VMFLOAT || type == VMINT ? VmData(type) : VmData());
   }
 }
 

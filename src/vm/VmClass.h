@@ -5,6 +5,7 @@
 #include "vm/NativeFunction.h"
 #include "vm/VmClassID.h"
 #include "vm/VmCodeAddress.h"
+#include "vm/VmData.h"
 #include "vm/VmField.h"
 #include "vm/VmFieldParent.h"
 #include "vm/VmMethod.h"
@@ -101,17 +102,17 @@ public:
   // The table may change through this reference: the field types kept
   // for object set-up are worked out again on the next use.
   NameTable<VmField>& getFields() {
-    mInitialTypesState = kInitialTypesUnknown;
+    mInitialFieldsState = kInitialFieldsUnknown;
     return mFields;
   }
   const NameTable<VmField>& getFields() const { return mFields; }
-  // The type each item of a new object starts with, in field order: a
-  // number field's type (its zero), VMUNKNOWN (null) for every other field;
-  // null when some field needs more than that (a string field gets an empty
-  // string block of its own).
-  const std::vector<VmType>* initialFieldTypes() const {
-    if (mInitialTypesState == kInitialTypesUnknown) findInitialTypes();
-    return mInitialTypesState == kInitialTypesPlain ? &mInitialTypes : nullptr;
+  // The items a new object starts with, in field order: a number field's
+  // zero, null for every other field; none when some field needs more than
+  // that (a string field gets an empty string block of its own). The items
+  // hold no heap reference.
+  const std::vector<VmData>* initialFields() const {
+    if (mInitialFieldsState == kInitialFieldsUnknown) findInitialFields();
+    return mInitialFieldsState == kInitialFieldsPlain ? &mInitialFields : nullptr;
   }
 
   // Method definitions waiting for the loader to place them.
@@ -129,8 +130,8 @@ public:
   void print(std::ostream& out) const;
 
 private:
-  enum InitialTypesState : uint8_t { kInitialTypesUnknown, kInitialTypesPlain, kInitialTypesNotPlain };
-  void findInitialTypes() const;
+  enum InitialFieldsState : uint8_t { kInitialFieldsUnknown, kInitialFieldsPlain, kInitialFieldsNotPlain };
+  void findInitialFields() const;
 
   VmCode* mCode;  // not owned
   VmClassID mID;
@@ -144,8 +145,8 @@ private:
   NameTable<VmField> mFields;
   PendingList mPending;
   // Worked out from mFields on first use; reset whenever mFields may change.
-  mutable std::vector<VmType> mInitialTypes;
-  mutable InitialTypesState mInitialTypesState = kInitialTypesUnknown;
+  mutable std::vector<VmData> mInitialFields;
+  mutable InitialFieldsState mInitialFieldsState = kInitialFieldsUnknown;
 };
 
 #endif

@@ -34,13 +34,15 @@ PoolReference VmHeap::allocate(int32_t siz) {
   return pr;
 }
 
-int32_t VmHeap::allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmType>& itemTypes) {
+int32_t VmHeap::allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items) {
   if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
-  const int32_t n = static_cast<int32_t>(itemTypes.size());
-  const PoolReference pr = mPool.allocate(n);
-  const int32_t offset = mPool.getOffset(pr);
-  VmData* item = &mItems[offset];
-  for (const VmType itemType : itemTypes) setZero(*item++, itemType);
+  const int32_t n = static_cast<int32_t>(items.size());
+  int32_t offset = 0;
+  const PoolReference pr = mPool.allocate(n, offset);
+  // A full heap: the error the lookup of the 0 handed back raises.
+  if (pr == kNoPoolReference) mPool.getOffset(pr);
+  // Free items hold no references, so they are overwritten without release.
+  if (n > 0) std::memcpy(static_cast<void*>(&mItems[offset]), items.data(), static_cast<size_t>(n) * sizeof(VmData));
   object.mVMID = vmID;
   object.mType = type;
   object.mInt = static_cast<int32_t>(pr);
@@ -217,7 +219,7 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
     if (cls != nullptr && cls->getDestroyMethod() == -1 &&
         releaseCountsInPlace(object.getVMID(), true, offset, length) == length) {
       object.detach();
-      mPool.release(pr);
+      mPool.releaseLast(pr);
       return;
     }
   }

@@ -40,11 +40,11 @@ public:
   // the first character zero, so that it reads as the empty string. Not
   // logged: a logging heap takes the path of allocate(text).
   PoolReference allocateBuffer(int32_t n, const char* text);
-  // A new object's block of one item per type, each item holding that
-  // type's zero (null for VMUNKNOWN), handed to object (null before) as a
-  // value of machine vmID; the block's offset. A full heap raises as
-  // allocate does. Not logged: a logging heap takes the path of allocate.
-  int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmType>& itemTypes);
+  // A new object's block holding a copy of the items (which hold no heap
+  // reference), handed to object (null before) as a value of machine vmID;
+  // the block's offset. A full heap raises as allocate does. Not logged: a
+  // logging heap takes the path of allocate.
+  int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items);
 
   void addRef(const VmData& value) {
     const PoolReference pr = value.getReference();
