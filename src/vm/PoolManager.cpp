@@ -82,6 +82,23 @@ bool PoolManager::isBefore(int32_t a, int32_t b) const {
   return false;
 }
 
+inline PoolReference PoolManager::buildReference(int32_t index) {
+  PoolReference pr = kNoPoolReference;
+  while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
+  if (mFirstFreeWord < mFreeReferences.size()) {
+    uint64_t& word = mFreeReferences[mFirstFreeWord];
+    const int bit = __builtin_ctzll(word);
+    word &= word - 1;
+    pr = static_cast<PoolReference>(mFirstFreeWord * 64 + static_cast<size_t>(bit));
+  } else {
+    pr = static_cast<PoolReference>(mRefTableSize);
+    mRefTable.push_back(kNone);
+    ++mRefTableSize;
+  }
+  mRefTable[pr] = index;
+  return pr;
+}
+
 PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
   if (n < 0) return kNoPoolReference;
   int32_t exact = kNone;
@@ -144,22 +161,6 @@ PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
   return kNoPoolReference;
 }
 
-PoolReference PoolManager::buildReference(int32_t index) {
-  PoolReference pr = kNoPoolReference;
-  while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
-  if (mFirstFreeWord < mFreeReferences.size()) {
-    uint64_t& word = mFreeReferences[mFirstFreeWord];
-    const int bit = __builtin_ctzll(word);
-    word &= word - 1;
-    pr = static_cast<PoolReference>(mFirstFreeWord * 64 + static_cast<size_t>(bit));
-  } else {
-    pr = static_cast<PoolReference>(mRefTableSize);
-    mRefTable.push_back(kNone);
-    ++mRefTableSize;
-  }
-  mRefTable[pr] = index;
-  return pr;
-}
 
 bool PoolManager::releaseLast(PoolReference pr) {
   const int32_t index = blockIndex(pr);

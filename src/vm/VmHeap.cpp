@@ -34,21 +34,6 @@ PoolReference VmHeap::allocate(int32_t siz) {
   return pr;
 }
 
-int32_t VmHeap::allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items) {
-  if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
-  const int32_t n = static_cast<int32_t>(items.size());
-  int32_t offset = 0;
-  const PoolReference pr = mPool.allocate(n, offset);
-  // A full heap: the error the lookup of the 0 handed back raises.
-  if (pr == kNoPoolReference) mPool.getOffset(pr);
-  // Free items hold no references, so they are overwritten without release.
-  if (n > 0) std::memcpy(static_cast<void*>(&mItems[offset]), items.data(), static_cast<size_t>(n) * sizeof(VmData));
-  object.mVMID = vmID;
-  object.mType = type;
-  object.mInt = static_cast<int32_t>(pr);
-  return offset;
-}
-
 PoolReference VmHeap::allocate(const std::string& text) { return allocateText(text.data(), text.size()); }
 
 PoolReference VmHeap::allocate(const char* text) {
@@ -141,6 +126,27 @@ bool VmHeap::finishRelease(const ReleaseFrame& frame) {
   return mPool.release(frame.pr);
 }
 
+inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
+  VmData* const items = &mItems[offset];
+  int32_t i = 0;
+  for (; i < length; ++i) {
+    VmData& item = items[i];
+    if (!item.holdsHeapReference()) {
+      item.mVMID = 0;
+      item.mType = VMINT;
+      item.mInt = 0;
+      continue;
+    }
+    // A count that is the block's last, or one of another heap, is left to
+    // the walk; so is a reference the pool does not know, for its report.
+    if (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference())) break;
+    item.mVMID = 0;
+    item.mType = VMINT;
+    item.mInt = 0;
+  }
+  return i;
+}
+
 // The last reference to a block goes: an object's destroy method runs, then
 // every item of the block, first to last, becomes integer 0, and a nested
 // block of this heap whose last reference that was is taken apart in turn,
@@ -230,28 +236,9 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   gone.swap(object);
 }
 
-int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
-  VmData* const items = &mItems[offset];
-  int32_t i = 0;
-  for (; i < length; ++i) {
-    VmData& item = items[i];
-    if (!item.holdsHeapReference()) {
-      item.mVMID = 0;
-      item.mType = VMINT;
-      item.mInt = 0;
-      continue;
-    }
-    // A count that is the block's last, or one of another heap, is left to
-    // the walk; so is a reference the pool does not know, for its report.
-    if (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference())) break;
-    item.mVMID = 0;
-    item.mType = VMINT;
-    item.mInt = 0;
-  }
-  return i;
-}
-
 void VmHeap::throwOutsideHeap() { QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)"); }
+
+void VmHeap::throwNoItems() { QV_THROW(VmInternalError, "mItems != NULL"); }
 
 VmData& VmHeap::getItemFor(const VmData& value) { return getItem(getOffset(value)); }
 
