@@ -227,9 +227,10 @@ bool VirtualMachine::makeObject(const VmClass& cls, VmClassID classID, VmData& o
   try {
     // Fields that start as numbers' zeros or null are written in one pass
     // where nothing traces them.
-    const std::vector<VmData>* fields = mHeap.isLogging() ? nullptr : cls.initialFields();
+    const VmType type(classID);
+    const std::vector<VmData>* fields = mHeap.isLogging() || !type.isObject() ? nullptr : cls.initialFields();
     if (fields != nullptr && !ErrorLog::isEnabled('N')) {
-      const int32_t at = mHeap.allocateObject(object, mID, VmType(classID), *fields);
+      const int32_t at = mHeap.allocateObject(object, mID, type, *fields);
       if (offset != nullptr) *offset = at;
       return true;
     }
