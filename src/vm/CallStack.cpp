@@ -36,7 +36,7 @@ CallFrame* CallStack::top() {
   return mTop - 1;
 }
 
-void CallStack::dropTop() {
+void CallStack::dropHeldTop() {
   CallFrame& slot = *--mTop;
   --mDepth;
   VmData object;

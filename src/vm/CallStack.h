@@ -67,7 +67,21 @@ private:
   // Frees the top slot and lowers the stack; what it held is released only
   // once the stack is consistent again, since releasing an object may run
   // its destroy method on this very machine.
-  void dropTop();
+  void dropTop() {
+    CallFrame& slot = mTop[-1];
+    if (slot.object.holdsHeapReference() || slot.code.get() != nullptr) {
+      dropHeldTop();
+      return;
+    }
+    // Nothing to release (the slot's object and code were handed out).
+    --mTop;
+    --mDepth;
+    slot.object = VmData();
+    slot.returnIP = CallFrame::kNativeReturn;
+    slot.fieldsOffset = -1;
+    slot.fieldsLength = 0;
+  }
+  void dropHeldTop();
   // The fixed messages of a full and of an empty stack; false.
   static bool reportOverflow();
   static bool reportUnderflow();

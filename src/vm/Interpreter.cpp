@@ -519,9 +519,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             // The object goes to the frame without passing through the
             // stack, which has room for it; its scope ends before the jump.
             VmData object;
-            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object), "class ID of a loaded class");
+            int32_t offset = -1;
+            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
-            setFrameObject(object);
+            setFrameObject(object, offset, frameClass->getFields().count());
           }
           QV_VM_NEXT;
         }

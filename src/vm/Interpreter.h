@@ -122,6 +122,8 @@ private:
   void setFrame();
   // SETFRAME's work on the value taken off: it moves into the top frame.
   void setFrameObject(VmData& value);
+  // The same for a new object of this machine whose block is known.
+  void setFrameObject(VmData& value, int32_t offset, int32_t length);
   void getFrame();
   void buildHandler(uint32_t methodID);
 

@@ -19,11 +19,11 @@ const char* const kCheaterAlert =
 
 }  // namespace
 
-void Interpreter::pushFrame(int32_t returnIP) {
+inline void Interpreter::pushFrame(int32_t returnIP) {
   QV_VM_CHECK(mCalls.push(returnIP, mVM.mCode.get()), "call stack below its capacity");
 }
 
-void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
+inline void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
   QV_VM_CHECK(mVM.enterMethod(cls, static_cast<int32_t>(methodID)), "method number of a method with code");
 }
 
@@ -166,6 +166,17 @@ void Interpreter::setFrameObject(VmData& value) {
       frame->fieldsLength = length;
     }
   }
+}
+
+void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length) {
+  if (offset < 0 || mCalls.mDepth == 0) {
+    setFrameObject(value);
+    return;
+  }
+  CallFrame& frame = mCalls.mTop[-1];
+  frame.object.swap(value);
+  frame.fieldsOffset = offset;
+  frame.fieldsLength = length;
 }
 
 void Interpreter::getFrame() {

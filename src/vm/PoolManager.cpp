@@ -29,11 +29,11 @@ int32_t PoolManager::newBlock(const PoolItem& item) {
   int32_t index = 0;
   if (mSpareBlocks.empty()) {
     index = static_cast<int32_t>(mBlocks.size());
-    mBlocks.push_back(Block{item, kNone, kNone, kNone, kNone});
+    mBlocks.push_back(Block{item, kNone, kNone, kNone, kNone, 0});
   } else {
     index = mSpareBlocks.back();
     mSpareBlocks.pop_back();
-    mBlocks[static_cast<size_t>(index)] = Block{item, kNone, kNone, kNone, kNone};
+    mBlocks[static_cast<size_t>(index)] = Block{item, kNone, kNone, kNone, kNone, 0};
   }
   return index;
 }
@@ -82,48 +82,7 @@ bool PoolManager::isBefore(int32_t a, int32_t b) const {
   return false;
 }
 
-PoolReference PoolManager::allocate(int32_t n) {
-  if (n < 0) return kNoPoolReference;
-  int32_t exact = kNone;
-  int32_t longer = kNone;
-  for (int32_t i = mFirstFree; i != kNone; i = mBlocks[static_cast<size_t>(i)].nextFree) {
-    const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
-    if (length == n) {
-      if (exact == kNone || isBefore(i, exact)) exact = i;
-    } else if (length > n && exact == kNone) {
-      if (longer == kNone || isBefore(i, longer)) longer = i;
-    }
-  }
-  if (exact != kNone) {
-    unlinkFree(exact);
-    mBlocks[static_cast<size_t>(exact)].item.refcount = 1;
-    mUsed += n;
-    return buildReference(exact);
-  }
-  if (longer != kNone) {
-    // The front part is taken: a new block before the free one, which
-    // keeps its place in the free list.
-    const int32_t taken = newBlock(PoolItem{n, mBlocks[static_cast<size_t>(longer)].item.offset, 1});
-    Block& rest = mBlocks[static_cast<size_t>(longer)];
-    Block& front = mBlocks[static_cast<size_t>(taken)];
-    front.previous = rest.previous;
-    front.next = longer;
-    if (rest.previous != kNone) {
-      mBlocks[static_cast<size_t>(rest.previous)].next = taken;
-    } else {
-      mHead = taken;
-    }
-    rest.previous = taken;
-    rest.item.offset += n;
-    rest.item.length -= n;
-    mUsed += n;
-    return buildReference(taken);
-  }
-  ErrorLog::printError("Out of memory in VM Heap.");
-  return kNoPoolReference;
-}
-
-PoolReference PoolManager::buildReference(int32_t index) {
+inline PoolReference PoolManager::buildReference(int32_t index) {
   PoolReference pr = kNoPoolReference;
   while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
   if (mFirstFreeWord < mFreeReferences.size()) {
@@ -140,6 +99,69 @@ PoolReference PoolManager::buildReference(int32_t index) {
   return pr;
 }
 
+PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
+  if (n < 0) return kNoPoolReference;
+  int32_t exact = kNone;
+  int32_t longer = kNone;
+  if (mFirstFree != kNone && mBlocks[static_cast<size_t>(mFirstFree)].nextFree == kNone) {
+    // One free block, most often the heap's unused end: nothing to choose.
+    const int32_t length = mBlocks[static_cast<size_t>(mFirstFree)].item.length;
+    if (length == n) {
+      exact = mFirstFree;
+    } else if (length > n) {
+      longer = mFirstFree;
+    }
+  } else {
+    for (int32_t i = mFirstFree; i != kNone; i = mBlocks[static_cast<size_t>(i)].nextFree) {
+      const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
+      if (length == n) {
+        if (exact == kNone || isBefore(i, exact)) exact = i;
+      } else if (length > n && exact == kNone) {
+        if (longer == kNone || isBefore(i, longer)) longer = i;
+      }
+    }
+  }
+  int32_t taken = exact;
+  if (exact != kNone) {
+    unlinkFree(exact);
+    mBlocks[static_cast<size_t>(exact)].item.refcount = 1;
+  } else if (longer != kNone) {
+    // The front part is taken: a new block before the free one, which
+    // keeps its place in the free list. A spare record is reused in place.
+    const PoolItem item{n, mBlocks[static_cast<size_t>(longer)].item.offset, 1};
+    if (mSpareBlocks.empty()) {
+      taken = newBlock(item);
+    } else {
+      taken = mSpareBlocks.back();
+      mSpareBlocks.pop_back();
+      Block& record = mBlocks[static_cast<size_t>(taken)];
+      record.item = item;
+      record.previousFree = kNone;
+      record.nextFree = kNone;
+    }
+    Block& rest = mBlocks[static_cast<size_t>(longer)];
+    Block& front = mBlocks[static_cast<size_t>(taken)];
+    front.previous = rest.previous;
+    front.next = longer;
+    if (rest.previous != kNone) {
+      mBlocks[static_cast<size_t>(rest.previous)].next = taken;
+    } else {
+      mHead = taken;
+    }
+    rest.previous = taken;
+    rest.item.offset += n;
+    rest.item.length -= n;
+  }
+  if (taken != kNone) {
+    offset = mBlocks[static_cast<size_t>(taken)].item.offset;
+    mUsed += n;
+    return buildReference(taken);
+  }
+  ErrorLog::printError("Out of memory in VM Heap.");
+  return kNoPoolReference;
+}
+
+
 bool PoolManager::releaseLast(PoolReference pr) {
   const int32_t index = blockIndex(pr);
   if (mBlocks[static_cast<size_t>(index)].item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
@@ -147,17 +169,28 @@ bool PoolManager::releaseLast(PoolReference pr) {
   mUsed -= mBlocks[static_cast<size_t>(index)].item.length;
 
   const int32_t next = mBlocks[static_cast<size_t>(index)].next;
-  if (next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0) {
-    mBlocks[static_cast<size_t>(index)].item.length += mBlocks[static_cast<size_t>(next)].item.length;
-    unlinkFree(next);
-    removeBlock(next);
-  }
   const int32_t previous = mBlocks[static_cast<size_t>(index)].previous;
-  if (previous != kNone && mBlocks[static_cast<size_t>(previous)].item.refcount == 0) {
-    mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
+  const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;
+  const bool previousFree = previous != kNone && mBlocks[static_cast<size_t>(previous)].item.refcount == 0;
+  if (nextFree && !previousFree) {
+    // Only the free block after joins: it takes this one in and keeps its
+    // place among the free blocks (their order decides nothing).
+    Block& after = mBlocks[static_cast<size_t>(next)];
+    after.item.offset = mBlocks[static_cast<size_t>(index)].item.offset;
+    after.item.length += mBlocks[static_cast<size_t>(index)].item.length;
     removeBlock(index);
   } else {
-    linkFree(index);
+    if (nextFree) {
+      mBlocks[static_cast<size_t>(index)].item.length += mBlocks[static_cast<size_t>(next)].item.length;
+      unlinkFree(next);
+      removeBlock(next);
+    }
+    if (previousFree) {
+      mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
+      removeBlock(index);
+    } else {
+      linkFree(index);
+    }
   }
   mRefTable[pr] = kNone;
   const size_t word = pr / 64;

@@ -35,7 +35,12 @@ public:
 
   // A block of n items with count 1; 0 when no free block is large enough
   // ("Out of memory in VM Heap." is logged) or n is negative.
-  PoolReference allocate(int32_t n);
+  PoolReference allocate(int32_t n) {
+    int32_t offset = 0;
+    return allocate(n, offset);
+  }
+  // The same, also giving the new block's offset (left as it was on failure).
+  PoolReference allocate(int32_t n, int32_t& offset);
   void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {
@@ -46,6 +51,9 @@ public:
     }
     return releaseLast(pr);
   }
+  // Frees the block of a valid reference whose count is 1 (or raises, as
+  // release does for a count of 0); true.
+  bool releaseLast(PoolReference pr);
   bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
   int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
@@ -55,6 +63,18 @@ public:
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return 0;
     const int32_t index = mRefTable[pr];
     return index == kNone ? 0 : mBlocks[static_cast<size_t>(index)].item.refcount;
+  }
+
+  // Drops one count of a valid reference whose block keeps others; false,
+  // changing nothing and reporting nothing, for any other reference.
+  bool releaseShared(PoolReference pr) {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
+    const int32_t index = mRefTable[pr];
+    if (index == kNone) return false;
+    int32_t& count = mBlocks[static_cast<size_t>(index)].item.refcount;
+    if (count < 2) return false;
+    --count;
+    return true;
   }
 
   // The block of a valid reference, without a report for any other.
@@ -88,7 +108,9 @@ private:
     int32_t next;
     int32_t previousFree;  // neighbours in the list of free blocks
     int32_t nextFree;
+    int32_t unused;  // makes a record 32 bytes: an index is scaled by a shift
   };
+  static_assert(sizeof(Block) == 32, "a block record is 32 bytes");
 
   Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
   const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
@@ -101,7 +123,6 @@ private:
   [[noreturn]] static void throwInvalidReference();
   [[noreturn]] static void throwFreeReference();
 
-  bool releaseLast(PoolReference pr);
   int32_t newBlock(const PoolItem& item);
   void linkFree(int32_t index);
   void unlinkFree(int32_t index);

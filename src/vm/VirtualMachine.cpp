@@ -105,7 +105,8 @@ bool VirtualMachine::enterMethod(const VmClass& cls, int32_t methodID) {
     ErrorLog::printError("VirtualMachine::enterMethod: class %s has no method %d.\n", cls.getName().c_str(), methodID);
     return false;
   }
-  const VmCodeAddress& address = methods.at(methodID).getCodeAddress();
+  // The number is checked: the entry is taken as it is.
+  const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
   // Calls within one code file are the common case and need no cast.
   VmCode* code = address.code == static_cast<VmCodeBase*>(mCode.get()) ? mCode.get() : address.getCode();
   if (code == nullptr || address.offset < 0 || address.offset >= code->getCodeSize()) {

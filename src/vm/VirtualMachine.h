@@ -214,8 +214,9 @@ private:
   void clearFields(const VmClass& cls, VmData& object);
   // allocateObject's new object of the class found for the ID, made into
   // object (null before); false, with the report, when the heap cannot
-  // hold it.
-  bool makeObject(const VmClass& cls, VmClassID classID, VmData& object);
+  // hold it. Where the block's offset is asked for, it is set when known
+  // at once (-1 otherwise); the block is as long as the class has fields.
+  bool makeObject(const VmClass& cls, VmClassID classID, VmData& object, int32_t* offset = nullptr);
   void printCallStack(std::ostream& out) const;
 
   // Destroyed in the reverse order: the heap first, the code last.

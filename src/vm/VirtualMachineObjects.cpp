@@ -214,7 +214,8 @@ bool VirtualMachine::allocateObject(VmClassID classID) {
   return true;
 }
 
-bool VirtualMachine::makeObject(const VmClass& cls, VmClassID classID, VmData& object) {
+bool VirtualMachine::makeObject(const VmClass& cls, VmClassID classID, VmData& object, int32_t* offset) {
+  if (offset != nullptr) *offset = -1;
   const int32_t count = cls.getFields().count();
   // The count comes from a class file: one the heap can never hold is
   // refused before anything is taken from it.
@@ -224,6 +225,15 @@ bool VirtualMachine::makeObject(const VmClass& cls, VmClassID classID, VmData& o
     return false;
   }
   try {
+    // Fields that start as numbers' zeros or null are written in one pass
+    // where nothing traces them.
+    const VmType type(classID);
+    const std::vector<VmData>* fields = mHeap.isLogging() || !type.isObject() ? nullptr : cls.initialFields();
+    if (fields != nullptr && !ErrorLog::isEnabled('N')) {
+      const int32_t at = mHeap.allocateObject(object, mID, type, *fields);
+      if (offset != nullptr) *offset = at;
+      return true;
+    }
     VmData made(*this, VmType(classID), count);
     clearFields(cls, made);
     object.swap(made);

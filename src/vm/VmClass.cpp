@@ -122,8 +122,24 @@ void VmClass::getMethodOffset(int32_t index, VmCodeAddress& out) const {
 
 ChuffObj& VmClass::addField(int32_t fieldID, const std::string& name, const VmField& field) {
   CallTrace trace("addField", kTraceSource, __LINE__);
+  mInitialFieldsState = kInitialFieldsUnknown;
   mFields.set(fieldID, name, field);
   return mFields.at(fieldID);
+}
+
+void VmClass::findInitialFields() const {
+  mInitialFields.clear();
+  mInitialFields.reserve(static_cast<size_t>(mFields.count()));
+  mInitialFieldsState = kInitialFieldsPlain;
+  for (const auto& field : mFields) {
+    const VmType type = storedType(field.second);
+    if (type == VMSTRING) {
+      mInitialFieldsState = kInitialFieldsNotPlain;
+      mInitialFields.clear();
+      return;
+    }
+    mInitialFields.push_back(type == VMFLOAT || type == VMINT ? VmData(type) : VmData());
+  }
 }
 
 int32_t VmClass::findField(const std::string& name) const { return mFields.find(name); }

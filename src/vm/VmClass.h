@@ -5,6 +5,7 @@
 #include "vm/NativeFunction.h"
 #include "vm/VmClassID.h"
 #include "vm/VmCodeAddress.h"
+#include "vm/VmData.h"
 #include "vm/VmField.h"
 #include "vm/VmFieldParent.h"
 #include "vm/VmMethod.h"
@@ -15,6 +16,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 class VmCode;
 
@@ -97,8 +99,21 @@ public:
     const VmType type = field.getType().getType();
     return type == VMBOOL ? VmType(VMINT) : type;
   }
-  NameTable<VmField>& getFields() { return mFields; }
+  // The table may change through this reference: the field types kept
+  // for object set-up are worked out again on the next use.
+  NameTable<VmField>& getFields() {
+    mInitialFieldsState = kInitialFieldsUnknown;
+    return mFields;
+  }
   const NameTable<VmField>& getFields() const { return mFields; }
+  // The items a new object starts with, in field order: a number field's
+  // zero, null for every other field; none when some field needs more than
+  // that (a string field gets an empty string block of its own). The items
+  // hold no heap reference.
+  const std::vector<VmData>* initialFields() const {
+    if (mInitialFieldsState == kInitialFieldsUnknown) findInitialFields();
+    return mInitialFieldsState == kInitialFieldsPlain ? &mInitialFields : nullptr;
+  }
 
   // Method definitions waiting for the loader to place them.
   VmMethod& addPendingMethod(int32_t methodID, bool declaredOverride, const VmMethod& method);
@@ -115,6 +130,9 @@ public:
   void print(std::ostream& out) const;
 
 private:
+  enum InitialFieldsState : uint8_t { kInitialFieldsUnknown, kInitialFieldsPlain, kInitialFieldsNotPlain };
+  void findInitialFields() const;
+
   VmCode* mCode;  // not owned
   VmClassID mID;
   std::string mName;
@@ -126,6 +144,9 @@ private:
   NameTable<VmMethod> mMethodList;
   NameTable<VmField> mFields;
   PendingList mPending;
+  // Worked out from mFields on first use; reset whenever mFields may change.
+  mutable std::vector<VmData> mInitialFields;
+  mutable InitialFieldsState mInitialFieldsState = kInitialFieldsUnknown;
 };
 
 #endif

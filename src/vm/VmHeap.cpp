@@ -126,6 +126,27 @@ bool VmHeap::finishRelease(const ReleaseFrame& frame) {
   return mPool.release(frame.pr);
 }
 
+inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
+  VmData* const items = &mItems[offset];
+  int32_t i = 0;
+  for (; i < length; ++i) {
+    VmData& item = items[i];
+    if (!item.holdsHeapReference()) {
+      item.mVMID = 0;
+      item.mType = VMINT;
+      item.mInt = 0;
+      continue;
+    }
+    // A count that is the block's last, or one of another heap, is left to
+    // the walk; so is a reference the pool does not know, for its report.
+    if (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference())) break;
+    item.mVMID = 0;
+    item.mType = VMINT;
+    item.mInt = 0;
+  }
+  return i;
+}
+
 // The last reference to a block goes: an object's destroy method runs, then
 // every item of the block, first to last, becomes integer 0, and a nested
 // block of this heap whose last reference that was is taken apart in turn,
@@ -154,7 +175,9 @@ bool VmHeap::releaseBlock(const VmData& value) {
     // and the walk below takes over only where a nested block goes too.
     const int32_t offset = mPool.getOffset(pr);
     const int32_t length = mPool.getLength(pr);
-    const int32_t done = releaseCountsInPlace(value, offset, length);
+    VirtualMachine* const ownerVM = VirtualMachine::findByID(value.getVMID());
+    const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
+    const int32_t done = releaseCountsInPlace(value.getVMID(), ownHeap, offset, length);
     if (done == length) return mPool.release(pr);
     mReleaseStack.push_back(ReleaseFrame{value.getVMID(), type, pr, offset + done, offset + length});
   } else {
@@ -200,9 +223,9 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   if (mItems && !mLogging && object.isObject() && mPool.countOf(pr) == 1) {
     const VmClass* cls = VmCodeManager::classOf(object);
     if (cls != nullptr && cls->getDestroyMethod() == -1 &&
-        releaseCountsInPlace(object, offset, length) == length) {
+        releaseCountsInPlace(object.getVMID(), true, offset, length) == length) {
       object.detach();
-      mPool.release(pr);
+      mPool.releaseLast(pr);
       return;
     }
   }
@@ -213,33 +236,9 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   gone.swap(object);
 }
 
-int32_t VmHeap::releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length) {
-  const int16_t owner = value.getVMID();
-  VirtualMachine* const ownerVM = VirtualMachine::findByID(owner);
-  const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
-  VmData* const items = &mItems[offset];
-  int32_t i = 0;
-  for (; i < length; ++i) {
-    VmData& item = items[i];
-    if (!item.holdsHeapReference()) {
-      item.mVMID = 0;
-      item.mType = VMINT;
-      item.mInt = 0;
-      continue;
-    }
-    // A count that is the block's last, or one of another heap, is left to
-    // the walk; so is a reference the pool does not know, for its report.
-    const PoolReference nested = item.getReference();
-    if (!ownHeap || item.mVMID != owner || mPool.countOf(nested) < 2) break;
-    item.mVMID = 0;
-    item.mType = VMINT;
-    item.mInt = 0;
-    mPool.release(nested);
-  }
-  return i;
-}
-
 void VmHeap::throwOutsideHeap() { QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)"); }
+
+void VmHeap::throwNoItems() { QV_THROW(VmInternalError, "mItems != NULL"); }
 
 VmData& VmHeap::getItemFor(const VmData& value) { return getItem(getOffset(value)); }
 

@@ -5,6 +5,7 @@
 #include "vm/VmData.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,24 @@ public:
   // the first character zero, so that it reads as the empty string. Not
   // logged: a logging heap takes the path of allocate(text).
   PoolReference allocateBuffer(int32_t n, const char* text);
+  // A new object's block holding a copy of the items (which hold no heap
+  // reference), handed to object (null before) as a value of machine vmID;
+  // the block's offset. A full heap raises as allocate does. Not logged: a
+  // logging heap takes the path of allocate.
+  int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items) {
+    if (!mItems) throwNoItems();
+    const int32_t n = static_cast<int32_t>(items.size());
+    int32_t offset = 0;
+    const PoolReference pr = mPool.allocate(n, offset);
+    // A full heap: the error the lookup of the 0 handed back raises.
+    if (pr == kNoPoolReference) mPool.getOffset(pr);
+    // Free items hold no references, so they are overwritten without release.
+    if (n > 0) std::memcpy(static_cast<void*>(&mItems[offset]), items.data(), static_cast<size_t>(n) * sizeof(VmData));
+    object.mVMID = vmID;
+    object.mType = type;
+    object.mInt = static_cast<int32_t>(pr);
+    return offset;
+  }
 
   void addRef(const VmData& value) {
     const PoolReference pr = value.getReference();
@@ -105,14 +124,16 @@ private:
 
   PoolReference allocateText(const char* text, size_t length);
   [[noreturn]] static void throwOutsideHeap();
+  [[noreturn]] static void throwNoItems();
   void beginRelease(const VmData& value);
   bool finishRelease(const ReleaseFrame& frame);
   void logDecrement(const VmData& value) const;
   void logIncrement(const VmData& value) const;
   bool releaseBlock(const VmData& value);
-  // The items of an object from the first on, as long as nothing but a
-  // count of this heap's is given back; the index of the first item left.
-  int32_t releaseCountsInPlace(const VmData& value, int32_t offset, int32_t length);
+  // The items of an object of machine owner from the first on, as long as
+  // nothing but a count of this heap's is given back (none when ownHeap is
+  // false: the owner's heap is another); the index of the first item left.
+  int32_t releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length);
   char* bytesAt(int32_t offset) { return reinterpret_cast<char*>(&mItems[offset]); }
 
   bool mLogging = false;

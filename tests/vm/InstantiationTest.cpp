@@ -69,6 +69,56 @@ TEST_F(Instantiation, ANewObjectsFieldsAreClearedByTheirType) {
   EXPECT_TRUE(ops().isEmpty());
 }
 
+// Classes without string fields (Point: floats; Keeper: one untyped field)
+// are set up the same whether allocation is traced, the heap logs, or
+// neither: the same blocks, references and field values, and the trace
+// lines where asked for.
+TEST_F(Instantiation, ObjectsWithoutStringFieldsAreSetUpAlikeTracedLoggedOrNot) {
+  loadCalc();
+  struct Made {
+    int32_t reference;
+    int32_t offset;
+    std::vector<int16_t> types;
+    bool operator==(const Made& other) const {
+      return reference == other.reference && offset == other.offset && types == other.types;
+    }
+  };
+  const auto make = [this](const std::string& className) {
+    EXPECT_NE(vm->allocateAndClearObject(className), kNoClassID) << className;
+    const VmData object = ops().pop();
+    Made made{object.getPayload(), vm->getHeap().getOffset(object), {}};
+    const int32_t count = classNamed(className).getFields().count();
+    for (int32_t i = 0; i < count; ++i) {
+      made.types.push_back(object[i].getType());
+      EXPECT_EQ(object[i].getPayload(), 0) << className << " field " << i;
+    }
+    return made;
+  };
+  const auto makeBoth = [&make] { return std::vector<Made>{make("Point"), make("Keeper"), make("Point")}; };
+
+  const std::vector<Made> plain = makeBoth();
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain[0].types, (std::vector<int16_t>{VMFLOAT, VMFLOAT, VMFLOAT}));
+  EXPECT_EQ(plain[1].types, (std::vector<int16_t>{VMUNKNOWN}));
+  {
+    qvtest::LogCapture log("ewiN");
+    EXPECT_TRUE(makeBoth() == plain);
+    EXPECT_TRUE(log.contains("Allocated new "));
+    EXPECT_TRUE(log.contains("  initializing field y: VMFLOAT"));
+    EXPECT_TRUE(log.contains("  initializing field peer: VMUNKNOWN"));
+  }
+  {
+    qvtest::LogCapture log;
+    vm->getHeap().setLogging(true);
+    const std::vector<Made> logged = makeBoth();
+    vm->getHeap().setLogging(false);
+    EXPECT_TRUE(logged == plain);
+    EXPECT_TRUE(log.contains("VmHeap::allocate(3) returning " + std::to_string(plain[0].offset) + "\n"));
+    EXPECT_TRUE(log.contains("VmHeap::allocate(1) returning " + std::to_string(plain[1].offset) + "\n"));
+    EXPECT_FALSE(log.contains("Allocated new "));
+  }
+}
+
 TEST_F(Instantiation, InitArgumentsChooseTheShadowClassOfTheSystemObject) {
   loadCalc();
   const char* const argumentLists[] = {"Layout", "Scenario Layout", "Layout Scenario"};

@@ -26,6 +26,7 @@ struct Mix {
   int releasePercent;  // of operations, release a held reference
   int addRefPercent;   // of operations, add one to a held reference
   int operations;
+  int newestPercent;  // of releases, release the newest held reference (calls and returns)
 };
 
 // The error text of the operation, or "" when it raised none.
@@ -57,14 +58,27 @@ TEST_P(PoolAllocatorComparison, AnswersAsTheListAllocatorDid) {
   for (int step = 0; step < mix.operations; ++step) {
     const int roll = percent(random);
     if (!held.empty() && roll < mix.releasePercent) {
-      const size_t which = std::uniform_int_distribution<size_t>(0, held.size() - 1)(random);
+      const size_t which = percent(random) < mix.newestPercent
+                               ? held.size() - 1
+                               : std::uniform_int_distribution<size_t>(0, held.size() - 1)(random);
       const PoolReference pr = held[which];
       held[which] = held.back();
       held.pop_back();
-      ASSERT_EQ(reference.isLastReference(pr), pool.isLastReference(pr));
+      const bool last = reference.isLastReference(pr);
+      ASSERT_EQ(last, pool.isLastReference(pr));
       const bool freed = reference.release(pr);
-      ASSERT_EQ(freed, pool.release(pr));
-      if (freed) gone.push_back(pr);
+      // Every other release through the entry points that know the count.
+      if (step % 2 == 0) {
+        ASSERT_EQ(freed, pool.release(pr));
+      } else if (last) {
+        ASSERT_TRUE(pool.releaseLast(pr));
+      } else {
+        ASSERT_TRUE(pool.releaseShared(pr));
+      }
+      if (freed) {
+        gone.push_back(pr);
+        ASSERT_FALSE(pool.releaseShared(pr));
+      }
     } else if (!held.empty() && roll < mix.releasePercent + mix.addRefPercent) {
       const PoolReference pr = held[std::uniform_int_distribution<size_t>(0, held.size() - 1)(random)];
       reference.addRef(pr);
@@ -74,10 +88,16 @@ TEST_P(PoolAllocatorComparison, AnswersAsTheListAllocatorDid) {
     } else {
       const int32_t n = percent(random) < mix.zeroPercent ? 0 : length(random);
       const PoolReference expected = reference.allocate(n);
-      ASSERT_EQ(expected, pool.allocate(n)) << "step " << step << ": allocate(" << n << ")";
+      int32_t offset = -1;
+      const PoolReference answered = step % 2 == 0 ? pool.allocate(n) : pool.allocate(n, offset);
+      ASSERT_EQ(expected, answered) << "step " << step << ": allocate(" << n << ")";
       if (expected == kNoPoolReference) {
         ++outOfMemory;
+        ASSERT_EQ(offset, -1);
       } else {
+        if (step % 2 != 0) {
+          ASSERT_EQ(reference.getOffset(expected), offset);
+        }
         ASSERT_EQ(reference.getOffset(expected), pool.getOffset(expected));
         ASSERT_EQ(reference.getLength(expected), pool.getLength(expected));
         held.push_back(expected);
@@ -109,11 +129,14 @@ TEST_P(PoolAllocatorComparison, AnswersAsTheListAllocatorDid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, PoolAllocatorComparison,
-    testing::Values(Mix{"SmallBlocksManyZeros", 600, 12, 20, 45, 10, 1000000},
-                    Mix{"FrameLikeChurn", 2000, 6, 2, 48, 5, 1000000},
-                    Mix{"LargeBlocksRunningOut", 1500, 400, 5, 40, 10, 1000000},
-                    Mix{"EmptyHeap", 0, 3, 50, 40, 10, 20000},
-                    Mix{"TinyHeapMostlyZeros", 4, 2, 70, 40, 10, 200000}),
+    testing::Values(Mix{"SmallBlocksManyZeros", 600, 12, 20, 45, 10, 1000000, 0},
+                    Mix{"FrameLikeChurn", 2000, 6, 2, 48, 5, 1000000, 0},
+                    Mix{"LargeBlocksRunningOut", 1500, 400, 5, 40, 10, 1000000, 0},
+                    Mix{"EmptyHeap", 0, 3, 50, 40, 10, 20000, 0},
+                    Mix{"TinyHeapMostlyZeros", 4, 2, 70, 40, 10, 200000, 0},
+                    // Mostly newest first, as frames come and go: the free
+                    // space is often one block.
+                    Mix{"FramesComingAndGoing", 40, 12, 2, 52, 3, 1000000, 90}),
     [](const testing::TestParamInfo<Mix>& info) { return std::string(info.param.name); });
 
 }  // namespace
