@@ -137,9 +137,9 @@ bool takesConstant(uint8_t opcode) {
 // emits together: these are recognised once, when the code first runs, and
 // each group's code tries it as one step. Where it cannot (the budget, the
 // ticks, tracing or heap logging could act between its instructions, or an
-// operand is unusual), the opcode's own code runs it, and fuses what it
-// fuses itself. Every offset has an entry, so a jump into the middle of a
-// group runs the instruction there.
+// operand is unusual), a smaller group or the opcode's own code runs it.
+// Every offset has an entry, so a jump into the middle of a group runs the
+// instruction there.
 enum PlanStep : uint8_t {
   kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
   kStepLocalGet,                         // getframe, get?field
@@ -160,7 +160,7 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   const uint8_t* operand = code + at + 1;
   switch (opcode) {
     case OPCODE_GETFRAME:
-      // In the order the opcode's own code tries them.
+      // A member before a local: "getframe getofield" also reads a local.
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && (isGetField(operand[3]) || isSetField(operand[3]))) {
         return kStepMember;
       }
@@ -410,12 +410,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
     }
   };
-  // An integer constant of an instruction of the given length: taken at
-  // once by the integer operation after it, else pushed.
-  const auto pushIntConstant = [&](int32_t value, int32_t length) QV_VM_ALWAYS_INLINE {
-    if (codeSize - ip > length && fusable(2) && constantOperation(operand[length - 1], value)) {
-      fused(1, ip + length + 1);
-    } else if (stack.mDepth < stack.mCapacity) {
+  // An integer constant pushed (the plan's steps take it at once into the
+  // integer operation after it where they can).
+  const auto pushIntConstant = [&](int32_t value) QV_VM_ALWAYS_INLINE {
+    if (stack.mDepth < stack.mCapacity) {
       stack.pushPlain(VmData(value));
     } else {
       stack.push(VmData(value));
@@ -496,15 +494,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_F2I: stack.F2I(); QV_VM_NEXT;
 
     // Constants.
-    op_LDICONST_0: pushIntConstant(int32_t{0}, 1); QV_VM_NEXT;
+    op_LDICONST_0: pushIntConstant(int32_t{0}); QV_VM_NEXT;
     op_LDOCONST_NULL: stack.push(VmData()); QV_VM_NEXT;
-    op_LDICONST_M1: pushIntConstant(int32_t{-1}, 1); QV_VM_NEXT;
-    op_LDICONST_1: pushIntConstant(int32_t{1}, 1); QV_VM_NEXT;
+    op_LDICONST_M1: pushIntConstant(int32_t{-1}); QV_VM_NEXT;
+    op_LDICONST_1: pushIntConstant(int32_t{1}); QV_VM_NEXT;
     op_LDFCONST_0: stack.push(VmData(0.0f)); QV_VM_NEXT;
     op_LDFCONST_M1: stack.push(VmData(-1.0f)); QV_VM_NEXT;
     op_LDFCONST_1: stack.push(VmData(1.0f)); QV_VM_NEXT;
-    op_BIPUSH: pushIntConstant(readS8(operand), 2); QV_VM_NEXT;
-    op_B2IPUSH: pushIntConstant(readS16(operand), 3); QV_VM_NEXT;
+    op_BIPUSH: pushIntConstant(readS8(operand)); QV_VM_NEXT;
+    op_B2IPUSH: pushIntConstant(readS16(operand)); QV_VM_NEXT;
     op_B2CPUSH:
       // A method's first instructions make its frame object: "b2cpush
       // class, newobj, setframe", done without the class reference
@@ -617,41 +615,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_RETURN: flush(); state = returnFromMethod(); QV_VM_END;
     op_SETFRAME: setFrame(); QV_VM_NEXT;
     op_GETFRAME:
-      // A field of an object a local holds ("this.total"): the local's
-      // object is reached without a count change.
-      if (codeSize - ip > 6 && operand[0] == OPCODE_GETOFIELD &&
-          (isGetField(operand[3]) || isSetField(operand[3])) && fusable(3)) {
-        vm.mIP = ip + 7;
-        const uint32_t localID = readU16(operand + 1);
-        const uint32_t fieldID = readU16(operand + 4);
-        if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
-          fused(2, ip + 7);
-          QV_VM_NEXT;
-        }
-        vm.mIP = ip + 1;
-      }
-      if (vm.mCodeSize - ip > 3 && (isGetField(operand[0]) || isSetField(operand[0])) &&
-          fusable(2)) {
-        // Where the field instruction leaves the machine, for what a
-        // release it makes may run.
-        vm.mIP = ip + 4;
-        const uint32_t fieldID = readU16(operand + 1);
-        if (isGetField(operand[0]) ? getFrameField(fieldID) : setFrameField(fieldID)) {
-          fused(1, ip + 4);
-          // Two locals read one after the other, as in most expressions.
-          if (isGetField(operand[0]) && codeSize - ip > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) &&
-              fusable(3)) {
-            vm.mIP = ip + 8;
-            if (getFrameField(readU16(operand + 5))) {
-              fused(2, ip + 8);
-            } else {
-              vm.mIP = ip + 4;
-            }
-          }
-          QV_VM_NEXT;
-        }
-        vm.mIP = ip + 1;
-      }
+      // The locals' groups are the plan's steps below.
       getFrame();
       QV_VM_NEXT;
     op_BUILDHANDLER: buildHandler(readU16(operand)); QV_VM_NEXT;
@@ -732,23 +696,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         }
         vm.mIP = next;
       }
-      goto op_GETFRAME;
+      // The object's local, read on its own.
+      goto step_LocalGet;
     step_LocalGets:
-      if (fusable(4)) {
-        vm.mIP = ip + 4;
-        if (getFrameField(readU16(operand + 1))) {
-          fused(1, ip + 4);
-          vm.mIP = ip + 8;
-          if (getFrameField(readU16(operand + 5))) {
-            fused(2, ip + 8);
-          } else {
-            vm.mIP = ip + 4;
-          }
-          QV_VM_NEXT;
+      // Two locals read one after the other, as in most expressions.
+      if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) {
+        vm.mIP = ip + 8;
+        if (getFrameField(readU16(operand + 5))) {
+          fused(2, ip + 8);
+        } else {
+          vm.mIP = ip + 4;
         }
-        vm.mIP = next;
+        QV_VM_NEXT;
       }
-      goto op_GETFRAME;
+      goto step_LocalGet;
     step_LocalGet:
       if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) QV_VM_NEXT;
       goto op_GETFRAME;
