@@ -53,6 +53,17 @@ inline graphics::Structure roomModel(const std::string& code, float x0, float y0
   return room;
 }
 
+// The doors model with one door, a slab standing in the plane x = const
+// over y0..y1 and z0..z1, named as its portal.
+inline graphics::Structure oneDoorModel(const std::string& portal, float x, float y0, float y1, float z0, float z1) {
+  graphics::Structure doors;
+  doors.getTopGroup().setName("doors");
+  graphics::Group door(portal);
+  door.getSubModels().push_back(wallQuad("slab", x, y0, y1, z0, z1));
+  doors.getTopGroup().getSubGroups().push_back(door);
+  return doors;
+}
+
 // A model whose bounding box has these half extents around the origin.
 inline graphics::Structure boxModel(const std::string& name, float hx, float hy, float hz) {
   graphics::Structure model;

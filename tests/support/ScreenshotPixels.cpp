@@ -79,47 +79,43 @@ ScreenshotPixels::Rgb ScreenshotPixels::mean(int x0, int y0, int x1, int y1) con
   return sum;
 }
 
+int ScreenshotPixels::countCells(int columns, int rows, int bottom,
+                                 const std::function<bool(int x0, int y0, int x1, int y1)>& counts) const {
+  const int height = bottom < 0 || bottom > mHeight ? mHeight : bottom;
+  int counted = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (counts(column * mWidth / columns, row * height / rows, (column + 1) * mWidth / columns,
+                 (row + 1) * height / rows)) {
+        ++counted;
+      }
+    }
+  }
+  return counted;
+}
+
 int ScreenshotPixels::differingCells(const ScreenshotPixels& other, int columns, int rows, float tolerance,
                                      int bottom) const {
   if (mWidth != other.mWidth || mHeight != other.mHeight) return columns * rows;
-  const int height = bottom < 0 || bottom > mHeight ? mHeight : bottom;
-  int differing = 0;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      const int x0 = column * mWidth / columns;
-      const int x1 = (column + 1) * mWidth / columns;
-      const int y0 = row * height / rows;
-      const int y1 = (row + 1) * height / rows;
-      const Rgb a = mean(x0, y0, x1, y1);
-      const Rgb b = other.mean(x0, y0, x1, y1);
-      if (std::fabs(a.r - b.r) > tolerance || std::fabs(a.g - b.g) > tolerance || std::fabs(a.b - b.b) > tolerance)
-        ++differing;
-    }
-  }
-  return differing;
+  return countCells(columns, rows, bottom, [&](int x0, int y0, int x1, int y1) {
+    const Rgb a = mean(x0, y0, x1, y1);
+    const Rgb b = other.mean(x0, y0, x1, y1);
+    return std::fabs(a.r - b.r) > tolerance || std::fabs(a.g - b.g) > tolerance || std::fabs(a.b - b.b) > tolerance;
+  });
 }
 
 int ScreenshotPixels::cellsWithSpotsBrighterThan(int columns, int rows, float brightness, int bottom) const {
-  const int height = bottom < 0 || bottom > mHeight ? mHeight : bottom;
-  int found = 0;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      const int x0 = column * mWidth / columns;
-      const int x1 = (column + 1) * mWidth / columns;
-      const int y0 = row * height / rows;
-      const int y1 = (row + 1) * height / rows;
-      bool spot = false;
-      for (int y = y0; y < y1 && !spot; ++y) {
-        for (int x = x0; x < x1 && !spot; ++x) {
-          const Rgb p = at(x, y);
-          spot = p.r >= brightness && p.g >= brightness && p.b >= brightness;
-        }
+  return countCells(columns, rows, bottom, [&](int x0, int y0, int x1, int y1) {
+    bool spot = false;
+    for (int y = y0; y < y1 && !spot; ++y) {
+      for (int x = x0; x < x1 && !spot; ++x) {
+        const Rgb p = at(x, y);
+        spot = p.r >= brightness && p.g >= brightness && p.b >= brightness;
       }
-      const Rgb m = mean(x0, y0, x1, y1);
-      if (spot && !(m.r >= brightness && m.g >= brightness && m.b >= brightness)) ++found;
     }
-  }
-  return found;
+    const Rgb m = mean(x0, y0, x1, y1);
+    return spot && !(m.r >= brightness && m.g >= brightness && m.b >= brightness);
+  });
 }
 
 }  // namespace qvtest

@@ -2,6 +2,7 @@
 #define QV_TESTS_SUPPORT_SCREENSHOTPIXELS_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
   int cellsWithSpotsBrighterThan(int columns, int rows, float brightness, int bottom = -1) const;
 
 private:
+  // The frame above the line y = bottom cut into the grid: the cells for
+  // which counts answers true.
+  int countCells(int columns, int rows, int bottom, const std::function<bool(int x0, int y0, int x1, int y1)>& counts) const;
+
   int mWidth = 0;
   int mHeight = 0;
   std::vector<uint8_t> mRgb;  // rows top to bottom, 3 bytes a pixel

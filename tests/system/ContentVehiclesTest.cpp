@@ -11,6 +11,7 @@
 #include "graphics/TestClock.h"
 #include "support/EventKeeper.h"
 #include "support/LogCapture.h"
+#include "support/WorldFrame.h"
 #include "support/RoomModels.h"
 #include "support/TestHome.h"
 #include "system/SoundHost.h"
@@ -183,17 +184,7 @@ protected:
   // world's tick moves the clock on).
   void frame() {
     clock.ticks += 16;
-    World* world = World::getInstance();
-    world->updateVMs();
-    world->projectMotion();
-    world->genVisibleMatrices();
-    world->genVisibleBoxes();
-    world->collideObjects();
-    ProjectileManager::getInstance()->flushDeadProjectiles();
-    world->deleteDeadObjects();
-    world->finalizeKinematics();
-    world->outputVisibles();
-    world->physicsTick();
+    qvtest::runWorldFrame(*World::getInstance());
   }
 
   // A field of the vehicle's main object, or of the component object one

@@ -26,6 +26,7 @@
 namespace worldtest {
 
 using qvtest::floorQuad;
+using qvtest::oneDoorModel;
 using qvtest::roomModel;
 using qvtest::wallQuad;
 

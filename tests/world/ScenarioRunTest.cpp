@@ -6,6 +6,7 @@
 #include "event/EventTypes.h"
 #include "graphics/TestClock.h"
 #include "support/LogCapture.h"
+#include "support/WorldFrame.h"
 #include "util/CommandProcessor.h"
 #include "util/ConsoleCommand.h"
 #include "world/Door.h"
@@ -56,12 +57,7 @@ protected:
     Parser::addTestModel(worldtest::roomFile("BR"), worldtest::roomModel("BR", 100, 0, 200, 100));
     Parser::addTestModel("models/test-shell.cob", worldtest::boxModel("shell", 0.1f, 0.1f, 0.1f));
     // One door between the rooms.
-    graphics::Structure doors;
-    doors.getTopGroup().setName("doors");
-    graphics::Group door("P_AA_BR_1");
-    door.getSubModels().push_back(worldtest::wallQuad("slab", 100, 40, 60, 0, 20));
-    doors.getTopGroup().getSubGroups().push_back(door);
-    Parser::addTestModel(Arena::kDoorsModel, doors);
+    Parser::addTestModel(Arena::kDoorsModel, worldtest::oneDoorModel("P_AA_BR_1", 100, 40, 60, 0, 20));
     CommandProcessor::getInstance()->resumeProcessing("");
     anchorWorldCommands();
   }
@@ -78,16 +74,7 @@ protected:
     clock.ticks += 16;
     World* world = World::getInstance();
     if (world->isPaused()) return;
-    world->updateVMs();
-    world->projectMotion();
-    world->genVisibleMatrices();
-    world->genVisibleBoxes();
-    world->collideObjects();
-    ProjectileManager::getInstance()->flushDeadProjectiles();
-    world->deleteDeadObjects();
-    world->finalizeKinematics();
-    world->outputVisibles();
-    world->physicsTick();
+    qvtest::runWorldFrame(*world);
     world->checkScenarioTimeout();
   }
   static Vehicle* teamVehicle(Arena& arena, int team) {

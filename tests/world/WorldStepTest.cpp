@@ -211,12 +211,7 @@ TEST_F(WorldArena, LoadingAnArenaReplacesTheLastOne) {
   portals.getTopGroup().setName("portals");
   portals.getTopGroup().getSubModels().push_back(worldtest::wallQuad("P_AA_BR_1", 100, 40, 60, 0, 20));
   Parser::addTestModel(Arena::kPortalsModel, portals);
-  graphics::Structure doors;
-  doors.getTopGroup().setName("doors");
-  graphics::Group door("P_AA_BR_1");
-  door.getSubModels().push_back(worldtest::wallQuad("slab", 100, 40, 60, 0, 20));
-  doors.getTopGroup().getSubGroups().push_back(door);
-  Parser::addTestModel(Arena::kDoorsModel, doors);
+  Parser::addTestModel(Arena::kDoorsModel, worldtest::oneDoorModel("P_AA_BR_1", 100, 40, 60, 0, 20));
 
   World& world = *World::getInstance();
   const ObjectID first = world.loadArena(kFullScenario);
