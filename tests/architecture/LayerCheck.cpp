@@ -328,7 +328,10 @@ int main(int argc, char** argv) {
   }
   const fs::path tablePath = argv[1];
   const fs::path root = argv[2];
-  const std::string tableName = tablePath.filename().string();
+  // The table is named from the tree's root when it lies inside the tree.
+  const fs::path fromRoot = tablePath.lexically_relative(root);
+  const bool insideRoot = !fromRoot.empty() && *fromRoot.begin() != "..";
+  const std::string tableName = (insideRoot ? fromRoot : tablePath).generic_string();
   LayerTable table;
   std::vector<Fault> tableFaults;
   if (!readTable(tablePath, tableName, table, tableFaults)) return 2;
