@@ -3,6 +3,7 @@
 // line, in words the language reference uses.
 
 #include "icec/IceCompileCommand.h"
+#include "language/parser/ICELexClass.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +61,21 @@ TEST(AuthorMessages, EachFirstMistakeIsNamedAtItsLineInTheAuthorsWords) {
     const std::string first = err.str().substr(0, err.str().find('\n'));
     EXPECT_EQ(first, path + "(" + std::to_string(mistake.line) + "): " + mistake.message);
   }
+}
+
+// Every token kind the grammar names has words of its own for the
+// messages, so no grammar name ("LocalID", "EOL") reaches an author.
+TEST(AuthorMessages, EveryTokenKindHasTheAuthorsWords) {
+  int kinds = 0;
+  for (int32_t token = -2; token < 200; ++token) {
+    const std::string grammarName = ICELexClass::tokenName(token);
+    if (grammarName == "SSLexTokenNotFound") continue;
+    ++kinds;
+    EXPECT_NE(ICELexClass::authorWords(token), grammarName) << token;
+  }
+  EXPECT_EQ(kinds, 102);
+  EXPECT_STREQ(ICELexClass::authorWords(7), "a local variable name");
+  EXPECT_STREQ(ICELexClass::authorWords(2), "the end of the line");
+  EXPECT_TRUE(ICELexClass::isReservedWord(84));   // left
+  EXPECT_FALSE(ICELexClass::isReservedWord(10));  // a name
 }
