@@ -16,8 +16,9 @@
 
 namespace {
 
-// Folders of the source tree that hold no sources of its own.
-bool skipped(const std::string& name) { return name.empty() || name[0] == '.' || name == "build"; }
+// Folders of the source tree that hold no sources of its own: the build
+// trees (build/, build-*/) and hidden ones.
+bool skipped(const std::string& name) { return name.empty() || name[0] == '.' || name.rfind("build", 0) == 0; }
 
 bool isText(const std::string& name) {
   static const char* const kBinary[] = {".png", ".tga", ".wav", ".mp3", ".pak", ".vmf", ".cob"};
