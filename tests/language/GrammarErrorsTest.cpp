@@ -104,7 +104,7 @@ TEST_F(GrammarTest, WrongProgramsReportTheirErrorAndNeverCrash) {
        "The init of B must call the init of its parent class A itself"},
       {std::string(kBase) + "class B extends A\n  sub init(x as integer)\n  end sub\n"
                             "  sub go()\n    call super.init(1)\n  end sub\nend class\n",
-       "Sample.ice(10): syntax error near 'init': go of class B cannot call the parent class's init here"},
+       "Sample.ice(10): go of class B cannot call the parent class's init here (near 'init')"},
       {std::string(kBase) + "class B extends A\n  sub init(x as integer)\n    x = 2\n    call super.init(x)\n"
                             "  end sub\nend class\n",
        "init of class B cannot call the parent class's init here"},

@@ -64,15 +64,15 @@ TEST_F(GrammarTest, SyntaxErrorsNameWhatWasExpected) {
     const char* source;
     const char* message;
   } cases[] = {
-      {"class T\n  sub m(a as integer = 1)\n  end sub\nend class\n", "Sample.ice(2): undeclared variable '='"},
+      {"class T\n  sub m(a as integer = 1)\n  end sub\nend class\n", "Sample.ice(2): expected ')' but found '=': a parameter takes no default value"},
       {"class T\n  sub m()\n    k as integer\n    k\n  end sub\nend class\n",
-       "Sample.ice(4): expected a call but found 'EOL'"},
+       "Sample.ice(4): a sub is run with call and parentheses (call name(...)); a name alone is no statement"},
       {"class T\n  n as integer\n  sub m()\n    n = (1 + 2\n  end sub\nend class\n",
-       "Sample.ice(4): expected ')' but found 'EOL'"},
-      {"class T extends 5\nend class\n", "Sample.ice(1): expected ID but found '5'"},
-      {"class T\n  sub m()\n    call m\n  end sub\nend class\n", "Sample.ice(3): expected ( but found 'EOL'"},
+       "Sample.ice(4): expected ')' but found the end of the line"},
+      {"class T extends 5\nend class\n", "Sample.ice(1): expected a name but found '5'"},
+      {"class T\n  sub m()\n    call m\n  end sub\nend class\n", "Sample.ice(3): expected '(' but found the end of the line"},
       {"class T\n  n as integer\n  sub m()\n    n = * 2\n  end sub\nend class\n",
-       "Sample.ice(4): expected one of SubID, FuncID, ParmID, LocalID, VarID, ConstID, ID, DEC, HEX"},
+       "Sample.ice(4): expected a sub name, a function name, a parameter name, a local variable name, a member variable name, a constant name, a name, a number, a hexadecimal number, a decimal number, a string, '(', '-', 'not', "},
   };
   for (const Case& c : cases) {
     qvtest::CompilerScope fresh;

@@ -143,7 +143,7 @@ TEST_F(GrammarTest, CallsExecAndLocalArraysBecomeStatements) {
 
 TEST_F(GrammarTest, FailedStatementsAddNothingButTheCallWithWrongArgumentsIsKept) {
   std::string errors = parse(inProcedure("    n = \"text\"\n    call m(1, 2)\n    list(b) as integer\n    n = 1\n"));
-  EXPECT_EQ(qvtest::linesWith(errors, "syntax error"), 3u) << errors;
+  EXPECT_EQ(qvtest::linesWith(errors, "(near '"), 3u) << errors;
   std::vector<TreeNode*> body = statements("T", "go");
   ASSERT_EQ(body.size(), 2u);
   EXPECT_NE(dynamic_cast<CallNode*>(body[0]), nullptr);

@@ -46,17 +46,17 @@ TEST_F(ParserTest, TheEleventhReportedErrorEndsTheParse) {
     reportGrammarError(near.get(), kGrammarErrorLimit, "too fast");
     ADD_FAILURE() << "the eleventh report went on";
   } catch (const CompilerError& error) {
-    EXPECT_EQ(error.str(), "Vehicles/Foo.ice(12): syntax error near 'speed': too fast");
+    EXPECT_EQ(error.str(), "Vehicles/Foo.ice(12): too fast (near 'speed')");
   }
   EXPECT_EQ(parser.getErrorCount(), 11);
-  EXPECT_EQ(countLines(parser.getErrorStream().str(), "syntax error near 'speed'"), 11u);
+  EXPECT_EQ(countLines(parser.getErrorStream().str(), "too fast (near 'speed')"), 11u);
 }
 
 TEST_F(ParserTest, AFatalReportEndsTheParseAtOnceAfterItsLine) {
   parser.setCurrentFile("Vehicles/Foo.ice");
   EXPECT_THROW(reportGrammarError(nullptr, kFatalErrorLimit, "reopened"), CompilerError);
   EXPECT_EQ(parser.getErrorCount(), 1);
-  EXPECT_EQ(parser.getErrorStream().str(), "Vehicles/Foo.ice(0): syntax error near '': reopened\n");
+  EXPECT_EQ(parser.getErrorStream().str(), "Vehicles/Foo.ice(0): reopened (near '')\n");
 }
 
 TEST_F(ParserTest, TheSourceFileNameAlwaysEndsInIce) {

@@ -9,7 +9,7 @@
 // The readable description of a model that cobwrite turns into a model
 // file: a tree of groups, meshes and lights with their placements,
 // materials, keyframes and named animations, and the physics record. See
-// docs/model-sources.md for the text form.
+// docs/models-and-textures.md for the text form.
 class ModelSource {
 public:
   using Vec3 = std::array<float, 3>;

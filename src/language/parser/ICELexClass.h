@@ -21,9 +21,23 @@ public:
   // The grammar's name of a token number ("EOL", "ID", "(", ...);
   // "SSLexTokenNotFound" for a number the grammar does not use.
   static const char* tokenName(int32_t token);
+  // The same token as an author reads it in an error message ("the end of
+  // the line", "a sub name", "'('", "'end'"); tokenName's text for a number
+  // the table lacks.
+  static const char* authorWords(int32_t token);
+  // Whether the token is a reserved word of the language (a keyword, a
+  // type, a built-in function's name or a word operator such as "mod").
+  static bool isReservedWord(int32_t token);
+  // Whether the token is one of the kinds of name (a new name, a local
+  // variable, a sub, a class, ...).
+  static bool isName(int32_t token);
+
+  // The token that opened the line of the last lexeme (after lookup).
+  int32_t lineStartToken() const { return mLineStart; }
 
 private:
   int32_t mLastToken = 0;
+  int32_t mLineStart = 0;
 };
 
 #endif

@@ -3,6 +3,7 @@
 // markers, the track and the sky box, with nothing to complain about.
 
 #include "ArenaFolder.h"
+#include "DocPages.h"
 #include "TestClock.h"
 
 #include "app/GameState.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -246,4 +249,57 @@ TEST_F(ArenaContent, TheDockDoorOpensAndClosesWithItsAnimations) {
   EXPECT_TRUE(portal.isOpen());
   EXPECT_EQ(seenFrom(arena, math::Point(32, 0, 2), math::Vector(1, 0, 0)), (std::vector<bool>{false, true, true}));
   expectQuietLog(log);
+}
+
+// The author's page of the arena names rooms, markers, portals and a door:
+// each is in the arena the build made, every marker at the centre the page
+// gives.
+TEST_F(ArenaContent, TheArenaPageNamesWhatTheArenaHas) {
+  Arena& arena = load();
+  const docstest::DocPage* page = nullptr;
+  const std::vector<docstest::DocPage> pages = docstest::docPages();
+  for (const docstest::DocPage& p : pages) {
+    if (p.name == "arena.md") page = &p;
+  }
+  ASSERT_NE(page, nullptr) << "docs/arena.md";
+  static const std::regex kCode("`([A-Za-z0-9_]+)`");
+  std::string table;  // the first heading cell of the table the row is in
+  int checked = 0;
+  for (const docstest::TableRow& row : page->tableRows()) {
+    std::smatch name;
+    if (row.cells.empty() || !std::regex_match(row.cells[0], name, kCode)) {
+      table = row.cells.empty() ? "" : row.cells[0];
+      continue;
+    }
+    const std::string what = name[1].str();
+    SCOPED_TRACE("arena.md:" + std::to_string(row.line) + ": " + what);
+    ++checked;
+    if (table == "code") {
+      EXPECT_GE(arena.findRoomIndex(what), 0) << "no room of that code";
+    } else if (table == "marker") {
+      math::Box box;
+      ASSERT_TRUE(arena.findSpecial(what, box)) << "no marker of that name";
+      float x = 0, y = 0, z = 0;
+      ASSERT_GE(row.cells.size(), 3u);
+      ASSERT_EQ(std::sscanf(row.cells[2].c_str(), "(%f, %f, %f)", &x, &y, &z), 3) << row.cells[2];
+      EXPECT_NEAR(box.center.x, x, 1e-3);
+      EXPECT_NEAR(box.center.y, y, 1e-3);
+      EXPECT_NEAR(box.center.z, z, 1e-3);
+    } else if (table == "portal") {
+      bool found = false;
+      for (int h = 0; h < arena.getPortalCount(); ++h) found = found || arena.getPortal(h)->getName() == what;
+      EXPECT_TRUE(found) << "no portal of that name";
+    } else if (table == "door") {
+      Door* door = arena.findDoor(what);
+      ASSERT_NE(door, nullptr) << "no door of that name";
+      for (const char* animation : {"openDoor", "closeDoor"}) {
+        if (row.cells.size() > 2 && row.cells[2].find(std::string("`") + animation + "`") != std::string::npos) {
+          EXPECT_TRUE(door->playAnimation(animation)) << animation;
+        }
+      }
+    } else {
+      ADD_FAILURE() << "a table whose first heading is \"" << table << "\" names nothing this test checks";
+    }
+  }
+  EXPECT_GE(checked, 3 + 4 + 2 + 1);
 }

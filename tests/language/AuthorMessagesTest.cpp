@@ -1,0 +1,81 @@
+// The mistakes a new author makes first, compiled with the compiler command
+// against the built game folder: each gives one message, at its file and
+// line, in words the language reference uses.
+
+#include "icec/IceCompileCommand.h"
+#include "language/parser/ICELexClass.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Mistake {
+  const char* what;
+  const char* source;  // the class Mistake
+  int line;
+  const char* message;  // after "Mistake.ice(line): "
+};
+
+const Mistake kMistakes[] = {
+    {"a reserved word as a local", "class Mistake\n  sub go()\n    left as integer\n  end sub\nend class\n", 3,
+     "expected the end of the line, a sub name, a function name, a parameter name, a local variable name, a member "
+     "variable name, a name, 'if', 'end', 'for', 'do', 'exit', 'select', 'call', 'exec', 'this' or 'super' but "
+     "found the reserved word 'left', which cannot be a name"},
+    {"an undeclared name", "class Mistake\n  sub go()\n    speed = 5\n  end sub\nend class\n", 3,
+     "Undefined variable speed: a name is known only below the line that declares it (near 'speed')"},
+    {"a forward reference", "class Mistake\n  sub go()\n    call later()\n  end sub\n  sub later()\n  end sub\nend class\n",
+     3, "Undefined variable later: a name is known only below the line that declares it (near 'later')"},
+    {"str of a boolean",
+     "class Mistake\n  sub go()\n    s as string\n    s = str(true)\n  end sub\nend class\n", 4,
+     "Argument 1 of str must be of type Float, not Boolean (near 'str')"},
+    {"strings joined with +",
+     "class Mistake\n  sub go()\n    s as string\n    s = \"a\" + 1\n  end sub\nend class\n", 4,
+     "Incompatible types for the operator + (join strings with &; docs/ice-language.md lists what each operator "
+     "takes) (near 'a')"},
+    {"a sub called without call, with parentheses",
+     "class Mistake\n  sub later()\n  end sub\n  sub go()\n    later()\n  end sub\nend class\n", 5,
+     "a sub is run with call and parentheses (call name(...)); a name alone is no statement"},
+    {"a sub called without call or parentheses",
+     "class Mistake\n  sub later()\n  end sub\n  sub go()\n    later\n  end sub\nend class\n", 5,
+     "a sub is run with call and parentheses (call name(...)); a name alone is no statement"},
+    {"a call left open",
+     "class Mistake\n  sub later(n as integer)\n  end sub\n  sub go()\n    call later(1\n  end sub\nend class\n", 5,
+     "expected ')' but found the end of the line"},
+};
+
+}  // namespace
+
+TEST(AuthorMessages, EachFirstMistakeIsNamedAtItsLineInTheAuthorsWords) {
+  const std::string folder = qvtest::makeTempDir("qvmistakes");
+  const std::string path = folder + "/Mistake.ice";
+  for (const Mistake& mistake : kMistakes) {
+    SCOPED_TRACE(mistake.what);
+    ASSERT_TRUE(qvtest::writeFile(path, mistake.source));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runIcec({"--game", qvtest::gameDir(), path}, out, err), 1);
+    const std::string first = err.str().substr(0, err.str().find('\n'));
+    EXPECT_EQ(first, path + "(" + std::to_string(mistake.line) + "): " + mistake.message);
+  }
+}
+
+// Every token kind the grammar names has words of its own for the
+// messages, so no grammar name ("LocalID", "EOL") reaches an author.
+TEST(AuthorMessages, EveryTokenKindHasTheAuthorsWords) {
+  int kinds = 0;
+  for (int32_t token = -2; token < 200; ++token) {
+    const std::string grammarName = ICELexClass::tokenName(token);
+    if (grammarName == "SSLexTokenNotFound") continue;
+    ++kinds;
+    EXPECT_NE(ICELexClass::authorWords(token), grammarName) << token;
+  }
+  EXPECT_EQ(kinds, 102);
+  EXPECT_STREQ(ICELexClass::authorWords(7), "a local variable name");
+  EXPECT_STREQ(ICELexClass::authorWords(2), "the end of the line");
+  EXPECT_TRUE(ICELexClass::isReservedWord(84));   // left
+  EXPECT_FALSE(ICELexClass::isReservedWord(10));  // a name
+}
