@@ -4,6 +4,7 @@
 #include "app/DisplayMode.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Owns the program's one window and its OpenGL context: the window settings,
@@ -20,9 +21,18 @@ public:
   static constexpr int kResolutionUnchanged = 0;
   static constexpr int kResolutionChanged = 1;
 
-  // Makes the SDL display manager and starts SDL video on the first call;
-  // SDL video that will not start is fatal.
+  // The exit status when the X display cannot be opened.
+  static constexpr int kNoDisplayStatus = 1;
+
+  // Makes the SDL display manager and starts SDL video on the first call.
+  // Unless the environment names another SDL video driver, only the X driver
+  // is used: an X display that cannot be opened ends the program with one
+  // line saying what to do (noDisplayMessage) and kNoDisplayStatus. SDL
+  // video that will not start for any other reason is fatal.
   static GLDisplayManager* getInstance();
+  // The line for a display that cannot be opened; display is the value of
+  // DISPLAY, null when it is not set.
+  static std::string noDisplayMessage(const char* display);
   // The display manager when one was made, else null; starts nothing.
   static GLDisplayManager* findInstance();
   // Makes the given display manager the program's, without starting SDL

@@ -25,6 +25,9 @@ const char* const kOpenGLLibKey = "user/rodevedod/world/OpenGL_LIB";
 const char* const kGammaKey = "user/rodevedod/world/gamma";
 const DisplayMode kSmallerModes[] = {{1024, 768, 0, 0}, {800, 600, 0, 0}, {640, 480, 0, 0}};
 
+const char* const kVideoDriverVariable = "SDL_VIDEODRIVER";
+const char* const kX11Driver = "x11";
+
 bool sGlide = false;
 GLDisplayManager* sInstance = nullptr;  // never deleted
 
@@ -40,11 +43,31 @@ GLDisplayManager* GLDisplayManager::findInstance() { return sInstance; }
 
 void GLDisplayManager::installInstance(GLDisplayManager* display) { sInstance = display; }
 
+std::string GLDisplayManager::noDisplayMessage(const char* display) {
+  const std::string advice =
+      "set DISPLAY to a running X server, or start the game with scripts/play, which runs it under Xvfb when there "
+      "is none.";
+  if (display == nullptr || *display == '\0') return "Quintaver needs an X display, but DISPLAY is not set: " + advice;
+  return std::string("Quintaver cannot open the X display \"") + display + "\": " + advice;
+}
+
 GLDisplayManager* GLDisplayManager::getInstance() {
   if (sInstance == nullptr) {
+    // The game's window is a GL window on an X display. SDL's other video
+    // drivers (text terminals, frame buffers) cannot give it one, and some
+    // write to the terminal as they start, so they are tried only when the
+    // environment asks for them.
+    if (std::getenv(kVideoDriverVariable) == nullptr) setenv(kVideoDriverVariable, kX11Driver, 1);
     GLDisplayManager* made = new GLDisplayManager_SDL;
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
       delete made;
+      if (std::strcmp(std::getenv(kVideoDriverVariable), kX11Driver) == 0) {
+        // No X server to talk to is the environment's doing, not a fault of
+        // the game: one plain line, no crash report.
+        ErrorLog::printString(noDisplayMessage(std::getenv("DISPLAY")));
+        ErrorLog::flush();
+        std::exit(kNoDisplayStatus);
+      }
       ErrorLog::fatalError("Unable to initialize SDL display: %s\n", SDL_GetError());
     }
     sInstance = made;

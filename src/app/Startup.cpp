@@ -32,6 +32,7 @@
 #include "graphics/TextureManager.h"
 #include "sound/CDAudio.h"
 #include "sound/CDManager.h"
+#include "sound/OpenAL.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "system/SystemGeneral.h"
@@ -85,6 +86,24 @@ const char* const kSoundMap = "sounds/sounds.map";
 const int kDefaultSampleRate = 22050;
 const int kDefaultChannels = 16;
 const int kArgumentOption = 1;
+const char* const kVideoDriverVariable = "SDL_VIDEODRIVER";
+const char* const kDummyVideoDriver = "dummy";
+
+// The help text's part for the game's own options, which the utility
+// library's parser does not know: they stand after "--", where its options
+// end.
+const char* const kGameUsage =
+    "\n"
+    "The game's own options come after \"--\", where the options above end:\n"
+    "     [--view <model file>]   Show one model in the model viewer (also --viewer)\n"
+    "     [--exec <script file>]  Run a console script once the game is running\n"
+    "     [--verify]              Write the ICE system headers, then start the game\n"
+    "     [--generate]            Write the ICE system headers and end\n"
+    "     [--showerror]           Test the fatal error display with an error\n"
+    "     [--fatalerror]          Test the fatal error display with a fatal error\n"
+    "     [--assert]              Test the fatal error display with a failed assertion\n"
+    "For example: quintaver -- --view models/vehicles/hoverl.cob\n"
+    "             quintaver --windowed -- --exec text/myscript.cfg\n";
 
 struct Preset {
   const char* level;
@@ -138,13 +157,30 @@ void setErrorLevel() {
 
 void queueConsoleScript() { ShellCommands::queue(kDefaultScript); }
 
+namespace {
+
+bool isViewOption(const char* arg) { return std::strcmp(arg, "--view") == 0 || strcasecmp(arg, "--viewer") == 0; }
+
+// The options that take the next argument as their value.
+bool takesValue(const char* arg) { return isViewOption(arg) || std::strcmp(arg, "--exec") == 0; }
+
+}  // namespace
+
+bool generatesHeadersOnly(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--generate") == 0) return true;
+    if (takesValue(argv[i]) && i + 1 < argc) ++i;
+  }
+  return false;
+}
+
 void parseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     const bool hasNext = i + 1 < argc;
     if (std::strcmp(arg, "--verify") == 0) {
       GameState::setVerify(true);
-    } else if (std::strcmp(arg, "--view") == 0 || strcasecmp(arg, "--viewer") == 0) {
+    } else if (isViewOption(arg)) {
       if (hasNext) {
         GameState::setViewerMode(true);
         GameState::setViewerModelName(argv[++i]);
@@ -221,14 +257,26 @@ bool openWindow() { return GLDisplayManager::getInstance()->initWindow(); }
 int audioSampleRate() { return positiveSetting(kSampleRateKey, kDefaultSampleRate); }
 int audioChannelCount() { return positiveSetting(kNumChannelsKey, kDefaultChannels); }
 
+std::string soundOffMessage(const std::string& reason) {
+  std::string line = "Sound is off: no audio device could be opened";
+  if (!reason.empty()) line += " (" + reason + ")";
+  return line + ".";
+}
+
 void initAudio() {
   QueuedSoundList::setSoundEnabledSource(&GameState::isSoundEnabled);
   CDManager::setMusicVolumeSource(&GameState::getCDAudioVolume);
-  if (SoundInterface::getInstance()->init(audioChannelCount(), audioSampleRate())) {
+  SoundInterface* sound = SoundInterface::getInstance();
+  if (sound->init(audioChannelCount(), audioSampleRate())) {
     GameState::setSoundEnabled(true);
     GameState::createSoundFX(kSoundMap);
   } else {
-    ErrorLog::printError("initAudio(): Error initializing sound.\n");
+    // A machine without sound is not an error of the game: one line says
+    // so, and the silent back end plays the rest of the run.
+    const OpenAL* openal = dynamic_cast<const OpenAL*>(sound);
+    const std::string reason = openal != nullptr ? openal->getInitFailure() : std::string();
+    ErrorLog::printError("%s\n", soundOffMessage(reason).c_str());
+    SoundInterface::useSilentBackEnd();
   }
   float volume = 1.0f;
   util::RegEntry& cdAudio = util::RegistryMap::lookup(kCdAudioKey);
@@ -252,7 +300,7 @@ int runGame(int argc, char** argv) {
   vesk_setproduct(kProductName, QV_VERSION_TEXT, kProductTitle);
   vesk_registerdefaultoptions();
   vesk_registeroption("gllibrary", 'g', "Select 3D rendering library", kArgumentOption);
-  vesk_init(argc, argv, nullptr);
+  vesk_init(argc, argv, kGameUsage);
   vesk_setcleanup(&SDL_Quit);
   setErrorLevel();
   storeVersionString();
@@ -265,6 +313,9 @@ int runGame(int argc, char** argv) {
   ShellEngineHost::install();
   GameWorldHost::installForGame();
   installGuiHooks();
+  // Writing the system headers needs no window: SDL's dummy video driver
+  // opens none and needs no X display.
+  if (generatesHeadersOnly(argc, argv)) setenv(kVideoDriverVariable, kDummyVideoDriver, 0);
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   GameHandler::getInstance();

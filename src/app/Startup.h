@@ -27,6 +27,11 @@ void queueConsoleScript();
 // --exec with a script. Anything else is skipped.
 void parseCommandLine(int argc, char** argv);
 
+// Whether the program's own options hold --generate, which writes the ICE
+// system headers and ends before any window opens. The values of --view,
+// --viewer and --exec are skipped as parseCommandLine skips them.
+bool generatesHeadersOnly(int argc, char** argv);
+
 // Seeds the random numbers, enters the debug flags, resets the clocks, reads
 // the debugging and scissor settings and sets up the world camera and the
 // event map. Always true.
@@ -39,8 +44,13 @@ void loadEventMap();
 // Opens the game window through the display manager.
 bool openWindow();
 
-// Starts the sound back end, the sound effects and the music.
+// Starts the sound back end, the sound effects and the music. When the back
+// end cannot start (no audio device), one line (soundOffMessage) says so and
+// the silent back end takes its place.
 void initAudio();
+// "Sound is off: no audio device could be opened (reason)."; without the
+// parenthesis for an empty reason.
+std::string soundOffMessage(const std::string& reason);
 
 // The sample rate and channel count initAudio asks for: the settings
 // truncated, and the defaults for values of 0 or below.

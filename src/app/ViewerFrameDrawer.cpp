@@ -3,6 +3,7 @@
 #include "app/GLFunctions.h"
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
+#include "app/ViewerSetup.h"
 #include "graphics/AlphaGeometry.h"
 #include "graphics/DrawCounters.h"
 #include "graphics/GLState.h"
@@ -29,6 +30,7 @@ void ViewerFrameDrawer::draw() {
   setMatrixMode(GL_MODELVIEW);
   qvgl::glLoadIdentity();
   world->getCamera().apply();
+  placeViewerLight(world->getCamera());
   setMatrixMode(GL_MODELVIEW);
   sAngle += GameState::getViewerSpin();
   if (GameState::hasSkybox()) drawSkybox();

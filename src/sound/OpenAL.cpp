@@ -13,6 +13,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -52,6 +53,38 @@ ALenum bufferFormat(const WaveDecoder::Samples& samples) {
   return samples.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
+// ALSA's error handler, in place of the one that prints "ALSA lib" lines.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound libraries report every device they try and cannot open, in
+// lines of their own ("AL lib: (EE) ...", "ALSA lib ..."); on a machine
+// without sound that is noise, and init's caller says in one line why sound
+// is off. A player who sets ALSOFT_LOGLEVEL asks for those lines: then both
+// libraries keep their voices. Done once, before the library is first
+// opened (it reads the setting when it starts).
+void quietSoundLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv(OpenAL::kLogLevelVariable) != nullptr) return;
+  setenv(OpenAL::kLogLevelVariable, "0", 1);
+  // OpenAL Soft loads ALSA itself; this handle to the same library stays
+  // open, so the quiet handler stays in place.
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(&ignoreAlsaError);
+}
+
+// Why no device opened, in the player's words.
+std::string noDeviceReason() {
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  if (drivers != nullptr && *drivers != '\0') return std::string("OpenAL tried the drivers ") + drivers;
+  return "OpenAL tried its default drivers";
+}
+
 bool contextIsCurrent() {
   ALCalls& al = ALCalls::table();
   return al.alcGetCurrentContext != nullptr && al.alcGetCurrentContext() != nullptr;
@@ -72,6 +105,7 @@ std::string OpenAL::setLibraryName(const std::string& name) {
 OpenAL* OpenAL::current() { return dynamic_cast<OpenAL*>(SoundInterface::getInstance()); }
 
 bool OpenAL::openLibrary() {
+  quietSoundLibraries();
   std::string path;
   if (formPath(vesk_getdatadir(), "lib/" + sLibraryName, path)) mLibraryHandle = dlopen(path.c_str(), RTLD_LAZY);
   if (mLibraryHandle == nullptr) {
@@ -80,12 +114,14 @@ bool OpenAL::openLibrary() {
   }
   if (mLibraryHandle == nullptr) {
     ErrorLog::printError("OpenAL::init(): Unable to load OpenAL (%s)\n", sLibraryName.c_str());
+    mInitFailure = sLibraryName + " could not be loaded";
     return false;
   }
   std::string missing;
   if (!ALCalls::table().load(mLibraryHandle, missing)) {
     ErrorLog::printError("OpenAL::init(): Unable to load OpenAL (Couldn't find symbol %s in %s)\n", missing.c_str(),
                          path.c_str());
+    mInitFailure = path + " lacks " + missing;
     return false;
   }
   return true;
@@ -93,15 +129,20 @@ bool OpenAL::openLibrary() {
 
 bool OpenAL::init(int /*channels*/, int sampleRate) {
   shutdown();
+  mInitFailure.clear();
   if (!openLibrary()) return false;
   ALCalls& al = ALCalls::table();
   mDevice = al.alcOpenDevice(nullptr);
-  if (mDevice == nullptr) return false;
+  if (mDevice == nullptr) {
+    mInitFailure = noDeviceReason();
+    return false;
+  }
   const ALCint attributes[] = {ALC_FREQUENCY, sampleRate, 0};
   mContext = al.alcCreateContext(mDevice, attributes);
   if (mContext == nullptr) {
     al.alcCloseDevice(mDevice);
     mDevice = nullptr;
+    mInitFailure = "the playback device refused to play at " + std::to_string(sampleRate) + " Hz";
     return false;
   }
   al.alcMakeContextCurrent(mContext);

@@ -30,6 +30,10 @@ public:
   static constexpr int kMusicRate = 22050;
   static constexpr int kMusicChannels = 2;
 
+  // The environment variable through which the player asks for the sound
+  // library's own messages (OpenAL Soft's log level).
+  static constexpr const char* kLogLevelVariable = "ALSOFT_LOGLEVEL";
+
   OpenAL();
   ~OpenAL();
 
@@ -72,6 +76,10 @@ public:
   // how many it delivered.
   int fillMusicBuffer(int16_t* samples, int count);
 
+  // Why the last init failed, in a few words for the player ("OpenAL tried
+  // the drivers alsa"); empty after a successful one.
+  const std::string& getInitFailure() const { return mInitFailure; }
+
   // How many sound IDs share the buffer of a lower-cased file name (0: none).
   int getBufferUsers(const std::string& lowerCaseName) const;
   bool isMusicLoaded() const { return mMusicStream != nullptr; }
@@ -110,6 +118,7 @@ private:
   ALuint mMusicSource = 0;
   ALuint mMusicBuffers[kMusicBuffers] = {};
   void* mLibraryHandle = nullptr;
+  std::string mInitFailure;
 
   std::thread mMusicThread;
   std::mutex mMusicMutex;

@@ -6,11 +6,15 @@
 #include "util/RegEntry.h"
 #include "util/RegistryMap.h"
 
+#include <vector>
+
 namespace {
 
 const char* const kNoSoundKey = "user/audio/noSound";
 
 SoundInterface* sInstance = nullptr;
+// Back ends put aside for the silent one; kept, as the instance is.
+std::vector<SoundInterface*> sRetired;
 
 }  // namespace
 
@@ -24,6 +28,15 @@ SoundInterface* SoundInterface::getInstance() {
     sInstance = new OpenAL;
   }
   return sInstance;
+}
+
+void SoundInterface::useSilentBackEnd() {
+  if (dynamic_cast<NullSoundInterface*>(sInstance) != nullptr) return;
+  if (sInstance != nullptr) {
+    sInstance->shutdown();
+    sRetired.push_back(sInstance);
+  }
+  sInstance = new NullSoundInterface;
 }
 
 SoundInterface* SoundInterface::replaceInstance(SoundInterface* instance) {

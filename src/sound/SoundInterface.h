@@ -19,6 +19,11 @@ public:
   // The back end, made on first use: the silent one when the setting
   // "user/audio/noSound" holds a number other than 0, OpenAL otherwise.
   static SoundInterface* getInstance();
+  // Puts the silent back end in place of one that could not be
+  // initialised: the game then runs without sound, as with noSound. The
+  // back end it replaces is shut down (and, like every back end, never
+  // deleted).
+  static void useSilentBackEnd();
   // Puts another back end in place (tests); answers the one it replaces.
   static SoundInterface* replaceInstance(SoundInterface* instance);
 

@@ -19,10 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct CommandQueueFixture : testing::Test {
   void SetUp() override {
+    // The loop asks the display manager about the window; SDL needs no X
+    // display for that on its dummy driver.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     GameState::reset();
     clear();
   }

@@ -74,6 +74,8 @@ TEST(SoundSteps, TheEndOfTheProgramShutsSoundDownEvenWithoutMusic) {
   for (float volume : {0.0f, 1.0f}) {
     const qvtest::ChildResult child = qvtest::runInChild([volume] {
       setenv("ALSOFT_DRIVERS", "null", 1);
+      // The window's end needs SDL, not an X display.
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
       OpenAL sound;
       SoundInterface::replaceInstance(&sound);
       RecordingMusicPlayer music;

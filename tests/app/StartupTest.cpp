@@ -10,6 +10,8 @@
 #include "GameFiles.h"
 #include "RecordingMusicPlayer.h"
 #include "sound/CDManager.h"
+#include "sound/NullSoundInterface.h"
+#include "sound/OpenAL.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "system/SystemObject.h"
@@ -26,6 +28,8 @@
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <csignal>
 #include <cstdio>
@@ -271,5 +275,65 @@ TEST(StartupAudio, MusicStartsWithTheOpeningTrack) {
       return ok ? 0 : 1;
     });
     EXPECT_TRUE(child.exited && child.status == 0) << child.err;
+  }
+}
+
+// Without an audio device the game says so in one line, keeps the sound
+// libraries' own complaints out of the terminal unless the player asks for
+// them (ALSOFT_LOGLEVEL), and runs on the silent back end. With noSound set
+// the player chose silence: no line about it.
+TEST(StartupAudio, WithoutAnAudioDeviceOneLineSaysSoundIsOffAndTheSilentBackEndPlays) {
+  // The sound library reads its drivers and its log level once a process.
+  if (void* loaded = dlopen(OpenAL::kLibraryName, RTLD_LAZY | RTLD_NOLOAD)) {
+    dlclose(loaded);
+    GTEST_SKIP() << "the sound library was started earlier in this process";
+  }
+  const std::string dir = qvtest::makeTempDir("qvnoaudio");
+  // ALSA with no device at all, and OSS at a device file that is not there.
+  ASSERT_TRUE(qvtest::writeFile(dir + "/asound.conf", ""));
+  ASSERT_TRUE(qvtest::writeFile(dir + "/alsoft.conf", "[oss]\ndevice = " + dir + "/no-dsp\n"));
+  struct Case {
+    const char* logLevel;
+    bool noSound;
+    bool soundOffLine;
+    bool libraryLines;
+  };
+  const Case cases[] = {
+      {nullptr, false, true, false},
+      {"1", false, true, true},
+      {nullptr, true, false, false},
+  };
+  const std::string soundOff = "Sound is off: no audio device could be opened (OpenAL tried the drivers alsa,oss).\n";
+  for (const Case& c : cases) {
+    const qvtest::ChildResult child = qvtest::runInChild([&] {
+      setenv("ALSOFT_DRIVERS", "alsa,oss", 1);
+      setenv("ALSA_CONFIG_PATH", (dir + "/asound.conf").c_str(), 1);
+      setenv("ALSOFT_CONF", (dir + "/alsoft.conf").c_str(), 1);
+      if (c.logLevel != nullptr) {
+        setenv("ALSOFT_LOGLEVEL", c.logLevel, 1);
+      } else {
+        unsetenv("ALSOFT_LOGLEVEL");
+      }
+      qvtest::ConfigScope scope;
+      util::RegistryMap::lookup("user/rodevedod/world/nocdrom").setString("1");
+      if (c.noSound) util::RegistryMap::lookup("user/audio/noSound").setString("1");
+      ErrorLog::setFilter("e");
+      SoundInterface::replaceInstance(nullptr);  // made anew, as at start-up
+      initAudio();
+      const bool silent = dynamic_cast<NullSoundInterface*>(SoundInterface::getInstance()) != nullptr;
+      return silent ? 0 : 1;
+    });
+    const std::string output = child.out + child.err;
+    const std::string label = std::string("log level ") + (c.logLevel ? c.logLevel : "unset") +
+                              (c.noSound ? ", noSound" : "") + ":\n" + output;
+    EXPECT_TRUE(child.exited && child.status == 0) << "the silent back end is not in use; " << label;
+    const size_t line = output.find(soundOff);
+    EXPECT_EQ(line != std::string::npos, c.soundOffLine) << label;
+    if (line != std::string::npos) {
+      EXPECT_EQ(output.find("Sound is off", line + 1), std::string::npos) << label;
+    }
+    EXPECT_EQ(output.find("initAudio()"), std::string::npos) << label;
+    EXPECT_EQ(output.find("AL lib: (EE)") != std::string::npos, c.libraryLines) << label;
+    EXPECT_EQ(output.find("ALSA lib") != std::string::npos, c.libraryLines) << label;
   }
 }

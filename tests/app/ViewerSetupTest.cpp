@@ -2,16 +2,21 @@
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "GameFiles.h"
+#include "graphics/Camera.h"
+#include "graphics/LightManager.h"
 #include "graphics/ModelPrimitive.h"
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
 #include "support/ModelFiles.h"
 #include "support/LogCapture.h"
 #include "world/ObjectPool.h"
+#include "util/Angles.h"
 #include "world/Visible.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -62,6 +67,93 @@ TEST(ViewerSetup, TheViewerPlacesItsModelAsOneVisible) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->getStructure().getName(), "walker");
   EXPECT_EQ(viewer->getCollisionArea().size(), 1u) << "a model comes with its collision box";
+  ObjectPool::cleanup();
+  Parser::clearTestModels();
+  GameState::reset();
+}
+
+TEST(ViewerSetup, TheCameraStartsOutsideTheModelAndFramesItHoweverItTurns) {
+  struct Case {
+    const char* name;
+    math::Point center;
+    float half[3];
+  };
+  const Case cases[] = {
+      {"a chassis", math::Point(0, 0, 0.2f), {0.6f, 0.4f, 0.2f}},
+      {"a flat part", math::Point(0, 0, 0.05f), {0.3f, 0.3f, 0.02f}},
+      {"a model beside its origin", math::Point(1.0f, 0.5f, 0.3f), {0.2f, 0.2f, 0.2f}},
+      {"a speck", math::Point(0, 0, 0), {0.005f, 0.005f, 0.005f}},
+      {"a hall", math::Point(0, 0, 5), {30, 20, 5}},
+  };
+  const float fovY = 55.0f;
+  const float halfView = math::degToRad(fovY) / 2;
+  for (const Case& c : cases) {
+    math::Box box;
+    box.center = c.center;
+    for (int i = 0; i < 3; ++i) box.halfExtent[i] = c.half[i];
+    const math::Position view = viewerCameraFor(box, fovY);
+    const math::Point target(0, 0, c.center.z);
+    const math::Point eye = view.point();
+    // It looks at the turning axis at the height of the model's centre.
+    const math::Point looked(eye.x + view.forward().x, eye.y + view.forward().y, eye.z + view.forward().z);
+    EXPECT_NEAR(looked.x, target.x, 1e-4f) << c.name;
+    EXPECT_NEAR(looked.y, target.y, 1e-4f) << c.name;
+    EXPECT_NEAR(looked.z, target.z, 1e-4f) << c.name;
+    // From the front, the left and above, level-headed.
+    EXPECT_GT(eye.x, 0.0f) << c.name;
+    EXPECT_GT(eye.y, 0.0f) << c.name;
+    EXPECT_GT(eye.z, target.z) << c.name;
+    EXPECT_GT(view.up().z, 0.0f) << c.name;
+    // The sphere the turning model sweeps lies inside the view, and fills
+    // most of its height unless the model is too small to come closer.
+    const float offAxis = std::sqrt(c.center.x * c.center.x + c.center.y * c.center.y);
+    const float radius = box.computeRadius() + offAxis;
+    const float distance = view.forward().length();
+    EXPECT_GT(distance, radius + 0.1f) << c.name << ": the eye is inside the model or at the near clip";
+    const float seen = std::asin(radius / distance);
+    EXPECT_LT(seen, halfView) << c.name;
+    if (radius > 0.1f) {
+      EXPECT_GT(seen, 0.8f * halfView) << c.name;
+    }
+  }
+}
+
+TEST(ViewerSetup, TheViewerLightsItsModelFromTheCamera) {
+  GameState::reset();
+  ObjectPool::cleanup();
+  qvtest::fileGameFile("text/viewer.setup", "rem nothing but the model\n");
+  graphics::Structure model;
+  model.getTopGroup().setName("lamp");
+  Parser::addTestModel("models/viewer-lamp.cob", model);
+  GameState::setViewerModelName("models/viewer-lamp.cob");
+  Camera& camera = World::getInstance()->getCamera();
+  const Camera savedCamera = camera;
+  BuildViewer();
+  Visible* viewer = GetVisible(GameState::getViewerObjectID());
+  EXPECT_EQ(viewer->getRoom(), -1) << "the model is in no room, whose lights the viewer's light joins";
+  const math::Position expected = viewerCameraFor(viewer->getPrimitiveBox(), camera.getFovY());
+  EXPECT_EQ(camera.point(), expected.point());
+
+  // The light follows the camera it is placed with.
+  camera.setPosition(math::Position(math::Point(3, 4, 5), math::Vector(-1, 0, 0), math::Vector(0, 0, 1)));
+  placeViewerLight(camera);
+  LightManager::updateAll();
+  LightManager::assignLightsToRooms();
+  LightManager::setCurrentRoom(-1);
+  int positional = 0;
+  int directional = 0;
+  const LightRecord* lights = nullptr;
+  const LightRecord* directions = nullptr;
+  LightManager::getCurrentRoomLights(positional, directional, lights, directions);
+  ASSERT_EQ(positional, 1);
+  EXPECT_EQ(directional, 0);
+  EXPECT_EQ(lights[0].position[0], 3.0f);
+  EXPECT_EQ(lights[0].position[1], 4.0f);
+  EXPECT_EQ(lights[0].position[2], 5.0f);
+  EXPECT_FALSE(lights[0].attenuated) << "the model is lit alike at every distance";
+  EXPECT_GT(lights[0].color[0], 1.0f);
+
+  camera = savedCamera;
   ObjectPool::cleanup();
   Parser::clearTestModels();
   GameState::reset();
