@@ -9,38 +9,35 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 bool MovingVisibleCollider::runPass(ObjectID id, Moving* mover, bool& needsAnotherPass) {
   MoverAndVisiblesCollider pass(id, mover);
+  if (mGrid.needsBuilding() && mBuilds >= kGridBuildsPerStep) {
+    // Many collisions this step: the grid would be made again and again;
+    // every visible, as without it.
+    ObjectPool::forEachVisible(pass);
+    needsAnotherPass = pass.needsAnotherPass();
+    return pass.hasHit();
+  }
+  if (mGrid.needsBuilding()) ++mBuilds;
   mGrid.refresh();
   mGrid.query(VisibleGrid::footprintOf(mover->getCollisionArea().getBoundingBox()), mCandidates);
-  // The pass walks the visible list as it was when the pass began.
-  bool ownList = false;
-  for (size_t i = 0; i < mCandidates.size(); ++i) {
-    const ObjectID visibleID = mCandidates[i];
+  for (const ObjectID visibleID : mCandidates) {
     Visible* visible = dynamic_cast<Visible*>(ObjectPool::find(visibleID));
     if (visible == nullptr) continue;  // gone since the pass began
-    const int hits = pass.getHits();
     pass(visibleID, visible);
-    if (pass.getHits() == hits) continue;
-    // An answered collision moves things: bin them again and go on with
-    // the visibles after this one that the pass began with.
-    if (!ownList) {
-      mGrid.takeListedIDs(mPassIDs);
-      ownList = true;
+    if (pass.getHits() == 0) continue;
+    // An answered collision moves the mover, its parts, or anything a blast
+    // reaches: the rest of the pass walks the visibles after this one that
+    // the pass began with, every one, as a pass without the grid does.
+    const std::vector<ObjectID>& listed = mGrid.listedIDs();
+    for (auto later = std::upper_bound(listed.begin(), listed.end(), visibleID); later != listed.end(); ++later) {
+      if (Visible* next = dynamic_cast<Visible*>(ObjectPool::find(*later))) pass(*later, next);
     }
     mGrid.markStale();
-    mGrid.refresh();
-    mGrid.query(VisibleGrid::footprintOf(mover->getCollisionArea().getBoundingBox()), mCandidates);
-    mCandidates.erase(std::remove_if(mCandidates.begin(), mCandidates.end(),
-                                     [&](ObjectID later) {
-                                       return later <= visibleID ||
-                                              !std::binary_search(mPassIDs.begin(), mPassIDs.end(), later);
-                                     }),
-                      mCandidates.end());
-    i = static_cast<size_t>(-1);  // from the first of what is left
+    break;
   }
-  if (pass.getHits() > 0) mGrid.markStale();
   needsAnotherPass = pass.needsAnotherPass();
   return pass.hasHit();
 }

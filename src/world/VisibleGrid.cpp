@@ -61,30 +61,22 @@ bool finite(const VisibleGrid::Footprint& f) {
 }  // namespace
 
 VisibleGrid::Footprint VisibleGrid::footprintOf(const math::Box& box) {
-  Footprint f{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  for (int corner = 0; corner < math::Box::kCornerCount; ++corner) {
-    math::Point p;
-    box.getCorner(corner, p);
-    f.minX = std::min(f.minX, p.x);
-    f.minY = std::min(f.minY, p.y);
-    f.maxX = std::max(f.maxX, p.x);
-    f.maxY = std::max(f.maxY, p.y);
+  // The box's reach along x and y from its centre: what its corners reach.
+  float reachX = 0.0f;
+  float reachY = 0.0f;
+  for (int a = 0; a < 3; ++a) {
+    reachX += std::fabs(box.axis[a].x * box.halfExtent[a]);
+    reachY += std::fabs(box.axis[a].y * box.halfExtent[a]);
   }
-  f.minX -= kMargin;
-  f.minY -= kMargin;
-  f.maxX += kMargin;
-  f.maxY += kMargin;
-  return f;
+  reachX += kMargin;
+  reachY += kMargin;
+  return {box.center.x - reachX, box.center.y - reachY, box.center.x + reachX, box.center.y + reachY};
 }
+
+bool VisibleGrid::needsBuilding() const { return mStale || mListChanges != ObjectPool::visibles().changes; }
 
 void VisibleGrid::refresh() {
-  if (mStale || mListChanges != ObjectPool::visibles().changes) build();
-}
-
-void VisibleGrid::takeListedIDs(std::vector<ObjectID>& out) {
-  out.swap(mListed);
-  mListed.clear();
-  mStale = true;
+  if (needsBuilding()) build();
 }
 
 void VisibleGrid::build() {

@@ -32,14 +32,14 @@ public:
   // changed since it was made.
   void refresh();
   void markStale() { mStale = true; }
+  // Whether refresh would make the grid afresh.
+  bool needsBuilding() const;
 
   // The IDs of the collidable visibles whose cells meet the footprint,
   // ascending.
   void query(const Footprint& footprint, std::vector<ObjectID>& out);
   // Every ID of the visible list when the grid was made, ascending.
   const std::vector<ObjectID>& listedIDs() const { return mListed; }
-  // Hands over that list, leaving the grid's empty (it is made again).
-  void takeListedIDs(std::vector<ObjectID>& out);
 
 private:
   struct Entry {
