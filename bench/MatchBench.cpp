@@ -40,6 +40,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   double frameMs = 0;
   double stepMs = 0;
   double vehicles = 0;
+  double glCalls = 0;
   for (auto _ : state) {
     const std::string game = match::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
     const std::string home = qvtest::makeTempDir("match-bench-home");
@@ -47,11 +48,15 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     match::MatchPlan plan;
     plan.scenario = scenario;
     plan.measureFrames = kMeasuredFrames;
+    // QV_BENCH_PER_FACE=1 measures the face-by-face drawing.
+    const char* perFace = std::getenv("QV_BENCH_PER_FACE");
+    plan.perFaceDrawing = perFace != nullptr && std::string(perFace) == "1";
     const qvtest::ChildResult child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
     const std::string report = home + "/.vesk/quintaver/match-report.txt";
     frameMs = figure(report, "frame ms");
     stepMs = figure(report, "step ms");
     vehicles = figure(report, "vehicles");
+    glCalls = figure(report, "gl calls");
     std::filesystem::remove_all(game);
     // QV_MATCH_KEEP keeps the run's logs for a look.
     if (std::getenv("QV_MATCH_KEEP") == nullptr) std::filesystem::remove_all(home);
@@ -63,6 +68,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   state.counters["frame_ms"] = frameMs;
   state.counters["step_ms"] = stepMs;
   state.counters["vehicles"] = vehicles;
+  state.counters["gl_calls"] = glCalls;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::string glErrorName(unsigned code) {
 }
 
 void printGLErrors(const std::string& label) {
-  if (qvgl::glGetError == nullptr) return;
+  if (qvgl::glGetError == nullptr || !graphics::isGLErrorChecking()) return;
   GLenum code = qvgl::glGetError();
   if (code == GL_NO_ERROR || !ErrorLog::isEnabled('e')) return;
   ErrorLog::printString(label + " called printGLErrors().  See error below.\n" + "OpenGL Error State was: " +

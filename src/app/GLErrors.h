@@ -5,7 +5,8 @@
 
 // The OpenGL error check drawing code calls between its steps, with a label
 // naming the place ("draw line 129"): one queued GL error per call, written
-// to the log while the letter 'e' is enabled. Nothing without a GL context.
+// to the log while the letter 'e' is enabled. Nothing without a GL context,
+// and nothing (not even glGetError) while GL error checking is off.
 void printGLErrors(const std::string& label);
 
 // The label of a check point: the module's base name, " line " and the

@@ -21,7 +21,19 @@ void setProcLookup(ProcLookup lookup) { sLookup = lookup != nullptr ? lookup : &
 
 int entryPointCount() { return graphics::glEntryPointCount(); }
 
+void setCallCounting(bool on) {
+  if (graphics::isGLCallCounting() == on) return;
+  graphics::setGLCallCounting(on);
+  // The shell's pointers follow the engine's table while they are filled.
+  if (glGetError == nullptr) return;
+  const graphics::GLCalls& engine = graphics::glCalls();
+#define QV_GL_FOLLOW(name) name = engine.name;
+  QV_GL_ALL(QV_GL_FOLLOW)
+#undef QV_GL_FOLLOW
+}
+
 void clearGLFunctions() {
+  setCallCounting(false);
 #define QV_GL_CLEAR(name) name = nullptr;
   QV_GL_ALL(QV_GL_CLEAR)
 #undef QV_GL_CLEAR
@@ -42,6 +54,8 @@ void* requireGLProc(const char* name) {
 }
 
 bool loadGLFunctions() {
+  const bool counting = graphics::isGLCallCounting();
+  qvgl::setCallCounting(false);
   // One statement per entry point in table order, so that the pointers
   // fetched before a missing one stay filled.
 #define QV_GL_LOAD(name) qvgl::name = reinterpret_cast<decltype(qvgl::name)>(requireGLProc(#name));
@@ -51,5 +65,6 @@ bool loadGLFunctions() {
 #define QV_GL_HAND_OVER(name) engine.name = qvgl::name;
   QV_GL_ALL(QV_GL_HAND_OVER)
 #undef QV_GL_HAND_OVER
+  qvgl::setCallCounting(counting);
   return true;
 }

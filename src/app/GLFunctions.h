@@ -26,6 +26,10 @@ void setProcLookup(ProcLookup lookup);
 // The number of entry points in the table.
 int entryPointCount();
 
+// GL call counting for the shell's pointers and the engine's table alike
+// (graphics::setGLCallCounting); the counts are the engine's.
+void setCallCounting(bool on);
+
 // Null every pointer and reset the engine's table, so nothing from a
 // library that is gone is reached.
 void clearGLFunctions();

@@ -18,6 +18,34 @@ void drawFaces(const Faces& faces) {
   for (const auto& face : faces) face.draw();
 }
 
+// Walks the meshes that cast a shadow, in drawing order: animated groups and
+// meshes cast none.
+template <class Visit>
+void forEachShadowModel(const graphics::Group& group, Visit visit) {
+  if (group.hasKeyframes()) return;
+  for (const graphics::Model& model : group.getSubModels()) {
+    if (!model.hasKeyframes()) visit(model);
+  }
+  for (const graphics::Group& sub : group.getSubGroups()) forEachShadowModel(sub, visit);
+}
+
+// What the batch of a hierarchy is made from: the number of meshes, their
+// vertices and faces.
+uint64_t shadowKey(const graphics::Group& group) {
+  uint64_t key = 1469598103934665603ULL;  // FNV-1a over the counts
+  auto mix = [&key](uint64_t value) {
+    key ^= value;
+    key *= 1099511628211ULL;
+  };
+  forEachShadowModel(group, [&](const graphics::Model& model) {
+    mix(static_cast<uint64_t>(model.getNumVertices()));
+    mix(static_cast<uint64_t>(model.getNumTriangles()));
+    mix(static_cast<uint64_t>(model.getNumQuads()));
+    mix(static_cast<uint64_t>(model.getNumPolys()));
+  });
+  return key;
+}
+
 // The direction the shadow falls along, in the frame of the last
 // prepareLightsForModel; false when the room has no light.
 bool shadowDirection(math::Vector& s) {
@@ -44,6 +72,11 @@ void FlatUglyShadow::draw(std::vector<graphics::Group*> groups) {
   if (!isEnabled()) return;
   const graphics::GLCalls& gl = graphics::glCalls();
   setMatrixMode(GL_MODELVIEW);
+  // The shadow is its colour alone: whatever texture the last mesh left
+  // bound would show through at a texture coordinate nobody set, and the
+  // alpha test would drop the shadow where that texel is clear.
+  const bool textured = isGLCapEnabled(GL_TEXTURE_2D);
+  disableGLCap(GL_TEXTURE_2D);
   for (graphics::Group* group : groups) {
     math::Matrix4 m = group->getMatrix();
     const float* t = m.getData();
@@ -71,11 +104,17 @@ void FlatUglyShadow::draw(std::vector<graphics::Group*> groups) {
     }
     gl.glPopMatrix();
   }
+  setGLCap(GL_TEXTURE_2D, textured);
 }
 
 void FlatUglyShadow::drawGroup(const graphics::Group& group) const {
   if (group.hasKeyframes()) return;
+  if (!graphics::isPerFaceDrawing()) {
+    drawBatch(group);
+    return;
+  }
   const graphics::GLCalls& gl = graphics::glCalls();
+  useClientArrays();
   for (const graphics::Model& model : group.getSubModels()) {
     if (model.hasKeyframes()) continue;
     gl.glColor4ubv(mColor.getData());
@@ -88,4 +127,28 @@ void FlatUglyShadow::drawGroup(const graphics::Group& group) const {
     drawFaces(model.getPolys());
   }
   for (const graphics::Group& sub : group.getSubGroups()) drawGroup(sub);
+}
+
+void FlatUglyShadow::drawBatch(const graphics::Group& group) const {
+  graphics::Group::ShadowCache& cache = group.getShadowCache();
+  const uint64_t key = shadowKey(group);
+  if (cache.key != key || cache.geometry.isEmpty()) {
+    cache.geometry.clear();
+    std::vector<float>& positions = cache.geometry.positions();
+    std::vector<GLuint>& indices = cache.geometry.indices();
+    forEachShadowModel(group, [&](const graphics::Model& model) {
+      const GLuint base = static_cast<GLuint>(positions.size() / graphics::BatchGeometry::kPositionFloats);
+      const float* p = reinterpret_cast<const float*>(model.getVertices().data());
+      positions.insert(positions.end(), p, p + model.getVertices().size() * graphics::BatchGeometry::kPositionFloats);
+      model.appendTriangles(indices, base);
+    });
+    cache.key = key;
+  }
+  if (cache.geometry.isEmpty()) return;
+  graphics::glCalls().glColor4ubv(mColor.getData());
+  enableGLClientState(GL_VERTEX_ARRAY);
+  disableGLClientState(GL_COLOR_ARRAY);
+  disableGLClientState(GL_TEXTURE_COORD_ARRAY);
+  cache.geometry.bindVertices(false);
+  cache.geometry.drawAll();
 }

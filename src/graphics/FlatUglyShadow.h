@@ -10,7 +10,7 @@ namespace graphics {
 class Group;
 }
 
-// The cheap shadow: each hierarchy drawn again in one colour, sheared away
+// The cheap shadow: each hierarchy drawn again in one colour (untextured), sheared away
 // from the current room's first light (positional before directional) and
 // squashed onto the ground plane z = 0 under the group. Animated groups and
 // meshes cast none, and neither does a group in a room without lights, one
@@ -29,6 +29,10 @@ public:
   const Color& getColor() const { return mColor; }
 
 private:
+  // The hierarchy's shadow-casting meshes in one call, from the batch the
+  // group keeps (made afresh when its meshes changed).
+  void drawBatch(const graphics::Group& group) const;
+
   Color mColor{kDefaultPaletteColor};
 };
 

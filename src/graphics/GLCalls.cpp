@@ -2,12 +2,26 @@
 
 #include "util/ErrorLog.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 namespace graphics {
 
 namespace {
 
 // A broken context can report errors for ever; a check stops after these.
 const int kMaxErrorsPerCheck = 16;
+constexpr int kBufferObjectsMajor = 1;  // buffer objects are core from GL 1.5
+constexpr int kBufferObjectsMinor = 5;
+const char kBufferObjectsExtension[] = "GL_ARB_vertex_buffer_object";
+
+#ifdef NDEBUG
+bool sErrorChecking = false;
+#else
+bool sErrorChecking = true;
+#endif
+unsigned sContextGeneration = 0;
 
 // The stand-in of one entry point: ignores its arguments, returns zero.
 template <class F>
@@ -18,12 +32,71 @@ struct NoGL<R (*)(A...)> {
   static R call(A...) { return R(); }
 };
 
+// Every entry point's place in the counters.
+enum EntryIndex {
+#define QV_GL_INDEX(name) k_##name,
+#define QV_GL_OPTIONAL_INDEX(name, type) k_##name,
+  QV_GL_ALL(QV_GL_INDEX) QV_GL_BUFFER_OBJECTS(QV_GL_OPTIONAL_INDEX)
+#undef QV_GL_INDEX
+#undef QV_GL_OPTIONAL_INDEX
+  kEntryCount
+};
+
+const char* const kEntryNames[kEntryCount] = {
+#define QV_GL_NAME(name) #name,
+#define QV_GL_OPTIONAL_NAME(name, type) #name,
+    QV_GL_ALL(QV_GL_NAME) QV_GL_BUFFER_OBJECTS(QV_GL_OPTIONAL_NAME)
+#undef QV_GL_NAME
+#undef QV_GL_OPTIONAL_NAME
+};
+
+struct Counting {
+  bool on = false;
+  GLCalls beneath;  // the table the counters call through
+  long long counts[kEntryCount] = {};
+};
+
+Counting& counting() {
+  static Counting c;
+  return c;
+}
+
+// The counting stand-in of one entry point: counts, then calls the real one.
+template <class F, F GLCalls::*Member, int Index>
+struct Counted;
+
+template <class R, class... A, R (*GLCalls::*Member)(A...), int Index>
+struct Counted<R (*)(A...), Member, Index> {
+  static R call(A... args) {
+    Counting& c = counting();
+    ++c.counts[Index];
+    return (c.beneath.*Member)(args...);
+  }
+};
+
+bool versionAtLeast(const char* version, int wantMajor, int wantMinor) {
+  int major = 0;
+  int minor = 0;
+  if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+  return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
+// Whether the extension string names the extension as a whole word.
+bool namesExtension(const char* extensions, const char* name) {
+  if (extensions == nullptr) return false;
+  const std::string all = std::string(" ") + extensions + " ";
+  return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
 }  // namespace
 
 GLCalls::GLCalls() {
 #define QV_GL_STAND_IN(name) name = &NoGL<decltype(&::name)>::call;
   QV_GL_ALL(QV_GL_STAND_IN)
 #undef QV_GL_STAND_IN
+#define QV_GL_OPTIONAL_STAND_IN(name, type) name = &NoGL<type>::call;
+  QV_GL_BUFFER_OBJECTS(QV_GL_OPTIONAL_STAND_IN)
+#undef QV_GL_OPTIONAL_STAND_IN
 }
 
 GLCalls& glCalls() {
@@ -31,7 +104,13 @@ GLCalls& glCalls() {
   return calls;
 }
 
-void resetGLCalls() { glCalls() = GLCalls(); }
+void resetGLCalls() {
+  const bool wasCounting = isGLCallCounting();
+  setGLCallCounting(false);
+  glCalls() = GLCalls();
+  ++sContextGeneration;
+  setGLCallCounting(wasCounting);
+}
 
 int glEntryPointCount() {
   int count = 0;
@@ -42,6 +121,7 @@ int glEntryPointCount() {
 }
 
 bool checkGLErrors(const char* where) {
+  if (!sErrorChecking) return true;
   bool clean = true;
   for (int i = 0; i < kMaxErrorsPerCheck; ++i) {
     const GLenum error = glCalls().glGetError();
@@ -50,6 +130,84 @@ bool checkGLErrors(const char* where) {
     ErrorLog::printError("GL error in %s: 0x%x\n", where, static_cast<unsigned>(error));
   }
   return clean;
+}
+
+void setGLErrorChecking(bool on) { sErrorChecking = on; }
+bool isGLErrorChecking() { return sErrorChecking; }
+
+void loadGLBufferObjects(const char* version, const char* extensions, void* (*lookup)(const char* name)) {
+  const bool wasCounting = isGLCallCounting();
+  setGLCallCounting(false);
+  GLCalls& gl = glCalls();
+  const GLCalls none;
+#define QV_GL_OPTIONAL_RESET(name, type) gl.name = none.name;
+  QV_GL_BUFFER_OBJECTS(QV_GL_OPTIONAL_RESET)
+#undef QV_GL_OPTIONAL_RESET
+  gl.bufferObjects = false;
+  ++sContextGeneration;
+  const char* suffix = nullptr;
+  if (versionAtLeast(version, kBufferObjectsMajor, kBufferObjectsMinor))
+    suffix = "";
+  else if (namesExtension(extensions, kBufferObjectsExtension))
+    suffix = "ARB";
+  if (suffix != nullptr && lookup != nullptr) {
+    GLCalls found = gl;
+    bool all = true;
+#define QV_GL_OPTIONAL_FETCH(name, type)                                    \
+  if (void* address = lookup((std::string(#name) + suffix).c_str()))       \
+    found.name = reinterpret_cast<type>(address);                          \
+  else                                                                      \
+    all = false;
+    QV_GL_BUFFER_OBJECTS(QV_GL_OPTIONAL_FETCH)
+#undef QV_GL_OPTIONAL_FETCH
+    if (all) {
+      gl = found;
+      gl.bufferObjects = true;
+    }
+  }
+  setGLCallCounting(wasCounting);
+}
+
+unsigned glContextGeneration() { return sContextGeneration; }
+
+void setGLCallCounting(bool on) {
+  Counting& c = counting();
+  if (on == c.on) return;
+  GLCalls& gl = glCalls();
+  if (on) {
+    c.beneath = gl;
+#define QV_GL_COUNTED(name) gl.name = &Counted<decltype(&::name), &GLCalls::name, k_##name>::call;
+#define QV_GL_OPTIONAL_COUNTED(name, type) gl.name = &Counted<type, &GLCalls::name, k_##name>::call;
+    QV_GL_ALL(QV_GL_COUNTED)
+    QV_GL_BUFFER_OBJECTS(QV_GL_OPTIONAL_COUNTED)
+#undef QV_GL_COUNTED
+#undef QV_GL_OPTIONAL_COUNTED
+  } else {
+    const bool bufferObjects = gl.bufferObjects;
+    gl = c.beneath;
+    gl.bufferObjects = bufferObjects;
+  }
+  c.on = on;
+}
+
+bool isGLCallCounting() { return counting().on; }
+
+void resetGLCallCounts() { std::fill(std::begin(counting().counts), std::end(counting().counts), 0LL); }
+
+long long glCallCount() {
+  long long total = 0;
+  for (long long n : counting().counts) total += n;
+  return total;
+}
+
+std::vector<GLCallTally> glCallTallies() {
+  std::vector<GLCallTally> tallies;
+  for (int i = 0; i < kEntryCount; ++i) {
+    if (counting().counts[i] > 0) tallies.push_back({kEntryNames[i], counting().counts[i]});
+  }
+  std::stable_sort(tallies.begin(), tallies.end(),
+                   [](const GLCallTally& a, const GLCallTally& b) { return a.calls > b.calls; });
+  return tallies;
 }
 
 }  // namespace graphics

@@ -12,6 +12,8 @@
 // (a null string for glGetString), so code may run without a context.
 #include <GL/gl.h>
 
+#include <vector>
+
 // The entry points, group by group, in the order the shell fetches them.
 #define QV_GL_VERTEX_ARRAYS(X) X(glColorPointer) X(glTexCoordPointer) X(glVertexPointer)
 #define QV_GL_IMMEDIATE_AND_STATE(X)                                                                   \
@@ -37,6 +39,14 @@
   X(glStencilOp) X(glStencilFunc) X(glClearStencil) X(glIsEnabled) X(glDepthMask)           \
   X(glColor4ubv) X(glColor4ub) X(glScissor) X(glFrustum) X(glReadBuffer)
 
+// Buffer objects, fetched only where the context has them (GL 1.5, or the
+// ARB extension under the same names with "ARB" appended); the engine draws
+// from client arrays where they are missing. Each entry: name, pointer type.
+#define QV_GL_BUFFER_OBJECTS(X)                                                             \
+  X(glBindBuffer, PFNGLBINDBUFFERPROC) X(glBufferData, PFNGLBUFFERDATAPROC)                 \
+  X(glBufferSubData, PFNGLBUFFERSUBDATAPROC) X(glDeleteBuffers, PFNGLDELETEBUFFERSPROC)     \
+  X(glGenBuffers, PFNGLGENBUFFERSPROC)
+
 #define QV_GL_ALL(X)                                                                       \
   QV_GL_VERTEX_ARRAYS(X) QV_GL_IMMEDIATE_AND_STATE(X) QV_GL_STRINGS_AND_ERRORS(X)          \
   QV_GL_MATRICES(X) QV_GL_DRAWING_AND_COLOUR(X) QV_GL_TEXTURES_AND_CAPS(X)                 \
@@ -50,6 +60,11 @@ struct GLCalls {
 #define QV_GL_MEMBER(name) decltype(&::name) name;
   QV_GL_ALL(QV_GL_MEMBER)
 #undef QV_GL_MEMBER
+#define QV_GL_OPTIONAL_MEMBER(name, type) type name;
+  QV_GL_BUFFER_OBJECTS(QV_GL_OPTIONAL_MEMBER)
+#undef QV_GL_OPTIONAL_MEMBER
+  // Whether the buffer-object entry points above reach a real context.
+  bool bufferObjects = false;
 
   // Every entry point a stand-in that does nothing.
   GLCalls();
@@ -63,8 +78,39 @@ void resetGLCalls();
 int glEntryPointCount();
 
 // Reads and logs every pending GL error ("GL error in <where>: <code>");
-// true when there was none.
+// true when there was none. Does nothing (true) while GL error checking is
+// off: every glGetError waits for the renderer to catch up.
 bool checkGLErrors(const char* where);
+
+// GL error checking: on in builds with assertions, off in release builds,
+// where no check point asks GL for its error state.
+void setGLErrorChecking(bool on);
+bool isGLErrorChecking();
+
+// The buffer-object entry points of the current context by name (the core
+// names from GL 1.5 on, else the ARB extension's); without either the
+// table keeps its stand-ins and bufferObjects stays false. Counts as a new
+// context: buffers of an older one are never used again.
+void loadGLBufferObjects(const char* version, const char* extensions, void* (*lookup)(const char* name));
+// Grows with every context the buffer objects were probed for, so that a
+// drawing cache can tell its buffers are from a context that is gone.
+unsigned glContextGeneration();
+
+// Counting: with it on, every entry point of the table goes through a
+// counter of its own before it reaches GL (a table copied from it while
+// counting is counted too). Whoever fills the table switches counting off
+// first and on again after.
+void setGLCallCounting(bool on);
+bool isGLCallCounting();
+void resetGLCallCounts();
+// The calls made since the last reset, all together and by entry point
+// (only those with calls, most first).
+long long glCallCount();
+struct GLCallTally {
+  const char* name;
+  long long calls;
+};
+std::vector<GLCallTally> glCallTallies();
 
 }  // namespace graphics
 

@@ -46,6 +46,8 @@ struct RenderState {
   math::Matrix4 view;
   bool compiledVertexArrays = false;
   bool clampToEdge = false;
+  GLuint arrayBuffer = 0;
+  GLuint elementBuffer = 0;
   LockArraysFn lockArrays = nullptr;
   UnlockArraysFn unlockArrays = nullptr;
 };
@@ -152,6 +154,29 @@ void setMatrixMode(GLenum mode) {
   state().matrixMode = mode;
 }
 
+void bindGLBuffer(GLenum target, GLuint buffer) {
+  RenderState& s = state();
+  GLuint& bound = target == GL_ELEMENT_ARRAY_BUFFER ? s.elementBuffer : s.arrayBuffer;
+  if (bound == buffer) return;
+  graphics::glCalls().glBindBuffer(target, buffer);
+  bound = buffer;
+}
+
+void useClientArrays() {
+  bindGLBuffer(GL_ARRAY_BUFFER, 0);
+  bindGLBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void deleteGLBuffers(GLsizei count, const GLuint* buffers) {
+  RenderState& s = state();
+  for (GLsizei i = 0; i < count; ++i) {
+    // GL unbinds a buffer it deletes.
+    if (buffers[i] == s.arrayBuffer) s.arrayBuffer = 0;
+    if (buffers[i] == s.elementBuffer) s.elementBuffer = 0;
+  }
+  graphics::glCalls().glDeleteBuffers(count, buffers);
+}
+
 void setCameraMatrix(const math::Matrix4& matrix) { state().camera = matrix; }
 math::Matrix4 getCameraMatrix() { return state().camera; }
 
@@ -172,6 +197,8 @@ void initGLState() {
   s.caps = Capabilities();
   s.arrays = ClientArrays();
   s.matrixMode = GL_MODELVIEW;
+  s.arrayBuffer = 0;
+  s.elementBuffer = 0;
 
   float r = 0, g = 0, b = 0, a = 0;
   if (util::RegistryMap::lookup(kClearColorR).exists()) {
@@ -194,6 +221,10 @@ void initGLState() {
   gl.glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // The array caches say off: make it so, in case the context is an old one
+  // that still has arrays on.
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
+    gl.glDisableClientState(array);
   checkGLExtensions();
   reportDriver();
 }
@@ -216,6 +247,17 @@ void checkGLExtensions() {
     if (extensions.find(other) != std::string::npos) s.clampToEdge = true;
   }
   if (versionHasClampToEdge(glText(GL_VERSION))) s.clampToEdge = true;
+  graphics::loadGLBufferObjects(glText(GL_VERSION).c_str(), extensions.c_str(),
+                                [](const char* name) { return graphics::engineHost().getProcAddress(name); });
+  // The binding caches start at none: make it so, in case the context is
+  // an old one that still has buffers bound.
+  const graphics::GLCalls& gl = graphics::glCalls();
+  if (gl.bufferObjects) {
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+  s.arrayBuffer = 0;
+  s.elementBuffer = 0;
 }
 
 bool hasCompiledVertexArrays() { return state().compiledVertexArrays; }

@@ -27,6 +27,14 @@ void setGLClientState(GLenum array, bool on);
 void enableGLClientState(GLenum array);
 void disableGLClientState(GLenum array);
 
+// Buffer bindings (GL_ARRAY_BUFFER and GL_ELEMENT_ARRAY_BUFFER cached):
+// meshes leave their buffers bound for the next mesh, so code that hands GL
+// pointers into its own memory calls useClientArrays first.
+void bindGLBuffer(GLenum target, GLuint buffer);
+void useClientArrays();
+// glDeleteBuffers, forgetting the bindings of the buffers it deletes.
+void deleteGLBuffers(GLsizei count, const GLuint* buffers);
+
 // glMatrixMode, skipped when the mode is already current.
 void setMatrixMode(GLenum mode);
 
@@ -45,6 +53,7 @@ math::Matrix4 getViewMatrix();
 // GL_TEXTURE_2D, the matrix mode GL_MODELVIEW.
 void initGLState();
 // Looks for the known extensions; can only set the flags, never clear them.
+// The buffer-object entry points are fetched afresh (or left out) each time.
 void checkGLExtensions();
 bool hasCompiledVertexArrays();
 // Clamp-to-edge wrapping is there: GL 1.2 or later, or an extension naming it.

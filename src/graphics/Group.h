@@ -7,6 +7,7 @@
 #include "util/Box.h"
 #include "util/Matrix4.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,14 @@ public:
   void draw();
   void drawDebug() const;
 
+  // What the flat shadow keeps of the hierarchy between frames: its meshes
+  // as one batch, and the key of the hierarchy it was made from.
+  struct ShadowCache {
+    BatchGeometry geometry;
+    uint64_t key = 0;
+  };
+  ShadowCache& getShadowCache() const { return mShadowCache; }
+
   // Local boxes bottom-up; without minimizing the running bounds grow by the
   // group's own. A group without meshes and sub-groups keeps its box.
   void computeBounds(bool minimize, math::Point& min, math::Point& max);
@@ -124,6 +133,7 @@ private:
   int mHierarchyKeyframed = kUnknown;
   bool mNonFlat = true;
   bool mVisible = true;
+  mutable ShadowCache mShadowCache;
 };
 
 }  // namespace graphics

@@ -76,6 +76,18 @@ bool sharesAny(const std::vector<Face>& faces, int v, const math::Point* vertice
   return any;
 }
 
+// The face's triangles as a fan from its first corner, offset by base;
+// nothing for a face naming a vertex outside the mesh.
+void appendFan(std::vector<GLuint>& out, GLuint base, const int* corners, int n, int vertices) {
+  for (int k = 0; k < n; ++k) {
+    if (corners[k] < 0 || corners[k] >= vertices) return;
+  }
+  for (int k = 1; k + 1 < n; ++k) {
+    out.insert(out.end(), {base + static_cast<GLuint>(corners[0]), base + static_cast<GLuint>(corners[k]),
+                           base + static_cast<GLuint>(corners[k + 1])});
+  }
+}
+
 template <class Face>
 void drawFaces(const std::vector<Face>& faces, bool coloured, int& drawn, int& considered) {
   const GLCalls& gl = glCalls();
@@ -128,6 +140,8 @@ void Model::copyFrom(const Model& other) {
   mVisible = other.mVisible;
   mTransparent = other.mTransparent;
   mAlpha = other.mAlpha;
+  mBatch = other.mBatch;  // empty: this mesh makes its own
+  mBatchBuilt = false;
   mUsedRepeatU = mUsedRepeatV = mUsedOffsetU = mUsedOffsetV = 0.0f;
   updateMaterial();
 }
@@ -139,21 +153,27 @@ void Model::allocateVertices(unsigned n) {
   mTexCoords.assign(size_t{n} * kTexChannels, 0.0f);
   mDrawTexCoords.assign(size_t{n} * kTexChannels, 0.0f);
   mUsedRepeatU = mUsedRepeatV = mUsedOffsetU = mUsedOffsetV = 0.0f;
+  mBatchBuilt = false;
 }
 
 void Model::allocateTriangles(unsigned n) {
   mTriangles.assign(n, TriStruct());
   mTriangleIndices.assign(size_t{n} * TriStruct::kCorners, 0);
   mNumTriangleIndices = 0;
+  mBatchBuilt = false;
 }
 
 void Model::allocateQuads(unsigned n) {
   mQuads.assign(n, QuadStruct());
   mQuadIndices.assign(size_t{n} * QuadStruct::kCorners, 0);
   mNumQuadIndices = 0;
+  mBatchBuilt = false;
 }
 
-void Model::allocatePolys(unsigned n) { mPolys.assign(n, PolyStruct()); }
+void Model::allocatePolys(unsigned n) {
+  mPolys.assign(n, PolyStruct());
+  mBatchBuilt = false;
+}
 
 void Model::fitArrays() {
   const size_t n = mVertices.size();
@@ -188,12 +208,14 @@ void Model::updateMaterial() {
     mUsedOffsetU = material->mTexOffsetU;
     for (size_t i = 0; i < n; ++i)
       mDrawTexCoords[i * kTexChannels] = mTexCoords[i * kTexChannels] * mUsedRepeatU + mUsedOffsetU;
+    mBatchTexStale = true;
   }
   if (material->mTexRepeatV != mUsedRepeatV || material->mTexOffsetV != mUsedOffsetV) {
     mUsedRepeatV = material->mTexRepeatV;
     mUsedOffsetV = material->mTexOffsetV;
     for (size_t i = 0; i < n; ++i)
       mDrawTexCoords[i * kTexChannels + 1] = mTexCoords[i * kTexChannels + 1] * mUsedRepeatV + mUsedOffsetV;
+    mBatchTexStale = true;
   }
   mTransparent = material->prepare();
 }
@@ -281,6 +303,7 @@ void Model::computeVertexNormals() {
   for (const QuadStruct& face : mQuads) {
     for (int c = 0; c < QuadStruct::kCorners; ++c) mQuadIndices[size_t(mNumQuadIndices++)] = face.mIndices[c];
   }
+  mBatchBuilt = false;
 }
 
 void Model::computeBounds(bool minimized, math::Point& runningMin, math::Point& runningMax) {
@@ -319,6 +342,7 @@ bool Model::checkNonFlat() {
 
 void Model::scale(float x, float y, float z) {
   for (math::Point& p : mVertices) p = math::Point(p.x * x, p.y * y, p.z * z);
+  mBatchBuilt = false;
 }
 
 bool Model::containsPoint2D(float x, float y) const {
@@ -407,15 +431,21 @@ void Model::draw() {
   } else {
     LightManager::lightVertices(positions, reinterpret_cast<const float*>(mNormals.data()), mVertexColors.data(), getNumVertices());
   }
-  setGLClientState(GL_COLOR_ARRAY, !faceted);
   enableGLClientState(GL_TEXTURE_COORD_ARRAY);
   enableGLClientState(GL_VERTEX_ARRAY);
-  gl.glVertexPointer(3, GL_FLOAT, 0, positions);
-  gl.glTexCoordPointer(kTexChannels, GL_FLOAT, 0, mDrawTexCoords.data());
-  if (faceted)
-    drawFaceted();
-  else
-    drawSmooth();
+  if (isPerFaceDrawing()) {
+    setGLClientState(GL_COLOR_ARRAY, !faceted);
+    useClientArrays();
+    gl.glVertexPointer(3, GL_FLOAT, 0, positions);
+    gl.glTexCoordPointer(kTexChannels, GL_FLOAT, 0, mDrawTexCoords.data());
+    if (faceted)
+      drawFaceted();
+    else
+      drawSmooth();
+  } else {
+    enableGLClientState(GL_COLOR_ARRAY);
+    drawBatched(faceted);
+  }
   if (pushed) gl.glPopMatrix();
   if (mFlat) gl.glDepthMask(GL_TRUE);
   mAlpha = 1.0f;
@@ -439,6 +469,134 @@ void Model::drawSmooth() {
   }
   drawFaces(mQuads, false, counters.quadsDrawn, counters.quadsConsidered);
   drawFaces(mPolys, false, counters.polysDrawn, counters.polysConsidered);
+}
+
+template <class Visit>
+void Model::forEachFace(Visit visit) const {
+  for (const TriStruct& face : mTriangles) visit(face, face.mIndices, TriStruct::kCorners);
+  for (const QuadStruct& face : mQuads) visit(face, face.mIndices, QuadStruct::kCorners);
+  for (const PolyStruct& face : mPolys) visit(face, face.mIndices.data(), face.getNumIndices());
+}
+
+void Model::appendTriangles(std::vector<GLuint>& out, GLuint base) const {
+  const int vertices = getNumVertices();
+  forEachFace([&](const BasePoly&, const int* corners, int n) { appendFan(out, base, corners, n, vertices); });
+}
+
+void Model::prepareBatch(bool faceted) {
+  BatchKey key;
+  key.faceted = faceted;
+  key.vertices = mVertices.size();
+  key.triangles = mTriangles.size();
+  key.quads = mQuads.size();
+  key.polys = mPolys.size();
+  if (mBatchBuilt && key == mBatchKey) {
+    if (mBatchTexStale) fillBatchTexCoords();
+    return;
+  }
+  mBatch.clear();
+  mFaceSpans.clear();
+  std::vector<float>& positions = mBatch.positions();
+  std::vector<GLuint>& indices = mBatch.indices();
+  const int vertices = getNumVertices();
+  if (faceted) {
+    // Each face its own corners, so that each can carry the face's colour.
+    forEachFace([&](const BasePoly&, const int* corners, int n) {
+      const GLuint first = static_cast<GLuint>(positions.size() / BatchGeometry::kPositionFloats);
+      const GLuint firstIndex = static_cast<GLuint>(indices.size());
+      for (int k = 0; k < n; ++k) {
+        const math::Point& p = vertex(corners[k]);
+        positions.insert(positions.end(), {p.x, p.y, p.z});
+      }
+      for (int k = 1; k + 1 < n; ++k) {
+        indices.insert(indices.end(), {first, first + static_cast<GLuint>(k), first + static_cast<GLuint>(k + 1)});
+      }
+      mFaceSpans.push_back({firstIndex, static_cast<GLuint>(indices.size()) - firstIndex, static_cast<GLuint>(n)});
+    });
+  } else {
+    const float* p = reinterpret_cast<const float*>(mVertices.data());
+    positions.assign(p, p + mVertices.size() * BatchGeometry::kPositionFloats);
+    forEachFace([&](const BasePoly&, const int* corners, int n) {
+      const GLuint firstIndex = static_cast<GLuint>(indices.size());
+      appendFan(indices, 0, corners, n, vertices);
+      mFaceSpans.push_back({firstIndex, static_cast<GLuint>(indices.size()) - firstIndex, 0});
+    });
+  }
+  mBatchKey = key;
+  mBatchBuilt = true;
+  fillBatchTexCoords();
+}
+
+void Model::fillBatchTexCoords() {
+  std::vector<float>& tex = mBatch.texCoords();
+  if (mBatchKey.faceted) {
+    tex.clear();
+    forEachFace([&](const BasePoly&, const int* corners, int n) {
+      for (int k = 0; k < n; ++k) {
+        const size_t v = static_cast<size_t>(corners[k]);
+        if (corners[k] < 0 || v >= mVertices.size()) {
+          tex.insert(tex.end(), {0.0f, 0.0f});
+        } else {
+          tex.insert(tex.end(), {mDrawTexCoords[v * kTexChannels], mDrawTexCoords[v * kTexChannels + 1]});
+        }
+      }
+    });
+  } else {
+    tex = mDrawTexCoords;
+  }
+  mBatch.texCoordsChanged();
+  mBatchTexStale = false;
+}
+
+void Model::drawBatched(bool faceted) {
+  const GLCalls& gl = glCalls();
+  prepareBatch(faceted);
+  DrawCounters& counters = drawCounters();
+  bool anyCulled = false;
+  int drawn[3] = {0, 0, 0};
+  if (faceted) {
+    mCornerColors.resize(static_cast<size_t>(mBatch.getNumVertices()) * kColorChannels);
+    float* out = mCornerColors.data();
+    forEachFace([&](const BasePoly& face, const int*, int n) {
+      for (int k = 0; k < n; ++k, out += kColorChannels) std::copy(face.mColor, face.mColor + kColorChannels, out);
+    });
+  }
+  size_t f = 0;
+  const size_t kinds[3] = {mTriangles.size(), mQuads.size(), mPolys.size()};
+  forEachFace([&](const BasePoly& face, const int*, int) {
+    const int kind = f < kinds[0] ? 0 : f < kinds[0] + kinds[1] ? 1 : 2;
+    ++f;
+    if (face.mCulled)
+      anyCulled = true;
+    else
+      ++drawn[kind];
+  });
+  if (anyCulled) {
+    mVisibleIndices.clear();
+    const std::vector<GLuint>& all = mBatch.indices();
+    f = 0;
+    forEachFace([&](const BasePoly& face, const int*, int) {
+      const FaceSpan& span = mFaceSpans[f++];
+      if (!face.mCulled)
+        mVisibleIndices.insert(mVisibleIndices.end(), all.begin() + span.firstIndex,
+                               all.begin() + span.firstIndex + span.indexCount);
+    });
+  }
+  mBatch.bindVertices(true);
+  bindGLBuffer(GL_ARRAY_BUFFER, 0);
+  gl.glColorPointer(kColorChannels, GL_FLOAT, 0, faceted ? mCornerColors.data() : mVertexColors.data());
+  if (anyCulled)
+    mBatch.drawList(mVisibleIndices);
+  else
+    mBatch.drawAll();
+  counters.trianglesDrawn += drawn[0];
+  counters.quadsDrawn += drawn[1];
+  counters.polysDrawn += drawn[2];
+  // The face-by-face drawing looks at every quad and polygon but only at
+  // the triangles culling listed.
+  counters.trianglesConsidered += faceted ? static_cast<int>(kinds[0]) : drawn[0];
+  counters.quadsConsidered += static_cast<int>(kinds[1]);
+  counters.polysConsidered += static_cast<int>(kinds[2]);
 }
 
 void Model::drawDebug() const {

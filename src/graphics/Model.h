@@ -1,6 +1,7 @@
 #ifndef QV_GRAPHICS_MODEL_H
 #define QV_GRAPHICS_MODEL_H
 
+#include "graphics/BatchGeometry.h"
 #include "graphics/CollisionHelper.h"
 #include "graphics/PolyStruct.h"
 #include "graphics/QuadStruct.h"
@@ -132,8 +133,15 @@ public:
   void clearSubModelRotation() const {}
 
   // Draws the mesh now, or queues it for the deferred pass when it is
-  // blended; only meshes with a textured material are drawn.
+  // blended; only meshes with a textured material are drawn. The faces
+  // culling left go to GL in one call (a faceted mesh with its faces' lit
+  // colours at their corners), or one call a face where per-face drawing
+  // is on.
   void draw();
+  // Every face as triangles (fans from each face's first corner), in the
+  // order the mesh draws them, offset by base: what a shadow of the mesh
+  // draws. Faces naming a vertex the mesh lacks are left out.
+  void appendTriangles(std::vector<GLuint>& out, GLuint base) const;
   // The world box as a wire box: green, or thick yellow for a flat mesh.
   void drawDebug() const;
 
@@ -148,6 +156,29 @@ private:
   const math::Point& vertex(int index) const;
   void drawFaceted();
   void drawSmooth();
+  void drawBatched(bool faceted);
+  // The batch made afresh when the mesh's vertices, faces or shading
+  // changed since it was made; its texture coordinates afresh when the
+  // material moved them.
+  void prepareBatch(bool faceted);
+  void fillBatchTexCoords();
+  template <class Visit>
+  void forEachFace(Visit visit) const;
+
+  // Where one face's triangles and (faceted) corners lie in the batch.
+  struct FaceSpan {
+    GLuint firstIndex;
+    GLuint indexCount;
+    GLuint cornerCount;
+  };
+  struct BatchKey {
+    bool faceted = false;
+    size_t vertices = 0, triangles = 0, quads = 0, polys = 0;
+    bool operator==(const BatchKey& other) const {
+      return faceted == other.faceted && vertices == other.vertices && triangles == other.triangles &&
+             quads == other.quads && polys == other.polys;
+    }
+  };
 
   std::string mName;
   math::Box mLocalBox;
@@ -170,6 +201,15 @@ private:
   Material* material = nullptr;
   bool mTransparent = false;
   float mAlpha = 1.0f;
+  // The batched drawing's static geometry and its per-frame colours (one a
+  // corner for a faceted mesh) and list of the faces culling left.
+  BatchGeometry mBatch;
+  BatchKey mBatchKey;
+  bool mBatchBuilt = false;
+  bool mBatchTexStale = false;
+  std::vector<FaceSpan> mFaceSpans;
+  std::vector<float> mCornerColors;
+  std::vector<GLuint> mVisibleIndices;
 };
 
 }  // namespace graphics

@@ -115,6 +115,7 @@ void OpenGLDrawer::draw(ParticleSystem& system) {
   disableGLClientState(GL_COLOR_ARRAY);
   enableGLClientState(GL_TEXTURE_COORD_ARRAY);
   GLfloat corners[12];
+  useClientArrays();
   gl.glVertexPointer(3, GL_FLOAT, 0, corners);
   gl.glTexCoordPointer(2, GL_FLOAT, 0, kTexCoords);
 

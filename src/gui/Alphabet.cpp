@@ -237,6 +237,7 @@ void Alphabet::drawQueued() {
     gui::checkGLErrors(checkPoint(__LINE__));
     GlyphQueue& queue = mQueues[size];
     if (queue.count == 0) continue;
+    useClientArrays();
     gl.glVertexPointer(kPositionFloats, GL_FLOAT, 0, queue.vertices.data());
     gl.glTexCoordPointer(kTexCoordFloats, GL_FLOAT, 0, queue.texCoords.data());
     gl.glColorPointer(kColorFloats, GL_FLOAT, 0, queue.colors.data());

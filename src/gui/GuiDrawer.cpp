@@ -150,6 +150,7 @@ void GuiDrawer::drawLines(const std::vector<math::Point>& points, Color color, b
   enableGLClientState(GL_TEXTURE_COORD_ARRAY);
   enableGLClientState(GL_VERTEX_ARRAY);
   gl.glColor4ubv(color.getData());
+  useClientArrays();
   gl.glVertexPointer(kVertexFloats, GL_FLOAT, 0, b.vertices.data());
   gl.glTexCoordPointer(kTexCoordFloats, GL_FLOAT, 0, b.texCoords.data());
   gl.glDrawArrays(GL_QUAD_STRIP, 0, static_cast<GLsizei>(b.vertices.size() / kVertexFloats));

@@ -38,6 +38,7 @@ public:
   void drawDebug() const;
   void clear();
   size_t size() const { return mPrimitives.size(); }
+  const std::vector<CollisionPrimitive2D*>& primitives() const { return mPrimitives; }
 
 private:
   std::vector<CollisionPrimitive2D*> mPrimitives;

@@ -5,7 +5,9 @@
 
 void MoverAndVisiblesCollider::operator()(ObjectID, Visible* visible) {
   bool again = false;
-  if (!collideMoverWithVisible(mMover, visible, again) || mHit) return;
+  if (!collideMoverWithVisible(mMover, visible, again)) return;
+  ++mHits;
+  if (mHit) return;
   mHit = true;
   mNeedsAnotherPass = again;
   mMover->getKinematics().incrementCollisionCount();

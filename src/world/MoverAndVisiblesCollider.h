@@ -16,9 +16,12 @@ public:
   void operator()(ObjectID id, Visible* visible) override;
   bool hasHit() const { return mHit; }
   bool needsAnotherPass() const { return mNeedsAnotherPass; }
+  // The collisions of the pass so far, the first and every later one.
+  int getHits() const { return mHits; }
 
 private:
   bool mHit = false;
+  int mHits = 0;
   ObjectID mMoverID;
   Moving* mMover;
   bool mNeedsAnotherPass = false;

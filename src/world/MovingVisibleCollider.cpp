@@ -5,18 +5,42 @@
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
 #include "world/Vehicle.h"
+#include "world/Visible.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-namespace {
-// One fresh pass; true when it hit anything.
-bool runPass(ObjectID id, Moving* mover, bool& needsAnotherPass) {
+bool MovingVisibleCollider::runPass(ObjectID id, Moving* mover, bool& needsAnotherPass) {
   MoverAndVisiblesCollider pass(id, mover);
-  ObjectPool::forEachVisible(pass);
+  if (mGrid.needsBuilding() && mBuilds >= kGridBuildsPerStep) {
+    // Many collisions this step: the grid would be made again and again;
+    // every visible, as without it.
+    ObjectPool::forEachVisible(pass);
+    needsAnotherPass = pass.needsAnotherPass();
+    return pass.hasHit();
+  }
+  if (mGrid.needsBuilding()) ++mBuilds;
+  mGrid.refresh();
+  mGrid.query(VisibleGrid::footprintOf(mover->getCollisionArea().getBoundingBox()), mCandidates);
+  for (const ObjectID visibleID : mCandidates) {
+    Visible* visible = dynamic_cast<Visible*>(ObjectPool::find(visibleID));
+    if (visible == nullptr) continue;  // gone since the pass began
+    pass(visibleID, visible);
+    if (pass.getHits() == 0) continue;
+    // An answered collision moves the mover, its parts, or anything a blast
+    // reaches: the rest of the pass walks the visibles after this one that
+    // the pass began with, every one, as a pass without the grid does.
+    const std::vector<ObjectID>& listed = mGrid.listedIDs();
+    for (auto later = std::upper_bound(listed.begin(), listed.end(), visibleID); later != listed.end(); ++later) {
+      if (Visible* next = dynamic_cast<Visible*>(ObjectPool::find(*later))) pass(*later, next);
+    }
+    mGrid.markStale();
+    break;
+  }
   needsAnotherPass = pass.needsAnotherPass();
   return pass.hasHit();
 }
-}  // namespace
 
 void MovingVisibleCollider::operator()(ObjectID id, Moving* mover) {
   if (!mover->isCollidable()) return;

@@ -54,6 +54,7 @@ ObjectID ObjectPool::Register(ObjectList& list, AbstractWorldObject* object) {
   if (id == sMaster.kNullID) return id;  // every ID is taken
   sIDsByObject[object] = id;
   list.ids.insert(id);
+  ++list.changes;
   if (ErrorLog::isEnabled('o')) {
     ErrorLog::printString("ObjectPool::Register" + list.name + " - ID=" + std::to_string(id) +
                           "...poolsizes(M MVT) " + std::to_string(sMaster.count()) + ", " +
@@ -78,6 +79,7 @@ bool ObjectPool::Register(ObjectList& list, ObjectID id) {
     return false;
   }
   list.ids.insert(id);
+  ++list.changes;
   return true;
 }
 
@@ -92,9 +94,13 @@ void ObjectPool::removeDeletionHook(DeletionHook hook) {
 }
 
 bool ObjectPool::removeObject(ObjectID id, bool deleteObject) {
-  bool found = sVisibles.ids.erase(id) > 0;
-  found = sMovings.ids.erase(id) > 0 || found;
-  found = sThinkings.ids.erase(id) > 0 || found;
+  bool found = false;
+  for (ObjectList* list : {&sVisibles, &sMovings, &sThinkings}) {
+    if (list->ids.erase(id) > 0) {
+      ++list->changes;
+      found = true;
+    }
+  }
   if (found) {
     AbstractWorldObject* object = sMaster.lookup(id);
     if (object != nullptr) {
@@ -180,9 +186,10 @@ void ObjectPool::cleanup() {
   }
   sMaster.clear();
   sIDsByObject.clear();
-  sVisibles.ids.clear();
-  sMovings.ids.clear();
-  sThinkings.ids.clear();
+  for (ObjectList* list : {&sVisibles, &sMovings, &sThinkings}) {
+    list->ids.clear();
+    ++list->changes;
+  }
   if (ErrorLog::isEnabled('o')) logPoolSizes("ObjectPool::cleanup");
 }
 

@@ -34,6 +34,9 @@ public:
     explicit ObjectList(const std::string& listName) : name(listName) {}
     std::string name;
     std::set<ObjectID> ids;
+    // Grows whenever the pool enters an ID in the list or takes one out, so
+    // that a view of the list made earlier can tell it is out of date.
+    unsigned long changes = 0;
   };
 
   // Enters the object in the list, under its existing ID or a new one; the

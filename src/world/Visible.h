@@ -49,6 +49,9 @@ public:
   virtual Visible* clone() const;
   virtual void drawOpaque();
   virtual void drawAlpha();
+  // Whether this object's collision box meets the other's collision area.
+  // The movers' broad phase only offers visibles whose area lies near that
+  // box: an override may test less, never beyond it.
   virtual bool collideWithVisible(Visible& other, CollisionData& data);
   virtual bool respondToArena(Arena* arena, CollisionData& data);
   virtual bool respondToVisible(Visible& other, CollisionData& data);

@@ -334,7 +334,7 @@ void World::genVisibleBoxes() {
 void World::collideObjects() {
   VisibleArenaCollider arena(mArenaID);
   ObjectPool::forEachVisible(arena);
-  MovingVisibleCollider movers;
+  MovingVisibleCollider movers(mCollisionGrid);
   ObjectPool::forEachMoving(movers);
   CollisionManager::getInstance()->dispatchCollisions();
 }

@@ -4,6 +4,7 @@
 #include "graphics/Camera.h"
 #include "util/HandlerRegistry.h"
 #include "world/AbstractWorldObject.h"
+#include "world/VisibleGrid.h"
 
 #include <cstdint>
 #include <map>
@@ -149,6 +150,8 @@ private:
   int mScenarioEnds = 0;
   // The dead objects of a frame; kept so that a frame allocates nothing.
   std::vector<ObjectID> mDeadIDs;
+  // The movers' broad phase, kept between steps for its room.
+  VisibleGrid mCollisionGrid;
 };
 
 #endif

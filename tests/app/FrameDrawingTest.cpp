@@ -1,6 +1,7 @@
 #include "DrawingFixture.h"
 #include "app/FrameDrawing.h"
 #include "app/GLErrors.h"
+#include "graphics/GLCalls.h"
 #include "consoleqv/Console.h"
 #include "gui/ComponentTree.h"
 #include "support/LogCapture.h"
@@ -96,6 +97,24 @@ TEST_F(FrameDrawing, OneCheckReportsOneQueuedErrorAndOnlyWhileErrorsAreLogged) {
   printGLErrors("draw line 131");
   EXPECT_TRUE(log.contains("Invalid value (numeric argument) passed to OpenGL"));
   EXPECT_EQ(gl.count("glGetError"), 4);
+}
+
+// With GL error checking off no check point asks GL: the error stays queued
+// for a check once checking is on again.
+TEST_F(FrameDrawing, WithErrorCheckingOffNoCheckAsksGL) {
+  gl.queueError(GL_INVALID_ENUM);
+  graphics::setGLErrorChecking(false);
+  {
+    qvtest::LogCapture log("e");
+    printGLErrors("draw line 129");
+    EXPECT_TRUE(graphics::checkGLErrors("the opaque pass"));
+    EXPECT_EQ(log.text(), "");
+  }
+  EXPECT_EQ(gl.count("glGetError"), 0);
+  graphics::setGLErrorChecking(true);
+  qvtest::LogCapture log("e");
+  printGLErrors("draw line 131");
+  EXPECT_TRUE(log.contains("Invalid GLenum passed to OpenGL"));
 }
 
 TEST(GLErrorNames, EveryCodeHasItsTextAndOthersAreUnknown) {

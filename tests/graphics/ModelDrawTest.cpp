@@ -1,6 +1,7 @@
 #include "EngineFlags.h"
 #include "TestModels.h"
 #include "graphics/AlphaGeometry.h"
+#include "graphics/BatchGeometry.h"
 #include "graphics/DrawCounters.h"
 #include "graphics/GLState.h"
 #include "graphics/KeyframeHelper.h"
@@ -15,8 +16,11 @@
 
 namespace {
 
+// The face-by-face drawing, the reference; BatchedModelDrawing below draws
+// the same meshes batched.
 struct ModelDrawing : ::testing::Test {
   void SetUp() override {
+    graphics::setPerFaceDrawing(perFace);
     resetDrawCounters();
     clearAlphaGeometry();
     drawAlphaImmediately = false;
@@ -25,6 +29,7 @@ struct ModelDrawing : ::testing::Test {
   void TearDown() override {
     clearAlphaGeometry();
     drawAlphaImmediately = false;
+    graphics::setPerFaceDrawing(false);
   }
   int white(char smoothing = 's', int alpha = 255) {
     return testmodels::material("drawwhite.tga", Color(255, 255, 255, alpha), smoothing);
@@ -32,6 +37,15 @@ struct ModelDrawing : ::testing::Test {
   std::vector<int> counters() const {
     return {getTrianglesDrawn(),      getQuadsDrawn(),      getPolysDrawn(),
             getTrianglesConsidered(), getQuadsConsidered(), getPolysConsidered()};
+  }
+  // A faceted box with a five-cornered polygon; culling left out its fourth
+  // triangle.
+  graphics::Model culledFacetedCrate() {
+    graphics::Model mesh = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white('f'));
+    mesh.allocatePolys(1);
+    mesh.getPolys()[0] = graphics::PolyStruct({0, 1, 2, 3, 4});
+    mesh.getTriangles()[3].mCulled = true;
+    return mesh;
   }
   // The calls that draw faces or set their colour.
   std::vector<std::string> faceCalls() const {
@@ -42,8 +56,13 @@ struct ModelDrawing : ::testing::Test {
     return picked;
   }
 
+  bool perFace = true;
   EngineFlags flags;
   RecordingGL gl;
+};
+
+struct BatchedModelDrawing : ModelDrawing {
+  BatchedModelDrawing() { perFace = false; }
 };
 
 const std::string kTriangle = "glDrawElements(4,3,5125,ptr)";
@@ -86,10 +105,7 @@ TEST_F(ModelDrawing, SmoothMeshesDrawThePackedTrianglesInOneCall) {
 }
 
 TEST_F(ModelDrawing, FacetedMeshesColourEachFaceAndCountCulledFacesAsConsideredOnly) {
-  graphics::Model mesh = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white('f'));
-  mesh.allocatePolys(1);
-  mesh.getPolys()[0] = graphics::PolyStruct({0, 1, 2, 3, 4});
-  mesh.getTriangles()[3].mCulled = true;
+  graphics::Model mesh = culledFacetedCrate();
   gl.clear();
   mesh.draw();
   std::vector<std::string> expected;
@@ -161,4 +177,86 @@ TEST_F(ModelDrawing, TheDebugBoxOfAMeshIsGreenOrThickYellowWhenFlat) {
   EXPECT_EQ(gl.callsNamed({"glColor3ub", "glLineWidth"}),
             (std::vector<std::string>{"glColor3ub(0,255,0)", "glLineWidth(1)", "glLineWidth(5)",
                                       "glColor3ub(255,255,0)", "glLineWidth(1)", "glLineWidth(1)"}));
+}
+
+// A faceted mesh in one call: each face its own corners, carrying the lit
+// colour of the face; a culled face is left out of the call (and counted as
+// looked at only); a polygon goes as a fan of triangles.
+TEST_F(BatchedModelDrawing, AFacetedMeshDrawsInOneCallWithItsFaceColoursAtTheCorners) {
+  graphics::Model mesh = culledFacetedCrate();
+  gl.clear();
+  mesh.draw();
+  ASSERT_EQ(gl.count("glDrawElements"), 1);
+  EXPECT_EQ(gl.count("glColor4fv"), 0);
+  const RecordingGL::Draw& draw = gl.draws()[0];
+  EXPECT_EQ(draw.mode, static_cast<GLenum>(GL_TRIANGLES));
+  EXPECT_EQ(draw.indices.size(), (11u + 3u) * 3u) << "eleven triangles and the polygon's three";
+  EXPECT_EQ(counters(), (std::vector<int>{11, 0, 1, 12, 0, 1}));
+  ASSERT_EQ(draw.colors.size, 4);
+  ASSERT_EQ(draw.vertices.size, 3);
+  // Every corner drawn has its face's position and colour.
+  const std::vector<graphics::TriStruct>& faces = mesh.getTriangles();
+  size_t at = 0;
+  for (size_t f = 0; f < faces.size(); ++f) {
+    if (faces[f].mCulled) continue;
+    for (int c = 0; c < 3; ++c, ++at) {
+      const unsigned corner = draw.indices[at];
+      const math::Point& p = mesh.getVertices()[static_cast<size_t>(faces[f].mIndices[c])];
+      EXPECT_EQ(draw.vertices.values[corner * 3], p.x);
+      EXPECT_EQ(draw.vertices.values[corner * 3 + 1], p.y);
+      EXPECT_EQ(draw.vertices.values[corner * 3 + 2], p.z);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(draw.colors.values[corner * 4 + k], faces[f].mColor[k]) << f;
+    }
+  }
+  // Nothing culled: the whole list.
+  mesh.getTriangles()[3].mCulled = false;
+  gl.clear();
+  mesh.draw();
+  EXPECT_EQ(gl.draws().at(0).indices.size(), (12u + 3u) * 3u);
+}
+
+// A smooth mesh: its triangles, its quads and its polygons as triangles in
+// one call over the mesh's own vertices with their lit colours; culled faces
+// are left out.
+TEST_F(BatchedModelDrawing, ASmoothMeshDrawsItsTrianglesQuadsAndPolygonsInOneCall) {
+  graphics::Model mesh = testmodels::grid("grid", 2, 2, 1.0f, white('s'));
+  mesh.allocateQuads(1);
+  mesh.getQuads()[0] = graphics::QuadStruct(0, 1, 4, 3);
+  mesh.allocatePolys(2);
+  mesh.getPolys()[0] = graphics::PolyStruct({0, 1, 2, 5, 4});
+  mesh.getPolys()[1] = graphics::PolyStruct({0, 99, 1});  // names a vertex the mesh lacks: left out
+  mesh.getTriangles()[0].mCulled = true;
+  gl.clear();
+  mesh.draw();
+  ASSERT_EQ(gl.count("glDrawElements"), 1);
+  const RecordingGL::Draw& draw = gl.draws()[0];
+  EXPECT_EQ(draw.mode, static_cast<GLenum>(GL_TRIANGLES));
+  std::vector<unsigned> expected;
+  for (size_t f = 1; f < mesh.getTriangles().size(); ++f) {
+    for (int c = 0; c < 3; ++c) expected.push_back(static_cast<unsigned>(mesh.getTriangles()[f].mIndices[c]));
+  }
+  expected.insert(expected.end(), {0, 1, 4, 0, 4, 3, 0, 1, 2, 0, 2, 5, 0, 5, 4});
+  EXPECT_EQ(draw.indices, expected);
+  EXPECT_EQ(draw.colors.size, 4) << "per-vertex colours";
+  EXPECT_EQ(draw.texCoords.size, 2);
+  EXPECT_EQ(counters(), (std::vector<int>{7, 1, 2, 7, 1, 2}));
+}
+
+// What every mesh does drawn either way: a flat mesh without depth writes,
+// a blended one queued for the deferred pass.
+TEST_F(BatchedModelDrawing, FlatAndBlendedMeshesKeepTheirPasses) {
+  graphics::Model floor = testmodels::floorQuad("floor", 0, 0, 1, 1, 0, white());
+  floor.checkNonFlat();
+  gl.clear();
+  floor.draw();
+  EXPECT_EQ(gl.callsNamed({"glDepthMask", "glDrawElements"}),
+            (std::vector<std::string>{"glDepthMask(0)", "glDrawElements(4,6,5125,ptr)", "glDepthMask(1)"}));
+  graphics::Model crate = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white());
+  crate.setAlpha(0.5f);
+  gl.clear();
+  crate.draw();
+  EXPECT_EQ(gl.count("glDrawElements"), 0);
+  EXPECT_EQ(getNumQueuedAlphaModels(), 1);
+  drawAlphaGeometry();
+  EXPECT_EQ(gl.count("glDrawElements"), 1);
 }

@@ -87,7 +87,8 @@ TEST_F(Models, MeshesFilledThroughTheVectorsGetArraysToMatch) {
   model.setMaterial(testmodels::material("pushed.tga"));
   model.getVertices().push_back({2, 2, 0});  // grown again before drawing
   model.draw();
-  ASSERT_EQ(gl.draws().size(), 2u);
+  ASSERT_EQ(gl.draws().size(), 1u) << "the triangle and the quad in one batch";
+  EXPECT_EQ(gl.draws()[0].indices.size(), 3u + 6u);
   EXPECT_EQ(gl.draws()[0].texCoords.size, 2);
 }
 

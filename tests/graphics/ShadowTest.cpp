@@ -1,4 +1,5 @@
 #include "TestModels.h"
+#include "graphics/BatchGeometry.h"
 #include "graphics/FlatUglyShadow.h"
 #include "graphics/GLState.h"
 #include "graphics/Group.h"
@@ -102,7 +103,9 @@ TEST_F(Shadows, ADirectionalLightShearsTheBlockOntoTheGround) {
   graphics::Group group = block(0);
   gl.clear();
   FlatUglyShadow(Color(10, 20, 30, 255)).draw({&group});
-  EXPECT_EQ(gl.count("glDrawElements"), 12);
+  EXPECT_EQ(gl.count("glDrawElements"), 1) << "the group's meshes in one batch";
+  ASSERT_EQ(gl.draws().size(), 1u);
+  EXPECT_EQ(gl.draws()[0].indices.size(), 36u);
   EXPECT_EQ(gl.count("glColor4ubv"), 1);
   EXPECT_EQ(gl.draws()[0].texCoords.size, 0) << "no texture coordinates, no colours";
   const math::Point top = shadowOf(math::Point(0, 0, 2));
@@ -161,5 +164,11 @@ TEST_F(Shadows, AnimatedGroupsAndMeshesCastNone) {
   mixed.addSubGroup(child);
   gl.clear();
   FlatUglyShadow().draw({&animated, &mixed});
-  EXPECT_EQ(gl.count("glDrawElements"), 12 + 1) << "the block and the sub-group's quad of the second group only";
+  ASSERT_EQ(gl.count("glDrawElements"), 1) << "one batch for the second group";
+  EXPECT_EQ(gl.draws()[0].indices.size(), 36u + 6u) << "the block and the sub-group's quad";
+  graphics::setPerFaceDrawing(true);
+  gl.clear();
+  FlatUglyShadow().draw({&animated, &mixed});
+  graphics::setPerFaceDrawing(false);
+  EXPECT_EQ(gl.count("glDrawElements"), 12 + 1) << "face by face: the block and the sub-group's quad";
 }

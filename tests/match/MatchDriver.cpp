@@ -4,14 +4,17 @@
 #include "app/FrameLoop.h"
 #include "app/GLDisplayManager.h"
 #include "app/GameFrameDrawer.h"
+#include "app/GLFunctions.h"
 #include "app/GameState.h"
 #include "app/ShellCommands.h"
 #include "app/Startup.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
+#include "graphics/BatchGeometry.h"
 #include "graphics/Camera.h"
 #include "graphics/EngineClock.h"
+#include "graphics/GLCalls.h"
 #include "graphics/Screenshot.h"
 #include "gui/ComponentTree.h"
 #include "util/SlowableClock.h"
@@ -253,8 +256,20 @@ void measure() {
     VehicleLister vehicles;
     ObjectPool::forEachVisible(vehicles);
     note("vehicles " + std::to_string(vehicles.lines.size()));
+    qvgl::setCallCounting(true);
+    graphics::resetGLCallCounts();
   }
   if (run.measured++ < run.plan.measureFrames) return;
+  qvgl::setCallCounting(false);
+  const long long glCalls = graphics::glCallCount();
+  std::ostringstream calls;
+  calls << "gl calls " << glCalls / run.plan.measureFrames;
+  note(calls.str());
+  for (const graphics::GLCallTally& tally : graphics::glCallTallies()) {
+    calls.str("");
+    calls << "gl call " << tally.name << " " << tally.calls / run.plan.measureFrames;
+    note(calls.str());
+  }
   double stepSeconds = 0;
   for (int i = 0; i < run.plan.measureFrames; ++i) {
     run.ticks += kFrameMilliseconds;
@@ -373,6 +388,7 @@ int runMatch(const MatchPlan& plan, const std::string& gameDir, const std::strin
   run.reportPath = homeDir + "/.vesk/quintaver/match-report.txt";
   run.clock = std::make_unique<SlowableClock>([] { return sRun->ticks; });
   graphics::setEngineClock(run.clock.get());
+  graphics::setPerFaceDrawing(plan.perFaceDrawing);
   setFramePassHook(&step);
   char program[] = "quintaver";
   char* argv[] = {program, nullptr};

@@ -16,9 +16,13 @@ struct MatchPlan {
   // For the benchmark: after the count, the wall-clock time of this many
   // frame-loop passes, then of as many world steps alone (the frame loop's
   // own game-frame step), written to the report as "vehicles <count>",
-  // "frame ms <mean>" and "step ms <mean>"; then the run ends. 0 plays the
+  // "frame ms <mean>" and "step ms <mean>", with the GL calls of the
+  // measured frames per frame ("gl calls <mean>", then "gl call <entry
+  // point> <mean>" for each, most first); then the run ends. 0 plays the
   // match out.
   int measureFrames = 0;
+  // Meshes and shadows drawn face by face (the reference drawing).
+  bool perFaceDrawing = false;
   // When named, the run watches the match from the arena's special of that
   // name towards the other one (the centres of their marker boxes), set
   // once the scenario has started; otherwise from the scenario's camera.

@@ -5,12 +5,19 @@
 #include "world/CollisionManager.h"
 #include "world/Moving.h"
 #include "world/MoverAndVisiblesCollisionTester.h"
+#include "world/MoverVisibleCollision.h"
 #include "world/MovingVisibleCollider.h"
 #include "world/ParentedVisible.h"
 #include "world/VisibleArenaCollider.h"
+#include "world/VisibleGrid.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -118,17 +125,26 @@ TEST_F(CollisionDetection, WithoutAnArenaNothingIsTestedAndABadIDIsReported) {
   EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 0u);
 }
 
-TEST_F(CollisionDetection, PassesOverTheVisibles) {
+// A pass tests the visibles near the mover only: the grid leaves out those
+// whose footprint is far from the mover's box, and keeps one just apart
+// from it.
+TEST_F(CollisionDetection, PassesOverTheVisiblesNearTheMover) {
   CountingMover& mover = place(new CountingMover, 10.0f, 10.0f);
   for (float x : {30.0f, 40.0f, 50.0f}) place(new Visible, x, 10.0f);
   collideMovers();
-  EXPECT_EQ(mover.tests, 3) << "one pass over the other visibles";
+  EXPECT_EQ(mover.tests, 0) << "the far visibles are not tested";
   EXPECT_EQ(mover.getKinematics().getCollisionCount(), 0);
+  Visible& near = place(new Visible, 12.3f, 10.0f);  // 0.3 from the mover's edge
+  collideMovers();
+  EXPECT_EQ(mover.tests, 1) << "a visible just apart from the mover is tested";
+  EXPECT_EQ(mover.getKinematics().getCollisionCount(), 0);
+  near.setNonCollidable(true);
   Visible& ghost = place(new Visible, 10.5f, 10.0f);
   ghost.setSolid(false);
   mover.tests = 0;
+  CollisionManager::getInstance()->dispatchCollisions();
   collideMovers();
-  EXPECT_EQ(mover.tests, 8) << "a non-solid hit takes one more pass";
+  EXPECT_EQ(mover.tests, 2) << "a non-solid hit takes one more pass";
   EXPECT_EQ(mover.getKinematics().getCollisionCount(), 2);
   EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 1u);
   CollisionManager::getInstance()->dispatchCollisions();
@@ -170,4 +186,51 @@ TEST_F(CollisionDetection, AnInseparablePairGivesUpAfterFiftyOnePasses) {
             (std::vector<std::string>{"Too many collisions (50) of an object in a single frame, giving up."}));
   EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 1u) << "one record per pair";
   CollisionManager::getInstance()->dispatchCollisions();
+}
+
+// The grid never leaves out a visible the exact test finds: boxes of many
+// sizes and turns scattered over the ground, each mover's candidates hold
+// every visible its box meets, and the candidates come in ascending ID order.
+TEST_F(CollisionDetection, TheGridOffersEveryVisibleAMoverMeets) {
+  std::vector<Moving*> movers;
+  std::vector<Visible*> visibles;
+  uint32_t seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < 60; ++i) {
+    const bool moving = i % 3 == 0;
+    Visible* object = moving ? new Moving : new Visible;
+    object->addColBox(box(0, 0, next(0.2f, 3.0f)), nullptr);
+    const float turn = next(0.0f, 6.28f);
+    object->setPosition(math::Position(math::Point(next(-40, 40), next(-40, 40), 0),
+                                       math::Vector(std::cos(turn), std::sin(turn), 0), math::Vector::UP));
+    if (moving) {
+      ASSERT_NE(RegisterMoving(object), 0);
+      RegisterVisible(object->getID());
+      movers.push_back(dynamic_cast<Moving*>(object));
+    } else {
+      ASSERT_NE(RegisterVisible(object), 0);
+    }
+    visibles.push_back(object);
+    object->updateCollisionArea();
+  }
+  VisibleGrid grid;
+  grid.refresh();
+  int meetings = 0;
+  for (Moving* mover : movers) {
+    std::vector<ObjectID> candidates;
+    grid.query(VisibleGrid::footprintOf(mover->getCollisionArea().getBoundingBox()), candidates);
+    EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
+    for (Visible* visible : visibles) {
+      CollisionData data;
+      if (!testMoverAgainstVisible(mover, visible, data)) continue;
+      ++meetings;
+      EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), visible->getID()))
+          << "mover " << mover->getID() << " meets " << visible->getID();
+    }
+    EXPECT_LT(candidates.size(), visibles.size()) << "the grid leaves out the far ones";
+  }
+  EXPECT_GT(meetings, 0) << "the scene has boxes that meet";
 }

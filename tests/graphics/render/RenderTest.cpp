@@ -13,6 +13,7 @@
 #include "assets/ImageData.h"
 #include "assets/Targa.h"
 #include "graphics/AlphaGeometry.h"
+#include "graphics/BatchGeometry.h"
 #include "graphics/Camera.h"
 #include "graphics/CollisionHelper.h"
 #include "graphics/DebugDrawing.h"
@@ -51,10 +52,13 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -435,6 +439,15 @@ Pixel pixelAt(const math::Point& p) {
   return Render::readPixel(at[0], at[1]);
 }
 
+// A light of the lights' list for "no arena", placed in the world.
+void placeLight(LightHandle& light, int type, const Color& color, const math::Position& place) {
+  light.setType(type);
+  light.setColor(color);
+  light.createRecord();
+  light.setLocalMatrix(math::Matrix4(place));
+  light.computeWorldMatrix(math::Matrix4());
+}
+
 void expectGrey(const Pixel& pixel, int level, const std::string& what) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[static_cast<size_t>(c)], level, 3) << what << " channel " << c;
 }
@@ -507,11 +520,8 @@ TEST_F(Render, ALitCubeWithItsShadowAPaneAndItsDebugBox) {
   LightManager::enableVertexLighting();
   LightManager::setCurrentRoom(-1);
   LightHandle sun;
-  sun.setType(LightHandle::kDirectional);
-  sun.setColor(Color(16, 16, 16, 255));
-  sun.createRecord();
-  sun.setLocalMatrix(math::Matrix4(math::Position(math::Point(), math::Vector(0, 1, 0), math::Vector(1, 0, -1))));
-  sun.computeWorldMatrix(math::Matrix4());
+  placeLight(sun, LightHandle::kDirectional, Color(16, 16, 16, 255),
+             math::Position(math::Point(), math::Vector(0, 1, 0), math::Vector(1, 0, -1)));
   LightManager::updateAll();
   LightManager::assignLightsToRooms();
 
@@ -624,4 +634,131 @@ TEST_F(Render, AFilledConeShowsItsStartColourThenItsEndColour) {
   EXPECT_TRUE(cone.isActive()) << "back and forth: it stays on";
   frame();
   EXPECT_EQ(pixelAt(math::Point(2.5f, 0, 0)), (Pixel{0, 0, 255})) << "the end colour once the fade time has passed";
+}
+
+namespace {
+
+// The whole frame, RGB, bottom row first.
+std::vector<unsigned char> wholeFrame() {
+  std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glFinish();
+  gl.glReadBuffer(GL_BACK);
+  gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+// The largest difference of one channel between two frames, and how many
+// channels differ by more than the tolerance.
+std::pair<int, int> frameDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                                    int tolerance) {
+  int worst = 0;
+  int over = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+    worst = std::max(worst, d);
+    over += d > tolerance;
+  }
+  return {worst, over};
+}
+
+}  // namespace
+
+// Every model of the game folder, lit by the ambient, a directional and a
+// positional light, with its flat shadow on the ground, drawn opaque and
+// faded to half (the deferred, blended pass), face by face and batched:
+// the two frames agree within 2 in every channel of every pixel.
+TEST_F(Render, EveryShippedModelLooksTheSameBatchedAsFaceByFace) {
+  namespace fs = std::filesystem;
+  const std::string game = qvtest::gameDir();
+  std::vector<std::string> models;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string file = fs::relative(entry.path(), game).generic_string();
+    if (file.rfind("textures/", 0) == 0 || file.rfind("models/", 0) == 0)
+      AssetTree::getInstance()->insert(file, new FilesystemFile(entry.path().string()));
+    if (file.rfind("models/", 0) == 0 && entry.path().extension() == ".cob") models.push_back(file);
+  }
+  std::sort(models.begin(), models.end());
+  ASSERT_GE(models.size(), 10u) << "the game folder's models";
+  GameFileReader::Opener saved = GameFileReader::setOpener(
+      [game](const std::string& name) { return std::make_unique<LooseGameFile>(game, name); });
+  namedFlags().set("haveOpenGLContext", true);
+  namedFlags().set("drawAlphaGeometry", true);
+  TestWorld world;
+
+  LightManager::setAmbient(0.25f, 0.25f, 0.25f, 1.0f);
+  LightManager::enableVertexLighting();
+  LightManager::setCurrentRoom(-1);
+  LightHandle sun;
+  placeLight(sun, LightHandle::kDirectional, Color(120, 110, 100, 255),
+             math::Position(math::Point(), math::Vector(0, 1, 0), math::Vector(1, 0.5f, -1)));
+  LightHandle lamp;
+  placeLight(lamp, LightHandle::kPositional, Color(90, 120, 160, 255),
+             math::Position(math::Point(-2, -3, 4), math::Vector(0, 1, 0), math::Vector(0, 0, 1)));
+  LightManager::updateAll();
+  LightManager::assignLightsToRooms();
+
+  graphics::GLCalls& gl = graphics::glCalls();
+  int shown = 0;  // frames the model showed in
+  for (const std::string& file : models) {
+    SCOPED_TRACE(file);
+    graphics::Structure model;
+    ASSERT_TRUE(Parser::load(file, model, nullptr));
+    model.updateBounds();
+    model.placeAt(math::Position());
+    model.updateBox(false);
+    const math::Box& box = model.getBox();
+    const float reach = std::max(box.radius, 0.1f);
+    math::Vector toEye(1.0f, -1.3f, 0.8f);
+    toEye.normalize();
+    toEye *= 2.2f * reach;
+    const math::Point eye = box.center + toEye;
+    Camera camera;
+    camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
+    camera.setNearClip(0.05f * reach);
+    camera.setFarClip(10.0f * reach);
+    camera.setPosition(math::Position(eye, math::Vector(eye, box.center), math::Vector(0, 0, 1)));
+    for (const float alpha : {1.0f, 0.5f}) {
+      std::vector<unsigned char> frames[2];
+      for (const bool perFace : {true, false}) {
+        graphics::setPerFaceDrawing(perFace);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        enableGLCap(GL_DEPTH_TEST);
+        setMatrixMode(GL_PROJECTION);
+        gl.glLoadIdentity();
+        setMatrixMode(GL_MODELVIEW);
+        gl.glLoadIdentity();
+        setCameraMatrix(math::Matrix4());
+        camera.apply();
+        nextMatrixFrame();
+        model.setAlpha(alpha);
+        model.draw();
+        gl.glLoadIdentity();
+        FlatUglyShadow().draw({&model});
+        drawAlphaGeometry();
+        frames[perFace ? 0 : 1] = wholeFrame();
+      }
+      graphics::setPerFaceDrawing(false);
+      const auto [worst, over] = frameDifference(frames[0], frames[1], 2);
+      EXPECT_LE(worst, 2) << "at alpha " << alpha << ": " << over << " channels differ by more than 2";
+      if (worst > 2) {
+        if (const char* shot = std::getenv("QV_RENDER_SHOT")) {
+          for (int i = 0; i < 2; ++i) {
+            const std::string path = std::string(shot) + "." + fs::path(file).stem().string() + (i ? ".batched" : ".per-face") + ".ppm";
+            if (FILE* out = std::fopen(path.c_str(), "wb")) {
+              std::fprintf(out, "P6 %d %d 255\n", kWidth, kHeight);
+              for (int y = kHeight - 1; y >= 0; --y) std::fwrite(&frames[i][static_cast<size_t>(y) * kWidth * 3], 1, kWidth * 3, out);
+              std::fclose(out);
+            }
+          }
+        }
+      }
+      if (std::count(frames[0].begin(), frames[0].end(), 0) != static_cast<long>(frames[0].size())) ++shown;
+    }
+  }
+  EXPECT_GE(shown, 2 * (static_cast<int>(models.size()) - 1)) << "every model shows but the invisible portals";
+  GameFileReader::setOpener(saved);
+  namedFlags().set("haveOpenGLContext", false);
+  namedFlags().set("drawAlphaGeometry", false);
 }

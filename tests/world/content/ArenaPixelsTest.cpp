@@ -12,6 +12,7 @@
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
 #include "app/StartupValues.h"
+#include "graphics/BatchGeometry.h"
 #include "graphics/GLCalls.h"
 #include "support/TargaFiles.h"
 #include "graphics/GLState.h"
@@ -188,4 +189,37 @@ TEST_F(ArenaPixels, FromAboveTheHallTheCorridorAndTheDockShowBeyondIt) {
   EXPECT_GT(ground[1], ground[0] + 20) << "the sky box's ground round the arena " << show(ground);
   const Rgb cargo = above.mean(0.38f, 0.34f, 0.42f, 0.37f);
   EXPECT_GT(cargo[0], cargo[2] + 30) << "the cargo in the dock " << show(cargo);
+}
+
+// The batched drawing against the face-by-face drawing it replaces, from
+// both views: every pixel within 2 of the reference in every channel.
+TEST_F(ArenaPixels, BatchedDrawingMatchesFaceByFaceDrawing) {
+  const std::array<std::array<math::Point, 2>, 2> views = {{{math::Point(-28, -18, 5), math::Point(20, 10, 2)},
+                                                             {math::Point(-20, 0, 30), math::Point(40, 0, 0)}}};
+  for (const auto& view : views) {
+    look(view[0], view[1]);
+    graphics::setPerFaceDrawing(true);
+    drawFrame();
+    const Picture reference;
+    graphics::setPerFaceDrawing(false);
+    drawFrame();
+    const Picture batched;
+    int worst = 0;
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgb a = reference.at(x, y), b = batched.at(x, y);
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(a[k] - b[k]));
+        worst = std::max(worst, d);
+        differing += d > 2;
+      }
+    }
+    EXPECT_LE(worst, 2) << differing << " pixels differ by more than 2 seen from (" << view[0].x << ", " << view[0].y
+                        << ", " << view[0].z << ")";
+    if (worst > 2) {
+      reference.keep("arena-per-face.tga");
+      batched.keep("arena-batched.tga");
+    }
+  }
 }
