@@ -78,7 +78,8 @@ void World::selectScenario(const std::string& scenarioFile) {
   mArenaID = loadArena(mScenarioName);
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
-  if (VirtualMachine* vm = getArenaVM()) vm->callMethod("makeCurrent");
+  VirtualMachine* vm = getArenaVM();
+  if (vm != nullptr && vm->definesMethod("makeCurrent")) vm->callMethod("makeCurrent");
 }
 
 bool World::selectAndLoadScenario(const std::string& scenarioFile, std::string& category) {
