@@ -32,6 +32,7 @@
 namespace {
 
 constexpr const char* kEndGameLayout = "EndGameLayout";
+constexpr const char* kInGameLayout = "InGameLayout";
 constexpr const char* kEndGameMessage = "EndGameScenarioMessageText";
 constexpr const char* kEndGameWinLoseTie = "EndGameWinLoseTieButton";
 constexpr const char* kEndGameButtons[] = {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton",
@@ -187,6 +188,11 @@ void World::endScenario() {
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
   setGameMode(WorldHost::kInConsole);
+  // Back in the console, the run's screens go with it.
+  if (WorldHost* host = WorldHost::installed()) {
+    host->setLayoutRootActive(kEndGameLayout, false);
+    host->setLayoutRootActive(kInGameLayout, false);
+  }
   resetClocks();
   scenarioEndHook();
   Event open(EvOpenConsole);
