@@ -3,6 +3,7 @@
 #include "graphics/TestClock.h"
 #include "support/LogCapture.h"
 #include "support/WorldFrame.h"
+#include "graphics/Parser.h"
 #include "world/Chassis.h"
 #include "world/FourWheel.h"
 #include "world/Hovercraft.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,45 @@ TEST_F(VehicleLife, ARoomOfFourEdgesHoldsAVehicleWithoutTouchingIt) {
   }
   EXPECT_EQ(vehicle.getKinematics().getPosition().point(), spot);
   EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+// The lines of the log that tell of a state gone to not-a-number.
+std::vector<std::string> brokenStates(const qvtest::LogCapture& log) {
+  std::vector<std::string> found;
+  for (const std::string& line : log.lines()) {
+    if (line.rfind("kinematics ", 0) == 0 || line.find("kablooie") != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
+TEST_F(VehicleLife, TwoDeeplyOverlappedHovercraftSpinApartAndSettleWithoutBreaking) {
+  Parser::addTestModel(worldtest::roomFile("AA"), worldtest::roomModel("AA", 0, 0, 100, 100));
+  TestClock clock;
+  World& world = *World::getInstance();
+  ASSERT_NE(world.loadArena("Tests/OneRoomScenario.vmf"), 0);
+  plan().settings = {{"guns", 0}};
+  Vehicle& a = *vehicleOf(world.getArena()->loadVehicle(kRover, 1, 0));
+  Vehicle& b = *vehicleOf(world.getArena()->loadVehicle(kRover, 1, 1));
+  // Hulls 5 by 2.4, their centres half a unit apart.
+  a.setPosition(math::Position(math::Point(50, 50, 0), math::Vector::FORWARD, math::Vector::UP));
+  b.setPosition(math::Position(math::Point(50.5f, 50.3f, 0), math::Vector::FORWARD, math::Vector::UP));
+  qvtest::LogCapture log("e");
+  float fastest = 0.0f;
+  size_t linesAfterTheFirstFrames = 0;
+  for (int frame = 0; frame < 2 * 32; ++frame) {
+    clock.ticks += 16;
+    qvtest::runWorldFrame(world);
+    for (Vehicle* vehicle : {&a, &b}) fastest = std::max(fastest, std::fabs(vehicle->getKinematics().getVRotational()));
+    if (frame == 1) linesAfterTheFirstFrames = log.lines().size();
+  }
+  EXPECT_GT(fastest, 100.0f) << "the push-apart set them spinning fast";
+  EXPECT_EQ(brokenStates(log), std::vector<std::string>{});
+  EXPECT_EQ(log.lines().size(), linesAfterTheFirstFrames) << "resets after the first two frames:\n" << log.text();
+  for (Vehicle* vehicle : {&a, &b}) {
+    EXPECT_EQ(vehicle->getContactCounter(), 0);
+    EXPECT_LT(std::fabs(vehicle->getKinematics().getVRotational()), 1.0f) << "still spinning";
+    EXPECT_TRUE(world.getArena()->isInsideArena(vehicle->getPosition().point()));
+  }
 }
 
 }  // namespace
