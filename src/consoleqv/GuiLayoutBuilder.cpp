@@ -23,7 +23,11 @@ bool GuiLayoutBuilder::createRoot(const std::string& rootName, bool mouseRoot) {
   return made;
 }
 
-void GuiLayoutBuilder::finalizeRoot() { mRegion = nullptr; }
+void GuiLayoutBuilder::finalizeRoot() {
+  // Components start fully transparent: a finished layout shows.
+  ComponentTree::getInstance()->setAlpha(1.0f);
+  mRegion = nullptr;
+}
 
 bool GuiLayoutBuilder::setRegionMode(const std::string& modeName) {
   if (mRegion == nullptr) return false;

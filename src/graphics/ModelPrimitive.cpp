@@ -41,6 +41,11 @@ bool ModelPrimitive::clearSubModelRotation(const std::string& subModel) {
   return true;
 }
 
+void ModelPrimitive::draw() {
+  if (!isOpaque()) mStructure.setAlpha(getVisualProperties().getCurrentColor().getAlphaF());
+  mStructure.draw();
+}
+
 void ModelPrimitive::placeAt(const math::Position& object) {
   VisiblePrimitive::placeAt(object);
   mStructure.placeAt(getWorldPosition());

@@ -22,7 +22,8 @@ public:
   explicit ModelPrimitive(const graphics::Structure& structure);
 
   VisiblePrimitive* clone() const override { return new ModelPrimitive(*this); }
-  void draw() override { mStructure.draw(); }
+  // A faded model is drawn with its fade's alpha, in the translucent pass.
+  void draw() override;
   void drawDebug() override { mStructure.drawDebug(); }
   // The model is drawn where its owner places it.
   void placeAt(const math::Position& object) override;

@@ -4,8 +4,8 @@
 #include "graphics/FlatUglyShadow.h"
 #include "graphics/ModelPrimitive.h"
 
-// A model drawn with a flat shadow under it; the shadow is blended, so the
-// primitive is drawn in the alpha pass.
+// A model drawn with a flat shadow under it. Like any model primitive it is
+// drawn in the opaque pass unless its fade makes it translucent.
 class ShadowModelPrimitive : public ModelPrimitive {
 public:
   using ModelPrimitive::ModelPrimitive;
@@ -16,7 +16,6 @@ public:
     ModelPrimitive::draw();
     mShadow.draw({&structure()});
   }
-  bool isOpaque() const override { return false; }
 
 private:
   FlatUglyShadow mShadow;

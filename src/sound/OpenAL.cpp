@@ -4,6 +4,7 @@
 #include "sound/WaveDecoder.h"
 #include "util/ErrorLog.h"
 #include "util/linux/vesk_paths.h"
+#include "world/ObjectPool.h"
 
 #include <smpeg.h>
 
@@ -270,7 +271,26 @@ bool OpenAL::attachSoundToObject(int soundID, int objectID) {
   }
   makeThreeD(record(soundID));
   mAttachList[soundID] = objectID;
+  ObjectPool::addDeletionHook(&OpenAL::objectDeleted);
   return true;
+}
+
+void OpenAL::objectDeleted(int objectID) {
+  if (OpenAL* backEnd = current()) backEnd->stopObjectSounds(objectID);
+}
+
+void OpenAL::stopObjectSounds(int objectID) {
+  for (auto it = mAttachList.begin(); it != mAttachList.end();) {
+    if (it->second != objectID) {
+      ++it;
+      continue;
+    }
+    const int soundID = it->first;
+    it = mAttachList.erase(it);
+    auto sound = mSoundList.find(soundID);
+    if (mContext != nullptr && sound != mSoundList.end()) ALCalls::table().alSourceStop(sound->second->source);
+    record(soundID).setHasPosition(false);
+  }
 }
 
 bool OpenAL::attachSoundToPoint(int soundID, const math::Point& point) {

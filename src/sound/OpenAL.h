@@ -41,6 +41,8 @@ public:
   int loadSound(const char* fileName) override;
   bool setProperties(int soundID, const SoundProperties& properties) override;
   SoundProperties getProperties(int soundID) override;
+  // The world's object pool tells the back end when an object is deleted:
+  // its sounds stop then.
   bool attachSoundToObject(int soundID, int objectID) override;
   bool attachSoundToPoint(int soundID, const math::Point& point) override;
   bool detachSound(int soundID) override;
@@ -80,6 +82,10 @@ public:
   // the drivers alsa"); empty after a successful one.
   const std::string& getInitFailure() const { return mInitFailure; }
 
+  // Stops and detaches every sound attached to the object, without a log
+  // line: a deleted object ends the sounds that followed it.
+  void stopObjectSounds(int objectID);
+
   // How many sound IDs share the buffer of a lower-cased file name (0: none).
   int getBufferUsers(const std::string& lowerCaseName) const;
   bool isMusicLoaded() const { return mMusicStream != nullptr; }
@@ -100,6 +106,9 @@ private:
   static constexpr int kMusicBuffers = 4;
 
   static OpenAL* current();
+  // The object pool's deletion hook: the process's back end, when it is
+  // this one, stops the object's sounds.
+  static void objectDeleted(int objectID);
   bool openLibrary();
   // A buffer with the decoded file, or 0 after logging why not.
   ALuint makeBuffer(const char* fileName, const std::string& lowerName);

@@ -143,6 +143,10 @@ public:
   // they were before it.
   int32_t callMethod(const std::string& method, int32_t budget = 0, const VmData* target = nullptr);
   int32_t callMethodByIndex(int32_t methodID, const VmData* target = nullptr, int32_t budget = 0);
+  // Whether the target's class (null: the main object's) has the method:
+  // native code asks before calling a method a class may leave out, so
+  // that a missing optional method is skipped without a log line.
+  bool definesMethod(const std::string& method, const VmData* target = nullptr) const;
   int32_t invokeHandler(const VmData& handler, int32_t budget = 0);
   // Called by the heap when the last reference to an object goes, while the
   // object's block and fields are still intact: runs the destroy method of

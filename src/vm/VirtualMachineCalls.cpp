@@ -39,6 +39,12 @@ int32_t VirtualMachine::callMethod(const std::string& method, int32_t budget, co
   return callMethodByIndex(methodID, &object, budget);
 }
 
+bool VirtualMachine::definesMethod(const std::string& method, const VmData* target) const {
+  const VmData& object = target != nullptr ? *target : mMainObject;
+  if (!object.isObject() || object.getClass() == nullptr) return false;
+  return object.getClass()->findMethod(method) >= 0;
+}
+
 int32_t VirtualMachine::callMethodByIndex(int32_t methodID, const VmData* target, int32_t budget) {
   // A copy: the target may be a slot of the operand stack or a field that
   // the method itself changes.

@@ -103,9 +103,10 @@ void Arena::clear() {
 }
 
 template <class T>
-bool Arena::callScenario(const std::string& method, T& out) {
+bool Arena::callScenario(const std::string& method, T& out, Need need) {
   VirtualMachine* vm = VirtualMachine::findByID(getVmID());
   if (vm == nullptr) return false;
+  if (need == Need::kOptional && !vm->definesMethod(method)) return false;
   const ICEfunc<T> call(vm, nullptr, method);
   if (call.succeeded()) out = call.getResult();
   return call.succeeded();
@@ -125,11 +126,11 @@ bool Arena::loadScenario(const std::string& path) {
   if (!callScenario("getDescription", description)) description = kNoDescription;
   int pointLimit = 0;
   int weightLimit = 0;
-  if (!callScenario("getPointLimit", pointLimit)) {
+  if (!callScenario("getPointLimit", pointLimit, Need::kRequired)) {
     pointLimit = 0;
     ErrorLog::printError("Couldn't find function called getPointLimit() in scenario, the VSS will act weird!\n");
   }
-  if (!callScenario("getWeightLimit", weightLimit)) {
+  if (!callScenario("getWeightLimit", weightLimit, Need::kRequired)) {
     weightLimit = 0;
     ErrorLog::printError("Couldn't find function called getWeightLimit() in scenario, the VSS will act weird!\n");
   }

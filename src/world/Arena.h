@@ -155,9 +155,12 @@ private:
   ObjectID refuseVehicle(ObjectID vehicle);
 
   // Calls a scenario method without arguments for a string, int or bool;
-  // false when it did not succeed (out keeps its value then).
+  // false when it did not succeed (out keeps its value then). A method the
+  // scenario may leave out is not called when its class lacks it, and
+  // nothing is logged; a required one that is missing is logged.
+  enum class Need { kOptional, kRequired };
   template <class T>
-  bool callScenario(const std::string& method, T& out);
+  bool callScenario(const std::string& method, T& out, Need need = Need::kOptional);
   // The tokens of a selector string.
   static std::vector<std::string> selectorTokens(const std::string& text);
 

@@ -84,7 +84,7 @@ bool CollisionBox2D::collideWithBox(const math::Box& box, CollisionData* data) {
   SegmentList::fromBox(box, other);
   SegmentList own;
   SegmentList::fromBox(mWorldBox, own);
-  return other.intersectList(own, *data);
+  return other.intersectBoxOutline(own, *data);
 }
 
 void CollisionBox2D::drawDebug() {

@@ -29,6 +29,14 @@ math::Vector forwardFor(char facing) {
   }
 }
 
+// The integer a component's method answers; 0 when its class leaves the
+// method out or the call fails.
+int optionalInt(VirtualMachine* vm, const VmData& component, const char* method) {
+  if (!vm->definesMethod(method, &component)) return 0;
+  const ICEfunc<int> answer(vm, &component, method);
+  return answer.succeeded() ? answer.getResult() : 0;
+}
+
 }  // namespace
 
 ComponentHolder::ComponentHolder(const ComponentHolder& other)
@@ -87,10 +95,9 @@ bool ComponentHolder::addComponent(const VmData& component) {
       return true;
     }
   }
-  const ICEfunc<int> weight(vm, &component, "getWeight");
-  setTotalWeight(getTotalWeight() + static_cast<float>(weight.succeeded() ? weight.getResult() : 0) * 0.001f);
-  const ICEfunc<int> cost(vm, &component, "getPointCost");
-  setTotalPointCost(getTotalPointCost() + (cost.succeeded() ? cost.getResult() : 0));
+  // A component may leave out its weight and its cost: 0 then.
+  setTotalWeight(getTotalWeight() + static_cast<float>(optionalInt(vm, component, "getWeight")) * 0.001f);
+  setTotalPointCost(getTotalPointCost() + optionalInt(vm, component, "getPointCost"));
   mComponents.push_back(component);
   return true;
 }
@@ -165,13 +172,16 @@ bool ComponentHolder::placePhysicalComponent(const VmData& component, float x, f
   mPlaced[component] = id;
   // The component hears where it sits; like setComponentID, a failed call
   // is ignored.
-  if (WorldHost* host = WorldHost::installed()) {
+  WorldHost* host = WorldHost::installed();
+  if (host != nullptr && vm->definesMethod("gotMountedPosition", &component)) {
     ICEsub mounted(vm, &component);
     if (host->pushPosition(mounted.getStackOps(), mount)) mounted.call("gotMountedPosition");
   }
-  ICEsub setID(vm, &component);
-  setID.getStackOps().pushInt(id);
-  setID.call("setComponentID");
+  if (vm->definesMethod("setComponentID", &component)) {
+    ICEsub setID(vm, &component);
+    setID.getStackOps().pushInt(id);
+    setID.call("setComponentID");
+  }
   return true;
 }
 

@@ -12,3 +12,5 @@ void Door::drawOpaque() {
   if (mPortal != nullptr && animationJustFinished(kCloseAnimation)) mPortal->setOpen(false);
   Visible::drawOpaque();
 }
+
+bool Door::isCollidable() const { return Visible::isCollidable() && !animationJustFinished(kOpenAnimation); }

@@ -12,6 +12,11 @@ class Portal;
 // closed by the first draw pass after that animation has finished. Each door
 // exists twice, the object in the pool and the arena's record of it; both
 // share the model's animation state and the portal.
+//
+// The door's collision box stands in the doorway while the door is shut or
+// moving: movers pass only once "openDoor" has finished, and from the start
+// of "closeDoor" on the box is there again and pushes out whatever stands
+// in it, as any solid box does.
 class Door : public Visible {
 public:
   static constexpr const char* kDefaultName = "Unnamed door";
@@ -24,6 +29,8 @@ public:
 
   Visible* clone() const override { return new Door(*this); }
   void drawOpaque() override;
+  // Open (its opening animation finished) a door takes no part in collisions.
+  bool isCollidable() const override;
 
   void setName(const std::string& name) { mName = name; }
   const std::string& getName() const { return mName; }

@@ -12,7 +12,7 @@ void Hovercraft::initFromClass(VirtualMachine* vm, const VmData&) {
   if (vehicleVM->getChassisProperty("getDragConstant", value)) setDragConstant(value);
 }
 
-void Hovercraft::applyForces(double) {
+void Hovercraft::applyForces(double time) {
   Kinematics* k = parentKinematics("Hovercraft::applyForces", "mParent");
   if (k == nullptr) return;
   const float w = getWheelBase();
@@ -21,8 +21,10 @@ void Hovercraft::applyForces(double) {
   const float d = dragConstant;
   k->applyHullDrag(h * w * d, 0.0f);
   k->applyHullDrag(h * l * d, kSideFaceAngle);
-  k->applyRotationalDrag(w, h, l * 0.5f, d);
-  k->applyRotationalDrag(l, h, w * 0.5f, d);
+  // Both faces' drag against the yaw, together never more than stops the
+  // spin within the step.
+  const float yawDrag = k->rotationalDragTorque(w, h, l * 0.5f, d) + k->rotationalDragTorque(l, h, w * 0.5f, d);
+  k->addYawDrag(yawDrag, time - k->getPrevious().TickTime);
 }
 
 void Hovercraft::applyFriction(double time) {

@@ -294,10 +294,21 @@ void Kinematics::applyHullDrag(float coefficient, float faceAngle, const math::P
 }
 
 void Kinematics::applyRotationalDrag(float a, float b, float c, float d) {
+  addTorque(math::Vector::UP, rotationalDragTorque(a, b, c, d));
+}
+
+float Kinematics::rotationalDragTorque(float a, float b, float c, float d) const {
   const float w = current.VRotational;
   const float sign = w >= 0.0f ? 1.0f : -1.0f;
   const float big = static_cast<float>(0.5 * b * w * w * kFourPiSquared);
-  const float torque = -sign * big * (c * c + a * a * kTwelfth * 0.5f * a) * d;
+  return -sign * big * (c * c + a * a * kTwelfth * 0.5f * a) * d;
+}
+
+void Kinematics::addYawDrag(float torque, double step) {
+  if (step > 0.0) {
+    const float stopping = static_cast<float>(std::fabs(current.VRotational) * MomentOfInertia / step);
+    if (std::fabs(torque) > stopping) torque = std::copysign(stopping, torque);
+  }
   addTorque(math::Vector::UP, torque);
 }
 

@@ -95,6 +95,12 @@ public:
   void clearConstraintTerms();
   void applyHullDrag(float coefficient, float faceAngle, const math::Point* point = nullptr);
   void applyRotationalDrag(float a, float b, float c, float d);
+  // The torque applyRotationalDrag would add at the current yaw rate.
+  float rotationalDragTorque(float a, float b, float c, float d) const;
+  // Adds a drag torque against the yaw, no larger than what stops the spin
+  // within the step: drag that grows with the square of the yaw rate would
+  // otherwise overshoot and reverse the spin, ever faster.
+  void addYawDrag(float torque, double step);
 
   void update(double time);
   void checkStep();

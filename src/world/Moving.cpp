@@ -78,6 +78,11 @@ int Moving::addVisModel(const std::string& modelFile, PhysicsData* physics, cons
 }
 
 void Moving::setPosition(const math::Position& position) {
+  placeAt(position);
+  mKinematics.rememberGoodPosition();
+}
+
+void Moving::placeAt(const math::Position& position) {
   math::Position copy = position;
   copy.forward().normalize();
   Visible::setPosition(copy);

@@ -41,6 +41,8 @@ public:
                graphics::Structure* loaded) override;
   int addVisModel(const std::string& modelFile, PhysicsData* physics, const math::Position* localPos,
                   graphics::Structure* loaded) override;
+  // Placing a mover also makes the place its last good position, so that a
+  // reset in its first frame puts it back there.
   void setPosition(const math::Position& position) override;
   math::Position getPosition() override { return mKinematics.getPosition(); }
   math::Position getAbsolutePosition() override { return mKinematics.getPosition(); }
@@ -49,7 +51,9 @@ public:
   virtual float getTime() const { return static_cast<float>(mKinematics.getTickTime()); }
   virtual void setTime(float time) { mKinematics.setTickTime(time); }
   virtual void projectMotion(const double& time);
-  virtual void syncVisiblePosition() { setPosition(mKinematics.getPosition()); }
+  // The Visible part and both snapshots take the current kinematics
+  // position; the last good position stays.
+  virtual void syncVisiblePosition() { placeAt(mKinematics.getPosition()); }
   virtual void FinalizeKinematics();
   virtual void resetToLastGoodPosition() { mKinematics.restoreGoodPosition(); }
   virtual void clearForces();
@@ -82,6 +86,7 @@ public:
   bool respondToMoving(Moving* other, CollisionData& data);
 
 private:
+  void placeAt(const math::Position& position);
   // The contact point in the body frame and its lever (bounding radius
   // when the point is too close to the centre).
   void contactLever(const math::Point& worldPoint, math::Point& bodyPoint, math::Vector& lever);

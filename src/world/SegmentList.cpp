@@ -127,6 +127,11 @@ bool SegmentList::intersectList(const SegmentList& other, CollisionData& data) c
   }
   data.setPoint(pointSum);
   data.setNormal(math::Vector());
+  return false;
+}
+
+bool SegmentList::intersectBoxOutline(const SegmentList& other, CollisionData& data) const {
+  if (intersectList(other, data)) return true;
   if (size() != kInlineSegments || other.size() != kInlineSegments) return false;
   const math::Point ownCorner((*this)[0].getX0(), (*this)[0].getY0(), 0.0f);
   if (other.containsPoint(ownCorner)) {

@@ -47,9 +47,12 @@ public:
   // Crossings of the probe with the outline: the average crossing point,
   // the normalised sum of the crossed edges' normals and the earliest t.
   bool intersectSegment(const LineSegment& probe, CollisionData& data) const;
-  // Crossings of the other outline's segments with this one (t = -1);
-  // two boxes of which one holds the other also count as a hit.
+  // Crossings of the other outline's segments with this one (t = -1).
   bool intersectList(const SegmentList& other, CollisionData& data) const;
+  // The same for two box outlines, where one box lying wholly inside the
+  // other also counts as a hit. A room's outline never takes this test:
+  // everything in a room lies inside its outline.
+  bool intersectBoxOutline(const SegmentList& other, CollisionData& data) const;
   // Even-odd test with rays along +X.
   bool containsPoint(const math::Point& point) const;
 

@@ -13,6 +13,7 @@
 
 namespace {
 const VmData kNoChassisObject;
+const char kVehicleDead[] = "VehicleDead";
 }  // namespace
 
 Vehicle::Vehicle() { setChassis(kHovercraft); }
@@ -31,7 +32,10 @@ Vehicle::~Vehicle() {
     // A copy: a component's VehicleDead may reach the list through scripts.
     const std::vector<VmData> components = getComponents();
     for (const VmData& component : components) {
-      const ICEsub dead(vm, &component, "VehicleDead");
+      // A component without the method is skipped.
+      if (vm->definesMethod(kVehicleDead, &component)) {
+        const ICEsub dead(vm, &component, kVehicleDead);
+      }
     }
   }
   mChassis.reset();

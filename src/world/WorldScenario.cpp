@@ -32,6 +32,7 @@
 namespace {
 
 constexpr const char* kEndGameLayout = "EndGameLayout";
+constexpr const char* kInGameLayout = "InGameLayout";
 constexpr const char* kEndGameMessage = "EndGameScenarioMessageText";
 constexpr const char* kEndGameWinLoseTie = "EndGameWinLoseTieButton";
 constexpr const char* kEndGameButtons[] = {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton",
@@ -78,7 +79,8 @@ void World::selectScenario(const std::string& scenarioFile) {
   mArenaID = loadArena(mScenarioName);
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
-  if (VirtualMachine* vm = getArenaVM()) vm->callMethod("makeCurrent");
+  VirtualMachine* vm = getArenaVM();
+  if (vm != nullptr && vm->definesMethod("makeCurrent")) vm->callMethod("makeCurrent");
 }
 
 bool World::selectAndLoadScenario(const std::string& scenarioFile, std::string& category) {
@@ -186,6 +188,11 @@ void World::endScenario() {
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
   setGameMode(WorldHost::kInConsole);
+  // Back in the console, the run's screens go with it.
+  if (WorldHost* host = WorldHost::installed()) {
+    host->setLayoutRootActive(kEndGameLayout, false);
+    host->setLayoutRootActive(kInGameLayout, false);
+  }
   resetClocks();
   scenarioEndHook();
   Event open(EvOpenConsole);

@@ -57,12 +57,13 @@ TEST(SoundSteps, EachFrameMovesObjectSoundsAndTheListenerToTheCamera) {
   EXPECT_EQ(listener(AL_POSITION, 3), (std::vector<float>{5, 6, 7}));
   EXPECT_EQ(listener(AL_ORIENTATION, 6), (std::vector<float>{0, 1, 0, 0, 0, 1}));
 
-  // The object is gone: its sound is let go with one warning.
+  // The object is gone: its sound went with it, and the frames say nothing.
+  qvtest::LogCapture log("ew");
   ASSERT_TRUE(DeleteObject(objectID));
-  qvtest::LogCapture log("w");
   updateSoundListener();
   updateSoundListener();
-  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+  EXPECT_EQ(sound.getProperties(id).getPosition(), nullptr);
   EXPECT_FALSE(sound.detachSound(id));
 
   camera->setPosition(savedCamera);

@@ -3,7 +3,9 @@
 
 #include "WidgetFixture.h"
 #include "gui/Clipboard.h"
+#include "gui/ConsoleEditField.h"
 #include "gui/EditField.h"
+#include "util/ConsoleCommand.h"
 #include "util/RCPtr.h"
 
 #include <SDL_keysym.h>
@@ -186,6 +188,51 @@ TEST_F(EditFieldTest, ReadOnlyColourMustBeAPaletteBaseColour) {
   field->setEditable(true);
   field->setTextColor(4);
   EXPECT_EQ(field->getTextColor(), 2) << "editable fields keep their colour";
+}
+
+// A command that echoes its words back, joined, and counts its runs.
+class EchoCommand : public ConsoleCommand {
+public:
+  EchoCommand() : ConsoleCommand("echofield") {}
+  std::string executeArgs(const Words& words) override {
+    ++runs;
+    std::string reply = "said";
+    for (size_t i = 1; i < words.size(); ++i) reply += " " + words[i];
+    return reply + "\nsecond line\n";
+  }
+  std::string getUsage() override { return "echofield words\n"; }
+  int runs = 0;
+};
+
+TEST_F(EditFieldTest, AConsoleFieldRunsItsTextAsACommandOnEnterAndWhenItLosesTheFocus) {
+  EchoCommand echo;
+  RCPtr<ConsoleEditField> console(new ConsoleEditField(2000.0f, 300.0f, 40));
+  console->setName("Console");
+  EXPECT_EQ(console->getText(), "console command:");
+  EXPECT_TRUE(console->isEditable());
+  console->takeFocus();
+  queued();
+  console->handleComponentEvent(textEvent(EvDoSetText, 0, ""));
+  queued();
+  for (const char* letters : {"e", "c", "h", "o", "f", "i", "e", "l", "d", " ", "h", "i"}) {
+    console->handleComponentEvent(key(letters[0], letters));
+  }
+  EXPECT_EQ(console->getText(), "echofield hi");
+  EXPECT_TRUE(console->handleComponentEvent(key(SDLK_RETURN)));
+  EXPECT_EQ(echo.runs, 1);
+  EXPECT_EQ(console->getText(), "said hi") << "the reply's first line in place of the command";
+  EXPECT_TRUE(console->hasFocus()) << "enter keeps the focus";
+  for (const Event& event : queued()) EXPECT_NE(event.type, EvMajorChange);
+
+  // Losing the focus runs the text again, whatever it is.
+  console->handleComponentEvent(textEvent(EvDoSetText, 0, "echofield bye"));
+  console->loseFocus();
+  queued();
+  EXPECT_EQ(echo.runs, 2);
+  EXPECT_EQ(console->getText(), "said bye");
+  // Unfocused, enter is not its to take.
+  EXPECT_FALSE(console->handleComponentEvent(key(SDLK_RETURN)));
+  EXPECT_EQ(echo.runs, 2);
 }
 
 }  // namespace

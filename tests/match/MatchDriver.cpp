@@ -17,6 +17,7 @@
 #include "graphics/GLCalls.h"
 #include "graphics/Screenshot.h"
 #include "gui/ComponentTree.h"
+#include "gui/ConsoleComponent.h"
 #include "util/SlowableClock.h"
 #include "util/Box.h"
 #include "world/Arena.h"
@@ -135,6 +136,36 @@ int roundsInFlight() {
 bool rootShown(const char* root) {
   bool active = false;
   return ComponentTree::getInstance()->getRootActiveState(root, active) && active;
+}
+
+void photographFrom(const Camera& view, const char* name);
+
+// Where a GUI component lies on the GUI's screen (8000 by 6000 units, y
+// down from the top), for the report: "NAME at x y width height".
+void noteComponentBox(const char* name) {
+  ConsoleComponent* component = ComponentTree::getInstance()->findComponent(name);
+  if (component == nullptr) {
+    note(std::string("no component ") + name);
+    return;
+  }
+  std::ostringstream text;
+  const math::Point at = component->getPosition().point();
+  text << name << " at " << at.x << " " << at.z << " " << component->getWidth() << " " << component->getHeight();
+  note(text.str());
+}
+
+// The frame just drawn, then the same frame without the layout root: the
+// two photographs differ where the layout shows.
+void photographLayout(const char* root, const char* shown, const char* hidden) {
+  takeScreenshot(shown);
+  ComponentTree* tree = ComponentTree::getInstance();
+  const bool counting = std::string(root) == Countdown::kLayoutName;
+  // The count would show its layout again while it draws.
+  if (counting) Countdown::getInstance()->pause();
+  tree->setRootActiveState(root, false);
+  photographFrom(World::getInstance()->getCamera(), hidden);
+  tree->setRootActiveState(root, true);
+  if (counting) Countdown::getInstance()->resume();
 }
 
 void enter(Phase phase) {
@@ -323,7 +354,13 @@ void step() {
       }
       break;
     case Phase::kCountdown:
-      if (rootShown(Countdown::kLayoutName)) run.countdownShown = true;
+      if (rootShown(Countdown::kLayoutName)) {
+        if (!run.countdownShown) {
+          photographLayout(Countdown::kLayoutName, "match_countdown", "match_countdown_hidden");
+          noteComponentBox(Countdown::kButtonName);
+        }
+        run.countdownShown = true;
+      }
       if (mode != GameState::kInGame) {
         note("game mode left during the countdown" + at());
         enter(Phase::kAfter);
@@ -339,7 +376,11 @@ void step() {
         enter(Phase::kAfter);
       } else if (rootShown("EndGameLayout")) {
         note("end-game layout shown" + at());
-        takeScreenshot("match_end");
+        photographLayout("EndGameLayout", "match_end", "match_end_hidden");
+        for (const char* button :
+             {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton", "EndGameLayoutBackToScenarioButton"}) {
+          noteComponentBox(button);
+        }
         // What the console's return key posts: back to the console.
         EventDispatcher::addEvent(Event(EvScenarioReturnToConsoleEnd));
         enter(Phase::kResults);

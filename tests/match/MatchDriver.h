@@ -43,7 +43,10 @@ struct MatchPlan {
 // and quits with "quit". Screenshots in the preferences folder:
 // "match_start" (the first frame after the count), "match_shot" (the first
 // frame with a round in flight, a few frames after it was fired),
-// "match_end" (the results) and "match_empty" (the arena after the match,
+// "match_countdown" and "match_countdown_hidden" (the first frame of the
+// count, and the same frame drawn again without the count's layout),
+// "match_end" and "match_end_hidden" (the results, with and without the
+// end-game layout) and "match_empty" (the arena after the match,
 // without vehicles, seen from the camera of "match_start"). A report of
 // what happened, one fact a line, goes to "match-report.txt" in the
 // preferences folder. Answers the program's exit code.

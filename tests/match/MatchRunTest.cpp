@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 
 const char* const kBrawl = "s_Brawl";
 const char* const kFixture = "s_MatchFixture";
+const char* const kSeeded = "s_SeededFixture";
 constexpr int kSeed = 1234;
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -89,7 +91,8 @@ MatchResult playMatch(const std::string& scenario, int seed) {
     if (qvtest::fileExists(result.prefs + name)) result.log += qvtest::readFile(result.prefs + name);
   }
   result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
-  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty", "match_blast", "match_calm"}) {
+  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty", "match_blast", "match_calm",
+                           "match_countdown", "match_countdown_hidden", "match_end_hidden"}) {
     result.shots[base] = qvtest::ScreenshotPixels::read(result.prefs + "/" + base + "00.tga");
   }
   // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
@@ -159,6 +162,37 @@ void expectArenaUnderSky(const qvtest::ScreenshotPixels& shot, const std::string
   EXPECT_GT(brightest - darkest, 4.0f) << name << ": the lower half is one flat colour";
 }
 
+// Whether the component the report placed ("NAME at x y width height", GUI
+// units of an 8000 by 6000 screen) looks different in the two photographs.
+::testing::AssertionResult showsIn(const MatchResult& run, const std::string& name, const std::string& shownShot,
+                                   const std::string& hiddenShot) {
+  const qvtest::ScreenshotPixels shown = run.shot(shownShot);
+  const qvtest::ScreenshotPixels hidden = run.shot(hiddenShot);
+  if (shown.empty() || hidden.empty()) return ::testing::AssertionFailure() << "no photographs " << shownShot;
+  for (const std::string& line : run.report) {
+    std::istringstream in(line);
+    std::string word;
+    std::string at;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!(in >> word >> at >> x >> y >> w >> h) || word != name || at != "at") continue;
+    const float scale = static_cast<float>(shown.width()) / 8000.0f;
+    const auto x0 = static_cast<int>(x * scale), y0 = static_cast<int>(y * scale);
+    const auto x1 = static_cast<int>((x + w) * scale), y1 = static_cast<int>((y + h) * scale);
+    // Pixels that change plainly: a button's text is thin.
+    int changed = 0;
+    for (int py = y0; py < y1; ++py) {
+      for (int px = x0; px < x1; ++px) {
+        const qvtest::ScreenshotPixels::Rgb a = shown.at(px, py);
+        const qvtest::ScreenshotPixels::Rgb b = hidden.at(px, py);
+        changed += std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) > 60.0f;
+      }
+    }
+    if (changed >= 20) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " does not show: " << changed << " of its pixels change";
+  }
+  return ::testing::AssertionFailure() << "the report places no " << name;
+}
+
 bool brawlBuilt() { return fs::exists(fs::path(qvtest::gameDir()) / "Scenarios" / (std::string(kBrawl) + ".vmf")); }
 
 class MatchRun : public testing::Test {
@@ -195,6 +229,8 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   const qvtest::ScreenshotPixels empty = run.shot("match_empty");
   ASSERT_FALSE(empty.empty()) << describe(run);
   EXPECT_EQ(start.differingCells(empty, 16, 12, 6.0f, kAboveConsole), 0);
+  // The count's picture is drawn over the arena.
+  EXPECT_TRUE(showsIn(run, "CountdownButton", "match_countdown", "match_countdown_hidden")) << describe(run);
 }
 
 // The game's own battle, played to its end.
@@ -238,11 +274,31 @@ TEST_F(BrawlRun, TheBrawlIsPlayedToAWinnerWithEverythingInTheLogAndACleanLog) {
     EXPECT_FALSE(run.logLinesMatching(std::regex(shown.pattern)).empty()) << "the log shows no " << shown.what;
   }
   expectCleanLog(run);
+  // The results' buttons are drawn over the arena.
+  for (const char* button :
+       {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton", "EndGameLayoutBackToScenarioButton"}) {
+    EXPECT_TRUE(showsIn(run, button, "match_end", "match_end_hidden")) << describe(run);
+  }
 }
 
 // Damage, deaths and the result, in the order the log has them.
 std::vector<std::string> matchEvents(const MatchResult& run) {
   return run.logLinesMatching(std::regex("hit for .* damage|: destroyed|lost vehicle|result: |results: "));
+}
+
+// Timers that roll with the run's random numbers: the seed alone decides
+// the story.
+TEST_F(MatchRun, OneSeedTellsOneStoryOfHitsDeathAndResultAndAnotherSeedAnother) {
+  const MatchResult& first = played(kSeeded);
+  const MatchResult& again = played(kSeeded, kSeed, 1);
+  const MatchResult& other = played(kSeeded, kSeed + 1);
+  const std::vector<std::string> events = matchEvents(first);
+  ASSERT_FALSE(events.empty()) << describe(first);
+  EXPECT_FALSE(first.logLinesMatching(std::regex(": destroyed")).empty()) << describe(first);
+  EXPECT_FALSE(first.logLinesMatching(std::regex("result: Team [12] wins")).empty()) << describe(first);
+  EXPECT_EQ(events, matchEvents(again)) << "the same seed";
+  EXPECT_NE(events, matchEvents(other)) << "another seed";
+  EXPECT_FALSE(matchEvents(other).empty()) << describe(other);
 }
 
 TEST_F(BrawlRun, TheSameSeedPlaysTheSameBrawl) {

@@ -5,6 +5,7 @@
 #include "support/TestHome.h"
 #include "util/linux/vesk_paths.h"
 #include "world/ObjectPool.h"
+#include "world/Vehicle.h"
 #include "world/Visible.h"
 
 #include <gtest/gtest.h>
@@ -186,32 +187,47 @@ TEST_F(OpenALNull, AttachingMakesASoundThreeDimensional) {
   EXPECT_EQ(*sound->getProperties(a).getPosition(), math::Point(4, 5, 6));
 }
 
-TEST_F(OpenALNull, SoundOfADeletedObjectStopsOnceWithOneWarning) {
+TEST_F(OpenALNull, ADeletedVehiclesLoopingSoundStopsWithItAndNothingIsLogged) {
   OpenALScope sound;
-  // The pool owns what it holds: DeleteObject below frees the object.
-  Visible* object = new Visible;
-  math::Position where;
-  where.setPoint(math::Point(3, 4, 5));
-  object->setPosition(where);
-  const int objectID = RegisterVisible(object);
-  const int id = sound->loadSound(prefsTone("hum.wav", 2.0).c_str());
+  // The pool owns what it holds: DeleteObject below frees the vehicle.
+  Vehicle* vehicle = new Vehicle;
+  vehicle->setPosition(math::Position(math::Point(3, 4, 5), math::Vector::FORWARD, math::Vector::UP));
+  const int objectID = RegisterVisible(vehicle);
+  ASSERT_TRUE(RegisterMoving(objectID));
+  const int id = sound->loadSound(prefsTone("hum.wav", 0.1).c_str());
+  SoundProperties p = sound->getProperties(id);
+  p.setType(LOOP_3D);
+  sound->setProperties(id, p);
   ASSERT_TRUE(sound->attachSoundToObject(id, objectID));
+  ASSERT_TRUE(sound->playSound(id));
+  WorldSoundFunctor world;
+  qvtest::LogCapture log("ewi");
+  EXPECT_TRUE(sound->setPositionFunctor(world));
+  ASSERT_NE(sound->getProperties(id).getPosition(), nullptr);
+  EXPECT_EQ(*sound->getProperties(id).getPosition(), math::Point(3, 4, 5));
+  EXPECT_FALSE(soundtest::waitUntilSilent(sound.backEnd(), id, 0.3)) << "the loop plays on";
+
+  ASSERT_TRUE(DeleteObject(objectID));
+  EXPECT_FALSE(sound->isSoundPlaying(id)) << "stopped with its vehicle";
+  EXPECT_EQ(sound->getProperties(id).getPosition(), nullptr);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(sound->setPositionFunctor(world));
+  EXPECT_EQ(log.text(), "");
+  EXPECT_FALSE(sound->isSoundPlaying(id));
+  EXPECT_FALSE(sound->detachSound(id));
+}
+
+TEST_F(OpenALNull, ASoundFollowingAnObjectThatNeverWasStopsWithOneWarning) {
+  OpenALScope sound;
+  const int id = sound->loadSound(prefsTone("hum.wav", 2.0).c_str());
+  ASSERT_TRUE(sound->attachSoundToObject(id, 4321));
   ASSERT_TRUE(sound->playSound(id));
   WorldSoundFunctor world;
   qvtest::LogCapture log("ew");
   EXPECT_TRUE(sound->setPositionFunctor(world));
-  ASSERT_NE(sound->getProperties(id).getPosition(), nullptr);
-  EXPECT_EQ(*sound->getProperties(id).getPosition(), math::Point(3, 4, 5));
-  EXPECT_TRUE(sound->isSoundPlaying(id));
-
-  ASSERT_TRUE(DeleteObject(objectID));
   EXPECT_TRUE(sound->setPositionFunctor(world));
-  EXPECT_TRUE(sound->setPositionFunctor(world));
-  EXPECT_EQ(log.text(), "Warn: WorldSoundFunctor::getObjectPosition(): Couldn't get visible from object id (" +
-                            std::to_string(objectID) + ")\n");
+  EXPECT_EQ(log.text(), "Warn: WorldSoundFunctor::getObjectPosition(): Couldn't get visible from object id (4321)\n");
   EXPECT_FALSE(sound->isSoundPlaying(id));
   EXPECT_EQ(sound->getProperties(id).getPosition(), nullptr);
-  EXPECT_FALSE(sound->detachSound(id));
 }
 
 TEST_F(OpenALNull, StopWhenDoneLetsALoopFinishItsPass) {

@@ -1,6 +1,7 @@
 #include "graphics/LightManager.h"
 #include "graphics/ShadowModelPrimitive.h"
 #include "graphics/Structure.h"
+#include "graphics/VisualProperties.h"
 #include "support/LogCapture.h"
 #include "support/RecordingGL.h"
 #include "world/Visible.h"
@@ -30,27 +31,46 @@ std::vector<std::string> withoutErrorChecks(const std::vector<std::string>& call
   return kept;
 }
 
+// A fade record that ends translucent: the model goes to the alpha pass.
+VisualProperties fadedRecord() {
+  VisualProperties faded;
+  faded.setStartColor(Color(255, 0, 0, 128));
+  faded.setEndColor(Color(255, 0, 0, 128));
+  return faded;
+}
+
 TEST(DrawPasses, EachPassDrawsItsPrimitivesBetweenAPushAndAPop) {
   RecordingGL gl;
   Visible object;
   // Cones and lines are drawn once switched on.
   object.setPrimitiveActiveState(object.addLine(kLine, nullptr), true);  // opaque
-  object.getPrimitiveList().add(ShadowModelPrimitive(graphics::Structure()));  // blended
+  object.getPrimitiveList().add(ShadowModelPrimitive(graphics::Structure()));  // opaque until faded
   object.setRoom(3);
 
-  object.drawOpaque();
-  EXPECT_EQ(LightManager::getCurrentRoom(), 3);
-  EXPECT_EQ(withoutErrorChecks(gl.calls()),
-            (std::vector<std::string>{"glPushMatrix()", "glPushMatrix()", "glLoadMatrixf(ptr)", "glColor4f(1,1,1,1)",
+  const std::vector<std::string> line{"glPushMatrix()", "glPushMatrix()", "glLoadMatrixf(ptr)", "glColor4f(1,1,1,1)",
                                       glCall("glDisable", GL_TEXTURE_2D), glCall("glEnable", GL_BLEND),
                                       "glLineWidth(1)", glCall("glBegin", GL_LINES), "glVertex3f(0,0,0)",
                                       "glVertex3f(3,0,0)", "glEnd()", glCall("glEnable", GL_TEXTURE_2D),
-                                      glCall("glDisable", GL_BLEND), "glPopMatrix()", "glPopMatrix()"}))
-      << "the line in world space under the view, in its fade colour";
+                                      glCall("glDisable", GL_BLEND), "glPopMatrix()", "glPopMatrix()"};
+  std::vector<std::string> both = line;
+  both.insert(both.end(), kShadowedModelAlone.begin(), kShadowedModelAlone.end());
+  object.drawOpaque();
+  EXPECT_EQ(LightManager::getCurrentRoom(), 3);
+  EXPECT_EQ(withoutErrorChecks(gl.calls()), both)
+      << "the line in world space under the view, in its fade colour, then the model with its depth";
+  gl.clear();
+  object.drawAlpha();
+  EXPECT_EQ(withoutErrorChecks(gl.calls()), std::vector<std::string>{});
+  EXPECT_EQ(gl.count("glGetError"), 1) << "the alpha pass ends with an error check";
+
+  // Faded, the model moves to the alpha pass.
+  object.getPrimitiveList().at(1).setVisualProperties(fadedRecord());
+  gl.clear();
+  object.drawOpaque();
+  EXPECT_EQ(withoutErrorChecks(gl.calls()), line);
   gl.clear();
   object.drawAlpha();
   EXPECT_EQ(withoutErrorChecks(gl.calls()), kShadowedModelAlone);
-  EXPECT_EQ(gl.count("glGetError"), 1) << "the alpha pass ends with an error check";
 
   // Out of view, inactive: nothing.
   for (bool inView : {false, true}) {

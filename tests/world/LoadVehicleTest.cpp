@@ -220,21 +220,21 @@ TEST_F(LoadVehicle, TheScenarioLoadsItsVehiclesThroughItsSystemObject) {
   EXPECT_EQ(main[main.getClass()->findField("vehicle")].getPayload(), 0);
 }
 
-TEST_F(LoadVehicle, AVehicleThatCannotBeSeparatedGoesBackToItsLastGoodPosition) {
+TEST_F(LoadVehicle, AVehicleThatCannotBeSeparatedGoesBackToWhereItWasPlaced) {
   Arena& arena = buildArena(kBareScenario);
   plan().settings = {{"guns", 0}};
   Vehicle& vehicle = *vehicleOf(arena.loadVehicle(kRover, 1, 0));
+  // Placed overlapping a wall, before any frame has ended for it: the place
+  // is its last good position, not the origin.
   const math::Point good(5.0f, 5.0f, 0.0f);
   vehicle.setPosition(math::Position(good, math::Vector::FORWARD, math::Vector::UP));
-  vehicle.getKinematics().rememberGoodPosition();
-  vehicle.setPosition(math::Position(math::Point(0, 0, 0), math::Vector::FORWARD, math::Vector::UP));
   vehicle.updateCollisionArea();
   Visible* wall = new Visible;
   math::Box box;
   box.halfExtent[0] = box.halfExtent[1] = box.halfExtent[2] = 1.0f;
   box.radius = box.computeRadius();
   wall->addColBox(box, nullptr);
-  wall->setPosition(math::Position(math::Point(0.5f, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+  wall->setPosition(math::Position(math::Point(5.5f, 5.0f, 0), math::Vector::FORWARD, math::Vector::UP));
   ASSERT_NE(RegisterVisible(wall), 0);
   wall->updateCollisionArea();
   qvtest::LogCapture log("e");

@@ -196,10 +196,11 @@ TEST_F(MovingArenaTest, AMoverOutsideEveryRoomGoesBackToItsLastGoodPosition) {
   Moving m;
   m.setPosition(math::Position(math::Point(50, 50, 0), math::Vector::FORWARD, math::Vector::UP));
   m.FinalizeKinematics();
-  m.setPosition(math::Position(math::Point(150, 50, 0), math::Vector::FORWARD, math::Vector::UP));
+  // Moved as a motion step moves it: the kinematics alone.
+  m.getKinematics().getPosition().setPoint(math::Point(150, 50, 0));
   m.FinalizeKinematics();
   EXPECT_EQ(m.getKinematics().getGoodPosition().point(), math::Point(150, 50, 0)) << "the second room counts";
-  m.setPosition(math::Position(math::Point(500, 50, 0), math::Vector::FORWARD, math::Vector::UP));
+  m.getKinematics().getPosition().setPoint(math::Point(500, 50, 0));
   m.setVelocity(math::Vector(1, 0, 0));
   qvtest::LogCapture log("p");
   m.FinalizeKinematics();

@@ -213,7 +213,7 @@ TEST_F(Shots, AShotThatLeavesTheArenaExplodesAtItsLastGoodPosition) {
   SlowProjectile& shot = fire(host);
   shot.setPosition(math::Position(math::Point(4, 4, 0), math::Vector::FORWARD, math::Vector::UP));
   shot.FinalizeKinematics();  // no arena: the position counts as good
-  shot.setPosition(math::Position(math::Point(40, 4, 0), math::Vector::FORWARD, math::Vector::UP));
+  shot.getKinematics().getPosition().setPoint(math::Point(40, 4, 0));  // flown on
   shot.resetToLastGoodPosition();
   EXPECT_FALSE(ProjectileManager::getInstance()->isNotQueued(shot.getID()));
   EXPECT_FLOAT_EQ(shot.getPosition().point().x, 4.0f);

@@ -2,6 +2,8 @@
 
 #include "graphics/TestClock.h"
 #include "support/LogCapture.h"
+#include "support/WorldFrame.h"
+#include "graphics/Parser.h"
 #include "world/Chassis.h"
 #include "world/FourWheel.h"
 #include "world/Hovercraft.h"
@@ -10,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +87,29 @@ TEST_F(VehicleObject, AChassisThatMovesTheVehicleItselfSkipsTheIntegration) {
   contact.getKinematics().addTorque(math::Vector::UP, 5.0f);
   contact.updateKinematics(0.1);
   EXPECT_GT(contact.getKinematics().getVRotational(), 0.0f) << "in contact the kinematics integrate";
+}
+
+TEST_F(VehicleObject, AHovercraftsYawDragSlowsItsSpinAndNeverReversesIt) {
+  // The light hovercraft's hull (half extents 0.6 by 0.4, height 0.2, drag
+  // 1.5) through one step of 1/20 s with no other torque.
+  for (float rate : {0.1f, 1.0f, 5.0f, 11.0f, 12.0f, 13.0f, 20.0f, 50.0f, 125.0f, 300.0f, 1000.0f}) {
+    for (float sign : {1.0f, -1.0f}) {
+      SCOPED_TRACE(rate * sign);
+      Vehicle vehicle;
+      Hovercraft& hover = dynamic_cast<Hovercraft&>(*vehicle.getChassis());
+      hover.setLength(0.6f);
+      hover.setWheelBase(0.4f);
+      hover.setThirdDimension(0.2f);
+      hover.setDragConstant(1.5f);
+      Kinematics& k = vehicle.getKinematics();
+      k.setVRotational(rate * sign);
+      k.commit();
+      vehicle.updateKinematics(0.05);
+      const float after = k.getVRotational();
+      EXPECT_GE(after * sign, 0.0f) << "the spin reversed: " << after;
+      EXPECT_LT(std::fabs(after), rate) << "the spin did not slow";
+    }
+  }
 }
 
 // Vehicles of the world's own arena.
@@ -154,6 +183,65 @@ TEST_F(VehicleLife, AWheeledVehicleDrivesThroughTheWorldStep) {
   EXPECT_EQ(total % 7, 0) << "two rounds a run";
   const ObjectID gun = vehicle.getComponentVisibleID(vehicle.getComponents().front());
   EXPECT_GT(GetVisible(gun)->getPosition().point().x, 50.5f) << "the mounted guns ride along";
+}
+
+TEST_F(VehicleLife, ARoomOfFourEdgesHoldsAVehicleWithoutTouchingIt) {
+  // The room's outline is one quad: four edges, as many as a box has.
+  Parser::addTestModel(worldtest::roomFile("AA"), worldtest::roomModel("AA", 0, 0, 100, 100));
+  TestClock clock;
+  World& world = *World::getInstance();
+  ASSERT_NE(world.loadArena("Tests/OneRoomScenario.vmf"), 0);
+  plan().settings = {{"guns", 0}};
+  Vehicle& vehicle = *vehicleOf(world.getArena()->loadVehicle(kRover, 1, 0));
+  const math::Point spot(50, 50, 0);
+  vehicle.setPosition(math::Position(spot, math::Vector::FORWARD, math::Vector::UP));
+  qvtest::LogCapture log("p");
+  for (int frame = 0; frame < 10 * 32; ++frame) {
+    clock.ticks += 16;
+    qvtest::runWorldFrame(world);
+    ASSERT_EQ(vehicle.getContactCounter(), 0) << "an arena hit in frame " << frame;
+  }
+  EXPECT_EQ(vehicle.getKinematics().getPosition().point(), spot);
+  EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+// The lines of the log that tell of a state gone to not-a-number.
+std::vector<std::string> brokenStates(const qvtest::LogCapture& log) {
+  std::vector<std::string> found;
+  for (const std::string& line : log.lines()) {
+    if (line.rfind("kinematics ", 0) == 0 || line.find("kablooie") != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
+TEST_F(VehicleLife, TwoDeeplyOverlappedHovercraftSpinApartAndSettleWithoutBreaking) {
+  Parser::addTestModel(worldtest::roomFile("AA"), worldtest::roomModel("AA", 0, 0, 100, 100));
+  TestClock clock;
+  World& world = *World::getInstance();
+  ASSERT_NE(world.loadArena("Tests/OneRoomScenario.vmf"), 0);
+  plan().settings = {{"guns", 0}};
+  Vehicle& a = *vehicleOf(world.getArena()->loadVehicle(kRover, 1, 0));
+  Vehicle& b = *vehicleOf(world.getArena()->loadVehicle(kRover, 1, 1));
+  // Hulls 5 by 2.4, their centres half a unit apart.
+  a.setPosition(math::Position(math::Point(50, 50, 0), math::Vector::FORWARD, math::Vector::UP));
+  b.setPosition(math::Position(math::Point(50.5f, 50.3f, 0), math::Vector::FORWARD, math::Vector::UP));
+  qvtest::LogCapture log("e");
+  float fastest = 0.0f;
+  size_t linesAfterTheFirstFrames = 0;
+  for (int frame = 0; frame < 2 * 32; ++frame) {
+    clock.ticks += 16;
+    qvtest::runWorldFrame(world);
+    for (Vehicle* vehicle : {&a, &b}) fastest = std::max(fastest, std::fabs(vehicle->getKinematics().getVRotational()));
+    if (frame == 1) linesAfterTheFirstFrames = log.lines().size();
+  }
+  EXPECT_GT(fastest, 100.0f) << "the push-apart set them spinning fast";
+  EXPECT_EQ(brokenStates(log), std::vector<std::string>{});
+  EXPECT_EQ(log.lines().size(), linesAfterTheFirstFrames) << "resets after the first two frames:\n" << log.text();
+  for (Vehicle* vehicle : {&a, &b}) {
+    EXPECT_EQ(vehicle->getContactCounter(), 0);
+    EXPECT_LT(std::fabs(vehicle->getKinematics().getVRotational()), 1.0f) << "still spinning";
+    EXPECT_TRUE(world.getArena()->isInsideArena(vehicle->getPosition().point()));
+  }
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   EXPECT_TRUE(quiet.lines().empty()) << "the viewer runs no visibility pass";
   EXPECT_EQ(gl.callsNamed({"glDepthMask"}), (std::vector<std::string>{glCall("glDepthMask", GL_TRUE)}))
       << "depth writes stay on without the alpha pass";
-  EXPECT_EQ(gl.count("glPushMatrix"), 2) << "the opaque pass alone: the object and its line";
+  EXPECT_EQ(gl.count("glPushMatrix"), 5)
+      << "the opaque pass alone: the object and its line, the shadowed model (twice) and its shadow";
   EXPECT_EQ(gl.count("glBlendFunc"), 0) << "no deferred alpha geometry either";
 }
 

@@ -14,6 +14,10 @@
 #include "world/Arena.h"
 #include "world/CollisionData.h"
 #include "world/Door.h"
+#include "graphics/EngineClock.h"
+#include "world/FourWheel.h"
+#include "world/Vehicle.h"
+#include "support/WorldFrame.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
 
@@ -302,4 +306,65 @@ TEST_F(ArenaContent, TheArenaPageNamesWhatTheArenaHas) {
     }
   }
   EXPECT_GE(checked, 3 + 4 + 2 + 1);
+}
+
+namespace {
+
+// A wheeled vehicle with the light rover's hull, on its own chassis physics,
+// at the point facing +X with the throttle open.
+Vehicle& wheeledVehicleAt(const math::Point& at) {
+  Vehicle* vehicle = new Vehicle;
+  vehicle->setTime(graphics::engineClock().getPhysicsTime());
+  vehicle->setChassis(Vehicle::kFourWheeled);
+  vehicle->addModel("models/vehicles/wheelm.cob", nullptr, nullptr, nullptr);
+  vehicle->getChassis()->setLength(0.6f);
+  vehicle->getChassis()->setWheelBase(0.4f);
+  vehicle->setPosition(math::Position(at, math::Vector::FORWARD, math::Vector::UP));
+  EXPECT_NE(RegisterVisible(vehicle), 0);
+  RegisterMoving(vehicle->getID());
+  FourWheel& wheels = dynamic_cast<FourWheel&>(*vehicle->getChassis());
+  wheels.setMaxAcceleration(10.0f);
+  wheels.setThrottle(100.0f);
+  return *vehicle;
+}
+
+}  // namespace
+
+TEST_F(ArenaContent, TheDockDoorStopsVehiclesUntilItHasOpenedAndAgainFromWhenItCloses) {
+  TestClock clock;
+  Arena& arena = load();
+  Door* door = arena.findDoor("P_CO_DK_1");
+  ASSERT_NE(door, nullptr);
+  World& world = *World::getInstance();
+  const auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      clock.ticks += 16;
+      qvtest::runWorldFrame(world);
+    }
+  };
+  // The door's slab stands across the corridor's end, its face at x = 43.4.
+  const float doorFace = 43.4f;
+  // How far the front of a vehicle started at the x gets in the frames.
+  const auto frontAfter = [&](float x, int count) {
+    Vehicle& vehicle = wheeledVehicleAt(math::Point(x, 0, 0));
+    frames(count);
+    const float front = vehicle.getPosition().point().x + vehicle.getPrimitiveBox().halfExtent[0];
+    DeleteObject(vehicle.getID());
+    return front;
+  };
+  EXPECT_LT(frontAfter(39, 32 * 4), doorFace + 0.1f) << "through the shut door";
+
+  // Opening: the door still blocks while it moves.
+  door->getPortal()->setOpen(true);
+  ASSERT_TRUE(door->playAnimation(Door::kOpenAnimation));
+  EXPECT_LT(frontAfter(42, 16), doorFace + 0.1f) << "into the opening door";
+  ASSERT_FALSE(door->animationJustFinished(Door::kOpenAnimation)) << "the door opened too soon for the test";
+  for (int wait = 0; wait < 32 * 4 && !door->animationJustFinished(Door::kOpenAnimation); ++wait) frames(1);
+  ASSERT_TRUE(door->animationJustFinished(Door::kOpenAnimation));
+  EXPECT_GT(frontAfter(39, 32 * 4), doorFace + 4.0f) << "the open door still stops it";
+
+  // Closing: the door blocks from the start of its animation.
+  ASSERT_TRUE(door->playAnimation(Door::kCloseAnimation));
+  EXPECT_LT(frontAfter(42, 16), doorFace + 0.1f) << "into the closing door";
+  EXPECT_LT(frontAfter(39, 32 * 4), doorFace + 0.1f) << "through the closed door";
 }

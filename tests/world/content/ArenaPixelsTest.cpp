@@ -20,6 +20,8 @@
 #include "util/NamedValueTable.h"
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
+#include "graphics/VisualProperties.h"
+#include "world/Moving.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +224,66 @@ TEST_F(ArenaPixels, BatchedDrawingMatchesFaceByFaceDrawing) {
       batched.keep("arena-batched.tga");
     }
   }
+
+namespace {
+
+// A vehicle's model on a mover of the pool at the point, facing +X.
+Moving& placeVehicleModel(const char* model, float x) {
+  Moving* mover = new Moving;
+  mover->addModel(model, nullptr, nullptr, nullptr);
+  mover->setPosition(math::Position(math::Point(x, 0, 0), math::Vector::FORWARD, math::Vector::UP));
+  EXPECT_NE(RegisterMoving(mover), 0);
+  RegisterVisible(mover->getID());
+  mover->updatePrimitives();
+  mover->updateCollisionArea();
+  return *mover;
+}
+
+// The blue wheeled body half-seen through, or not at all.
+int blueOverRed(const Rgb& c) { return c[2] - c[0]; }
+
+}  // namespace
+
+TEST_F(ArenaPixels, ANearVehicleCoversAFarOneUnlessItIsFaded) {
+  // The camera low behind the blue wheeled vehicle, the orange hovercraft
+  // beyond it: the blue one is drawn first, so without depth the orange
+  // one would paint over it.
+  look(math::Point(-4, 0, 0.5f), math::Point(0, 0, 0.25f));
+  Moving& nearOne = placeVehicleModel("models/vehicles/wheelm.cob", -1.5f);
+  Moving& farOne = placeVehicleModel("models/vehicles/hoverl.cob", 0.0f);
+  // Where the near vehicle's body hides the far one's hull in the picture.
+  const float x0 = 0.46f, y0 = 0.485f, x1 = 0.54f, y1 = 0.525f;
+
+  farOne.setActive(false);
+  drawFrame();
+  const Picture nearPicture;
+  nearPicture.keep("vehicles-near-alone.tga");
+  const Rgb nearAlone = nearPicture.mean(x0, y0, x1, y1);
+  farOne.setActive(true);
+  nearOne.setActive(false);
+  drawFrame();
+  const Picture farPicture;
+  farPicture.keep("vehicles-far-alone.tga");
+  const Rgb farAlone = farPicture.mean(x0, y0, x1, y1);
+  nearOne.setActive(true);
+  ASSERT_GT(blueOverRed(nearAlone), 40) << "the wheeled body is blue " << show(nearAlone);
+  ASSERT_LT(blueOverRed(farAlone), -40) << "the hovercraft is orange behind it " << show(farAlone);
+
+  drawFrame();
+  const Picture both;
+  both.keep("vehicles-near-far.tga");
+  const Rgb covered = both.mean(x0, y0, x1, y1);
+  EXPECT_TRUE(Picture::near(covered, nearAlone, 12)) << "the near vehicle covers the far one: " << show(covered)
+                                                      << " against " << show(nearAlone);
+
+  VisualProperties faded;
+  faded.setStartColor(Color(255, 255, 255, 100));
+  faded.setEndColor(Color(255, 255, 255, 100));
+  nearOne.getPrimitiveList().at(0).setVisualProperties(faded);
+  drawFrame();
+  const Picture through;
+  through.keep("vehicles-faded.tga");
+  const Rgb seen = through.mean(x0, y0, x1, y1);
+  EXPECT_LT(blueOverRed(seen), blueOverRed(nearAlone) - 40) << "the far one shows through a faded one: " << show(seen);
+  EXPECT_GT(blueOverRed(seen), blueOverRed(farAlone) + 20) << "and the faded one still shows: " << show(seen);
 }
