@@ -224,6 +224,7 @@ TEST_F(ArenaPixels, BatchedDrawingMatchesFaceByFaceDrawing) {
       batched.keep("arena-batched.tga");
     }
   }
+}
 
 namespace {
 
