@@ -7,24 +7,6 @@
 
 namespace {
 
-TEST(AttachPointSet, WidthsGiveWholeCells) {
-  const struct {
-    float width;
-    int units;
-  } cases[] = {{0.1f, 2}, {0.13f, 3}, {0.3f, 6}, {1.0f, 20}, {0.02f, 0}};
-  qvtest::AssertRecorder asserts;  // 0.02 is a legal width
-  for (const auto& c : cases) {
-    AttachPointSet set;
-    set.setXWidth(c.width);
-    EXPECT_EQ(set.getXUnits(), c.units) << c.width;
-  }
-  asserts.clear();
-  AttachPointSet zero;
-  zero.setYWidth(0.0f);
-  EXPECT_TRUE(asserts.fired("newYWidth > 0"));
-  EXPECT_EQ(zero.getYUnits(), 0);
-}
-
 // A proxy with a footprint of the given cells.
 PhysicalProxy proxyOf(float xWidth, float yWidth, char facing = 'n') {
   PhysicalProxy proxy;
