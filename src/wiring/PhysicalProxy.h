@@ -2,41 +2,54 @@
 #define QV_WIRING_PHYSICALPROXY_H
 
 #include "wiring/AttachPointSet.h"
+#include "wiring/ComponentProxy.h"
 
+#include <cstdint>
 #include <string>
 
-// Least form of the proxy of a physical component on the attach-point grids:
-// its class name, facing letter ('n', 'e', 's' or 'w'), footprint, the grid
-// position a placement snapped it to and the height of that grid.
-class PhysicalProxy {
+// A physical component: besides what every proxy has, the way it faces on
+// the chassis grid ('n', 'e', 's' or 'w'), its footprint on the attach-point
+// grid, the height of the grid it sits on, its weight and its 3D model.
+class PhysicalProxy : public ComponentProxy {
 public:
   PhysicalProxy() = default;
-  virtual ~PhysicalProxy() = default;
   PhysicalProxy(const PhysicalProxy&) = default;
   PhysicalProxy& operator=(const PhysicalProxy&) = default;
+  // Reads a physical component entry: facing and height from the entry,
+  // footprint, weight and model from the class's physical prototype. Throws
+  // InvalidComponent when the catalogue has no physical prototype of the
+  // class. A facing that is none of the four letters reads as 'n'.
+  PhysicalProxy(const Kintrovash::List& entry, Obsolete& obsolete);
+  ~PhysicalProxy() override = default;
 
-  void setClassName(const std::string& name) { mClassName = name; }
-  const std::string& getClassName() const { return mClassName; }
+  int getWeight() const override { return mWeight; }
+  void setWeight(int weight) override { mWeight = weight; }
+  int getAddedEventType() const override { return kPhysicalComponentAdded; }
+  int getRemovedEventType() const override { return kPhysicalComponentRemoved; }
+  PhysicalProxy* clone() const override { return new PhysicalProxy(*this); }
+  // 'n' 0, 'w' 90, 's' 180, 'e' 270 degrees; anything else 0.
+  float getFacingAngle() const override;
+  char getTypeLetter() const override { return 'P'; }
+  Kintrovash::List toDictionary() const override;
+
+  char getFacing() const { return static_cast<char>(mFacing); }
   void setFacing(char facing) { mFacing = facing; }
-  char getFacing() const { return mFacing; }
-  void setAttachPointSet(const AttachPointSet& set) { mAttachPoints = set; }
   const AttachPointSet& getAttachPointSet() const { return mAttachPoints; }
-  void setPosition(float x, float y) {
-    mX = x;
-    mY = y;
-  }
-  float getX() const { return mX; }
-  float getY() const { return mY; }
-  void setHeight(float height) { mHeight = height; }
+  AttachPointSet& getAttachPointSet() { return mAttachPoints; }
+  void setAttachPointSet(const AttachPointSet& set) { mAttachPoints = set; }
   float getHeight() const { return mHeight; }
+  void setHeight(float height) { mHeight = height; }
+  const std::string& getModelName() const { return mModelName; }
+  void setModelName(const std::string& name) { mModelName = name; }
+
+  static bool isFacing(char letter) { return letter == 'n' || letter == 'e' || letter == 's' || letter == 'w'; }
 
 private:
-  std::string mClassName;
-  char mFacing = 'n';
+  int32_t mFacing = 'n';
   AttachPointSet mAttachPoints;
-  float mX = 0.0f;
-  float mY = 0.0f;
   float mHeight = 0.0f;
+  int mWeight = 0;
+  std::string mModelName;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "template/Kintrovash.h"
 #include "wiring/support/PrintedList.h"
+#include "wiring/support/PrototypeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ namespace qvtest {
 // message catalogue holds them.
 extern const char* const kWiringMessages;
 
-// What a wiring test starts from: the fixture message catalogue loaded,
-// and the error log's errors, warnings and information captured.
+// What a wiring test starts from: an empty catalogue of prototypes of its
+// own, the fixture message catalogue loaded, and the error log's errors,
+// warnings and information captured.
 class WiringTest : public testing::Test {
 protected:
   void SetUp() override;
@@ -26,6 +28,7 @@ protected:
   // The log lines that hold the fragment.
   int logCount(const std::string& fragment) const;
 
+  PrototypeTable mCatalog;
   GameFileFolder mFiles;
   LogCapture mLog{"ewi"};
 };
