@@ -1,15 +1,20 @@
 #ifndef QV_WIRING_APGRIDLIST_H
 #define QV_WIRING_APGRIDLIST_H
 
+#include "template/Kintrovash.h"
 #include "wiring/APGrid.h"
 #include "wiring/AttachPointSet.h"
 #include "wiring/PhysicalProxy.h"
 
 #include <vector>
 
-// Least form of the attach-point grids of one model, one grid per height, in
-// the order the first set of each height arrived. Position requests go to
-// the grid with an attach point under the position.
+class Obsolete;
+
+// All attach-point grids of one model, one per height, in the order the
+// first set of each height arrived (or the grids were read). Every position
+// request goes to the first grid with an attach point under the point; the
+// placed components of all grids are numbered grid by grid. The selection
+// lives in the grids, at most one of which has one after selectAt.
 class APGridList {
 public:
   APGridList() = default;
@@ -20,15 +25,47 @@ public:
   int size() const { return static_cast<int>(mGrids.size()); }
   bool hasGrids() const { return !mGrids.empty(); }
   APGrid* getGrid(int index);
-  // Into the grid of the set's height (exact), made when there is none.
-  void addAttachPointSet(const AttachPointSet& set);
-  // The first set of the first grid; on an empty list the assertion
-  // "apGridList.size() > 0" is reported and the answer is null.
+  const APGrid* getGrid(int index) const;
+  // The first set of the first grid: a component model's footprint. On an
+  // empty list the assertion "apGridList.size() > 0" is reported and the
+  // answer is null.
   const AttachPointSet* getFirstAttachPointSet() const;
+  // Into the grid of the set's height (compared exactly), made when there
+  // is none.
+  void addAttachPointSet(const AttachPointSet& set);
+  void clear() { mGrids.clear(); }
+  void clearGrids();
+  void deselectAll();
+  void clearMasks();
+  APGrid* findGridByHeight(float height);
   // The first grid with an attach point (free or covered) under the point.
   APGrid* gridAt(float x, float y);
+  const APGrid* gridAt(float x, float y) const;
+
+  bool canPlaceComponent(float x, float y, const PhysicalProxy& proxy) const;
   bool placeComponent(float x, float y, PhysicalProxy& proxy);
+  bool isOccupied(float x, float y) const;
+  // Selects the component under the point in its grid, deselecting every
+  // other; a free attach point changes no selection.
+  bool selectAt(float x, float y);
+  bool removeSelected();
+  bool removeAt(float x, float y);
+  // Clears every mask, then masks the footprint in the grid under the point.
+  void maskFootprint(float x, float y, const PhysicalProxy& proxy);
+  bool removeGridComponent(float x, float y, PhysicalProxy& removed);
+  PhysicalProxy* getSelectedProxy();
   int getComponentCount() const;
+  // The index-th placed component, grid by grid, or null.
+  PhysicalProxy* getComponent(int index);
+  PhysicalProxy* findComponentByID(int id);
+  void printGrids() const;
+
+  // The "gridlist" entry of the wiring document.
+  virtual Kintrovash::List toDictionary() const;
+  // Appends the grids of a "gridlist" entry (the list is not emptied). A
+  // grid entry with sizes, counts or numbers out of bounds is skipped whole
+  // and reported as a corrupted asset.
+  void fromDictionary(const Kintrovash::List& entry, Obsolete& obsolete);
 
 private:
   std::vector<APGrid> mGrids;

@@ -153,7 +153,9 @@ TEST_F(Holder, PlacingMountsAVisibleFacingTheWayAsked) {
     float x, y;
     math::Vector forward;
   } cases[] = {{"firstGun", 'w', 0.0f, 0.0f, math::Vector(0, 1, 0)}, {"secondGun", 'x', 0.3f, 0.3f, math::Vector(1, 0, 0)}};
-  qvtest::AssertRecorder asserts;  // the grid reports a facing it does not know
+  // The grid reports a facing it does not know as an error, not an assertion.
+  qvtest::AssertRecorder asserts;
+  qvtest::LogCapture log("e");
   for (const auto& c : cases) {
     const VmData gun = component(c.field);
     ASSERT_TRUE(equipped().addComponent(gun));
@@ -172,7 +174,8 @@ TEST_F(Holder, PlacingMountsAVisibleFacingTheWayAsked) {
     EXPECT_EQ(object[object.getClass()->findField("id")].getPayload(), shown);
   }
   EXPECT_TRUE(carrier().allPhysicalComponentsPlaced());
-  EXPECT_EQ(asserts.count(), 1u);
+  EXPECT_EQ(asserts.count(), 0u);
+  EXPECT_TRUE(log.contains("APGrid::placeComponent: false")) << log.text();
 }
 
 // Hands the mount's x, in tenths, to the component in place of a Position.
