@@ -1,0 +1,126 @@
+// Writes the seed corpus of the wiring document target: vehicles saved by
+// WiringState::save, one ".wst" each, into the folder given.
+//   wiringseeds <folder>
+
+#include "WiringFuzzCatalog.h"
+
+#include "assets/AssetTree.h"
+#include "util/ErrorLog.h"
+#include "wiring/APGridList.h"
+#include "wiring/WiringState.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+LogicalProxy* addLogic(WiringState& state, const qvfuzz::WiringFuzzCatalog& catalog, const std::string& name) {
+  LogicalProxy copy(*dynamic_cast<const LogicalProxy*>(catalog.findProxy(name)));
+  copy.assignNewID();
+  return state.addLogicComponent(copy);
+}
+
+void wire(WiringState& state, int source, int dest, const std::string& event, const std::string& prop, char type) {
+  LogicalWire* made = state.addWire(source, dest, type);
+  made->setName(state.makeUniqueWireName("Wire1"));
+  made->setSourceEvent(event);
+  made->setDestProp(prop);
+  made->setEndPoints(0.5f, 0.25f, -0.5f, 0.0f);
+}
+
+// Two grids at two heights, a Gun and a Track on the first, a Gun on the
+// second, and a timer wired to and from them.
+void twoGrids(WiringState& state, const qvfuzz::WiringFuzzCatalog& catalog) {
+  APGridList grids;
+  grids.addAttachPointSet(AttachPointSet(0.3f, 0.2f, math::Point(0.0f, 0.0f, 0.0f)));
+  grids.addAttachPointSet(AttachPointSet(0.2f, 0.1f, math::Point(0.0f, 0.3f, 0.1f)));
+  PhysicalProxy gun(*catalog.findPhysicalProxy("Gun"));
+  gun.setName("Gun1");
+  gun.setID(1);
+  PhysicalProxy track(*catalog.findPhysicalProxy("Track"));
+  track.setName("Track1");
+  track.setID(2);
+  track.setFacing('e');
+  PhysicalProxy upper(gun);
+  upper.setName("Gun2");
+  upper.setID(3);
+  grids.placeComponent(-0.1f, 0.0f, gun);
+  grids.placeComponent(0.1f, 0.0f, track);
+  grids.placeComponent(0.0f, 0.3f, upper);
+  Kintrovash::List document;
+  document.addString("name", "TwoGrids");
+  document.addList("gridlist", grids.toDictionary());
+  state.fromDictionary(document);
+  const int timer = addLogic(state, catalog, "Timer")->getID();
+  wire(state, timer, 1, "Tick", "fire", 's');
+  wire(state, timer, 2, "Done", "speed", 'c');
+  wire(state, 3, timer, "Shot", "reset", 's');
+  state.setDirty(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: wiringseeds <folder>\n");
+    return 2;
+  }
+  namespace fs = std::filesystem;
+  const fs::path out = fs::absolute(argv[1]);
+  const fs::path work = fs::temp_directory_path() / ("wiringseeds." + std::to_string(::getpid()));
+  fs::create_directories(out);
+  fs::create_directories(work / "text");
+  std::ofstream(work / "text" / "codegen.mac") << "&.name\n";
+  ErrorLog::setFilter("");
+  AssetTree::getInstance()->setProgramDirectory(work.string());
+  qvfuzz::WiringFuzzCatalog catalog;
+  ComponentCatalog::install(&catalog);
+
+  bool ok = true;
+  auto save = [&](WiringState& state, const char* name) {
+    state.setName(name);
+    std::string errors;
+    state.save(errors);
+    const fs::path saved = work / "Vehicles" / (std::string(name) + ".wst");
+    std::error_code error;
+    fs::copy_file(saved, out / saved.filename(), fs::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "wiringseeds: %s was not saved: %s\n", name, errors.c_str());
+      ok = false;
+    }
+  };
+  {
+    WiringState empty;
+    save(empty, "Empty");
+  }
+  {
+    WiringState grids;
+    twoGrids(grids, catalog);
+    save(grids, "TwoGrids");
+  }
+  // Classes and parts the target's catalogue lacks: they read as obsolete.
+  catalog.addLogic("Gone", "level/f/s/0/0/1", "Went");
+  catalog.addLogic("Timer", "delay/f/s/1/0/10 count/i/s/0/0/9 reset/n/n old/f/s/0/0/1", "Tick Done Lost");
+  {
+    WiringState obsolete;
+    obsolete.setDescription("Seeks and \"shoots\"");
+    const int timer = addLogic(obsolete, catalog, "Timer")->getID();
+    const int gone = addLogic(obsolete, catalog, "Gone")->getID();
+    const int relay = addLogic(obsolete, catalog, "Relay")->getID();
+    wire(obsolete, timer, relay, "Lost", "gate", 's');
+    wire(obsolete, gone, timer, "Went", "reset", 's');
+    wire(obsolete, relay, timer, "Open", "old", 's');
+    wire(obsolete, timer, relay, "Tick", "label", 's');
+    obsolete.getWire(3).setValue("tab\there");
+    save(obsolete, "Obsolete");
+  }
+  ComponentCatalog::install(nullptr);
+  std::error_code error;
+  fs::remove_all(work, error);
+  return ok ? 0 : 1;
+}
