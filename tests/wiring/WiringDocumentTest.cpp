@@ -143,6 +143,14 @@ TEST_F(WiringDocumentTest, AVehicleReadBackIsTheSameWithNewIDs) {
     EXPECT_EQ(readOnly.getWire(0).getSourceName(), "Clock");
     EXPECT_EQ(readOnly.getWire(0).getDestName(), "Gun1");
   }
+  // A physical component is written twice, in "components" and on its grid.
+  const ListFile saved = throughFile(first.toDictionary());
+  const PrintedTerm& written = *saved.printed.find("components");
+  EXPECT_EQ(names(written), "Gun1 Clock");
+  EXPECT_EQ(written.terms[0].find("type")->text, "P");
+  const PrintedTerm& grids = *saved.printed.find("gridlist");
+  ASSERT_EQ(grids.terms.size(), 1u);
+  EXPECT_EQ(grids.terms[0].find("complist")->terms.size(), 1u);
   EXPECT_NE(static_cast<const WiringState&>(first).getProxy(0)->getID(),
             static_cast<const WiringState&>(second).getProxy(0)->getID());
   EXPECT_NE(static_cast<const WiringState&>(first).getWire(0).getID(),
