@@ -20,6 +20,9 @@ void abortOnAssertion(const char* file, int line, const std::string& condition) 
   std::abort();
 }
 
+bool gReachRequired = false;
+int gReached = 0;
+
 void removeScratchFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(scratchFolder(), ignored);
@@ -61,6 +64,18 @@ void setUpProcess() {
   ErrorLog::setLogName("null");
   ErrorLog::setFilter("e");
   ErrorLog::setSuspendFunction(&abortOnAssertion);
+}
+
+void requireReach() {
+  gReachRequired = true;
+}
+
+void markReached() {
+  ++gReached;
+}
+
+bool reachMissed() {
+  return gReachRequired && gReached == 0;
 }
 
 std::string writeScratchFile(const std::string& relative, const uint8_t* data, size_t size) {

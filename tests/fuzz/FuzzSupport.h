@@ -25,6 +25,13 @@ const std::string& scratchFolder();
 // way; answers the full path.
 std::string writeScratchFile(const std::string& relative, const uint8_t* data, size_t size);
 
+// A target that must show it reaches its reader calls requireReach, and
+// markReached for every input that got past the reader's first check; the
+// replay of such a target fails when no input did.
+void requireReach();
+void markReached();
+bool reachMissed();
+
 // The input as text, for readers that take a stream or a string.
 inline std::string textOf(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

@@ -38,5 +38,9 @@ int main(int argc, char** argv) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
   std::printf("replay: %zu inputs ran\n", inputs.size());
+  if (qvfuzz::reachMissed()) {
+    std::fprintf(stderr, "replay: no input got past the reader's first check\n");
+    return 1;
+  }
   return 0;
 }

@@ -1,13 +1,13 @@
 // Wiring documents (the construction screens' saved vehicles): the bytes are
 // a vehicle's ".wst", read by WiringState::load against a small catalogue of
-// two physical and two logic components. A loaded vehicle must hold
-// together: every wire joins two of its components, every grid cell is
-// free, no attach point or a placed component, and the document it writes
-// reads back as itself. Then the vehicle is worked on as the wiring screen
-// does.
+// two physical and two logic components (WiringDocumentCatalog.h). A loaded
+// vehicle must hold together: every wire joins two of its components, every
+// grid cell is free, no attach point or a placed component, and the document
+// it writes reads back as itself. Then the vehicle is worked on as the
+// wiring screen does.
 
 #include "FuzzSupport.h"
-#include "WiringFuzzCatalog.h"
+#include "WiringDocumentCatalog.h"
 
 #include "assets/AssetTree.h"
 #include "template/Kintrovash.h"
@@ -104,8 +104,9 @@ void workOn(WiringState& state) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
+  qvfuzz::requireReach();
   static FuzzHost host;
-  static qvfuzz::WiringFuzzCatalog catalog;
+  static qvfuzz::WiringDocumentCatalog catalog;
   WiringMatchHost::install(&host);
   ComponentCatalog::install(&catalog);
   AssetTree::getInstance()->setProgramDirectory(qvfuzz::scratchFolder());
@@ -118,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (state.isValid()) broken("a failed read left the vehicle valid");
     return 0;
   }
+  qvfuzz::markReached();
   checkVehicle(state);
   workOn(state);
   return 0;

@@ -1,8 +1,7 @@
-// Writes the seed corpus of the wiring document target: vehicles saved by
-// WiringState::save, one ".wst" each, into the folder given.
-//   wiringseeds <folder>
+// The seeds of the wiring document target: vehicles saved by
+// WiringState::save, one ".wst" each. Called by wiringseeds --documents.
 
-#include "WiringFuzzCatalog.h"
+#include "../WiringDocumentCatalog.h"
 
 #include "assets/AssetTree.h"
 #include "util/ErrorLog.h"
@@ -10,16 +9,16 @@
 #include "wiring/WiringState.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-LogicalProxy* addLogic(WiringState& state, const qvfuzz::WiringFuzzCatalog& catalog, const std::string& name) {
+namespace fs = std::filesystem;
+
+LogicalProxy* addLogic(WiringState& state, const qvfuzz::WiringDocumentCatalog& catalog, const std::string& name) {
   LogicalProxy copy(*dynamic_cast<const LogicalProxy*>(catalog.findProxy(name)));
   copy.assignNewID();
   return state.addLogicComponent(copy);
@@ -33,52 +32,46 @@ void wire(WiringState& state, int source, int dest, const std::string& event, co
   made->setEndPoints(0.5f, 0.25f, -0.5f, 0.0f);
 }
 
-// Two grids at two heights, a Gun and a Track on the first, a Gun on the
+// Two grids at two heights, a Dot and a Bar on the first, a Dot on the
 // second, and a timer wired to and from them.
-void twoGrids(WiringState& state, const qvfuzz::WiringFuzzCatalog& catalog) {
+void twoGrids(WiringState& state, const qvfuzz::WiringDocumentCatalog& catalog) {
   APGridList grids;
   grids.addAttachPointSet(AttachPointSet(0.3f, 0.2f, math::Point(0.0f, 0.0f, 0.0f)));
   grids.addAttachPointSet(AttachPointSet(0.2f, 0.1f, math::Point(0.0f, 0.3f, 0.1f)));
-  PhysicalProxy gun(*catalog.findPhysicalProxy("Gun"));
-  gun.setName("Gun1");
-  gun.setID(1);
-  PhysicalProxy track(*catalog.findPhysicalProxy("Track"));
-  track.setName("Track1");
-  track.setID(2);
-  track.setFacing('e');
-  PhysicalProxy upper(gun);
-  upper.setName("Gun2");
+  PhysicalProxy dot(catalog.dot());
+  dot.setName("Dot1");
+  dot.setID(1);
+  PhysicalProxy bar(catalog.bar());
+  bar.setName("Bar1");
+  bar.setID(2);
+  bar.setFacing('e');
+  PhysicalProxy upper(dot);
+  upper.setName("Dot2");
   upper.setID(3);
-  grids.placeComponent(-0.1f, 0.0f, gun);
-  grids.placeComponent(0.1f, 0.0f, track);
+  grids.placeComponent(-0.1f, 0.0f, dot);
+  grids.placeComponent(0.1f, 0.0f, bar);
   grids.placeComponent(0.0f, 0.3f, upper);
   Kintrovash::List document;
   document.addString("name", "TwoGrids");
   document.addList("gridlist", grids.toDictionary());
   state.fromDictionary(document);
   const int timer = addLogic(state, catalog, "Timer")->getID();
-  wire(state, timer, 1, "Tick", "fire", 's');
-  wire(state, timer, 2, "Done", "speed", 'c');
-  wire(state, 3, timer, "Shot", "reset", 's');
+  wire(state, timer, 1, "tick", "rate", 's');
+  wire(state, 3, timer, "fired", "fire", 's');
   state.setDirty(true);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: wiringseeds <folder>\n");
-    return 2;
-  }
-  namespace fs = std::filesystem;
-  const fs::path out = fs::absolute(argv[1]);
+bool writeDocumentSeeds(const fs::path& folder) {
+  const fs::path out = fs::absolute(folder);
   const fs::path work = fs::temp_directory_path() / ("wiringseeds." + std::to_string(::getpid()));
   fs::create_directories(out);
   fs::create_directories(work / "text");
   std::ofstream(work / "text" / "codegen.mac") << "&.name\n";
   ErrorLog::setFilter("");
   AssetTree::getInstance()->setProgramDirectory(work.string());
-  qvfuzz::WiringFuzzCatalog catalog;
+  qvfuzz::WiringDocumentCatalog catalog;
   ComponentCatalog::install(&catalog);
 
   bool ok = true;
@@ -103,24 +96,24 @@ int main(int argc, char** argv) {
     twoGrids(grids, catalog);
     save(grids, "TwoGrids");
   }
-  // Classes and parts the target's catalogue lacks: they read as obsolete.
-  catalog.addLogic("Gone", "level/f/s/0/0/1", "Went");
-  catalog.addLogic("Timer", "delay/f/s/1/0/10 count/i/s/0/0/9 reset/n/n old/f/s/0/0/1", "Tick Done Lost");
+  // A class and parts the target's catalogue lacks: they read as obsolete.
+  catalog.addLogic("Gone", "level/f/s/0/0/1", "went");
+  catalog.addLogic("Timer", "speed/f/s/5/0/100 label/s/t/hi fire/n/n old/f/s/0/0/1", "tick done lost");
   {
     WiringState obsolete;
     obsolete.setDescription("Seeks and \"shoots\"");
     const int timer = addLogic(obsolete, catalog, "Timer")->getID();
     const int gone = addLogic(obsolete, catalog, "Gone")->getID();
     const int relay = addLogic(obsolete, catalog, "Relay")->getID();
-    wire(obsolete, timer, relay, "Lost", "gate", 's');
-    wire(obsolete, gone, timer, "Went", "reset", 's');
+    wire(obsolete, timer, relay, "lost", "gate", 's');
+    wire(obsolete, gone, timer, "went", "fire", 's');
     wire(obsolete, relay, timer, "Open", "old", 's');
-    wire(obsolete, timer, relay, "Tick", "label", 's');
+    wire(obsolete, timer, relay, "tick", "label", 's');
     obsolete.getWire(3).setValue("tab\there");
     save(obsolete, "Obsolete");
   }
   ComponentCatalog::install(nullptr);
   std::error_code error;
   fs::remove_all(work, error);
-  return ok ? 0 : 1;
+  return ok;
 }
