@@ -15,6 +15,10 @@ public:
   // The wanted name made an ICE identifier, then a trailing number counted
   // up until the name is not taken (names compare exactly).
   virtual std::string makeUniqueName(const std::set<std::string>& taken, const std::string& wanted) const = 0;
+
+protected:
+  // A wiring state ends through its reference count, never through this view.
+  ~CSSWiringState() = default;
 };
 
 #endif

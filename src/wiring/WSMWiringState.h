@@ -34,6 +34,10 @@ public:
   virtual const ComponentProxy* getProxyByID(int id) const = 0;
   virtual int getLogicComponentCount() const = 0;
   virtual const LogicalProxy* getLogicProxy(int index) const = 0;
+
+protected:
+  // A wiring state ends through its reference count, never through this view.
+  ~WSMWiringState() = default;
 };
 
 #endif
