@@ -123,6 +123,7 @@ private:
   APGridList& placed() const { return const_cast<APGridList&>(mGridList); }
   bool saveFailed(const std::string& path, std::ostream& errors) const;
   bool checkPathNames(const std::string& name, const std::string& user) const;
+  void renameNonIdentifiers();
 
   std::string mName;
   std::string mExtends;

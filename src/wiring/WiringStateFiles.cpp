@@ -2,7 +2,6 @@
 // wiring document, and snapshots.
 
 #include "assets/AssetTree.h"
-#include "language/ICECompiler.h"
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/StringUtil.h"
@@ -10,6 +9,7 @@
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_replacefile.h"
 #include "wiring/ComponentProxy.h"
+#include "wiring/IceName.h"
 #include "wiring/InvalidComponent.h"
 #include "wiring/Obsolete.h"
 #include "wiring/PhysicalProxy.h"
@@ -32,12 +32,6 @@ constexpr const char* kClassExtension = ".vmf";
 constexpr const char* kSnapshotExtension = ".snap";
 constexpr const char* kCodegenTemplate = "text/codegen.mac";
 constexpr mode_t kFolderMode = 0755;
-
-bool isIdentifier(const std::string& name) {
-  std::string made = name;
-  ICECompiler::makeIdentifier(made);
-  return made == name;
-}
 
 std::string rootDirectory() {
   const std::string& root = AssetTree::getInstance()->getProgramDirectory();
@@ -100,11 +94,11 @@ void noteStoredComponent(const Kintrovash::List& entry, Obsolete& obsolete) {
 }  // namespace
 
 bool WiringState::checkPathNames(const std::string& name, const std::string& user) const {
-  if (name.empty() || !isIdentifier(name)) {
+  if (name.empty() || !isIceIdentifier(name)) {
     ErrorLog::printError("WiringState: %s can't be part of a vehicle path\n", name.c_str());
     return false;
   }
-  if (!user.empty() && !isIdentifier(user)) {
+  if (!user.empty() && !isIceIdentifier(user)) {
     ErrorLog::printError("WiringState: %s can't be part of a vehicle path\n", user.c_str());
     return false;
   }
@@ -329,7 +323,29 @@ bool WiringState::fromDictionary(const Kintrovash::List& document) {
     LogicalWire wire(it.getList());
     if (obsolete.checkWire(wire)) mWireList.push_back(wire);
   }
+  renameNonIdentifiers();
   return true;
+}
+
+void WiringState::renameNonIdentifiers() {
+  // Names become term names of the document and names in the generated
+  // code; a name edited into a file that is none would make every later
+  // save fail.
+  for (int i = 0; i < getComponentCount(); ++i) {
+    const ComponentProxy* proxy = static_cast<const WiringState*>(this)->getProxy(i);
+    if (proxy == nullptr || isIceIdentifier(proxy->getName())) continue;
+    const std::string name = makeUniqueComponentName(proxy->getClassName(), proxy->getName());
+    ErrorLog::printWarning("WiringState: component %s is no identifier, renamed %s\n", proxy->getName().c_str(),
+                           name.c_str());
+    getProxy(i)->setName(name);
+  }
+  for (int i = 0; i < getWireCount(); ++i) {
+    const std::string old = static_cast<const WiringState*>(this)->getWire(i).getName();
+    if (isIceIdentifier(old)) continue;
+    const std::string name = makeUniqueWireName(old);
+    ErrorLog::printWarning("WiringState: wire %s is no identifier, renamed %s\n", old.c_str(), name.c_str());
+    getWire(i).setName(name);
+  }
 }
 
 void WiringState::remapIDs() {

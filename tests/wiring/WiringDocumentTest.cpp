@@ -99,6 +99,23 @@ TEST_F(WiringDocumentTest, WhatTheReaderTakesAndWhatItLeaves) {
   EXPECT_EQ(state.getState(), WiringState::Clean);  // renumbering comes with load
 }
 
+TEST_F(WiringDocumentTest, NamesThatAreNoIdentifiersAreRenamedSoTheVehicleStillSaves) {
+  WiringState& state = read(
+      "(name => \"Scout\", components => (T => (name => \"T  \", class => \"Timer\", type => \"L\", id => 1),"
+      "U => (name => \"T__\", class => \"Timer\", type => \"L\", id => 2)),"
+      "wires => (w => (name => \"two words\", sourceID => 1, destID => 2), v => (name => \"\", sourceID => 2,"
+      " destID => 1)))");
+  const WiringState& readOnly = state;
+  EXPECT_EQ(readOnly.getProxy(0)->getName(), "T__1");
+  EXPECT_EQ(readOnly.getProxy(1)->getName(), "T__");
+  EXPECT_EQ(readOnly.getWire(0).getName(), "two_words");
+  EXPECT_EQ(readOnly.getWire(1).getName(), "Unknown");
+  EXPECT_TRUE(mLog.contains("WiringState: component T   is no identifier, renamed T__1\n"));
+  EXPECT_TRUE(state.isDirty());
+  std::ostringstream errors;
+  EXPECT_TRUE(state.save(errors)) << errors.str();
+}
+
 TEST_F(WiringDocumentTest, AVehicleReadBackIsTheSameWithNewIDs) {
   APGridList grid = makeGrid(0.3f, 0.2f);
   PhysicalProxy gun(*dynamic_cast<const PhysicalProxy*>(findPrototype("Gun")));

@@ -85,10 +85,10 @@ TEST_F(WiringStateOpsTest, LogicComponentsGetNamesNoComponentHas) {
 TEST_F(WiringStateOpsTest, PhysicalComponentsComeFirst) {
   APGridList grid = makeGrid(0.3f, 0.2f);
   PhysicalProxy left(*dynamic_cast<const PhysicalProxy*>(findPrototype("Gun")));
-  left.setName("Left");
+  left.setName("Port");
   left.setID(11);
   PhysicalProxy right(left);
-  right.setName("Right");
+  right.setName("Aft");
   right.setID(12);
   ASSERT_TRUE(grid.placeComponent(-0.1f, 0.0f, left));
   ASSERT_TRUE(grid.placeComponent(0.1f, 0.0f, right));
@@ -107,9 +107,9 @@ TEST_F(WiringStateOpsTest, PhysicalComponentsComeFirst) {
 
   const WiringState& readOnly = state;
   ASSERT_EQ(state.getComponentCount(), 5);
-  EXPECT_EQ(readOnly.getProxy(0)->getName(), "Left");
+  EXPECT_EQ(readOnly.getProxy(0)->getName(), "Port");
   EXPECT_EQ(readOnly.getProxy(2)->getName(), "T0");
-  EXPECT_EQ(readOnly.getProxyByID(12)->getName(), "Right");
+  EXPECT_EQ(readOnly.getProxyByID(12)->getName(), "Aft");
   EXPECT_EQ(readOnly.getProxyByID(22)->getName(), "T2");
   mLog.clear();
   EXPECT_EQ(readOnly.getProxy(5), nullptr);
