@@ -59,7 +59,7 @@ void removeEveryComponent(APGrid& grid) {
       }
     }
     bool covered = false;
-    for (int row = 0; row < grid.getArrayHeight(); ++row) {
+    for (int row = 0; row < grid.getArrayHeight() && gridId > 0; ++row) {
       for (int column = 0; column < grid.getArrayWidth(); ++column) {
         if (grid.valueAtCell(column, row) != gridId) continue;
         covered = true;
@@ -70,8 +70,9 @@ void removeEveryComponent(APGrid& grid) {
     if (covered) {
       if (!grid.removeSelected()) fail("a selected component is not removed");
     } else {
-      // A component that covers no cell (a footprint of no units) is left
-      // with the grid: nothing can select it.
+      // A component that covers no cell (a footprint of no units, or one
+      // stored under an ID no cell holds) cannot be selected: it goes with
+      // the grid's clear.
       grid.clear();
     }
     if (grid.getComponentCount() >= before) fail("the count did not go down");
