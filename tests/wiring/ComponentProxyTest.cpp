@@ -195,7 +195,9 @@ TEST_F(ComponentProxyTest, WhatTheClassLostIsRecordedOnceAndTheComponentLoads) {
   EXPECT_TRUE(record->componentFound);
   EXPECT_EQ(record->obsoleteProps, std::set<std::string>{"gone"});
   EXPECT_EQ(record->obsoleteEvents, std::set<std::string>{"boom"});
-  EXPECT_EQ(mLog.text(), "") << "the record writes no line";
+  EXPECT_EQ(mLog.text(),
+            "Component Timer no longer has event 'boom' -- any wires from this event will be deleted\n"
+            "Component Timer no longer has property 'gone' -- any wires to or from this property will be deleted\n");
 }
 
 TEST_F(ComponentProxyTest, AVanishedClassIsRecordedAndThrown) {

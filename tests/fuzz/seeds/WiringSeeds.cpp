@@ -2,6 +2,8 @@
 // into FOLDER, printed by the wiring's own writers: grid lists of one grid,
 // of two grids at two heights and of a grid with three placed components,
 // and a list of component entries.
+// wiringseeds --documents FOLDER: the seeds of the wiring document target,
+// vehicles saved by the wiring state (WiringDocumentSeeds.cpp).
 
 #include "../WiringCatalog.h"
 
@@ -35,9 +37,12 @@ Proxy instance(const Proxy& prototype, const std::string& name, char facing = 'n
 
 }  // namespace
 
+bool writeDocumentSeeds(const std::filesystem::path& folder);
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--documents") return writeDocumentSeeds(argv[2]) ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: wiringseeds FOLDER\n");
+    std::fprintf(stderr, "usage: wiringseeds [--documents] FOLDER\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

@@ -1,0 +1,145 @@
+#ifndef QV_WIRING_WIRINGSTATE_H
+#define QV_WIRING_WIRINGSTATE_H
+
+#include "template/Kintrovash.h"
+#include "util/RCObject.h"
+#include "wiring/APGridList.h"
+#include "wiring/CSSWiringState.h"
+#include "wiring/LogicalProxy.h"
+#include "wiring/LogicalWire.h"
+#include "wiring/WSMWiringState.h"
+
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
+
+// The vehicle the player is building: its name and texts, the chassis grids
+// with the physical components on them, the logic components, the wires,
+// and whether all this differs from the vehicle's files. It is saved as a
+// wiring document, read back from one and turned into ICE source.
+//
+// Pointers and references to components and wires point into the vectors
+// and stay valid until the next addition to or removal from the same one.
+class WiringState : public CSSWiringState, public WSMWiringState, public RCObject {
+public:
+  enum State { Invalid = 0, Clean = 1, Dirty = 2 };
+
+  WiringState();
+  ~WiringState() override;
+  WiringState(const WiringState&) = delete;
+  WiringState& operator=(const WiringState&) = delete;
+
+  std::string getName() const { return mName; }
+  std::string getExtends() const { return mExtends; }
+  std::string getDescription() const { return mDescription; }
+  void setName(const std::string& name);
+  void setExtends(const std::string& extends);
+  void setDescription(const std::string& description);
+  bool isDebugging() const { return mDebugging; }
+  void setDebugging(bool debugging);
+  const std::string& getChassisModel() const { return mChassisModel; }
+
+  bool isValid() const { return mState != Invalid; }
+  void setValid() { mState = Clean; }
+  bool isDirty() const { return mState == Dirty; }
+  // Clean and Dirty change places; Invalid stays.
+  void setDirty(bool dirty);
+  int getState() const { return mState; }
+
+  // The wiring state whose document is being read, or null.
+  static WiringState* getLoadingState();
+  static void setLoadingState(WiringState* state);
+
+  // The grid list, read-only.
+  const APGridList& getGridList() const { return mGridList; }
+
+  // --- the wiring screen's operations ---
+  LogicalWire* addWire(int sourceID, int destID, int wireType) override;
+  bool removeWire(const LogicalWire* wire) override;
+  int getWireCount() const override { return static_cast<int>(mWireList.size()); }
+  LogicalWire& getWire(int index) override;
+  const LogicalWire& getWire(int index) const override;
+  std::string makeUniqueWireName(const std::string& wanted) const override;
+  LogicalProxy* addLogicComponent(const LogicalProxy& prototype) override;
+  bool removeLogicComponent(const LogicalProxy& proxy) override;
+  int getComponentCount() const override;
+  ComponentProxy* getProxy(int index) override;
+  const ComponentProxy* getProxy(int index) const override;
+  ComponentProxy* getProxyByID(int id) override;
+  const ComponentProxy* getProxyByID(int id) const override;
+  int getLogicComponentCount() const override { return static_cast<int>(mLogicProxies.size()); }
+  const LogicalProxy* getLogicProxy(int index) const override;
+
+  // --- naming, shared with the component screen ---
+  std::string makeUniqueComponentName(const std::string& className, const std::string& wanted) const override;
+  std::string makeUniqueName(const std::set<std::string>& taken, const std::string& wanted) const override;
+
+  // Moves every wire of the component into the held wires, which forget
+  // what they held before.
+  void setAsideWiresOf(int componentID);
+  int getHeldComponentID() const { return mHeldComponentID; }
+  int getHeldWireCount() const { return static_cast<int>(mHeldWires.size()); }
+
+  // --- the vehicle's files, below the asset tree's root ---
+  // "Vehicles/" + user + "/" + name; empty, with a log line, when the
+  // vehicle name or the user name cannot be part of a path.
+  std::string getVehicleBasePath(const std::string& name) const;
+  std::string getVehicleBasePath() const { return getVehicleBasePath(mName); }
+  std::string getICEPath(const std::string& name) const;
+  std::string getICEPath() const { return getICEPath(mName); }
+  std::string getVMFPath(const std::string& name) const;
+  std::string getVMFPath() const { return getVMFPath(mName); }
+  std::string getFullBasePath(const std::string& name) const;
+  std::string getFullBasePath() const { return getFullBasePath(mName); }
+  std::string getFullICEPath(const std::string& name) const;
+  std::string getFullICEPath() const { return getFullICEPath(mName); }
+  std::string getFullVMFPath(const std::string& name) const;
+  std::string getFullVMFPath() const { return getFullVMFPath(mName); }
+  // The preferences directory, the file name, "XXXXXX" and the extension.
+  static std::string makeSnapshotPath(const std::string& path);
+
+  // Writes the document and the generated source of a dirty vehicle;
+  // anything else is left alone and answers true. The files are replaced
+  // whole or not at all; Clean once the document is in place.
+  bool save(std::ostream& errors);
+  bool save(std::string& errors);
+  // Reads base path + ".wst"; false, with the state Invalid, when it
+  // cannot be read.
+  bool load(const std::string& basePath, std::ostream& errors);
+  bool loadVehicle(const std::string& name, std::ostream& errors);
+  bool loadVehicle(const std::string& name, std::string& errors);
+  // Writes the document into the preferences directory; tag may be null.
+  bool snapshot(const char* tag);
+
+  Kintrovash::List toDictionary() const;
+  bool fromDictionary(const Kintrovash::List& document);
+  // New IDs for every component and wire; the wires follow their ends.
+  void remapIDs();
+
+private:
+  // The grid list's look-ups of placed components change nothing, but
+  // answer changeable proxies; the read-only forms hand them out as const.
+  APGridList& placed() const { return const_cast<APGridList&>(mGridList); }
+  bool saveFailed(const std::string& path, std::ostream& errors) const;
+  bool checkPathNames(const std::string& name, const std::string& user) const;
+  void renameNonIdentifiers();
+
+  std::string mName;
+  std::string mExtends;
+  std::string mDescription;
+  std::string mUserConst;
+  std::string mUserInit;
+  std::string mUserVars;
+  std::string mVehicleData;
+  bool mDebugging = false;
+  APGridList mGridList;
+  std::string mChassisModel;
+  std::vector<LogicalProxy> mLogicProxies;
+  std::vector<LogicalWire> mWireList;
+  std::vector<LogicalWire> mHeldWires;
+  int mHeldComponentID = -1;
+  int mState = Invalid;
+};
+
+#endif

@@ -1,0 +1,385 @@
+// The wiring state's files: the paths of a vehicle, saving and loading its
+// wiring document, and snapshots.
+
+#include "assets/AssetTree.h"
+#include "util/ErrorLog.h"
+#include "util/HandlerRegistry.h"
+#include "util/StringUtil.h"
+#include "util/XMsg.h"
+#include "util/linux/vesk_paths.h"
+#include "util/linux/vesk_replacefile.h"
+#include "wiring/ComponentProxy.h"
+#include "wiring/IceName.h"
+#include "wiring/InvalidComponent.h"
+#include "wiring/Obsolete.h"
+#include "wiring/PhysicalProxy.h"
+#include "wiring/WiringKeys.h"
+#include "wiring/WiringMatchHost.h"
+#include "wiring/WiringState.h"
+
+#include <cerrno>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVehiclesFolder = "Vehicles";
+constexpr const char* kDocumentExtension = ".wst";
+constexpr const char* kSourceExtension = ".ice";
+constexpr const char* kClassExtension = ".vmf";
+constexpr const char* kSnapshotExtension = ".snap";
+constexpr const char* kCodegenTemplate = "text/codegen.mac";
+constexpr mode_t kFolderMode = 0755;
+
+std::string rootDirectory() {
+  const std::string& root = AssetTree::getInstance()->getProgramDirectory();
+  return root.empty() ? "." : root;
+}
+
+// A refused (empty) path stays empty.
+std::string withExtension(const std::string& base, const char* extension) {
+  return base.empty() ? base : base + extension;
+}
+
+// The folder, made when it is missing; false when it cannot be had.
+bool ensureFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), kFolderMode) == 0) return true;
+  struct stat status {};
+  return errno == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The document in the text form of lists, with its line end; false when
+// it cannot be printed.
+bool printDocument(const Kintrovash::List& document, std::string& text) {
+  std::ostringstream out;
+  if (!document.print(out)) return false;
+  out << '\n';
+  text = out.str();
+  return true;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes) {
+  int error = 0;
+  return vesk_replacefile(path, bytes, error) == kReplaceDone;
+}
+
+// Keeps the class-wide loading state for the length of one read.
+class LoadingScope {
+public:
+  explicit LoadingScope(WiringState* state) : mSaved(WiringState::getLoadingState()) {
+    WiringState::setLoadingState(state);
+  }
+  ~LoadingScope() { WiringState::setLoadingState(mSaved); }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+  WiringState* mSaved;
+};
+
+// Physical components are stored in "components" too: every entry is noted,
+// so that wires to a component whose class has gone still know its class.
+void noteStoredComponent(const Kintrovash::List& entry, Obsolete& obsolete) {
+  int id = 0;
+  std::string className;
+  std::string name;
+  entry.getInt(WiringKeys::kId, id);
+  entry.getString(WiringKeys::kClass, className);
+  entry.getString(WiringKeys::kName, name);
+  obsolete.noteStoredComponent(id, className, name);
+}
+
+}  // namespace
+
+bool WiringState::checkPathNames(const std::string& name, const std::string& user) const {
+  if (name.empty() || !isIceIdentifier(name)) {
+    ErrorLog::printError("WiringState: %s can't be part of a vehicle path\n", name.c_str());
+    return false;
+  }
+  if (!user.empty() && !isIceIdentifier(user)) {
+    ErrorLog::printError("WiringState: %s can't be part of a vehicle path\n", user.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string WiringState::getVehicleBasePath(const std::string& name) const {
+  const std::string user = WiringMatchHost::currentUserName();
+  if (!checkPathNames(name, user)) return std::string();
+  return std::string(kVehiclesFolder) + "/" + user + "/" + name;
+}
+
+std::string WiringState::getICEPath(const std::string& name) const {
+  return withExtension(getVehicleBasePath(name), kSourceExtension);
+}
+
+std::string WiringState::getVMFPath(const std::string& name) const {
+  return withExtension(getVehicleBasePath(name), kClassExtension);
+}
+
+std::string WiringState::getFullBasePath(const std::string& name) const {
+  const std::string base = getVehicleBasePath(name);
+  return base.empty() ? base : rootDirectory() + "/" + base;
+}
+
+std::string WiringState::getFullICEPath(const std::string& name) const {
+  return withExtension(getFullBasePath(name), kSourceExtension);
+}
+
+std::string WiringState::getFullVMFPath(const std::string& name) const {
+  return withExtension(getFullBasePath(name), kClassExtension);
+}
+
+std::string WiringState::makeSnapshotPath(const std::string& path) {
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  return ErrorLog::formatString("%s/%sXXXXXX%s", vesk_getprefsdir(), parts[2].c_str(), parts[3].c_str());
+}
+
+bool WiringState::saveFailed(const std::string& path, std::ostream& errors) const {
+  errors << XMsg("CANTOPENSAVEFILE", xarg("name", path)).str() << '\n';
+  ErrorLog::printError("WiringState::save() can't save to %s\n", path.c_str());
+  return false;
+}
+
+bool WiringState::save(std::ostream& errors) {
+  if (mState != Dirty) {
+    ErrorLog::printInfo("WiringState::save() for %s -- not dirty, skipping save\n", mName.c_str());
+    return true;
+  }
+  const std::string base = getVehicleBasePath();
+  if (base.empty()) return false;
+  ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
+  const std::string fullBase = getFullBasePath();
+  const std::string documentPath = fullBase + kDocumentExtension;
+  const std::string user = WiringMatchHost::currentUserName();
+  const std::string folder = rootDirectory() + "/" + kVehiclesFolder;
+  if (!ensureFolder(folder) || (!user.empty() && !ensureFolder(folder + "/" + user))) {
+    return saveFailed(documentPath, errors);
+  }
+  const Kintrovash::List document = toDictionary();
+  std::string text;
+  if (!printDocument(document, text) || !replaceFile(documentPath, text)) return saveFailed(documentPath, errors);
+  mState = Clean;
+
+  const std::string sourcePath = fullBase + kSourceExtension;
+  std::ostringstream source;
+  Kintrovash language;
+  if (language.runTemplate(kCodegenTemplate, document, source, errors) != 0) {
+    ErrorLog::printError("WiringState::save() got errors generating code to %s\n", sourcePath.c_str());
+    return false;
+  }
+  if (!replaceFile(sourcePath, source.str())) return saveFailed(sourcePath, errors);
+  ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());
+  return true;
+}
+
+bool WiringState::save(std::string& errors) {
+  std::ostringstream out;
+  const bool result = save(out);
+  errors = out.str();
+  return result;
+}
+
+bool WiringState::load(const std::string& basePath, std::ostream& errors) {
+  const std::string path = basePath + kDocumentExtension;
+  ErrorLog::printInfo("WiringState::load() trying to load %s\n", path.c_str());
+  mState = Invalid;
+  Kintrovash::List document;
+  if (!document.readFile(path, errors)) return false;
+  fromDictionary(document);
+  // The file's name is the vehicle's: the compiler looks for that class,
+  // and a name written into the file never reaches a path.
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  if (mName != parts[2]) {
+    ErrorLog::printWarning("WiringState::load(%s): document names the vehicle %s; using the file's name\n",
+                           path.c_str(), mName.c_str());
+    mName = parts[2];
+  }
+  ErrorLog::printInfo("WiringState::load() successfully loaded %s\n", path.c_str());
+  remapIDs();
+  return true;
+}
+
+bool WiringState::loadVehicle(const std::string& name, std::ostream& errors) {
+  const std::string base = getFullBasePath(name);
+  if (base.empty()) {
+    mState = Invalid;
+    return false;
+  }
+  return load(base, errors);
+}
+
+bool WiringState::loadVehicle(const std::string& name, std::string& errors) {
+  std::ostringstream out;
+  const bool result = loadVehicle(name, out);
+  errors = out.str();
+  return result;
+}
+
+bool WiringState::snapshot(const char* tag) {
+  const std::string open = tag != nullptr ? " [" : "";
+  const std::string text = tag != nullptr ? tag : "";
+  const std::string close = tag != nullptr ? "]" : "";
+  const std::string fullBase = getFullBasePath();
+  const std::string path = fullBase.empty() ? fullBase : makeSnapshotPath(fullBase + kSnapshotExtension);
+  std::string bytes;
+  if (path.empty() || !printDocument(toDictionary(), bytes) || !replaceFile(path, bytes)) {
+    ErrorLog::printError("WiringState::snapshot()%s%s%s couldn't save vehicle snapshot to %s\n", open.c_str(),
+                         text.c_str(), close.c_str(), path.c_str());
+    return false;
+  }
+  long size = 0;
+  std::vector<std::string> candidates;
+  if (!path.empty() && path[0] == '/') {
+    candidates.push_back(path);
+  } else {
+    candidates = {std::string(vesk_getprefsdir()) + "/" + path, std::string(vesk_getdatadir()) + "/" + path, path};
+  }
+  for (const std::string& candidate : candidates) {
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) == 0) {
+      size = static_cast<long>(status.st_size);
+      break;
+    }
+  }
+  ErrorLog::printInfo("WiringState::snapshot()%s%s%s saved vehicle snapshot to %s (%ld bytes)\n", open.c_str(),
+                      text.c_str(), close.c_str(), path.c_str(), size);
+  return true;
+}
+
+Kintrovash::List WiringState::toDictionary() const {
+  Kintrovash::List document;
+  if (mDebugging) document.addInt(WiringKeys::kDebugging, 1);
+  document.addString(WiringKeys::kUser, WiringMatchHost::currentUserName());
+  document.addString(WiringKeys::kName, mName);
+  document.addString(WiringKeys::kExtends, mExtends);
+  document.addString(WiringKeys::kDescription, mDescription);
+  document.addString(WiringKeys::kGroup, WiringMatchHost::currentCategory());
+  Kintrovash::List dontCare;
+  dontCare.addString(WiringKeys::kUserConst, mUserConst);
+  dontCare.addString(WiringKeys::kVehicleData, mVehicleData);
+  dontCare.addString(WiringKeys::kUserInit, mUserInit);
+  dontCare.addString(WiringKeys::kUserVars, mUserVars);
+  document.addList(WiringKeys::kDontCareList, dontCare);
+  Kintrovash::List components;
+  const int count = getComponentCount();
+  for (int i = 0; i < count; ++i) {
+    if (const ComponentProxy* proxy = getProxy(i)) components.addList(proxy->getName(), proxy->toDictionary());
+  }
+  document.addList(WiringKeys::kComponents, components);
+  Kintrovash::List wires;
+  for (const LogicalWire& wire : mWireList) wires.addList(wire.getName(), wire.save());
+  document.addList(WiringKeys::kWires, wires);
+  document.addList(WiringKeys::kGridList, mGridList.toDictionary());
+  return document;
+}
+
+bool WiringState::fromDictionary(const Kintrovash::List& document) {
+  mState = Clean;
+  document.getString(WiringKeys::kName, mName);
+  document.getString(WiringKeys::kExtends, mExtends);
+  document.getString(WiringKeys::kDescription, mDescription);
+  document.getBool(WiringKeys::kDebugging, mDebugging);
+  Kintrovash::List dontCare;
+  document.getList(WiringKeys::kDontCareList, dontCare);
+  dontCare.getString(WiringKeys::kUserConst, mUserConst);
+  dontCare.getString(WiringKeys::kVehicleData, mVehicleData);
+  dontCare.getString(WiringKeys::kUserInit, mUserInit);
+  dontCare.getString(WiringKeys::kUserVars, mUserVars);
+
+  LoadingScope loading(this);
+  Obsolete obsolete;
+  mGridList.clear();
+  mLogicProxies.clear();
+  Kintrovash::List components;
+  document.getList(WiringKeys::kComponents, components);
+  const std::string logicType(1, WiringKeys::kLogicalType);
+  for (auto it = components.beginLists(); it != components.endLists(); it.next()) {
+    const Kintrovash::List entry = it.getList();
+    noteStoredComponent(entry, obsolete);
+    std::string type;
+    entry.getString(WiringKeys::kType, type);
+    if (type != logicType) continue;
+    try {
+      mLogicProxies.emplace_back(entry, obsolete);
+    } catch (const InvalidComponent&) {
+      // Recorded as obsolete; the vehicle loads without it.
+    }
+  }
+  Kintrovash::List grids;
+  document.getList(WiringKeys::kGridList, grids);
+  mGridList.fromDictionary(grids, obsolete);
+  if (!obsolete.isEmpty()) {
+    ErrorLog::printError("Found obsolete component, event or property for vehicle %s\n", mName.c_str());
+  }
+  mWireList.clear();
+  Kintrovash::List wires;
+  document.getList(WiringKeys::kWires, wires);
+  for (auto it = wires.beginLists(); it != wires.endLists(); it.next()) {
+    LogicalWire wire(it.getList());
+    if (obsolete.checkWire(wire)) mWireList.push_back(wire);
+  }
+  renameNonIdentifiers();
+  return true;
+}
+
+void WiringState::renameNonIdentifiers() {
+  // Names become term names of the document and names in the generated
+  // code; a name edited into a file that is none would make every later
+  // save fail.
+  for (int i = 0; i < getComponentCount(); ++i) {
+    const ComponentProxy* proxy = static_cast<const WiringState*>(this)->getProxy(i);
+    if (proxy == nullptr || isIceIdentifier(proxy->getName())) continue;
+    const std::string name = makeUniqueComponentName(proxy->getClassName(), proxy->getName());
+    ErrorLog::printWarning("WiringState: component %s is no identifier, renamed %s\n", proxy->getName().c_str(),
+                           name.c_str());
+    getProxy(i)->setName(name);
+  }
+  for (int i = 0; i < getWireCount(); ++i) {
+    const std::string old = static_cast<const WiringState*>(this)->getWire(i).getName();
+    if (isIceIdentifier(old)) continue;
+    const std::string name = makeUniqueWireName(old);
+    ErrorLog::printWarning("WiringState: wire %s is no identifier, renamed %s\n", old.c_str(), name.c_str());
+    getWire(i).setName(name);
+  }
+}
+
+void WiringState::remapIDs() {
+  std::map<int, int> oldToNew;
+  std::map<int, std::string> owners;
+  const int count = getComponentCount();
+  for (int i = 0; i < count; ++i) {
+    ComponentProxy* proxy = getProxy(i);
+    if (proxy == nullptr) continue;
+    const int oldID = proxy->getID();
+    auto owner = owners.find(oldID);
+    if (owner != owners.end()) {
+      ErrorLog::printWarning("WiringState::remapIDs(): components %s and %s share the ID %d\n",
+                             owner->second.c_str(), proxy->getName().c_str(), oldID);
+    }
+    owners[oldID] = proxy->getName();
+    const int newID = nextUniqueId();
+    oldToNew[oldID] = newID;
+    proxy->setID(newID);
+  }
+  for (int i = 0; i < getWireCount();) {
+    LogicalWire& wire = getWire(i);
+    auto source = oldToNew.find(wire.getSourceCompID());
+    auto dest = oldToNew.find(wire.getDestCompID());
+    if (source == oldToNew.end() || dest == oldToNew.end()) {
+      const int missing = source == oldToNew.end() ? wire.getSourceCompID() : wire.getDestCompID();
+      ErrorLog::printError("WiringState::remapIDs(): wire %s names no component %d, dropped\n",
+                           wire.getName().c_str(), missing);
+      removeWire(&wire);
+      continue;
+    }
+    wire.setID(nextUniqueId());
+    wire.setSourceCompID(source->second);
+    wire.setDestCompID(dest->second);
+    ++i;
+  }
+}

@@ -1,0 +1,264 @@
+#include "WiringStateSupport.h"
+
+#include "support/AssertHooks.h"
+#include "support/ChildProcess.h"
+#include "support/FileFaults.h"
+#include "util/linux/vesk_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvtest {
+namespace {
+
+// Code generation fixtures, each saved as the game's template for its test.
+const char* const kCountingTemplate = "&.name\n&length(.components)\n&length(.wires)\n";
+const char* const kWarningTemplate = "% warning(1, \"careful\");\ndone\n";
+const char* const kBrokenTemplate = "% IF THEN\n";
+
+class WiringFilesTest : public WiringStateTest {
+protected:
+  void SetUp() override {
+    WiringStateTest::SetUp();
+    addLogic("Timer", "delay/f/s/1/0/10 reset/n/n", "Tick Done");
+    addLogic("Lamp", "level/f/s/0/0/1 on/n/n", "Lit");
+    addPhysical("Gun", "power/f/s/5/0/10 fire/n/n", "Shot", 0.05f, 0.05f);
+    mFiles.write("text/codegen.mac", kCountingTemplate);
+  }
+
+  // A dirty vehicle Scout with two components and one wire.
+  void makeScout(WiringState& state) {
+    state.setName("Scout");
+    state.setDescription("Seeks and \"shoots\"");
+    const int timer = addComponent(state, "Timer")->getID();
+    const int lamp = addComponent(state, "Lamp")->getID();
+    LogicalWire* wire = state.addWire(timer, lamp, 'c');
+    wire->setName("glow");
+    ASSERT_TRUE(wire->setSourceEvent("Tick"));
+    ASSERT_TRUE(wire->setDestProp("level"));
+    wire->setValue("tab\there");
+  }
+
+  std::string root() const { return mFiles.path(); }
+};
+
+TEST_F(WiringFilesTest, OnlyADirtyVehicleIsSaved) {
+  WiringState fresh;
+  std::ostringstream errors;
+  EXPECT_TRUE(fresh.save(errors));
+  EXPECT_TRUE(mLog.contains("WiringState::save() for  -- not dirty, skipping save\n"));
+  WiringState clean;
+  clean.setName("Scout");
+  clean.setValid();
+  EXPECT_TRUE(clean.save(errors));
+  EXPECT_TRUE(mLog.contains("WiringState::save() for Scout -- not dirty, skipping save\n"));
+  EXPECT_FALSE(gameFileExists("Vehicles"));
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(WiringFilesTest, SavedFilesAndTheirPaths) {
+  WiringState state;
+  makeScout(state);
+  EXPECT_EQ(state.getVehicleBasePath(), "Vehicles//Scout");
+  EXPECT_EQ(state.getVMFPath(), "Vehicles//Scout.vmf");
+  EXPECT_EQ(state.getFullICEPath("Other"), root() + "/Vehicles//Other.ice");
+  std::string errors;
+  ASSERT_TRUE(state.save(errors)) << errors;
+  EXPECT_FALSE(state.isDirty());
+  EXPECT_TRUE(mLog.contains("WiringState::save() trying to save Vehicles//Scout\n"));
+  EXPECT_TRUE(mLog.contains("WiringState::save() successfully saved vehicle to " + root() + "/Vehicles//Scout.ice\n"));
+  EXPECT_EQ(readGameFile("Vehicles/Scout.ice"), "Scout\n2\n1\n");
+  EXPECT_EQ(listDir(root() + "/Vehicles"), (std::vector<std::string>{"Scout.ice", "Scout.wst"}));
+
+  // The first save of a user makes the user's folder.
+  mHost.mUser = "ann";
+  state.setDirty(true);
+  ASSERT_TRUE(state.save(errors)) << errors;
+  EXPECT_TRUE(gameFileExists("Vehicles/ann/Scout.wst"));
+  EXPECT_EQ(state.getVMFPath(), "Vehicles/ann/Scout.vmf");
+}
+
+TEST_F(WiringFilesTest, AFailedSaveSaysSoAndLeavesTheOldFilesWhole) {
+  mHost.mUser = "ann";
+  mFiles.write("Vehicles/ann", "a plain file");
+  WiringState state;
+  makeScout(state);
+  std::ostringstream errors;
+  EXPECT_FALSE(state.save(errors));
+  const std::string document = root() + "/Vehicles/ann/Scout.wst";
+  EXPECT_EQ(errors.str(), "cannot save " + document + "\n");
+  EXPECT_TRUE(mLog.contains("WiringState::save() can't save to " + document + "\n"));
+  EXPECT_TRUE(state.isDirty());
+  EXPECT_EQ(readGameFile("Vehicles/ann"), "a plain file");
+
+  // A directory where the document goes: the rename fails, nothing is left.
+  ::unlink((root() + "/Vehicles/ann").c_str());
+  ASSERT_EQ(::mkdir((root() + "/Vehicles/ann").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(document.c_str(), 0755), 0);
+  EXPECT_FALSE(state.save(errors));
+  EXPECT_TRUE(state.isDirty());
+  EXPECT_EQ(listDir(root() + "/Vehicles/ann"), std::vector<std::string>{"Scout.wst"});
+  ::rmdir(document.c_str());
+
+  // After a first save the folder becomes unwritable (also for root: the
+  // child gives up its rights).
+  ASSERT_TRUE(state.save(errors));
+  const std::string first = readGameFile("Vehicles/ann/Scout.wst");
+  state.setDescription("changed");
+  ::chmod(root().c_str(), 0755);
+  ::chmod((root() + "/Vehicles").c_str(), 0755);
+  ::chmod((root() + "/Vehicles/ann").c_str(), 0555);
+  const ChildResult child = runInChild([&state]() {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
+    std::ostringstream childErrors;
+    if (state.save(childErrors)) return 1;
+    return state.isDirty() ? 0 : 2;
+  });
+  ::chmod((root() + "/Vehicles/ann").c_str(), 0755);
+  EXPECT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_EQ(readGameFile("Vehicles/ann/Scout.wst"), first);
+  EXPECT_EQ(listDir(root() + "/Vehicles/ann"), (std::vector<std::string>{"Scout.ice", "Scout.wst"}));
+}
+
+TEST_F(WiringFilesTest, TheSourceIsReplacedOnlyByACleanTemplateRun) {
+  WiringState state;
+  makeScout(state);
+  std::ostringstream errors;
+  ASSERT_TRUE(state.save(errors));
+  const std::string source = readGameFile("Vehicles/Scout.ice");
+  for (const char* text : {kWarningTemplate, kBrokenTemplate}) {
+    mFiles.write("text/codegen.mac", text);
+    state.setDescription(text);
+    EXPECT_FALSE(state.save(errors)) << text;
+    EXPECT_TRUE(mLog.contains("WiringState::save() got errors generating code to " + root() +
+                              "/Vehicles//Scout.ice\n"));
+    EXPECT_FALSE(state.isDirty()) << "the document was written";
+    EXPECT_NE(readGameFile("Vehicles/Scout.wst").find(text[2] == 'w' ? "careful" : "IF THEN"), std::string::npos);
+    EXPECT_EQ(readGameFile("Vehicles/Scout.ice"), source);
+    EXPECT_EQ(listDir(root() + "/Vehicles"), (std::vector<std::string>{"Scout.ice", "Scout.wst"}));
+  }
+}
+
+TEST_F(WiringFilesTest, OnlyIdentifiersBecomePaths) {
+  mHost.mUser = "a/b";
+  WiringState state;
+  makeScout(state);
+  std::ostringstream errors;
+  EXPECT_FALSE(state.save(errors));
+  EXPECT_TRUE(mLog.contains("WiringState: a/b can't be part of a vehicle path\n"));
+  EXPECT_FALSE(gameFileExists("Vehicles"));
+  EXPECT_EQ(state.getFullBasePath(), "");
+  mHost.mUser = "ann";
+  for (const char* name : {"", "../x", "my car"}) {
+    EXPECT_EQ(state.getVehicleBasePath(name), "") << name;
+    EXPECT_FALSE(state.loadVehicle(name, errors)) << name;
+  }
+  state.setName("../x");
+  EXPECT_FALSE(state.snapshot(nullptr));
+  EXPECT_FALSE(state.save(errors));
+  EXPECT_FALSE(gameFileExists("Vehicles"));
+
+  // A document naming itself otherwise loads under its file's name.
+  state.setName("Scout");
+  ASSERT_TRUE(state.save(errors));
+  std::string text = readGameFile("Vehicles/ann/Scout.wst");
+  const size_t name = text.find("\"Scout\"");
+  ASSERT_NE(name, std::string::npos);
+  mFiles.write("Vehicles/ann/Scout.wst", text.replace(name, 7, "\"../../x\""));
+  WiringState loaded;
+  ASSERT_TRUE(loaded.loadVehicle("Scout", errors));
+  EXPECT_EQ(loaded.getName(), "Scout");
+  EXPECT_TRUE(mLog.contains("WiringState::load(" + root() +
+                            "/Vehicles/ann/Scout.wst): document names the vehicle ../../x; using the file's name\n"));
+}
+
+TEST_F(WiringFilesTest, LoadingRenumbersEverything) {
+  WiringState missing;
+  std::ostringstream errors;
+  EXPECT_FALSE(missing.loadVehicle("Nothing", errors));
+  EXPECT_FALSE(missing.isValid());
+
+  WiringState empty;
+  empty.setName("Empty");
+  ASSERT_TRUE(empty.save(errors));
+  WiringState emptyBack;
+  ASSERT_TRUE(emptyBack.loadVehicle("Empty", errors));
+  EXPECT_EQ(emptyBack.getState(), WiringState::Clean);
+  EXPECT_TRUE(mLog.contains("WiringState::load() successfully loaded " + root() + "/Vehicles//Empty.wst\n"));
+
+  auto state = std::make_unique<WiringState>();
+  makeScout(*state);
+  ASSERT_TRUE(state->save(errors));
+  const int timer = state->getLogicProxy(0)->getID();
+  const int lamp = state->getLogicProxy(1)->getID();
+  const int wireID = static_cast<const WiringState&>(*state).getWire(0).getID();
+  WiringState back;
+  ASSERT_TRUE(back.loadVehicle("Scout", errors)) << errors.str();
+  EXPECT_EQ(back.getState(), WiringState::Dirty);
+  EXPECT_EQ(back.getDescription(), "Seeks and \"shoots\"");
+  ASSERT_EQ(back.getLogicComponentCount(), 2);
+  ASSERT_EQ(back.getWireCount(), 1);
+  const LogicalWire& wire = static_cast<const WiringState&>(back).getWire(0);
+  EXPECT_NE(back.getLogicProxy(0)->getID(), timer);
+  EXPECT_NE(back.getLogicProxy(1)->getID(), lamp);
+  EXPECT_NE(wire.getID(), wireID);
+  EXPECT_EQ(wire.getSourceName(), "Timer1");
+  EXPECT_EQ(wire.getDestName(), "Lamp1");
+  EXPECT_EQ(wire.getValue(), "tab\there");
+  EXPECT_EQ(wire.getParent(), &back);
+
+  // The loading pointer lived for that load only, and the first state can go.
+  state.reset();
+  AssertRecorder asserts;
+  Kintrovash::List entry = readListText("(name => \"late\")");
+  LogicalWire late(entry);
+  EXPECT_TRUE(asserts.fired("parent"));
+  EXPECT_EQ(late.getParent(), nullptr);
+  EXPECT_EQ(late.getSourceName(), "CantFind0");
+}
+
+TEST_F(WiringFilesTest, WiresThatCannotBeReconnectedAreDropped) {
+  WiringState state;
+  makeScout(state);
+  const int timer = state.getLogicProxy(0)->getID();
+  const int lamp = state.getLogicProxy(1)->getID();
+  state.addWire(timer, 99, 'c')->setName("stray");
+  state.addWire(lamp, timer, 's')->setName("back");
+  // A vanished class: its component is skipped and its wires go.
+  addLogic("Relay", "gate/b/c/1/0/1", "Open");
+  const int relay = addComponent(state, "Relay")->getID();
+  state.addWire(relay, lamp, 's')->setName("relay");
+  std::ostringstream errors;
+  ASSERT_TRUE(state.save(errors));
+  removePrototype("Relay");
+  WiringState back;
+  ASSERT_TRUE(back.loadVehicle("Scout", errors));
+  EXPECT_TRUE(mLog.contains("WiringState::remapIDs(): wire stray names no component 99, dropped\n"));
+  EXPECT_TRUE(mLog.contains("Found obsolete component, event or property for vehicle Scout\n"));
+  EXPECT_TRUE(mLog.contains("Wire relay from Relay1. to Lamp1. deleted because component Relay is obsolete\n"));
+  ASSERT_EQ(back.getWireCount(), 2);
+  EXPECT_EQ(static_cast<const WiringState&>(back).getWire(0).getName(), "glow");
+  EXPECT_EQ(static_cast<const WiringState&>(back).getWire(1).getName(), "back");
+  EXPECT_EQ(back.getLogicComponentCount(), 2);
+}
+
+TEST_F(WiringFilesTest, SnapshotsReplaceEachOther) {
+  WiringState state;
+  makeScout(state);
+  ASSERT_TRUE(state.snapshot("x"));
+  const std::string path = std::string(vesk_getprefsdir()) + "/ScoutXXXXXX.snap";
+  EXPECT_TRUE(mLog.contains("WiringState::snapshot() [x] saved vehicle snapshot to " + path + " ("));
+  ASSERT_TRUE(state.snapshot(nullptr));
+  EXPECT_TRUE(mLog.contains("WiringState::snapshot() saved vehicle snapshot to " + path + " ("));
+  int snaps = 0;
+  for (const std::string& name : listDir(vesk_getprefsdir())) snaps += name.find(".snap") != std::string::npos;
+  EXPECT_EQ(snaps, 1);
+  EXPECT_TRUE(state.isDirty());  // a snapshot leaves the state alone
+}
+
+}  // namespace
+}  // namespace qvtest
