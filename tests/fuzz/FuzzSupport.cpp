@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,6 +20,11 @@ void abortOnAssertion(const char* file, int line, const std::string& condition) 
   std::fprintf(stderr, "assertion fired at %s:%d: %s\n", file != nullptr ? file : "?", line, condition.c_str());
   std::abort();
 }
+
+size_t sReached = 0;
+std::vector<std::string> sErrors;
+
+void keepError(const std::string& text) { sErrors.push_back(text); }
 
 void removeScratchFolder() {
   std::error_code ignored;
@@ -41,6 +47,7 @@ const std::string& scratchFolder() {
 
 void setUpProcess() {
   static bool done = false;
+  sErrors.clear();
   if (done) return;
   done = true;
   const std::string& folder = scratchFolder();
@@ -61,6 +68,16 @@ void setUpProcess() {
   ErrorLog::setLogName("null");
   ErrorLog::setFilter("e");
   ErrorLog::setSuspendFunction(&abortOnAssertion);
+  ErrorLog::setErrorHook(&keepError);
+}
+
+void reachedReader() { ++sReached; }
+size_t readerReachCount() { return sReached; }
+size_t errorCount() { return sErrors.size(); }
+bool errorLogged(const std::string& text) {
+  for (const std::string& error : sErrors)
+    if (error.find(text) != std::string::npos) return true;
+  return false;
 }
 
 std::string writeScratchFile(const std::string& relative, const uint8_t* data, size_t size) {
