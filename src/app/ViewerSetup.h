@@ -8,6 +8,10 @@
 // model named on the command line into the world.
 void BuildViewer();
 
+// Runs every line of a set-up file (a game file); false, with nothing run,
+// when it is missing or empty.
+bool runSetupFile(const char* fileName);
+
 // One line of the set-up file: "rem" comments, "skybox <model>" chooses the
 // skybox, an empty line does nothing, any other word is warned about.
 void readSetupFile(const char* line, size_t length);
