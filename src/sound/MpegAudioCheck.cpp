@@ -1,5 +1,6 @@
 #include "sound/MpegAudioCheck.h"
 
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -9,6 +10,7 @@ constexpr size_t kHeaderBytes = 4;
 constexpr size_t kId3HeaderBytes = 10;
 constexpr size_t kId3FooterBytes = 10;
 constexpr unsigned char kId3FooterFlag = 0x10;
+constexpr unsigned char kVersionBit = 0x08;  // in the second header byte: MPEG-1
 
 // Kilobits per second by [MPEG-1 or not][layer - 1][bitrate index]; index 0
 // ("free") and 15 (forbidden) are no rate.
@@ -33,13 +35,22 @@ size_t id3TagSize(const unsigned char* image, size_t size) {
   return kId3HeaderBytes + body + ((image[5] & kId3FooterFlag) ? kId3FooterBytes : 0);
 }
 
+// The ID3v1 tag players' files carry after their last frame: exactly the
+// file's last 128 bytes. The decoder reads on past the last frame, so other
+// bytes there would be read as frames.
+constexpr size_t kId3v1Bytes = 128;
+
+bool isId3v1Tag(const unsigned char* bytes, size_t size) {
+  return size == kId3v1Bytes && std::memcmp(bytes, "TAG", 3) == 0;
+}
+
 }  // namespace
 
 size_t MpegAudioCheck::frameLength(const unsigned char* header, Frame* frame) {
   // Eleven sync bits, then the version: MPEG-1 (3) or MPEG-2 (2) only, as the
   // decoder knows no MPEG-2.5.
   if (header[0] != 0xff || (header[1] & 0xf0) != 0xf0) return 0;
-  const bool mpeg1 = (header[1] & 0x08) != 0;
+  const bool mpeg1 = (header[1] & kVersionBit) != 0;
   const int layerBits = (header[1] >> 1) & 0x03;
   const int bitrateIndex = header[2] >> 4;
   const int rateIndex = (header[2] >> 2) & 0x03;
@@ -79,6 +90,30 @@ bool MpegAudioCheck::findFirstFrame(const unsigned char* image, size_t size, siz
   return true;
 }
 
+bool MpegAudioCheck::check(const unsigned char* image, size_t size, std::string& reason) {
+  Frame first;
+  if (!findFirstFrame(image, size, first)) {
+    reason = "holds no whole MPEG audio frame at its start";
+    return false;
+  }
+  size_t offset = first.offset + first.length;
+  while (size - offset >= kHeaderBytes) {
+    const unsigned char* header = image + offset;
+    Frame next;
+    const size_t length = frameLength(header, &next);
+    if (length == 0 || next.layer != first.layer || next.sampleRate != first.sampleRate ||
+        (header[1] & kVersionBit) != (image[first.offset + 1] & kVersionBit)) {
+      if (isId3v1Tag(header, size - offset)) return true;
+      reason = "has its frames break off at byte " + std::to_string(offset);
+      return false;
+    }
+    // A last frame cut short is read no further than the file goes.
+    if (length > size - offset) return true;
+    offset += length;
+  }
+  return true;
+}
+
 bool MpegAudioCheck::checkFile(const std::string& path, std::string& reason) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
@@ -86,18 +121,16 @@ bool MpegAudioCheck::checkFile(const std::string& path, std::string& reason) {
     return false;
   }
   const std::streamoff end = in.tellg();
+  if (end < 0 || static_cast<unsigned long long>(end) > kMaxFileBytes) {
+    reason = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return false;
+  }
   in.seekg(0);
-  const size_t fileSize = end > 0 ? static_cast<size_t>(end) : 0;
-  std::vector<unsigned char> head(fileSize < kHeadBytes ? fileSize : kHeadBytes);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  if (static_cast<size_t>(in.gcount()) != head.size()) {
+  std::vector<unsigned char> image(static_cast<size_t>(end));
+  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  if (static_cast<size_t>(in.gcount()) != image.size()) {
     reason = "cannot be read";
     return false;
   }
-  Frame frame;
-  if (!findFirstFrame(head.data(), head.size(), fileSize, frame)) {
-    reason = "holds no whole MPEG audio frame at its start";
-    return false;
-  }
-  return true;
+  return check(image.data(), image.size(), reason);
 }

@@ -5,13 +5,18 @@
 #include <cstdint>
 #include <string>
 
-// Looks at the head of an MP3 file before the decoder is given it. The
-// decoder reads the first frame it finds as a whole, past the end of a file
-// that holds only the start of one, so a file is only handed over when it
-// begins (after an ID3v2 tag, when it has one) with one whole, valid MPEG-1
-// or MPEG-2 audio frame: a frame sync, a known layer, a bitrate from the
-// table (not "free" or the forbidden one), a known sample rate, and a frame
-// length that fits in the file.
+// Looks at an MP3 file before the decoder is given it. The decoder reads the
+// first frame it finds as a whole, past the end of a file that holds only
+// the start of one, and it divides by zero on frames it reads out of step
+// (where bytes were lost in the middle of a file). So a file is only handed
+// over when it begins (after an ID3v2 tag, when it has one) with a whole,
+// valid MPEG-1 or MPEG-2 audio frame (a frame sync, a known layer, a bitrate
+// from the table, not "free" or the forbidden one, a known sample rate, and
+// a frame length that fits in the file), and when its frames follow each
+// other, each of the first one's version, layer and sample rate, up to the
+// end of the file. The end may cut the last frame short, or be an ID3v1 tag
+// (the last 128 bytes, starting "TAG"); other trailing tags are refused, as
+// the decoder reads them as frames.
 class MpegAudioCheck {
 public:
   struct Frame {
@@ -22,9 +27,8 @@ public:
     int32_t sampleRate = 0;  // Hz
   };
 
-  // The file's head is read this far: an ID3v2 tag of up to this size and a
-  // frame of the largest size fit.
-  static constexpr size_t kHeadBytes = 256 * 1024;
+  // Larger files are refused unread.
+  static constexpr size_t kMaxFileBytes = 256u * 1024u * 1024u;
 
   // True with the first frame described when the image (the head of a file
   // of fileSize bytes) starts with a whole, valid frame.
@@ -36,8 +40,11 @@ public:
   // The reason checkFile gives for a file it cannot open.
   static constexpr const char* kCannotOpen = "cannot be opened";
 
-  // Reads the head of the file and checks it; false with the reason said in
-  // words (kCannotOpen for a file that cannot be opened).
+  // Checks the image of a whole file as above; false with the reason said
+  // in words ("holds no whole MPEG audio frame at its start" and the like).
+  static bool check(const unsigned char* image, size_t size, std::string& reason);
+  // Reads the file and checks it; false with the reason (kCannotOpen for a
+  // file that cannot be opened).
   static bool checkFile(const std::string& path, std::string& reason);
 
   // The length of a frame starting with the four header bytes, 0 when they

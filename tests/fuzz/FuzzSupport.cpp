@@ -57,7 +57,9 @@ void setUpProcess() {
   std::filesystem::create_directories(home);
   std::filesystem::create_directories(data);
   setenv("HOME", home.c_str(), 1);
-  setenv("QUINTAVER_DATA", data.c_str(), 1);
+  // The data directory comes from <PRODUCT>_DATA, the product being this
+  // process's name.
+  setenv("QVFUZZ_DATA", data.c_str(), 1);
   vesk_initpaths("qvfuzz");
   // The game's program directory is its working directory.
   if (chdir(data.c_str()) != 0) {

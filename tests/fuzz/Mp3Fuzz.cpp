@@ -1,5 +1,5 @@
-// Music files (music/*.mp3, and the player's own): the first-frame check on
-// the bytes, then the file played through the music back end as the game
+// Music files (music/*.mp3, and the player's own): the check of their frames
+// on the bytes, then the file played through the music back end as the game
 // plays a track, on OpenAL Soft's null driver, and ended again. A file the
 // check lets through goes to the decoder, so a decoder fault on it shows
 // here too.
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -39,12 +40,12 @@ OpenAL& backEnd() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
   OpenAL& sound = backEnd();
-  MpegAudioCheck::Frame frame;
-  const bool whole = MpegAudioCheck::findFirstFrame(data, size, frame);
+  std::string reason;
+  const bool whole = MpegAudioCheck::check(data, size, reason);
   qvfuzz::writeScratchFile("data/music/fuzz.mp3", data, size);
   const bool playing = OpenAL::startMusic("music/fuzz.mp3", false);
   if (playing && !whole) {
-    std::fprintf(stderr, "fuzz_mp3: a file without a whole first frame went to the decoder\n");
+    std::fprintf(stderr, "fuzz_mp3: a file the check refuses went to the decoder\n");
     std::abort();
   }
   if (!whole) return 0;
