@@ -1,5 +1,6 @@
 #include "sound/OpenAL.h"
 
+#include "sound/DecoderFaultGuard.h"
 #include "sound/MpegAudioCheck.h"
 #include "sound/SoundPositionFunctor.h"
 #include "sound/WaveDecoder.h"
@@ -462,6 +463,7 @@ bool OpenAL::playMusic(const char* fileName, bool loop) {
     al.alDeleteSources(1, &feed->source);
     return false;
   }
+  DecoderFaultGuard::install();
   SMPEG_Info info;
   feed->stream = SMPEG_new(path.c_str(), &info, 0);
   if (feed->stream == nullptr) {
