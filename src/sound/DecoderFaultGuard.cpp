@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <pthread.h>
+#include <setjmp.h>
 #include <signal.h>
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct CodeRange {
 CodeRange sRanges[kMaxSegments];
 int sRangeCount = 0;
 struct sigaction sPrevious;
+// The way back into run() on this thread, while it calls the decoder.
+thread_local sigjmp_buf* tWayBack = nullptr;
 
 // Finds the executable segments of the object loaded at the base.
 int collectSegments(dl_phdr_info* info, size_t, void* data) {
@@ -38,7 +41,10 @@ int collectSegments(dl_phdr_info* info, size_t, void* data) {
 }
 
 void onArithmeticFault(int signalNumber, siginfo_t* info, void* context) {
-  if (info != nullptr && DecoderFaultGuard::inDecoder(info->si_addr)) pthread_exit(nullptr);
+  if (info != nullptr && DecoderFaultGuard::inDecoder(info->si_addr)) {
+    if (tWayBack != nullptr) siglongjmp(*tWayBack, 1);
+    pthread_exit(nullptr);
+  }
   // Not the decoder's: the handling from before takes over, and the faulting
   // instruction, run again on return, raises the signal once more.
   sigaction(SIGFPE, &sPrevious, nullptr);
@@ -47,6 +53,18 @@ void onArithmeticFault(int signalNumber, siginfo_t* info, void* context) {
 }
 
 }  // namespace
+
+bool DecoderFaultGuard::run(const std::function<void()>& body) {
+  sigjmp_buf wayBack;
+  if (sigsetjmp(wayBack, 1) != 0) {
+    tWayBack = nullptr;
+    return false;
+  }
+  tWayBack = &wayBack;
+  body();
+  tWayBack = nullptr;
+  return true;
+}
 
 bool DecoderFaultGuard::inDecoder(const void* address) {
   const uintptr_t at = reinterpret_cast<uintptr_t>(address);

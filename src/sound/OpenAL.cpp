@@ -440,7 +440,31 @@ struct OpenAL::MusicFeed {
   bool stopping = false;  // asked to end
   bool finished = false;  // the feed loop is over; the stream is the back end's again
   bool orphaned = false;  // the back end went on without the feed: it ends the stream itself
+  bool faulted = false;   // the decoder faulted: the stream is never touched again
 };
+
+namespace {
+
+// Streams whose decoder faulted: their state is unknown, so they are kept,
+// never deleted.
+std::vector<_SMPEG*>& faultedStreams() {
+  static std::vector<_SMPEG*> streams;
+  return streams;
+}
+
+// Ends a stream the feed no longer uses.
+void endStream(_SMPEG* stream, bool faulted) {
+  if (faulted) {
+    static std::mutex kept;
+    std::lock_guard<std::mutex> lock(kept);
+    faultedStreams().push_back(stream);
+    return;
+  }
+  SMPEG_stop(stream);
+  SMPEG_delete(stream);
+}
+
+}  // namespace
 
 bool OpenAL::playMusic(const char* fileName, bool loop) {
   if (!contextIsCurrent()) return false;
@@ -519,8 +543,8 @@ bool OpenAL::stopMusic() {
   }
   lock.unlock();
   mMusicThread.join();
-  SMPEG_stop(feed->stream);
-  SMPEG_delete(feed->stream);
+  if (feed->faulted) ErrorLog::printError("CORRUPTED ASSET?: OpenAL::stopMusic(): the music decoder failed on its file\n");
+  endStream(feed->stream, feed->faulted);
   return true;
 }
 
@@ -544,10 +568,19 @@ void OpenAL::runMusicFeed(std::shared_ptr<MusicFeed> feed) {
       // The decoder may take its time: the back end is free meanwhile.
       lock.unlock();
       std::fill(chunk.begin(), chunk.end(), int16_t{0});
-      const int bytes = SMPEG_playAudio(feed->stream, reinterpret_cast<Uint8*>(chunk.data()), kMusicChunkSamples * 2);
+      int bytes = 0;
+      bool playing = false;
+      const bool decoded = DecoderFaultGuard::run([&] {
+        bytes = SMPEG_playAudio(feed->stream, reinterpret_cast<Uint8*>(chunk.data()), kMusicChunkSamples * 2);
+        playing = SMPEG_status(feed->stream) == SMPEG_PLAYING;
+      });
       const int got = bytes / 2 / frameSamples * frameSamples;
-      const bool playing = SMPEG_status(feed->stream) == SMPEG_PLAYING;
       lock.lock();
+      if (!decoded) {
+        feed->faulted = true;
+        ended = true;
+        break;
+      }
       if (feed->stopping) break;
       const auto now = std::chrono::steady_clock::now();
       if (got <= 0) {
@@ -574,8 +607,7 @@ void OpenAL::runMusicFeed(std::shared_ptr<MusicFeed> feed) {
   feed->wake.notify_all();
   if (!feed->orphaned) return;
   lock.unlock();
-  SMPEG_stop(feed->stream);
-  SMPEG_delete(feed->stream);
+  endStream(feed->stream, feed->faulted);
 }
 
 // The music players' way in ---------------------------------------------------
