@@ -97,18 +97,23 @@ void readSetupFile(const char* line, size_t length) {
   ErrorLog::printWarning("Bogus command '%s' in setup file.\n", command.c_str());
 }
 
-void BuildViewer() {
+bool runSetupFile(const char* fileName) {
   PackedFile file;
-  file.open(kSetupFile);
-  if (file.eof()) {
-    ErrorLog::fatalError("Couldn't open %s.  You must have this to run Quintaver in viewer mode.\n", kSetupFile);
-  }
+  file.open(fileName);
+  if (file.eof()) return false;
   char buffer[kLineBuffer];
   while (!file.eof()) {
     if (file.getline(buffer, kLineBuffer) != 1) break;
     readSetupFile(buffer, std::char_traits<char>::length(buffer));
   }
   file.close();
+  return true;
+}
+
+void BuildViewer() {
+  if (!runSetupFile(kSetupFile)) {
+    ErrorLog::fatalError("Couldn't open %s.  You must have this to run Quintaver in viewer mode.\n", kSetupFile);
+  }
   makeLight();
   if (GameState::getViewerModelName().empty()) return;
   try {

@@ -12,6 +12,10 @@
 // where it shows the whole model and lights the model from the camera.
 void BuildViewer();
 
+// Runs every line of a set-up file (a game file); false, with nothing run,
+// when it is missing or empty.
+bool runSetupFile(const char* fileName);
+
 // One line of the set-up file: "rem" comments, "skybox <model>" chooses the
 // skybox, an empty line does nothing, any other word is warned about.
 void readSetupFile(const char* line, size_t length);

@@ -269,7 +269,9 @@ bool KeyframeHelper::importAnims(const std::string& fileName) {
     int start = 0;
     int end = 0;
     const int fields = line.size() > kLongestLine ? -1 : AnimLineParser(line).parse(name, start, end, target);
-    if (fields == 3 || fields == 4) {
+    // Frames count from 0: a line with a negative frame is skipped like any
+    // other line that does not parse.
+    if ((fields == 3 || fields == 4) && start >= 0 && end >= 0) {
       mAnimations.emplace_back(name, fields == 4 ? target : std::string(), start, end);
     } else {
       ErrorLog::printInfo("KeyframeHelper::importAnims(%s): Couldn't parse line: %s, skipping.\n", fileName.c_str(),

@@ -1,5 +1,7 @@
 #include "sound/OpenAL.h"
 
+#include "sound/DecoderFaultGuard.h"
+#include "sound/MpegAudioCheck.h"
 #include "sound/SoundPositionFunctor.h"
 #include "sound/WaveDecoder.h"
 #include "util/ErrorLog.h"
@@ -11,6 +13,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -329,7 +332,7 @@ bool OpenAL::freeSound(int soundID) {
 void OpenAL::shutdown() {
   ALCalls& al = ALCalls::table();
   if (mContext != nullptr) {
-    if (mMusicStream != nullptr) {
+    if (mMusic != nullptr) {
       // The stream is ended under this back end's own context, whatever is current.
       al.alcMakeContextCurrent(mContext);
       stopMusic();
@@ -489,114 +492,183 @@ int OpenAL::getBufferUsers(const std::string& lowerCaseName) const {
 
 // Music ---------------------------------------------------------------------
 
+struct OpenAL::MusicFeed {
+  _SMPEG* stream = nullptr;
+  ALuint source = 0;
+  ALuint buffers[kMusicBuffers] = {};
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;  // asked to end
+  bool finished = false;  // the feed loop is over; the stream is the back end's again
+  bool orphaned = false;  // the back end went on without the feed: it ends the stream itself
+  bool faulted = false;   // the decoder faulted: the stream is never touched again
+};
+
+namespace {
+
+// Streams whose decoder faulted: their state is unknown, so they are kept,
+// never deleted.
+std::vector<_SMPEG*>& faultedStreams() {
+  static std::vector<_SMPEG*> streams;
+  return streams;
+}
+
+// Ends a stream the feed no longer uses.
+void endStream(_SMPEG* stream, bool faulted) {
+  if (faulted) {
+    static std::mutex kept;
+    std::lock_guard<std::mutex> lock(kept);
+    faultedStreams().push_back(stream);
+    return;
+  }
+  SMPEG_stop(stream);
+  SMPEG_delete(stream);
+}
+
+}  // namespace
+
 bool OpenAL::playMusic(const char* fileName, bool loop) {
   if (!contextIsCurrent()) return false;
   stopMusic();
+  const std::string path = std::string(vesk_getdatadir()) + "/" + (fileName ? fileName : "");
+  if (path.size() > kMaxPath) return false;
+  // A file that cannot be opened is left to the decoder, which says why.
+  std::string reason;
+  if (!MpegAudioCheck::checkFile(path, reason) && reason != MpegAudioCheck::kCannotOpen) {
+    ErrorLog::printError("CORRUPTED ASSET?: OpenAL::playMusic(%s): the file %s\n", path.c_str(), reason.c_str());
+    return false;
+  }
   ALCalls& al = ALCalls::table();
+  auto feed = std::make_shared<MusicFeed>();
   al.alGetError();
-  al.alGenSources(1, &mMusicSource);
+  al.alGenSources(1, &feed->source);
   if (!madeIt(al)) return false;
-  al.alGenBuffers(kMusicBuffers, mMusicBuffers);
+  al.alGenBuffers(kMusicBuffers, feed->buffers);
   if (!madeIt(al)) {
-    al.alDeleteSources(1, &mMusicSource);
+    al.alDeleteSources(1, &feed->source);
     return false;
   }
-
-  std::string path = std::string(vesk_getdatadir()) + "/" + (fileName ? fileName : "");
+  DecoderFaultGuard::install();
   SMPEG_Info info;
-  mMusicStream = path.size() <= kMaxPath ? SMPEG_new(path.c_str(), &info, 0) : nullptr;
-  if (mMusicStream == nullptr) {
-    al.alDeleteSources(1, &mMusicSource);
-    al.alDeleteBuffers(kMusicBuffers, mMusicBuffers);
+  feed->stream = SMPEG_new(path.c_str(), &info, 0);
+  if (feed->stream == nullptr) {
+    al.alDeleteSources(1, &feed->source);
+    al.alDeleteBuffers(kMusicBuffers, feed->buffers);
     return false;
   }
-  if (const char* error = SMPEG_error(mMusicStream)) {
+  if (const char* error = SMPEG_error(feed->stream)) {
     ErrorLog::printError("OpenAL::playMusic(%s): %s\n", path.c_str(), error);
-    stopMusic();
+    al.alDeleteSources(1, &feed->source);
+    al.alDeleteBuffers(kMusicBuffers, feed->buffers);
+    SMPEG_delete(feed->stream);
     return false;
   }
   SDL_AudioSpec wanted;
-  SMPEG_wantedSpec(mMusicStream, &wanted);
+  SMPEG_wantedSpec(feed->stream, &wanted);
   wanted.freq = kMusicRate;
   wanted.format = AUDIO_S16LSB;
   wanted.channels = kMusicChannels;
-  SMPEG_actualSpec(mMusicStream, &wanted);
-  SMPEG_enableaudio(mMusicStream, 1);
-  SMPEG_loop(mMusicStream, loop ? 1 : 0);
-  SMPEG_play(mMusicStream);
-  mMusicStopping = false;
-  mMusicThread = std::thread(&OpenAL::runMusicFeed, this);
+  SMPEG_actualSpec(feed->stream, &wanted);
+  SMPEG_enableaudio(feed->stream, 1);
+  SMPEG_loop(feed->stream, loop ? 1 : 0);
+  SMPEG_play(feed->stream);
+  mMusic = feed;
+  mMusicThread = std::thread(&OpenAL::runMusicFeed, feed);
   return true;
-}
-
-void OpenAL::stopMusicFeed() {
-  if (!mMusicThread.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(mMusicMutex);
-    mMusicStopping = true;
-  }
-  mMusicWake.notify_all();
-  mMusicThread.join();
 }
 
 bool OpenAL::stopMusic() {
   if (!contextIsCurrent()) return false;
-  if (mMusicStream != nullptr) {
-    stopMusicFeed();
-    ALCalls& al = ALCalls::table();
-    al.alSourceStop(mMusicSource);
-    al.alDeleteSources(1, &mMusicSource);
-    al.alDeleteBuffers(kMusicBuffers, mMusicBuffers);
-    SMPEG_stop(mMusicStream);
-    SMPEG_delete(mMusicStream);
-    mMusicStream = nullptr;
+  if (mMusic == nullptr) return true;
+  ALCalls& al = ALCalls::table();
+  std::shared_ptr<MusicFeed> feed = std::move(mMusic);
+  mMusic = nullptr;
+  std::unique_lock<std::mutex> lock(feed->mutex);
+  feed->stopping = true;
+  feed->wake.notify_all();
+  // The feed answers within a period unless the decoder holds it; the lock
+  // is free only while it waits or decodes, so the source is never in use
+  // when it is deleted here.
+  const bool back = feed->wake.wait_for(lock, std::chrono::milliseconds(kMusicStopLimitMs),
+                                        [&feed] { return feed->finished; });
+  al.alSourceStop(feed->source);
+  al.alDeleteSources(1, &feed->source);
+  al.alDeleteBuffers(kMusicBuffers, feed->buffers);
+  if (!back) {
+    feed->orphaned = true;
+    lock.unlock();
+    mMusicThread.detach();
+    ErrorLog::printError("OpenAL::stopMusic(): the music decoder did not come back in %d ms; it ends on its own\n",
+                         kMusicStopLimitMs);
+    return true;
   }
+  lock.unlock();
+  mMusicThread.join();
+  if (feed->faulted) ErrorLog::printError("CORRUPTED ASSET?: OpenAL::stopMusic(): the music decoder failed on its file\n");
+  endStream(feed->stream, feed->faulted);
   return true;
 }
 
-int OpenAL::fillMusicBuffer(int16_t* samples, int count) {
-  std::fill(samples, samples + count, int16_t{0});
-  if (mMusicStream == nullptr) return 0;
-  const int bytes = SMPEG_playAudio(mMusicStream, reinterpret_cast<Uint8*>(samples), count * 2);
-  return bytes / 2;
-}
-
-void OpenAL::runMusicFeed() {
+void OpenAL::runMusicFeed(std::shared_ptr<MusicFeed> feed) {
   ALCalls& al = ALCalls::table();
   std::vector<int16_t> chunk(kMusicChunkSamples);
-  std::vector<ALuint> idle(mMusicBuffers, mMusicBuffers + kMusicBuffers);
+  std::vector<ALuint> idle(feed->buffers, feed->buffers + kMusicBuffers);
   const int frameSamples = kMusicChannels;
   bool ended = false;
-  std::unique_lock<std::mutex> lock(mMusicMutex);
-  while (!mMusicStopping) {
-    lock.unlock();
+  auto lastSamples = std::chrono::steady_clock::now();
+  std::unique_lock<std::mutex> lock(feed->mutex);
+  while (!feed->stopping) {
     ALint processed = 0;
-    al.alGetSourcei(mMusicSource, AL_BUFFERS_PROCESSED, &processed);
+    al.alGetSourcei(feed->source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0; --processed) {
       ALuint buffer = 0;
-      al.alSourceUnqueueBuffers(mMusicSource, 1, &buffer);
+      al.alSourceUnqueueBuffers(feed->source, 1, &buffer);
       idle.push_back(buffer);
     }
     while (!ended && !idle.empty()) {
-      const int got = fillMusicBuffer(chunk.data(), kMusicChunkSamples) / frameSamples * frameSamples;
-      if (got <= 0) {
-        // Nothing decoded: the decoder is still starting, or the stream is over.
-        ended = SMPEG_status(mMusicStream) != SMPEG_PLAYING;
+      // The decoder may take its time: the back end is free meanwhile.
+      lock.unlock();
+      std::fill(chunk.begin(), chunk.end(), int16_t{0});
+      int bytes = 0;
+      bool playing = false;
+      const bool decoded = DecoderFaultGuard::run([&] {
+        bytes = SMPEG_playAudio(feed->stream, reinterpret_cast<Uint8*>(chunk.data()), kMusicChunkSamples * 2);
+        playing = SMPEG_status(feed->stream) == SMPEG_PLAYING;
+      });
+      const int got = bytes / 2 / frameSamples * frameSamples;
+      lock.lock();
+      if (!decoded) {
+        feed->faulted = true;
+        ended = true;
         break;
       }
+      if (feed->stopping) break;
+      const auto now = std::chrono::steady_clock::now();
+      if (got <= 0) {
+        // Nothing decoded: the decoder is still starting, the stream is
+        // over, or the file yields nothing at all.
+        ended = !playing || now - lastSamples > std::chrono::milliseconds(kMusicSilenceLimitMs);
+        break;
+      }
+      lastSamples = now;
       const ALuint buffer = idle.back();
       al.alBufferData(buffer, AL_FORMAT_STEREO16, chunk.data(), got * 2, kMusicRate);
-      al.alSourceQueueBuffers(mMusicSource, 1, &buffer);
+      al.alSourceQueueBuffers(feed->source, 1, &buffer);
       idle.pop_back();
     }
+    if (feed->stopping) break;
     ALint state = 0;
     ALint queued = 0;
-    al.alGetSourcei(mMusicSource, AL_SOURCE_STATE, &state);
-    al.alGetSourcei(mMusicSource, AL_BUFFERS_QUEUED, &queued);
-    if (state != AL_PLAYING && queued > 0) al.alSourcePlay(mMusicSource);
-    lock.lock();
-    mMusicWake.wait_for(lock, kMusicFeedPeriod, [this] { return mMusicStopping; });
+    al.alGetSourcei(feed->source, AL_SOURCE_STATE, &state);
+    al.alGetSourcei(feed->source, AL_BUFFERS_QUEUED, &queued);
+    if (state != AL_PLAYING && queued > 0) al.alSourcePlay(feed->source);
+    feed->wake.wait_for(lock, kMusicFeedPeriod, [&feed] { return feed->stopping; });
   }
+  feed->finished = true;
+  feed->wake.notify_all();
+  if (!feed->orphaned) return;
+  lock.unlock();
+  endStream(feed->stream, feed->faulted);
 }
 
 // The music players' way in ---------------------------------------------------
@@ -627,14 +699,14 @@ void OpenAL::setMasterGain(float gain) {
 
 float OpenAL::getMusicGain() {
   OpenAL* backEnd = current();
-  if (backEnd == nullptr || !contextIsCurrent() || backEnd->mMusicStream == nullptr) return 1.0f;
+  if (backEnd == nullptr || !contextIsCurrent() || backEnd->mMusic == nullptr) return 1.0f;
   ALfloat gain = 1.0f;
-  ALCalls::table().alGetSourcef(backEnd->mMusicSource, AL_GAIN, &gain);
+  ALCalls::table().alGetSourcef(backEnd->mMusic->source, AL_GAIN, &gain);
   return gain;
 }
 
 void OpenAL::setMusicGain(float gain) {
   OpenAL* backEnd = current();
-  if (backEnd == nullptr || !contextIsCurrent() || backEnd->mMusicStream == nullptr) return;
-  ALCalls::table().alSourcef(backEnd->mMusicSource, AL_GAIN, gain);
+  if (backEnd == nullptr || !contextIsCurrent() || backEnd->mMusic == nullptr) return;
+  ALCalls::table().alSourcef(backEnd->mMusic->source, AL_GAIN, gain);
 }

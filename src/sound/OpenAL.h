@@ -20,7 +20,12 @@ struct _SMPEG;
 // file is decoded once into a buffer shared by all sound IDs of that
 // (lower-cased) name; each sound ID has a source of its own. Music is an MP3
 // stream fed by a thread of the back end into a queue of buffers on a
-// source of its own.
+// source of its own. A file goes to the decoder only when it starts with a
+// whole MPEG audio frame (MpegAudioCheck); the decoder's time is bounded
+// twice: a stream that yields no samples for kMusicSilenceLimit is taken as
+// over, and ending the music waits at most kMusicStopLimit for a decoder
+// that does not come back (the feed thread then ends the stream itself
+// when it does).
 class OpenAL : public SoundInterface {
 public:
   // The library the back end opens, under the data directory's "lib"
@@ -29,6 +34,8 @@ public:
   // The music stream's output format.
   static constexpr int kMusicRate = 22050;
   static constexpr int kMusicChannels = 2;
+  static constexpr int kMusicSilenceLimitMs = 2000;
+  static constexpr int kMusicStopLimitMs = 500;
 
   // The environment variable through which the player asks for the sound
   // library's own messages (OpenAL Soft's log level).
@@ -74,10 +81,6 @@ public:
   static float getMusicGain();
   static void setMusicGain(float gain);
 
-  // Zeroes count samples, then fills them from the music decoder; answers
-  // how many it delivered.
-  int fillMusicBuffer(int16_t* samples, int count);
-
   // Why the last init failed, in a few words for the player ("OpenAL tried
   // the drivers alsa"); empty after a successful one.
   const std::string& getInitFailure() const { return mInitFailure; }
@@ -88,7 +91,7 @@ public:
 
   // How many sound IDs share the buffer of a lower-cased file name (0: none).
   int getBufferUsers(const std::string& lowerCaseName) const;
-  bool isMusicLoaded() const { return mMusicStream != nullptr; }
+  bool isMusicLoaded() const { return mMusic != nullptr; }
 
   // Another library name (tests); answers the one it replaces.
   static std::string setLibraryName(const std::string& name);
@@ -104,6 +107,8 @@ private:
     ALuint buffer = 0;
   };
   static constexpr int kMusicBuffers = 4;
+  // What the music's feed thread shares with the back end (OpenAL.cpp).
+  struct MusicFeed;
 
   static OpenAL* current();
   // The object pool's deletion hook: the process's back end, when it is
@@ -113,8 +118,7 @@ private:
   // A buffer with the decoded file, or 0 after logging why not.
   ALuint makeBuffer(const char* fileName, const std::string& lowerName);
   SoundProperties& record(int soundID);
-  void runMusicFeed();
-  void stopMusicFeed();
+  static void runMusicFeed(std::shared_ptr<MusicFeed> feed);
 
   ALCcontext* mContext = nullptr;
   ALCdevice* mDevice = nullptr;
@@ -123,16 +127,11 @@ private:
   std::map<int, SoundProperties> mPropsList;
   std::map<int, int> mAttachList;
   std::unordered_map<std::string, std::unique_ptr<BufferRef>> mBufferCache;
-  _SMPEG* mMusicStream = nullptr;
-  ALuint mMusicSource = 0;
-  ALuint mMusicBuffers[kMusicBuffers] = {};
   void* mLibraryHandle = nullptr;
   std::string mInitFailure;
 
+  std::shared_ptr<MusicFeed> mMusic;
   std::thread mMusicThread;
-  std::mutex mMusicMutex;
-  std::condition_variable mMusicWake;
-  bool mMusicStopping = false;
 };
 
 #endif

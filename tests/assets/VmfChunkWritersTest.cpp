@@ -1,3 +1,4 @@
+// Compiled alone: its helper bytes() has the name of a helper of another test here.
 #include "ChuffTestSupport.h"
 
 #include "assets/ChuffError.h"

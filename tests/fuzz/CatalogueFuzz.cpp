@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MessageCatalogue catalogue;
   std::istringstream in(text);
   catalogue.read(in);
+  if (!catalogue.empty()) qvfuzz::reachedReader();
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) catalogue.find(line.substr(0, line.find('=')));

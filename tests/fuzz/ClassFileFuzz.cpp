@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VirtualMachine vm;
     vm.setMaxTicks(kTickBudget);
     if (vm.loadVMF(std::string("Vehicles/") + kClassName)) {
+      qvfuzz::reachedReader();
       RCPtr<VmCode> code = manager.getCode(kClassName);
       const VmClass* cls = code ? code->getClass(kClassName, false) : nullptr;
       if (cls != nullptr) {

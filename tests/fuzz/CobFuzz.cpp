@@ -3,6 +3,9 @@
 // loaded tree is walked. The reader's defined reports (a missing trailer, a
 // chunk length that does not match, a footprint without width) go on; any
 // other assertion is a fault.
+//
+// Each input gets an asset entry of its own: an entry keeps the size the
+// file had when the entry was made, and the reader refuses a file of size 0.
 
 #include "FuzzSupport.h"
 
@@ -15,6 +18,7 @@
 #include "graphics/Structure.h"
 #include "graphics/WorldLink.h"
 #include "util/ErrorLog.h"
+#include "util/NamedValueTable.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,18 +65,27 @@ size_t walk(const graphics::Group& group) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
-  static const std::string path = [] {
-    const std::string made = qvfuzz::writeScratchFile("fuzz.cob", nullptr, 0);
-    AssetTree::getInstance()->insert(kModel, new FilesystemFile(made));
-    return made;
+  // What start-up sets before any model is read: no GL context yet, so the
+  // materials read their textures instead of caching them.
+  static const bool flags = [] {
+    namedFlags().set("haveOpenGLContext", false);
+    return true;
   }();
-  qvfuzz::writeScratchFile("fuzz.cob", data, size);
+  (void)flags;
+  const std::string path = qvfuzz::writeScratchFile("fuzz.cob", data, size);
+  if (!AssetTree::getInstance()->insert(kModel, new FilesystemFile(path))) {
+    std::fprintf(stderr, "fuzz_cob: the asset tree kept an older entry for %s\n", kModel);
+    std::abort();
+  }
   ErrorLog::setSuspendFunction(&reportsGoOn);
   KeepingWorld world;
   graphics::setWorldLink(&world);
   graphics::Structure structure;
   graphics::PhysicsRecord physics;
-  if (Parser::load(kModel, structure, &physics)) walk(structure.getTopGroup());
+  if (Parser::load(kModel, structure, &physics)) {
+    qvfuzz::reachedReader();
+    walk(structure.getTopGroup());
+  }
   graphics::setWorldLink(nullptr);
   return 0;
 }

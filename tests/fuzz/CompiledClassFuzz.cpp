@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::writePrefsFile("Vehicles/Fuzz.ice", kSubclass);
   ICECompiler compiler;
   std::string errors;
-  compiler.compile("Vehicles/Fuzz.ice", errors);
+  if (compiler.compile("Vehicles/Fuzz.ice", errors)) qvfuzz::reachedReader();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -20,8 +21,10 @@ void abortOnAssertion(const char* file, int line, const std::string& condition) 
   std::abort();
 }
 
-bool gReachRequired = false;
-int gReached = 0;
+size_t sReached = 0;
+std::vector<std::string> sErrors;
+
+void keepError(const std::string& text) { sErrors.push_back(text); }
 
 void removeScratchFolder() {
   std::error_code ignored;
@@ -44,6 +47,7 @@ const std::string& scratchFolder() {
 
 void setUpProcess() {
   static bool done = false;
+  sErrors.clear();
   if (done) return;
   done = true;
   const std::string& folder = scratchFolder();
@@ -53,7 +57,9 @@ void setUpProcess() {
   std::filesystem::create_directories(home);
   std::filesystem::create_directories(data);
   setenv("HOME", home.c_str(), 1);
-  setenv("QUINTAVER_DATA", data.c_str(), 1);
+  // The data directory comes from <PRODUCT>_DATA, the product being this
+  // process's name.
+  setenv("QVFUZZ_DATA", data.c_str(), 1);
   vesk_initpaths("qvfuzz");
   // The game's program directory is its working directory.
   if (chdir(data.c_str()) != 0) {
@@ -64,18 +70,16 @@ void setUpProcess() {
   ErrorLog::setLogName("null");
   ErrorLog::setFilter("e");
   ErrorLog::setSuspendFunction(&abortOnAssertion);
+  ErrorLog::setErrorHook(&keepError);
 }
 
-void requireReach() {
-  gReachRequired = true;
-}
-
-void markReached() {
-  ++gReached;
-}
-
-bool reachMissed() {
-  return gReachRequired && gReached == 0;
+void reachedReader() { ++sReached; }
+size_t readerReachCount() { return sReached; }
+size_t errorCount() { return sErrors.size(); }
+bool errorLogged(const std::string& text) {
+  for (const std::string& error : sErrors)
+    if (error.find(text) != std::string::npos) return true;
+  return false;
 }
 
 std::string writeScratchFile(const std::string& relative, const uint8_t* data, size_t size) {

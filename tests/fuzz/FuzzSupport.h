@@ -15,7 +15,8 @@ namespace qvfuzz {
 
 // Once per process: HOME, the preferences and the data directory inside the
 // scratch folder, the error log off, a failed assertion aborts. Every
-// target calls it first thing; later calls do nothing.
+// target calls it first thing; later calls only forget the error lines of
+// the last input (see errorLogged).
 void setUpProcess();
 
 // The scratch folder, made on first use and removed when the process ends.
@@ -25,12 +26,19 @@ const std::string& scratchFolder();
 // way; answers the full path.
 std::string writeScratchFile(const std::string& relative, const uint8_t* data, size_t size);
 
-// A target that must show it reaches its reader calls requireReach, and
-// markReached for every input that got past the reader's first check; the
-// replay of such a target fails when no input did.
-void requireReach();
-void markReached();
-bool reachMissed();
+// Marks that the input got past the reader's first check (the reader took
+// it for the kind of file it reads). The replay counts the inputs that did
+// and fails when none of them did, so a target that never reaches its
+// reader cannot pass unseen.
+void reachedReader();
+// How many inputs of this process reached their reader.
+size_t readerReachCount();
+
+// The error lines the game's log printed for this input (the log file
+// itself is off), for readers that report a refusal only there.
+size_t errorCount();
+// True when one of those lines holds the text.
+bool errorLogged(const std::string& text);
 
 // The input as text, for readers that take a stream or a string.
 inline std::string textOf(const uint8_t* data, size_t size) {

@@ -11,6 +11,7 @@ namespace {
 
 void exercise(vesk_ini_file* ini) {
   if (ini == nullptr) return;
+  qvfuzz::reachedReader();
   for (const char* section = vesk_ini_firstsection(ini); section != nullptr; section = vesk_ini_nextsection(ini)) {
     const std::string name = section;
     if (vesk_ini_iterator* it = vesk_ini_iterate(ini, name.c_str())) {

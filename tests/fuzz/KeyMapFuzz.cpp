@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   event::EventMap map;
   ParseEMap parser;
   parser.load("text/fuzz.map", map);
+  if (!qvfuzz::errorLogged("Not a valid file name")) qvfuzz::reachedReader();
   map.describe();
   return 0;
 }

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kintrovash::List list;
   std::ostringstream errors;
   if (!list.readFile("text/fuzz.lst", errors)) return 0;
+  qvfuzz::reachedReader();
   for (auto it = list.beginStrings(); it != list.endStrings(); it.next()) it.getString();
   for (auto it = list.beginInts(); it != list.endInts(); it.next()) it.getInt();
   for (auto it = list.beginLists(); it != list.endLists(); it.next()) {

@@ -20,6 +20,7 @@ public:
     (void)path;
     RCPtr<AssetFileEntry> reader = file->makeReader();
     if (!reader->open()) return;
+    qvfuzz::reachedReader();
     char buffer[257];
     while (reader->read(buffer, 1, sizeof buffer) > 0) {
     }

@@ -27,9 +27,13 @@
 
 namespace {
 
+// Every component logs an error when it refuses the text; one that takes it
+// without a word is the reader the input reached.
 template <class Component>
 Component built(Component component, const std::string& text) {
+  const size_t errors = qvfuzz::errorCount();
   component.buildFromString(text);
+  if (qvfuzz::errorCount() == errors) qvfuzz::reachedReader();
   return component;
 }
 

@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     vesk_ini_free(ini);
   }
+  if (!names.empty()) qvfuzz::reachedReader();
   for (const std::string& name : names) vesk_removeconfig(name.c_str());
   return 0;
 }

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::writeScratchFile("data/Scenarios/fuzz.rail", data, size);
   CameraRailer railer;
   if (!railer.loadRail("Scenarios/fuzz.rail")) return 0;
+  qvfuzz::reachedReader();
   for (bool looping : {false, true}) {
     railer.setLooping(looping);
     evaluateAlong(railer.getPositionCurve());

@@ -1,6 +1,9 @@
 // The main of a fuzz target built as a plain program: runs every file of
 // the folders (and every file) named on the command line through the target
 // once, in name order. A missing folder is an error; an empty one is not.
+// The replay fails when there were inputs and none of them got past the
+// reader's first check (see qvfuzz::reachedReader): the seeds are files the
+// game's own tools made, so at least they must reach the reader.
 
 #include "FuzzSupport.h"
 
@@ -31,14 +34,17 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(inputs.begin(), inputs.end());
+  size_t reached = 0;
   for (const std::filesystem::path& path : inputs) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::fprintf(stderr, "replay: %s (%zu bytes)\n", path.c_str(), bytes.size());
+    const size_t before = qvfuzz::readerReachCount();
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (qvfuzz::readerReachCount() > before) ++reached;
   }
-  std::printf("replay: %zu inputs ran\n", inputs.size());
-  if (qvfuzz::reachMissed()) {
+  std::printf("replay: %zu inputs ran, %zu reached the reader\n", inputs.size(), reached);
+  if (!inputs.empty() && reached == 0) {
     std::fprintf(stderr, "replay: no input got past the reader's first check\n");
     return 1;
   }

@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::writeScratchFile("data/text/fuzz.cfg", data, size);
   CommandProcessor* processor = CommandProcessor::getInstance();
   processor->executeNow("exec text/fuzz.cfg");
+  if (processor->hasQueuedCommands()) qvfuzz::reachedReader();
   for (int i = 0; i < kLineBudget && processor->hasQueuedCommands(); ++i) {
     processor->executeNow(processor->popQueuedCommand());
   }

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Targa::readFromFile(path.c_str(), image) || !image.hasPixels() || image.width <= 0 || image.height <= 0) {
     return 0;
   }
+  qvfuzz::reachedReader();
   const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   std::vector<uint8_t> rgba(pixels * 4);
   image.getRGB(rgba.data(), true);

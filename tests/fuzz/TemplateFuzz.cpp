@@ -66,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out;
   std::ostringstream err;
   language.runTemplate("text/fuzz.mac", args, out, err);
+  if (err.str().empty()) qvfuzz::reachedReader();
   return 0;
 }

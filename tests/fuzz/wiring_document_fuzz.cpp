@@ -104,7 +104,6 @@ void workOn(WiringState& state) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
-  qvfuzz::requireReach();
   static FuzzHost host;
   static qvfuzz::WiringDocumentCatalog catalog;
   WiringMatchHost::install(&host);
@@ -119,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (state.isValid()) broken("a failed read left the vehicle valid");
     return 0;
   }
-  qvfuzz::markReached();
+  qvfuzz::reachedReader();
   checkVehicle(state);
   workOn(state);
   return 0;

@@ -135,7 +135,6 @@ void compareReadBack(const APGridList& grids) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
-  qvfuzz::requireReach();
   static qvfuzz::WiringCatalog catalog;
   ComponentCatalog::install(&catalog);
   qvfuzz::writeScratchFile("data/text/wiring.lst", data, size);
@@ -165,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const InvalidComponent&) {
     }
   }
-  if (grids.hasGrids() || proxies > 0) qvfuzz::markReached();
+  if (grids.hasGrids() || proxies > 0) qvfuzz::reachedReader();
 
   for (int index = 0; index < grids.size(); ++index) visitEveryCell(*grids.getGrid(index));
   compareReadBack(grids);

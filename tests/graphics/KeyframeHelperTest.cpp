@@ -324,7 +324,7 @@ TEST(AnimationFiles, LinesBecomeAnimationsAndBadLinesAreSkipped) {
   qvtest::LogCapture log("i");
   qvtest::AssertRecorder asserts;
   ASSERT_TRUE(helper.importAnims("models/ship.anim"));
-  ASSERT_EQ(helper.getNumAnimations(), 5);
+  ASSERT_EQ(helper.getNumAnimations(), 4);
   const KeyframeAnimation* loop = helper.getAnimation(1);
   EXPECT_EQ(loop->getName(), "loop");
   EXPECT_EQ(loop->getTarget(), "");
@@ -332,10 +332,10 @@ TEST(AnimationFiles, LinesBecomeAnimationsAndBadLinesAreSkipped) {
   EXPECT_TRUE(loop->isEnabled());
   EXPECT_EQ(helper.getAnimation(2)->getTarget(), "/ship/arm");
   EXPECT_EQ(helper.getAnimation(2)->getEndFrame(), 15);
-  EXPECT_EQ(helper.getAnimation(3)->getStartFrame(), -2147483647 - 1);
-  EXPECT_EQ(helper.getAnimation(3)->getEndFrame(), 7);
-  EXPECT_TRUE(asserts.fired("sFrame >= 0"));
-  EXPECT_EQ(helper.getAnimation(4)->getTarget(), "/Ship/*");
+  // A negative frame is skipped with the lines that do not parse, not
+  // handed to the animation (whose assertion would end the game).
+  EXPECT_FALSE(asserts.fired("sFrame >= 0"));
+  EXPECT_EQ(helper.getAnimation(3)->getTarget(), "/Ship/*");
   const std::string skip = "Info: KeyframeHelper::importAnims(models/ship.anim): Couldn't parse line: ";
   std::vector<std::string> infos;
   for (const std::string& line : log.lines()) {
@@ -344,7 +344,8 @@ TEST(AnimationFiles, LinesBecomeAnimationsAndBadLinesAreSkipped) {
   EXPECT_EQ(infos, (std::vector<std::string>{skip + ", skipping.", skip + "open 0 15, skipping.",
                                                    skip + longWord + " startFrame = 0 endFrame = 1, skipping.",
                                                    skip + longLine + ", skipping.",
-                                                   skip + "big startFrame = 2147483648 endFrame = 1, skipping."}));
+                                                   skip + "big startFrame = 2147483648 endFrame = 1, skipping.",
+                                                   skip + "  low startFrame=-2147483648 endFrame=+7 junk, skipping."}));
 }
 
 TEST(AnimationFiles, AMissingOrEmptyFileIsReported) {

@@ -1,3 +1,4 @@
+// Compiled alone: its helper run() has the name of a helper of another test here.
 #include "TestHost.h"
 #include "assets/ImageData.h"
 #include "assets/Targa.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kRed and fade() have the names of helpers of another test here.
 #include "graphics/VisualProperties.h"
 
 #include <gtest/gtest.h>

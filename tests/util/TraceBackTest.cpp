@@ -1,3 +1,4 @@
+// Compiled alone: it checks the file name its own assertion reports, which a batch spells through the batch's folder.
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "util/Assert.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kCrate has the name of a constant of another test here.
 #include "WorldTest.h"
 
 #include "assets/AssetTree.h"

@@ -1,0 +1,47 @@
+// The sound event map (sounds/sounds.map): read as start-up reads it, with
+// the sound back end a player gets with sound effects off (every sound
+// loads), then every event with a sound is sent through the handler.
+
+#include "FuzzSupport.h"
+
+#include "sound/NullSoundInterface.h"
+#include "sound/SoundFX.h"
+#include "util/ErrorLog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+
+const char kNoFile[] = "Not a valid file name";
+
+// The map's one report that suspends the game, for an empty file, goes on.
+void reportsGoOn(const char* file, int line, const std::string& condition) {
+  if (qvfuzz::errorLogged(kNoFile)) return;
+  std::fprintf(stderr, "assertion fired at %s:%d: %s\n", file != nullptr ? file : "?", line, condition.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qvfuzz::setUpProcess();
+  static NullSoundInterface* const sound = [] {
+    auto* made = new NullSoundInterface;
+    SoundInterface::replaceInstance(made);
+    return made;
+  }();
+  (void)sound;
+  ErrorLog::setSuspendFunction(&reportsGoOn);
+  qvfuzz::writeScratchFile("data/sounds/fuzz.map", data, size);
+  {
+    SoundFX effects("sounds/fuzz.map");
+    if (!qvfuzz::errorLogged(kNoFile)) qvfuzz::reachedReader();
+    std::set<int> types;
+    for (const auto& entry : effects.getEventMap()) types.insert(entry.first);
+    for (int type : types) effects.playEventSounds(type);
+  }
+  return 0;
+}
