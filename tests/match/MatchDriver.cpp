@@ -75,6 +75,7 @@ struct Run {
   bool startTaken = false;
   bool countdownShown = false;
   bool consoleShot = false;
+  bool countdownShot = false;
   int measured = 0;
   std::chrono::steady_clock::time_point lastPass;
   double frameSeconds = 0;
@@ -339,7 +340,14 @@ void step() {
       }
       break;
     case Phase::kCountdown:
-      if (rootShown(Countdown::kLayoutName)) run.countdownShown = true;
+      if (rootShown(Countdown::kLayoutName)) {
+        run.countdownShown = true;
+        if (!run.countdownShot) {
+          run.countdownShot = true;
+          takeScreenshot("countdown");
+          note("countdown photographed" + at());
+        }
+      }
       if (mode != GameState::kInGame) {
         note("game mode left during the countdown" + at());
         enter(Phase::kAfter);

@@ -90,7 +90,7 @@ MatchResult playMatch(const std::string& scenario, int seed) {
   }
   result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
   for (const char* base : {"match_start", "match_shot", "match_end", "match_empty", "match_blast", "match_calm",
-                           "console_shown"}) {
+                           "console_shown", "countdown"}) {
     result.shots[base] = qvtest::ScreenshotPixels::read(result.prefs + "/" + base + "00.tga");
   }
   // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
@@ -186,6 +186,18 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   EXPECT_NE(run.log.find("Random seed is: 1234."), std::string::npos);
   EXPECT_NE(run.log.find("Scenario terminated early because of a timeout (120 sec)."), std::string::npos);
   expectCleanLog(run);
+  // The count's digit in the middle of the screen, in the button's yellow.
+  ASSERT_TRUE(run.reported("countdown photographed")) << describe(run);
+  const qvtest::ScreenshotPixels count = run.shot("countdown");
+  ASSERT_FALSE(count.empty());
+  int yellow = 0;
+  for (int y = 250; y < 350; y += 2) {
+    for (int x = 350; x < 450; x += 2) {
+      const qvtest::ScreenshotPixels::Rgb pixel = count.at(x, y);
+      yellow += pixel.r > 200.0f && pixel.g > 150.0f && pixel.b < 100.0f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(yellow, 100) << "no digit on the countdown";
   // The console open: its backdrop over the black behind the opened
   // shutters, its frame at the screen's edge, the command console's strip.
   ASSERT_TRUE(run.reported("open console photographed")) << describe(run);
