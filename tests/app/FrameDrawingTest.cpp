@@ -3,6 +3,7 @@
 #include "app/GLErrors.h"
 #include "graphics/GLCalls.h"
 #include "consoleqv/Console.h"
+#include "support/AssertHooks.h"
 #include "gui/ComponentTree.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
@@ -43,8 +44,12 @@ TEST_F(FrameDrawing, WithoutADrawerEveryFrameIsReportedNothingIsSwappedAndTheClo
 TEST_F(FrameDrawing, AConsoleFrameIsDrawnCheckedThenSwapped) {
   registerDebugFlags();
   GameState::setMode(GameState::kInConsole);
-  // The frame alone, without the console's screen in the tree.
-  Console::getInstance();
+  // The frame alone, without the console's screen in the tree (there are
+  // no layouts here, which the console reports).
+  {
+    qvtest::AssertRecorder noLayouts;
+    Console::getInstance();
+  }
   ComponentTree::resetInstance();
   gl.clear();
   DrawFrame();

@@ -8,6 +8,8 @@
 #include "app/GameState.h"
 #include "app/ShellCommands.h"
 #include "app/Startup.h"
+#include "consoleqv/Console.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -59,7 +61,7 @@ constexpr int kSafetyPasses = 200;
 
 const char* const kMessageLog = "match-messages.txt";
 
-enum class Phase { kBoot, kLoading, kCountdown, kRunning, kResults, kAfter, kDone };
+enum class Phase { kBoot, kLoading, kClosing, kCountdown, kRunning, kResults, kAfter, kDone };
 
 struct Run {
   MatchPlan plan;
@@ -76,6 +78,8 @@ struct Run {
   Camera blastCamera;
   bool startTaken = false;
   bool countdownShown = false;
+  bool consoleShot = false;
+  bool countdownShot = false;
   int measured = 0;
   std::chrono::steady_clock::time_point lastPass;
   double frameSeconds = 0;
@@ -214,13 +218,23 @@ void photographFrom(const Camera& view, const char* name) {
 }
 
 // The arena as the match left it, without vehicles, from the camera of the
-// first match frame and from that of the first hit.
+// first match frame and from that of the first hit. The screens the end of
+// the match shows (the results and the console coming back, with the
+// pointer) are left out of these pictures.
 void photographEmptyArena() {
+  ComponentTree* tree = ComponentTree::getInstance();
+  const char* const screens[] = {"EndGameLayout", "ConsoleLayout"};
+  bool shown[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    tree->getRootActiveState(screens[i], shown[i]);
+    tree->setRootActiveState(screens[i], false);
+  }
   photographFrom(sRun->startCamera, "match_empty");
   if (sRun->blastTaken) {
     photographFrom(sRun->blastCamera, "match_calm");
     note("calm view photographed" + at());
   }
+  for (int i = 1; i >= 0; --i) tree->setRootActiveState(screens[i], shown[i]);
 }
 
 // The first hit photographed from close by while its particles fly; the
@@ -327,7 +341,14 @@ void step() {
   const int mode = GameState::getMode();
   switch (run.phase) {
     case Phase::kBoot:
-      if (mode == GameState::kInConsole && run.phasePass >= kSettlePasses) {
+      // The console as a player first sees it open.
+      if (!run.consoleShot && Console::exists() &&
+          Console::getInstance()->getToggler().getFadeState() == ConsoleToggler::Shown) {
+        run.consoleShot = true;
+        takeScreenshot("console_shown");
+        note("open console photographed" + at());
+      }
+      if (mode == GameState::kInConsole && run.phasePass >= kSettlePasses && run.consoleShot) {
         std::ostringstream timeout;
         timeout << "setscenariotimeout " << run.plan.timeLimit;
         ShellCommands::queue("setconsolelog " + std::string(kMessageLog));
@@ -344,11 +365,22 @@ void step() {
         World* world = World::getInstance();
         world->setRandomSeed(run.plan.seed);
         world->setUseRandomSeed(false);
-        note(world->startScenario() ? "scenario start accepted" : "scenario start refused");
+        // As the go button does: the console closes, then the run starts.
+        EventDispatcher::addEvent(Event(EvCloseConsole));
+        enter(Phase::kClosing);
+      } else if (run.phasePass > kSafetyPasses) {
+        note("no arena after loadscenario");
+        ShellCommands::queue("quit");
+        enter(Phase::kDone);
+      }
+      break;
+    case Phase::kClosing:
+      if (mode == GameState::kInGame) {
+        note("scenario start accepted");
         if (!run.plan.watchFrom.empty()) watchFromSpecials(run.plan.watchFrom, run.plan.watchTowards, run.plan.watchFovY);
         enter(Phase::kCountdown);
       } else if (run.phasePass > kSafetyPasses) {
-        note("no arena after loadscenario");
+        note("scenario start refused");
         ShellCommands::queue("quit");
         enter(Phase::kDone);
       }
@@ -360,6 +392,11 @@ void step() {
           noteComponentBox(Countdown::kButtonName);
         }
         run.countdownShown = true;
+        if (!run.countdownShot) {
+          run.countdownShot = true;
+          takeScreenshot("countdown");
+          note("countdown photographed" + at());
+        }
       }
       if (mode != GameState::kInGame) {
         note("game mode left during the countdown" + at());
