@@ -387,16 +387,17 @@ void step() {
       break;
     case Phase::kCountdown:
       if (rootShown(Countdown::kLayoutName)) {
-        if (!run.countdownShown) {
-          photographLayout(Countdown::kLayoutName, "match_countdown", "match_countdown_hidden");
-          noteComponentBox(Countdown::kButtonName);
-        }
-        run.countdownShown = true;
         if (!run.countdownShot) {
           run.countdownShot = true;
           takeScreenshot("countdown");
           note("countdown photographed" + at());
         }
+        // After the plain shot: this one draws a frame with the layout hidden.
+        if (!run.countdownShown) {
+          photographLayout(Countdown::kLayoutName, "match_countdown", "match_countdown_hidden");
+          noteComponentBox(Countdown::kButtonName);
+        }
+        run.countdownShown = true;
       }
       if (mode != GameState::kInGame) {
         note("game mode left during the countdown" + at());
