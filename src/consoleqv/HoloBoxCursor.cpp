@@ -194,9 +194,11 @@ std::vector<HoloBoxCursor::Cell> HoloBoxCursor::visibleCells() {
     firstRow = static_cast<int>(sz);
     lastRow = static_cast<int>(std::ceil(sz + mViewRows));
   } else {
-    firstColumn = static_cast<int>(std::ceil(sx));
-    lastColumn = static_cast<int>(std::floor(sx + mViewColumns - 1.0f));
-    firstRow = lastRow = static_cast<int>(std::ceil(sz - 0.5f));
+    // A glide ends on a whole cell up to float rounding, which must not
+    // cost the window a cell.
+    firstColumn = static_cast<int>(std::ceil(sx - kCellTolerance));
+    lastColumn = static_cast<int>(std::floor(sx + mViewColumns - 1.0f + kCellTolerance));
+    firstRow = lastRow = static_cast<int>(std::ceil(sz - 0.5f - kCellTolerance));
   }
   for (int row = firstRow; row <= lastRow; ++row) {
     if (!hasRow(row)) continue;

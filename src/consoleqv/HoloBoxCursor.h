@@ -21,6 +21,8 @@ public:
   static constexpr float kSettleSeconds = 0.4f;
   static constexpr float kFollowSeconds = 0.6f;
   static constexpr float kUnclippedSeconds = 0.05f;
+  // Scrolls this close to a whole cell count as on it for whole cells.
+  static constexpr float kCellTolerance = 1e-3f;
 
   HoloBoxCursor() = default;
 
@@ -36,7 +38,11 @@ public:
   void setScroll(float x, float z);
   // Freezes a glide where it is seen.
   void stopAnimation();
-  bool isSettled() const { return mAnimation.isAtRest(); }
+  // Whether the glide has ended, as of now.
+  bool isSettled() {
+    mAnimation.update();
+    return mAnimation.isAtRest();
+  }
   static void roundToCell(float& value);
 
   void dragBy(float dx, float dz);
