@@ -23,6 +23,8 @@
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
@@ -273,6 +275,8 @@ int runGame(int argc, char** argv) {
   SoundBindings::install();
   ShellBindings::install();
   SystemGeneral::installHudCleanup();
+  holobox_creators::install();
+  installVehicleScreenGrants();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {
