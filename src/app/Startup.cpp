@@ -23,6 +23,7 @@
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
 #include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
@@ -139,6 +140,17 @@ void setErrorLevel() {
 }
 
 void queueConsoleScript() { ShellCommands::queue(kDefaultScript); }
+
+// The console draws frames by hand while it loads and reads the game's
+// mode and the display's gamma through these.
+static void installConsoleShellHooks() {
+  ConsoleShellHooks hooks;
+  hooks.drawFrame = [] { DrawFrame(); };
+  hooks.gameMode = [] { return GameState::getMode(); };
+  hooks.getGamma = [] { return GLDisplayManager::getInstance()->getGamma(); };
+  hooks.setGamma = [](float gamma) { return GLDisplayManager::getInstance()->setGamma(gamma); };
+  ConsoleShellHooks::install(hooks);
+}
 
 void parseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -293,6 +305,7 @@ int runGame(int argc, char** argv) {
   if (GameState::isViewerMode()) {
     BuildViewer();
   } else {
+    installConsoleShellHooks();
     Console::getInstance();
     MouseCursor::getInstance();
   }
