@@ -2,6 +2,7 @@
 
 #include "assets/AssetTree.h"
 #include "consoleqv/BrickFactory.h"
+#include "consoleqv/Loading.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -43,10 +44,6 @@ bool clipping() {
 struct CategoryLess {
   bool operator()(const std::string& a, const std::string& b) const { return ConsoleComponent::nameLess(a, b); }
 };
-
-// One whole frame while the console is loading, so that its indicator
-// stays alive during a long fill.
-void loadingFrame() {}
 
 Event boxEvent(int type, const std::string& sender) { return Event(type, sender); }
 
@@ -121,11 +118,11 @@ void HoloBox::populateBricks(const std::string& namePrefix, const std::set<std::
     }
     sizeBrick(*brick);
     categories[category].push_back(brick);
-    loadingFrame();
+    drawLoadingFrame();
   }
   for (const auto& category : categories) {
     const int index = mRows.append(category.first, category.second);
-    loadingFrame();
+    drawLoadingFrame();
     if (ErrorLog::isEnabled('h')) {
       ErrorLog::printString("Copied category " + category.first + " to holobox row " + std::to_string(index));
     }
@@ -133,7 +130,7 @@ void HoloBox::populateBricks(const std::string& namePrefix, const std::set<std::
   mDisplayedBricks.clear();
   for (const auto& row : mRows) mDisplayedBricks.append(row.first, row.second);
   updateCursorRows();
-  loadingFrame();
+  drawLoadingFrame();
 }
 
 void HoloBox::filterLegalItems() {

@@ -2,6 +2,7 @@
 
 #include "assets/AssetTree.h"
 #include "consoleqv/ConsoleConstructionHost.h"
+#include "consoleqv/Loading.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
 #include "util/Assert.h"
@@ -13,11 +14,6 @@
 #include <algorithm>
 #include <set>
 #include <vector>
-
-namespace {
-// One whole frame while the console is loading.
-void loadingFrame() {}
-}  // namespace
 
 bool VehicleHoloBox::populate(std::string) {
   announceContentChange();
@@ -37,7 +33,7 @@ bool VehicleHoloBox::populateVehicles(const std::string& userName) {
   if (userName.empty()) return false;
   std::set<std::string> files;
   AssetTree::getInstance()->findMatchingFiles("Vehicles/" + userName, "vmf", files);
-  loadingFrame();
+  drawLoadingFrame();
   populateBricks(std::string(), files, host.vehicleFactory());
   return true;
 }

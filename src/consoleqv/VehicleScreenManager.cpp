@@ -3,6 +3,7 @@
 #include "assets/PackedFile.h"
 #include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/HoloBrick.h"
+#include "consoleqv/PlayerNames.h"
 #include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/VehicleSlotView.h"
 #include "event/Event.h"
@@ -13,14 +14,12 @@
 #include "gui/EditField.h"
 #include "gui/Label.h"
 #include "gui/TextBoxUI.h"
-#include "language/ICECompiler.h"
 #include "system/ScreensHost.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -33,18 +32,6 @@ const char* const kChassis[] = {"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/
 std::string replaced(std::string text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
   return text;
-}
-
-// The name reduced to an ICE identifier for a file name; empty when no
-// character of it would be kept (where the reduction would make one up).
-std::string reducedName(const std::string& name) {
-  const bool keeps = std::any_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ';
-  });
-  if (!keeps) return std::string();
-  std::string reduced = name;
-  ICECompiler::makeIdentifier(reduced);
-  return reduced;
 }
 
 // A stored vehicle's class file of the user: "Vehicles/<user>/...vmf",
@@ -253,7 +240,7 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
     const std::string current = match.getCurrentVehicleName();
     const std::string file = match.getCurrentVehicleFile();
     // The name becomes a file name: reduced to an identifier first.
-    const std::string wanted = reducedName(event.s);
+    const std::string wanted = reducePlayerName(event.s);
     if (wanted.empty()) {
       mVehicleName->setText(current);
       return;

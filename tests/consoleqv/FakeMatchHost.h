@@ -3,6 +3,7 @@
 
 #include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/VehicleSlotView.h"
+#include "util/NamedValueTable.h"
 
 #include <algorithm>
 #include <map>
@@ -66,7 +67,10 @@ public:
     return true;
   }
   void compileAllSlots() override { calls.push_back("compileAllSlots"); }
-  void compileAndClearAllSlots() override { calls.push_back("compileAndClearAllSlots"); }
+  void compileAndClearAllSlots() override {
+    const bool* loading = namedFlags().find("areLoading");
+    calls.push_back(std::string("compileAndClearAllSlots") + (loading && *loading ? " while loading" : ""));
+  }
   bool selectSlot(int team, int slot) override {
     const int key = team * 256 + slot;
     if (!slots.count(key)) return false;
