@@ -1,5 +1,6 @@
 #include "consoleqv/Console.h"
 
+#include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/GuiLayoutBuilder.h"
@@ -107,6 +108,7 @@ bool Console::loadFromBSLICE() {
 void Console::setOpenFraction(float fraction) {
   mOpenFraction = fraction;
   ComponentTree::getInstance()->setAlpha(fraction);
+  setHierarchyAlpha(fraction);
 }
 
 void Console::draw() {
@@ -114,4 +116,5 @@ void Console::draw() {
   mToggler->update();
   ConsoleModel::getInstance()->draw();
   ComponentTree::getInstance()->draw();
+  drawConsoleHierarchy();
 }
