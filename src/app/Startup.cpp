@@ -24,6 +24,8 @@
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
+#include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
@@ -336,6 +338,8 @@ int runGame(int argc, char** argv) {
   SoundBindings::install();
   ShellBindings::install();
   SystemGeneral::installHudCleanup();
+  holobox_creators::install();
+  installVehicleScreenGrants();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {

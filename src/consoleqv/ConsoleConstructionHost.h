@@ -1,0 +1,33 @@
+#ifndef QV_CONSOLEQV_CONSOLECONSTRUCTIONHOST_H
+#define QV_CONSOLEQV_CONSOLECONSTRUCTIONHOST_H
+
+#include "consoleqv/BrickFactory.h"
+#include "consoleqv/HoloBrick.h"
+#include "util/RCPtr.h"
+
+#include <string>
+
+// What the console needs of vehicle construction, which sits above it: the
+// brick factories of the three holo-box kinds and the chassis brick of a
+// chassis class file. Construction installs the real one at start-up;
+// tests install fakes. current() answers the installed host, or a neutral
+// one that makes no bricks and logs one line per kind of call.
+class ConsoleConstructionHost {
+public:
+  virtual ~ConsoleConstructionHost();
+
+  virtual BrickFactory& logicalFactory() = 0;
+  virtual BrickFactory& physicalFactory() = 0;
+  virtual BrickFactory& vehicleFactory() = 0;
+  // Null when the chassis class does not load.
+  virtual RCPtr<HoloBrick> createChassisBrick(const std::string& path) = 0;
+
+  // The installed host (not owned), or null.
+  static ConsoleConstructionHost* installed();
+  // Installs a host, or none; returns the one installed before.
+  static ConsoleConstructionHost* install(ConsoleConstructionHost* host);
+  // The installed host or the neutral one.
+  static ConsoleConstructionHost& current();
+};
+
+#endif

@@ -1,0 +1,72 @@
+#ifndef QV_CONSOLEQV_CONSOLEMATCHHOST_H
+#define QV_CONSOLEQV_CONSOLEMATCHHOST_H
+
+#include <string>
+#include <vector>
+
+class Label;
+class VehicleSlotView;
+namespace event {
+class EventHandler;
+}
+
+// What the console needs of match setup, which sits above it: the user
+// records, the match maker with its slots, the slot components, the point
+// and weight labels, and the managers of match setup that the console
+// registers. Match setup installs the real one at start-up; tests install
+// fakes. current() answers the installed host, or a neutral one: no users
+// and no records, no current slot (empty names, "NOCURRENTSLOT" for a
+// unique name, false for a rename), no slots and no managers; it logs one
+// line per kind of call.
+class ConsoleMatchHost {
+public:
+  static constexpr const char* kNoCurrentSlot = "NOCURRENTSLOT";
+
+  virtual ~ConsoleMatchHost();
+
+  // User records.
+  virtual void login(const std::string& userName) = 0;
+  virtual std::vector<std::string> getUserNames() = 0;
+  virtual std::string getCurrentUserName() = 0;
+  virtual bool getFloatRecord(const std::string& key, float& value) = 0;
+  virtual bool setFloatRecord(const std::string& key, float value) = 0;
+  virtual bool getStringRecord(const std::string& key, std::string& value) = 0;
+  virtual bool setStringRecord(const std::string& key, const std::string& value) = 0;
+
+  // The match maker.
+  virtual void compileAllSlots() = 0;
+  virtual void compileAndClearAllSlots() = 0;
+  virtual bool selectSlot(int team, int slot) = 0;
+  virtual bool hasCurrentSlot() = 0;
+  virtual std::string getCurrentVehicleName() = 0;
+  virtual std::string getCurrentVehicleDescription() = 0;
+  virtual std::string getCurrentVehicleFile() = 0;
+  virtual void clearCurrentSlotTemporarily() = 0;
+  virtual void confirmClearedSlot() = 0;
+  virtual std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) = 0;
+  virtual bool renameCurrentVehicle(const std::string& name) = 0;
+  virtual bool setCurrentVehicleDescription(const std::string& description) = 0;
+
+  // A new slot component for "<type>_Slot_<team>_<slot>", or null.
+  virtual VehicleSlotView* createVehicleSlot(const std::string& type, int team, int slot) = 0;
+
+  // Points and weights.
+  virtual void updateSlotLabels() = 0;
+  virtual void setPointWeightLabel(Label& label, int pointCost, int weight) = 0;
+
+  // The managers the console registers (null for none), and the end of the
+  // scenario screen at the console's end.
+  virtual event::EventHandler* scenarioScreenManager() = 0;
+  virtual void destroyScenarioScreenManager() = 0;
+  virtual event::EventHandler* goManager() = 0;
+  virtual event::EventHandler* pointWeightManager() = 0;
+
+  // The installed host (not owned), or null.
+  static ConsoleMatchHost* installed();
+  // Installs a host, or none; returns the one installed before.
+  static ConsoleMatchHost* install(ConsoleMatchHost* host);
+  // The installed host or the neutral one.
+  static ConsoleMatchHost& current();
+};
+
+#endif

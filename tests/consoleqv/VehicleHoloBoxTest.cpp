@@ -1,0 +1,172 @@
+#include "HoloFixture.h"
+
+#include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/LogicalHoloBox.h"
+#include "consoleqv/VehicleHoloBox.h"
+#include "support/AssertHooks.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::BrickClasses;
+
+const char* const kHover = "Brick: Vehicles/HoverL.vmf";
+const char* const kWheel = "Brick: Vehicles/WheelM.vmf";
+
+// A vehicle box "vehicleHB" for a user, whose vehicles are copies
+// of the grid classes (so their groups are "R0", "R1", ...).
+struct VehicleBoxTest : qvtest::HoloTest {
+  void SetUp() override {
+    HoloTest::SetUp();
+    vehicles = new VehicleHoloBox;
+    vehicles->setName("vehicleHB");
+    vehicles->setSize(7200.0f, 800.0f);
+  }
+  void TearDown() override {
+    vehicles = nullptr;
+    HoloTest::TearDown();
+  }
+  // Vehicles/<user>/<grid class>.vmf.
+  std::string vehicle(int row, int column) {
+    const std::string path = "Vehicles/" + user + "/" + BrickClasses::gridName(row, column) + ".vmf";
+    BrickClasses::writeAs(gameFiles, BrickClasses::gridName(row, column), path);
+    AssetTree::getInstance()->sweepDirectory("Vehicles/" + user);
+    return path;
+  }
+  std::vector<std::vector<std::string>> shown() const {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : vehicles->getDisplayedBricks()) {
+      rows.emplace_back();
+      for (const auto& brick : row.second) rows.back().push_back(brick->getName());
+    }
+    return rows;
+  }
+  std::pair<int, int> at() {
+    int column = 0;
+    int row = 0;
+    vehicles->getCursor().getCursor(column, row);
+    return {column, row};
+  }
+  RCPtr<VehicleHoloBox> vehicles;
+  // A user of its own per test: the game-file index keeps what it swept.
+  std::string user = "ada" + std::to_string(++sUsers);
+  static int sUsers;
+};
+
+int VehicleBoxTest::sUsers = 0;
+
+TEST_F(VehicleBoxTest, ChassisRowComesFirstAndAnEmptyNameBuildsOnlyIt) {
+  EXPECT_FALSE(vehicles->populateVehicles(""));
+  ASSERT_EQ(vehicles->getRows().size(), 1);
+  EXPECT_EQ(vehicles->getRows().getName(0), "Chassis");
+  EXPECT_EQ(vehicles->getDisplayedBricks().size(), 0);
+  EXPECT_TRUE(vehicles->populateVehicles("nobody"));
+  EXPECT_EQ(shown(), (std::vector<std::vector<std::string>>{{kHover, kWheel}}));
+  EXPECT_EQ(vehicles->getRows().at(0)[0]->getWidth(), 800.0f);
+  // A chassis that does not load is left out.
+  host.chassis.broken.insert("Vehicles/HoverL.vmf");
+  vehicles->populateVehicles("nobody");
+  EXPECT_EQ(shown(), (std::vector<std::vector<std::string>>{{kWheel}}));
+}
+
+TEST_F(VehicleBoxTest, DeletingMovesTheSelectionToTheNeighbour) {
+  const std::string a = vehicle(1, 0);
+  const std::string b = vehicle(1, 1);
+  const std::string c = vehicle(1, 2);
+  const std::string only = vehicle(2, 0);
+  ASSERT_TRUE(vehicles->populateVehicles(user));
+  ASSERT_EQ(shown().size(), 3u);
+  // Any but the last of a row: the column stays and shows the next.
+  vehicles->select(0, 1, false);
+  Event deleted(EvUserVehicleDeleted);
+  vehicles->handleEvent(deleted);
+  EXPECT_EQ(shown()[1], (std::vector<std::string>{"Brick: " + b, "Brick: " + c}));
+  EXPECT_EQ(vehicles->getSelectedName(), "Brick: " + b);
+  // The last of a longer row: its left neighbour.
+  vehicles->select(1, 1, false);
+  vehicles->handleEvent(deleted);
+  EXPECT_EQ(vehicles->getSelectedName(), "Brick: " + b);
+  // The only one of the last row: the first brick of the row before.
+  vehicles->select(0, 2, false);
+  vehicles->handleEvent(deleted);
+  EXPECT_EQ(shown().size(), 2u);
+  EXPECT_EQ(at(), std::make_pair(0, 1));
+  // The only one of a row with a row after it: the first of the next row.
+  vehicle(0, 0);
+  vehicles->populateVehicles(user);
+  vehicles->select(-1, -1, false);
+  vehicles->select(0, 1, false);
+  vehicles->handleEvent(deleted);
+  EXPECT_EQ(vehicles->getSelectedName(), "Brick: " + a);
+  EXPECT_EQ(at(), std::make_pair(0, 1));
+  // The chassis row never loses a brick.
+  vehicles->select(1, 0, false);
+  vehicles->handleEvent(deleted);
+  EXPECT_EQ(shown()[0].size(), 2u);
+}
+
+TEST_F(VehicleBoxTest, RenamingDropsTheOldBrickAndOutOfRangeIsReported) {
+  const std::string a = vehicle(1, 0);
+  const std::string b = vehicle(1, 1);
+  vehicles->populateVehicles(user);
+  Event renamed(EvUserVehicleRenamed, "", "", 0, 0, 0, 0, 0.0f, a + ",Zed");
+  vehicles->handleEvent(renamed);
+  EXPECT_EQ(shown()[1], (std::vector<std::string>{"Brick: " + b}));
+  qvtest::AssertRecorder asserts;
+  vehicles->removeBrickAt(0, 5);
+  vehicles->removeBrickAt(4, 1);
+  EXPECT_TRUE(asserts.fired("oldZ < static_cast<int>(mDisplayedBricks.size())"));
+  EXPECT_TRUE(asserts.fired("oldX < static_cast<int>(mDisplayedBricks[oldZ].size())"));
+}
+
+TEST_F(VehicleBoxTest, CompiledVehiclesReloadOrJoinTheirRow) {
+  const std::string a = vehicle(1, 0);
+  vehicles->populateVehicles(user);
+  Event compiled(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, a);
+  vehicles->handleEvent(compiled);
+  EXPECT_EQ(host.vehicle.made.at(a)->reloads, 1);
+  const std::string fresh = vehicle(2, 0);
+  vehicles->handleEvent(compiled = Event(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, fresh));
+  EXPECT_EQ(vehicles->getRows().getName(2), "R2");
+  EXPECT_EQ(shown().back(), (std::vector<std::string>{"Brick: " + fresh}));
+  const std::string joins = vehicle(1, 1);
+  vehicles->handleEvent(compiled = Event(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, joins));
+  EXPECT_EQ(shown()[1].size(), 2u);
+}
+
+TEST_F(VehicleBoxTest, ScenarioChoiceAnnouncesTheVehicleUnderTheCursorAgain) {
+  vehicles->populateVehicles("nobody");
+  Event chosen(EvScenarioSelected);
+  vehicles->handleEvent(chosen);
+  auto& hover = static_cast<qvtest::FakeBrick&>(*vehicles->getDisplayedBricks().at(0)[0]);
+  EXPECT_EQ(hover.selects, 2);
+  EXPECT_EQ(at(), std::make_pair(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HoloBoxCreatorsTest, EachModeMakesItsKindAndPlacedBoxesAreFilled) {
+  RCPtr<ConsoleComponent> vehicle(holobox_creators::create(LayoutHost::HoloBoxKind::Vehicle));
+  RCPtr<ConsoleComponent> physical(holobox_creators::create(LayoutHost::HoloBoxKind::Physical));
+  RCPtr<ConsoleComponent> logical(holobox_creators::create(LayoutHost::HoloBoxKind::Logical));
+  EXPECT_NE(dynamic_cast<VehicleHoloBox*>(vehicle.get()), nullptr);
+  EXPECT_NE(dynamic_cast<PhysicalHoloBox*>(physical.get()), nullptr);
+  EXPECT_NE(dynamic_cast<LogicalHoloBox*>(logical.get()), nullptr);
+  EventDispatcher::reset();
+  vehicle->setName("vehicleHB");
+  holobox_creators::populate(*vehicle);
+  qvtest::EventCollector collector;
+  EventDispatcher::addHandler(&collector, EventDispatcher::kPriorityScreens);
+  while (EventDispatcher::processQueue()) {
+  }
+  EventDispatcher::removeHandler(&collector);
+  ASSERT_EQ(collector.events.size(), 1u);
+  EXPECT_EQ(collector.events[0].type, EvContentChange);
+  EXPECT_EQ(collector.events[0].sender, "vehicleHB");
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "FakeMatchHost.h"
+#include "HoloFixture.h"
+
+#include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/VehicleHoloBox.h"
+#include "consoleqv/VehicleScreenManager.h"
+#include "gui/Button.h"
+#include "gui/ComponentTree.h"
+#include "gui/DropdownList.h"
+#include "gui/EditField.h"
+#include "gui/Label.h"
+#include "gui/RegionMode.h"
+#include "gui/ScreenRegion.h"
+#include "gui/TextBoxUI.h"
+#include "support/LogCapture.h"
+#include "system/ScreensHost.h"
+#include "util/ConsoleCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "util/linux/vesk_paths.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using qvtest::FakeSlot;
+
+// A text box's text without its soft line breaks.
+std::string plain(const std::string& text) {
+  std::string kept;
+  for (char c : text) {
+    if (c != '\r') kept += c;
+  }
+  return kept;
+}
+
+// The vehicle screen's components in a tree of their own, the user "ada"
+// logged in, slots (1, 1) editable and (1, 2) not.
+struct VehicleScreenTest : qvtest::HoloTest {
+  void SetUp() override {
+    HoloTest::SetUp();
+    ComponentTree::resetInstance();
+    tree = ComponentTree::getInstance();
+    tree->createRoot("Console", true);
+    RegionMode& mode = *tree->regionWithName("Console")->getOrCreateMode("VehicleMode");
+    vehicles = add(mode, new VehicleHoloBox, "vehicleHB");
+    vehicles->setSize(7200.0f, 800.0f);
+    add(mode, new DropdownList(2000.0f, 400.0f, 300.0f, 300.0f, 20, 10), "vehicleHBPickRow");
+    name = add(mode, new EditField(3000.0f, 300.0f, 20, "", false), "VehicleName");
+    description = add(mode, new TextBoxUI(3000.0f, 900.0f, 30, 3, "", false, true), "VehicleDescription");
+    for (const char* button : {"ComponentButton", "WiringButton", "DeleteVehicle", "ClearSlot"}) {
+      buttons.push_back(add(mode, new Button(button, 5, Color(0, 255, 0), Color(0, 255, 0), Color(0, 255, 0)), button));
+    }
+    add(mode, new Label("", 5, Color(0, 255, 0)), "ComponentVehicleNameLabel");
+    add(mode, new Label("", 5, Color(0, 255, 0)), "WiringVehicleNameLabel");
+    editable = add(mode, new FakeSlot(true), "VS_Slot_1_1");
+    fixed = add(mode, new FakeSlot(false), "VS_Slot_1_2");
+    match.slots[0x101] = {"Racer", "Fast|and \"red\"", "Vehicles/ada/Racer.vmf"};
+    match.slots[0x102] = {"Other", "", "Vehicles/ada/Other.vmf"};
+    match.login("ada");
+    match.calls.clear();
+    screen = VehicleScreenManager::getInstance();
+  }
+  void TearDown() override {
+    VehicleScreenManager::destroyInstance();
+    ComponentTree::resetInstance();
+    HoloTest::TearDown();
+  }
+  template <class T>
+  T* add(RegionMode& mode, T* component, const std::string& componentName) {
+    component->setName(componentName);
+    component->setAlpha(1.0f);
+    mode.addComponent(RCPtr<ConsoleComponent>(component));
+    return component;
+  }
+  void handle(Event event) { screen->handleEvent(event); }
+  void chooseSlot(const std::string& slot, int team, int number) {
+    handle(Event(EvSlotVehicleSelected, slot, "", 0, 0, 0, team * 256 + number));
+  }
+
+  qvtest::FakeMatchHost match;
+  ComponentTree* tree = nullptr;
+  VehicleHoloBox* vehicles = nullptr;
+  EditField* name = nullptr;
+  TextBoxUI* description = nullptr;
+  std::vector<Button*> buttons;
+  FakeSlot* editable = nullptr;
+  FakeSlot* fixed = nullptr;
+  VehicleScreenManager* screen = nullptr;
+};
+
+TEST_F(VehicleScreenTest, ChoosingASlotShowsAndEnablesItsVehicle) {
+  handle(Event(EvSlotVehicleSelected, "VS_Slot_1_1", "", 0, 0, 0, 0));
+  handle(Event(EvSlotVehicleSelected, "vehicleHB", "", 0, 0, 0, 0x101));
+  EXPECT_EQ(screen->getSelectedSlot(), nullptr);
+  EXPECT_EQ(name->getText(), "");
+  queuedEvents();
+  chooseSlot("VS_Slot_1_1", 1, 1);
+  EXPECT_EQ(name->getText(), "Racer");
+  EXPECT_EQ(plain(description->getText()), "Fast\nand \"red\"\n");
+  EXPECT_TRUE(editable->highlighted);
+  EXPECT_TRUE(screen->isEditable());
+  EXPECT_TRUE(buttons[0]->isEnabled());
+  EXPECT_TRUE(buttons[1]->isEnabled());
+  EXPECT_TRUE(name->isEditable());
+  EXPECT_TRUE(description->isEditable());
+  EXPECT_EQ(typeNames(queuedEvents()), (std::vector<std::string>{"HBVehicleSelectedUI"}));
+  chooseSlot("VS_Slot_1_2", 1, 2);
+  EXPECT_FALSE(editable->highlighted);
+  EXPECT_TRUE(fixed->highlighted);
+  EXPECT_FALSE(screen->isEditable());
+}
+
+TEST_F(VehicleScreenTest, ChoosingABrickShowsItReadOnly) {
+  vehicles->populateVehicles("ada");
+  chooseSlot("VS_Slot_1_1", 1, 1);
+  queuedEvents();
+  handle(Event(EvMajorChange, "Brick: Vehicles/HoverL.vmf", "", 0, 0, 0, 30, 200.0f, "Hover large\nFloats"));
+  EXPECT_EQ(name->getText(), "Hover large");
+  EXPECT_EQ(plain(description->getText()), "Floats\n");
+  EXPECT_FALSE(screen->isEditable());
+  EXPECT_FALSE(buttons[0]->isEnabled());
+  EXPECT_FALSE(editable->highlighted);
+  EXPECT_EQ(screen->getSelectedSlot(), nullptr);
+  const std::vector<Event> events = queuedEvents();
+  ASSERT_EQ(typeNames(events), (std::vector<std::string>{"SlotVehicleSelectedUI", "HelpSelection"}));
+  EXPECT_EQ(events[0].s, "Hover large");
+  EXPECT_EQ(events[1].sender, "Vehicle");
+  EXPECT_EQ(events[1].s, "Hover large");
+}
+
+TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
+  chooseSlot("VS_Slot_1_1", 1, 1);
+  queuedEvents();
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "RACER"));
+  EXPECT_TRUE(match.calls.empty() || match.calls.back().find("rename") == std::string::npos);
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "chassis"));
+  EXPECT_EQ(match.slots[0x101].name, "chassis2");
+  EXPECT_EQ(name->getText(), "chassis2");
+  const std::vector<Event> events = queuedEvents();
+  ASSERT_EQ(typeNames(events), (std::vector<std::string>{"VehicleRenamedUI", "UserVehicleRenamed"}));
+  EXPECT_EQ(events[1].s, "Vehicles/ada/Racer.vmf,chassis2");
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "Other"));
+  EXPECT_EQ(match.slots[0x101].name, "Other2");
+  // A name that is no identifier at all changes nothing.
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "../"));
+  EXPECT_EQ(match.slots[0x101].name, "Other2");
+  EXPECT_EQ(name->getText(), "Other2");
+  // The description: '|' for line breaks, apostrophes for quotes.
+  description->setText("one\r\ntwo \"x\"");
+  handle(Event(EvMajorChange, "VehicleDescription"));
+  EXPECT_EQ(match.slots[0x101].description, "one|two 'x'|");
+}
+
+TEST_F(VehicleScreenTest, DeletingRemovesTheUsersOwnFilesOnly) {
+  const std::string prefs = vesk_getprefsdir();
+  ::mkdir((prefs + "/Vehicles").c_str(), 0700);
+  ::mkdir((prefs + "/Vehicles/ada").c_str(), 0700);
+  for (const char* extension : {".vmf", ".wst", ".ice"}) {
+    FILE* file = std::fopen((prefs + "/Vehicles/ada/R1C00" + extension).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  gameFiles.write("Vehicles/ada/R1C00.vmf", "");
+  qvtest::BrickClasses::writeAs(gameFiles, "R1C00", "Vehicles/ada/R1C00.vmf");
+  AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
+  vehicles->populateVehicles("ada");
+  ASSERT_EQ(vehicles->getDisplayedBricks().size(), 2);
+  // On the chassis row nothing is deleted.
+  vehicles->select(0, 0, false);
+  handle(Event(EvDoDeleteUserVehicle));
+  EXPECT_EQ(vehicles->getDisplayedBricks().size(), 2);
+  vehicles->select(0, 1, false);
+  handle(Event(EvDoDeleteUserVehicle));
+  EXPECT_EQ(vehicles->getDisplayedBricks().size(), 1);
+  struct stat info;
+  for (const char* extension : {".vmf", ".wst", ".ice"}) {
+    EXPECT_NE(::stat((prefs + "/Vehicles/ada/R1C00" + extension).c_str(), &info), 0) << extension;
+  }
+}
+
+TEST_F(VehicleScreenTest, DeletingRefusesPathsOutsideTheUsersFolder) {
+  for (const std::string selected : {"Brick: Vehicles/other/x.vmf", "Brick: x", "Vehicles/ada/x.vmf",
+                                     "Brick: Vehicles/ada/../bob/x.vmf", "Brick: Vehicles/ada/x.wst"}) {
+    vehicles->populateVehicles("nobody");
+    RCPtr<qvtest::FakeBrick> stray(new qvtest::FakeBrick("x", true, HoloBrick::Kind::Vehicle));
+    stray->setName(selected);
+    HoloBox::BrickRow row{RCPtr<HoloBrick>(stray.get())};
+    const_cast<HoloBox::Rows&>(vehicles->getRows()).append("Misc", row);
+    vehicles->filterLegalItems();
+    vehicles->select(-1, -1, false);
+    vehicles->select(0, 1, false);
+    queuedEvents();
+    qvtest::LogCapture log;
+    handle(Event(EvDoDeleteUserVehicle));
+    EXPECT_TRUE(log.contains("VehicleScreenManager: will not delete '" + selected + "'.\n")) << selected;
+    EXPECT_EQ(vehicles->getDisplayedBricks().size(), 2) << selected;
+  }
+}
+
+TEST_F(VehicleScreenTest, ClearingModesAndLogins) {
+  chooseSlot("VS_Slot_1_1", 1, 1);
+  handle(Event(EvDoClearVehicleSlot));
+  EXPECT_EQ(match.calls, (std::vector<std::string>{"updateSlotLabels", "clearCurrentSlotTemporarily",
+                                                   "confirmClearedSlot"}));
+  EXPECT_EQ(name->getText(), "");
+  EXPECT_FALSE(screen->isEditable());
+  match.current = 0;
+  match.calls.clear();
+  handle(Event(EvDoClearVehicleSlot));
+  EXPECT_TRUE(match.calls.empty());
+  handle(Event(EvSetConsoleMode, "", "", 0, 0, 0, 0, 0.0f, "vehiclemode"));
+  EXPECT_TRUE(match.calls.empty());
+  handle(Event(EvSetConsoleMode, "", "", 0, 0, 0, 0, 0.0f, "VehicleMode"));
+  EXPECT_EQ(match.calls, (std::vector<std::string>{"compileAllSlots"}));
+}
+
+TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
+  match.login("cyd");
+  match.strings["cyd/chas1"] = "Vehicles/HoverS";
+  match.strings["cyd/chas2"] = "Vehicles/WheelM";
+  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "Vehicles/TreadL"}),
+            "Vehicles/TreadL granted.\n");
+  EXPECT_EQ(match.strings["cyd/chas1"], "Vehicles/TreadL");
+  EXPECT_EQ(match.strings["cyd/chas2"], "Vehicles/HoverS");
+  EXPECT_EQ(match.strings["cyd/chas3"], "Vehicles/WheelM");
+  // The box was refilled, chassis row first.
+  ASSERT_GE(vehicles->getDisplayedBricks().size(), 1);
+  EXPECT_EQ(vehicles->getDisplayedBricks().getName(0), "Chassis");
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "vehicles/treadl"}),
+            "vehicles/treadl granted.\n");
+  EXPECT_TRUE(log.contains("VehicleScreenManager::grantNewChassis(vehicles/treadl): duplicate name, no change"));
+  EXPECT_EQ(match.strings.count("cyd/chas4"), 0u);
+  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis"}).find("Usage: grantChassis"), 0u);
+  std::vector<std::string> list{"stale"};
+  VehicleScreenManager::getChassisList(list);
+  EXPECT_EQ(list, (std::vector<std::string>{"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
+                                            "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
+                                            "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"}));
+  // The scenario built-in's seam reaches the same grant.
+  installVehicleScreenGrants();
+  EXPECT_TRUE(ScreensHost::installed()->grantNewChassis("Vehicles/HoverM"));
+  EXPECT_EQ(match.strings["cyd/chas1"], "Vehicles/HoverM");
+  ScreensHost::install(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VehicleSlotCreatorTest, SlotsComeFromTheMatchHost) {
+  EXPECT_EQ(holobox_creators::createVehicleSlot("VS", 1, 2), nullptr);
+  qvtest::FakeMatchHost match;
+  RCPtr<ConsoleComponent> slot(holobox_creators::createVehicleSlot("Player", 2, 3));
+  EXPECT_NE(dynamic_cast<VehicleSlotView*>(slot.get()), nullptr);
+  EXPECT_EQ(match.calls, (std::vector<std::string>{"slot Player 2 3"}));
+}
+
+}  // namespace
