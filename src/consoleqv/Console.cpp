@@ -3,7 +3,10 @@
 #include "consoleqv/ConsoleStandIn.h"
 #include "consoleqv/GuiLayoutBuilder.h"
 #include "assets/AssetTree.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
+#include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "vm/TempVm.h"
 #include "vm/VirtualMachine.h"
@@ -22,11 +25,20 @@ const char* const kLayoutSystemObject = "LayoutSystemObject";
 }  // namespace
 
 Console* Console::getInstance() {
-  if (sConsole == nullptr) sConsole = new Console;
+  if (sConsole != nullptr) return sConsole;
+  sConsole = new Console;
+  // The layouts run with the console in place, so that their mode
+  // bindings reach it and no second one is made.
+  if (!loadFromBSLICE()) {
+    ErrorLog::printError("Console::Console(): loadFromBSLICE failed...correct filename?\n");
+    ErrorLog::suspend("Console", __LINE__, "false");
+  }
   return sConsole;
 }
 
 void Console::destroyInstance() {
+  if (sConsole == nullptr) return;
+  EventDispatcher::removeHandler(sConsole);
   delete sConsole;
   sConsole = nullptr;
 }
@@ -34,9 +46,45 @@ void Console::destroyInstance() {
 bool Console::exists() { return sConsole != nullptr; }
 
 Console::Console() {
+  ComponentTree::getInstance();
   ConsoleStandIn::build();
   GuiLayoutBuilder::install();
-  loadFromBSLICE();
+  EventDispatcher::addHandler(this, EventDispatcher::kPriorityScreens);
+}
+
+Console::~Console() { mModeEvents.clear(); }
+
+void Console::addModeEvent(const std::string& modeName, const Event& event) {
+  mModeEvents[modeName].push_back(event);
+}
+
+const std::vector<Event>* Console::modeEvents(const std::string& modeName) const {
+  auto found = mModeEvents.find(modeName);
+  return found != mModeEvents.end() ? &found->second : nullptr;
+}
+
+bool Console::handleEvent(Event& event) {
+  switch (event.type) {
+    case EvSetConsoleMode: {
+      ComponentTree::getInstance()->setActiveMode(event.s);
+      // A copy: a queued event may bind more under the same name.
+      const std::vector<Event>* bound = modeEvents(event.s);
+      if (bound != nullptr) {
+        const std::vector<Event> events = *bound;
+        for (const Event& queued : events) EventDispatcher::addEvent(queued);
+      }
+      break;
+    }
+    case EvSetConsoleModeInactive:
+      ComponentTree::getInstance()->setInactiveMode(event.s);
+      break;
+    case EvKeyPress:
+      ConsoleCommand::executeKeyBinding(static_cast<unsigned>(event.i));
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 bool Console::loadFromBSLICE() {

@@ -1,21 +1,41 @@
 #ifndef QV_CONSOLEQV_CONSOLE_H
 #define QV_CONSOLEQV_CONSOLE_H
 
-// Least form of the console: the singleton the shell creates at start-up,
-// draws each console frame and destroys at shut-down. It makes the GUI's
-// component tree with a stand-in command console, and a console frame
-// draws that tree. It runs the game-flow layout programs of "layouts"
-// (every compiled class there but the layouts' base class), which add
-// their roots to the tree. Building the console GUI from its own layout
-// program comes with the console shell.
-class Console {
+#include "event/Event.h"
+#include "event/EventHandler.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The root of console mode: the singleton the shell creates at start-up,
+// draws each console frame and destroys at shut-down. It builds the
+// console's GUI by running the layout programs of "layouts" (every compiled
+// class there but the layouts' base class), switches console modes on
+// SetConsoleMode and SetConsoleModeInactive and queues the events the
+// layouts bound to a mode, and runs the console command bound to a key on
+// its KeyPress. It takes no event itself: the handlers after it see them
+// all.
+class Console : public event::EventHandler {
 public:
+  // Made on first use; during its creation (while the layouts run) the
+  // console under construction.
   static Console* getInstance();
+  // Takes the console out of the dispatcher and deletes it.
   static void destroyInstance();
   static bool exists();
 
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console() override;
+
+  bool handleEvent(Event& event) override;
   void draw();
   long getFrames() const { return mFrames; }
+
+  // Queued, in the order added, whenever exactly that mode name is set.
+  void addModeEvent(const std::string& modeName, const Event& event);
+  const std::vector<Event>* modeEvents(const std::string& modeName) const;
 
   // Runs every layout program of "layouts" in byte order, each in a
   // borrowed machine; a program that does not load is reported and the
@@ -25,6 +45,7 @@ public:
 private:
   Console();
 
+  std::map<std::string, std::vector<Event>> mModeEvents;
   long mFrames = 0;
 };
 

@@ -2,37 +2,144 @@
 #define QV_CONSOLEQV_GUILAYOUTBUILDER_H
 
 #include "gui/RegionMode.h"
+#include "gui/ScreenRegion.h"
 #include "system/LayoutHost.h"
+#include "util/Point.h"
 #include "util/RCPtr.h"
 
-class ConsoleComponent;
-class ScreenRegion;
+#include <functional>
+#include <string>
+#include <vector>
 
-// The layout built-ins' builder on the real component tree: the current
-// root's region and its current mode are the cursor the components go to.
+class ConsoleComponent;
+
+// The layout built-ins' builder on the real component tree. Its cursor is
+// the current region, the mode of it that new components go to and a
+// translation added to their positions, each with a stack of saved values.
+// A step whose region, mode or stack entry is missing is reported and
+// leaves the cursor as it was.
+//
+// The components of the vehicle, wiring and match screens are made by the
+// subsystems that own them, through the creator entries below; with an
+// entry still empty, the built-in says so and adds nothing.
 class GuiLayoutBuilder : public LayoutHost {
 public:
+  // A created component, or null to add nothing.
+  struct Creators {
+    std::function<ConsoleComponent*(HoloBoxKind kind)> holobox;
+    // Fills a holo box once it is placed (with an empty text).
+    std::function<void(ConsoleComponent& holobox)> populateHolobox;
+    std::function<ConsoleComponent*(const std::string& type, int team, int slot)> vehicleSlot;
+    std::function<ConsoleComponent*()> wiringPanel;
+    std::function<ConsoleComponent*(float scaling)> vehiclePreview;
+    std::function<ConsoleComponent*()> vehiclePIP;
+    std::function<ConsoleComponent*(const std::string& wiringPanelName)> componentPIP;
+    std::function<ConsoleComponent*(const std::string& vehiclePreview, float scaling)> wiringPIP;
+    std::function<ConsoleComponent*()> scenarioPIP;
+  };
+
   // The one builder, installed as the LayoutHost.
+  static GuiLayoutBuilder& instance();
   static void install();
+  static Creators& creators() { return instance().mCreators; }
+
+  // Back to the state at start (no region, mode or translation, empty
+  // stacks); only tests call it.
+  void reset();
+
+  const RCPtr<ScreenRegion>& currentRegion() const { return mRegion; }
+  const RCPtr<RegionMode>& currentMode() const { return mMode; }
+  const math::Point& translation() const { return mTranslation; }
+  size_t regionStackSize() const { return mRegionStack.size(); }
+  size_t modeStackSize() const { return mModeStack.size(); }
+  size_t translationStackSize() const { return mTranslationStack.size(); }
 
   bool createRoot(const std::string& rootName, bool mouseRoot) override;
   void finalizeRoot() override;
-  bool setRegionMode(const std::string& modeName) override;
   bool setRootActiveState(const std::string& rootName, bool active) override;
-  bool createButton(const std::string& name, const Box& box, const std::string& text, int alignment, int red,
-                    int green, int blue) override;
-  bool createVCButton(const std::string& name, const Box& box, bool wraps, int minVal, int maxVal, int startVal,
-                      int incVal, const std::string& textureNames, int red, int green, int blue) override;
-  bool createTextBox(const std::string& name, const Box& box, int columns, int rows, const std::string& text,
+  void setRegionMode(const std::string& modeName) override;
+  void pushScreenRegion() override;
+  void popScreenRegion() override;
+  void pushTranslation() override;
+  void popTranslation() override;
+  void loadIdentityTranslation() override;
+  void translate(float x, float z) override;
+  void prepareForDisplay() override;
+
+  void createTestRectangle(const std::string& name, const Box& box) override;
+  void createDumbText(const std::string& name, const Box& box, const std::string& text) override;
+  void createLabel(const std::string& name, const Box& box, const std::string& text, int alignment,
+                   Color color) override;
+  void createDropdown(const std::string& name, const Box& box, float btnWidth, float btnHeight, int columns,
+                      int rows) override;
+  void createEditField(const std::string& name, const Box& box, int columns, const std::string& text, bool editable,
+                       bool drawBorder) override;
+  void createTextBox(const std::string& name, const Box& box, int columns, int rows, const std::string& text,
                      bool editable, bool wordWrap) override;
+  void createRadioMenu(const std::string& name, const Box& box, int columns, int rows) override;
+  void addRadioMenuItem(const std::string& name, const std::string& key, const std::string& item) override;
+  void createButton(const std::string& name, const Box& box, const std::string& text, int alignment,
+                    Color color) override;
+  void createVCSlider(const std::string& name, const Box& box, const ValueRange& range) override;
+  void createVCScrollBar(const std::string& name, bool vertical, const Box& box) override;
+  void createVCAngle(const std::string& name, const Box& box, bool wraps, const ValueRange& range) override;
+  void createVCRange(const std::string& name, const Box& box, const ValueRange& range) override;
+  void createVCButton(const std::string& name, const Box& box, bool wraps, int minVal, int maxVal, int startVal,
+                      int incVal, const std::vector<std::string>& textures, Color color) override;
+  void createVCColor(const std::string& name, const Box& box, int nColors, Color color) override;
+  void createHolobox(const std::string& name, const Box& box, HoloBoxKind kind) override;
+  void createVehicleSlot(const std::string& name, const std::string& type, int team, int slot, float x,
+                         float z) override;
+  void createCommandConsole(const std::string& name, const Box& area, float btnWidth, float btnHeight, int columns,
+                            int rows) override;
+  void createWiringPanel(const std::string& name, const Box& box) override;
+  void createVehiclePreview(const std::string& name, float x, float z, float scaling) override;
+  void createVehiclePIP(const std::string& name, const Box& box) override;
+  void createComponentPIP(const std::string& name, const std::string& wiringPanelName, const Box& box) override;
+  void createWiringPIP(const std::string& name, const std::string& vehiclePreview, int x, int z, int sizeX,
+                       int sizeZ, float scaling) override;
+  void createScenarioPIP(const std::string& name, const Box& box) override;
+  void createLoadingIndicator(const std::string& name, const Box& box, Color background, Color bright,
+                              Color dark) override;
+  void createOrnamentation(const std::string& name, const Box& box) override;
+  void addLineToOrnamentation(const std::string& name, float x0, float z0, float x1, float z1, float width,
+                              Color color) override;
+  void addRectToOrnamentation(const std::string& name, float x0, float z0, float x1, float z1, Color color,
+                              const std::string& textureName, float scaleX, float scaleZ) override;
+
+  bool hasComponent(const std::string& name) override;
+  void bindPreEvent(const std::string& name, int trigger, const Event& event) override;
+  void bindPostEvent(const std::string& name, int trigger, const Event& event) override;
+  void bindModeEvent(const std::string& modeName, const Event& event) override;
+  void bindWatchEvent(const std::string& name, const std::string& sourceEventName, const Event& event) override;
+  void setDisabledState(const std::string& name) override;
+  void setConsoleMode(const std::string& modeName) override;
+  void setConsoleModeInactive(const std::string& modeName) override;
+  bool bindHelp(const std::string& name, const std::string& quickHelp) override;
 
 private:
-  // Names, places and sizes the component and appends it to the current
-  // mode; false (and the component dropped) when no mode is current.
-  bool addComponent(ConsoleComponent* component, const std::string& name, const Box& box);
+  GuiLayoutBuilder() = default;
 
-  ScreenRegion* mRegion = nullptr;  // not owned: the tree owns its roots
+  // Names the component, places it at the translation plus (x, z), sizes
+  // it and appends it to the current mode. Without a current mode it is
+  // reported and released. Answers whether it was added.
+  bool addComponent(ConsoleComponent* component, const std::string& name, const Box& box);
+  // A component from a creator entry: the built-in's "not available" line
+  // when the entry is empty.
+  template <class Creator, class... Args>
+  void addCreated(const char* builtin, const char* kind, const Creator& creator, const std::string& name,
+                  const Box& box, Args&&... args);
+  bool hasRegion() const;
+  // The named ornamentation of the current mode, or null (reported).
+  class Ornamentation* ornamentation(const std::string& name);
+
+  RCPtr<ScreenRegion> mRegion;
   RCPtr<RegionMode> mMode;
+  math::Point mTranslation;
+  std::vector<RCPtr<ScreenRegion>> mRegionStack;
+  std::vector<RCPtr<RegionMode>> mModeStack;
+  std::vector<math::Point> mTranslationStack;
+  Creators mCreators;
 };
 
 #endif

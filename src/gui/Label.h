@@ -31,6 +31,7 @@ public:
   virtual void setTextAndColors(const std::pair<std::string, std::string>& textAndIndices);
   // One colour for the whole text again.
   void setTextColor(const Color& color);
+  const Color& getTextColor() const { return mTextColor; }
 
   int getFontSize() const { return mFontSize; }
   bool usesColorIndices() const { return mUseColorIndices; }

@@ -4,17 +4,27 @@
 #include "event/EventTypes.h"
 #include "system/LayoutHost.h"
 #include "system/StackOpsX.h"
+#include "util/Color.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
+#include "util/TraceBack.h"
 #include "vm/ICEfunc.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmData.h"
 
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The angles a range may span, in degrees.
+constexpr float kRangeLimit = 360.0f;
+// The digits a slot's team or number may have.
+constexpr size_t kMaxSlotDigits = 6;
 
 // The host, or null with the built-in's line when none is installed.
 LayoutHost* hostFor(const char* handler) {
@@ -39,6 +49,44 @@ LayoutHost::Box popBox(StackOpsX& ops) {
   return box;
 }
 
+Color popColor(StackOpsX& ops) {
+  const int red = ops.popInt();
+  const int green = ops.popInt();
+  const int blue = ops.popInt();
+  return Color(red, green, blue);
+}
+
+Color popColorWithAlpha(StackOpsX& ops) {
+  const int red = ops.popInt();
+  const int green = ops.popInt();
+  const int blue = ops.popInt();
+  const int alpha = ops.popInt();
+  return Color(red, green, blue, alpha);
+}
+
+LayoutHost::ValueRange popRange(StackOpsX& ops) {
+  LayoutHost::ValueRange range;
+  range.minVal = ops.popFloat();
+  range.maxVal = ops.popFloat();
+  range.startVal = ops.popFloat();
+  range.incVal = ops.popFloat();
+  range.snapValue = ops.popFloat();
+  return range;
+}
+
+// The name and box every plain create built-in starts with.
+struct Placed {
+  std::string name;
+  LayoutHost::Box box;
+};
+
+Placed popPlaced(StackOpsX& ops) {
+  Placed placed;
+  placed.name = ops.popString();
+  placed.box = popBox(ops);
+  return placed;
+}
+
 void internalCreateRoot(VirtualMachine& vm, bool mouseRoot) {
   StackOpsX ops = enter(vm);
   const std::string name = ops.popString();
@@ -49,8 +97,31 @@ void internalCreateRoot(VirtualMachine& vm, bool mouseRoot) {
   }
 }
 
-void reportNoMode(const char* handler, const std::string& name) {
-  ErrorLog::printError("SystemLayout::%s(%s): no region mode is current.\n", handler, name.c_str());
+// The built-ins without arguments that only move the cursor.
+void cursorStep(VirtualMachine& vm, const char* handler, void (LayoutHost::*step)()) {
+  enter(vm);
+  if (LayoutHost* host = hostFor(handler)) (host->*step)();
+}
+
+// Names the widget being built on the trace stack, so that a report raised
+// while it is made says which one it was.
+class WidgetTrace : public TraceBack {
+public:
+  WidgetTrace(const char* builtin, const std::string& name) : mText(std::string(builtin) + "(" + name + ")") {}
+  std::ostream& print(std::ostream& out) const override { return out << mText; }
+
+private:
+  std::string mText;
+};
+
+// A slot's team or number: decimal digits only, and few enough to fit.
+bool readSlotNumber(const std::string& text, int& value) {
+  if (text.empty() || text.size() > kMaxSlotDigits) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  value = std::atoi(text.c_str());
+  return true;
 }
 
 // Calls the binding's get function; a failed call leaves the default and
@@ -62,14 +133,43 @@ T read(VirtualMachine& vm, const VmData& binding, const char* method, bool& ok) 
   return call.getResult();
 }
 
+// bindPreEvent and bindPostEvent: the component must exist before the
+// binding is read.
+void bindComponentEvent(VirtualMachine& vm, const char* handler,
+                        void (LayoutHost::*bind)(const std::string&, int, const Event&)) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const VmData binding = ops.pop();
+  LayoutHost* host = hostFor(handler);
+  if (host == nullptr) {
+    ops.pushBool(false);
+    return;
+  }
+  if (!host->hasComponent(name)) {
+    ErrorLog::printError("SystemLayout::%s(): Source component %s not found!\n", handler, name.c_str());
+    ops.pushBool(false);
+    return;
+  }
+  Event event(0);
+  const int trigger = SystemLayout::bindEvent(vm, binding, event);
+  (host->*bind)(name, trigger, event);
+  ops.pushBool(true);
+}
+
+// The built-ins that name a mode or component and deliver one event.
+void deliverByName(VirtualMachine& vm, const char* handler, void (LayoutHost::*deliver)(const std::string&)) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  if (LayoutHost* host = hostFor(handler)) (host->*deliver)(name);
+}
+
 }  // namespace
 
 void SystemLayout::sys_createRoot(VirtualMachine& vm) { internalCreateRoot(vm, true); }
 void SystemLayout::sys_createNonMouseRoot(VirtualMachine& vm) { internalCreateRoot(vm, false); }
 
 void SystemLayout::sys_finalizeRoot(VirtualMachine& vm) {
-  enter(vm);
-  if (LayoutHost* host = hostFor("sys_finalizeRoot")) host->finalizeRoot();
+  cursorStep(vm, "sys_finalizeRoot", &LayoutHost::finalizeRoot);
 }
 
 void SystemLayout::sys_setRootActiveState(VirtualMachine& vm) {
@@ -77,73 +177,390 @@ void SystemLayout::sys_setRootActiveState(VirtualMachine& vm) {
   const std::string name = ops.popString();
   const bool active = ops.popBool();
   LayoutHost* host = hostFor("sys_setRootActiveState");
-  ops.pushBool(host != nullptr && host->setRootActiveState(name, active));
+  const bool found = host != nullptr && host->setRootActiveState(name, active);
+  if (host != nullptr && !found) {
+    ErrorLog::printError("SystemLayout::sys_setRootActiveState(): Couldn't find root with name %s.\n", name.c_str());
+  }
+  ops.pushBool(found);
 }
 
 void SystemLayout::sys_setRegionMode(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   const std::string name = ops.popString();
-  LayoutHost* host = hostFor("sys_setRegionMode");
-  if (host != nullptr && !host->setRegionMode(name)) {
-    ErrorLog::printError("SystemLayout::sys_setRegionMode(%s): no region is current.\n", name.c_str());
+  if (LayoutHost* host = hostFor("sys_setRegionMode")) host->setRegionMode(name);
+}
+
+void SystemLayout::sys_pushScreenRegion(VirtualMachine& vm) {
+  cursorStep(vm, "sys_pushScreenRegion", &LayoutHost::pushScreenRegion);
+}
+void SystemLayout::sys_popScreenRegion(VirtualMachine& vm) {
+  cursorStep(vm, "sys_popScreenRegion", &LayoutHost::popScreenRegion);
+}
+void SystemLayout::sys_pushTranslation(VirtualMachine& vm) {
+  cursorStep(vm, "sys_pushTranslation", &LayoutHost::pushTranslation);
+}
+void SystemLayout::sys_popTranslation(VirtualMachine& vm) {
+  cursorStep(vm, "sys_popTranslation", &LayoutHost::popTranslation);
+}
+void SystemLayout::sys_loadIdentityTranslation(VirtualMachine& vm) {
+  cursorStep(vm, "sys_loadIdentityTranslation", &LayoutHost::loadIdentityTranslation);
+}
+void SystemLayout::sys_prepareForDisplay(VirtualMachine& vm) {
+  cursorStep(vm, "sys_prepareForDisplay", &LayoutHost::prepareForDisplay);
+}
+
+void SystemLayout::sys_translate(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const int x = ops.popInt();
+  const int z = ops.popInt();
+  if (LayoutHost* host = hostFor("sys_translate")) host->translate(static_cast<float>(x), static_cast<float>(z));
+}
+
+void SystemLayout::sys_createTestRectangle(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  if (LayoutHost* host = hostFor("sys_createTestRectangle")) host->createTestRectangle(at.name, at.box);
+}
+
+void SystemLayout::sys_createDumbText(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const std::string text = ops.popString();
+  if (LayoutHost* host = hostFor("sys_createDumbText")) host->createDumbText(at.name, at.box, text);
+}
+
+void SystemLayout::sys_createLabel(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const std::string text = ops.popString();
+  const int alignment = ops.popInt();
+  const Color color = popColor(ops);
+  if (LayoutHost* host = hostFor("sys_createLabel")) host->createLabel(at.name, at.box, text, alignment, color);
+}
+
+void SystemLayout::sys_createDropdown(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const int btnWidth = ops.popInt();
+  const int btnHeight = ops.popInt();
+  const int columns = ops.popInt();
+  const int rows = ops.popInt();
+  const WidgetTrace trace("createDropdown", at.name);
+  if (LayoutHost* host = hostFor("sys_createDropdown")) {
+    host->createDropdown(at.name, at.box, static_cast<float>(btnWidth), static_cast<float>(btnHeight), columns, rows);
   }
+}
+
+void SystemLayout::sys_createEditField(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const int columns = ops.popInt();
+  const std::string text = ops.popString();
+  const bool editable = ops.popBool();
+  const bool drawBorder = ops.popBool();
+  const WidgetTrace trace("createEditField", at.name);
+  if (LayoutHost* host = hostFor("sys_createEditField")) {
+    host->createEditField(at.name, at.box, columns, text, editable, drawBorder);
+  }
+}
+
+void SystemLayout::sys_createTextBox(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const int columns = ops.popInt();
+  const int rows = ops.popInt();
+  const std::string text = ops.popString();
+  const bool editable = ops.popBool();
+  const bool wordWrap = ops.popBool();
+  const WidgetTrace trace("createTextBox", at.name);
+  if (LayoutHost* host = hostFor("sys_createTextBox")) {
+    host->createTextBox(at.name, at.box, columns, rows, text, editable, wordWrap);
+  }
+}
+
+void SystemLayout::sys_createRadioMenu(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const int columns = ops.popInt();
+  const int rows = ops.popInt();
+  const WidgetTrace trace("createRadioMenu", at.name);
+  if (LayoutHost* host = hostFor("sys_createRadioMenu")) host->createRadioMenu(at.name, at.box, columns, rows);
+}
+
+void SystemLayout::sys_addRadioMenuItem(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const std::string key = ops.popString();
+  const std::string item = ops.popString();
+  if (LayoutHost* host = hostFor("sys_addRadioMenuItem")) host->addRadioMenuItem(name, key, item);
 }
 
 void SystemLayout::sys_createButton(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  const LayoutHost::Box box = popBox(ops);
+  const Placed at = popPlaced(ops);
   const std::string text = ops.popString();
   const int alignment = ops.popInt();
-  const int red = ops.popInt();
-  const int green = ops.popInt();
-  const int blue = ops.popInt();
-  LayoutHost* host = hostFor("sys_createButton");
-  if (host != nullptr && !host->createButton(name, box, text, alignment, red, green, blue)) {
-    reportNoMode("sys_createButton", name);
+  const Color color = popColor(ops);
+  if (LayoutHost* host = hostFor("sys_createButton")) host->createButton(at.name, at.box, text, alignment, color);
+}
+
+void SystemLayout::sys_createVCSlider(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const LayoutHost::ValueRange range = popRange(ops);
+  if (LayoutHost* host = hostFor("sys_createVCSlider")) host->createVCSlider(at.name, at.box, range);
+}
+
+void SystemLayout::sys_createVCScrollBar(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const bool vertical = ops.popBool();
+  const LayoutHost::Box box = popBox(ops);
+  if (LayoutHost* host = hostFor("sys_createVCScrollBar")) host->createVCScrollBar(name, vertical, box);
+}
+
+void SystemLayout::sys_createVCAngle(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const bool wraps = ops.popBool();
+  const LayoutHost::ValueRange range = popRange(ops);
+  if (LayoutHost* host = hostFor("sys_createVCAngle")) host->createVCAngle(at.name, at.box, wraps, range);
+}
+
+void SystemLayout::sys_createVCRange(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const LayoutHost::ValueRange range = popRange(ops);
+  const float minVal = range.minVal;
+  const float maxVal = range.maxVal;
+  if (!(minVal >= 0 && minVal <= kRangeLimit && maxVal >= 0 && maxVal <= kRangeLimit && maxVal > minVal)) {
+    ErrorLog::suspend("SystemLayout", __LINE__,
+                      "minVal >= 0 && minVal <= 360 && maxVal >= 0 && maxVal <= 360 && maxVal > minVal");
   }
+  if (LayoutHost* host = hostFor("sys_createVCRange")) host->createVCRange(at.name, at.box, range);
 }
 
 void SystemLayout::sys_createVCButton(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  const LayoutHost::Box box = popBox(ops);
+  const Placed at = popPlaced(ops);
   const bool wraps = ops.popBool();
   const int minVal = ops.popInt();
   const int maxVal = ops.popInt();
   const int startVal = ops.popInt();
   const int incVal = ops.popInt();
   const std::string textureNames = ops.popString();
-  const int red = ops.popInt();
-  const int green = ops.popInt();
-  const int blue = ops.popInt();
+  const Color color = popColor(ops);
   std::vector<std::string> textures;
   tokenize(textureNames, ",", textures);
   // One picture per state; the count is checked in 64 bits so that a range
-  // as wide as the integers cannot wrap.
+  // as wide as the integers cannot wrap. A wrong count is the layout's
+  // fault: the button is left out and the layout goes on.
   if (static_cast<int64_t>(textures.size()) != static_cast<int64_t>(maxVal) - minVal + 1) {
-    ErrorLog::fatalError("Sorry, one of your vcButtons has either too many or too few textures specified.\n");
+    ErrorLog::printError("Sorry, one of your vcButtons has either too many or too few textures specified.\n");
+    return;
   }
-  LayoutHost* host = hostFor("sys_createVCButton");
-  if (host != nullptr &&
-      !host->createVCButton(name, box, wraps, minVal, maxVal, startVal, incVal, textureNames, red, green, blue)) {
-    reportNoMode("sys_createVCButton", name);
+  if (LayoutHost* host = hostFor("sys_createVCButton")) {
+    host->createVCButton(at.name, at.box, wraps, minVal, maxVal, startVal, incVal, textures, color);
   }
 }
 
-void SystemLayout::sys_createTextBox(VirtualMachine& vm) {
+void SystemLayout::sys_createVCColor(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const int nColors = ops.popInt();
+  const Color color = popColor(ops);
+  if (LayoutHost* host = hostFor("sys_createVCColor")) host->createVCColor(at.name, at.box, nColors, color);
+}
+
+void SystemLayout::sys_createHolobox(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const int mode = ops.popInt();
+  LayoutHost::HoloBoxKind kind = LayoutHost::HoloBoxKind::Vehicle;
+  switch (mode) {
+    case 1: kind = LayoutHost::HoloBoxKind::Vehicle; break;
+    case 2: kind = LayoutHost::HoloBoxKind::Physical; break;
+    case 3: kind = LayoutHost::HoloBoxKind::Logical; break;
+    default:
+      ErrorLog::printErrorAndSuspend("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n",
+                                     mode);
+      break;
+  }
+  if (LayoutHost* host = hostFor("sys_createHolobox")) host->createHolobox(at.name, at.box, kind);
+}
+
+void SystemLayout::sys_createVehicleSlot(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   const std::string name = ops.popString();
-  const LayoutHost::Box box = popBox(ops);
+  const int x = ops.popInt();
+  const int z = ops.popInt();
+  std::vector<std::string> parts;
+  int team = 0;
+  int slot = 0;
+  if (tokenize(name, "_", parts) != 4 || !readSlotNumber(parts[2], team) || !readSlotNumber(parts[3], slot)) {
+    ErrorLog::printError("SystemLayout::sys_createVehicleSlot(): Vehicle slot '%s' must be of form "
+                         "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created.\n",
+                         name.c_str());
+    return;
+  }
+  if (LayoutHost* host = hostFor("sys_createVehicleSlot")) {
+    host->createVehicleSlot(name, parts[0], team, slot, static_cast<float>(x), static_cast<float>(z));
+  }
+}
+
+void SystemLayout::sys_createCommandConsole(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const int btnWidth = ops.popInt();
+  const int btnHeight = ops.popInt();
   const int columns = ops.popInt();
   const int rows = ops.popInt();
-  const std::string text = ops.popString();
-  const bool editable = ops.popBool();
-  const bool wordWrap = ops.popBool();
-  LayoutHost* host = hostFor("sys_createTextBox");
-  if (host != nullptr && !host->createTextBox(name, box, columns, rows, text, editable, wordWrap)) {
-    reportNoMode("sys_createTextBox", name);
+  if (LayoutHost* host = hostFor("sys_createCommandConsole")) {
+    host->createCommandConsole(at.name, at.box, static_cast<float>(btnWidth), static_cast<float>(btnHeight), columns,
+                               rows);
   }
+}
+
+void SystemLayout::sys_createWiringPanel(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  if (LayoutHost* host = hostFor("sys_createWiringPanel")) host->createWiringPanel(at.name, at.box);
+}
+
+void SystemLayout::sys_createVehiclePreview(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const int x = ops.popInt();
+  const int z = ops.popInt();
+  const int scaling = ops.popInt();
+  if (LayoutHost* host = hostFor("sys_createVehiclePreview")) {
+    host->createVehiclePreview(name, static_cast<float>(x), static_cast<float>(z), static_cast<float>(scaling));
+  }
+}
+
+void SystemLayout::sys_createVehiclePIP(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  if (LayoutHost* host = hostFor("sys_createVehiclePIP")) host->createVehiclePIP(at.name, at.box);
+}
+
+void SystemLayout::sys_createComponentPIP(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const std::string panel = ops.popString();
+  const LayoutHost::Box box = popBox(ops);
+  if (LayoutHost* host = hostFor("sys_createComponentPIP")) host->createComponentPIP(name, panel, box);
+}
+
+void SystemLayout::sys_createWiringPIP(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const std::string preview = ops.popString();
+  const int x = ops.popInt();
+  const int z = ops.popInt();
+  const int sizeX = ops.popInt();
+  const int sizeZ = ops.popInt();
+  const float scaling = ops.popFloat();
+  if (LayoutHost* host = hostFor("sys_createWiringPIP")) {
+    host->createWiringPIP(name, preview, x, z, sizeX, sizeZ, scaling);
+  }
+}
+
+void SystemLayout::sys_createScenarioPIP(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  if (LayoutHost* host = hostFor("sys_createScenarioPIP")) host->createScenarioPIP(at.name, at.box);
+}
+
+void SystemLayout::sys_createLoadingIndicator(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  const Color background = popColorWithAlpha(ops);
+  const Color bright = popColorWithAlpha(ops);
+  const Color dark = popColorWithAlpha(ops);
+  if (LayoutHost* host = hostFor("sys_createLoadingIndicator")) {
+    host->createLoadingIndicator(at.name, at.box, background, bright, dark);
+  }
+}
+
+void SystemLayout::sys_createOrnamentation(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);
+  if (LayoutHost* host = hostFor("sys_createOrnamentation")) host->createOrnamentation(at.name, at.box);
+}
+
+void SystemLayout::sys_addLineToOrnamentation(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);  // the line's two ends
+  const float width = ops.popFloat();
+  const Color color = popColor(ops);
+  if (LayoutHost* host = hostFor("sys_addLineToOrnamentation")) {
+    host->addLineToOrnamentation(at.name, at.box.x, at.box.z, at.box.width, at.box.height, width, color);
+  }
+}
+
+void SystemLayout::sys_addRectToOrnamentation(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const Placed at = popPlaced(ops);  // the rectangle's two corners
+  const Color color = popColorWithAlpha(ops);
+  const std::string texture = ops.popString();
+  const float scaleX = ops.popFloat();
+  const float scaleZ = ops.popFloat();
+  if (LayoutHost* host = hostFor("sys_addRectToOrnamentation")) {
+    host->addRectToOrnamentation(at.name, at.box.x, at.box.z, at.box.width, at.box.height, color, texture, scaleX,
+                                 scaleZ);
+  }
+}
+
+void SystemLayout::sys_bindPreEvent(VirtualMachine& vm) {
+  bindComponentEvent(vm, "sys_bindPreEvent", &LayoutHost::bindPreEvent);
+}
+
+void SystemLayout::sys_bindPostEvent(VirtualMachine& vm) {
+  bindComponentEvent(vm, "sys_bindPostEvent", &LayoutHost::bindPostEvent);
+}
+
+void SystemLayout::sys_bindModeEvent(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string mode = ops.popString();
+  const VmData binding = ops.pop();
+  LayoutHost* host = hostFor("sys_bindModeEvent");
+  if (host == nullptr) return;
+  Event event(0);
+  bindEvent(vm, binding, event);
+  host->bindModeEvent(mode, event);
+}
+
+void SystemLayout::sys_bindWatchEvent(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const std::string sourceEventName = ops.popString();
+  const VmData binding = ops.pop();
+  LayoutHost* host = hostFor("sys_bindWatchEvent");
+  if (host == nullptr || !host->hasComponent(name)) return;
+  Event event(0);
+  bindEvent(vm, binding, event);
+  host->bindWatchEvent(name, sourceEventName, event);
+}
+
+void SystemLayout::sys_setDisabledState(VirtualMachine& vm) {
+  deliverByName(vm, "sys_setDisabledState", &LayoutHost::setDisabledState);
+}
+
+void SystemLayout::sys_setConsoleMode(VirtualMachine& vm) {
+  deliverByName(vm, "sys_setConsoleMode", &LayoutHost::setConsoleMode);
+}
+
+void SystemLayout::sys_setConsoleModeInactive(VirtualMachine& vm) {
+  deliverByName(vm, "sys_setConsoleModeInactive", &LayoutHost::setConsoleModeInactive);
+}
+
+void SystemLayout::sys_bindHelp(VirtualMachine& vm) {
+  StackOpsX ops = enter(vm);
+  const std::string name = ops.popString();
+  const std::string help = ops.popString();
+  LayoutHost* host = hostFor("sys_bindHelp");
+  ops.pushBool(host != nullptr && host->bindHelp(name, help));
 }
 
 int SystemLayout::bindEvent(VirtualMachine& vm, const VmData& binding, Event& event) {

@@ -5,6 +5,7 @@
 #include "app/GameFrameDrawer.h"
 #include "app/ViewerFrameDrawer.h"
 #include "consoleqv/Console.h"
+#include "support/AssertHooks.h"
 #include "graphics/AlphaGeometry.h"
 #include "graphics/GLState.h"
 #include "graphics/Model.h"
@@ -214,7 +215,11 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
 }
 
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {
-  const long consoleFrames = Console::getInstance()->getFrames();
+  long consoleFrames = 0;
+  {
+    qvtest::AssertRecorder noLayouts;  // there are no layouts here
+    consoleFrames = Console::getInstance()->getFrames();
+  }
   // Without the console's own screen: no root is active.
   ComponentTree::resetInstance();
   SDLMouse::getInstance()->clearRelativeMode();

@@ -2,6 +2,7 @@
 #include "app/FrameDrawing.h"
 #include "app/GLErrors.h"
 #include "consoleqv/Console.h"
+#include "support/AssertHooks.h"
 #include "gui/ComponentTree.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
@@ -42,8 +43,12 @@ TEST_F(FrameDrawing, WithoutADrawerEveryFrameIsReportedNothingIsSwappedAndTheClo
 TEST_F(FrameDrawing, AConsoleFrameIsDrawnCheckedThenSwapped) {
   registerDebugFlags();
   GameState::setMode(GameState::kInConsole);
-  // The frame alone, without the console's screen in the tree.
-  Console::getInstance();
+  // The frame alone, without the console's screen in the tree (there are
+  // no layouts here, which the console reports).
+  {
+    qvtest::AssertRecorder noLayouts;
+    Console::getInstance();
+  }
   ComponentTree::resetInstance();
   gl.clear();
   DrawFrame();

@@ -180,13 +180,20 @@ void photographFrom(const Camera& view, const char* name) {
 }
 
 // The arena as the match left it, without vehicles, from the camera of the
-// first match frame and from that of the first hit.
+// first match frame and from that of the first hit. The end-game screen,
+// which the end of the match shows, is left out of these pictures.
 void photographEmptyArena() {
+  const char* const endGame = "EndGameLayout";
+  ComponentTree* tree = ComponentTree::getInstance();
+  bool shown = false;
+  tree->getRootActiveState(endGame, shown);
+  tree->setRootActiveState(endGame, false);
   photographFrom(sRun->startCamera, "match_empty");
   if (sRun->blastTaken) {
     photographFrom(sRun->blastCamera, "match_calm");
     note("calm view photographed" + at());
   }
+  tree->setRootActiveState(endGame, shown);
 }
 
 // The first hit photographed from close by while its particles fly; the

@@ -1,6 +1,8 @@
 #include "ScriptFolder.h"
 
+#include "support/AssertHooks.h"
 #include "support/LogCapture.h"
+#include "system/LayoutHost.h"
 #include "system/BuiltinRegistration.h"
 #include "system/SystemObject.h"
 #include "vm/StackOps.h"
@@ -28,9 +30,19 @@ std::vector<std::string> argumentTypes(const std::string& text) {
 
 }  // namespace
 
-// Every built-in whose family is not built yet takes exactly its arguments
-// and leaves exactly its neutral result, whatever its argument list.
-TEST(NotBuilt, EveryUnbuiltBuiltInKeepsTheCallingConvention) {
+// Every registration has its own handler: no family answers "not built
+// yet" any more.
+TEST(NotBuilt, EveryRegisteredBuiltInHasAHandler) {
+  const std::vector<SystemFunction>& all = SystemObject::getInstance().getRegistrations();
+  const BuiltinRegistration* list = BuiltinRegistration::list();
+  for (size_t index = 0; index < all.size(); ++index) {
+    EXPECT_NE(list[index].handler, nullptr) << all[index].name;
+  }
+}
+
+// Every layout built-in, with no GUI installed, takes exactly its
+// arguments, writes its one line and leaves exactly its neutral result.
+TEST(NotBuilt, EveryLayoutBuiltInWithoutAGuiKeepsTheCallingConvention) {
   qvtest::ScriptFolder folder;
   const std::string program = folder.compile("Values/Everything.ice",
                                              "class Everything\n"
@@ -41,12 +53,14 @@ TEST(NotBuilt, EveryUnbuiltBuiltInKeepsTheCallingConvention) {
   ASSERT_FALSE(program.empty());
   qvtest::TestMachine vm;
   ASSERT_TRUE(vm->loadVMF(program, true));
+  LayoutHost* saved = LayoutHost::install(nullptr);
+  qvtest::AssertRecorder asserts;
   StackOps& ops = vm->getStackOps();
   const std::vector<SystemFunction>& all = SystemObject::getInstance().getRegistrations();
   const BuiltinRegistration* list = BuiltinRegistration::list();
   int checked = 0;
   for (size_t index = 0; index < all.size(); ++index) {
-    if (list[index].handler != nullptr) continue;  // built
+    if (std::string(list[index].nativeClass) != "SystemLayout") continue;
     const SystemFunction& builtin = all[index];
     ops.pushInt(-7);  // what the caller keeps below the call
     const std::vector<std::string> types = argumentTypes(builtin.argumentText);
@@ -64,25 +78,30 @@ TEST(NotBuilt, EveryUnbuiltBuiltInKeepsTheCallingConvention) {
     ASSERT_TRUE(ops.newObject("Point"));  // the receiver
     qvtest::LogCapture log;
     builtin.handler(*vm);
-    EXPECT_EQ(log.text(), std::string(list[index].nativeClass) + "::sys_" + builtin.name + "(): not built yet\n");
+    const std::string name = builtin.name;
+    if (name == "createVehicleSlot") {
+      // The name is checked before the GUI is asked for.
+      EXPECT_NE(log.text().find("Vehicle slot 'x' must be of form"), std::string::npos) << log.text();
+    } else {
+      const std::string handler = name == "createRoot" || name == "createNonMouseRoot" ? "internalCreateRoot"
+                                                                                        : "sys_" + name;
+      // A range's angles are checked (and reported) before the GUI is asked.
+      const std::vector<std::string> lines = log.lines();
+      ASSERT_EQ(lines.size(), name == "createVCRange" ? 3u : 1u) << log.text();
+      EXPECT_EQ(lines.back(), "SystemLayout::" + handler + "(): no GUI is installed.");
+    }
     const std::string result = builtin.returnText;
     if (result.empty()) {
       EXPECT_EQ(ops.depth(), 1) << builtin.name;
     } else {
+      ASSERT_EQ(result, "as boolean") << builtin.name;
       ASSERT_EQ(ops.depth(), 2) << builtin.name;
       const VmData value = ops.pop();
-      if (result == "as string") {
-        EXPECT_STREQ(value.c_str(), "") << builtin.name;
-      } else if (result == "as float") {
-        EXPECT_TRUE(value.isa(VMFLOAT) && static_cast<float>(value) == 0.0f) << builtin.name;
-      } else if (result == "as integer" || result == "as boolean") {
-        EXPECT_TRUE(value.isa(VMINT) && value.getPayload() == 0) << builtin.name;
-      } else {
-        EXPECT_TRUE(value.isNull()) << builtin.name << " " << result;
-      }
+      EXPECT_TRUE(value.isa(VMINT) && value.getPayload() == 0) << builtin.name;
     }
     EXPECT_EQ(ops.popInt(), -7) << builtin.name;
     ++checked;
   }
-  EXPECT_EQ(checked, 40);  // the layout built-ins, whose screens are not there yet
+  LayoutHost::install(saved);
+  EXPECT_EQ(checked, 48);
 }
