@@ -23,6 +23,7 @@
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "consoleqv/ConsoleShellHooks.h"
 #include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
@@ -172,6 +173,17 @@ bool generatesHeadersOnly(int argc, char** argv) {
     if (takesValue(argv[i]) && i + 1 < argc) ++i;
   }
   return false;
+}
+
+// The console draws frames by hand while it loads and reads the game's
+// mode and the display's gamma through these.
+static void installConsoleShellHooks() {
+  ConsoleShellHooks hooks;
+  hooks.drawFrame = [] { DrawFrame(); };
+  hooks.gameMode = [] { return GameState::getMode(); };
+  hooks.getGamma = [] { return GLDisplayManager::getInstance()->getGamma(); };
+  hooks.setGamma = [](float gamma) { return GLDisplayManager::getInstance()->setGamma(gamma); };
+  ConsoleShellHooks::install(hooks);
 }
 
 void parseCommandLine(int argc, char** argv) {
@@ -340,6 +352,7 @@ int runGame(int argc, char** argv) {
   if (GameState::isViewerMode()) {
     BuildViewer();
   } else {
+    installConsoleShellHooks();
     Console::getInstance();
     MouseCursor::getInstance();
   }

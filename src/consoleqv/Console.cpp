@@ -1,6 +1,7 @@
 #include "consoleqv/Console.h"
 
-#include "consoleqv/ConsoleStandIn.h"
+#include "consoleqv/ConsoleModel.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/GuiLayoutBuilder.h"
 #include "assets/AssetTree.h"
 #include "event/EventDispatcher.h"
@@ -45,9 +46,8 @@ void Console::destroyInstance() {
 
 bool Console::exists() { return sConsole != nullptr; }
 
-Console::Console() {
+Console::Console() : mToggler(std::make_unique<ConsoleToggler>(kFadeTime, kPauseTime)) {
   ComponentTree::getInstance();
-  ConsoleStandIn::build();
   GuiLayoutBuilder::install();
   EventDispatcher::addHandler(this, EventDispatcher::kPriorityScreens);
 }
@@ -64,6 +64,8 @@ const std::vector<Event>* Console::modeEvents(const std::string& modeName) const
 }
 
 bool Console::handleEvent(Event& event) {
+  if (mToggler->handleEvent(event)) return true;
+  ConsoleModel::getInstance()->handleEvent(event);
   switch (event.type) {
     case EvSetConsoleMode: {
       ComponentTree::getInstance()->setActiveMode(event.s);
@@ -102,7 +104,14 @@ bool Console::loadFromBSLICE() {
   return result;
 }
 
+void Console::setOpenFraction(float fraction) {
+  mOpenFraction = fraction;
+  ComponentTree::getInstance()->setAlpha(fraction);
+}
+
 void Console::draw() {
   ++mFrames;
+  mToggler->update();
+  ConsoleModel::getInstance()->draw();
   ComponentTree::getInstance()->draw();
 }

@@ -5,8 +5,11 @@
 #include "event/EventHandler.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class ConsoleToggler;
 
 // The root of console mode: the singleton the shell creates at start-up,
 // draws each console frame and destroys at shut-down. It builds the
@@ -14,8 +17,8 @@
 // class there but the layouts' base class), switches console modes on
 // SetConsoleMode and SetConsoleModeInactive and queues the events the
 // layouts bound to a mode, and runs the console command bound to a key on
-// its KeyPress. It takes no event itself: the handlers after it see them
-// all.
+// its KeyPress. It takes only what its toggler takes (opening and closing
+// the console): the handlers after it see every other event.
 class Console : public event::EventHandler {
 public:
   // Made on first use; during its creation (while the layouts run) the
@@ -30,7 +33,13 @@ public:
   ~Console() override;
 
   bool handleEvent(Event& event) override;
+  // The toggler's step, the console's frame, the GUI.
   void draw();
+  // How far the console is open (0 closed, 1 open): the opacity of the
+  // active GUI.
+  void setOpenFraction(float fraction);
+  float getOpenFraction() const { return mOpenFraction; }
+  ConsoleToggler& getToggler() { return *mToggler; }
   long getFrames() const { return mFrames; }
 
   // Queued, in the order added, whenever exactly that mode name is set.
@@ -45,7 +54,12 @@ public:
 private:
   Console();
 
+  static constexpr float kFadeTime = 0.4f;
+  static constexpr float kPauseTime = 0.2f;
+
   std::map<std::string, std::vector<Event>> mModeEvents;
+  std::unique_ptr<ConsoleToggler> mToggler;
+  float mOpenFraction = 0.0f;
   long mFrames = 0;
 };
 

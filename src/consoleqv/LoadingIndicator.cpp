@@ -17,7 +17,9 @@ LoadingIndicator::LoadingIndicator(Color background, Color bright, Color dark)
       mBackgroundColor(background),
       mBrightColor(bright),
       mDarkColor(dark),
-      mCurrentColor(bright) {}
+      mCurrentColor(bright) {
+  setDrawBorder(true);
+}
 
 void LoadingIndicator::setAlpha(float alpha) {
   ConsoleComponent::setAlpha(alpha);

@@ -32,7 +32,17 @@ bool VMFCache::NameLess::operator()(const std::string& a, const std::string& b) 
   return a.size() < b.size();
 }
 
+namespace {
+std::string& leadingSearchPath() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void VMFCache::setLeadingSearchPath(const std::string& path) { leadingSearchPath() = path; }
+
 VMFCache::VMFCache() : mBaseSearchPath(kBaseSearchPath) {
+  if (!leadingSearchPath().empty()) mBaseSearchPath = leadingSearchPath() + ";" + mBaseSearchPath;
   util::RegEntry& setting = util::RegistryMap::lookup(kSearchPathSetting);
   if (setting.exists()) mBaseSearchPath += ";" + setting.getString();
   setSearchPath(mBaseSearchPath);

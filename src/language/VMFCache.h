@@ -22,9 +22,13 @@ public:
   static const char* const kBaseSearchPath;
   static const char* const kSearchPathSetting;
 
-  // The search path is the built-in directories followed by those of the
-  // setting "user/rodevedod/world/searchpath".
+  // The search path is the leading directories (none unless set), the
+  // built-in directories, then those of the setting
+  // "user/rodevedod/world/searchpath".
   VMFCache();
+  // Directories, separated by ';', that every later cache searches first:
+  // the compiler command's choice for the classes it compiles.
+  static void setLeadingSearchPath(const std::string& path);
   ~VMFCache();
   VMFCache(const VMFCache&) = delete;
   VMFCache& operator=(const VMFCache&) = delete;

@@ -3,7 +3,6 @@
 // screen.
 
 #include "WidgetTreeFixture.h"
-#include "consoleqv/ConsoleStandIn.h"
 #include "gui/CommandConsole.h"
 
 #include <SDL_keysym.h>
@@ -183,22 +182,7 @@ TEST_F(CommandConsoleTest, MouseCoordinatesAreShownInGuiUnitsWhileTheFlagIsOn) {
   EXPECT_EQ(shown[0].i, 13);
 }
 
-TEST_F(CommandConsoleTest, TheStandInConsoleSpansTheBottomOfTheScreen) {
-  ComponentTree::resetInstance();
-  tree = ComponentTree::getInstance();
-  ConsoleStandIn::build();
-  auto* standIn = dynamic_cast<CommandConsole*>(tree->componentWithName(ConsoleStandIn::consoleName()));
-  ASSERT_NE(standIn, nullptr);
-  EXPECT_EQ(standIn->getPosition().point().x, 0.0f);
-  EXPECT_EQ(standIn->getPosition().point().z, 5700.0f);
-  EXPECT_EQ(standIn->getWidth(), 8000.0f);
-  EXPECT_EQ(standIn->getHeight(), 300.0f);
-  EXPECT_EQ(standIn->getAlpha(), 1.0f);
-  EXPECT_TRUE(tree->getModeNotifications());
-  bool active = false;
-  ASSERT_TRUE(tree->getRootActiveState(ConsoleStandIn::rootName(), active));
-  EXPECT_TRUE(active);
-  EXPECT_TRUE(tree->isModeActive(ConsoleStandIn::modeName()));
+TEST_F(CommandConsoleTest, TheFontsFitTheConsolesAreaAtTheWindowSize) {
   // At 640 by 480 the results take the small font and the field the medium one.
   display.setSize(640, 480, 16);
   auto* fitted = new CommandConsole(8000.0f, 3000.0f, 300.0f, 300.0f, 80, 20);

@@ -105,8 +105,9 @@ TEST_F(Icec, CompilesEachSourceBesideItselfAndReportsErrorsByFileAndLine) {
 
 TEST_F(Icec, AWrongCommandLineShowsTheUsage) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"--game"}, {"--fast", "Tank.ice"}, {"--game", program.path()}}) {
+       {std::vector<std::string>{}, {"--game"}, {"--fast", "Tank.ice"}, {"--game", program.path()}, {"--search-path"},
+        {"--search-path", "", "Tank.ice"}}) {
     EXPECT_EQ(run(args), 2);
-    EXPECT_EQ(err.str(), "usage: icec [--game DIR] SOURCE...\n");
+    EXPECT_EQ(err.str(), "usage: icec [--game DIR] [--search-path DIRS] SOURCE...\n");
   }
 }

@@ -2,9 +2,15 @@
 // them at start-up, in a process of their own (the component tree and the
 // asset tree are the process's).
 #include "match/MatchDriver.h"
+#include "app/StartupValues.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "consoleqv/LoadingIndicator.h"
 #include "gui/Button.h"
+#include "gui/CommandConsole.h"
+#include "gui/Label.h"
+#include "gui/Ornamentation.h"
+#include "gui/ScreenRegion.h"
 #include "gui/ComponentTree.h"
 #include "gui/TextBoxUI.h"
 #include "gui/vcButton.h"
@@ -49,6 +55,7 @@ int loadAndCount(const std::string& game) {
   if (chdir(game.c_str()) != 0) return 100;
   setenv("QUINTAVER_DATA", game.c_str(), 1);
   vesk_initpaths("quintaver");
+  registerDebugFlags();  // as start-up enters them: the GUI reads them
   PackedFileReader::install();
   SystemClassRegistry::install(&SystemObject::getInstance());
   ErrorLog::setSuspendFunction(&countSuspend);
@@ -62,6 +69,33 @@ int loadAndCount(const std::string& game) {
   for (const char* button :
        {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton", "EndGameLayoutBackToScenarioButton"}) {
     wrong += has<Button>(button) ? 0 : 1;
+  }
+  // The console's own screen: every component and mode the screens bind,
+  // with its class.
+  wrong += has<Ornamentation>("ConsoleBackdrop") ? 0 : 1;
+  wrong += has<Label>("ConsoleTitle") ? 0 : 1;
+  wrong += has<CommandConsole>("CommandConsole") ? 0 : 1;
+  wrong += has<LoadingIndicator>("LoadingIndicator") ? 0 : 1;
+  for (const char* button : {"NavLogin", "NavScenarios", "NavVehicles", "NavQuit", "Resume", "Quit"}) {
+    wrong += has<Button>(button) ? 0 : 1;
+  }
+  for (const char* title :
+       {"OptionsQuitTitle", "ScenarioModeTitle", "VehicleModeTitle", "ComponentModeTitle", "WiringModeTitle"}) {
+    wrong += has<Label>(title) ? 0 : 1;
+  }
+  ScreenRegion* console = ComponentTree::getInstance()->regionWithName("ConsoleLayout");
+  std::string path;
+  for (const char* mode : {"OptionsQuit", "ScenarioMode", "VehicleMode", "ComponentMode", "WiringMode",
+                           "BattleScenarioMode", "RaceScenarioMode", "SportsScenarioMode", "MiscScenarioMode",
+                           "TutorialScenarioMode"}) {
+    path.clear();
+    const bool found = console != nullptr && console->findModePath(mode, path);
+    if (!found) std::printf("mode missing: %s\n", mode);
+    wrong += found ? 0 : 1;
+  }
+  if (console != nullptr && console->findModePath("BattleScenarioMode", path = std::string())) {
+    if (path != "Console/ScenarioMode/BattleScenarioMode/") std::printf("mode path %s\n", path.c_str());
+    wrong += path == "Console/ScenarioMode/BattleScenarioMode/" ? 0 : 1;
   }
   // The built-ins take their arguments in order: the count's button as the
   // layout places it, with the four states 0 to 3 and a picture for each.
@@ -88,8 +122,9 @@ TEST(GameFlowLayouts, TheConsoleBuildsTheCountdownInGameAndEndGameScreensHiddenA
 
 TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
   const std::string game = match::gameFolderCopy(qvtest::gameDir(), {});
-  // The layouts' base class is never run, whatever it holds.
-  qvtest::writeFile(game + "/layouts/ConsoleLayout.vmf", "not a class");
+  // The layouts' base class is never run, whatever its name's case: a file
+  // named as it but for the case is skipped too.
+  qvtest::writeFile(game + "/layouts/CONSOLELAYOUT.vmf", "not a class");
   qvtest::writeFile(game + "/layouts/Broken.vmf", "not a class either");
   const qvtest::ChildResult child = qvtest::runInChild([&] { return loadAndCount(game); });
   ASSERT_TRUE(child.exited) << child.err;
@@ -98,5 +133,5 @@ TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
   EXPECT_NE(child.err.find("Console::loadFromBSLICE(): Couldn't load layout from layouts/Broken.vmf."),
             std::string::npos)
       << child.err;
-  EXPECT_EQ(child.err.find("ConsoleLayout.vmf"), std::string::npos) << child.err;
+  EXPECT_EQ(child.err.find("CONSOLELAYOUT.vmf"), std::string::npos) << child.err;
 }

@@ -55,7 +55,7 @@ constexpr int kSafetyPasses = 200;
 
 const char* const kMessageLog = "match-messages.txt";
 
-enum class Phase { kBoot, kLoading, kCountdown, kRunning, kResults, kAfter, kDone };
+enum class Phase { kBoot, kLoading, kClosing, kCountdown, kRunning, kResults, kAfter, kDone };
 
 struct Run {
   MatchPlan plan;
@@ -180,20 +180,23 @@ void photographFrom(const Camera& view, const char* name) {
 }
 
 // The arena as the match left it, without vehicles, from the camera of the
-// first match frame and from that of the first hit. The end-game screen,
-// which the end of the match shows, is left out of these pictures.
+// first match frame and from that of the first hit. The screens the end of
+// the match shows (the results and the console coming back, with the
+// pointer) are left out of these pictures.
 void photographEmptyArena() {
-  const char* const endGame = "EndGameLayout";
   ComponentTree* tree = ComponentTree::getInstance();
-  bool shown = false;
-  tree->getRootActiveState(endGame, shown);
-  tree->setRootActiveState(endGame, false);
+  const char* const screens[] = {"EndGameLayout", "ConsoleLayout"};
+  bool shown[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    tree->getRootActiveState(screens[i], shown[i]);
+    tree->setRootActiveState(screens[i], false);
+  }
   photographFrom(sRun->startCamera, "match_empty");
   if (sRun->blastTaken) {
     photographFrom(sRun->blastCamera, "match_calm");
     note("calm view photographed" + at());
   }
-  tree->setRootActiveState(endGame, shown);
+  for (int i = 1; i >= 0; --i) tree->setRootActiveState(screens[i], shown[i]);
 }
 
 // The first hit photographed from close by while its particles fly; the
@@ -305,11 +308,22 @@ void step() {
         World* world = World::getInstance();
         world->setRandomSeed(run.plan.seed);
         world->setUseRandomSeed(false);
-        note(world->startScenario() ? "scenario start accepted" : "scenario start refused");
+        // As the go button does: the console closes, then the run starts.
+        EventDispatcher::addEvent(Event(EvCloseConsole));
+        enter(Phase::kClosing);
+      } else if (run.phasePass > kSafetyPasses) {
+        note("no arena after loadscenario");
+        ShellCommands::queue("quit");
+        enter(Phase::kDone);
+      }
+      break;
+    case Phase::kClosing:
+      if (mode == GameState::kInGame) {
+        note("scenario start accepted");
         if (!run.plan.watchFrom.empty()) watchFromSpecials(run.plan.watchFrom, run.plan.watchTowards, run.plan.watchFovY);
         enter(Phase::kCountdown);
       } else if (run.phasePass > kSafetyPasses) {
-        note("no arena after loadscenario");
+        note("scenario start refused");
         ShellCommands::queue("quit");
         enter(Phase::kDone);
       }

@@ -121,6 +121,46 @@ double angleRange(double u, double v) {
   return r >= kBandInner && r <= kBandOuter ? 1.0 : 0.0;
 }
 
+// The seven segments of a digit, in the box u 0.25 to 0.75, v 0.1 (top)
+// to 0.9: a top, b top right, c bottom right, d bottom, e bottom left,
+// f top left, g middle.
+enum Segment { kA = 1, kB = 2, kC = 4, kD = 8, kE = 16, kF = 32, kG = 64 };
+
+double segments(double u, double v, int lit) {
+  const double left = 0.25, right = 0.75, top = 0.1, middle = 0.5, bottom = 0.9, half = 0.05;
+  const bool on = ((lit & kA) && inRoundedBox(u, v, left, right, top, top + 2 * half, half)) ||
+                  ((lit & kG) && inRoundedBox(u, v, left, right, middle - half, middle + half, half)) ||
+                  ((lit & kD) && inRoundedBox(u, v, left, right, bottom - 2 * half, bottom, half)) ||
+                  ((lit & kF) && inRoundedBox(u, v, left, left + 2 * half, top, middle + half, half)) ||
+                  ((lit & kB) && inRoundedBox(u, v, right - 2 * half, right, top, middle + half, half)) ||
+                  ((lit & kE) && inRoundedBox(u, v, left, left + 2 * half, middle - half, bottom, half)) ||
+                  ((lit & kC) && inRoundedBox(u, v, right - 2 * half, right, middle - half, bottom, half));
+  return on ? 1.0 : 0.0;
+}
+
+double digitOne(double u, double v) { return segments(u, v, kB | kC); }
+double digitTwo(double u, double v) { return segments(u, v, kA | kB | kG | kE | kD); }
+double digitThree(double u, double v) { return segments(u, v, kA | kB | kG | kC | kD); }
+
+// Whether the point lies within the half width of the segment from (u0, v0)
+// to (u1, v1).
+bool nearSegment(double u, double v, double u0, double v0, double u1, double v1, double halfWidth) {
+  const double du = u1 - u0, dv = v1 - v0;
+  const double t = std::fmax(0.0, std::fmin(1.0, ((u - u0) * du + (v - v0) * dv) / (du * du + dv * dv)));
+  return std::hypot(u - (u0 + t * du), v - (v0 + t * dv)) <= halfWidth;
+}
+
+double lose(double u, double v) {
+  return nearSegment(u, v, 0.2, 0.2, 0.8, 0.8, 0.07) || nearSegment(u, v, 0.8, 0.2, 0.2, 0.8, 0.07) ? 1.0 : 0.0;
+}
+double tie(double u, double v) {
+  return inRoundedBox(u, v, 0.2, 0.8, 0.3, 0.42, 0.05) || inRoundedBox(u, v, 0.2, 0.8, 0.58, 0.7, 0.05) ? 1.0 : 0.0;
+}
+double win(double u, double v) {
+  return nearSegment(u, v, 0.18, 0.55, 0.4, 0.78, 0.07) || nearSegment(u, v, 0.4, 0.78, 0.82, 0.22, 0.07) ? 1.0
+                                                                                                        : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,5 +174,11 @@ int main(int argc, char** argv) {
   written = write(folder, "txbs_angle_notch.tga", 64, angleNotch) && written;
   written = write(folder, "txbs_angle_rings.tga", 128, angleRings) && written;
   written = write(folder, "txbs_angle_range.tga", 128, angleRange) && written;
+  written = write(folder, "countdown_1.tga", 128, digitOne) && written;
+  written = write(folder, "countdown_2.tga", 128, digitTwo) && written;
+  written = write(folder, "countdown_3.tga", 128, digitThree) && written;
+  written = write(folder, "endgame_lose.tga", 128, lose) && written;
+  written = write(folder, "endgame_tie.tga", 128, tie) && written;
+  written = write(folder, "endgame_win.tga", 128, win) && written;
   return written ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "assets/DirectoryGuard.h"
 #include "assets/PackedFileReader.h"
 #include "language/ICECompiler.h"
+#include "language/VMFCache.h"
 #include "util/XMsg.h"
 #include "util/linux/vesk_filenames.h"
 #include "util/linux/vesk_paths.h"
@@ -17,8 +18,11 @@
 
 namespace {
 
-const char kUsage[] = "usage: icec [--game DIR] SOURCE...\n";
+const char kUsage[] = "usage: icec [--game DIR] [--search-path DIRS] SOURCE...\n";
 const char kGameOption[] = "--game";
+// Game folders, separated by ';', searched for used classes before the
+// usual ones; the compiled classes carry them.
+const char kSearchPathOption[] = "--search-path";
 const char kDataVariable[] = "QUINTAVER_DATA";
 const char kProgramName[] = "icec";
 // The game folder the build assembles, seen from the build's own icec.
@@ -115,10 +119,14 @@ void printErrors(const std::string& source, const std::string& errors, std::ostr
 int runIcec(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> sources;
   std::string gameFolder;
+  VMFCache::setLeadingSearchPath(std::string());
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == kGameOption) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return usage(err);
       gameFolder = args[++i];
+    } else if (args[i] == kSearchPathOption) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return usage(err);
+      VMFCache::setLeadingSearchPath(args[++i]);
     } else if (!args[i].empty() && args[i][0] == '-') {
       return usage(err);
     } else {

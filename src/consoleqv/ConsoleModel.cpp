@@ -1,0 +1,56 @@
+#include "consoleqv/ConsoleModel.h"
+
+#include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
+#include "graphics/LightManager.h"
+#include "graphics/Parser.h"
+#include "graphics/Structure.h"
+#include "util/Matrix4.h"
+#include "world/World.h"
+
+namespace {
+// The lights of the model file light only the model.
+constexpr int kModelLightRoom = -1;
+constexpr float kQuarterTurnDegrees = -90.0f;
+}  // namespace
+
+ConsoleModel* ConsoleModel::getInstance() {
+  static ConsoleModel* sModel = nullptr;
+  if (sModel == nullptr) {
+    sModel = new ConsoleModel;
+    sModel->load();
+  }
+  return sModel;
+}
+
+ConsoleModel::ConsoleModel() = default;
+ConsoleModel::~ConsoleModel() = default;
+
+void ConsoleModel::load() {
+  mGeometry = std::make_unique<graphics::Structure>();
+  mLoaded = Parser::load(kModelFile, *mGeometry, nullptr);
+  if (!mLoaded) return;
+  mGeometry->activateAnimations("");
+  // The console moves while the simulation is paused.
+  mGeometry->setUpdateWhilePaused();
+}
+
+void ConsoleModel::draw() {
+  if (!mLoaded) return;
+  graphics::GLCalls& gl = graphics::glCalls();
+  setMatrixMode(GL_PROJECTION);
+  gl.glLoadIdentity();
+  World::getInstance()->getCamera().applyPerspective();
+  // Placed in view coordinates: x to the right, y up, looking along -z.
+  setViewMatrix(math::Matrix4().getData(), 0.0f, 0.0f, 0.0f);
+  setMatrixMode(GL_MODELVIEW);
+  gl.glPushMatrix();
+  gl.glLoadIdentity();
+  gl.glTranslatef(kSide, kUp, kForward);
+  // The model stands in its own x-z plane: its z is the view's up.
+  gl.glRotatef(kQuarterTurnDegrees, 1.0f, 0.0f, 0.0f);
+  LightManager::setCurrentRoom(kModelLightRoom);
+  mGeometry->draw();
+  setMatrixMode(GL_MODELVIEW);
+  gl.glPopMatrix();
+}

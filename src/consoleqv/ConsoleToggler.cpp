@@ -1,0 +1,152 @@
+#include "consoleqv/ConsoleToggler.h"
+
+#include "consoleqv/Console.h"
+#include "consoleqv/ConsoleModel.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "graphics/Structure.h"
+#include "gui/ComponentTree.h"
+#include "util/CommandProcessor.h"
+#include "util/ErrorLog.h"
+#include "graphics/EngineClock.h"
+#include "util/SlowableClock.h"
+#include "world/World.h"
+
+namespace {
+const char* const kOpen = "open";
+const char* const kClose = "close";
+}  // namespace
+
+ConsoleToggler::ConsoleToggler(float fadeTime, float pauseTime) : mFadeTime(fadeTime), mPauseTime(pauseTime) {}
+
+// The engine's clock: real seconds, whether or not the simulation runs.
+float ConsoleToggler::now() const { return graphics::engineClock().getSecondsSinceStart(); }
+
+bool ConsoleToggler::play(const char* animation) {
+  graphics::Structure* geometry = ConsoleModel::getInstance()->getGeometry();
+  mAnimationMissing = geometry == nullptr || !geometry->playAnimation(animation);
+  mAnimationStart = now();
+  if (mAnimationMissing && mReportedMissing.insert(animation).second) {
+    ErrorLog::printError("MISSING ASSET?: %s has no animation '%s'\n", ConsoleModel::kModelFile, animation);
+  }
+  return !mAnimationMissing;
+}
+
+bool ConsoleToggler::finished(const char* animation) {
+  if (mAnimationMissing) return true;
+  graphics::Structure* geometry = ConsoleModel::getInstance()->getGeometry();
+  if (geometry == nullptr || geometry->animationJustFinished(animation)) return true;
+  if (now() - mAnimationStart <= kAnimationLimit) return false;
+  ErrorLog::printError("ConsoleToggler: %s did not finish its animation '%s'; the console goes on without it\n",
+                       ConsoleModel::kModelFile, animation);
+  return true;
+}
+
+bool ConsoleToggler::handleEvent(Event& event) {
+  switch (event.type) {
+    case EvToggleConsole: {
+      int type = 0;
+      if (mModelState == ModelClosed && mFadeState == Hidden) {
+        type = EvOpenConsole;
+      } else if (mModelState == ModelOpen && mFadeState == Shown) {
+        type = EvCloseConsole;
+      } else {
+        return false;  // moving: nothing happens
+      }
+      Event request(type);
+      EventDispatcher::processSingleEvent(&request);
+      return true;
+    }
+    case EvOpenConsole:
+      if (mModelState != ModelClosed || mFadeState != Hidden) return false;
+      CommandProcessor::getInstance()->pauseProcessing(kMovingHold);
+      ComponentTree::getInstance()->setRootActiveState(kLayoutRoot, true);
+      play(kOpen);
+      mModelState = ModelOpening;
+      return true;
+    case EvCloseConsole:
+      if (mModelState != ModelOpen || mFadeState != Shown) return false;
+      CommandProcessor::getInstance()->pauseProcessing(kMovingHold);
+      mFadeState = FadingOut;
+      mFadeStart = now();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ConsoleToggler::update() {
+  stepFade();
+  stepModel();
+}
+
+void ConsoleToggler::stepFade() {
+  float fraction = 0.0f;
+  switch (mFadeState) {
+    case FadingIn: {
+      const float elapsed = now() - mFadeStart;
+      if (elapsed <= mFadeTime) {
+        fraction = elapsed / mFadeTime;
+      } else {
+        mFadeState = Shown;
+        fraction = 1.0f;
+        CommandProcessor::getInstance()->resumeProcessing(kMovingHold);
+      }
+      break;
+    }
+    case FadingOut: {
+      const float elapsed = now() - mFadeStart;
+      if (elapsed <= mFadeTime) {
+        fraction = 1.0f - elapsed / mFadeTime;
+      } else {
+        mPauseStart = now();
+        mFadeState = PauseAfterFadeOut;
+      }
+      break;
+    }
+    case Shown:
+      fraction = 1.0f;
+      break;
+    case PauseBeforeFadeIn:
+      if (now() - mPauseStart > mPauseTime) {
+        mFadeStart = now();
+        mFadeState = FadingIn;
+      }
+      break;
+    case PauseAfterFadeOut:
+      if (now() - mPauseStart > mPauseTime) {
+        mFadeState = Hidden;
+        play(kClose);
+        mModelState = ModelClosing;
+      }
+      break;
+    default:  // Hidden
+      break;
+  }
+  Console::getInstance()->setOpenFraction(fraction);
+}
+
+void ConsoleToggler::stepModel() {
+  switch (mModelState) {
+    case ModelClosing:
+      if (finished(kClose)) {
+        mModelState = ModelClosed;
+        ComponentTree::getInstance()->setRootActiveState(kLayoutRoot, false);
+        // Closed with no scenario loaded (F12 in the console, say), there
+        // is no run to start.
+        if (World::getInstance()->getArena() != nullptr) World::getInstance()->startScenario();
+        CommandProcessor::getInstance()->resumeProcessing(kMovingHold);
+      }
+      break;
+    case ModelOpening:
+      if (finished(kOpen)) {
+        mModelState = ModelOpen;
+        mFadeState = PauseBeforeFadeIn;
+        mPauseStart = now();
+      }
+      break;
+    default:  // at rest
+      break;
+  }
+}
