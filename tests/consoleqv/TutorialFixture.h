@@ -20,7 +20,7 @@ struct TutorialTest : TreeTest {
     TreeTest::SetUp();
     TutorialStateMachine::destroyInstance();
     machine = TutorialStateMachine::getInstance();
-    log = std::make_unique<LogCapture>("e");
+    log = std::make_unique<LogCapture>(getenv("QV_TRACE") ? getenv("QV_TRACE") : "e");
     // The game files of the private folder: no archive names "text", so the
     // asset tree asks the program directory's file system for each.
     mSavedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
