@@ -1,5 +1,6 @@
 #include "consoleqv/Console.h"
 
+#include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/GuiLayoutBuilder.h"
@@ -133,6 +134,7 @@ bool Console::loadFromBSLICE() {
 void Console::setOpenFraction(float fraction) {
   mOpenFraction = fraction;
   ComponentTree::getInstance()->setAlpha(fraction);
+  setHierarchyAlpha(fraction);
 }
 
 void Console::draw() {
@@ -140,4 +142,5 @@ void Console::draw() {
   mToggler->update();
   ConsoleModel::getInstance()->draw();
   ComponentTree::getInstance()->draw();
+  drawConsoleHierarchy();
 }

@@ -6,12 +6,13 @@
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
 #include "util/Matrix4.h"
+#include "util/Point.h"
+#include "util/Position.h"
 #include "world/World.h"
 
 namespace {
 // The lights of the model file light only the model.
 constexpr int kModelLightRoom = -1;
-constexpr float kQuarterTurnDegrees = -90.0f;
 }  // namespace
 
 ConsoleModel* ConsoleModel::getInstance() {
@@ -46,9 +47,10 @@ void ConsoleModel::draw() {
   setMatrixMode(GL_MODELVIEW);
   gl.glPushMatrix();
   gl.glLoadIdentity();
-  gl.glTranslatef(kSide, kUp, kForward);
-  // The model stands in its own x-z plane: its z is the view's up.
-  gl.glRotatef(kQuarterTurnDegrees, 1.0f, 0.0f, 0.0f);
+  // The model's forward (x) to the right, its up (z) up: it stands in its
+  // own x-z plane facing the viewer.
+  const math::Position at(math::Point(kSide, kUp, kForward), math::Vector(1, 0, 0), math::Vector(0, 1, 0));
+  mGeometry->placeAt(at);
   LightManager::setCurrentRoom(kModelLightRoom);
   mGeometry->draw();
   setMatrixMode(GL_MODELVIEW);

@@ -7,6 +7,8 @@
 #include "app/GameState.h"
 #include "app/ShellCommands.h"
 #include "app/Startup.h"
+#include "consoleqv/Console.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -72,6 +74,8 @@ struct Run {
   Camera blastCamera;
   bool startTaken = false;
   bool countdownShown = false;
+  bool consoleShot = false;
+  bool countdownShot = false;
   int measured = 0;
   std::chrono::steady_clock::time_point lastPass;
   double frameSeconds = 0;
@@ -291,7 +295,14 @@ void step() {
   const int mode = GameState::getMode();
   switch (run.phase) {
     case Phase::kBoot:
-      if (mode == GameState::kInConsole && run.phasePass >= kSettlePasses) {
+      // The console as a player first sees it open.
+      if (!run.consoleShot && Console::exists() &&
+          Console::getInstance()->getToggler().getFadeState() == ConsoleToggler::Shown) {
+        run.consoleShot = true;
+        takeScreenshot("console_shown");
+        note("open console photographed" + at());
+      }
+      if (mode == GameState::kInConsole && run.phasePass >= kSettlePasses && run.consoleShot) {
         std::ostringstream timeout;
         timeout << "setscenariotimeout " << run.plan.timeLimit;
         ShellCommands::queue("setconsolelog " + std::string(kMessageLog));
@@ -329,7 +340,14 @@ void step() {
       }
       break;
     case Phase::kCountdown:
-      if (rootShown(Countdown::kLayoutName)) run.countdownShown = true;
+      if (rootShown(Countdown::kLayoutName)) {
+        run.countdownShown = true;
+        if (!run.countdownShot) {
+          run.countdownShot = true;
+          takeScreenshot("countdown");
+          note("countdown photographed" + at());
+        }
+      }
       if (mode != GameState::kInGame) {
         note("game mode left during the countdown" + at());
         enter(Phase::kAfter);

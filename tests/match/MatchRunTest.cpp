@@ -89,7 +89,8 @@ MatchResult playMatch(const std::string& scenario, int seed) {
     if (qvtest::fileExists(result.prefs + name)) result.log += qvtest::readFile(result.prefs + name);
   }
   result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
-  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty", "match_blast", "match_calm"}) {
+  for (const char* base : {"match_start", "match_shot", "match_end", "match_empty", "match_blast", "match_calm",
+                           "console_shown", "countdown"}) {
     result.shots[base] = qvtest::ScreenshotPixels::read(result.prefs + "/" + base + "00.tga");
   }
   // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
@@ -185,6 +186,38 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   EXPECT_NE(run.log.find("Random seed is: 1234."), std::string::npos);
   EXPECT_NE(run.log.find("Scenario terminated early because of a timeout (120 sec)."), std::string::npos);
   expectCleanLog(run);
+  // The count's digit in the middle of the screen, in the button's yellow.
+  ASSERT_TRUE(run.reported("countdown photographed")) << describe(run);
+  const qvtest::ScreenshotPixels count = run.shot("countdown");
+  ASSERT_FALSE(count.empty());
+  int yellow = 0;
+  for (int y = 250; y < 350; y += 2) {
+    for (int x = 350; x < 450; x += 2) {
+      const qvtest::ScreenshotPixels::Rgb pixel = count.at(x, y);
+      yellow += pixel.r > 200.0f && pixel.g > 150.0f && pixel.b < 100.0f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(yellow, 100) << "no digit on the countdown";
+  // The console open: its backdrop over the black behind the opened
+  // shutters, its frame at the screen's edge, the command console's strip.
+  ASSERT_TRUE(run.reported("open console photographed")) << describe(run);
+  const qvtest::ScreenshotPixels console = run.shot("console_shown");
+  ASSERT_FALSE(console.empty());
+  for (const int x : {200, 600}) {  // the pointer stands at the centre
+    const qvtest::ScreenshotPixels::Rgb backdrop = console.at(x, 300);
+    EXPECT_NEAR(backdrop.r, 0.0f, 6.0f) << x;
+    EXPECT_NEAR(backdrop.g, 20.0f, 6.0f) << x;
+    EXPECT_NEAR(backdrop.b, 40.0f, 6.0f) << x;
+  }
+  const qvtest::ScreenshotPixels::Rgb bezel = console.at(8, 300);
+  EXPECT_GT(bezel.r + bezel.g + bezel.b, 60.0f) << "no console frame at the edge";
+  // The command field's light border across the strip (y 570 to 600).
+  bool border = false;
+  for (int y = 564; y <= 576; ++y) {
+    const qvtest::ScreenshotPixels::Rgb line = console.mean(100, y, 700, y + 1);
+    border = border || (line.g > 200.0f && line.r < 60.0f);
+  }
+  EXPECT_TRUE(border) << "no command console across the bottom";
   const qvtest::ScreenshotPixels start = run.shot("match_start");
   ASSERT_FALSE(start.empty()) << describe(run);
   EXPECT_EQ(start.width(), 800);
