@@ -11,22 +11,22 @@ namespace {
 using qvtest::TutorialTest;
 using TutorialCommands = TutorialTest;
 
-std::string run(const std::vector<std::string>& words) { return ConsoleCommand::execute(words[0], words); }
+std::string runTutorialCommand(const std::vector<std::string>& words) { return ConsoleCommand::execute(words[0], words); }
 
 }  // namespace
 
 TEST_F(TutorialCommands, ToggleSwitchesAndTakesTheFocusAwayWhenOn) {
-  EXPECT_EQ(run({"toggletutorial", "x"}), "ToggleTutorial: switches the tutorial on or off. (Currently off.)\n");
+  EXPECT_EQ(runTutorialCommand({"toggletutorial", "x"}), "ToggleTutorial: switches the tutorial on or off. (Currently off.)\n");
   EXPECT_FALSE(machine->isOn());
   EXPECT_TRUE(queuedEvents().empty());
 
-  EXPECT_EQ(run({"toggletutorial"}), "Tutorial is now on\n");
+  EXPECT_EQ(runTutorialCommand({"toggletutorial"}), "Tutorial is now on\n");
   EXPECT_TRUE(machine->isOn());
   const std::vector<Event> posted = queuedEvents();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].type, EvDoLoseFocus);
 
-  EXPECT_EQ(run({"ToggleTutorial"}), "Tutorial is now off.\n");
+  EXPECT_EQ(runTutorialCommand({"ToggleTutorial"}), "Tutorial is now off.\n");
   EXPECT_FALSE(machine->isOn());
   EXPECT_TRUE(queuedEvents().empty());
   EXPECT_TRUE(ConsoleCommand::find("toggletutorial")->showInHelp());
@@ -48,7 +48,7 @@ TEST_F(TutorialCommands, StatesAreShownAndSet) {
       {{"settutorialstate"}, setUsage},
       {{"settutorialstate", "A", "B"}, setUsage},
   };
-  for (const Case& c : before) EXPECT_EQ(run(c.words), c.reply) << c.words[0];
+  for (const Case& c : before) EXPECT_EQ(runTutorialCommand(c.words), c.reply) << c.words[0];
 
   load("s: Start - 0\ns: B - 0\nt: Start TutorialNextUI/x B\nt: Start MajorChange Start\n"
        "t: B TutorialPrevUI TutorialOff\nt: - TutorialNextUI B\n");
@@ -62,7 +62,7 @@ TEST_F(TutorialCommands, StatesAreShownAndSet) {
        "State: Start\n  TutorialNextUI/x -> B\n  MajorChange -> Start\n"
        "All states: \n  TutorialNextUI -> B\n"},
   };
-  for (const Case& c : after) EXPECT_EQ(run(c.words), c.reply) << c.words[0] << " " << c.words.back();
+  for (const Case& c : after) EXPECT_EQ(runTutorialCommand(c.words), c.reply) << c.words[0] << " " << c.words.back();
   EXPECT_TRUE(machine->isOn());
 }
 
@@ -90,11 +90,11 @@ TEST_F(TutorialCommands, ColoursAreReadLowByteFirst) {
     EXPECT_EQ(color.getBlue(), c.color.getBlue());
     EXPECT_EQ(color.getAlpha(), c.color.getAlpha());
   }
-  EXPECT_EQ(run({"settutorialcolor", "255", "65280"}), "New colors have been set.\n");
+  EXPECT_EQ(runTutorialCommand({"settutorialcolor", "255", "65280"}), "New colors have been set.\n");
   EXPECT_EQ(machine->getForeColor().getRed(), 255);
   EXPECT_EQ(machine->getBackColor().getGreen(), 255);
   EXPECT_EQ(machine->getBackColor().getAlpha(), 0);
-  EXPECT_EQ(run({"settutorialcolor", "1"}),
+  EXPECT_EQ(runTutorialCommand({"settutorialcolor", "1"}),
             "SetTutorialColor forecolor backcolor: Changes the colors used to draw the tutorial.\n"
             " Example: settutorialcolor 0xFFFFFFFF 0");
 }
