@@ -163,8 +163,13 @@ bool WiringState::save(std::ostream& errors) {
   std::string text;
   if (!printDocument(document, text) || !replaceFile(documentPath, text)) return saveFailed(documentPath, errors);
   mState = Clean;
+  return generateSource(document, errors);
+}
 
-  const std::string sourcePath = fullBase + kSourceExtension;
+bool WiringState::generateSource(const Kintrovash::List& document, std::ostream& errors) {
+  mSourceCurrent = false;
+  mBuilt = false;
+  const std::string sourcePath = getFullICEPath();
   std::ostringstream source;
   Kintrovash language;
   if (language.runTemplate(kCodegenTemplate, document, source, errors) != 0) {
@@ -173,6 +178,7 @@ bool WiringState::save(std::ostream& errors) {
   }
   if (!replaceFile(sourcePath, source.str())) return saveFailed(sourcePath, errors);
   ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());
+  mSourceCurrent = true;
   return true;
 }
 
@@ -187,6 +193,8 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors) {
   const std::string path = basePath + kDocumentExtension;
   ErrorLog::printInfo("WiringState::load() trying to load %s\n", path.c_str());
   mState = Invalid;
+  mSourceCurrent = false;
+  mBuilt = false;
   Kintrovash::List document;
   if (!document.readFile(path, errors)) return false;
   fromDictionary(document);
@@ -280,6 +288,8 @@ Kintrovash::List WiringState::toDictionary() const {
 
 bool WiringState::fromDictionary(const Kintrovash::List& document) {
   mState = Clean;
+  mSourceCurrent = false;
+  mBuilt = false;
   document.getString(WiringKeys::kName, mName);
   document.getString(WiringKeys::kExtends, mExtends);
   document.getString(WiringKeys::kDescription, mDescription);
