@@ -6,6 +6,7 @@
 
 class APGridList;
 class PhysicalProxy;
+class VMProxy;
 
 // The component screen's view of a vehicle's wiring state: the chassis
 // grids and the physical components on them, the chassis model, the
@@ -39,12 +40,21 @@ public:
   virtual PhysicalProxy* getSelectedComponent() = 0;
   virtual int getPlacedComponentCount() const = 0;
   virtual PhysicalProxy* getPlacedComponent(int index) = 0;
+  // Takes the vehicle's name, chassis class and description from its
+  // loaded class, then reads the wiring document beside the class file;
+  // false, with the state Invalid, when there is no vehicle or no document.
+  virtual bool loadFromVehicle(VMProxy& proxy) = 0;
   // Empties grids, logic components and wires and sets the three texts.
   virtual bool resetVehicle(const std::string& extends, const std::string& name,
                             const std::string& description) = 0;
   // As makeUniqueName, also avoiding the user's stored vehicles and the
   // game's class names.
   virtual std::string makeUniqueVehicleName(const std::set<std::string>& taken, const std::string& wanted) const = 0;
+  // Saves and compiles under the new name, then deletes the old files;
+  // another vehicle's files are never overwritten.
+  virtual bool renameVehicle(const std::string& newName) = 0;
+  // Saves and compiles under the new name; the old files stay.
+  virtual bool copyVehicle(const std::string& newName) = 0;
   // The wanted name made an ICE identifier, then a trailing number counted
   // up until the name is not taken (names compare exactly).
   virtual std::string makeUniqueName(const std::set<std::string>& taken, const std::string& wanted) const = 0;

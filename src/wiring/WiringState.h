@@ -88,9 +88,15 @@ public:
   PhysicalProxy* getSelectedComponent() override;
   int getPlacedComponentCount() const override;
   PhysicalProxy* getPlacedComponent(int index) override;
+  bool loadFromVehicle(VMProxy& proxy) override;
   bool resetVehicle(const std::string& extends, const std::string& name, const std::string& description) override;
   std::string makeUniqueVehicleName(const std::set<std::string>& taken, const std::string& wanted) const override;
+  bool renameVehicle(const std::string& newName) override;
+  bool copyVehicle(const std::string& newName) override;
   std::string makeUniqueName(const std::set<std::string>& taken, const std::string& wanted) const override;
+  // Sets the new name and saves and compiles under it, with the console's
+  // loading screen up; a failed compile is logged naming oldText.
+  bool changeNameAndCompile(const std::string& newName, const std::string& oldText);
 
   // Moves every wire of the component into the held wires, which forget
   // what they held before.
@@ -153,6 +159,9 @@ private:
   bool generateSource(const Kintrovash::List& document, std::ostream& errors);
   bool checkPathNames(const std::string& name, const std::string& user) const;
   void renameNonIdentifiers();
+  // A name the vehicle may move to: a path name whose files, if any, are
+  // this vehicle's own.
+  bool isFreeVehicleName(const std::string& newName) const;
 
   std::string mName;
   std::string mExtends;

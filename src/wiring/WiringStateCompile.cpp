@@ -9,8 +9,11 @@
 #include "vm/VmCodeManager.h"
 #include "wiring/WiringState.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,9 +44,12 @@ bool WiringState::saveAndCompile(std::ostream& errors) {
   } catch (...) {
     ErrorLog::printError("WiringState::save(): Compiler threw an uncaught exception trying to compile %s!\n",
                          sourcePath.c_str());
+    mSourceCurrent = false;
     return false;
   }
   if (!compiled) {
+    // The next try makes the source again.
+    mSourceCurrent = false;
     errors << messages;
     ErrorLog::printError("WiringState::save() got errors trying to compile %s:\n", sourcePath.c_str());
     std::istringstream lines(messages);
@@ -70,4 +76,64 @@ bool WiringState::saveAndCompile(std::string& errors) {
 bool WiringState::saveAndCompileIfDirty(std::ostream& errors) {
   if (mState == Dirty || !isBuilt()) return saveAndCompile(errors);
   return true;
+}
+
+bool WiringState::isFreeVehicleName(const std::string& newName) const {
+  const std::string base = getFullBasePath(newName);
+  if (base.empty()) return false;
+  if (newName == mName) return true;
+  for (const char* extension : {".wst", ".ice", ".vmf"}) {
+    struct stat status {};
+    // Only a file is another vehicle's; anything else in the way fails the save.
+    if (::stat((base + extension).c_str(), &status) == 0 && S_ISREG(status.st_mode)) return false;
+  }
+  return true;
+}
+
+bool WiringState::changeNameAndCompile(const std::string& newName, const std::string& oldText) {
+  Event start(EvConsoleStartLoadingUI);
+  EventDispatcher::processSingleEvent(&start);
+  setName(newName);
+  mState = Dirty;
+  std::ostringstream messages;
+  const bool ok = saveAndCompile(messages);
+  if (!ok && ErrorLog::isEnabled('e')) {
+    ErrorLog::printString("===> Compile errors renaming vehicle from " + oldText + " to " + newName + ":\n" +
+                          messages.str() + "\n" + "===> End rename compile errors");
+  }
+  Event finish(EvConsoleFinishLoadingUI);
+  EventDispatcher::processSingleEvent(&finish);
+  return ok;
+}
+
+bool WiringState::renameVehicle(const std::string& newName) {
+  if (!isFreeVehicleName(newName)) {
+    ErrorLog::printError("WiringState::renameVehicle(%s): name taken or not a vehicle name\n", newName.c_str());
+    return false;
+  }
+  const std::string oldName = mName;
+  const std::string old = getFullBasePath(oldName);
+  const bool ok = changeNameAndCompile(newName, old);
+  if (newName == oldName || old.empty()) return ok;
+  if (mState == Dirty) {
+    // The document was not saved under the new name: the vehicle keeps
+    // its old name and files.
+    setName(oldName);
+    return false;
+  }
+  for (const char* extension : {".wst", ".ice", ".vmf"}) {
+    const std::string path = old + extension;
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+      ErrorLog::printError("WiringState::renameVehicle(%s): can't delete %s\n", newName.c_str(), path.c_str());
+    }
+  }
+  return ok;
+}
+
+bool WiringState::copyVehicle(const std::string& newName) {
+  if (!isFreeVehicleName(newName)) {
+    ErrorLog::printError("WiringState::copyVehicle(%s): name taken or not a vehicle name\n", newName.c_str());
+    return false;
+  }
+  return changeNameAndCompile(newName, getVehicleBasePath(mName));
 }

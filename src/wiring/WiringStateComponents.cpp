@@ -3,6 +3,7 @@
 
 #include "assets/AssetTree.h"
 #include "util/StringUtil.h"
+#include "wiring/IceName.h"
 #include "wiring/PhysicalProxy.h"
 #include "wiring/WiringMatchHost.h"
 #include "wiring/WiringState.h"
@@ -113,7 +114,8 @@ bool WiringState::resetVehicle(const std::string& extends, const std::string& na
 std::string WiringState::makeUniqueVehicleName(const std::set<std::string>& taken, const std::string& wanted) const {
   std::set<std::string> names = taken;
   const std::string user = WiringMatchHost::currentUserName();
-  addClassNames("Vehicles/" + user, names);
+  // A user name that is no identifier names no folder of the user's.
+  if (!user.empty() && isIceIdentifier(user)) addClassNames("Vehicles/" + user, names);
   for (const char* folder : kClassFolders) addClassNames(folder, names);
   return makeUniqueName(names, wanted);
 }

@@ -8,11 +8,15 @@
 #include "util/XMsg.h"
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_replacefile.h"
+#include "vm/ICEfunc.h"
+#include "vm/VMProxy.h"
+#include "vm/VirtualMachine.h"
 #include "wiring/ComponentProxy.h"
 #include "wiring/IceName.h"
 #include "wiring/InvalidComponent.h"
 #include "wiring/Obsolete.h"
 #include "wiring/PhysicalProxy.h"
+#include "wiring/VehicleMachineInfo.h"
 #include "wiring/WiringKeys.h"
 #include "wiring/WiringMatchHost.h"
 #include "wiring/WiringState.h"
@@ -392,4 +396,37 @@ void WiringState::remapIDs() {
     wire.setDestCompID(dest->second);
     ++i;
   }
+}
+
+bool WiringState::loadFromVehicle(VMProxy& proxy) {
+  VirtualMachine* vm = proxy.getVM();
+  VehicleMachineInfo* info = VehicleMachineInfo::installed();
+  std::string chassisClass;
+  if (vm == nullptr || info == nullptr || !info->describeVehicle(*vm, chassisClass)) {
+    ErrorLog::printError("WiringState::loadFromVehicle(%s): not a vehicle\n",
+                         vm != nullptr ? vm->getName().c_str() : "");
+    mState = Invalid;
+    mSourceCurrent = false;
+    mBuilt = false;
+    return false;
+  }
+  mName = vm->getName();
+  mExtends = chassisClass;
+  mDebugging = false;
+  mSourceCurrent = false;
+  mBuilt = false;
+  const ICEfunc<std::string> description(vm, nullptr, "getDescription");
+  if (description.succeeded()) mDescription = description.getResult();
+  std::string path = vm->getVMFName();
+  if (path.empty() || path.back() == ')') {
+    mState = Invalid;
+    return false;
+  }
+  if (path[0] != '/') path = rootDirectory() + "/" + path;
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  std::ostringstream dropped;
+  const bool ok = load(parts[0] + parts[1] + parts[2], dropped);
+  mState = ok ? Clean : Invalid;
+  return ok;
 }
