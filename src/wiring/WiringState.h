@@ -162,6 +162,8 @@ private:
   // A name the vehicle may move to: a path name whose files, if any, are
   // this vehicle's own.
   bool isFreeVehicleName(const std::string& newName) const;
+  // Tells the asset tree of the class file just compiled.
+  void noteClassFile() const;
 
   std::string mName;
   std::string mExtends;

@@ -1,6 +1,8 @@
 // The wiring state's compilation: the generated source turned into the
 // vehicle's class file, with the events that tell the game about it.
 
+#include "assets/AssetFile.h"
+#include "assets/AssetTree.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -16,6 +18,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+constexpr const char* kVehiclesFolder = "Vehicles";
 
 void post(int type, const std::string& sender, const std::string& text) {
   EventDispatcher::addEvent(Event(type, sender, "", 0, 0, 0, 0, 0.0f, text));
@@ -60,10 +64,21 @@ bool WiringState::saveAndCompile(std::ostream& errors) {
     return false;
   }
   errors << sourcePath << ": compiled OK.";
+  noteClassFile();
   VmCodeManager::getInstance().erase(mName);
   post(EvVehicleCompiled, "", getVMFPath());
   mBuilt = mSourceCurrent;
   return true;
+}
+
+void WiringState::noteClassFile() const {
+  // Where the asset tree indexed the vehicles' folder at start-up, it lists
+  // and finds the new class only once it is told of it.
+  AssetTree* tree = AssetTree::getInstance();
+  if (!tree->findDirectory(kVehiclesFolder)) return;
+  auto* file = new AssetFile(getFullVMFPath());
+  const RCPtr<AssetFileEntry> entry(file);
+  if (file->isValid()) tree->insert(getVMFPath(), entry);
 }
 
 bool WiringState::saveAndCompile(std::string& errors) {

@@ -5,6 +5,8 @@
 
 #include "WiringStateSupport.h"
 
+#include "assets/AssetFile.h"
+#include "assets/AssetTree.h"
 #include "event/EventTypes.h"
 #include "vm/VMProxy.h"
 #include "vm/VirtualMachine.h"
@@ -360,6 +362,18 @@ TEST_F(GoldenVehicleTest, DebuggingPutsALogLineAtTheStartOfEveryWire) {
                            "    call qv_sys.printToLog(\"Scout: Wire3 Radar1.TargetLost sets Launcher1.aim to 0\")\n"}) {
     EXPECT_NE(source.find(line), std::string::npos) << line << source;
   }
+}
+
+TEST_F(GoldenVehicleTest, ANewClassIsFoundWhereTheVehiclesFolderWasIndexed) {
+  AssetTree* tree = AssetTree::getInstance();
+  ASSERT_TRUE(tree->insert("Vehicles/HoverL.vmf", new AssetFile(0, 0)));
+  ASSERT_FALSE(tree->find("Vehicles/ann/Scout.vmf"));
+  WiringState state;
+  buildScout(state);
+  std::string errors;
+  ASSERT_TRUE(state.saveAndCompile(errors)) << errors;
+  EXPECT_TRUE(tree->find("Vehicles/ann/Scout.vmf"));
+  EXPECT_EQ(state.makeUniqueVehicleName({}, "Scout"), "Scout1");
 }
 
 }  // namespace
