@@ -51,6 +51,7 @@
 #include "vm/VirtualMachine.h"
 #include "world/ResponseCurve.h"
 #include "world/World.h"
+#include "world/WorldVehicleMachineInfo.h"
 #include "world/WorldCommands.h"
 
 #include <SDL/SDL.h>
@@ -326,6 +327,8 @@ int runGame(int argc, char** argv) {
   PackedFileReader::install();
   ShellEngineHost::install();
   GameWorldHost::installForGame();
+  // The wiring asks the world which machines run vehicles.
+  WorldVehicleMachineInfo::install();
   installGuiHooks();
   // Writing the system headers needs no window: SDL's dummy video driver
   // opens none and needs no X display.

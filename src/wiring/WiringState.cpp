@@ -56,7 +56,12 @@ void WiringState::setDebugging(bool debugging) {
 
 void WiringState::setDirty(bool dirty) {
   if (dirty && mState == Clean) mState = Dirty;
-  if (!dirty && mState == Dirty) mState = Clean;
+  if (!dirty && mState == Dirty) {
+    // Clean without a save: the files were not made from this state.
+    mState = Clean;
+    mSourceCurrent = false;
+    mBuilt = false;
+  }
 }
 
 WiringState* WiringState::getLoadingState() { return sLoadingState; }

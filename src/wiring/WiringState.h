@@ -38,7 +38,6 @@ public:
   void setDescription(const std::string& description);
   bool isDebugging() const { return mDebugging; }
   void setDebugging(bool debugging);
-  const std::string& getChassisModel() const { return mChassisModel; }
 
   bool isValid() const { return mState != Invalid; }
   void setValid() { mState = Clean; }
@@ -51,8 +50,6 @@ public:
   static WiringState* getLoadingState();
   static void setLoadingState(WiringState* state);
 
-  // The grid list, read-only.
-  const APGridList& getGridList() const { return mGridList; }
 
   // --- the wiring screen's operations ---
   LogicalWire* addWire(int sourceID, int destID, int wireType) override;
@@ -71,9 +68,35 @@ public:
   int getLogicComponentCount() const override { return static_cast<int>(mLogicProxies.size()); }
   const LogicalProxy* getLogicProxy(int index) const override;
 
-  // --- naming, shared with the component screen ---
+  // --- the component screen's operations ---
+  void setGridList(const APGridList& grids) override;
+  const APGridList& getGridList() const override { return mGridList; }
+  void setChassisModel(const std::string& model) override;
+  const std::string& getChassisModel() const override { return mChassisModel; }
   std::string makeUniqueComponentName(const std::string& className, const std::string& wanted) const override;
+  void clearGridList() override;
+  void deselectAll() override;
+  bool canPlaceComponent(float x, float y, const PhysicalProxy& proxy) const override;
+  bool placeComponent(float x, float y, PhysicalProxy& proxy) override;
+  bool isOccupied(float x, float y) const override;
+  bool selectComponentAt(float x, float y) override;
+  bool removeSelectedComponent() override;
+  bool removeComponentAt(float x, float y) override;
+  void maskFootprint(float x, float y, const PhysicalProxy& proxy) override;
+  void clearMasks() override;
+  bool removeGridComponent(float x, float y, PhysicalProxy& removed) override;
+  PhysicalProxy* getSelectedComponent() override;
+  int getPlacedComponentCount() const override;
+  PhysicalProxy* getPlacedComponent(int index) override;
+  bool loadFromVehicle(VMProxy& proxy) override;
+  bool resetVehicle(const std::string& extends, const std::string& name, const std::string& description) override;
+  std::string makeUniqueVehicleName(const std::set<std::string>& taken, const std::string& wanted) const override;
+  bool renameVehicle(const std::string& newName) override;
+  bool copyVehicle(const std::string& newName) override;
   std::string makeUniqueName(const std::set<std::string>& taken, const std::string& wanted) const override;
+  // Sets the new name and saves and compiles under it, with the console's
+  // loading screen up; a failed compile is logged naming oldText.
+  bool changeNameAndCompile(const std::string& newName, const std::string& oldText);
 
   // Moves every wire of the component into the held wires, which forget
   // what they held before.
@@ -104,6 +127,15 @@ public:
   // whole or not at all; Clean once the document is in place.
   bool save(std::ostream& errors);
   bool save(std::string& errors);
+  // Saves, then compiles the source into the vehicle's class file; true
+  // only when the class file was written from the current state.
+  bool saveAndCompile(std::ostream& errors);
+  bool saveAndCompile(std::string& errors);
+  // saveAndCompile when the state is Dirty or its class was not built from
+  // it; otherwise true.
+  bool saveAndCompileIfDirty(std::ostream& errors);
+  // True once a source generated from the current state has compiled.
+  bool isBuilt() const { return mBuilt && mState != Dirty; }
   // Reads base path + ".wst"; false, with the state Invalid, when it
   // cannot be read.
   bool load(const std::string& basePath, std::ostream& errors);
@@ -122,8 +154,16 @@ private:
   // answer changeable proxies; the read-only forms hand them out as const.
   APGridList& placed() const { return const_cast<APGridList&>(mGridList); }
   bool saveFailed(const std::string& path, std::ostream& errors) const;
+  // Runs the code-generation template over the document into the ".ice";
+  // the old source stays unless the run was clean.
+  bool generateSource(const Kintrovash::List& document, std::ostream& errors);
   bool checkPathNames(const std::string& name, const std::string& user) const;
   void renameNonIdentifiers();
+  // A name the vehicle may move to: a path name whose files, if any, are
+  // this vehicle's own.
+  bool isFreeVehicleName(const std::string& newName) const;
+  // Tells the asset tree of the class file just compiled.
+  void noteClassFile() const;
 
   std::string mName;
   std::string mExtends;
@@ -140,6 +180,10 @@ private:
   std::vector<LogicalWire> mHeldWires;
   int mHeldComponentID = -1;
   int mState = Invalid;
+  // The source file holds code generated from the current state, and
+  // whether that code compiled.
+  bool mSourceCurrent = false;
+  bool mBuilt = false;
 };
 
 #endif

@@ -8,11 +8,15 @@
 #include "util/XMsg.h"
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_replacefile.h"
+#include "vm/ICEfunc.h"
+#include "vm/VMProxy.h"
+#include "vm/VirtualMachine.h"
 #include "wiring/ComponentProxy.h"
 #include "wiring/IceName.h"
 #include "wiring/InvalidComponent.h"
 #include "wiring/Obsolete.h"
 #include "wiring/PhysicalProxy.h"
+#include "wiring/VehicleMachineInfo.h"
 #include "wiring/WiringKeys.h"
 #include "wiring/WiringMatchHost.h"
 #include "wiring/WiringState.h"
@@ -163,8 +167,13 @@ bool WiringState::save(std::ostream& errors) {
   std::string text;
   if (!printDocument(document, text) || !replaceFile(documentPath, text)) return saveFailed(documentPath, errors);
   mState = Clean;
+  return generateSource(document, errors);
+}
 
-  const std::string sourcePath = fullBase + kSourceExtension;
+bool WiringState::generateSource(const Kintrovash::List& document, std::ostream& errors) {
+  mSourceCurrent = false;
+  mBuilt = false;
+  const std::string sourcePath = getFullICEPath();
   std::ostringstream source;
   Kintrovash language;
   if (language.runTemplate(kCodegenTemplate, document, source, errors) != 0) {
@@ -173,6 +182,7 @@ bool WiringState::save(std::ostream& errors) {
   }
   if (!replaceFile(sourcePath, source.str())) return saveFailed(sourcePath, errors);
   ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());
+  mSourceCurrent = true;
   return true;
 }
 
@@ -187,6 +197,8 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors) {
   const std::string path = basePath + kDocumentExtension;
   ErrorLog::printInfo("WiringState::load() trying to load %s\n", path.c_str());
   mState = Invalid;
+  mSourceCurrent = false;
+  mBuilt = false;
   Kintrovash::List document;
   if (!document.readFile(path, errors)) return false;
   fromDictionary(document);
@@ -280,6 +292,8 @@ Kintrovash::List WiringState::toDictionary() const {
 
 bool WiringState::fromDictionary(const Kintrovash::List& document) {
   mState = Clean;
+  mSourceCurrent = false;
+  mBuilt = false;
   document.getString(WiringKeys::kName, mName);
   document.getString(WiringKeys::kExtends, mExtends);
   document.getString(WiringKeys::kDescription, mDescription);
@@ -382,4 +396,37 @@ void WiringState::remapIDs() {
     wire.setDestCompID(dest->second);
     ++i;
   }
+}
+
+bool WiringState::loadFromVehicle(VMProxy& proxy) {
+  VirtualMachine* vm = proxy.getVM();
+  VehicleMachineInfo* info = VehicleMachineInfo::installed();
+  std::string chassisClass;
+  if (vm == nullptr || info == nullptr || !info->describeVehicle(*vm, chassisClass)) {
+    ErrorLog::printError("WiringState::loadFromVehicle(%s): not a vehicle\n",
+                         vm != nullptr ? vm->getName().c_str() : "");
+    mState = Invalid;
+    mSourceCurrent = false;
+    mBuilt = false;
+    return false;
+  }
+  mName = vm->getName();
+  mExtends = chassisClass;
+  mDebugging = false;
+  mSourceCurrent = false;
+  mBuilt = false;
+  const ICEfunc<std::string> description(vm, nullptr, "getDescription");
+  if (description.succeeded()) mDescription = description.getResult();
+  std::string path = vm->getVMFName();
+  if (path.empty() || path.back() == ')') {
+    mState = Invalid;
+    return false;
+  }
+  if (path[0] != '/') path = rootDirectory() + "/" + path;
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  std::ostringstream dropped;
+  const bool ok = load(parts[0] + parts[1] + parts[2], dropped);
+  mState = ok ? Clean : Invalid;
+  return ok;
 }
