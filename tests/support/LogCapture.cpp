@@ -3,6 +3,9 @@
 #include "support/TestHome.h"
 #include "util/ErrorLog.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace qvtest {
 
 LogCapture::LogCapture(const std::string& letters)
@@ -27,6 +30,10 @@ LogCapture::~LogCapture() {
   ErrorLog::setIndent(mSavedIndent);
   ErrorLog::setLogName(mSavedName.c_str());
   ErrorLog::setLogDirectory(mSavedDirectory);
+  // The capture's folder goes with it: a long run of noisy tests would
+  // otherwise fill the temporary folder with logs nobody reads again.
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(mPath).parent_path(), ignored);
 }
 
 std::string LogCapture::text() const {
