@@ -179,12 +179,19 @@ bool Moving::respondToVisible(Visible& other, CollisionData& data) {
 }
 
 void Moving::contactLever(const math::Point& worldPoint, math::Point& bodyPoint, math::Vector& lever) {
-  bodyPoint = toBodyPoint(getPosition(), worldPoint);
-  lever = math::Vector(bodyPoint.y, -bodyPoint.x, 0.0f);
+  // The lever is the world direction in which the contact point moves per
+  // unit of yaw rate, as the point velocity sees it (up cross the arm). An
+  // impulse j along the normal N then changes the yaw rate by (N . lever) j / I
+  // and the point's speed along N by (N . lever)^2 j / I, the same way as the
+  // linear part does, so an impulse that stops an approach never speeds it up.
+  const math::Position frame = getPosition();
+  bodyPoint = toBodyPoint(frame, worldPoint);
+  lever = math::Vector(-bodyPoint.y, bodyPoint.x, 0.0f);
   if (lever.lengthSquared() < kMinLeverSquared) {
     lever.setLength(getPrimitiveBox().radius);
-    bodyPoint = math::Point(-lever.y, lever.x, bodyPoint.z);
+    bodyPoint = math::Point(lever.y, -lever.x, bodyPoint.z);
   }
+  math::Matrix3(frame).transformVector(lever);
 }
 
 void Moving::refreshAfterResponse() {
@@ -204,6 +211,11 @@ void Moving::refreshAfterResponse() {
       // The component's object is gone; nothing to place.
     }
   }
+}
+
+void Moving::pushBy(const math::Vector& offset) {
+  mKinematics.getPosition().translate(offset);
+  refreshAfterResponse();
 }
 
 bool Moving::respondToStatic(Visible* other, CollisionData& data) {

@@ -84,6 +84,9 @@ public:
   }
   bool respondToStatic(Visible* other, CollisionData& data);
   bool respondToMoving(Moving* other, CollisionData& data);
+  // Moves the object, its box and its parts by the offset, its motion left
+  // as it is (the place is not recorded as a good one).
+  void pushBy(const math::Vector& offset);
 
 private:
   void placeAt(const math::Position& position);

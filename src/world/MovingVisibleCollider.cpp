@@ -2,7 +2,9 @@
 
 #include "util/ErrorLog.h"
 #include "world/MoverAndVisiblesCollider.h"
+#include "world/Kinematics.h"
 #include "world/Moving.h"
+#include "world/OverlapPushOut.h"
 #include "world/ObjectPool.h"
 #include "world/Vehicle.h"
 #include "world/Visible.h"
@@ -54,13 +56,27 @@ void MovingVisibleCollider::operator()(ObjectID id, Moving* mover) {
     if (!hit || passes >= kMaxExtraPasses) break;
   }
   if (passes < kMaxExtraPasses) return;
+  // The responses move by speeds and cannot get a deep overlap apart within
+  // a frame; pushed out of what it overlaps, the mover is free all the same.
+  const bool freed = pushMoverOutOfOverlaps(mover);
+  mGrid.markStale();
+  if (freed) return;
   if (ErrorLog::isEnabled('e')) {
     ErrorLog::printString("Too many collisions (" + std::to_string(kMaxExtraPasses) +
                           ") of an object in a single frame, giving up.");
   }
-  // A vehicle that cannot be separated goes back to where it last was whole.
+  // A vehicle that cannot be separated goes back to where it last was whole,
+  // unless it overlaps there too (placed so, or pushed into since): going
+  // back would only undo the pushes, so it stays and parts in later frames.
   Vehicle* vehicle = dynamic_cast<Vehicle*>(ObjectPool::find(id));
   if (vehicle == nullptr) return;
+  const Kinematics before = vehicle->getKinematics();
   vehicle->resetToLastGoodPosition();
+  vehicle->pushBy(math::Vector::ZERO);  // its boxes and parts where it now is
+  if (overlapsSolid(vehicle)) {
+    vehicle->getKinematics() = before;
+    vehicle->pushBy(math::Vector::ZERO);
+    return;
+  }
   if (ErrorLog::isEnabled('e')) ErrorLog::printString("Bad collision - resetting object to previous frame.");
 }

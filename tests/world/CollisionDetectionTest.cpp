@@ -175,17 +175,54 @@ TEST_F(CollisionDetection, PartsOfOneHierarchyNeverCollide) {
   EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 0u) << "the placement test records nothing";
 }
 
-TEST_F(CollisionDetection, AnInseparablePairGivesUpAfterFiftyOnePasses) {
+TEST_F(CollisionDetection, AMoverPinchedBetweenTwoWallsGivesUpAfterFiftyOnePasses) {
+  // The walls overlap each other; out of one is into the other.
   CountingMover& mover = place(new CountingMover, 10.0f, 10.0f);
-  place(new Visible, 10.5f, 10.0f);
+  place(new Visible, 7.5f, 10.0f, 3.0f);
+  place(new Visible, 12.5f, 10.0f, 3.0f);
   qvtest::LogCapture log("e");
   collideMovers();
-  EXPECT_EQ(mover.tests, 51);
   EXPECT_EQ(mover.getKinematics().getCollisionCount(), 51);
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{"Too many collisions (50) of an object in a single frame, giving up."}));
-  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 1u) << "one record per pair";
+  EXPECT_EQ(CollisionManager::getInstance()->getStoredCount(), 2u) << "one record per pair";
   CollisionManager::getInstance()->dispatchCollisions();
+}
+
+// Deeper than the responses can part in one frame: the mover is pushed out
+// along the shortest way, fully out of a standing box and half-way each out
+// of another mover, and nothing gives up.
+TEST_F(CollisionDetection, ADeepOverlapIsPushedOutAlongTheShortestWay) {
+  struct Case {
+    bool otherMoves;
+    float otherX, otherY;
+    float moverX, moverY;  // where the mover ends, give or take the margin
+    float otherEndX, otherEndY;
+  };
+  float away = 0.0f;  // each case well apart from the others
+  for (const Case& c : {Case{false, 10.5f, 10.0f, 8.5f, 10.0f, 10.5f, 10.0f},
+                        Case{false, 10.0f, 9.6f, 10.0f, 11.6f, 10.0f, 9.6f},
+                        Case{true, 10.5f, 10.0f, 9.25f, 10.0f, 11.25f, 10.0f}}) {
+    SCOPED_TRACE(c.otherMoves ? "against a mover" : "against a standing box");
+    away += 20.0f;
+    Moving& mover = place(new Moving, 10.0f, 10.0f + away);
+    Visible& other = c.otherMoves ? place<Visible>(new Moving, c.otherX, c.otherY + away)
+                                  : place(new Visible, c.otherX, c.otherY + away);
+    qvtest::LogCapture log("e");
+    MovingVisibleCollider movers;
+    movers(mover.getID(), &mover);
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    const math::Point at = mover.getKinematics().getPosition().point();
+    const math::Point otherAt = other.getPosition().point();
+    EXPECT_NEAR(at.x, c.moverX, 0.02f);
+    EXPECT_NEAR(at.y, c.moverY + away, 0.02f);
+    EXPECT_NEAR(otherAt.x, c.otherEndX, 0.02f);
+    EXPECT_NEAR(otherAt.y, c.otherEndY + away, 0.02f);
+    MoverAndVisiblesCollisionTester tester(mover.getID(), &mover);
+    ObjectPool::forEachVisible(tester);
+    EXPECT_FALSE(tester.hasHit()) << "free";
+    CollisionManager::getInstance()->dispatchCollisions();
+  }
 }
 
 // The grid never leaves out a visible the exact test finds: boxes of many

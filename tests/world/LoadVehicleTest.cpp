@@ -220,31 +220,56 @@ TEST_F(LoadVehicle, TheScenarioLoadsItsVehiclesThroughItsSystemObject) {
   EXPECT_EQ(main[main.getClass()->findField("vehicle")].getPayload(), 0);
 }
 
-TEST_F(LoadVehicle, AVehicleThatCannotBeSeparatedGoesBackToWhereItWasPlaced) {
+// Pinched between two long walls that overlap each other (the shortest way
+// out of one is into the other, and back), a vehicle cannot be separated.
+TEST_F(LoadVehicle, AVehicleThatCannotBeSeparatedGoesBackToWhereItWasPlacedWhenItWasFreeThere) {
   Arena& arena = buildArena(kBareScenario);
   plan().settings = {{"guns", 0}};
-  Vehicle& vehicle = *vehicleOf(arena.loadVehicle(kRover, 1, 0));
-  // Placed overlapping a wall, before any frame has ended for it: the place
-  // is its last good position, not the origin.
-  const math::Point good(5.0f, 5.0f, 0.0f);
-  vehicle.setPosition(math::Position(good, math::Vector::FORWARD, math::Vector::UP));
-  vehicle.updateCollisionArea();
-  Visible* wall = new Visible;
-  math::Box box;
-  box.halfExtent[0] = box.halfExtent[1] = box.halfExtent[2] = 1.0f;
-  box.radius = box.computeRadius();
-  wall->addColBox(box, nullptr);
-  wall->setPosition(math::Position(math::Point(5.5f, 5.0f, 0), math::Vector::FORWARD, math::Vector::UP));
-  ASSERT_NE(RegisterVisible(wall), 0);
-  wall->updateCollisionArea();
-  qvtest::LogCapture log("e");
-  MovingVisibleCollider movers;
-  ObjectPool::forEachMoving(movers);
-  EXPECT_EQ(vehicle.getKinematics().getCollisionCount(), 51);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Too many collisions (50) of an object in a single frame, giving up.",
-                                                   "Bad collision - resetting object to previous frame."}));
-  EXPECT_EQ(vehicle.getKinematics().getPosition().point(), good);
-  CollisionManager::getInstance()->dispatchCollisions();
+  // Each wall as (centre x, half width); both reach from y = -15 to 25.
+  for (const math::Vector wallAt : {math::Vector(2.5f, 3.0f, 0), math::Vector(12.0f, 6.0f, 0)}) {
+    Visible* wall = new Visible;
+    math::Box box;
+    box.halfExtent[0] = wallAt.y;
+    box.halfExtent[1] = 20.0f;
+    box.halfExtent[2] = 3.0f;
+    box.radius = box.computeRadius();
+    wall->addColBox(box, nullptr);
+    wall->setPosition(math::Position(math::Point(wallAt.x, 5.0f, 0), math::Vector::FORWARD, math::Vector::UP));
+    ASSERT_NE(RegisterVisible(wall), 0);
+    wall->updateCollisionArea();
+  }
+  const math::Point pinched(5.0f, 5.0f, 0.0f);
+  const auto collide = [](Vehicle& vehicle) {
+    qvtest::LogCapture log("e");
+    MovingVisibleCollider movers;
+    movers(vehicle.getID(), &vehicle);
+    EXPECT_EQ(vehicle.getKinematics().getCollisionCount(), 51);
+    CollisionManager::getInstance()->dispatchCollisions();
+    return log.lines();
+  };
+  const std::string givingUp = "Too many collisions (50) of an object in a single frame, giving up.";
+
+  // Placed clear of the walls, before any frame has ended for it, then moved
+  // into the pinch as a motion step would: the place is its last good
+  // position, not the origin.
+  Vehicle& moved = *vehicleOf(arena.loadVehicle(kRover, 1, 0));
+  const math::Point good(5.0f, 30.0f, 0.0f);
+  moved.setPosition(math::Position(good, math::Vector::FORWARD, math::Vector::UP));
+  moved.getKinematics().getPosition().setPoint(pinched);
+  moved.syncVisiblePosition();
+  moved.updateCollisionArea();
+  EXPECT_EQ(collide(moved), (std::vector<std::string>{givingUp, "Bad collision - resetting object to previous frame."}));
+  EXPECT_EQ(moved.getKinematics().getPosition().point(), good);
+  DeleteObject(moved.getID());
+
+  // Placed in the pinch: going back would put it into the same walls, so it
+  // stays where the pushes left it.
+  Vehicle& placed = *vehicleOf(arena.loadVehicle(kRover, 1, 0));
+  placed.setPosition(math::Position(pinched, math::Vector::FORWARD, math::Vector::UP));
+  placed.updateCollisionArea();
+  EXPECT_EQ(collide(placed), std::vector<std::string>{givingUp});
+  EXPECT_NE(placed.getKinematics().getPosition().point(), pinched);
+  EXPECT_TRUE(std::isfinite(placed.getKinematics().getPosition().point().x));
 }
 
 }  // namespace

@@ -133,9 +133,11 @@ TEST_F(MovingTest, AContactAtTheCentreUsesTheBoundingRadiusAsLever) {
   m.getKinematics().commit();
   CollisionData data = contact(math::Point(0.01f, 0, 0), math::Vector(0, 1, 0));
   ASSERT_TRUE(m.respondToVisible(wall, data));
-  // k = N . L = -radius; the yaw rate gains k j / I with j = -1.9 / (1 + 4 k^2).
+  // The contact moves to (radius, 0): k = N . L = radius, and the yaw rate
+  // gains k j / I with j = -1.9 / (1 + 4 k^2), turning it away from the wall.
   const float j = -1.9f / (1.0f + 4.0f * radius * radius);
-  EXPECT_NEAR(m.getKinematics().getVRotational(), -radius * j * 4.0f, 1e-4);
+  EXPECT_NEAR(m.getKinematics().getVRotational(), radius * j * 4.0f, 1e-4);
+  EXPECT_LT(m.getKinematics().getVRotational(), 0.0f);
 }
 
 TEST_F(MovingTest, TwoMoversGetTheImpulseOfRestitutionOnePointEight) {

@@ -214,7 +214,7 @@ std::vector<std::string> brokenStates(const qvtest::LogCapture& log) {
   return found;
 }
 
-TEST_F(VehicleLife, TwoDeeplyOverlappedHovercraftSpinApartAndSettleWithoutBreaking) {
+TEST_F(VehicleLife, TwoDeeplyOverlappedHovercraftPartAndSettleWithoutBreaking) {
   Parser::addTestModel(worldtest::roomFile("AA"), worldtest::roomModel("AA", 0, 0, 100, 100));
   TestClock clock;
   World& world = *World::getInstance();
@@ -226,17 +226,12 @@ TEST_F(VehicleLife, TwoDeeplyOverlappedHovercraftSpinApartAndSettleWithoutBreaki
   a.setPosition(math::Position(math::Point(50, 50, 0), math::Vector::FORWARD, math::Vector::UP));
   b.setPosition(math::Position(math::Point(50.5f, 50.3f, 0), math::Vector::FORWARD, math::Vector::UP));
   qvtest::LogCapture log("e");
-  float fastest = 0.0f;
-  size_t linesAfterTheFirstFrames = 0;
   for (int frame = 0; frame < 2 * 32; ++frame) {
     clock.ticks += 16;
     qvtest::runWorldFrame(world);
-    for (Vehicle* vehicle : {&a, &b}) fastest = std::max(fastest, std::fabs(vehicle->getKinematics().getVRotational()));
-    if (frame == 1) linesAfterTheFirstFrames = log.lines().size();
   }
-  EXPECT_GT(fastest, 100.0f) << "the push-apart set them spinning fast";
   EXPECT_EQ(brokenStates(log), std::vector<std::string>{});
-  EXPECT_EQ(log.lines().size(), linesAfterTheFirstFrames) << "resets after the first two frames:\n" << log.text();
+  EXPECT_TRUE(log.lines().empty()) << "given up on:\n" << log.text();
   for (Vehicle* vehicle : {&a, &b}) {
     EXPECT_EQ(vehicle->getContactCounter(), 0);
     EXPECT_LT(std::fabs(vehicle->getKinematics().getVRotational()), 1.0f) << "still spinning";

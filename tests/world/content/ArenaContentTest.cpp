@@ -16,6 +16,8 @@
 #include "world/Door.h"
 #include "graphics/EngineClock.h"
 #include "world/FourWheel.h"
+#include "world/Hovercraft.h"
+#include "world/MoverAndVisiblesCollisionTester.h"
 #include "world/Vehicle.h"
 #include "support/WorldFrame.h"
 #include "world/ObjectPool.h"
@@ -310,22 +312,56 @@ TEST_F(ArenaContent, TheArenaPageNamesWhatTheArenaHas) {
 
 namespace {
 
-// A wheeled vehicle with the light rover's hull, on its own chassis physics,
-// at the point facing +X with the throttle open.
-Vehicle& wheeledVehicleAt(const math::Point& at) {
+// A vehicle with the model's hull on its own chassis physics, at the point
+// facing +X.
+Vehicle& vehicleAt(const char* model, Vehicle::ChassisType chassis, const math::Point& at) {
   Vehicle* vehicle = new Vehicle;
   vehicle->setTime(graphics::engineClock().getPhysicsTime());
-  vehicle->setChassis(Vehicle::kFourWheeled);
-  vehicle->addModel("models/vehicles/wheelm.cob", nullptr, nullptr, nullptr);
+  vehicle->setChassis(chassis);
+  vehicle->addModel(model, nullptr, nullptr, nullptr);
   vehicle->getChassis()->setLength(0.6f);
   vehicle->getChassis()->setWheelBase(0.4f);
   vehicle->setPosition(math::Position(at, math::Vector::FORWARD, math::Vector::UP));
   EXPECT_NE(RegisterVisible(vehicle), 0);
   RegisterMoving(vehicle->getID());
-  FourWheel& wheels = dynamic_cast<FourWheel&>(*vehicle->getChassis());
-  wheels.setMaxAcceleration(10.0f);
-  wheels.setThrottle(100.0f);
   return *vehicle;
+}
+
+// A wheeled vehicle with the light rover's hull at the point facing +X, the
+// throttle open unless it is to stand.
+Vehicle& wheeledVehicleAt(const math::Point& at, bool driving = true) {
+  Vehicle& vehicle = vehicleAt("models/vehicles/wheelm.cob", Vehicle::kFourWheeled, at);
+  FourWheel& wheels = dynamic_cast<FourWheel&>(*vehicle.getChassis());
+  wheels.setMaxAcceleration(10.0f);
+  wheels.setThrottle(driving ? 100.0f : 0.0f);
+  return vehicle;
+}
+
+// A hovercraft with the light hover's hull and drag at the point.
+Vehicle& hovercraftAt(const math::Point& at) {
+  Vehicle& vehicle = vehicleAt("models/vehicles/hoverl.cob", Vehicle::kHovercraft, at);
+  dynamic_cast<Hovercraft&>(*vehicle.getChassis()).setDragConstant(1.5f);
+  return vehicle;
+}
+
+// Whether the mover's box touches any other visible where it stands.
+bool touchesAnything(Moving& mover) {
+  MoverAndVisiblesCollisionTester tester(mover.getID(), &mover);
+  ObjectPool::forEachVisible(tester);
+  return tester.hasHit();
+}
+
+// The log lines of a vehicle given up on or put back, or of a state gone to
+// not-a-number.
+std::vector<std::string> resetsAndBreaks(const qvtest::LogCapture& log) {
+  std::vector<std::string> found;
+  for (const std::string& line : log.lines()) {
+    if (line.find("resetting") != std::string::npos || line.find("giving up") != std::string::npos ||
+        line.rfind("kinematics ", 0) == 0 || line.find("kablooie") != std::string::npos) {
+      found.push_back(line);
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -367,4 +403,84 @@ TEST_F(ArenaContent, TheDockDoorStopsVehiclesUntilItHasOpenedAndAgainFromWhenItC
   ASSERT_TRUE(door->playAnimation(Door::kCloseAnimation));
   EXPECT_LT(frontAfter(42, 16), doorFace + 0.1f) << "into the closing door";
   EXPECT_LT(frontAfter(39, 32 * 4), doorFace + 0.1f) << "through the closed door";
+}
+
+// The match's two hulls, 32 of them started on overlapping spots in the
+// middle of the hall (rows 0.3 apart, columns 0.4, each hull 0.6 by 0.4):
+// they part and stay in the hall for a minute of world time, none put back
+// and none broken. The first frame's pile is too deep to part at once; the
+// world gives up on some of it in that frame, and never again.
+TEST_F(ArenaContent, ACrowdStartedOnOverlappingSpotsPartsWithoutAReset) {
+  TestClock clock;
+  load();
+  World& world = *World::getInstance();
+  std::vector<Vehicle*> crowd;
+  for (int i = 0; i < 32; ++i) {
+    const math::Point at(-0.6f + 0.4f * static_cast<float>(i % 4), -1.05f + 0.3f * static_cast<float>(i / 4), 0);
+    crowd.push_back(i % 2 == 0 ? &hovercraftAt(at) : &wheeledVehicleAt(at, false));
+  }
+  qvtest::LogCapture log("ep");
+  size_t afterTheFirstFrame = 0;
+  for (int frame = 0; frame < 60 * 1000 / 16; ++frame) {
+    clock.ticks += 16;
+    qvtest::runWorldFrame(world);
+    if (frame == 0) afterTheFirstFrame = resetsAndBreaks(log).size();
+  }
+  const std::vector<std::string> found = resetsAndBreaks(log);
+  for (const std::string& line : found) EXPECT_NE(line.find("giving up"), std::string::npos) << line;
+  EXPECT_EQ(found.size(), afterTheFirstFrame) << "given up on after the first frame";
+  for (Vehicle* vehicle : crowd) {
+    SCOPED_TRACE(vehicle->getID());
+    EXPECT_TRUE(world.getArena()->isInsideArena(vehicle->getPosition().point()));
+    EXPECT_FALSE(touchesAnything(*vehicle)) << "still in the crowd";
+  }
+}
+
+// A vehicle left standing in the doorway as the door closes is pushed out
+// of the slab, to the side its centre is on, and nothing gives up on it:
+// one across the whole slab (centre on either side of the slab's middle),
+// one that reaches a little into it.
+TEST_F(ArenaContent, AVehicleInTheDoorwayOfAClosingDoorIsPushedOut) {
+  TestClock clock;
+  Arena& arena = load();
+  Door* door = arena.findDoor("P_CO_DK_1");
+  ASSERT_NE(door, nullptr);
+  World& world = *World::getInstance();
+  const auto open = [&]() {
+    door->getPortal()->setOpen(true);
+    ASSERT_TRUE(door->playAnimation(Door::kOpenAnimation));
+    for (int wait = 0; wait < 32 * 4 && !door->animationJustFinished(Door::kOpenAnimation); ++wait) {
+      clock.ticks += 16;
+      qvtest::runWorldFrame(world);
+    }
+    ASSERT_TRUE(door->animationJustFinished(Door::kOpenAnimation));
+  };
+  const float doorFace = 43.4f;  // the slab spans x 43.4 to 43.8
+  struct Case {
+    float x;
+    bool endsBefore;  // on the corridor's side of the slab
+  };
+  for (const Case& c : {Case{43.55f, true}, Case{43.65f, false}, Case{43.2f, true}}) {
+    SCOPED_TRACE(c.x);
+    open();
+    Vehicle& vehicle = wheeledVehicleAt(math::Point(c.x, 0, 0), false);
+    const float half = vehicle.getPrimitiveBox().halfExtent[0];
+    ASSERT_GT(c.x + half, doorFace) << "the vehicle overlaps the slab";
+    qvtest::LogCapture log("ep");
+    ASSERT_TRUE(door->playAnimation(Door::kCloseAnimation));
+    for (int frame = 0; frame < 16; ++frame) {
+      clock.ticks += 16;
+      qvtest::runWorldFrame(world);
+    }
+    EXPECT_EQ(resetsAndBreaks(log), std::vector<std::string>{});
+    const float x = vehicle.getPosition().point().x;
+    if (c.endsBefore) {
+      EXPECT_LE(x + half, doorFace + 0.01f);
+      EXPECT_GT(x, c.x - 2 * half - 0.1f) << "pushed out, no further";
+    } else {
+      EXPECT_GE(x - half, doorFace + 0.39f);
+    }
+    EXPECT_FALSE(touchesAnything(vehicle));
+    DeleteObject(vehicle.getID());
+  }
 }
