@@ -3,6 +3,7 @@
 // sit where the document puts them, and its wires carry the timer's ticks
 // to the launcher.
 #include "ScriptFolder.h"
+#include "support/PrototypeTable.h"
 
 #include "app/StartupValues.h"
 #include "graphics/Parser.h"
@@ -13,6 +14,7 @@
 #include "support/TestHome.h"
 #include "support/WorldFrame.h"
 #include "system/StackOpsX.h"
+#include "util/RCPtr.h"
 #include "vm/VMProxy.h"
 #include "wiring/APGridList.h"
 #include "wiring/AttachPointSet.h"
@@ -28,7 +30,9 @@
 #include "world/TimerHandlerList.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
+#include "world/VMVehicleOrChassisProxy.h"
 #include "world/WorldHost.h"
+#include "world/WorldVehicleMachineInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,36 @@ TEST_F(GoldenVehicleRun, DebuggingLogsEachWireBeforeWhatItDoes) {
   const std::vector<std::string> expected = {tick, found, "aim: 12.5", tick, lost, "aim: 0",
                                              tick, found, "aim: 12.5", tick, lost, "aim: 0"};
   EXPECT_EQ(log.lines(), expected) << log.text();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GoldenVehicleRun, TheCompiledClassReadsTheVehicleBack) {
+  compileScout(false);
+  qvtest::writeFile(folder.path() + "/Vehicles/ann/Scout.wst",
+                    qvtest::readFile(std::string(QV_WIRING_GOLDEN_DIR) + "/Scout.wst"));
+  // The catalogue knows the fixture classes, as the game's would.
+  qvtest::PrototypeTable catalog;
+  catalog.addPhysical("Radar", 0.05f, 0.05f, "range/f/s/40/0/100 bearing/f/r scan/n/n", "TargetFound TargetLost", 5);
+  catalog.addPhysical("RocketLauncher", 0.15f, 0.05f, "aim/f/n", "", 5);
+  catalog.addLogical("Timer", "period/f/s/1/0.1/10", "Tick");
+  WorldVehicleMachineInfo info;
+  VehicleMachineInfo* saved = VehicleMachineInfo::install(&info);
+  RCPtr<VMProxy> proxy(new VMVehicleOrChassisProxy(kScout));
+  WiringState state;
+  qvtest::LogCapture log("ew");
+  const bool loaded = state.loadFromVehicle(*proxy);
+  EXPECT_EQ(state.getName(), "Scout") << log.text();
+  EXPECT_EQ(state.getExtends(), "HoverL");
+  EXPECT_EQ(state.getDescription(), "Seeks and \"shoots\"");
+  EXPECT_TRUE(loaded) << log.text();
+  EXPECT_EQ(state.getState(), WiringState::Clean);
+  EXPECT_EQ(state.getComponentCount(), 3);
+  EXPECT_EQ(state.getWireCount(), 3) << log.text();
+  EXPECT_FALSE(state.isBuilt());
+  VehicleMachineInfo::install(saved);
 }
 
 }  // namespace
