@@ -194,6 +194,21 @@ const Pixel kWhite = {255, 255, 255};
 const Pixel kGreen = {0, 255, 0};
 const Pixel kPink = {255, 128, 192};
 
+// A cleared frame with depth testing, identity matrices and the camera's
+// view applied, as the engine begins each frame it draws.
+void beginCameraFrame(Camera& camera) {
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  enableGLCap(GL_DEPTH_TEST);
+  setMatrixMode(GL_PROJECTION);
+  gl.glLoadIdentity();
+  setMatrixMode(GL_MODELVIEW);
+  gl.glLoadIdentity();
+  setCameraMatrix(math::Matrix4());
+  camera.apply();
+  nextMatrixFrame();
+}
+
 }  // namespace
 
 TEST_F(Render, TheMissingPicturePatternShowsInTheScreenshotWhereItBelongs) {
@@ -373,16 +388,7 @@ TEST_F(Render, TheDemoBeaconsArmTurnsWithItsKeyframes) {
   camera.setNearClip(1);
   const math::Position place(5, 0, -1.3f, math::Vector(0, -1, 0), math::Vector(0, 0, 1));
   auto drawFrame = [&]() {
-    graphics::GLCalls& gl = graphics::glCalls();
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    enableGLCap(GL_DEPTH_TEST);
-    setMatrixMode(GL_PROJECTION);
-    gl.glLoadIdentity();
-    setMatrixMode(GL_MODELVIEW);
-    gl.glLoadIdentity();
-    setCameraMatrix(math::Matrix4());
-    camera.apply();
-    nextMatrixFrame();
+    beginCameraFrame(camera);
     LightManager::disableVertexLighting();
     beacon.placeAt(place);
     beacon.draw();
@@ -473,17 +479,8 @@ TEST_F(Render, ADoorwayShowsTheNextRoomOnlyWhileItsPortalIsOpen) {
   camera.setPosition(math::Position(math::Point(50, 50, 10), math::Vector::FORWARD, math::Vector::UP));
   camera.setAspectRatio(static_cast<float>(kWidth) / kHeight);
   camera.setNearClip(1);
-  graphics::GLCalls& gl = graphics::glCalls();
   auto frame = [&] {
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    enableGLCap(GL_DEPTH_TEST);
-    setMatrixMode(GL_PROJECTION);
-    gl.glLoadIdentity();
-    setMatrixMode(GL_MODELVIEW);
-    gl.glLoadIdentity();
-    setCameraMatrix(math::Matrix4());
-    camera.apply();
-    nextMatrixFrame();
+    beginCameraFrame(camera);
     walk.run(camera);
     LightManager::disableVertexLighting();
     for (Room& room : walk.rooms) room.draw(camera);
@@ -723,15 +720,7 @@ TEST_F(Render, EveryShippedModelLooksTheSameBatchedAsFaceByFace) {
       std::vector<unsigned char> frames[2];
       for (const bool perFace : {true, false}) {
         graphics::setPerFaceDrawing(perFace);
-        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        enableGLCap(GL_DEPTH_TEST);
-        setMatrixMode(GL_PROJECTION);
-        gl.glLoadIdentity();
-        setMatrixMode(GL_MODELVIEW);
-        gl.glLoadIdentity();
-        setCameraMatrix(math::Matrix4());
-        camera.apply();
-        nextMatrixFrame();
+        beginCameraFrame(camera);
         model.setAlpha(alpha);
         model.draw();
         gl.glLoadIdentity();
