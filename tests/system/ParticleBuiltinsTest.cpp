@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,19 +147,6 @@ std::set<int> systemIDs() {
 class ParticleBuiltins : public ::testing::Test {
 public:
   void SetUp() override {
-    // A folder of its own for Include/, so that effects of the test can
-    // join the game's classes.
-    const std::string include = folder.path() + "/Include";
-    ASSERT_EQ(::unlink(include.c_str()), 0);
-    ASSERT_EQ(::mkdir(include.c_str(), 0700), 0);
-    const std::string gameInclude = qvtest::gameDir() + "/Include";
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(gameInclude.c_str()), ::closedir);
-    ASSERT_TRUE(dir != nullptr);
-    while (const dirent* entry = ::readdir(dir.get())) {
-      const std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      ::symlink((gameInclude + "/" + name).c_str(), (include + "/" + name).c_str());
-    }
     probe = folder.compile("Scenarios/ParticleProbe.ice", kParticleProbe);
     ASSERT_FALSE(probe.empty());
     ASSERT_TRUE(vm->loadVMF(probe, true, "GameSystemSystemObject"));

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,8 +40,21 @@ void makeParents(const std::string& path) {
 
 ScriptFolder::ScriptFolder() : mPath(makeTempDir("qvscripts")) {
   ::mkdir((mPath + "/text").c_str(), 0700);
-  for (const char* name : {"ICE.dfa", "ICE.llr", "icered.txt", "text/reservedWords.txt", "Include"}) {
+  for (const char* name : {"ICE.dfa", "ICE.llr", "icered.txt", "text/reservedWords.txt"}) {
     ::symlink((gameDir() + "/" + name).c_str(), (mPath + "/" + name).c_str());
+  }
+  // The shared classes are linked one by one into a folder of this test's
+  // own: a class a test writes into Include must not land in the game
+  // folder, where tests running beside it read and write the same file.
+  const std::string include = mPath + "/Include";
+  ::mkdir(include.c_str(), 0700);
+  if (DIR* shared = ::opendir((gameDir() + "/Include").c_str())) {
+    while (const dirent* entry = ::readdir(shared)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      ::symlink((gameDir() + "/Include/" + name).c_str(), (include + "/" + name).c_str());
+    }
+    ::closedir(shared);
   }
   // The game folder carries the catalogue only inside its text archive.
   ::symlink((sourceDir() + "/data/text/english.txt").c_str(), (mPath + "/text/english.txt").c_str());
@@ -74,6 +88,9 @@ std::string ScriptFolder::compile(const std::string& name, const std::string& so
   const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
   mClassNames.push_back(file.substr(0, file.rfind('.')));
   makeParents(path);
+  // A link to the shared class of that name is replaced, never written through.
+  ::unlink(path.c_str());
+  ::unlink((path.substr(0, path.size() - 4) + ".vmf").c_str());
   writeFile(path, source);
   std::ostringstream out, err;
   const int status = runIcec({"--game", mPath, path}, out, err);
