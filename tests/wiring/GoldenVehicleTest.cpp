@@ -12,6 +12,8 @@
 #include "vm/VirtualMachine.h"
 #include "wiring/VehicleMachineInfo.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -364,16 +366,29 @@ TEST_F(GoldenVehicleTest, DebuggingPutsALogLineAtTheStartOfEveryWire) {
   }
 }
 
+// The asset tree is one per process and keeps what is filed in it, so the
+// indexed "Vehicles" folder lives in a child process of its own: the tests
+// after this one still find their classes on disk.
 TEST_F(GoldenVehicleTest, ANewClassIsFoundWhereTheVehiclesFolderWasIndexed) {
-  AssetTree* tree = AssetTree::getInstance();
-  ASSERT_TRUE(tree->insert("Vehicles/HoverL.vmf", new AssetFile(0, 0)));
-  ASSERT_FALSE(tree->find("Vehicles/ann/Scout.vmf"));
-  WiringState state;
-  buildScout(state);
-  std::string errors;
-  ASSERT_TRUE(state.saveAndCompile(errors)) << errors;
-  EXPECT_TRUE(tree->find("Vehicles/ann/Scout.vmf"));
-  EXPECT_EQ(state.makeUniqueVehicleName({}, "Scout"), "Scout1");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        AssetTree* tree = AssetTree::getInstance();
+        const auto fail = [](const char* what) {
+          std::fprintf(stderr, "%s\n", what);
+          std::_Exit(1);
+        };
+        if (!tree->insert("Vehicles/HoverL.vmf", new AssetFile(0, 0))) fail("the folder was not indexed");
+        if (tree->find("Vehicles/ann/Scout.vmf")) fail("Scout was found before it was compiled");
+        WiringState state;
+        buildScout(state);
+        std::string errors;
+        if (!state.saveAndCompile(errors)) fail(errors.c_str());
+        if (!tree->find("Vehicles/ann/Scout.vmf")) fail("the compiled class is not found");
+        if (state.makeUniqueVehicleName({}, "Scout") != "Scout1") fail("the compiled class's name is not taken");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
