@@ -30,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,15 +119,34 @@ void generateAndCompile(const WiringState& state) {
   }
 }
 
+bool onFirstGridAt(const WiringState& state, float x, float y, int id) {
+  const APGrid* grid = state.getGridList().gridAt(x, y);
+  for (int n = 0; grid != nullptr && n < grid->getComponentCount(); ++n) {
+    if (grid->getComponent(n)->getID() == id) return true;
+  }
+  return false;
+}
+
 // Each placed component off its grid and back where it was, as a drag that
 // ends where it began: its wires come back with it.
 void movePlaced(WiringState& state) {
-  const int count = state.getPlacedComponentCount();
-  for (int i = 0; i < count && state.getPlacedComponentCount() > 0; ++i) {
-    const PhysicalProxy* placed = state.getPlacedComponent(0);
+  std::vector<int> ids;
+  for (int n = 0; n < state.getPlacedComponentCount(); ++n) {
+    const PhysicalProxy* placed = state.getPlacedComponent(n);
     if (placed == nullptr) broken("a placed component below the count is missing");
+    ids.push_back(placed->getID());
+  }
+  for (const int id : ids) {
+    const PhysicalProxy* placed = nullptr;
+    for (int n = 0; n < state.getPlacedComponentCount() && placed == nullptr; ++n) {
+      if (state.getPlacedComponent(n)->getID() == id) placed = state.getPlacedComponent(n);
+    }
+    if (placed == nullptr) continue;
     const float x = placed->getX();
     const float y = placed->getY();
+    // Where grids of two heights overlap, the first one answers for the
+    // point, as it does for the player's pointer.
+    if (!onFirstGridAt(state, x, y, id)) continue;
     const int wires = state.getWireCount();
     PhysicalProxy held;
     if (!state.removeGridComponent(x, y, held)) broken("a placed component cannot be taken off where it sits");
