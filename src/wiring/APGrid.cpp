@@ -417,11 +417,12 @@ APGrid::APGrid(const Kintrovash::List& entry, Obsolete& obsolete) : APGrid() {
   points.getList(WiringKeys::kApList, sets);
   for (auto it = sets.beginLists(); it != sets.endLists(); it.next()) mSets.emplace_back(it.getList());
 
-  // A component whose own cell is not under its position (a damaged file)
-  // could not be picked up where it is shown: it is dropped.
+  // A component whose own cell is not under its position, or whose grid ID
+  // is that of a free cell (a damaged file), could not be picked up where
+  // it is shown: it is dropped.
   for (auto it = mPlaced.begin(); it != mPlaced.end();) {
     const Cell* under = cellAt(it->second.getX(), it->second.getY());
-    if (under != nullptr && under->value == it->first) {
+    if (it->first > 0 && under != nullptr && under->value == it->first) {
       ++it;
       continue;
     }

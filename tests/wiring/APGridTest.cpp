@@ -263,6 +263,14 @@ TEST_F(APGridTest, AComponentOffItsOwnCellsIsDropped) {
   EXPECT_EQ(picture(read), "1oo\n");
   EXPECT_EQ(read.getComponentCount(), 1);
   EXPECT_EQ(logCount("APGrid::APGrid(): component D2 does not lie on its own cells, dropped"), 1) << mLog.text();
+  // No grid ID: it would sit on a free cell.
+  const APGrid unnamed(qvtest::readListText(
+                           "(arraywidth => 1, arrayheight => 1, gridwidth => \"0.05\", gridheight => \"0.05\", "
+                           "grid => (id => 0), complist => (comp => (class => \"Dot\", name => \"D0\", "
+                           "facing => \"n\")))"),
+                       mObsolete);
+  EXPECT_EQ(unnamed.getComponentCount(), 0);
+  EXPECT_EQ(logCount("APGrid::APGrid(): component D0 does not lie on its own cells, dropped"), 1) << mLog.text();
 }
 
 TEST_F(APGridTest, EntriesOutOfBoundsAreRefused) {
