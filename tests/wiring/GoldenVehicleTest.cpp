@@ -366,6 +366,24 @@ TEST_F(GoldenVehicleTest, DebuggingPutsALogLineAtTheStartOfEveryWire) {
   }
 }
 
+// Finding a component's number once took time doubling with every
+// component: forty of them never finished.
+TEST_F(GoldenVehicleTest, AVehicleOfFortyComponentsIsGeneratedAtOnce) {
+  WiringState state;
+  state.resetVehicle("HoverL", "Crowd", "");
+  std::vector<int> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(addComponent(state, "Timer")->getID());
+  LogicalWire* last = wire(state, ids.back(), ids.front(), 's', "Wire1");
+  ASSERT_TRUE(last->setSourceEvent("Tick"));
+  ASSERT_TRUE(last->setDestProp("period"));
+  last->setValue("2");
+  std::string errors;
+  ASSERT_TRUE(state.save(errors)) << errors;
+  const std::string source = readGameFile("Vehicles/ann/Crowd.ice");
+  EXPECT_NE(source.find("  qv_c40 as Timer  ' Timer40\n"), std::string::npos) << source;
+  EXPECT_NE(source.find("qv_c40.bindEvent(\"Tick\", qv_w1)"), std::string::npos) << source;
+}
+
 // The asset tree is one per process and keeps what is filed in it, so the
 // indexed "Vehicles" folder lives in a child process of its own: the tests
 // after this one still find their classes on disk.
