@@ -95,10 +95,12 @@ void checkVehicle(const WiringState& state) {
 // The user sections are the player's own ICE, copied as they stand: only a
 // vehicle without them must compile whenever the template writes it.
 bool hasUserCode(const Kintrovash::List& document) {
+  Kintrovash::List sections;
+  document.getList(WiringKeys::kDontCareList, sections);
   for (const char* key : {WiringKeys::kUserConst, WiringKeys::kUserVars, WiringKeys::kVehicleData,
                           WiringKeys::kUserInit}) {
     std::string text;
-    document.getString(key, text);
+    sections.getString(key, text);
     if (text.find_first_not_of(" \t\r\n") != std::string::npos) return true;
   }
   return false;
