@@ -174,9 +174,11 @@ TEST_F(GoldenVehicleTest, AFailedGenerationLeavesTheVehicleUnbuilt) {
   WiringState state;
   buildScout(state);
   state.setExtends("");
+  mFiles.write("Vehicles/ann/Scout.ice", "' the old source\n");
   std::string errors;
   EXPECT_FALSE(state.saveAndCompile(errors));
   EXPECT_NE(errors.find("Level 1 warning: vehicle Scout"), std::string::npos) << errors;
+  EXPECT_EQ(readGameFile("Vehicles/ann/Scout.ice"), "' the old source\n");
   EXPECT_FALSE(state.isDirty());
   EXPECT_FALSE(state.isBuilt());
   EXPECT_FALSE(gameFileExists("Vehicles/ann/Scout.vmf"));
