@@ -417,6 +417,19 @@ APGrid::APGrid(const Kintrovash::List& entry, Obsolete& obsolete) : APGrid() {
   points.getList(WiringKeys::kApList, sets);
   for (auto it = sets.beginLists(); it != sets.endLists(); it.next()) mSets.emplace_back(it.getList());
 
+  // A component whose own cell is not under its position, or whose grid ID
+  // is that of a free cell (a damaged file), could not be picked up where
+  // it is shown: it is dropped.
+  for (auto it = mPlaced.begin(); it != mPlaced.end();) {
+    const Cell* under = cellAt(it->second.getX(), it->second.getY());
+    if (it->first > 0 && under != nullptr && under->value == it->first) {
+      ++it;
+      continue;
+    }
+    ErrorLog::printError("APGrid::APGrid(): component %s does not lie on its own cells, dropped\n",
+                         it->second.getName().c_str());
+    it = mPlaced.erase(it);
+  }
   // A cell held by no placed component (its class vanished, or the file is
   // damaged) could never be freed: it becomes a free attach point.
   for (Cell& cell : mCells) {

@@ -3,18 +3,26 @@
 // two physical and two logic components (WiringDocumentCatalog.h). A loaded
 // vehicle must hold together: every wire joins two of its components, every
 // grid cell is free, no attach point or a placed component, and the document
-// it writes reads back as itself. Then the vehicle is worked on as the
-// wiring screen does.
+// it writes reads back as itself. The game's code-generation template runs
+// over it: either it refuses the vehicle (answers other than 0), or the class
+// it writes compiles with the game's compiler against the catalogue's own
+// classes (tests/fuzz/ice/ and the golden vehicle's radar and launcher).
+// Then the vehicle is worked on as the component and wiring screens do:
+// every placed component is taken off its grid and put back.
 
+#include "CompilerFolder.h"
 #include "FuzzSupport.h"
 #include "WiringDocumentCatalog.h"
 
 #include "assets/AssetTree.h"
+#include "language/ICECompiler.h"
 #include "template/Kintrovash.h"
 #include "template/Lexer.h"
 #include "wiring/WiringKeys.h"
 #include "wiring/WiringMatchHost.h"
 #include "wiring/WiringState.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +92,85 @@ void checkVehicle(const WiringState& state) {
   if (printed(again) != text) broken("a loaded vehicle's document reads back otherwise");
 }
 
+// The user sections are the player's own ICE, copied as they stand: only a
+// vehicle without them must compile whenever the template writes it.
+bool hasUserCode(const Kintrovash::List& document) {
+  Kintrovash::List sections;
+  document.getList(WiringKeys::kDontCareList, sections);
+  for (const char* key : {WiringKeys::kUserConst, WiringKeys::kUserVars, WiringKeys::kVehicleData,
+                          WiringKeys::kUserInit}) {
+    std::string text;
+    sections.getString(key, text);
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos) return true;
+  }
+  return false;
+}
+
+void generateAndCompile(const WiringState& state) {
+  const Kintrovash::List document = state.toDictionary();
+  Kintrovash language;
+  std::ostringstream source;
+  std::ostringstream messages;
+  if (language.runTemplate("text/codegen.mac", document, source, messages) != 0) return;
+  qvfuzz::writePrefsFile("Vehicles/fuzz/Fuzz.ice", source.str());
+  ICECompiler compiler;
+  std::string errors;
+  if (!compiler.compile("Vehicles/fuzz/Fuzz.ice", errors) && !hasUserCode(document)) {
+    std::fprintf(stderr, "%s\n%s\n", source.str().c_str(), errors.c_str());
+    broken("the template wrote, without a warning, a class that does not compile");
+  }
+}
+
+bool onFirstGridAt(const WiringState& state, float x, float y, int id) {
+  const APGrid* grid = state.getGridList().gridAt(x, y);
+  for (int n = 0; grid != nullptr && n < grid->getComponentCount(); ++n) {
+    if (grid->getComponent(n)->getID() == id) return true;
+  }
+  return false;
+}
+
+// Each placed component off its grid and back where it was, as a drag that
+// ends where it began: its wires come back with it.
+void movePlaced(WiringState& state) {
+  std::vector<int> ids;
+  for (int n = 0; n < state.getPlacedComponentCount(); ++n) {
+    const PhysicalProxy* placed = state.getPlacedComponent(n);
+    if (placed == nullptr) broken("a placed component below the count is missing");
+    ids.push_back(placed->getID());
+  }
+  for (const int id : ids) {
+    const PhysicalProxy* placed = nullptr;
+    for (int n = 0; n < state.getPlacedComponentCount() && placed == nullptr; ++n) {
+      if (state.getPlacedComponent(n)->getID() == id) placed = state.getPlacedComponent(n);
+    }
+    if (placed == nullptr) continue;
+    const float x = placed->getX();
+    const float y = placed->getY();
+    // Where grids of two heights overlap, the first one answers for the
+    // point, as it does for the player's pointer.
+    if (!onFirstGridAt(state, x, y, id)) continue;
+    const int wires = state.getWireCount();
+    PhysicalProxy held;
+    if (!state.removeGridComponent(x, y, held)) broken("a placed component cannot be taken off where it sits");
+    state.placeComponent(x, y, held);
+    if (state.getWireCount() != wires) broken("a component put back lost or gained wires");
+  }
+  checkVehicle(state);
+}
+
+// The template, the game's compiled base classes and the catalogue's
+// classes, where the template run and the compiler look for them.
+void setUpGameFolder() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  qvfuzz::setUpCompilerFolder();
+  const std::string program = AssetTree::getInstance()->getProgramDirectory();
+  ::symlink(QV_FUZZ_SOURCE_DIR "/data/text/codegen.mac", (program + "/text/codegen.mac").c_str());
+  ::symlink(QV_FUZZ_GAME_DIR "/Include", (program + "/Include").c_str());
+  ::symlink(QV_FUZZ_WIRING_CLASSES "/Components", (program + "/Components").c_str());
+}
+
 void workOn(WiringState& state) {
   for (int i = 0; i < state.getComponentCount(); ++i) {
     ComponentProxy* proxy = state.getProxy(i);
@@ -104,12 +192,12 @@ void workOn(WiringState& state) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
+  setUpGameFolder();
   static FuzzHost host;
   static qvfuzz::WiringDocumentCatalog catalog;
   WiringMatchHost::install(&host);
   ComponentCatalog::install(&catalog);
-  AssetTree::getInstance()->setProgramDirectory(qvfuzz::scratchFolder());
-  qvfuzz::writeScratchFile("Vehicles/fuzz/Fuzz.wst", data, size);
+  qvfuzz::writeScratchFile("data/Vehicles/fuzz/Fuzz.wst", data, size);
   kint::resetLexerSettings();
   Kintrovash language;
   WiringState state;
@@ -120,6 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   qvfuzz::reachedReader();
   checkVehicle(state);
+  generateAndCompile(state);
+  movePlaced(state);
   workOn(state);
   return 0;
 }

@@ -231,7 +231,8 @@ TEST_F(APGridTest, CellsOfNoPlacedComponentBecomeFree) {
   const APGrid read(qvtest::readListText(
                         "(arraywidth => 3, arrayheight => 1, gridwidth => \"0.15\", gridheight => \"0.05\", "
                         "master => 1, grid => (id => 1, id => 4, id => 7), complist => ("
-                        "comp => (class => \"Dot\", name => \"D1\", facing => \"n\", CompID => 1), "
+                        "comp => (class => \"Dot\", name => \"D1\", facing => \"n\", position => (x => \"-0.05\", y => \"0\"), "
+                        "CompID => 1), "
                         "comp => (class => \"Gone\", name => \"G\", facing => \"n\", CompID => 4)))"),
                     mObsolete);
   EXPECT_EQ(picture(read), "1oo\n") << "the vanished class's cell and the stray one are free";
@@ -245,6 +246,31 @@ TEST_F(APGridTest, CellsOfNoPlacedComponentBecomeFree) {
   EXPECT_EQ(grid.valueAt(0.0f, 0.0f), 5);
   EXPECT_TRUE(grid.removeAt(0.0f, 0.0f));
   EXPECT_TRUE(grid.removeAt(-0.05f, 0.0f)) << "the loaded component";
+}
+
+// A damaged file puts a component where its cells are not: it could not be
+// picked up where it is shown, so it is dropped and its cells are free.
+TEST_F(APGridTest, AComponentOffItsOwnCellsIsDropped) {
+  mCatalog.addPhysical("Dot", 0.05f, 0.05f);
+  const APGrid read(qvtest::readListText(
+                        "(arraywidth => 3, arrayheight => 1, gridwidth => \"0.15\", gridheight => \"0.05\", "
+                        "master => 2, grid => (id => 1, id => 0, id => 2), complist => ("
+                        "comp => (class => \"Dot\", name => \"D1\", facing => \"n\", position => (x => \"-0.05\", y => \"0\"), "
+                        "CompID => 1), "
+                        "comp => (class => \"Dot\", name => \"D2\", facing => \"n\", position => (x => \"0\", y => \"0\"), "
+                        "CompID => 2)))"),
+                    mObsolete);
+  EXPECT_EQ(picture(read), "1oo\n");
+  EXPECT_EQ(read.getComponentCount(), 1);
+  EXPECT_EQ(logCount("APGrid::APGrid(): component D2 does not lie on its own cells, dropped"), 1) << mLog.text();
+  // No grid ID: it would sit on a free cell.
+  const APGrid unnamed(qvtest::readListText(
+                           "(arraywidth => 1, arrayheight => 1, gridwidth => \"0.05\", gridheight => \"0.05\", "
+                           "grid => (id => 0), complist => (comp => (class => \"Dot\", name => \"D0\", "
+                           "facing => \"n\")))"),
+                       mObsolete);
+  EXPECT_EQ(unnamed.getComponentCount(), 0);
+  EXPECT_EQ(logCount("APGrid::APGrid(): component D0 does not lie on its own cells, dropped"), 1) << mLog.text();
 }
 
 TEST_F(APGridTest, EntriesOutOfBoundsAreRefused) {

@@ -243,3 +243,134 @@ TEST_F(GoldenVehicleRun, TheCompiledClassReadsTheVehicleBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two Cells, A and B: one copy wire from every cell of A to every cell of
+// B (the whole conversion table, also the copies the wiring panel never
+// offers), then one set wire into B for every kind of literal. All hang on
+// A's Poke, so that they run once, in wire order, and each writes B's new
+// value to the log.
+TEST_F(GoldenVehicleRun, EveryConversionAndLiteralReachesTheCellAsWritten) {
+  catalog.addLogical("Cells", "f/f/s/0/-10/10 i/i/s/0/-10/10 b/b/c/0/0/1 s/s/t/x poke/n/n", "Poke");
+  ASSERT_FALSE(folder.compile("Components/Logical/Cells.ice", fixture("Logical/Cells.ice")).empty());
+  std::filesystem::create_directories(folder.path() + "/Vehicles/ann");
+  qvtest::writeFile(folder.path() + "/text/codegen.mac", qvtest::readFile(QV_CODEGEN_TEMPLATE));
+  WiringState state;
+  state.resetVehicle("HoverL", "Cellar", "Cells");
+  LogicalProxy prototype(*dynamic_cast<const LogicalProxy*>(catalog.findProxy("Cells")));
+  LogicalProxy& a = *state.addLogicComponent(prototype);
+  a.assignNewID();
+  const int aID = a.getID();
+  for (const auto& [cell, value] : std::vector<std::pair<const char*, const char*>>{
+           {"f", "2.5"}, {"i", "-3"}, {"b", "TRUE"}, {"s", "-7.5"}}) {
+    ASSERT_TRUE(a.findProperty(cell)->setInitialValue(value, false)) << cell;
+  }
+  LogicalProxy& b = *state.addLogicComponent(prototype);
+  b.assignNewID();
+  const int bID = b.getID();
+  const char* const cells[] = {"f", "i", "b", "s"};
+  for (const char* from : cells) {
+    for (const char* to : cells) {
+      LogicalWire* wire = state.addWire(aID, bID, 'c');
+      ASSERT_TRUE(wire->setSourceEvent("Poke"));
+      ASSERT_TRUE(wire->setSourceProp(from));
+      ASSERT_TRUE(wire->setDestProp(to));
+    }
+  }
+  const std::pair<const char*, const char*> literals[] = {{"f", "2.5"},  {"i", "-3"}, {"f", "1e+06"},
+                                                          {"b", "true"}, {"b", "TRUE"}, {"b", "0"},
+                                                          {"s", "a\"b\t"}};
+  for (const auto& [cell, value] : literals) {
+    LogicalWire* wire = state.addWire(aID, bID, 's');
+    ASSERT_TRUE(wire->setSourceEvent("Poke"));
+    ASSERT_TRUE(wire->setDestProp(cell));
+    wire->setValue(value);
+  }
+  std::string errors;
+  ASSERT_TRUE(state.saveAndCompile(errors)) << errors << qvtest::readFile(folder.path() + "/Vehicles/ann/Cellar.ice");
+  const ObjectID id = arena->loadVehicle("Vehicles/ann/Cellar.vmf", 1, 1);
+  ASSERT_NE(id, 0);
+  qvtest::LogCapture log("z");
+  run(0.5f);
+  const std::vector<std::string> expected = {
+      // from f = 2.5
+      "f: 2.5", "i: 2", "b: true", "s: 2.5",
+      // from i = -3
+      "f: -3", "i: -3", "b: true", "s: -3",
+      // from b = true
+      "f: 1", "i: 1", "b: true", "s: 1",
+      // from s = "-7.5"
+      "f: -7.5", "i: -7", "b: true", "s: -7.5",
+      // the literals
+      "f: 2.5", "i: -3", "f: 1e+06", "b: true", "b: true", "b: false", "s: a\"b\t"};
+  EXPECT_EQ(log.lines(), expected) << log.text() << qvtest::readFile(folder.path() + "/Vehicles/ann/Cellar.ice");
+}
+
+}  // namespace
+
+namespace {
+
+class ReadBackFromMachines : public GoldenVehicleRun {
+protected:
+  void SetUp() override {
+    GoldenVehicleRun::SetUp();
+    mSaved = VehicleMachineInfo::install(&mInfo);
+  }
+  void TearDown() override {
+    VehicleMachineInfo::install(mSaved);
+    GoldenVehicleRun::TearDown();
+  }
+
+  WorldVehicleMachineInfo mInfo;
+  VehicleMachineInfo* mSaved = nullptr;
+};
+
+// A class file whose name ends in ')', as an archive member's does
+// ("modules/x.pak(Vehicles/Scout.vmf)"), has no wiring document beside it:
+// the vehicle's name, chassis and description are taken, its document is
+// not looked for. The loose file here is named so that the machine's class
+// file name ends the same way.
+TEST_F(ReadBackFromMachines, AClassFileEndingInAParenthesisIsReadNoFurther) {
+  compileScout(false);
+  std::filesystem::copy_file(folder.path() + "/Vehicles/ann/Scout.vmf", folder.path() + "/Vehicles/ann/Scout.v(old)");
+  RCPtr<VMProxy> proxy(new VMVehicleOrChassisProxy("Vehicles/ann/Scout.v(old)"));
+  ASSERT_NE(proxy->getVM(), nullptr);
+  WiringState state;
+  qvtest::LogCapture log("ew");
+  EXPECT_FALSE(state.loadFromVehicle(*proxy));
+  EXPECT_EQ(state.getState(), WiringState::Invalid);
+  EXPECT_EQ(state.getName(), "Scout");
+  EXPECT_EQ(state.getExtends(), "HoverL");
+  EXPECT_EQ(state.getDescription(), "Seeks and \"shoots\"");
+  EXPECT_EQ(state.getComponentCount(), 0);
+  EXPECT_EQ(log.text().find("not a vehicle"), std::string::npos) << log.text();
+}
+
+// A chassis machine is a vehicle machine: it passes, and the chassis has no
+// wiring document to read.
+TEST_F(ReadBackFromMachines, AChassisMachineIsAVehicleWithoutADocument) {
+  RCPtr<VMProxy> proxy(new VMVehicleOrChassisProxy("Vehicles/HoverL.vmf"));
+  ASSERT_NE(proxy->getVM(), nullptr);
+  WiringState state;
+  qvtest::LogCapture log("ew");
+  EXPECT_FALSE(state.loadFromVehicle(*proxy));
+  EXPECT_EQ(state.getState(), WiringState::Invalid);
+  EXPECT_EQ(state.getName(), "HoverL");
+  EXPECT_EQ(state.getExtends(), "HoverL");
+  EXPECT_EQ(log.text().find("not a vehicle"), std::string::npos) << log.text();
+}
+
+TEST_F(ReadBackFromMachines, AScenarioMachineIsNoVehicle) {
+  RCPtr<VMProxy> proxy(new VMProxy(kPit, "ScenarioSystemObject"));
+  ASSERT_NE(proxy->getVM(), nullptr);
+  WiringState state;
+  qvtest::LogCapture log("ew");
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = state.loadFromVehicle(*proxy));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(state.getState(), WiringState::Invalid);
+  EXPECT_NE(log.text().find("WiringState::loadFromVehicle(Pit): not a vehicle"), std::string::npos) << log.text();
+}
+
+}  // namespace

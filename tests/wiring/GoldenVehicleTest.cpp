@@ -12,6 +12,8 @@
 #include "vm/VirtualMachine.h"
 #include "wiring/VehicleMachineInfo.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -172,9 +174,11 @@ TEST_F(GoldenVehicleTest, AFailedGenerationLeavesTheVehicleUnbuilt) {
   WiringState state;
   buildScout(state);
   state.setExtends("");
+  mFiles.write("Vehicles/ann/Scout.ice", "' the old source\n");
   std::string errors;
   EXPECT_FALSE(state.saveAndCompile(errors));
   EXPECT_NE(errors.find("Level 1 warning: vehicle Scout"), std::string::npos) << errors;
+  EXPECT_EQ(readGameFile("Vehicles/ann/Scout.ice"), "' the old source\n");
   EXPECT_FALSE(state.isDirty());
   EXPECT_FALSE(state.isBuilt());
   EXPECT_FALSE(gameFileExists("Vehicles/ann/Scout.vmf"));
@@ -364,16 +368,47 @@ TEST_F(GoldenVehicleTest, DebuggingPutsALogLineAtTheStartOfEveryWire) {
   }
 }
 
-TEST_F(GoldenVehicleTest, ANewClassIsFoundWhereTheVehiclesFolderWasIndexed) {
-  AssetTree* tree = AssetTree::getInstance();
-  ASSERT_TRUE(tree->insert("Vehicles/HoverL.vmf", new AssetFile(0, 0)));
-  ASSERT_FALSE(tree->find("Vehicles/ann/Scout.vmf"));
+// Finding a component's number once took time doubling with every
+// component: forty of them never finished.
+TEST_F(GoldenVehicleTest, AVehicleOfFortyComponentsIsGeneratedAtOnce) {
   WiringState state;
-  buildScout(state);
+  state.resetVehicle("HoverL", "Crowd", "");
+  std::vector<int> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(addComponent(state, "Timer")->getID());
+  LogicalWire* last = wire(state, ids.back(), ids.front(), 's', "Wire1");
+  ASSERT_TRUE(last->setSourceEvent("Tick"));
+  ASSERT_TRUE(last->setDestProp("period"));
+  last->setValue("2");
   std::string errors;
-  ASSERT_TRUE(state.saveAndCompile(errors)) << errors;
-  EXPECT_TRUE(tree->find("Vehicles/ann/Scout.vmf"));
-  EXPECT_EQ(state.makeUniqueVehicleName({}, "Scout"), "Scout1");
+  ASSERT_TRUE(state.save(errors)) << errors;
+  const std::string source = readGameFile("Vehicles/ann/Crowd.ice");
+  EXPECT_NE(source.find("  qv_c40 as Timer  ' Timer40\n"), std::string::npos) << source;
+  EXPECT_NE(source.find("qv_c40.bindEvent(\"Tick\", qv_w1)"), std::string::npos) << source;
+}
+
+// The asset tree is one per process and keeps what is filed in it, so the
+// indexed "Vehicles" folder lives in a child process of its own: the tests
+// after this one still find their classes on disk.
+TEST_F(GoldenVehicleTest, ANewClassIsFoundWhereTheVehiclesFolderWasIndexed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        AssetTree* tree = AssetTree::getInstance();
+        const auto fail = [](const char* what) {
+          std::fprintf(stderr, "%s\n", what);
+          std::_Exit(1);
+        };
+        if (!tree->insert("Vehicles/HoverL.vmf", new AssetFile(0, 0))) fail("the folder was not indexed");
+        if (tree->find("Vehicles/ann/Scout.vmf")) fail("Scout was found before it was compiled");
+        WiringState state;
+        buildScout(state);
+        std::string errors;
+        if (!state.saveAndCompile(errors)) fail(errors.c_str());
+        if (!tree->find("Vehicles/ann/Scout.vmf")) fail("the compiled class is not found");
+        if (state.makeUniqueVehicleName({}, "Scout") != "Scout1") fail("the compiled class's name is not taken");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

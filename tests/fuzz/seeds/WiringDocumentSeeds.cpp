@@ -57,6 +57,7 @@ void twoGrids(WiringState& state, const qvfuzz::WiringDocumentCatalog& catalog) 
   state.fromDictionary(document);
   const int timer = addLogic(state, catalog, "Timer")->getID();
   wire(state, timer, 1, "tick", "rate", 's');
+  state.getWire(0).setValue("3");
   wire(state, 3, timer, "fired", "fire", 's');
   state.setDirty(true);
 }
@@ -75,8 +76,11 @@ bool writeDocumentSeeds(const fs::path& folder) {
   ComponentCatalog::install(&catalog);
 
   bool ok = true;
+  // Every seed names a chassis, so that the target's generator writes its
+  // class and compiles it.
   auto save = [&](WiringState& state, const char* name) {
     state.setName(name);
+    state.setExtends("WheelM");
     std::string errors;
     state.save(errors);
     const fs::path saved = work / "Vehicles" / (std::string(name) + ".wst");
