@@ -58,12 +58,18 @@ struct VehicleBoxTest : qvtest::HoloTest {
 int VehicleBoxTest::sUsers = 0;
 
 TEST_F(VehicleBoxTest, ChassisRowComesFirstAndAnEmptyNameBuildsOnlyIt) {
+  queuedEvents();
   EXPECT_FALSE(vehicles->populateVehicles(""));
   ASSERT_EQ(vehicles->getRows().size(), 1);
   EXPECT_EQ(vehicles->getRows().getName(0), "Chassis");
   EXPECT_EQ(vehicles->getDisplayedBricks().size(), 0);
+  EXPECT_TRUE(queuedEvents().empty()) << "the displayed rows did not change";
   EXPECT_TRUE(vehicles->populateVehicles("nobody"));
   EXPECT_EQ(shown(), (std::vector<std::vector<std::string>>{{kHover, kWheel}}));
+  // The pick row hears of the new rows.
+  const std::vector<Event> announced = queuedEvents();
+  ASSERT_EQ(typeNames(announced), std::vector<std::string>{"ContentChange"});
+  EXPECT_EQ(announced[0].sender, "vehicleHB");
   EXPECT_EQ(vehicles->getRows().at(0)[0]->getWidth(), 800.0f);
   // A chassis that does not load is left out.
   host.chassis.broken.insert("Vehicles/HoverL.vmf");
