@@ -15,6 +15,7 @@
 #include "gui/vcSlider.h"
 #include "sound/MixerVolume.h"
 #include "support/run/GameRun.h"
+#include "ScreenRun.h"
 #include "util/linux/vesk_paths.h"
 
 #include <SDL.h>
@@ -228,10 +229,16 @@ size_t linesWith(const std::string& log, std::initializer_list<const char*> part
   return found;
 }
 
+// Skips without an X server.
+class LoginScreenRun : public screenrun::ScreenRunTest {
+protected:
+  const qvtest::GameRunResult& result() override { return loginRun(); }
+};
+
 }  // namespace
 
-TEST(LoginScreenRun, TheLoginScreenShowsItsFieldSlidersAndButtons) {
-  const qvtest::GameRunResult& result = loginRun();
+TEST_F(LoginScreenRun, TheLoginScreenShowsItsFieldSlidersAndButtons) {
+  const qvtest::GameRunResult& result = this->result();
   const ScreenshotPixels& shot = result.shot("login_screen");
   ASSERT_FALSE(shot.empty()) << result.describe();
   const Box field = boxOf(result, "NewUserEditField");
@@ -249,8 +256,8 @@ TEST(LoginScreenRun, TheLoginScreenShowsItsFieldSlidersAndButtons) {
   EXPECT_GT(count(shot, login, [](const Rgb& p) { return p.g > 200 && p.r < 80 && p.b < 80; }), 20);
 }
 
-TEST(LoginScreenRun, TypedLettersShowInTheNewUserFieldAndMakeThePlayer) {
-  const qvtest::GameRunResult& result = loginRun();
+TEST_F(LoginScreenRun, TypedLettersShowInTheNewUserFieldAndMakeThePlayer) {
+  const qvtest::GameRunResult& result = this->result();
   const ScreenshotPixels& shot = result.shot("name_typed");
   ASSERT_FALSE(shot.empty()) << result.describe();
   const Box field = boxOf(result, "NewUserEditField");
@@ -270,8 +277,8 @@ TEST(LoginScreenRun, TypedLettersShowInTheNewUserFieldAndMakeThePlayer) {
   EXPECT_TRUE(result.reported("folder Vehicles/Ada made")) << result.describe();
 }
 
-TEST(LoginScreenRun, TheLoginButtonLogsInAndOpensTheScenarioScreen) {
-  const qvtest::GameRunResult& result = loginRun();
+TEST_F(LoginScreenRun, TheLoginButtonLogsInAndOpensTheScenarioScreen) {
+  const qvtest::GameRunResult& result = this->result();
   const std::string queued = "Adding Event to queue: [Event: ";
   size_t last = 0;
   for (const char* type : {"LoginUserChanged", "LoginNewUserUI", "GoManagerChangeNotify", "SetConsoleMode"}) {
@@ -285,8 +292,8 @@ TEST(LoginScreenRun, TheLoginButtonLogsInAndOpensTheScenarioScreen) {
   EXPECT_GT(count(shot, title, [](const Rgb& p) { return p.g > 200 && p.r < 80; }), 20);
 }
 
-TEST(LoginScreenRun, TheVehicleScreenShowsTheBinsEdgesAndTheChassisRow) {
-  const qvtest::GameRunResult& result = loginRun();
+TEST_F(LoginScreenRun, TheVehicleScreenShowsTheBinsEdgesAndTheChassisRow) {
+  const qvtest::GameRunResult& result = this->result();
   const ScreenshotPixels& shot = result.shot("vehicle_screen");
   ASSERT_FALSE(shot.empty()) << result.describe();
   EXPECT_TRUE(result.reported("pick row Chassis")) << result.describe();
@@ -307,8 +314,8 @@ TEST(LoginScreenRun, TheVehicleScreenShowsTheBinsEdgesAndTheChassisRow) {
   EXPECT_FALSE(near(shot.at(box.x0 + cell * 2 + cell / 2, middle), 255, 255, 255)) << "cell 2 is empty";
 }
 
-TEST(LoginScreenRun, DraggingTheEffectsNotchSetsTheEffectsVolume) {
-  const qvtest::GameRunResult& result = loginRun();
+TEST_F(LoginScreenRun, DraggingTheEffectsNotchSetsTheEffectsVolume) {
+  const qvtest::GameRunResult& result = this->result();
   EXPECT_TRUE(result.reported("effects slider at 25")) << result.describe();
   EXPECT_TRUE(result.reported("effects volume 25")) << result.describe();
   // One volume notice per change of the effects slider.
@@ -318,9 +325,8 @@ TEST(LoginScreenRun, DraggingTheEffectsNotchSetsTheEffectsVolume) {
   EXPECT_EQ(linesWith(result.log, {"Adding Event to queue: [Event: SliderVolumeAdjustUI"}), changes) << result.describe();
 }
 
-TEST(LoginScreenRun, QuitEndsTheGameAndTheProfileKeepsTheLastLogin) {
-  const qvtest::GameRunResult& result = loginRun();
-  ASSERT_TRUE(result.child.exited) << result.describe();
-  EXPECT_EQ(result.child.status, 0) << result.describe();
+TEST_F(LoginScreenRun, QuitEndsTheGameAndTheProfileKeepsTheLastLogin) {
+  const qvtest::GameRunResult& result = this->result();
+  expectCompleteRun("quit");
   EXPECT_NE(result.profile.find("lastLogin=Ada"), std::string::npos) << result.profile;
 }
