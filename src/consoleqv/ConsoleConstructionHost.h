@@ -21,6 +21,9 @@ public:
   virtual BrickFactory& vehicleFactory() = 0;
   // Null when the chassis class does not load.
   virtual RCPtr<HoloBrick> createChassisBrick(const std::string& path) = 0;
+  // The cursor of a drag in progress, in GUI mode; the console calls it
+  // each frame while the GUI drags. Draws nothing unless overridden.
+  virtual void drawDragCursor() {}
 
   // The installed host (not owned), or null.
   static ConsoleConstructionHost* installed();

@@ -1,6 +1,7 @@
 // The match run: the real program plays a scenario from its built game
 // folder, and the log and the screenshots it left are read afterwards.
-#include "match/MatchDriver.h"
+#include "support/run/GameRun.h"
+#include "support/run/MatchDriver.h"
 #include "support/ChildProcess.h"
 #include "support/ScreenshotPixels.h"
 #include "support/TestHome.h"
@@ -72,7 +73,7 @@ bool displayReachable() { return std::getenv("DISPLAY") != nullptr; }
 
 MatchResult playMatch(const std::string& scenario, int seed) {
   MatchResult result;
-  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {envOr("QV_MATCH_FIXTURES", "")});
+  const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {envOr("QV_MATCH_FIXTURES", "")});
   const std::string home = qvtest::makeTempDir("match-home");
   result.prefs = home + "/.vesk/quintaver";
   fs::create_directories(result.prefs);
@@ -237,7 +238,8 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   ASSERT_TRUE(run.reported("open console photographed")) << describe(run);
   const qvtest::ScreenshotPixels console = run.shot("console_shown");
   ASSERT_FALSE(console.empty());
-  for (const int x : {200, 600}) {  // the pointer stands at the centre
+  // The pointer stands at the centre; the login screen leaves these free.
+  for (const int x : {150, 650}) {
     const qvtest::ScreenshotPixels::Rgb backdrop = console.at(x, 300);
     EXPECT_NEAR(backdrop.r, 0.0f, 6.0f) << x;
     EXPECT_NEAR(backdrop.g, 20.0f, 6.0f) << x;
