@@ -138,11 +138,10 @@ double segments(double u, double v, int lit) {
   return on ? 1.0 : 0.0;
 }
 
-// The multi-state button shows texture u mirrored: the digits are drawn
-// mirrored in u so that they read right.
-double digitOne(double u, double v) { return segments(1.0 - u, v, kB | kC); }
-double digitTwo(double u, double v) { return segments(1.0 - u, v, kA | kB | kG | kE | kD); }
-double digitThree(double u, double v) { return segments(1.0 - u, v, kA | kB | kG | kC | kD); }
+// u 0 is the left edge as the multi-state button shows the texture.
+double digitOne(double u, double v) { return segments(u, v, kB | kC); }
+double digitTwo(double u, double v) { return segments(u, v, kA | kB | kG | kE | kD); }
+double digitThree(double u, double v) { return segments(u, v, kA | kB | kG | kC | kD); }
 
 // Whether the point lies within the half width of the segment from (u0, v0)
 // to (u1, v1).
@@ -158,9 +157,9 @@ double lose(double u, double v) {
 double tie(double u, double v) {
   return inRoundedBox(u, v, 0.2, 0.8, 0.3, 0.42, 0.05) || inRoundedBox(u, v, 0.2, 0.8, 0.58, 0.7, 0.05) ? 1.0 : 0.0;
 }
-// Mirrored in u as the digits are; v 0 is the top.
+// A tick, its short stroke on the left; v 0 is the top.
 double win(double u, double v) {
-  const double x = 1.0 - u;
+  const double x = u;
   return nearSegment(x, v, 0.18, 0.55, 0.4, 0.78, 0.07) || nearSegment(x, v, 0.4, 0.78, 0.82, 0.22, 0.07) ? 1.0
                                                                                                         : 0.0;
 }

@@ -103,6 +103,9 @@ const qvtest::GameRunResult& consoleRun() {
       if (r.passesInStep() < 10) return false;
       r.fact(std::string("console layout ") + (GameRun::rootActive("ConsoleLayout") ? "active" : "inactive"));
       r.fact(std::string("countdown layout ") + (GameRun::rootActive("CountdownLayout") ? "active" : "inactive"));
+      int x = 0, y = 0;
+      if (GameRun::componentCentre("CountdownButton", x, y))
+        r.fact("centre CountdownButton " + std::to_string(x) + " " + std::to_string(y));
       return true;
     });
     run.step("match_running", nullptr, [](GameRun& r) { return !GameRun::rootActive("CountdownLayout") && r.passesInStep() > 2; });
@@ -187,6 +190,26 @@ TEST_F(ConsoleRunTest, F12ClosesTheConsoleIntoTheMatchWithItsCountdown) {
   const Rgb centre = counting.mean(380, 280, 420, 320);
   EXPECT_FALSE(shutterGrey(centre) && near(centre, boot.at(400, 300), 6))
       << text(centre);
+}
+
+TEST_F(ConsoleRunTest, TheCountdownsFirstSecondReadsThree) {
+  const ScreenshotPixels& counting = shot("counting");
+  int cx = 0, cy = 0;
+  bool found = false;
+  for (const std::string& line : result().report)
+    found = found || std::sscanf(line.c_str(), "centre CountdownButton %d %d", &cx, &cy) == 2;
+  ASSERT_TRUE(found) << result().describe();
+  if (counting.empty()) return;
+  // Above and below the digit's middle bar a 3 shows only its two upright
+  // strokes, on the right.
+  auto yellow = [](const Rgb& p) { return p.r > 180 && p.g > 140 && p.b < 100; };
+  int left = 0, right = 0;
+  for (int y : {cy - 20, cy + 20}) {
+    left += count(counting, cx - 30, y - 3, cx - 10, y + 4, yellow);
+    right += count(counting, cx + 10, y - 3, cx + 30, y + 4, yellow);
+  }
+  EXPECT_GT(right, 10);
+  EXPECT_LT(left, right / 4) << "left " << left << " right " << right;
 }
 
 TEST_F(ConsoleRunTest, EscapeInAMatchShowsTheInGameMenuWhoseResumeButtonClosesIt) {
