@@ -10,10 +10,10 @@
 // does nothing and answers 0.
 struct ConsoleShellHooks {
   std::function<void()> drawFrame;
-  std::function<void()> drawGameFrame;
   std::function<int()> gameMode;
   std::function<float()> getGamma;
   std::function<bool(float)> setGamma;
+  std::function<void()> drawGameFrame;
 
   static const ConsoleShellHooks& installed();
   // Returns the hooks installed before.
