@@ -6,6 +6,7 @@
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/ScreenViewCreators.h"
 #include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "gui/Button.h"
@@ -142,6 +143,7 @@ int loadAndCount(const std::string& game) {
   SystemClassRegistry::install(&SystemObject::getInstance());
   ErrorLog::setSuspendFunction(&countSuspend);
   holobox_creators::install();
+  screen_view_creators::install();
   Console::getInstance();
   int wrong = 0;
   for (const char* root : {"CountdownLayout", "InGameLayout", "EndGameLayout"}) wrong += hiddenRoot(root) ? 0 : 1;
