@@ -101,6 +101,17 @@ int loginOptionsAndVehicleNames() {
   }
   wrong += has<DropdownList>("vehicleHBPickRow") ? 0 : 1;
   wrong += has<EditField>("VehicleName") ? 0 : 1;
+  // Nothing chosen yet: the vehicle's fields read-only, its components and
+  // wiring out of reach.
+  ComponentTree* tree = ComponentTree::getInstance();
+  auto* name = dynamic_cast<EditField*>(tree->findComponent("VehicleName"));
+  auto* description = dynamic_cast<TextBoxUI*>(tree->findComponent("VehicleDescription"));
+  ConsoleComponent* components = tree->findComponent("ComponentButton");
+  ConsoleComponent* wiring = tree->findComponent("WiringButton");
+  const bool locked = name != nullptr && !name->isEditable() && description != nullptr && !description->isEditable() &&
+                      components != nullptr && !components->isEnabled() && wiring != nullptr && !wiring->isEnabled();
+  if (!locked) std::printf("the vehicle screen starts editable\n");
+  wrong += locked ? 0 : 1;
   wrong += has<TextBoxUI>("VehicleDescription") ? 0 : 1;
   wrong += has<EditField>("ScenarioName") ? 0 : 1;
   wrong += has<TextBoxUI>("ScenarioDescription") ? 0 : 1;
