@@ -138,7 +138,7 @@ TEST_F(ConsoleRunTest, BeforeItOpensTheConsoleShowsItsLitShutters) {
 TEST_F(ConsoleRunTest, OnceShownTheBackdropCoversTheOpeningInsideTheFrame) {
   const ScreenshotPixels& shown = shot("shown");
   if (shown.empty()) return;
-  // The login screen's captions leave x 150 free ("Music" begins near 176).
+  // Beside the login screen's widgets.
   for (int x : {400, 150}) EXPECT_TRUE(near(shown.at(x, 300), Rgb{0, 20, 40}, 6)) << x << ": " << text(shown.at(x, 300));
   const Rgb bezel = shown.at(8, 300);
   EXPECT_GT(bezel.r + bezel.g + bezel.b, 30) << text(bezel);
