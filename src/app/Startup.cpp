@@ -22,9 +22,11 @@
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
+#include "app/GameFrameDrawer.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/ScreenViewCreators.h"
 #include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
@@ -183,6 +185,7 @@ bool generatesHeadersOnly(int argc, char** argv) {
 static void installConsoleShellHooks() {
   ConsoleShellHooks hooks;
   hooks.drawFrame = [] { DrawFrame(); };
+  hooks.drawGameFrame = [] { GameFrameDrawer().draw(); };
   hooks.gameMode = [] { return GameState::getMode(); };
   hooks.getGamma = [] { return GLDisplayManager::getInstance()->getGamma(); };
   hooks.setGamma = [](float gamma) { return GLDisplayManager::getInstance()->setGamma(gamma); };
@@ -342,6 +345,7 @@ int runGame(int argc, char** argv) {
   ShellBindings::install();
   SystemGeneral::installHudCleanup();
   holobox_creators::install();
+  screen_view_creators::install();
   installVehicleScreenGrants();
   queueConsoleScript();
   parseCommandLine(argc, argv);
