@@ -118,7 +118,12 @@ bool ObjectPool::removeObject(ObjectID id, bool deleteObject) {
 }
 
 void ObjectPool::takeSnapshot(const ObjectList& list, std::vector<ObjectID>& out) {
-  out.assign(list.ids.begin(), list.ids.end());
+  if (!list.inOrderMade || list.inOrderAt != list.changes) {
+    list.inOrder.assign(list.ids.begin(), list.ids.end());
+    list.inOrderAt = list.changes;
+    list.inOrderMade = true;
+  }
+  out.assign(list.inOrder.begin(), list.inOrder.end());
 }
 
 void ObjectPool::takeAllSnapshot(std::vector<ObjectID>& out) {
