@@ -79,7 +79,7 @@ public:
   void bind() {
     const GLCalls& gl = glCalls();
     const unsigned generation = glContextGeneration();
-    if (gl.bufferObjects) {
+    if (gl.bufferObjects && !(mNoBuffer && mGeneration == generation)) {
       if (mBuffer == 0 || mGeneration != generation || mBufferCapacity != capacity()) {
         upload(gl, generation);
       } else if (mDirtyEnd > mDirtyBegin) {
@@ -164,6 +164,9 @@ private:
       gl.glGenBuffers(1, &buffer);
       mBuffer = buffer;
       mGeneration = generation;
+      // Without a buffer the store is drawn from client memory until the
+      // next context.
+      mNoBuffer = buffer == 0;
     }
     mBufferCapacity = capacity();
     if (mBuffer == 0) return;
@@ -179,6 +182,7 @@ private:
   uint32_t mDirtyBegin = 0;
   uint32_t mDirtyEnd = 0;
   GLuint mBuffer = 0;
+  bool mNoBuffer = false;
   unsigned mGeneration = 0;
   uint32_t mBufferCapacity = 0;
   Pointers mPointers;
