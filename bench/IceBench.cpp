@@ -2,9 +2,10 @@
 // loop of ten million steps, a million calls of a one-line sub, twenty
 // thousand appends of one character) run as compiled ICE in the virtual
 // machine and as Lua in a Lua 5.4 state of the same process, each timed on
-// its own work, five times each in one run; the median times and their ratio
-// are printed at the end. Then the compiler's speed in source lines per
-// second. Needs the built game folder (grammar tables and catalogue).
+// its own work, in five rounds of ICE-then-Lua pairs in one run; the median
+// times and the median of the pairs' ratios are printed at the end. Then the
+// compiler's speed in source lines per second. Needs the built game folder
+// (grammar tables and catalogue).
 
 #include "icec/IceCompileCommand.h"
 #include "util/RCPtr.h"
@@ -184,32 +185,37 @@ public:
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The job's line: both median times, ICE's as a multiple of Lua's, and
-  // the same for the best times.
+  // The job's line: both median times and the median of the ratios of the
+  // pairs (each ICE run against the Lua run just after it, so that a change
+  // in the machine's speed between pairs does not count), and the best times'
+  // ratio.
   void printRatio(const char* job, const char* ice, const char* lua, double target) const {
-    const double iceMedian = median(ice);
-    const double luaMedian = median(lua);
-    if (iceMedian <= 0 || luaMedian <= 0) {
+    const std::vector<double>* iceTimes = times(ice);
+    const std::vector<double>* luaTimes = times(lua);
+    std::vector<double> ratios;
+    for (size_t i = 0; iceTimes != nullptr && luaTimes != nullptr && i < iceTimes->size() && i < luaTimes->size(); ++i) {
+      if ((*luaTimes)[i] > 0) ratios.push_back((*iceTimes)[i] / (*luaTimes)[i]);
+    }
+    if (ratios.empty()) {
       std::printf("%-30s no figures\n", job);
       return;
     }
-    const double ratio = iceMedian / luaMedian;
-    std::printf("%-30s ICE %9.4f s  Lua %9.4f s  ratio %6.2fx  (best %5.2fx; target %gx: %s)\n", job, iceMedian,
-                luaMedian, ratio, best(ice) / best(lua), target, ratio <= target ? "met" : "missed");
+    const double ratio = median(ratios);
+    const double best = *std::min_element(iceTimes->begin(), iceTimes->end()) /
+                        *std::min_element(luaTimes->begin(), luaTimes->end());
+    std::printf("%-30s ICE %9.4f s  Lua %9.4f s  ratio %6.2fx  (best %5.2fx; target %gx: %s)\n", job,
+                median(*iceTimes), median(*luaTimes), ratio, best, target, ratio <= target ? "met" : "missed");
   }
 
 private:
-  double median(const char* name) const {
+  const std::vector<double>* times(const char* name) const {
     const auto found = mTimes.find(name);
-    if (found == mTimes.end() || found->second.empty()) return -1;
-    std::vector<double> times = found->second;
-    std::sort(times.begin(), times.end());
-    const size_t half = times.size() / 2;
-    return times.size() % 2 == 1 ? times[half] : (times[half - 1] + times[half]) / 2;
+    return found == mTimes.end() || found->second.empty() ? nullptr : &found->second;
   }
-  double best(const char* name) const {
-    const auto found = mTimes.find(name);
-    return found == mTimes.end() ? -1 : *std::min_element(found->second.begin(), found->second.end());
+  static double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
   }
 
   std::map<std::string, std::vector<double>> mTimes;
@@ -232,24 +238,39 @@ void BM_IceCompile(benchmark::State& state) {
 
 }  // namespace
 
-// Each job once per repetition, five times.
-BENCHMARK(BM_IceFib)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaFib)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_IceLoop)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaLoop)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_IceCalls)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaCalls)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_IceStrings)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaStrings)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
+// The jobs, each as ICE and as Lua.
+struct Job {
+  const char* ice;
+  void (*iceRun)(benchmark::State&);
+  const char* lua;
+  void (*luaRun)(benchmark::State&);
+};
+const Job kJobs[] = {{"BM_IceFib", BM_IceFib, "BM_LuaFib", BM_LuaFib},
+                     {"BM_IceLoop", BM_IceLoop, "BM_LuaLoop", BM_LuaLoop},
+                     {"BM_IceCalls", BM_IceCalls, "BM_LuaCalls", BM_LuaCalls},
+                     {"BM_IceStrings", BM_IceStrings, "BM_LuaStrings", BM_LuaStrings}};
+
+// Five rounds of every job, ICE then Lua, one run each: the pairs stand
+// side by side in time.
+void registerRounds() {
+  for (int round = 0; round < kRepetitions; ++round) {
+    for (const Job& job : kJobs) {
+      benchmark::RegisterBenchmark(job.ice, job.iceRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(job.lua, job.luaRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+    }
+  }
+}
+
 BENCHMARK(BM_IceCompile);
 
 int main(int argc, char** argv) {
+  registerRounds();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   JobTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nMedian of %d, compiled ICE against Lua 5.4 in this process:\n", kRepetitions);
+  std::printf("\nMedian of %d rounds, compiled ICE against Lua 5.4 in this process:\n", kRepetitions);
   reporter.printRatio("fib(27) through this.fib", "BM_IceFib", "BM_LuaFib", 3);
   reporter.printRatio("10^7 loop steps", "BM_IceLoop", "BM_LuaLoop", 2.5);
   reporter.printRatio("10^6 calls of a one-line sub", "BM_IceCalls", "BM_LuaCalls", 2.5);
