@@ -1,10 +1,11 @@
 // Compiled ICE against Lua 5.4: the same four jobs (a recursive fib(27), a
 // loop of ten million steps, a million calls of a one-line sub, twenty
 // thousand appends of one character) run as compiled ICE in the virtual
-// machine and as Lua in the lua5.4 interpreter, each timed on its own work,
-// three times each in one run; the best times and their ratio are printed at
-// the end. Then the compiler's speed in source lines per second. Needs the
-// built game folder (grammar tables and catalogue).
+// machine and as Lua in a Lua 5.4 state of the same process, each timed on
+// its own work, in five rounds of ICE-then-Lua pairs in one run; the median
+// times and the median of the pairs' ratios are printed at the end. Then the
+// compiler's speed in source lines per second. Needs the built game folder
+// (grammar tables and catalogue).
 
 #include "icec/IceCompileCommand.h"
 #include "util/RCPtr.h"
@@ -18,11 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
+#include <lua.hpp>
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,8 +34,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr int32_t kLoop = 10000000;
 constexpr int32_t kLoopSum = 1428571 * 21 + 6;
 constexpr int32_t kCalls = 1000000;
 constexpr int32_t kBuild = 20000;
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -122,36 +123,32 @@ void runIce(benchmark::State& state, const char* name, int32_t argument, int32_t
   }
 }
 
-// Runs the Lua program, which times its own work with os.clock and writes
-// the seconds; the benchmark's time is Lua's own, without the start-up.
+// Runs the Lua program in a Lua 5.4 state of this process: the chunk is
+// compiled before the clock starts, so the time is the run alone, taken
+// with the same clock as ICE's.
 void runLua(benchmark::State& state, const std::string& work) {
-  const std::string program = "local t = os.clock() " + work + " io.write(os.clock() - t)";
   for (auto _ : state) {
-    int pipes[2];
-    if (::pipe(pipes) != 0) {
-      state.SkipWithError("no pipe");
+    lua_State* lua = luaL_newstate();
+    if (lua == nullptr) {
+      state.SkipWithError("no Lua state");
       return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipes[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipes[0]);
-    const char* argv[] = {"lua5.4", "-e", program.c_str(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "lua5.4", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipes[1]);
-    std::string seconds;
-    char buffer[64];
-    for (ssize_t n; (n = ::read(pipes[0], buffer, sizeof buffer)) > 0;) seconds.append(buffer, static_cast<size_t>(n));
-    ::close(pipes[0]);
-    int status = 0;
-    if (spawned == 0) ::waitpid(child, &status, 0);
-    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || seconds.empty()) {
-      state.SkipWithError("lua5.4 did not run");
+    luaL_openlibs(lua);
+    if (luaL_loadstring(lua, work.c_str()) != LUA_OK) {
+      state.SkipWithError(lua_tostring(lua, -1));
+      lua_close(lua);
       return;
     }
-    state.SetIterationTime(std::strtod(seconds.c_str(), nullptr));
+    const auto start = std::chrono::steady_clock::now();
+    const int status = lua_pcall(lua, 0, 0, 0);
+    const auto stop = std::chrono::steady_clock::now();
+    if (status != LUA_OK) {
+      state.SkipWithError(lua_tostring(lua, -1));
+      lua_close(lua);
+      return;
+    }
+    lua_close(lua);
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
   }
 }
 
@@ -175,36 +172,53 @@ void BM_LuaStrings(benchmark::State& state) {
   runLua(state, "local s = '' for i = 1, " + std::to_string(kBuild) + " do s = s .. string.char(65 + i % 26) end");
 }
 
-// Keeps the best time of each benchmark over its repetitions, for the
-// ratios printed after the run.
-class BestTimes : public benchmark::ConsoleReporter {
+// Keeps every time of each benchmark over its repetitions, for the ratios
+// printed after the run.
+class JobTimes : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      const std::string name = run.run_name.function_name;
-      auto found = mBest.find(name);
-      if (found == mBest.end() || seconds < found->second) mBest[name] = seconds;
+      mTimes[run.run_name.function_name].push_back(seconds);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The job's line: both best times and ICE's time as a multiple of Lua's.
+  // The job's line: both median times and the median of the ratios of the
+  // pairs (each ICE run against the Lua run just after it, so that a change
+  // in the machine's speed between pairs does not count), and the best times'
+  // ratio.
   void printRatio(const char* job, const char* ice, const char* lua, double target) const {
-    const auto iceTime = mBest.find(ice);
-    const auto luaTime = mBest.find(lua);
-    if (iceTime == mBest.end() || luaTime == mBest.end() || luaTime->second <= 0) {
+    const std::vector<double>* iceTimes = times(ice);
+    const std::vector<double>* luaTimes = times(lua);
+    std::vector<double> ratios;
+    for (size_t i = 0; iceTimes != nullptr && luaTimes != nullptr && i < iceTimes->size() && i < luaTimes->size(); ++i) {
+      if ((*luaTimes)[i] > 0) ratios.push_back((*iceTimes)[i] / (*luaTimes)[i]);
+    }
+    if (ratios.empty()) {
       std::printf("%-30s no figures\n", job);
       return;
     }
-    const double ratio = iceTime->second / luaTime->second;
-    std::printf("%-30s ICE %9.4f s  Lua %9.4f s  ratio %7.2fx  (target %gx: %s)\n", job, iceTime->second,
-                luaTime->second, ratio, target, ratio <= target ? "met" : "missed");
+    const double ratio = median(ratios);
+    const double best = *std::min_element(iceTimes->begin(), iceTimes->end()) /
+                        *std::min_element(luaTimes->begin(), luaTimes->end());
+    std::printf("%-30s ICE %9.4f s  Lua %9.4f s  ratio %6.2fx  (best %5.2fx; target %gx: %s)\n", job,
+                median(*iceTimes), median(*luaTimes), ratio, best, target, ratio <= target ? "met" : "missed");
   }
 
 private:
-  std::map<std::string, double> mBest;
+  const std::vector<double>* times(const char* name) const {
+    const auto found = mTimes.find(name);
+    return found == mTimes.end() || found->second.empty() ? nullptr : &found->second;
+  }
+  static double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
+  }
+
+  std::map<std::string, std::vector<double>> mTimes;
 };
 
 // The compiler: a whole compile of the source each iteration.
@@ -224,27 +238,42 @@ void BM_IceCompile(benchmark::State& state) {
 
 }  // namespace
 
-// Each job once per repetition, best of three.
-BENCHMARK(BM_IceFib)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaFib)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_IceLoop)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaLoop)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_IceCalls)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaCalls)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_IceStrings)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaStrings)->Iterations(1)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseManualTime();
+// The jobs, each as ICE and as Lua.
+struct Job {
+  const char* ice;
+  void (*iceRun)(benchmark::State&);
+  const char* lua;
+  void (*luaRun)(benchmark::State&);
+};
+const Job kJobs[] = {{"BM_IceFib", BM_IceFib, "BM_LuaFib", BM_LuaFib},
+                     {"BM_IceLoop", BM_IceLoop, "BM_LuaLoop", BM_LuaLoop},
+                     {"BM_IceCalls", BM_IceCalls, "BM_LuaCalls", BM_LuaCalls},
+                     {"BM_IceStrings", BM_IceStrings, "BM_LuaStrings", BM_LuaStrings}};
+
+// Five rounds of every job, ICE then Lua, one run each: the pairs stand
+// side by side in time.
+void registerRounds() {
+  for (int round = 0; round < kRepetitions; ++round) {
+    for (const Job& job : kJobs) {
+      benchmark::RegisterBenchmark(job.ice, job.iceRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(job.lua, job.luaRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+    }
+  }
+}
+
 BENCHMARK(BM_IceCompile);
 
 int main(int argc, char** argv) {
+  registerRounds();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  BestTimes reporter;
+  JobTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nBest of %d, compiled ICE against Lua 5.4:\n", kRepetitions);
-  reporter.printRatio("fib(27) through this.fib", "BM_IceFib", "BM_LuaFib", 8);
-  reporter.printRatio("10^7 loop steps", "BM_IceLoop", "BM_LuaLoop", 5);
-  reporter.printRatio("10^6 calls of a one-line sub", "BM_IceCalls", "BM_LuaCalls", 6);
-  reporter.printRatio("20,000 string appends", "BM_IceStrings", "BM_LuaStrings", 3);
+  std::printf("\nMedian of %d rounds, compiled ICE against Lua 5.4 in this process:\n", kRepetitions);
+  reporter.printRatio("fib(27) through this.fib", "BM_IceFib", "BM_LuaFib", 3);
+  reporter.printRatio("10^7 loop steps", "BM_IceLoop", "BM_LuaLoop", 2.5);
+  reporter.printRatio("10^6 calls of a one-line sub", "BM_IceCalls", "BM_LuaCalls", 2.5);
+  reporter.printRatio("20,000 string appends", "BM_IceStrings", "BM_LuaStrings", 1.5);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace graphics {
@@ -13,21 +14,25 @@ void setPerFaceDrawing(bool on);
 bool isPerFaceDrawing();
 
 // The static part of one batch: vertex positions, texture coordinates where
-// the batch has them, and the triangles as an index list. Once filled it is
-// handed to buffer objects the first time it is drawn in a context that has
-// them, and drawn from these arrays where the context has none. Copies start
-// empty: buffers belong to one owner.
+// the batch has them, and the triangles as an index list over its own
+// vertices. Once filled, the first draw places it in the vertex store all
+// batches share: one buffer object of positions and texture coordinates
+// (client memory where the context has no buffer objects) beside one client
+// colour array, so that GL's array pointers are set once for any number of
+// batches, and each batch draws in one call with its indices moved to its
+// place in the store. Copies start empty: a place in the store has one owner.
 class BatchGeometry {
 public:
   static constexpr int kPositionFloats = 3;
   static constexpr int kTexFloats = 2;
+  static constexpr int kColorFloats = 4;
 
   BatchGeometry() = default;
   BatchGeometry(const BatchGeometry&) {}
   BatchGeometry& operator=(const BatchGeometry& other);
   ~BatchGeometry();
 
-  // Drops the arrays and the buffers: the owner fills them again.
+  // Drops the arrays and the place in the store: the owner fills them again.
   void clear();
   bool isEmpty() const { return mIndices.empty(); }
 
@@ -36,30 +41,42 @@ public:
   std::vector<GLuint>& indices() { return mIndices; }
   const std::vector<GLuint>& indices() const { return mIndices; }
   int getNumVertices() const { return static_cast<int>(mPositions.size() / kPositionFloats); }
-  // The texture coordinates were changed in place: the buffer takes them
+  // The texture coordinates were changed in place: the store takes them
   // again before the next draw.
   void texCoordsChanged() { mTexCoordsStale = true; }
 
-  // Points GL's vertex array (and texture-coordinate array, when asked and
-  // there are coordinates) at the batch. The caller enables the arrays.
-  void bindVertices(bool withTexCoords);
+  // Places the batch in the store when it is not there yet, brings the
+  // store's buffer up to date and points GL's vertex, texture-coordinate and
+  // colour arrays at the store (only when they point elsewhere). The caller
+  // enables the arrays it draws with. True when the batch was placed just
+  // now: its colours are then to be written.
+  bool bindVertices();
+  // After bindVertices: the batch's vertex colours (kColorFloats each) in
+  // the store's colour array, for the next draw. The next bindVertices of
+  // any batch may move them.
+  float* colors();
   // After bindVertices: every triangle, or the triangles of the list (which
-  // indexes the same vertices), in one call.
+  // indexes the batch's own vertices, as indices() does), in one call.
   void drawAll();
-  void drawList(const std::vector<GLuint>& list) const;
+  void drawList(const std::vector<GLuint>& list);
+
+  // The store's size in vertices (the places given out and the gaps
+  // between them), for tests.
+  static uint32_t storeVertices();
 
 private:
-  // Puts the arrays into buffer objects when the context has them and they
-  // are not there yet (or are from a context that is gone).
-  void upload();
   void release();
 
   std::vector<float> mPositions;
   std::vector<float> mTexCoords;
   std::vector<GLuint> mIndices;
-  GLuint mVertexBuffer = 0;
-  GLuint mIndexBuffer = 0;
-  unsigned mGeneration = 0;
+  // The indices moved to the batch's place in the store, and a list drawn
+  // last.
+  std::vector<GLuint> mPlacedIndices;
+  std::vector<GLuint> mPlacedList;
+  uint32_t mFirst = 0;  // the batch's first vertex in the store
+  uint32_t mPlacedCount = 0;
+  bool mPlaced = false;
   bool mTexCoordsStale = false;
 };
 

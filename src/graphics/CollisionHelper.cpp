@@ -62,10 +62,14 @@ void CollisionHelper::composeMatrix(const math::Matrix4& parent) {
 bool CollisionHelper::pushTransform(bool force) {
   if (mKeyframes == nullptr && !force) return false;
   const graphics::GLCalls& gl = graphics::glCalls();
+  // The view, the camera and the object's own matrix formed here and
+  // loaded in one call, multiplied in the order GL would have used.
+  math::Matrix4 eye = getCameraMatrix();
+  eye.multiply(getViewMatrix());
+  math::Matrix4 m = mMatrix;
+  m.multiply(eye);
   gl.glPushMatrix();
-  gl.glLoadMatrixf(getViewMatrix().getData());
-  gl.glMultMatrixf(getCameraMatrix().getData());
-  gl.glMultMatrixf(mMatrix.getData());
+  gl.glLoadMatrixf(m.getData());
   LightManager::prepareLightsForModel(mMatrix);
   return true;
 }

@@ -4,14 +4,20 @@
 #include "graphics/GLState.h"
 #include "graphics/Group.h"
 #include "graphics/LightManager.h"
+#include "graphics/TextureManager.h"
 #include "util/Matrix4.h"
 #include "util/Vector.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
 // How far the shadow is stretched: its sheared top lies this share of the
 // group's height along the light.
 constexpr float kStretch = 0.4f;
+// A colour channel's byte as GL reads it: 255 is full.
+constexpr float kChannelMax = 255.0f;
 
 template <class Faces>
 void drawFaces(const Faces& faces) {
@@ -72,39 +78,41 @@ void FlatUglyShadow::draw(std::vector<graphics::Group*> groups) {
   if (!isEnabled()) return;
   const graphics::GLCalls& gl = graphics::glCalls();
   setMatrixMode(GL_MODELVIEW);
-  // The shadow is its colour alone: whatever texture the last mesh left
-  // bound would show through at a texture coordinate nobody set, and the
-  // alpha test would drop the shadow where that texel is clear.
-  const bool textured = isGLCapEnabled(GL_TEXTURE_2D);
-  disableGLCap(GL_TEXTURE_2D);
   for (graphics::Group* group : groups) {
     math::Matrix4 m = group->getMatrix();
     const float* t = m.getData();
     m.setTranslation(t[12], t[13], 0.0f);  // dropped to the ground, keeping its turn and place
-    math::Matrix4 s = m;
-    s.multiply(getViewMatrix());
-    gl.glPushMatrix();
-    gl.glMultMatrixf(s.getData());
     LightManager::prepareLightsForModel(m);
     math::Vector along;
     const float h = 2.0f * group->getBox().halfExtent[2];
     // Without a light, with light running level or without height there is
     // no shadow to shear (and nothing to divide by).
-    if (shadowDirection(along) && along.z != 0.0f && h > 0.0f) {
-      along *= -h / along.z;
-      along *= kStretch;
-      math::Matrix4 shear;
-      float values[16];
-      for (int i = 0; i < 16; ++i) values[i] = shear.getData()[i];
-      values[8] = along.x / h;  // row 2 (the z axis), column 0
-      values[9] = along.y / h;  // row 2, column 1
-      gl.glScalef(1.0f, 1.0f, 0.0f);
-      gl.glMultMatrixf(values);
-      drawGroup(*group);
-    }
+    if (!shadowDirection(along) || along.z == 0.0f || h <= 0.0f) continue;
+    along *= -h / along.z;
+    along *= kStretch;
+    // Sheared along the light, flattened, then placed: one matrix.
+    float values[math::Matrix4::kSize];
+    const math::Matrix4 identity;
+    std::copy_n(identity.getData(), math::Matrix4::kSize, values);
+    values[8] = along.x / h;  // row 2 (the z axis), column 0
+    values[9] = along.y / h;  // row 2, column 1
+    math::Matrix4 placed;
+    placed.set(values);
+    math::Matrix4 flatten;
+    flatten.scale(math::XyzSet(1.0f, 1.0f, 0.0f));
+    placed.multiply(flatten);
+    placed.multiply(m);
+    placed.multiply(getViewMatrix());
+    // The shadow is its colour alone: whatever texture the last mesh left
+    // bound would show through, and the alpha test would drop the shadow
+    // where that texel is clear. No texture is bound, as for a mesh whose
+    // material names none.
+    TextureManager::bindTexture(GL_TEXTURE_2D, 0);
+    gl.glPushMatrix();
+    gl.glMultMatrixf(placed.getData());
+    drawGroup(*group);
     gl.glPopMatrix();
   }
-  setGLCap(GL_TEXTURE_2D, textured);
 }
 
 void FlatUglyShadow::drawGroup(const graphics::Group& group) const {
@@ -145,10 +153,22 @@ void FlatUglyShadow::drawBatch(const graphics::Group& group) const {
     cache.key = key;
   }
   if (cache.geometry.isEmpty()) return;
-  graphics::glCalls().glColor4ubv(mColor.getData());
+  // The colour goes to every corner through the colour array the meshes
+  // draw with, so the arrays stay as they are between meshes and shadows.
   enableGLClientState(GL_VERTEX_ARRAY);
-  disableGLClientState(GL_COLOR_ARRAY);
-  disableGLClientState(GL_TEXTURE_COORD_ARRAY);
-  cache.geometry.bindVertices(false);
+  enableGLClientState(GL_COLOR_ARRAY);
+  const bool placed = cache.geometry.bindVertices();
+  const uint32_t color = static_cast<uint32_t>(mColor.getRed()) | (static_cast<uint32_t>(mColor.getGreen()) << 8) |
+                         (static_cast<uint32_t>(mColor.getBlue()) << 16) |
+                         (static_cast<uint32_t>(mColor.getAlpha()) << 24);
+  if (placed || !cache.colored || cache.color != color) {
+    constexpr int kChannels = graphics::BatchGeometry::kColorFloats;
+    const float rgba[kChannels] = {mColor.getRed() / kChannelMax, mColor.getGreen() / kChannelMax,
+                                   mColor.getBlue() / kChannelMax, mColor.getAlpha() / kChannelMax};
+    float* out = cache.geometry.colors();
+    for (int v = 0; v < cache.geometry.getNumVertices(); ++v, out += kChannels) std::copy(rgba, rgba + kChannels, out);
+    cache.color = color;
+    cache.colored = true;
+  }
   cache.geometry.drawAll();
 }

@@ -48,6 +48,7 @@ struct RenderState {
   bool clampToEdge = false;
   GLuint arrayBuffer = 0;
   GLuint elementBuffer = 0;
+  unsigned clientArrayEpoch = 0;
   LockArraysFn lockArrays = nullptr;
   UnlockArraysFn unlockArrays = nullptr;
 };
@@ -163,9 +164,12 @@ void bindGLBuffer(GLenum target, GLuint buffer) {
 }
 
 void useClientArrays() {
+  ++state().clientArrayEpoch;
   bindGLBuffer(GL_ARRAY_BUFFER, 0);
   bindGLBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
+
+unsigned clientArrayEpoch() { return state().clientArrayEpoch; }
 
 void deleteGLBuffers(GLsizei count, const GLuint* buffers) {
   RenderState& s = state();
@@ -258,6 +262,7 @@ void checkGLExtensions() {
   }
   s.arrayBuffer = 0;
   s.elementBuffer = 0;
+  ++s.clientArrayEpoch;
 }
 
 bool hasCompiledVertexArrays() { return state().compiledVertexArrays; }

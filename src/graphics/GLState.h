@@ -32,6 +32,9 @@ void disableGLClientState(GLenum array);
 // pointers into its own memory calls useClientArrays first.
 void bindGLBuffer(GLenum target, GLuint buffer);
 void useClientArrays();
+// Grows on every useClientArrays and every new context: code that leaves
+// GL's array pointers set for later draws checks that they are still its.
+unsigned clientArrayEpoch();
 // glDeleteBuffers, forgetting the bindings of the buffers it deletes.
 void deleteGLBuffers(GLsizei count, const GLuint* buffers);
 

@@ -91,10 +91,13 @@ public:
   void drawDebug() const;
 
   // What the flat shadow keeps of the hierarchy between frames: its meshes
-  // as one batch, and the key of the hierarchy it was made from.
+  // as one batch, the key of the hierarchy it was made from, and the shadow
+  // colour its corners were given.
   struct ShadowCache {
     BatchGeometry geometry;
     uint64_t key = 0;
+    uint32_t color = 0;
+    bool colored = false;
   };
   ShadowCache& getShadowCache() const { return mShadowCache; }
 

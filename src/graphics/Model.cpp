@@ -549,18 +549,10 @@ void Model::fillBatchTexCoords() {
 }
 
 void Model::drawBatched(bool faceted) {
-  const GLCalls& gl = glCalls();
   prepareBatch(faceted);
   DrawCounters& counters = drawCounters();
   bool anyCulled = false;
   int drawn[3] = {0, 0, 0};
-  if (faceted) {
-    mCornerColors.resize(static_cast<size_t>(mBatch.getNumVertices()) * kColorChannels);
-    float* out = mCornerColors.data();
-    forEachFace([&](const BasePoly& face, const int*, int n) {
-      for (int k = 0; k < n; ++k, out += kColorChannels) std::copy(face.mColor, face.mColor + kColorChannels, out);
-    });
-  }
   size_t f = 0;
   const size_t kinds[3] = {mTriangles.size(), mQuads.size(), mPolys.size()};
   forEachFace([&](const BasePoly& face, const int*, int) {
@@ -582,9 +574,15 @@ void Model::drawBatched(bool faceted) {
                                all.begin() + span.firstIndex + span.indexCount);
     });
   }
-  mBatch.bindVertices(true);
-  bindGLBuffer(GL_ARRAY_BUFFER, 0);
-  gl.glColorPointer(kColorChannels, GL_FLOAT, 0, faceted ? mCornerColors.data() : mVertexColors.data());
+  mBatch.bindVertices();
+  float* out = mBatch.colors();
+  if (faceted) {
+    forEachFace([&](const BasePoly& face, const int*, int n) {
+      for (int k = 0; k < n; ++k, out += kColorChannels) std::copy(face.mColor, face.mColor + kColorChannels, out);
+    });
+  } else {
+    std::copy(mVertexColors.begin(), mVertexColors.end(), out);
+  }
   if (anyCulled)
     mBatch.drawList(mVisibleIndices);
   else

@@ -201,14 +201,14 @@ private:
   Material* material = nullptr;
   bool mTransparent = false;
   float mAlpha = 1.0f;
-  // The batched drawing's static geometry and its per-frame colours (one a
-  // corner for a faceted mesh) and list of the faces culling left.
+  // The batched drawing's static geometry (its colours, one a corner for a
+  // faceted mesh, go to the shared store every frame) and the list of the
+  // faces culling left.
   BatchGeometry mBatch;
   BatchKey mBatchKey;
   bool mBatchBuilt = false;
   bool mBatchTexStale = false;
   std::vector<FaceSpan> mFaceSpans;
-  std::vector<float> mCornerColors;
   std::vector<GLuint> mVisibleIndices;
 };
 

@@ -9,6 +9,7 @@
 #include "graphics/WorldLink.h"
 #include "util/ErrorLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -46,7 +47,18 @@ graphics::Texture* textureNamed(const std::string& name) {
 
 // Where a square's corners lie: upper left, upper right, lower right, lower
 // left as the camera sees them.
-constexpr GLfloat kTexCoords[8] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+constexpr int kCorners = 4;
+constexpr int kColorBytes = 4;  // a colour as red, green, blue and alpha bytes
+constexpr GLfloat kTexCoords[kCorners * 2] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+
+// The squares of the system being drawn, kept between draws so that a frame
+// allocates nothing once they are as long as the largest system.
+struct Squares {
+  std::vector<GLfloat> corners;
+  std::vector<GLfloat> texCoords;
+  std::vector<GLubyte> colors;
+};
+Squares sSquares;
 constexpr int kCheckBefore = 43;
 constexpr int kCheckAfter = 144;
 
@@ -111,30 +123,45 @@ void OpenGLDrawer::draw(ParticleSystem& system) {
   setMatrixMode(GL_MODELVIEW);
   gl.glPushMatrix();
   gl.glLoadMatrixf(getViewMatrix().getData());
-  enableGLClientState(GL_VERTEX_ARRAY);
-  disableGLClientState(GL_COLOR_ARRAY);
-  enableGLClientState(GL_TEXTURE_COORD_ARRAY);
-  GLfloat corners[12];
-  useClientArrays();
-  gl.glVertexPointer(3, GL_FLOAT, 0, corners);
-  gl.glTexCoordPointer(2, GL_FLOAT, 0, kTexCoords);
-
+  // Every particle's square in one call, each corner with its particle's
+  // colour: GL draws the squares in the order listed, as one call a
+  // particle would.
   int count = 0;
-  Particle* particles = getParticles(system, count);
-  for (int i = 0; i < count; ++i) {
+  const Particle* particles = getParticles(system, count);
+  std::vector<GLfloat>& corners = sSquares.corners;
+  std::vector<GLfloat>& texCoords = sSquares.texCoords;
+  std::vector<GLubyte>& colors = sSquares.colors;
+  const size_t squares = count > 0 ? static_cast<size_t>(count) : 0;
+  corners.resize(squares * kCorners * 3);
+  colors.resize(squares * kCorners * kColorBytes);
+  if (texCoords.size() < squares * kCorners * 2) {
+    const size_t had = texCoords.size() / (kCorners * 2);
+    texCoords.resize(squares * kCorners * 2);
+    for (size_t i = had; i < squares; ++i) std::copy(kTexCoords, kTexCoords + kCorners * 2, &texCoords[i * kCorners * 2]);
+  }
+  for (size_t i = 0; i < squares; ++i) {
     const Particle& particle = particles[i];
-    gl.glColor4ubv(particle.color.getData());
     const math::Vector rise = (up + left) * particle.size;
     const math::Vector across = (up - left) * particle.size;
-    const math::Point cornerPoints[4] = {particle.position + rise, particle.position + across,
-                                         particle.position - rise, particle.position - across};
-    for (int c = 0; c < 4; ++c) {
-      corners[3 * c] = cornerPoints[c].x;
-      corners[3 * c + 1] = cornerPoints[c].y;
-      corners[3 * c + 2] = cornerPoints[c].z;
+    const math::Point cornerPoints[kCorners] = {particle.position + rise, particle.position + across,
+                                                particle.position - rise, particle.position - across};
+    for (int c = 0; c < kCorners; ++c) {
+      GLfloat* corner = &corners[(i * kCorners + static_cast<size_t>(c)) * 3];
+      corner[0] = cornerPoints[c].x;
+      corner[1] = cornerPoints[c].y;
+      corner[2] = cornerPoints[c].z;
+      std::copy(particle.color.getData(), particle.color.getData() + kColorBytes,
+                &colors[(i * kCorners + static_cast<size_t>(c)) * kColorBytes]);
     }
-    gl.glDrawArrays(GL_QUADS, 0, 4);
   }
+  enableGLClientState(GL_VERTEX_ARRAY);
+  enableGLClientState(GL_COLOR_ARRAY);
+  enableGLClientState(GL_TEXTURE_COORD_ARRAY);
+  useClientArrays();
+  gl.glVertexPointer(3, GL_FLOAT, 0, corners.data());
+  gl.glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+  gl.glColorPointer(kColorBytes, GL_UNSIGNED_BYTE, 0, colors.data());
+  if (squares > 0) gl.glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(squares * kCorners));
 
   gl.glDepthMask(GL_TRUE);
   enableGLCap(GL_CULL_FACE);

@@ -149,6 +149,8 @@ enum PlanStep : uint8_t {
   kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
   kStepByteConstantOperation,           // bipush, then one
   kStepWordConstantOperation,           // b2ipush, then one
+  kStepForTest,                         // the FOR loop's test over an integer
+  kStepForStep,                         // the FOR loop's step over an integer
   kPlanSteps
 };
 static_assert(kPlanSteps <= 256, "a plan step is one byte");
@@ -179,6 +181,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       break;
     case OPCODE_B2IPUSH:
       if (left > 3 && takesConstant(operand[2])) return kStepWordConstantOperation;
+      break;
+    case OPCODE_RDUP:
+      if (left >= kForTestBytes && isForTest(code + at)) return kStepForTest;
+      if (left >= kForStepBytes && isForStep(code + at)) return kStepForStep;
       break;
     default:
       break;
@@ -352,7 +358,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_Member,
                                           &&step_SmallConstantOperation,
                                           &&step_ByteConstantOperation,
-                                          &&step_WordConstantOperation};
+                                          &&step_WordConstantOperation,
+                                          &&step_ForTest,
+                                          &&step_ForStep};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
@@ -548,13 +556,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_BUBBLE: stack.bubble(operand[0]); QV_VM_NEXT;
     op_SINK: stack.sink(operand[0]); QV_VM_NEXT;
     op_RDUP:
-      if (vm.mCodeSize - ip >= kForTestBytes && isForTest(operand - 1) &&
-          fusable(kForTestInstructions) && forTest(ip)) {
-        fused(kForTestInstructions - 1, vm.mIP);
-      } else if (vm.mCodeSize - ip >= kForStepBytes && isForStep(operand - 1) &&
-                 fusable(kForStepInstructions) && forStep(ip)) {
-        fused(kForStepInstructions - 1, vm.mIP);
-      } else if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+      // The FOR loop's groups are the plan's steps below.
+      if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
                  !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
         stack.pushPlain(stack.mTop[-1 - operand[0]]);
       } else {
@@ -734,6 +737,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT;
       }
       goto op_B2IPUSH;
+    step_ForTest:
+      if (fusable(kForTestInstructions) && forTest(ip)) {
+        fused(kForTestInstructions - 1, vm.mIP);
+        QV_VM_NEXT;
+      }
+      goto op_RDUP;
+    step_ForStep:
+      if (fusable(kForStepInstructions) && forStep(ip)) {
+        fused(kForStepInstructions - 1, vm.mIP);
+        QV_VM_NEXT;
+      }
+      goto op_RDUP;
 
   ended:
     if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;

@@ -174,7 +174,7 @@ math::Vector Moving::getAngularVelocityDirection() const {
 bool Moving::respondToArena(Arena* arena, CollisionData& data) { return respondToStatic(arena, data); }
 
 bool Moving::respondToVisible(Visible& other, CollisionData& data) {
-  if (Moving* moving = dynamic_cast<Moving*>(&other)) return respondToMoving(moving, data);
+  if (Moving* moving = other.asMoving()) return respondToMoving(moving, data);
   return respondToStatic(&other, data);
 }
 

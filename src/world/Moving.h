@@ -23,6 +23,8 @@ public:
   static constexpr float kMovingRestitution = 1.8f;
   // The speed at which a contact point is pushed away from an obstacle.
   static constexpr float kSeparationSpeed = 0.075f;
+
+  Moving* asMoving() override { return this; }
   // Approach speeds above this are logged.
   static constexpr float kReportedApproach = 0.005f;
   // Levers shorter than this (squared) are replaced by the bounding radius.

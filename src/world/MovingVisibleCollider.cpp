@@ -26,7 +26,7 @@ bool MovingVisibleCollider::runPass(ObjectID id, Moving* mover, bool& needsAnoth
   mGrid.refresh();
   mGrid.query(VisibleGrid::footprintOf(mover->getCollisionArea().getBoundingBox()), mCandidates);
   for (const ObjectID visibleID : mCandidates) {
-    Visible* visible = dynamic_cast<Visible*>(ObjectPool::find(visibleID));
+    Visible* visible = kindOf<Visible>(ObjectPool::find(visibleID));
     if (visible == nullptr) continue;  // gone since the pass began
     pass(visibleID, visible);
     if (pass.getHits() == 0) continue;
@@ -35,7 +35,7 @@ bool MovingVisibleCollider::runPass(ObjectID id, Moving* mover, bool& needsAnoth
     // the pass began with, every one, as a pass without the grid does.
     const std::vector<ObjectID>& listed = mGrid.listedIDs();
     for (auto later = std::upper_bound(listed.begin(), listed.end(), visibleID); later != listed.end(); ++later) {
-      if (Visible* next = dynamic_cast<Visible*>(ObjectPool::find(*later))) pass(*later, next);
+      if (Visible* next = kindOf<Visible>(ObjectPool::find(*later))) pass(*later, next);
     }
     mGrid.markStale();
     break;

@@ -23,7 +23,7 @@ namespace {
 
 template <class T>
 T* getKind(ObjectID id, const char* kind) {
-  T* object = dynamic_cast<T*>(ObjectPool::find(id));
+  T* object = kindOf<T>(ObjectPool::find(id));
   if (object == nullptr) {
     const std::string message = std::string("ObjectPool: Get") + kind + "(" + std::to_string(id) + ") failed.";
     QV_THROW(ObjectIDException, message.c_str());
@@ -118,7 +118,12 @@ bool ObjectPool::removeObject(ObjectID id, bool deleteObject) {
 }
 
 void ObjectPool::takeSnapshot(const ObjectList& list, std::vector<ObjectID>& out) {
-  out.assign(list.ids.begin(), list.ids.end());
+  if (!list.inOrderMade || list.inOrderAt != list.changes) {
+    list.inOrder.assign(list.ids.begin(), list.ids.end());
+    list.inOrderAt = list.changes;
+    list.inOrderMade = true;
+  }
+  out.assign(list.inOrder.begin(), list.inOrder.end());
 }
 
 void ObjectPool::takeAllSnapshot(std::vector<ObjectID>& out) {
@@ -228,7 +233,7 @@ void ObjectPool::printList(const ObjectList& list) {
 }
 
 ObjectID RegisterVisible(AbstractWorldObject* object) {
-  Visible* visible = dynamic_cast<Visible*>(object);
+  Visible* visible = kindOf<Visible>(object);
   if (visible == nullptr) {
     ErrorLog::printError("ObjectPool::RegisterVisible: the object isn't a Visible, not registered.\n");
     return 0;
@@ -241,7 +246,7 @@ ObjectID RegisterVisible(AbstractWorldObject* object) {
 ObjectID RegisterMoving(AbstractWorldObject* object) {
   const ObjectID id = ObjectPool::Register(ObjectPool::movings(), object);
   // A mover is a visible too and answers to its ID in collisions.
-  if (Visible* visible = dynamic_cast<Visible*>(object); visible != nullptr && id != 0) visible->setID(id);
+  if (Visible* visible = kindOf<Visible>(object); visible != nullptr && id != 0) visible->setID(id);
   return id;
 }
 ObjectID RegisterThinking(AbstractWorldObject* object) {
@@ -256,7 +261,7 @@ Moving* GetMoving(ObjectID id) { return getKind<Moving>(id, "Moving"); }
 Thinking* GetThinking(ObjectID id) { return getKind<Thinking>(id, "Thinking"); }
 
 bool MarkForDeletion(ObjectID id) {
-  Visible* visible = dynamic_cast<Visible*>(ObjectPool::find(id));
+  Visible* visible = kindOf<Visible>(ObjectPool::find(id));
   if (visible == nullptr) {
     if (ErrorLog::isEnabled('o')) {
       ErrorLog::printString("ObjectPool::MarkForDeletion(" + std::to_string(id) + "): Couldn't find object.");

@@ -37,6 +37,11 @@ public:
     // Grows whenever the pool enters an ID in the list or takes one out, so
     // that a view of the list made earlier can tell it is out of date.
     unsigned long changes = 0;
+    // The IDs in order as a plain array, which walks copy from; made again
+    // when the list changed since.
+    mutable std::vector<ObjectID> inOrder;
+    mutable unsigned long inOrderAt = 0;
+    mutable bool inOrderMade = false;
   };
 
   // Enters the object in the list, under its existing ID or a new one; the

@@ -53,7 +53,7 @@ std::vector<ObjectID> solidOverlaps(Moving* mover) {
 // Pushes the mover out of the other's boxes; false when one of them is no
 // box (nothing to push out of).
 bool pushOutOf(Moving* mover, Visible* other) {
-  Moving* otherMover = dynamic_cast<Moving*>(other);
+  Moving* otherMover = other->asMoving();
   bool allBoxes = true;
   for (CollisionPrimitive2D* primitive : other->getCollisionArea().primitives()) {
     if (!primitive->isEnabled()) continue;
@@ -102,7 +102,7 @@ bool pushMoverOutOfOverlaps(Moving* mover) {
     const std::vector<ObjectID> overlaps = solidOverlaps(mover);
     if (overlaps.empty()) return true;
     for (const ObjectID id : overlaps) {
-      Visible* other = dynamic_cast<Visible*>(ObjectPool::find(id));
+      Visible* other = kindOf<Visible>(ObjectPool::find(id));
       if (other == nullptr) continue;
       if (!pushOutOf(mover, other)) return false;
     }

@@ -76,7 +76,7 @@ ObjectID ParentedVisible::getTopNode() {
 bool ParentedVisible::setParentID(ObjectID parentID) {
   bool loops = getID() != 0 && parentID == getID();
   if (!loops && getID() != 0) {
-    Visible* candidate = dynamic_cast<Visible*>(ObjectPool::find(parentID));
+    Visible* candidate = kindOf<Visible>(ObjectPool::find(parentID));
     loops = candidate != nullptr && candidate->isChildOf(getID());
   }
   if (loops) {

@@ -24,6 +24,7 @@ public:
   static constexpr const char* kPlaceholderClass = "Vehicles/_Null.vmf";
 
   Thinking();
+  Thinking* asThinking() override { return this; }
   // The copy gets no machine and no handlers.
   Thinking(const Thinking& other);
   Thinking& operator=(const Thinking&) = delete;

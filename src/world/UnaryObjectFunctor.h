@@ -9,7 +9,7 @@ template <class T>
 class UnaryObjectFunctor : public UnaryObjectFunctorBase {
 public:
   void operator()(ObjectID id, AbstractWorldObject* object) override {
-    T* typed = dynamic_cast<T*>(object);
+    T* typed = kindOf<T>(object);
     if (typed != nullptr) (*this)(id, typed);
   }
   virtual void operator()(ObjectID id, T* object) = 0;

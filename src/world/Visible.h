@@ -39,6 +39,7 @@ public:
   static constexpr int kRoomUnknown = -2;
 
   Visible() = default;
+  Visible* asVisible() override { return this; }
   // Copies all but the radar handlers and the in-view flag.
   Visible(const Visible& other);
   // Assigns the geometry, ID, state and hit points; the handlers and the

@@ -9,7 +9,7 @@
 VisibleArenaCollider::VisibleArenaCollider(ObjectID arenaID) : mArenaID(arenaID) {
   if (arenaID == 0) return;
   AbstractWorldObject* object = ObjectPool::find(arenaID);
-  if (object == nullptr || dynamic_cast<Visible*>(object) == nullptr) {
+  if (object == nullptr || kindOf<Visible>(object) == nullptr) {
     ErrorLog::printError(
         "VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that wasn't even a Visible "
         "object!\n");

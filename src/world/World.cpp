@@ -174,16 +174,19 @@ public:
 
 class OutputVisibleFunctor : public UnaryObjectFunctor<Visible> {
 public:
-  explicit OutputVisibleFunctor(ObjectID arenaID) : mArenaID(arenaID) {}
+  OutputVisibleFunctor(ObjectID arenaID, bool logging) : mArenaID(arenaID), mLogging(logging) {}
   using UnaryObjectFunctor<Visible>::operator();
   void operator()(ObjectID id, Visible* object) override {
     if (id == mArenaID) return;
+    // The box is asked for either way: finding it places a child on its
+    // parent, or finds the parent gone.
     const Footprint footprint(object->getPrimitiveBox());
-    GLUTFileOutputter::getInstance()->outputBox(footprint, kFootprintColour, kFootprintValue);
+    if (mLogging) GLUTFileOutputter::getInstance()->outputBox(footprint, kFootprintColour, kFootprintValue);
   }
 
 private:
   ObjectID mArenaID;
+  bool mLogging;  // asked once a walk, not once an object
 };
 
 class DrawOpaqueFunctor : public UnaryObjectFunctor<Visible> {
@@ -370,7 +373,7 @@ void World::finalizeKinematics() {
 }
 
 void World::outputVisibles() {
-  OutputVisibleFunctor output(mArenaID);
+  OutputVisibleFunctor output(mArenaID, GLUTFileOutputter::getInstance()->isLogging());
   ObjectPool::forEachVisible(output);
 }
 

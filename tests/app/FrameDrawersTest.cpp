@@ -192,8 +192,8 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
     EXPECT_EQ(drawingCalls(),
               (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity,
                                         kModelview, kIdentity, kProjection, kPerspective, kModelview,
-                                        kDisableDepth, "glPushMatrix()", "glLoadMatrixf(ptr)", "glMultMatrixf(ptr)",
-                                        "glMultMatrixf(ptr)", "glPopMatrix()", kEnableDepth,  // sky box at the eye
+                                        kDisableDepth, "glPushMatrix()", "glLoadMatrixf(ptr)", "glPopMatrix()",
+                                        kEnableDepth,  // sky box at the eye
                                         kDepthWrites, kNoDepthWrites, "glPushMatrix()", kBlendFunc, "glPopMatrix()",
                                         kDepthWrites,  // the world, with its (empty) deferred alpha pass
                                         kDisableDepth, kIdentity,  // bounding boxes

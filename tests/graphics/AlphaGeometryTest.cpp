@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct DeferredAlpha : ::testing::Test {
@@ -44,8 +46,12 @@ TEST_F(DeferredAlpha, QueuedMeshesAreDrawnInQueuingOrderUnderTheirMatrices) {
   gl.clear();
   drawAlphaGeometry();
   ASSERT_EQ(gl.draws().size(), 2u);
-  EXPECT_EQ(gl.draws()[0].vertices.values[0], 50.0f) << "the far pane first: queued first, never sorted";
-  EXPECT_EQ(gl.draws()[1].vertices.values[0], 1.0f);
+  // The x of each draw's first corner.
+  const auto firstX = [](const RecordingGL::Draw& draw) {
+    return draw.vertices.values.at(*std::min_element(draw.indices.begin(), draw.indices.end()) * 3);
+  };
+  EXPECT_EQ(firstX(gl.draws()[0]), 50.0f) << "the far pane first: queued first, never sorted";
+  EXPECT_EQ(firstX(gl.draws()[1]), 1.0f);
   ASSERT_EQ(gl.matrices().size(), 2u);
   EXPECT_EQ(gl.matrices()[0].m[12], 50.0f);
   EXPECT_EQ(gl.matrices()[1].m[12], 1.0f);

@@ -125,14 +125,24 @@ TEST(SceneNodes, PushingTheTransformLoadsViewCameraAndWorldMatrixAndMovesTheLigh
   setViewMatrix(view, 1, 2, 3);
   still.placeAt(math::Position(math::Point(5, 0, 0), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
   EXPECT_TRUE(still.pushTransform(true));
-  const std::vector<std::string> expected = {"glPushMatrix()", "glLoadMatrixf(ptr)", "glMultMatrixf(ptr)",
-                                             "glMultMatrixf(ptr)"};
-  EXPECT_EQ(gl.calls(), expected);
-  ASSERT_EQ(gl.matrices().size(), 3u);
-  const auto same = [](const std::array<float, 16>& kept, const math::Matrix4& m) { return kept == data(m); };
-  EXPECT_TRUE(same(gl.matrices()[0].m, getViewMatrix()));
-  EXPECT_TRUE(same(gl.matrices()[1].m, camera));
-  EXPECT_TRUE(same(gl.matrices()[2].m, still.getMatrix()));
+  const std::vector<std::string> expected = {"glPushMatrix()", "glLoadMatrixf(ptr)"};
+  EXPECT_EQ(gl.calls(), expected) << "the three matrices loaded as one";
+  ASSERT_EQ(gl.matrices().size(), 1u);
+  math::Matrix4 loaded;
+  loaded.set(gl.matrices()[0].m.data());
+  // A point goes through the node's matrix, then the camera's, then the
+  // view's, as GL would have taken them one by one.
+  for (const math::Point& corner : {math::Point(0, 0, 0), math::Point(1, -2, 3), math::Point(-4, 5, 0.5f)}) {
+    math::Point once = corner;
+    loaded.transformPoint(once);
+    math::Point steps = corner;
+    still.getMatrix().transformPoint(steps);
+    camera.transformPoint(steps);
+    getViewMatrix().transformPoint(steps);
+    EXPECT_NEAR(once.x, steps.x, 1e-5f);
+    EXPECT_NEAR(once.y, steps.y, 1e-5f);
+    EXPECT_NEAR(once.z, steps.z, 1e-5f);
+  }
   setCameraMatrix(math::Matrix4());
 }
 

@@ -236,7 +236,16 @@ TEST_F(BatchedModelDrawing, ASmoothMeshDrawsItsTrianglesQuadsAndPolygonsInOneCal
     for (int c = 0; c < 3; ++c) expected.push_back(static_cast<unsigned>(mesh.getTriangles()[f].mIndices[c]));
   }
   expected.insert(expected.end(), {0, 1, 4, 0, 4, 3, 0, 1, 2, 0, 2, 5, 0, 5, 4});
-  EXPECT_EQ(draw.indices, expected);
+  // The indices are moved to where the mesh lies in the shared store.
+  ASSERT_FALSE(draw.indices.empty());
+  const unsigned first = *std::min_element(draw.indices.begin(), draw.indices.end());
+  std::vector<unsigned> own;
+  for (unsigned index : draw.indices) own.push_back(index - first);
+  EXPECT_EQ(own, expected);
+  for (unsigned v = 0; v < 9; ++v) {
+    EXPECT_EQ(draw.vertices.values.at((first + v) * 3), mesh.getVertices()[v].x) << v;
+    EXPECT_EQ(draw.vertices.values.at((first + v) * 3 + 1), mesh.getVertices()[v].y) << v;
+  }
   EXPECT_EQ(draw.colors.size, 4) << "per-vertex colours";
   EXPECT_EQ(draw.texCoords.size, 2);
   EXPECT_EQ(counters(), (std::vector<int>{7, 1, 2, 7, 1, 2}));
@@ -259,4 +268,55 @@ TEST_F(BatchedModelDrawing, FlatAndBlendedMeshesKeepTheirPasses) {
   EXPECT_EQ(getNumQueuedAlphaModels(), 1);
   drawAlphaGeometry();
   EXPECT_EQ(gl.count("glDrawElements"), 1);
+}
+
+// Every batch lies in one shared store: GL's array pointers are set once for
+// any number of meshes (again only after other code pointed them at its own
+// memory), and a mesh gives its place back when it goes.
+TEST_F(BatchedModelDrawing, MeshesShareOneStoreAndItsArrayPointers) {
+  graphics::Model crate = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white('f'));
+  graphics::Model floor = testmodels::grid("floor", 2, 2, 1.0f, white('s'));
+  gl.clear();
+  crate.draw();
+  floor.draw();
+  ASSERT_EQ(gl.draws().size(), 2u);
+  EXPECT_EQ(gl.count("glVertexPointer"), 1);
+  EXPECT_EQ(gl.count("glTexCoordPointer"), 1);
+  EXPECT_EQ(gl.count("glColorPointer"), 1);
+  const auto lowest = [](const RecordingGL::Draw& draw) {
+    return *std::min_element(draw.indices.begin(), draw.indices.end());
+  };
+  const auto highest = [](const RecordingGL::Draw& draw) {
+    return *std::max_element(draw.indices.begin(), draw.indices.end());
+  };
+  EXPECT_TRUE(highest(gl.draws()[0]) < lowest(gl.draws()[1]) || highest(gl.draws()[1]) < lowest(gl.draws()[0]))
+      << "each mesh in a place of its own";
+  gl.clear();
+  crate.draw();
+  EXPECT_EQ(gl.count("glVertexPointer"), 0) << "still pointing at the store";
+  useClientArrays();  // as code drawing from its own arrays does
+  gl.clear();
+  crate.draw();
+  EXPECT_EQ(gl.count("glVertexPointer"), 1);
+  EXPECT_EQ(gl.count("glColorPointer"), 1);
+
+  const uint32_t before = graphics::BatchGeometry::storeVertices();
+  {
+    graphics::Model copy = crate;  // a copy makes a batch of its own
+    copy.draw();
+    EXPECT_GT(graphics::BatchGeometry::storeVertices(), before);
+  }
+  EXPECT_EQ(graphics::BatchGeometry::storeVertices(), before) << "the place at the end given back";
+  // A gap left inside the store is taken by the next batch that fits.
+  graphics::Model lost = crate;
+  graphics::Model kept = floor;
+  gl.clear();
+  lost.draw();
+  kept.draw();
+  const unsigned lostFirst = lowest(gl.draws().at(0));
+  lost = graphics::Model();  // its batch goes with the old mesh
+  graphics::Model next = crate;
+  gl.clear();
+  next.draw();
+  EXPECT_EQ(lowest(gl.draws().at(0)), lostFirst);
 }

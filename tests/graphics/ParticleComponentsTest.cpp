@@ -296,13 +296,12 @@ TEST_F(Particles, TheDrawerDrawsCameraFacingSquares) {
       glCall("glPushMatrix"),
       "glLoadMatrixf(ptr)",
       glCall("glEnableClientState", GL_VERTEX_ARRAY),
+      glCall("glEnableClientState", GL_COLOR_ARRAY),
       glCall("glEnableClientState", GL_TEXTURE_COORD_ARRAY),
       "glVertexPointer(3,5126,0,ptr)",
       "glTexCoordPointer(2,5126,0,ptr)",
-      "glColor4ubv(ptr)",
-      glCall("glDrawArrays", GL_QUADS, 0, 4),
-      "glColor4ubv(ptr)",
-      glCall("glDrawArrays", GL_QUADS, 0, 4),
+      "glColorPointer(4,5121,0,ptr)",
+      glCall("glDrawArrays", GL_QUADS, 0, 8),
       glCall("glDepthMask", GL_TRUE),
       glCall("glEnable", GL_CULL_FACE),
       glCall("glPopMatrix"),
@@ -313,12 +312,27 @@ TEST_F(Particles, TheDrawerDrawsCameraFacingSquares) {
   }
   EXPECT_EQ(calls, state);
   EXPECT_EQ(host.checks, (std::vector<std::string>{"OpenGLDrawer line 43", "OpenGLDrawer line 144"}));
-  ASSERT_EQ(gl.draws().size(), 2u);
+  ASSERT_EQ(gl.draws().size(), 1u) << "both squares in one call, in the particles' order";
   // The default camera looks along +X with +Z up: squares in the y-z plane,
   // upper left first (left is +Y).
   EXPECT_EQ(gl.draws()[0].vertices.values,
-            (std::vector<float>{0, 1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1}));
-  EXPECT_EQ(gl.draws()[0].texCoords.values, (std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(gl.draws()[1].vertices.values,
-            (std::vector<float>{5, 1.5f, 1.5f, 5, 0.5f, 1.5f, 5, 0.5f, 0.5f, 5, 1.5f, 0.5f}));
+            (std::vector<float>{0, 1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1,  // the first particle
+                                5, 1.5f, 1.5f, 5, 0.5f, 1.5f, 5, 0.5f, 0.5f, 5, 1.5f, 0.5f}));
+  EXPECT_EQ(gl.draws()[0].texCoords.values,
+            (std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0}));
+  // Each corner in its particle's colour, as bytes.
+  const std::vector<float>& colors = gl.draws()[0].colors.values;
+  ASSERT_EQ(colors.size(), 32u);
+  const Color first = system->getParticles()[0].color;
+  for (int corner = 0; corner < 4; ++corner) {
+    EXPECT_EQ(colors[corner * 4], first.getRed());
+    EXPECT_EQ(colors[corner * 4 + 3], first.getAlpha());
+    EXPECT_EQ(std::vector<float>(colors.begin() + 16 + corner * 4, colors.begin() + 20 + corner * 4),
+              (std::vector<float>{10, 20, 30, 40}));
+  }
+  // A system without particles draws nothing.
+  std::unique_ptr<ParticleSystem> empty = systemWith(FlashGenerator());
+  gl.clear();
+  drawer.draw(*empty);
+  EXPECT_EQ(gl.count("glDrawArrays"), 0);
 }

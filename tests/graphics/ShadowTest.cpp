@@ -62,16 +62,14 @@ struct Shadows : ::testing::Test {
     group.updateBox(false);
     return group;
   }
-  // Where the recorded matrices and the squash take a point of the group.
+  // Where the recorded matrix takes a point of the group: shear, squash and
+  // placing in one.
   math::Point shadowOf(math::Point p) const {
     const std::vector<RecordingGL::Matrix>& m = gl.matrices();
-    EXPECT_EQ(m.size(), 2u);
-    math::Matrix4 shear, placed;
-    shear.set(m[1].m.data());
-    placed.set(m[0].m.data());
-    shear.transformPoint(p);
-    p = math::Point(p.x, p.y, 0.0f);  // glScalef(1, 1, 0)
-    placed.transformPoint(p);
+    EXPECT_EQ(m.size(), 1u);
+    math::Matrix4 shadow;
+    shadow.set(m.at(0).m.data());
+    shadow.transformPoint(p);
     return p;
   }
 
@@ -90,12 +88,12 @@ TEST_F(Shadows, SwitchedOffNothingReachesGL) {
   EXPECT_TRUE(gl.calls().empty()) << "not even the matrix mode";
 }
 
-TEST_F(Shadows, WithoutALightEachGroupIsPushedAndPoppedOnly) {
+TEST_F(Shadows, WithoutALightNothingIsDrawn) {
   graphics::Group a = block(0), b = block(3);
   gl.clear();
   FlatUglyShadow().draw({&a, &b});
-  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glPopMatrix", "glScalef", "glDrawElements", "glColor4ubv"}),
-            (std::vector<std::string>{"glPushMatrix()", "glPopMatrix()", "glPushMatrix()", "glPopMatrix()"}));
+  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glPopMatrix", "glMultMatrixf", "glDrawElements", "glBindTexture"}),
+            std::vector<std::string>{});
 }
 
 TEST_F(Shadows, ADirectionalLightShearsTheBlockOntoTheGround) {
@@ -106,8 +104,18 @@ TEST_F(Shadows, ADirectionalLightShearsTheBlockOntoTheGround) {
   EXPECT_EQ(gl.count("glDrawElements"), 1) << "the group's meshes in one batch";
   ASSERT_EQ(gl.draws().size(), 1u);
   EXPECT_EQ(gl.draws()[0].indices.size(), 36u);
-  EXPECT_EQ(gl.count("glColor4ubv"), 1);
-  EXPECT_EQ(gl.draws()[0].texCoords.size, 0) << "no texture coordinates, no colours";
+  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glMultMatrixf", "glDrawElements", "glPopMatrix"}),
+            (std::vector<std::string>{"glPushMatrix()", "glMultMatrixf(ptr)", "glDrawElements(4,36,5125,ptr)",
+                                      "glPopMatrix()"}))
+      << "shear, squash and placing in one matrix";
+  // Every corner drawn in the shadow's colour, through the colour array.
+  const RecordingGL::Draw& draw = gl.draws()[0];
+  ASSERT_EQ(draw.colors.size, 4);
+  for (unsigned corner : draw.indices) {
+    const float* rgba = &draw.colors.values.at(corner * 4);
+    EXPECT_EQ(std::vector<float>(rgba, rgba + 4), (std::vector<float>{10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f}));
+  }
+  EXPECT_EQ(gl.count("glColor4ubv"), 0);
   const math::Point top = shadowOf(math::Point(0, 0, 2));
   EXPECT_NEAR(top.x, 0.8f, 1e-5f) << "s = (0.8, 0, -0.8): kx = 0.4";
   EXPECT_NEAR(top.y, 0.0f, 1e-5f);
@@ -146,8 +154,8 @@ TEST_F(Shadows, LevelLightAndFlatGroupsCastNone) {
   flat.updateBox(false);
   gl.clear();
   FlatUglyShadow().draw({&group, &flat});
-  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glPopMatrix", "glScalef", "glDrawElements"}),
-            (std::vector<std::string>{"glPushMatrix()", "glPopMatrix()", "glPushMatrix()", "glPopMatrix()"}));
+  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glPopMatrix", "glMultMatrixf", "glDrawElements"}),
+            std::vector<std::string>{});
 }
 
 TEST_F(Shadows, AnimatedGroupsAndMeshesCastNone) {

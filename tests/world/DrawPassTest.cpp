@@ -15,13 +15,10 @@ namespace {
 const math::Line2D kLine(math::Point(0, 0, 0), math::Point(3, 0, 0), 1);
 
 // The shadow model primitive of an empty structure: the structure pushes
-// its own place (view, camera, its matrix) inside the object's push, then
-// its flat shadow, untextured (GL_TEXTURE_2D is 3553), pushes the
-// structure's matrix and casts nothing.
-const std::vector<std::string> kShadowedModelAlone{
-    "glPushMatrix()",   "glPushMatrix()",     "glLoadMatrixf(ptr)", "glMultMatrixf(ptr)", "glMultMatrixf(ptr)",
-    "glPopMatrix()",    "glDisable(3553)",    "glPushMatrix()",     "glMultMatrixf(ptr)", "glPopMatrix()",
-    "glEnable(3553)",   "glPopMatrix()"};
+// its own place (view, camera and its matrix as one) inside the object's
+// push; without a light its flat shadow draws nothing.
+const std::vector<std::string> kShadowedModelAlone{"glPushMatrix()", "glPushMatrix()", "glLoadMatrixf(ptr)",
+                                                   "glPopMatrix()", "glPopMatrix()"};
 
 std::vector<std::string> withoutErrorChecks(const std::vector<std::string>& calls) {
   std::vector<std::string> kept;

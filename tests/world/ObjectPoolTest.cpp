@@ -8,6 +8,7 @@
 #include "world/Visible.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +126,29 @@ TEST_F(Pool, OnlyVisiblesAreRegisteredAsVisiblesOrMarked) {
   Visible* visible = new Visible;
   EXPECT_TRUE(MarkForDeletion(RegisterVisible(visible)));
   EXPECT_TRUE(visible->isDead());
+}
+
+// The pool's walks find an object's kinds without a dynamic cast: each
+// object answers as exactly the kinds a dynamic cast finds in it.
+TEST_F(Pool, EveryObjectAnswersAsTheKindsItIs) {
+  class SeeingThinker : public Visible, public Thinking {};
+  class MovingThinker : public Moving, public Thinking {};
+  Bare bare;
+  Visible visible;
+  Moving moving;
+  Thinking thinking;
+  SeeingThinker seeing;
+  MovingThinker mover;
+  for (AbstractWorldObject* object : std::vector<AbstractWorldObject*>{&bare, &visible, &moving, &thinking, &seeing,
+                                                                       &mover}) {
+    EXPECT_EQ(kindOf<Visible>(object), dynamic_cast<Visible*>(object));
+    EXPECT_EQ(kindOf<Moving>(object), dynamic_cast<Moving*>(object));
+    EXPECT_EQ(kindOf<Thinking>(object), dynamic_cast<Thinking*>(object));
+  }
+  EXPECT_EQ(kindOf<Visible>(&mover), static_cast<Visible*>(&mover));
+  EXPECT_EQ(kindOf<Thinking>(&seeing), static_cast<Thinking*>(&seeing));
+  EXPECT_EQ(kindOf<Moving>(&seeing), nullptr);
+  EXPECT_EQ(kindOf<Visible>(nullptr), nullptr);
 }
 
 TEST_F(Pool, DeletingTwiceOnlyLogsTheSecondTime) {
