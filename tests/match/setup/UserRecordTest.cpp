@@ -92,6 +92,7 @@ TEST_F(UserRecords, NamesThatWouldLeaveTheFolderAreRefusedBeforeAnythingHappens)
 class NewUsers : public UserRecords {
 protected:
   void SetUp() override {
+    UserRecords::SetUp();
     for (const char* name : {"s_Sprint", "S_FinalShowdown", "s_Brawl"}) {
       folder.link(std::string("Scenarios/") + name + ".vmf", "/dev/null");
     }
