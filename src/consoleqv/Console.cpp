@@ -1,5 +1,6 @@
 #include "consoleqv/Console.h"
 
+#include "consoleqv/ConsoleConstructionHost.h"
 #include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleScreenManagers.h"
@@ -9,6 +10,9 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
+#include "gui/DragHelper.h"
+#include "gui/GuiHooks.h"
+#include "gui/GuiMode.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "vm/TempVm.h"
@@ -25,6 +29,7 @@ const char* const kLayoutFolder = "layouts";
 const char* const kLayoutExtension = "vmf";
 const char* const kLayoutBase = "layouts/ConsoleLayout.vmf";
 const char* const kLayoutSystemObject = "LayoutSystemObject";
+const char* const kModule = "Console";
 }  // namespace
 
 Console* Console::getInstance() {
@@ -118,6 +123,21 @@ void Console::draw() {
   ++mFrames;
   mToggler->update();
   ConsoleModel::getInstance()->draw();
+  checkStep(__LINE__);
   ComponentTree::getInstance()->draw();
+  checkStep(__LINE__);
+  drawDragCursor();
+  checkStep(__LINE__);
   drawConsoleHierarchy();
+  checkStep(__LINE__);
 }
+
+void Console::drawDragCursor() {
+  ConsoleConstructionHost* construction = ConsoleConstructionHost::installed();
+  if (construction == nullptr || !DragHelper::getInstance()->isDragging()) return;
+  enterGuiMode();
+  construction->drawDragCursor();
+  leaveGuiMode();
+}
+
+void Console::checkStep(int line) { gui::checkGLErrors(kModule + std::string(" line ") + std::to_string(line)); }
