@@ -22,6 +22,7 @@
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
+#include "construction/ConstructionInstall.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
@@ -342,6 +343,7 @@ int runGame(int argc, char** argv) {
   ShellBindings::install();
   SystemGeneral::installHudCleanup();
   holobox_creators::install();
+  construction::install();
   installVehicleScreenGrants();
   queueConsoleScript();
   parseCommandLine(argc, argv);
