@@ -26,6 +26,7 @@
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/ScreenViewCreators.h"
 #include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
@@ -343,6 +344,7 @@ int runGame(int argc, char** argv) {
   ShellBindings::install();
   SystemGeneral::installHudCleanup();
   holobox_creators::install();
+  screen_view_creators::install();
   construction::install();
   installVehicleScreenGrants();
   queueConsoleScript();

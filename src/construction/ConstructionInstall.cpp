@@ -1,7 +1,6 @@
 #include "construction/ConstructionInstall.h"
 
 #include "consoleqv/Console.h"
-#include "consoleqv/GuiLayoutBuilder.h"
 #include "construction/DragCursor.h"
 #include "construction/PhysCompBrick.h"
 #include "construction/VehicleBrick.h"
@@ -58,6 +57,8 @@ BrickFactory& ConstructionBrickHost::logicalFactory() { return mFactories->logic
 BrickFactory& ConstructionBrickHost::physicalFactory() { return mFactories->physical; }
 BrickFactory& ConstructionBrickHost::vehicleFactory() { return mFactories->vehicle; }
 
+VehiclePreviewView* ConstructionBrickHost::createVehiclePreview(float scaling) { return new VehiclePreview(scaling); }
+
 RCPtr<HoloBrick> ConstructionBrickHost::createChassisBrick(const std::string& path) {
   RCPtr<HoloBrick> brick(new ChassisBrick(path));
   if (!brick->hasProxy()) return RCPtr<HoloBrick>();
@@ -73,9 +74,6 @@ void install() {
   static ConstructionBrickHost* const host = new ConstructionBrickHost;
   ConsoleConstructionHost::install(host);
   Console::setDragCursorDrawer(drawDragCursor);
-  GuiLayoutBuilder::creators().vehiclePreview = [](float scaling) -> ConsoleComponent* {
-    return new VehiclePreview(scaling);
-  };
 }
 
 }  // namespace construction

@@ -4,8 +4,7 @@
 #include "consoleqv/ConsoleConstructionHost.h"
 
 // Vehicle construction offered to the console: the brick factories of the
-// holo boxes, the drag cursor's drawing step and the layout's creator of
-// the vehicle preview.
+// holo boxes and the vehicle preview the layouts create.
 class ConstructionBrickHost : public ConsoleConstructionHost {
 public:
   ConstructionBrickHost();
@@ -15,6 +14,7 @@ public:
   BrickFactory& vehicleFactory() override;
   // Null when the chassis class does not load.
   RCPtr<HoloBrick> createChassisBrick(const std::string& path) override;
+  VehiclePreviewView* createVehiclePreview(float scaling) override;
 
 private:
   struct Factories;
@@ -22,8 +22,8 @@ private:
 };
 
 namespace construction {
-// Installs the brick host, the console's drag-cursor drawer and the
-// "createVehiclePreview" creator; start-up calls it once.
+// Installs the brick host (which also makes the layouts' vehicle preview)
+// and the console's drag-cursor drawer; start-up calls it once.
 void install();
 // The drag cursor's frame step (what the console calls while dragging).
 void drawDragCursor();

@@ -2,7 +2,7 @@
 #define QV_CONSTRUCTION_VEHICLEPREVIEW_H
 
 #include "construction/VisibleGrid.h"
-#include "gui/ConsoleComponent.h"
+#include "consoleqv/VehiclePreviewView.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ class Structure;
 // hidden meanwhile); left-button work goes to the grid. The preview and its
 // grid share position, size and alpha; a lookup of the grid's name finds
 // the preview, which passes the grid's events on.
-class VehiclePreview : public ConsoleComponent {
+class VehiclePreview : public VehiclePreviewView {
 public:
   static constexpr float kDepthRange = 1200.0f;
   // Radians per GUI unit: 1.2 turns across the screen's width or height.
@@ -29,14 +29,14 @@ public:
   ~VehiclePreview() override;
 
   construction::VisibleGrid& getGrid() { return mGrid; }
-  void setZoom(float zoom) { mZoom = zoom; }
-  void resetZoom() { mZoom = 1.0f; }
+  void setZoom(float zoom) override { mZoom = zoom; }
+  void resetZoom() override { mZoom = 1.0f; }
   float getZoom() const { return mZoom; }
-  void setViewCenter(float x, float y) {
+  void setViewCenter(float x, float y) override {
     mViewCenterX = x;
     mViewCenterY = y;
   }
-  void setShowGrid(bool show) { mShowGrid = show; }
+  void setShowGrid(bool show) override { mShowGrid = show; }
   bool getShowGrid() const { return mShowGrid; }
   bool isRotating() const { return mRotating; }
   float getYawDrag() const { return mYawDrag; }
@@ -53,8 +53,10 @@ public:
 
   bool isOverVehicle(float x, float y);
   void drawVehicle();
-  // The current vehicle's placed components in the chassis model's frame.
-  static void drawPhysicalComponents(float alpha);
+  // The current vehicle's placed components in the chassis model's frame
+  // (the preview's own state is not used: the vehicle picture-in-picture
+  // view draws them too).
+  void drawPhysicalComponents(float alpha) override;
   // The current vehicle's chassis model, or null.
   static graphics::Structure* currentChassisStructure();
   void rotateWithMouse(const Event& event);
