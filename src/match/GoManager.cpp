@@ -7,12 +7,12 @@
 #include "gui/ComponentTree.h"
 #include "match/MatchCommands.h"
 #include "match/MatchMaker.h"
+#include "match/MatchWorld.h"
 #include "match/PointWeightManager.h"
 #include "match/ScenarioScreenManager.h"
 #include "util/CommandProcessor.h"
 #include "util/ConsoleCommand.h"
 #include "util/NamedValueTable.h"
-#include "world/World.h"
 
 #include <cstdlib>
 
@@ -87,14 +87,14 @@ void GoManager::showConsoleMessage(const std::string& text) {
 }
 
 bool GoManager::startMatch(int32_t seed) {
-  World* world = World::getInstance();
+  MatchWorld& world = MatchWorld::current();
   if (seed != 0) {
-    world->setUseRandomSeed(false);
-    world->setRandomSeed(seed);
+    world.setUseRandomSeed(false);
+    world.setRandomSeed(seed);
   } else {
-    world->setUseRandomSeed(true);
+    world.setUseRandomSeed(true);
   }
-  if (world->isScenarioRunning()) return false;
+  if (world.isScenarioRunning()) return false;
   MatchMaker* match = MatchMaker::getInstance();
   if (match->checkReady() != 0) {
     showConsoleMessage("Match is not ready to be started.\n");

@@ -2,10 +2,10 @@
 
 #include "gui/ComponentTree.h"
 #include "match/MatchChecks.h"
+#include "match/MatchWorld.h"
 #include "match/VehicleSlot.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
-#include "world/World.h"
 
 #include <set>
 
@@ -375,8 +375,7 @@ void MatchMaker::confirmClearedSlot() {
 }
 
 int32_t MatchMaker::checkReady() const {
-  const World* world = World::findInstance();
-  int32_t value = world == nullptr || world->getArenaVM() == nullptr ? 1 : 0;
+  int32_t value = MatchWorld::current().hasArena() ? 0 : 1;
   for (const MatchSlot& slot : mSlots) {
     if (!slot.loaded) {
       value += 2;

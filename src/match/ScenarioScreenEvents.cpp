@@ -10,12 +10,12 @@
 #include "gui/TextBoxUI.h"
 #include "match/MatchChecks.h"
 #include "match/MatchMaker.h"
+#include "match/MatchWorld.h"
 #include "match/ScenarioScreenManager.h"
 #include "match/UserRecord.h"
 #include "sound/CDManager.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
-#include "world/World.h"
 
 namespace {
 
@@ -70,10 +70,10 @@ bool ScenarioScreenManager::handleEvent(Event& event) {
     scenarioWon(event);
     break;
   case EvScenarioReplayScenario:
-    World::getInstance()->replayScenario();
+    MatchWorld::current().replayScenario();
     break;
   case EvScenarioRestartScenario:
-    World::getInstance()->restartScenario();
+    MatchWorld::current().restartScenario();
     break;
   default:
     break;
@@ -93,17 +93,17 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   const bool changed = setScenario(path, false);
   mCurrentGroupName = event.sender;
 
-  World* world = World::getInstance();
-  const std::string title = world->getScenarioTitle();
+  MatchWorld& world = MatchWorld::current();
+  const std::string title = world.getScenarioTitle();
   for (Label* label : mScenarioNameLabels) {
     if (label != nullptr) label->setText(title);
   }
   if (mScenarioNameField != nullptr) mScenarioNameField->setText(title);
-  std::string description = world->getScenarioDescription();
+  std::string description = world.getScenarioDescription();
   replaceChar(description, '|', '\n');
   if (mScenarioDescriptionBox != nullptr) mScenarioDescriptionBox->setText(description);
 
-  const std::string name = shortName(world->getCurrentScenarioVMF());
+  const std::string name = shortName(world.getCurrentScenarioVMF());
   queue(EvHelpSelection, "Scenario", name);
   if (changed) {
     queue(EvScenarioSelectedUI, std::string(), name);
@@ -119,7 +119,7 @@ bool ScenarioScreenManager::setScenario(const std::string& path, bool force) {
   MatchMaker::getInstance()->compileAllSlots();
   mAllowedComponents.clear();
   mExcludedComponents.clear();
-  World::getInstance()->selectScenario(path);
+  MatchWorld::current().selectScenario(path);
   CDManager::getInstance()->playCategory(mCurrentCategory);
   mCurrentScenarioPath = path;
   UserRecord::getInstance()->setStringRecord(kLastScenarioRecord, path);

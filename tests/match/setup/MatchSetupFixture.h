@@ -39,8 +39,6 @@ protected:
 
 }  // namespace qvtest
 
-#endif
-
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventHandler.h"
@@ -145,3 +143,5 @@ protected:
 };
 
 }  // namespace qvtest
+
+#endif
