@@ -1,8 +1,12 @@
 #include "consoleqv/ConsoleScreenManagers.h"
 
 #include "consoleqv/ConsoleMatchHost.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/HelpScreenManager.h"
+#include "consoleqv/LoginScreenManager.h"
+#include "consoleqv/OptionsScreenManager.h"
 #include "consoleqv/TutorialStateMachine.h"
+#include "consoleqv/VehicleScreenManager.h"
 #include "event/EventDispatcher.h"
 #include "gui/ComponentTree.h"
 
@@ -40,14 +44,17 @@ ConsoleScreenManagers::Entry matchEntry(event::EventHandler* (ConsoleMatchHost::
   return entry;
 }
 
-// The help screen binds its components on its first event and a missing
-// one ends the program: it joins only where the help layout made its root.
-ConsoleScreenManagers::Entry helpEntry() {
-  ConsoleScreenManagers::Entry entry = ConsoleScreenManagers::entryOf<HelpScreenManager>();
-  entry.get = []() -> event::EventHandler* {
+// The login, options, vehicle and help screens bind their components on
+// their first event, and a missing one ends the program: each joins only
+// where the layout that holds its components made its root (a console
+// without the shipped layouts, as tests make it, has none of them).
+template <typename Manager>
+ConsoleScreenManagers::Entry entryWithRoot(const char* root) {
+  ConsoleScreenManagers::Entry entry = ConsoleScreenManagers::entryOf<Manager>();
+  entry.get = [root]() -> event::EventHandler* {
     bool shown = false;
-    if (!ComponentTree::getInstance()->getRootActiveState(HelpScreenManager::kRootName, shown)) return nullptr;
-    return HelpScreenManager::getInstance();
+    if (!ComponentTree::getInstance()->getRootActiveState(root, shown)) return nullptr;
+    return Manager::getInstance();
   };
   return entry;
 }
@@ -71,10 +78,13 @@ ConsoleScreenManagers::Entry tutorialEntry() {
 
 std::array<ConsoleScreenManagers::Entry, ConsoleScreenManagers::kRowCount> defaultRows() {
   std::array<ConsoleScreenManagers::Entry, ConsoleScreenManagers::kRowCount> rows;
+  rows[ConsoleScreenManagers::Login] = entryWithRoot<LoginScreenManager>(ConsoleToggler::kLayoutRoot);
+  rows[ConsoleScreenManagers::Options] = entryWithRoot<OptionsScreenManager>(ConsoleToggler::kLayoutRoot);
+  rows[ConsoleScreenManagers::Vehicle] = entryWithRoot<VehicleScreenManager>(ConsoleToggler::kLayoutRoot);
   rows[ConsoleScreenManagers::Scenario] =
       matchEntry(&ConsoleMatchHost::scenarioScreenManager, &ConsoleMatchHost::destroyScenarioScreenManager);
   rows[ConsoleScreenManagers::Go] = matchEntry(&ConsoleMatchHost::goManager, nullptr);
-  rows[ConsoleScreenManagers::Help] = helpEntry();
+  rows[ConsoleScreenManagers::Help] = entryWithRoot<HelpScreenManager>(HelpScreenManager::kRootName);
   rows[ConsoleScreenManagers::Tutorial] = tutorialEntry();
   rows[ConsoleScreenManagers::PointWeight] = matchEntry(&ConsoleMatchHost::pointWeightManager, nullptr);
   return rows;

@@ -2,6 +2,9 @@
 // order, and how they leave at the console's end.
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleScreenManagers.h"
+#include "consoleqv/LoginScreenManager.h"
+#include "consoleqv/OptionsScreenManager.h"
+#include "consoleqv/VehicleScreenManager.h"
 #include "consoleqv/TutorialStateMachine.h"
 #include "FakeMatchHost.h"
 #include "event/EventDispatcher.h"
@@ -138,4 +141,15 @@ TEST_F(ConsoleScreenManagersTest, TheTutorialIsRegisteredAndDrawsAsTheTreesOverl
   Console::destroyInstance();
   EXPECT_FALSE(TutorialStateMachine::exists());
   EXPECT_EQ(ComponentTree::getInstance()->getTutorialOverlay(), nullptr);
+}
+
+TEST_F(ConsoleScreenManagersTest, TheLoginOptionsAndVehicleScreensJoinOnlyWhereTheConsolesLayoutMadeItsRoot) {
+  // They bind their components on the first event, and a missing one ends
+  // the program: without the console's layout they stay out.
+  for (Rows::Row row : {Rows::Login, Rows::Options, Rows::Vehicle}) EXPECT_EQ(Rows::entry(row).get(), nullptr) << row;
+  ComponentTree::getInstance()->createRoot("ConsoleLayout", true);
+  EXPECT_EQ(Rows::entry(Rows::Login).get(), LoginScreenManager::getInstance());
+  EXPECT_EQ(Rows::entry(Rows::Options).get(), OptionsScreenManager::getInstance());
+  EXPECT_EQ(Rows::entry(Rows::Vehicle).get(), VehicleScreenManager::getInstance());
+  for (Rows::Row row : {Rows::Vehicle, Rows::Options, Rows::Login}) Rows::entry(row).destroy();
 }
