@@ -22,6 +22,7 @@
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
+#include "app/GameFrameDrawer.h"
 #include "construction/ConstructionInstall.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
@@ -186,6 +187,7 @@ bool generatesHeadersOnly(int argc, char** argv) {
 static void installConsoleShellHooks() {
   ConsoleShellHooks hooks;
   hooks.drawFrame = [] { DrawFrame(); };
+  hooks.drawGameFrame = [] { GameFrameDrawer().draw(); };
   hooks.gameMode = [] { return GameState::getMode(); };
   hooks.getGamma = [] { return GLDisplayManager::getInstance()->getGamma(); };
   hooks.setGamma = [](float gamma) { return GLDisplayManager::getInstance()->setGamma(gamma); };
