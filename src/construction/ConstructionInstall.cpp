@@ -1,6 +1,5 @@
 #include "construction/ConstructionInstall.h"
 
-#include "consoleqv/Console.h"
 #include "construction/DragCursor.h"
 #include "construction/PhysCompBrick.h"
 #include "construction/VehicleBrick.h"
@@ -57,6 +56,8 @@ BrickFactory& ConstructionBrickHost::logicalFactory() { return mFactories->logic
 BrickFactory& ConstructionBrickHost::physicalFactory() { return mFactories->physical; }
 BrickFactory& ConstructionBrickHost::vehicleFactory() { return mFactories->vehicle; }
 
+void ConstructionBrickHost::drawDragCursor() { DragCursor::getInstance()->draw(); }
+
 VehiclePreviewView* ConstructionBrickHost::createVehiclePreview(float scaling) { return new VehiclePreview(scaling); }
 
 RCPtr<HoloBrick> ConstructionBrickHost::createChassisBrick(const std::string& path) {
@@ -67,13 +68,10 @@ RCPtr<HoloBrick> ConstructionBrickHost::createChassisBrick(const std::string& pa
 
 namespace construction {
 
-void drawDragCursor() { DragCursor::getInstance()->draw(); }
-
 void install() {
   // Lives to the end of the program, as the holo boxes that ask it do.
   static ConstructionBrickHost* const host = new ConstructionBrickHost;
   ConsoleConstructionHost::install(host);
-  Console::setDragCursorDrawer(drawDragCursor);
 }
 
 }  // namespace construction

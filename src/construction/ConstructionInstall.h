@@ -4,7 +4,8 @@
 #include "consoleqv/ConsoleConstructionHost.h"
 
 // Vehicle construction offered to the console: the brick factories of the
-// holo boxes and the vehicle preview the layouts create.
+// holo boxes, the vehicle preview the layouts create and the cursor of a
+// drag.
 class ConstructionBrickHost : public ConsoleConstructionHost {
 public:
   ConstructionBrickHost();
@@ -15,6 +16,8 @@ public:
   // Null when the chassis class does not load.
   RCPtr<HoloBrick> createChassisBrick(const std::string& path) override;
   VehiclePreviewView* createVehiclePreview(float scaling) override;
+  // The drag cursor's frame step: what the console draws while dragging.
+  void drawDragCursor() override;
 
 private:
   struct Factories;
@@ -22,11 +25,9 @@ private:
 };
 
 namespace construction {
-// Installs the brick host (which also makes the layouts' vehicle preview)
-// and the console's drag-cursor drawer; start-up calls it once.
+// Installs the brick host (which also makes the layouts' vehicle preview
+// and draws the drag cursor); start-up calls it once.
 void install();
-// The drag cursor's frame step (what the console calls while dragging).
-void drawDragCursor();
 }  // namespace construction
 
 #endif
