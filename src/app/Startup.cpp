@@ -23,6 +23,7 @@
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
 #include "app/GameFrameDrawer.h"
+#include "construction/ConstructionInstall.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
@@ -347,6 +348,7 @@ int runGame(int argc, char** argv) {
   SystemGeneral::installHudCleanup();
   holobox_creators::install();
   screen_view_creators::install();
+  construction::install();
   installVehicleScreenGrants();
   // User records, the match maker and the scenario screen behind the
   // bindings', the wiring's and the console's match hosts.

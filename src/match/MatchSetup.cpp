@@ -1,12 +1,15 @@
 #include "match/MatchSetup.h"
 
 #include "consoleqv/ConsoleMatchHost.h"
+#include "construction/ConstructionMatchHost.h"
+#include "event/Event.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
 #include "gui/EditField.h"
 #include "gui/Label.h"
 #include "gui/RadioMenu.h"
 #include "gui/TextBoxUI.h"
+#include "match/ComponentEvents.h"
 #include "match/GoManager.h"
 #include "match/MatchCommands.h"
 #include "match/MatchMaker.h"
@@ -145,13 +148,33 @@ public:
   }
 };
 
+// What vehicle construction asks: the current slot's vehicle, the
+// scenario's authorization, the component-change events.
+class ConstructionSideHost : public ConstructionMatchHost {
+public:
+  CSSWiringState* getCurrentCSSWS() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
+  WSMWiringState* getCurrentWSMWS() override { return MatchMaker::getInstance()->getCurrentWSMWS(); }
+  bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) override {
+    return ScenarioScreenManager::getInstance()->isComponentAuthorized(className, vm);
+  }
+  void fillComponentEvent(Event& event, const ComponentProxy& component, bool added) override {
+    if (added) {
+      fillComponentAddedEvent(component, event);
+    } else {
+      fillComponentRemovedEvent(component, event);
+    }
+  }
+};
+
 ScenarioMatchHost gScenarioHost;
 WiringUserHost gWiringHost;
 ConsoleSideHost gConsoleHost;
+ConstructionSideHost gConstructionHost;
 bool gInstalled = false;
 MatchHost* gSavedScenarioHost = nullptr;
 WiringMatchHost* gSavedWiringHost = nullptr;
 ConsoleMatchHost* gSavedConsoleHost = nullptr;
+ConstructionMatchHost* gSavedConstructionHost = nullptr;
 
 }  // namespace
 
@@ -162,6 +185,7 @@ void installMatchSetup() {
   gSavedScenarioHost = MatchHost::install(&gScenarioHost);
   gSavedWiringHost = WiringMatchHost::install(&gWiringHost);
   gSavedConsoleHost = ConsoleMatchHost::install(&gConsoleHost);
+  gSavedConstructionHost = ConstructionMatchHost::install(&gConstructionHost);
 }
 
 void uninstallMatchSetup() {
@@ -170,4 +194,5 @@ void uninstallMatchSetup() {
   MatchHost::install(gSavedScenarioHost);
   WiringMatchHost::install(gSavedWiringHost);
   ConsoleMatchHost::install(gSavedConsoleHost);
+  ConstructionMatchHost::install(gSavedConstructionHost);
 }

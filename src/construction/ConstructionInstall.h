@@ -1,0 +1,33 @@
+#ifndef QV_CONSTRUCTION_CONSTRUCTIONINSTALL_H
+#define QV_CONSTRUCTION_CONSTRUCTIONINSTALL_H
+
+#include "consoleqv/ConsoleConstructionHost.h"
+
+// Vehicle construction offered to the console: the brick factories of the
+// holo boxes, the vehicle preview the layouts create and the cursor of a
+// drag.
+class ConstructionBrickHost : public ConsoleConstructionHost {
+public:
+  ConstructionBrickHost();
+  ~ConstructionBrickHost() override;
+  BrickFactory& logicalFactory() override;
+  BrickFactory& physicalFactory() override;
+  BrickFactory& vehicleFactory() override;
+  // Null when the chassis class does not load.
+  RCPtr<HoloBrick> createChassisBrick(const std::string& path) override;
+  VehiclePreviewView* createVehiclePreview(float scaling) override;
+  // The drag cursor's frame step: what the console draws while dragging.
+  void drawDragCursor() override;
+
+private:
+  struct Factories;
+  Factories* mFactories;
+};
+
+namespace construction {
+// Installs the brick host (which also makes the layouts' vehicle preview
+// and draws the drag cursor); start-up calls it once.
+void install();
+}  // namespace construction
+
+#endif
