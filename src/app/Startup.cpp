@@ -25,6 +25,7 @@
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/ScreenViewCreators.h"
 #include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
@@ -342,6 +343,7 @@ int runGame(int argc, char** argv) {
   ShellBindings::install();
   SystemGeneral::installHudCleanup();
   holobox_creators::install();
+  screen_view_creators::install();
   installVehicleScreenGrants();
   queueConsoleScript();
   parseCommandLine(argc, argv);
