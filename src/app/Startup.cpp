@@ -22,6 +22,7 @@
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
+#include "construction/ConstructionInstall.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
@@ -344,6 +345,7 @@ int runGame(int argc, char** argv) {
   SystemGeneral::installHudCleanup();
   holobox_creators::install();
   screen_view_creators::install();
+  construction::install();
   installVehicleScreenGrants();
   queueConsoleScript();
   parseCommandLine(argc, argv);

@@ -10,6 +10,8 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
+#include "gui/DragHelper.h"
+#include "gui/GuiMode.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "vm/TempVm.h"
@@ -21,6 +23,7 @@
 
 namespace {
 Console* sConsole = nullptr;
+Console::DragCursorDrawer sDragCursorDrawer = nullptr;
 
 const char* const kLayoutFolder = "layouts";
 const char* const kLayoutExtension = "vmf";
@@ -142,5 +145,19 @@ void Console::draw() {
   mToggler->update();
   ConsoleModel::getInstance()->draw();
   ComponentTree::getInstance()->draw();
+  drawDragCursor();
   drawConsoleHierarchy();
+}
+
+void Console::drawDragCursor() {
+  if (sDragCursorDrawer == nullptr || !DragHelper::getInstance()->isDragging()) return;
+  enterGuiMode();
+  sDragCursorDrawer();
+  leaveGuiMode();
+}
+
+Console::DragCursorDrawer Console::setDragCursorDrawer(DragCursorDrawer drawer) {
+  DragCursorDrawer previous = sDragCursorDrawer;
+  sDragCursorDrawer = drawer;
+  return previous;
 }

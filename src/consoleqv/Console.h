@@ -33,8 +33,14 @@ public:
   ~Console() override;
 
   bool handleEvent(Event& event) override;
-  // The toggler's step, the console's frame, the GUI.
+  // The toggler's step, the console's frame, the GUI, the dragged item.
   void draw();
+  // Draws the item being dragged over the whole GUI, in GUI mode, while a
+  // drag is in progress; vehicle construction installs what draws it.
+  void drawDragCursor();
+  using DragCursorDrawer = void (*)();
+  // Returns the drawer installed before; null draws nothing.
+  static DragCursorDrawer setDragCursorDrawer(DragCursorDrawer drawer);
   // How far the console is open (0 closed, 1 open): the opacity of the
   // active GUI.
   void setOpenFraction(float fraction);

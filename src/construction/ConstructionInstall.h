@@ -1,0 +1,32 @@
+#ifndef QV_CONSTRUCTION_CONSTRUCTIONINSTALL_H
+#define QV_CONSTRUCTION_CONSTRUCTIONINSTALL_H
+
+#include "consoleqv/ConsoleConstructionHost.h"
+
+// Vehicle construction offered to the console: the brick factories of the
+// holo boxes and the vehicle preview the layouts create.
+class ConstructionBrickHost : public ConsoleConstructionHost {
+public:
+  ConstructionBrickHost();
+  ~ConstructionBrickHost() override;
+  BrickFactory& logicalFactory() override;
+  BrickFactory& physicalFactory() override;
+  BrickFactory& vehicleFactory() override;
+  // Null when the chassis class does not load.
+  RCPtr<HoloBrick> createChassisBrick(const std::string& path) override;
+  VehiclePreviewView* createVehiclePreview(float scaling) override;
+
+private:
+  struct Factories;
+  Factories* mFactories;
+};
+
+namespace construction {
+// Installs the brick host (which also makes the layouts' vehicle preview)
+// and the console's drag-cursor drawer; start-up calls it once.
+void install();
+// The drag cursor's frame step (what the console calls while dragging).
+void drawDragCursor();
+}  // namespace construction
+
+#endif

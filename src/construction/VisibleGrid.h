@@ -1,0 +1,82 @@
+#ifndef QV_CONSTRUCTION_VISIBLEGRID_H
+#define QV_CONSTRUCTION_VISIBLEGRID_H
+
+#include "gui/ConsoleComponent.h"
+#include "util/Color.h"
+#include "util/Point.h"
+
+#include <string>
+
+struct Event;
+class APGrid;
+class AttachPointSet;
+class CSSWiringState;
+class PhysicalProxy;
+
+namespace construction {
+
+// The chassis seen from above on the component screen: the attach-point
+// grids of the current vehicle, one square per cell, with the cells of
+// placed components, of the selected one and the footprint of a dragged
+// one marked. Clicks select the component under the pointer, drops place
+// dragged components, drags move placed ones. It keeps nothing of the
+// vehicle: every use asks the match setup for the current slot's state.
+//
+// The grid's position is the GUI point of the grid origin; grid point
+// (gx, gy) lies at the GUI offset (-gy * scale, -gx * scale) from it, the
+// vehicle's front up the screen.
+class VisibleGrid : public ConsoleComponent {
+public:
+  static constexpr const char* kName = "VisibleGrid";
+  static constexpr int kScreenDivisor = 2000;
+  static constexpr float kInsetFraction = 0.12f;
+  static constexpr float kFreeLineWidth = 8.0f;
+  static constexpr float kOccupiedLineWidth = 12.0f;
+  static constexpr float kFacingLineWidth = 10.0f;
+
+  explicit VisibleGrid(float scaling);
+
+  float getScale() const { return mScale; }
+  float getCellSize() const { return mCellSize; }
+  float getInset() const { return mInset; }
+  int getHoveredGrid() const { return mHoveredGrid; }
+  bool isMoving() const { return mMoving; }
+
+  void pixelsToGrid(float& x, float& y) const;
+  void guiToGrid(float& x, float& y) const;
+  void updateHoveredGrid(float gx, float gy);
+  void updateHoverFromEvent(const Event& event);
+  // The grid whose cell array holds the GUI point (first in list order),
+  // or null.
+  const APGrid* cellAtGui(float x, float y) const;
+  bool isOverCell(float x, float y) const { return cellAtGui(x, y) != nullptr; }
+  // The grid's name over a grid's cell array, else empty.
+  std::string componentAt(float x, float y) override;
+  void drawSelf() override;
+  math::Point getUpperLeft(float x, float y, const math::Point& center, const AttachPointSet& set,
+                           char facing) const;
+  // The dragged component's model and facing mark at the GUI point.
+  void drawComponentAt(const math::Point& point, const PhysicalProxy& component);
+  bool handleComponentEvent(const Event& event) override;
+  void selectAt(float gx, float gy);
+  bool beginMoveAt(int px, int py);
+  void deleteSelectedComponent();
+  bool canPlaceAt(const math::Point& point, const PhysicalProxy& component) const;
+
+private:
+  static CSSWiringState* state();
+  void drawGrid(const APGrid& grid, const Color& color);
+  void drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color);
+  void queueComponentEvent(const PhysicalProxy& component, bool added);
+  bool handleTargeted(const Event& event);
+
+  float mScale;
+  float mInset;
+  float mCellSize;
+  bool mMoving = false;
+  int mHoveredGrid = -1;
+};
+
+}  // namespace construction
+
+#endif
