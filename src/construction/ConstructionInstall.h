@@ -4,7 +4,7 @@
 #include "consoleqv/ConsoleConstructionHost.h"
 
 // Vehicle construction offered to the console: the brick factories of the
-// holo boxes and the vehicle preview the layouts create.
+// holo boxes and the wiring panel and vehicle preview the layouts create.
 class ConstructionBrickHost : public ConsoleConstructionHost {
 public:
   ConstructionBrickHost();
@@ -14,6 +14,7 @@ public:
   BrickFactory& vehicleFactory() override;
   // Null when the chassis class does not load.
   RCPtr<HoloBrick> createChassisBrick(const std::string& path) override;
+  WiringPanelView* createWiringPanel() override;
   VehiclePreviewView* createVehiclePreview(float scaling) override;
 
 private:
@@ -22,8 +23,9 @@ private:
 };
 
 namespace construction {
-// Installs the brick host (which also makes the layouts' vehicle preview)
-// and the console's drag-cursor drawer; start-up calls it once.
+// Installs the brick host (which also makes the layouts' wiring panel and
+// vehicle preview), the component catalogue and the console's drag-cursor
+// drawer; start-up calls it once.
 void install();
 // The drag cursor's frame step (what the console calls while dragging).
 void drawDragCursor();
