@@ -50,13 +50,7 @@ void WireTagPlacer::placeTags(const std::vector<LogicalWire*>& wires,
   }
 }
 
-void WireTagPlacer::addStretch(float lo, float hi) {
-  // Kept in order of their starts; a later stretch with an equal start
-  // goes after the earlier ones.
-  auto at = mStretches.begin();
-  while (at != mStretches.end() && at->lo <= lo) ++at;
-  mStretches.insert(at, Stretch{lo, hi});
-}
+void WireTagPlacer::addStretch(float lo, float hi) { mStretches.push_back(Stretch{lo, hi}); }
 
 float WireTagPlacer::choose() const {
   if (mStretches.empty() || mStretches.front().lo > kMiddle) return kMiddle;
@@ -94,7 +88,10 @@ void WireTagPlacer::placeTag(LogicalWire& wire, const math::Point& start, const 
       const float hi = clampUnit(s + h / length);
       if (lo < kHigh && hi > kLow && std::fabs(hi - lo) > kLow) addStretch(lo, hi);
     }
-    // Overlapping stretches become one; stretches that only touch stay apart.
+    // In order of their starts (sorted in place: nothing is allocated), then
+    // overlapping stretches become one; stretches that only touch stay apart.
+    // The order among equal starts does not change what merges.
+    std::sort(mStretches.begin(), mStretches.end(), [](const Stretch& a, const Stretch& b) { return a.lo < b.lo; });
     size_t kept = 0;
     for (size_t i = 0; i < mStretches.size(); ++i) {
       if (kept > 0 && mStretches[kept - 1].hi > mStretches[i].lo) {
