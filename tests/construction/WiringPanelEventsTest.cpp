@@ -263,3 +263,53 @@ TEST_F(PanelEvents, WithoutAVehicleThePanelDrawsOnlyItsClipping) {
   EXPECT_TRUE(gl.draws().empty());
   EXPECT_EQ(gl.count("glBegin"), 0);
 }
+
+// --- through the real drag helper and component tree ---
+
+namespace {
+
+// Takes nothing; keeps the type of every event it is offered.
+class TypeCollector : public event::EventHandler {
+public:
+  bool handleEvent(Event& event) override {
+    types.push_back(event.type);
+    return false;
+  }
+  std::vector<int> types;
+};
+
+}  // namespace
+
+TEST_F(PanelEvents, APressAndADragFromTileToTileMakeAWire) {
+  // Raw mouse events at panel points, delivered with everything they cause.
+  auto deliver = [&](int type, float x, float y) {
+    Event e = mouse(type, x, y);
+    e.target.clear();
+    SDLMouse::getInstance()->setPosition(e.x, e.y);
+    EventDispatcher::addEvent(e);
+    while (EventDispatcher::processQueue()) {
+    }
+  };
+  EventDispatcher::removeHandler(DragHelper::getInstance());
+  EventDispatcher::addHandler(DragHelper::getInstance(), EventDispatcher::kPriorityInput);
+  TypeCollector seen;
+  EventDispatcher::addHandler(&seen, EventDispatcher::kPriorityScreens);
+  deliver(EvMouseDownLeft, 100, 100);
+  deliver(EvMouseUpLeft, 100, 100);
+  ASSERT_EQ(panel->getDesiredSelection(), WiringPanel::kSelectComponent) << "the press asked";
+  confirm();
+  ASSERT_TRUE(tile(timer).isSelected());
+  deliver(EvMouseDownLeft, 100, 110);
+  deliver(EvMouseMove, 300, 110);
+  deliver(EvMouseMove, 620, 120);
+  deliver(EvMouseUpLeft, 620, 120);
+  EventDispatcher::removeHandler(&seen);
+  ASSERT_EQ(state.getWireCount(), 1);
+  EXPECT_EQ(state.getWire(0).getSourceCompID(), timer);
+  EXPECT_EQ(state.getWire(0).getDestCompID(), lamp);
+  EXPECT_NEAR(state.getWire(0).getDestX(), 120, 6);
+  int made = 0;
+  for (int type : seen.types) made += type == EvWiringCompletedNewWireUI ? 1 : 0;
+  EXPECT_EQ(made, 1) << "one wire for the two completions the panel hears";
+  EXPECT_EQ(panel->getDragMode(), WiringPanel::kNoDrag);
+}
