@@ -29,6 +29,7 @@
 #include "consoleqv/ScreenViewCreators.h"
 #include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
+#include "match/MatchSetup.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
 #include "graphics/Camera.h"
@@ -347,6 +348,9 @@ int runGame(int argc, char** argv) {
   screen_view_creators::install();
   construction::install();
   installVehicleScreenGrants();
+  // User records, the match maker and the scenario screen behind the
+  // bindings', the wiring's and the console's match hosts.
+  installMatchSetup();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {

@@ -115,10 +115,15 @@ float PhysCompBrick::modelScale(float hx, float hy, float hz, float width, float
                           height * heightScale / (2.0f * hz)});
 }
 
+float PhysCompBrick::spinAngleAfter(float degrees, float seconds) {
+  float angle = degrees + seconds * kSpinRate;
+  while (angle > 360.0f) angle -= 360.0f;
+  return angle;
+}
+
 void PhysCompBrick::advanceSpin() {
   const float now = graphicsTime();
-  mSpinAngle += (now - mSpinTime) * kSpinRate;
-  while (mSpinAngle > 360.0f) mSpinAngle -= 360.0f;
+  mSpinAngle = spinAngleAfter(mSpinAngle, now - mSpinTime);
   mSpinTime = now;
 }
 

@@ -52,6 +52,9 @@ public:
   float getSpinAngle() const { return mSpinAngle; }
   void setSpinAngle(float degrees) { mSpinAngle = degrees; }
   bool isDragging() const { return mDragging; }
+  // The angle after turning for the seconds at the spin rate, kept at or
+  // below 360.
+  static float spinAngleAfter(float degrees, float seconds);
   // The uniform scale of a model with these half-sizes in a w by h brick
   // with the scales.
   static float modelScale(float hx, float hy, float hz, float width, float height, float widthScale,

@@ -1,7 +1,7 @@
 // The game-flow layout programs of the game folder, run as the console runs
 // them at start-up, in a process of their own (the component tree and the
 // asset tree are the process's).
-#include "match/MatchDriver.h"
+#include "support/run/MatchDriver.h"
 #include "app/StartupValues.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"

@@ -1,6 +1,6 @@
 // The match run: the real program plays a scenario from its built game
 // folder, and the log and the screenshots it left are read afterwards.
-#include "match/MatchDriver.h"
+#include "support/run/MatchDriver.h"
 #include "support/ChildProcess.h"
 #include "support/ScreenshotPixels.h"
 #include "support/TestHome.h"

@@ -119,6 +119,8 @@ struct Recorder<N, R (*)(A...)> {
       gl.keepPointer(gl.mTexCoordPointer, std::get<0>(a), std::get<1>(a), std::get<2>(a), std::get<3>(a));
     } else if constexpr (N == k_glColorPointer) {
       gl.keepPointer(gl.mColorPointer, std::get<0>(a), std::get<1>(a), std::get<2>(a), std::get<3>(a));
+    } else if constexpr (N == k_glColor4ubv) {
+      for (size_t c = 0; c < 4; ++c) gl.mCurrentColor[c] = std::get<0>(a)[c];
     } else if constexpr (N == k_glDrawArrays) {
       gl.keepDraw(kNames[N], std::get<0>(a), {}, static_cast<unsigned>(std::get<1>(a) + std::get<2>(a)));
     } else if constexpr (N == k_glDrawElements) {
@@ -256,5 +258,6 @@ void RecordingGL::keepDraw(const char* call, GLenum mode, std::vector<unsigned> 
   draw.vertices = readArray(mVertexPointer, elements);
   draw.texCoords = readArray(mTexCoordPointer, elements);
   draw.colors = readArray(mColorPointer, elements);
+  draw.color = mCurrentColor;
   mDraws.push_back(std::move(draw));
 }

@@ -90,6 +90,8 @@ public:
     Array vertices;
     Array texCoords;
     Array colors;
+    // The colour of the last glColor4ubv before the draw (white until one).
+    std::array<uint8_t, 4> color = {255, 255, 255, 255};
   };
   const std::vector<Matrix>& matrices() const { return mMatrices; }
   const std::vector<TexImage>& texImages() const { return mTexImages; }
@@ -110,6 +112,7 @@ public:
   Pointer mVertexPointer;
   Pointer mTexCoordPointer;
   Pointer mColorPointer;
+  std::array<uint8_t, 4> mCurrentColor = {255, 255, 255, 255};
 
 private:
   std::vector<std::string> mCalls;

@@ -1,0 +1,147 @@
+#include "match/MatchSetup.h"
+
+#include "consoleqv/ConsoleMatchHost.h"
+#include "construction/ConstructionMatchHost.h"
+#include "event/Event.h"
+#include "match/ComponentEvents.h"
+#include "match/GoManager.h"
+#include "match/MatchCommands.h"
+#include "match/MatchMaker.h"
+#include "match/PointWeightManager.h"
+#include "match/ScenarioScreenManager.h"
+#include "match/UserRecord.h"
+#include "match/VehicleSlot.h"
+#include "system/MatchHost.h"
+#include "wiring/WiringMatchHost.h"
+
+namespace {
+
+// The scenario built-ins' view: slots from the selection string, labels,
+// the slots' class files, the allowed components.
+class ScenarioMatchHost : public MatchHost {
+public:
+  bool initSlotsFromString(const std::string& selection) override {
+    return MatchMaker::getInstance()->initSlotsFromString(selection);
+  }
+  void updateSlotLabels() override { PointWeightManager::getInstance()->updateSlotLabels(); }
+  std::string getSlotVMFPath(int team, int slot) override { return MatchMaker::getInstance()->getSlotVMFPath(team, slot); }
+  void setAllowedComponents(const std::string& words) override {
+    ScenarioScreenManager::getInstance()->setAllowedComponents(words);
+  }
+  void setExcludedComponents(const std::string& words) override {
+    ScenarioScreenManager::getInstance()->setExcludedComponents(words);
+  }
+};
+
+// The wiring's view: the user's folder and the scenario category.
+class WiringUserHost : public WiringMatchHost {
+public:
+  std::string getCurrentUserName() override { return UserRecord::getInstance()->getCurrentUserName(); }
+  std::string getCurrentCategory() override {
+    ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
+    return screen != nullptr ? screen->getCurrentCategory() : std::string();
+  }
+};
+
+// The console's view: users and records, the match maker, slots, labels and
+// the managers the console registers.
+class ConsoleSideHost : public ConsoleMatchHost {
+public:
+  void login(const std::string& userName) override { UserRecord::getInstance()->login(userName); }
+  std::vector<std::string> getUserNames() override { return UserRecord::getInstance()->getUserNames(); }
+  std::string getCurrentUserName() override { return UserRecord::getInstance()->getCurrentUserName(); }
+  bool getFloatRecord(const std::string& key, float& value) override {
+    return UserRecord::getInstance()->getFloatRecord(key, value);
+  }
+  bool setFloatRecord(const std::string& key, float value) override {
+    return UserRecord::getInstance()->setFloatRecord(key, value);
+  }
+  bool getStringRecord(const std::string& key, std::string& value) override {
+    return UserRecord::getInstance()->getStringRecord(key, value);
+  }
+  bool setStringRecord(const std::string& key, const std::string& value) override {
+    return UserRecord::getInstance()->setStringRecord(key, value);
+  }
+  void compileAllSlots() override { MatchMaker::getInstance()->compileAllSlots(); }
+  void compileAndClearAllSlots() override { MatchMaker::getInstance()->compileAndClearAllSlots(); }
+  bool selectSlot(int team, int slot) override { return MatchMaker::getInstance()->selectSlot(team, slot); }
+  bool hasCurrentSlot() override { return MatchMaker::getInstance()->currentSlot() != nullptr; }
+  std::string getCurrentVehicleName() override { return MatchMaker::getInstance()->getCurrentVehicleName(); }
+  std::string getCurrentVehicleDescription() override {
+    return MatchMaker::getInstance()->getCurrentVehicleDescription();
+  }
+  std::string getCurrentVehicleFile() override { return MatchMaker::getInstance()->getCurrentVMFPath(); }
+  void clearCurrentSlotTemporarily() override { MatchMaker::getInstance()->clearCurrentSlotTemporarily(); }
+  void confirmClearedSlot() override { MatchMaker::getInstance()->confirmClearedSlot(); }
+  std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) override {
+    return MatchMaker::getInstance()->makeUniqueVehicleName(reserved, wanted);
+  }
+  bool renameCurrentVehicle(const std::string& name) override {
+    return MatchMaker::getInstance()->renameCurrentVehicle(name);
+  }
+  bool setCurrentVehicleDescription(const std::string& description) override {
+    return MatchMaker::getInstance()->setCurrentVehicleDescription(description);
+  }
+  WSMWiringState* getCurrentWSMWS() override { return MatchMaker::getInstance()->getCurrentWSMWS(); }
+  CSSWiringState* getCurrentCSSWS() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
+  VehicleSlotView* createVehicleSlot(const std::string&, int team, int slot) override {
+    return new VehicleSlot(team, slot);
+  }
+  void updateSlotLabels() override { PointWeightManager::getInstance()->updateSlotLabels(); }
+  void setPointWeightLabel(Label& label, int pointCost, int weight) override {
+    ::setPointWeightLabel(label, pointCost, weight);
+  }
+  event::EventHandler* scenarioScreenManager() override { return ScenarioScreenManager::getInstance(); }
+  void destroyScenarioScreenManager() override { ScenarioScreenManager::destroyInstance(); }
+  event::EventHandler* goManager() override { return GoManager::getInstance(); }
+  event::EventHandler* pointWeightManager() override { return PointWeightManager::getInstance(); }
+};
+
+// What vehicle construction asks: the current slot's vehicle, the
+// scenario's authorization, the component-change events.
+class ConstructionSideHost : public ConstructionMatchHost {
+public:
+  CSSWiringState* getCurrentCSSWS() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
+  WSMWiringState* getCurrentWSMWS() override { return MatchMaker::getInstance()->getCurrentWSMWS(); }
+  bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) override {
+    return ScenarioScreenManager::getInstance()->isComponentAuthorized(className, vm);
+  }
+  void fillComponentEvent(Event& event, const ComponentProxy& component, bool added) override {
+    if (added) {
+      fillComponentAddedEvent(component, event);
+    } else {
+      fillComponentRemovedEvent(component, event);
+    }
+  }
+};
+
+ScenarioMatchHost gScenarioHost;
+WiringUserHost gWiringHost;
+ConsoleSideHost gConsoleHost;
+ConstructionSideHost gConstructionHost;
+bool gInstalled = false;
+MatchHost* gSavedScenarioHost = nullptr;
+WiringMatchHost* gSavedWiringHost = nullptr;
+ConsoleMatchHost* gSavedConsoleHost = nullptr;
+ConstructionMatchHost* gSavedConstructionHost = nullptr;
+
+}  // namespace
+
+void installMatchSetup() {
+  anchorMatchCommands();
+  if (gInstalled) return;
+  gInstalled = true;
+  gSavedScenarioHost = MatchHost::install(&gScenarioHost);
+  gSavedWiringHost = WiringMatchHost::install(&gWiringHost);
+  gSavedConsoleHost = ConsoleMatchHost::install(&gConsoleHost);
+  gSavedConstructionHost = ConstructionMatchHost::install(&gConstructionHost);
+}
+
+void uninstallMatchSetup() {
+  if (!gInstalled) return;
+  gInstalled = false;
+  MatchHost::install(gSavedScenarioHost);
+  WiringMatchHost::install(gSavedWiringHost);
+  ConsoleMatchHost::install(gSavedConsoleHost);
+  ConstructionMatchHost::install(gSavedConstructionHost);
+}

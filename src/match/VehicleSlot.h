@@ -1,0 +1,134 @@
+#ifndef QV_MATCH_VEHICLESLOT_H
+#define QV_MATCH_VEHICLESLOT_H
+
+#include "consoleqv/VehicleSlotView.h"
+#include "util/Point.h"
+#include "util/RCPtr.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Button;
+
+// One vehicle a slot can hold: its kind (0 user, 1 unofficial, 2 official,
+// 3 tutorial) and a vehicle name or class path; an empty name is no vehicle.
+struct VehicleChoice {
+  int32_t kind = 1;
+  std::string name;
+};
+
+// The slot proper of a vehicle slot: the vehicles the scenario offers for
+// one team slot, the one chosen, and the tile of the vehicle the match
+// maker's slot holds inside an outline of the vehicle's kind. Dropping a
+// vehicle tile on it loads that vehicle as the user's; dragging its own
+// vehicle away empties it. It acts only for a team slot the match maker
+// has, and only while one of its choices is current.
+class ContainedVehicleSlot : public ConsoleComponent {
+public:
+  static constexpr int32_t kNoChoice = 0xffff;
+  static constexpr float kWidth = 360.0f;
+  static constexpr float kHeight = 340.0f;
+  static constexpr float kOfficialLineWidth = 18.0f;
+  static constexpr float kLineWidth = 8.0f;
+
+  ContainedVehicleSlot(int32_t team, int32_t slotNumber);
+  ~ContainedVehicleSlot() override;
+
+  int32_t getTeam() const { return mTeam; }
+  int32_t getSlotNumber() const { return mSlotNumber; }
+  void setSlotType(int32_t kind) { mSlotType = kind; }
+  int32_t getSlotType() const { return mSlotType; }
+  void clearChoices();
+  // Appends a choice; select makes it current, and the first choice is
+  // current unless a later one is selected.
+  void addChoice(int32_t kind, const std::string& name, bool select);
+  const std::vector<VehicleChoice>& getChoices() const { return mChoices; }
+  int32_t getCurrentChoiceIndex() const { return mCurrentChoice; }
+  // The current choice, or null when none is.
+  const VehicleChoice* getCurrentChoice() const;
+  void setVehicleName(const std::string& name);
+  void setHighlighted(bool highlighted) { mHighlighted = highlighted; }
+  bool isHighlighted() const { return mHighlighted; }
+  bool isDraggingOut() const { return mDraggingOut; }
+
+  bool hasSeveralChoices() const { return mChoices.size() > 1; }
+  bool hasPrevious() const { return mCurrentChoice != 0; }
+  bool hasNext() const;
+  void previous();
+  void next();
+  void loadCurrentChoice();
+  void selectThisSlot();
+  void announceSelection();
+  std::string currentFlyoverText() const;
+  std::string previousFlyoverText() const;
+  std::string nextFlyoverText() const;
+
+  void drawSelf() override;
+  bool handleComponentEvent(const Event& event) override;
+
+private:
+  bool hasValidChoice() const;
+  // The match maker has the team slot (now its current one) and a choice
+  // is current.
+  bool acts() const;
+  void setCurrentChoice(int32_t kind, const std::string& name);
+  std::string flyoverText(int32_t index, const char* key) const;
+  void buildOutlines();
+  void drawTile();
+  void handleDragComplete(const Event& event);
+  void handleDragCancel();
+
+  int32_t mSlotType = 1;
+  int32_t mTeam;
+  int32_t mSlotNumber;
+  bool mDraggingOut = false;
+  bool mHighlighted = false;
+  bool mOutlinesBuilt = false;
+  std::vector<math::Point> mOutline;
+  std::vector<math::Point> mHighlightOutline;
+  std::vector<VehicleChoice> mChoices;
+  int32_t mCurrentChoice = -1;
+};
+
+// The GUI slot of one team slot on the vehicle-selection screen: the slot
+// proper in the middle and an arrow on each side that steps through its
+// choices. The layout makes it 900 by 340; the match maker fills it.
+class VehicleSlot : public VehicleSlotView {
+public:
+  static constexpr int32_t kNoChoice = ContainedVehicleSlot::kNoChoice;
+  static constexpr int kLabelColor = 13;
+
+  VehicleSlot(int32_t team, int32_t slotNumber);
+  ~VehicleSlot() override;
+
+  int32_t getTeam() const { return mContainedSlot->getTeam(); }
+  int32_t getSlotNumber() const { return mContainedSlot->getSlotNumber(); }
+  void setSlotType(int32_t kind) { mContainedSlot->setSlotType(kind); }
+  int32_t getSlotType() const { return mContainedSlot->getSlotType(); }
+  void clearChoices() { mContainedSlot->clearChoices(); }
+  void addChoice(int32_t kind, const std::string& name, bool select) { mContainedSlot->addChoice(kind, name, select); }
+  const std::vector<VehicleChoice>& getChoices() const { return mContainedSlot->getChoices(); }
+  int32_t getCurrentChoiceIndex() const { return mContainedSlot->getCurrentChoiceIndex(); }
+  const VehicleChoice* getCurrentChoice() const { return mContainedSlot->getCurrentChoice(); }
+  void setVehicleName(const std::string& name) { mContainedSlot->setVehicleName(name); }
+  void setHighlighted(bool highlighted) override { mContainedSlot->setHighlighted(highlighted); }
+  bool isHighlighted() const { return mContainedSlot->isHighlighted(); }
+  // MatchMaker::slotHasWiring of this slot, when it holds a vehicle.
+  bool hasWiring() const;
+  bool hasEditableVehicle() const override { return hasWiring(); }
+
+  ContainedVehicleSlot& getContainedSlot() { return *mContainedSlot; }
+  Button& getPrevButton() { return *mPrevButton; }
+  Button& getNextButton() { return *mNextButton; }
+
+  void drawSelf() override;
+  bool handleComponentEvent(const Event& event) override;
+
+private:
+  RCPtr<Button> mPrevButton;
+  RCPtr<Button> mNextButton;
+  RCPtr<ContainedVehicleSlot> mContainedSlot;
+};
+
+#endif

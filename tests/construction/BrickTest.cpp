@@ -1,0 +1,194 @@
+#include "ConstructionFixture.h"
+
+#include "construction/HoloBoxBrick.h"
+#include "construction/PhysCompBrick.h"
+#include "construction/VehiclePreview.h"
+#include "construction/VisibleGrid.h"
+#include "gui/RegionMode.h"
+#include "gui/ScreenRegion.h"
+#include "util/SlowableClock.h"
+
+#include <cstdint>
+
+namespace {
+
+// The description layout of ComponentSelected, taken apart.
+struct DescriptionCase {
+  const char* text;
+  bool parsed;
+  const char* title;
+  const char* description;
+};
+
+TEST(HoloBoxBrickDescription, TakesComponentSelectedApart) {
+  const DescriptionCase cases[] = {
+      {"Comp21\nA two-cell block\nlost line", true, "Comp21", "A two-cell block"},
+      {"Name\n", true, "Name", "<no description provided>"},
+      {"Name", true, "Name", "<no description provided>"},
+      {"\nTitle", true, "Title", "<no description provided>"},
+      {"", false, "kept", "kept too"},
+  };
+  for (const DescriptionCase& c : cases) {
+    std::string title = "kept";
+    std::string description = "kept too";
+    int cost = -1;
+    const Event event(EvComponentSelected, "", "", 0, 0, 0, 12, 0.0f, c.text);
+    EXPECT_EQ(HoloBoxBrick::getDescriptionParts(event, title, description, cost), c.parsed) << c.text;
+    EXPECT_EQ(title, c.title) << c.text;
+    EXPECT_EQ(description, c.description) << c.text;
+    EXPECT_EQ(cost, c.parsed ? 12 : -1) << c.text;
+  }
+}
+
+TEST(HoloBoxBrickDescription, WeightIsTruncatedFromFEvenForAnEmptyText) {
+  for (const auto& [f, weight] : {std::pair<float, int>{12.9f, 12}, {-0.5f, 0}, {250.0f, 250}}) {
+    std::string title;
+    std::string description;
+    int cost = 0;
+    int out = -7;
+    EXPECT_FALSE(HoloBoxBrick::getDescriptionPartsAndWeight(Event(EvComponentSelected, "", "", 0, 0, 0, 0, f, ""),
+                                                            title, description, cost, out));
+    EXPECT_EQ(out, weight) << f;
+  }
+}
+
+// A brick whose reading steps the test calls one by one.
+class OpenBrick : public PhysCompBrick {
+public:
+  using PhysCompBrick::PhysCompBrick;
+  using PhysCompBrick::readPointCostAndPriority;
+};
+
+struct PhysBrickTest : qvtest::ConstructionTest {
+  // Drops everything queued so far and gives it.
+  std::vector<Event> drain() { return queuedEvents(); }
+};
+
+TEST_F(PhysBrickTest, ReadsTheCatalogueEntryOfItsClass) {
+  RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/Comp21.vmf"));
+  ASSERT_TRUE(brick->hasProxy());
+  EXPECT_EQ(brick->getName(), "Brick: Components/Physical/Comp21.vmf");
+  EXPECT_EQ(brick->getClassName(), "Comp21");
+  EXPECT_EQ(brick->getDescription(), "A two-cell block");
+  const PhysicalProxy& prototype = *brick->getPhysicalProxy();
+  EXPECT_EQ(prototype.getClassName(), "Comp21");
+  EXPECT_EQ(prototype.getName(), "Comp211");
+  EXPECT_EQ(prototype.getDescription(), "A two-cell block");
+  EXPECT_EQ(prototype.getTextureName(), "textures/comp21.tga");
+  EXPECT_EQ(prototype.getPointCost(), 7);
+  EXPECT_EQ(prototype.getPriority(), 4);
+  EXPECT_EQ(prototype.getWeight(), 250);
+  EXPECT_EQ(prototype.getModelName(), kComponentModel);
+  EXPECT_EQ(prototype.getNumEvents(), 2);
+  EXPECT_EQ(prototype.getAttachPointSet().getXUnits(), 2);
+  EXPECT_EQ(prototype.getAttachPointSet().getYUnits(), 1);
+  EXPECT_EQ(brick->getComponentProxy(), brick->getPhysicalProxy());
+}
+
+TEST_F(PhysBrickTest, FailingQueriesKeepTheCostAndResetThePriority) {
+  RCPtr<OpenBrick> brick(new OpenBrick("Components/Physical/Bare.vmf"));
+  PhysicalProxy prototype;
+  prototype.setPointCost(7);
+  prototype.setPriority(5);
+  brick->readPointCostAndPriority(&prototype);
+  EXPECT_EQ(prototype.getPointCost(), 7);
+  EXPECT_EQ(prototype.getPriority(), 0);
+}
+
+TEST_F(PhysBrickTest, ANegativePointCostIsRefusedAndTheGameGoesOn) {
+  RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/NegCost.vmf"));
+  EXPECT_EQ(brick->getPhysicalProxy()->getPointCost(), 0);
+  EXPECT_TRUE(log.contains("HoloBoxBrick::readPointCostAndPriority(NegCost): negative point cost -3, using 0.\n"))
+      << log.text();
+}
+
+TEST_F(PhysBrickTest, AClassWithoutModelNameIsReportedAndKeepsItsWeight) {
+  RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/NoModel.vmf"));
+  EXPECT_TRUE(log.contains("PhysCompBrick::initializeProxy(): couldn't get model name from component.\n"));
+  EXPECT_EQ(brick->getPhysicalProxy()->getModelName(), "");
+  EXPECT_EQ(brick->getPhysicalProxy()->getWeight(), 10);
+  EXPECT_EQ(brick->getModel(), nullptr);
+  gl.clear();
+  brick->drawSelf();
+  EXPECT_EQ(gl.count("glPushMatrix"), 0);
+}
+
+TEST_F(PhysBrickTest, AClassThatDoesNotLoadLeavesABrickWithoutProxy) {
+  RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/Missing.vmf"));
+  EXPECT_FALSE(brick->hasProxy());
+  EXPECT_FALSE(brick->getProxy());
+  EXPECT_EQ(brick->getClassName(), "");
+}
+
+TEST_F(PhysBrickTest, ClickAnnouncesTheComponentAndIsTaken) {
+  RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/Comp21.vmf"));
+  qvtest::EventCollector atOnce;
+  EventDispatcher::addHandler(&atOnce, EventDispatcher::kPriorityScreens);
+  EXPECT_TRUE(brick->handleComponentEvent(Event(EvMouseClickLeft, "", brick->getName())));
+  EventDispatcher::removeHandler(&atOnce);
+  ASSERT_EQ(atOnce.events.size(), 1u);
+  const Event& selected = atOnce.events[0];
+  EXPECT_EQ(selected.type, EvComponentSelected);
+  EXPECT_EQ(selected.sender, brick->getName());
+  EXPECT_EQ(selected.s, "Comp21\nA two-cell block");
+  EXPECT_EQ(selected.i, 7);
+  EXPECT_EQ(selected.f, 250.0f);
+  const std::vector<Event> queued = drain();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].type, EvHelpSelection);
+  EXPECT_EQ(queued[0].sender, "Component");
+  EXPECT_EQ(queued[0].s, "Comp21");
+  // Events for other names and left presses are not its own.
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseClickLeft, "", "Brick: other")));
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseDownLeft, "", brick->getName())));
+  EXPECT_FALSE(brick->isHighlighted());
+}
+
+TEST_F(PhysBrickTest, ModelScaleFitsTheSmallestSide) {
+  EXPECT_FLOAT_EQ(PhysCompBrick::modelScale(1.0f, 2.0f, 1.0f, 100.0f, 100.0f, 1.0f, 1.0f), 22.5f);
+  EXPECT_FLOAT_EQ(PhysCompBrick::modelScale(1.0f, 1.0f, 1.0f, 100.0f, 100.0f, 1.0f, 0.5f), 22.5f);
+}
+
+// The spin on a clock the test moves.
+struct SpinTest : PhysBrickTest {
+  void SetUp() override {
+    PhysBrickTest::SetUp();
+    PhysCompBrick::setClock(&clock);
+    clock.setPaused(false);
+  }
+  void TearDown() override {
+    PhysCompBrick::setClock(nullptr);
+    PhysBrickTest::TearDown();
+  }
+  void at(uint32_t ms) {
+    ticks = ms;
+    clock.graphicsTick();
+  }
+  uint32_t ticks = 0;
+  SlowableClock clock{[this] { return ticks; }};
+};
+
+TEST_F(SpinTest, TurnsOnlyWhileSelectedFromTheMomentItWasSelected) {
+  RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/Comp21.vmf"));
+  brick->setSize(100.0f, 100.0f);
+  brick->setAlpha(1.0f);
+  EXPECT_EQ(brick->getSpinAngle(), 35.0f);
+  at(100000);
+  brick->drawSelf();
+  EXPECT_EQ(brick->getSpinAngle(), 35.0f);
+  brick->setSelected(true);
+  brick->drawSelf();
+  EXPECT_NEAR(brick->getSpinAngle(), 35.0f, 1e-3);
+  const float start = clock.getGraphicsTime();
+  at(100000 + 1000);
+  brick->drawSelf();
+  EXPECT_NEAR(brick->getSpinAngle(), 35.0f + (clock.getGraphicsTime() - start) * 90.0f, 1e-2);
+}
+
+TEST(PhysBrickSpin, AngleWrapsAboveButNotAt360) {
+  EXPECT_NEAR(PhysCompBrick::spinAngleAfter(359.0f, 2.0f / 90.0f), 1.0f, 1e-3);
+  EXPECT_EQ(PhysCompBrick::spinAngleAfter(358.0f, 2.0f / 90.0f), 360.0f);
+  EXPECT_NEAR(PhysCompBrick::spinAngleAfter(35.0f, 9.0f), 35.0f + 90.0f, 1e-3);
+}
+
+}  // namespace

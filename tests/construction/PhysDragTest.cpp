@@ -1,0 +1,84 @@
+#include "GridFixture.h"
+
+namespace {
+
+using qvtest::GridTest;
+
+TEST_F(GridTest, ADragFromTheBoxGetsAFreshIdAndAUniqueName) {
+  host.state->setGridList(host.state->getGridList());
+  placeAt(0.0f, -0.025f);
+  const std::string firstName = host.state->getPlacedComponent(0)->getName();
+  const Event payload = dragFromBrick();
+  EXPECT_EQ(payload.s, "Event::DragComponentTile");
+  EXPECT_EQ(payload.sender, brick->getName());
+  EXPECT_EQ(DragHelper::getInstance()->getDragInitiator(), brick->getName());
+  EXPECT_TRUE(brick->isDragging());
+  const PhysicalProxy dragged = DragCursor::getInstance()->getPlacement();
+  EXPECT_NE(dragged.getID(), brick->getPhysicalProxy()->getID());
+  EXPECT_NE(dragged.getID(), host.state->getPlacedComponent(0)->getID());
+  EXPECT_EQ(dragged.getClassName(), "Comp21");
+  EXPECT_NE(dragged.getName(), firstName);
+  EXPECT_NE(dragged.getName(), "Comp21");
+}
+
+TEST_F(GridTest, ADragFromTheGridKeepsTheComponentsId) {
+  placeAt(0.0f, -0.025f);
+  const int id = host.state->getPlacedComponent(0)->getID();
+  ASSERT_TRUE(pickUp(0.0f, -0.025f));
+  EXPECT_EQ(DragCursor::getInstance()->getPlacement().getID(), id);
+}
+
+TEST_F(GridTest, TheEndOfTheDragReleasesTheFunctorWithoutTakingTheEvent) {
+  dragFromBrick();
+  ASSERT_TRUE(PhysCompBrick::hasDragFunctor());
+  ASSERT_TRUE(DragCursor::getInstance()->getFunctor());
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseDragLeftComplete, "", brick->getName())));
+  EXPECT_FALSE(PhysCompBrick::hasDragFunctor());
+  EXPECT_FALSE(DragCursor::getInstance()->getFunctor());
+  EXPECT_FALSE(brick->isDragging());
+  dragFromBrick();
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseDragLeftCancel, "", brick->getName())));
+  EXPECT_FALSE(PhysCompBrick::hasDragFunctor());
+}
+
+TEST_F(GridTest, QuarterTurnsGoRoundAndOtherLettersStay) {
+  PhysicalProxy component;
+  PhysBrickDrawCursorFunctor functor(component, &grid());
+  std::string seen(1, functor.getComponent().getFacing());
+  for (int turn = 0; turn < 4; ++turn) {
+    functor.rotate();
+    seen += functor.getComponent().getFacing();
+    EXPECT_EQ(DragCursor::getInstance()->getPlacement().getFacing(), functor.getComponent().getFacing());
+  }
+  EXPECT_EQ(seen, "nwsen");
+  component.setFacing('x');
+  PhysBrickDrawCursorFunctor odd(component, &grid());
+  odd.rotate();
+  EXPECT_EQ(odd.getComponent().getFacing(), 'x');
+}
+
+TEST_F(GridTest, TheDraggedComponentIsDrawnInTheConsolesDragStep) {
+  dragFromBrick();
+  RCPtr<DrawCursorFunctor> functor = DragCursor::getInstance()->getFunctor();
+  ASSERT_TRUE(functor);
+  gl.clear();
+  functor->draw(4000.0f, 3000.0f);
+  // The model, scaled to the grid, then the facing mark.
+  const std::vector<std::string> calls = gl.calls();
+  const auto scale = std::find(calls.begin(), calls.end(), glCall("glScalef", 4000.0f, 1.0f, 4000.0f));
+  EXPECT_NE(scale, calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), glCall("glTranslatef", 4000.0f, 2.0f, 3000.0f)), calls.end());
+  ASSERT_FALSE(gl.draws().empty());
+  const RecordingGL::Draw& mark = gl.draws().back();
+  EXPECT_EQ(mark.mode, static_cast<GLenum>(GL_QUAD_STRIP));
+  EXPECT_TRUE(qvtest::sameColor(mark.color, 255, 255, 255));
+}
+
+TEST_F(GridTest, ARightPressTurnsOnlyWhileThisBrickDrags) {
+  brick->handleComponentEvent(Event(EvMouseDownRightNotify));
+  dragFromBrick();
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseDownRightNotify)));
+  EXPECT_EQ(DragCursor::getInstance()->getPlacement().getFacing(), 'w');
+}
+
+}  // namespace
