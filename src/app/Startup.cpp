@@ -23,6 +23,7 @@
 #include "app/VmErrorReport.h"
 #include "assets/PackedFileReader.h"
 #include "construction/ConstructionInstall.h"
+#include "app/GameFrameDrawer.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
@@ -186,6 +187,7 @@ bool generatesHeadersOnly(int argc, char** argv) {
 static void installConsoleShellHooks() {
   ConsoleShellHooks hooks;
   hooks.drawFrame = [] { DrawFrame(); };
+  hooks.drawGameFrame = [] { GameFrameDrawer().draw(); };
   hooks.gameMode = [] { return GameState::getMode(); };
   hooks.getGamma = [] { return GLDisplayManager::getInstance()->getGamma(); };
   hooks.setGamma = [](float gamma) { return GLDisplayManager::getInstance()->setGamma(gamma); };

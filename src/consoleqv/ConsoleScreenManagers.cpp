@@ -1,5 +1,6 @@
 #include "consoleqv/ConsoleScreenManagers.h"
 
+#include "consoleqv/ComponentScreenManager.h"
 #include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/HelpScreenManager.h"
@@ -7,6 +8,7 @@
 #include "consoleqv/OptionsScreenManager.h"
 #include "consoleqv/TutorialStateMachine.h"
 #include "consoleqv/VehicleScreenManager.h"
+#include "consoleqv/WiringScreenManager.h"
 #include "event/EventDispatcher.h"
 #include "gui/ComponentTree.h"
 
@@ -45,7 +47,8 @@ ConsoleScreenManagers::Entry matchEntry(event::EventHandler* (ConsoleMatchHost::
 }
 
 // The login, options, vehicle and help screens bind their components on
-// their first event, and a missing one ends the program: each joins only
+// their first event, the component and wiring screens when they are made,
+// and a missing one ends the program: each joins only
 // where the layout that holds its components made its root (a console
 // without the shipped layouts, as tests make it, has none of them).
 template <typename Manager>
@@ -81,6 +84,8 @@ std::array<ConsoleScreenManagers::Entry, ConsoleScreenManagers::kRowCount> defau
   rows[ConsoleScreenManagers::Login] = entryWithRoot<LoginScreenManager>(ConsoleToggler::kLayoutRoot);
   rows[ConsoleScreenManagers::Options] = entryWithRoot<OptionsScreenManager>(ConsoleToggler::kLayoutRoot);
   rows[ConsoleScreenManagers::Vehicle] = entryWithRoot<VehicleScreenManager>(ConsoleToggler::kLayoutRoot);
+  rows[ConsoleScreenManagers::Component] = entryWithRoot<ComponentScreenManager>(ConsoleToggler::kLayoutRoot);
+  rows[ConsoleScreenManagers::Wiring] = entryWithRoot<WiringScreenManager>(ConsoleToggler::kLayoutRoot);
   rows[ConsoleScreenManagers::Scenario] =
       matchEntry(&ConsoleMatchHost::scenarioScreenManager, &ConsoleMatchHost::destroyScenarioScreenManager);
   rows[ConsoleScreenManagers::Go] = matchEntry(&ConsoleMatchHost::goManager, nullptr);

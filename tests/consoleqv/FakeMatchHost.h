@@ -3,6 +3,7 @@
 
 #include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/VehicleSlotView.h"
+#include "gui/Label.h"
 #include "util/NamedValueTable.h"
 
 #include <algorithm>
@@ -115,13 +116,22 @@ public:
     return new FakeSlot(true);
   }
   void updateSlotLabels() override { calls.push_back("updateSlotLabels"); }
-  void setPointWeightLabel(Label&, int, int) override {}
+  void setPointWeightLabel(Label& label, int points, int weight) override {
+    pointLabels.push_back(label.getName() + " " + std::to_string(points) + " " + std::to_string(weight));
+  }
+  WSMWiringState* getCurrentWSMWS() override { return wsm; }
+  CSSWiringState* getCurrentCSSWS() override { return css; }
   event::EventHandler* scenarioScreenManager() override { return scenarioManager; }
   void destroyScenarioScreenManager() override { calls.push_back("destroyScenarioScreenManager"); }
   event::EventHandler* goManager() override { return go; }
   event::EventHandler* pointWeightManager() override { return pointWeight; }
 
   std::vector<std::string> calls;
+  // Each points label written: "<label> <points> <weight>".
+  std::vector<std::string> pointLabels;
+  // The current slot's wiring state, as the screens see it; null for none.
+  WSMWiringState* wsm = nullptr;
+  CSSWiringState* css = nullptr;
   std::vector<std::string> users;
   std::string user;
   std::map<std::string, float> floats;

@@ -37,7 +37,7 @@ struct Help : qvtest::TutorialTest {
     files.write("text/vehicle.qvh", "Vehicle\r\nvehicle_icon.tga  \r\nvehicle_graphic.tga\r\nPick one.\r\n");
     files.write("text/short.qvh", "Short\nshort_icon.tga\n");
     files.write("text/english.txt", qvtest::readFile(qvtest::sourceDir() + "/data/text/english.txt"));
-    mSavedHooks = ConsoleShellHooks::install(ConsoleShellHooks{nullptr, [this] { return gameMode; }, nullptr, nullptr});
+    mSavedHooks = ConsoleShellHooks::install(ConsoleShellHooks{nullptr, [this] { return gameMode; }, nullptr, nullptr, nullptr});
     tree->createRoot(HelpScreenManager::kRootName, true);
     tree->setRootActiveState(HelpScreenManager::kRootName, false);
     RegionMode& help = modeOf(HelpScreenManager::kRootName, "Help");
