@@ -11,7 +11,7 @@
 #include "app/ShellCommands.h"
 #include "app/Startup.h"
 #include "consoleqv/Console.h"
-#include "consoleqv/ConsoleStandIns.h"
+#include "construction/WiringPanel.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -99,9 +99,34 @@ void noteBox(const char* name, bool centred) {
   note(line.str());
 }
 
-int panelClears() {
-  auto* panel = dynamic_cast<StandInWiringPanel*>(ComponentTree::getInstance()->findComponent("WiringPanel"));
-  return panel != nullptr ? panel->getClearCount() : -1;
+// Counts the selection requests the wiring panel sends: clearing its
+// selection sends one at once (the wiring screen confirms it before the
+// call returns).
+class SelectionRequests : public event::EventHandler {
+public:
+  bool handleEvent(Event& event) override {
+    if (event.type == EvRequestChangeWiringSelection) ++mCount;
+    return false;
+  }
+  int count() const { return mCount; }
+
+private:
+  int mCount = 0;
+};
+
+SelectionRequests& selectionRequests() {
+  static SelectionRequests requests;
+  return requests;
+}
+
+int panelClears() { return selectionRequests().count(); }
+
+// What the layouts' "WiringPanel" is: construction's panel, not the
+// console's stand-in.
+std::string panelKind() {
+  return dynamic_cast<WiringPanel*>(ComponentTree::getInstance()->findComponent("WiringPanel")) != nullptr
+             ? "WiringPanel"
+             : "another component";
 }
 
 void writeReport() {
@@ -175,6 +200,8 @@ void step() {
           const std::string name = "InspectorPropertySlot" + std::to_string(row) + "NameField";
           noteBox(name.c_str(), false);
         }
+        note("panel kind " + panelKind());
+        EventDispatcher::addHandler(&selectionRequests(), EventDispatcher::kPriorityInput);
         run.clearsBefore = panelClears();
         setMode("VehicleMode");
         enter(Phase::kLeaving);
@@ -183,6 +210,7 @@ void step() {
     case Phase::kLeaving:
       if (run.phasePass == 3) {
         note("panel clears " + std::to_string(panelClears() - run.clearsBefore));
+        EventDispatcher::removeHandler(&selectionRequests());
         finish(nullptr);
       }
       break;
@@ -341,7 +369,10 @@ TEST_F(ConsoleScreensRun, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRow
   EXPECT_NEAR(bar.r, 0.0f, 2.0f);
   EXPECT_NEAR(bar.g, 128.0f, 2.0f);
   EXPECT_NEAR(bar.b, 0.0f, 2.0f);
-  // The stand-in panel's green outline along its top edge.
+  // The panel is construction's, and without a vehicle in the current slot
+  // it draws nothing: no outline along its top edge, as the console's
+  // stand-in would draw.
+  EXPECT_TRUE(reported("panel kind WiringPanel")) << context();
   int outlined = 0;
   for (int x = panel.x0 + 10; x < panel.x1 - 10; x += 10) {
     for (int y = panel.y0 - 1; y <= panel.y0 + 1; ++y) {
@@ -352,7 +383,7 @@ TEST_F(ConsoleScreensRun, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRow
       }
     }
   }
-  EXPECT_GT(outlined, 10) << "the panel's outline";
+  EXPECT_EQ(outlined, 0) << "no stand-in's outline";
   // No row shows: the rows' places look like the backdrop beside them.
   const Box row = box("InspectorPropertySlot1NameField");
   ASSERT_TRUE(row.found);
