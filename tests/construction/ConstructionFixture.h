@@ -71,7 +71,7 @@ private:
 //   Vehicles/Race/Fast/VFast, Vehicles/Plain, Vehicles/Blank, Vehicles/Forbidding
 //                           vehicles on Chassis46 listing their components
 // and the models "models/chassis46.cob", "models/comp21.cob",
-// "models/flatchassis.cob" (a chassis without extent).
+// "models/flatchassis.cob" (a chassis of no length).
 struct ConstructionTest : GuiTest {
   static constexpr const char* kChassisModel = "models/chassis46.cob";
   static constexpr const char* kComponentModel = "models/comp21.cob";
@@ -87,7 +87,8 @@ struct ConstructionTest : GuiTest {
     writeModel("models/comp21.model", kComponentModel,
                "group Comp21 {\n mesh block {\n  box 0.05 0.025 0.02\n  at 0 0 0.02\n  texture white.tga\n }\n"
                " footprint 0.1 0.05 0 0 0\n}\nphysics {\n origin 0 0 0\n mass 1\n}\n");
-    writeModel("models/flatchassis.model", "models/flatchassis.cob", "group Flat {\n}\n");
+    writeModel("models/flatchassis.model", "models/flatchassis.cob",
+               "group Flat {\n mesh side {\n  box 0 0.1 0.05\n  texture white.tga\n }\n}\n");
     AssetTree::getInstance()->sweepDirectory("models");
     compileClasses();
   }

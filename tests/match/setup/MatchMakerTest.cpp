@@ -35,8 +35,8 @@ TEST_F(SelectionStrings, TokensMakeSlotsOfTheirTypeAndListTheirVehicles) {
   ASSERT_EQ(second->getChoices().size(), 1u);
   EXPECT_EQ(second->getChoices()[0].kind, kVehicleUnofficial);
   EXPECT_EQ(second->getChoices()[0].name, "B");
-  EXPECT_EQ(second->getCurrentChoice(), nullptr);
-  EXPECT_EQ(second->getCurrentChoiceIndex(), VehicleSlot::kNoChoice);
+  // Listed with '+' only: the first choice is current.
+  EXPECT_EQ(second->getCurrentChoiceIndex(), 0);
   EXPECT_EQ(match().getSlots()[2].type, kVehicleTutorial);
   ASSERT_NE(tutorial->getCurrentChoice(), nullptr);
   EXPECT_EQ(tutorial->getCurrentChoice()->name, "");
