@@ -6,7 +6,20 @@
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/ComponentPIP.h"
+#include "consoleqv/ComponentScreenManager.h"
+#include "consoleqv/LogicalHoloBox.h"
+#include "consoleqv/PhysicalHoloBox.h"
+#include "consoleqv/ScenarioPIP.h"
 #include "consoleqv/ScreenViewCreators.h"
+#include "consoleqv/VehiclePIP.h"
+#include "consoleqv/VehiclePreviewView.h"
+#include "consoleqv/WiringPIP.h"
+#include "consoleqv/WiringPanelView.h"
+#include "consoleqv/WiringScreenManager.h"
+#include "gui/vcAngle.h"
+#include "gui/vcColor.h"
+#include "gui/vcRange.h"
 #include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "gui/Button.h"
@@ -142,6 +155,66 @@ int loginOptionsAndVehicleNames() {
   return wrong;
 }
 
+// The component and wiring screens and the four picture-in-picture views:
+// the number of things missing or not as the screens need them.
+int componentAndWiringNames() {
+  int wrong = 0;
+  wrong += has<PhysicalHoloBox>("physHB") ? 0 : 1;
+  wrong += has<LogicalHoloBox>("logHB") ? 0 : 1;
+  for (const char* list : {"physHBPickRow", "logHBPickRow", "InspectorWireEventName", "InspectorWireDestPropertyName",
+                           "InspectorWireSourcePropertyName"}) {
+    wrong += has<DropdownList>(list) ? 0 : 1;
+  }
+  for (const char* field : {"PhysCompName", "HBWiringNameEditBox", "InspectorWiringNameEditField",
+                            "InspectorWireDestName", "InspectorWireSourceName"}) {
+    wrong += has<EditField>(field) ? 0 : 1;
+  }
+  for (const char* box : {"PhysCompDescription", "HBWiringDescTextBox"}) wrong += has<TextBoxUI>(box) ? 0 : 1;
+  for (const char* label :
+       {"CSSNameDescPointsAndWeightLabel", "WSNameDescPointsAndWeightLabel", "InspectorWireEventLabel",
+        "InspectorWireDestLabel", "InspectorWireDestEffectLabel", "InspectorWireSourceLabel",
+        "InspectorWireSourcePropertyLabel", "InspectorWireSourceValueLabel", "InspectorWireSourceToLabel",
+        "InspectorWireSourceSourceLabel", "InspectorWireColorLabel"}) {
+    wrong += has<Label>(label) ? 0 : 1;
+  }
+  wrong += has<Button>("DeleteComponent") ? 0 : 1;
+  wrong += has<VehiclePreviewView>("VehiclePreview") ? 0 : 1;
+  wrong += has<WiringPanelView>("WiringPanel") ? 0 : 1;
+  wrong += has<vcColor>("WiringPanelMode") ? 0 : 1;
+  wrong += has<vcColor>("InspectorWireColor") ? 0 : 1;
+  wrong += has<Ornamentation>("InspectorWireOrnament") ? 0 : 1;
+  for (const char* button : {"InspectorWireSourcePropertyButton", "InspectorWireSourceValueButton"}) {
+    wrong += has<vcButton>(button) ? 0 : 1;
+  }
+  // Six rows and the wire's value editor, every part of its kind.
+  for (int row = 0; row <= 6; ++row) {
+    const std::string prefix = row == 0 ? "InspectorWireSourceValue" : "InspectorPropertySlot" + std::to_string(row);
+    if (row > 0) {
+      wrong += has<EditField>((prefix + "NameField").c_str()) ? 0 : 1;
+      wrong += has<Ornamentation>((prefix + "Ornament").c_str()) ? 0 : 1;
+    }
+    wrong += has<vcAngle>((prefix + "VCAngle").c_str()) ? 0 : 1;
+    wrong += has<vcRange>((prefix + "VCRange").c_str()) ? 0 : 1;
+    wrong += has<vcSlider>((prefix + "VCSlider").c_str()) ? 0 : 1;
+    wrong += has<EditField>((prefix + "EditField").c_str()) ? 0 : 1;
+    wrong += has<vcButton>((prefix + "VCButton").c_str()) ? 0 : 1;
+    wrong += has<vcColor>((prefix + "VCColor").c_str()) ? 0 : 1;
+  }
+  wrong += ComponentTree::getInstance()->findComponent("InspectorPropertySlot7NameField") == nullptr ? 0 : 1;
+  wrong += has<ComponentPIP>("WiringComponentPIP") ? 0 : 1;
+  wrong += has<WiringPIP>("WiringVehiclePIP") ? 0 : 1;
+  wrong += has<VehiclePIP>("VehicleChassisPIP") ? 0 : 1;
+  wrong += has<ScenarioPIP>("ScenarioFlightPIP") ? 0 : 1;
+  // Both screens were made and bound with the console.
+  if (!ComponentScreenManager::exists() || !WiringScreenManager::exists()) std::printf("screens not made\n");
+  wrong += ComponentScreenManager::exists() && WiringScreenManager::exists() ? 0 : 1;
+  if (WiringScreenManager::exists() && WiringScreenManager::getInstance()->getSlots().size() != 6) {
+    std::printf("wiring rows %zu\n", WiringScreenManager::getInstance()->getSlots().size());
+    ++wrong;
+  }
+  return wrong;
+}
+
 // Runs the console's layout loading in the game folder; the number of
 // things that were not as the game-flow screens need them.
 int loadAndCount(const std::string& game) {
@@ -203,6 +276,7 @@ int loadAndCount(const std::string& game) {
     wrong += placed && states ? 0 : 1;
   }
   wrong += loginOptionsAndVehicleNames();
+  wrong += componentAndWiringNames();
   std::printf("suspends %d\n", sSuspends);
   return wrong;
 }

@@ -49,7 +49,7 @@ constexpr uint32_t kFrameMilliseconds = 50;
 constexpr int kSettlePasses = 10;
 constexpr int kSafetyPasses = 400;
 
-enum class Phase { kBoot, kLogin, kScenarioMode, kLoading, kFlight, kWiring, kLeaving, kDone };
+enum class Phase { kBoot, kLogin, kScenarioMode, kLoading, kFlight, kWiring, kLeaving, kComponents, kDone };
 
 struct Run {
   Phase phase = Phase::kBoot;
@@ -211,6 +211,14 @@ void step() {
       if (run.phasePass == 3) {
         note("panel clears " + std::to_string(panelClears() - run.clearsBefore));
         EventDispatcher::removeHandler(&selectionRequests());
+        setMode("ComponentMode");
+        enter(Phase::kComponents);
+      }
+      break;
+    case Phase::kComponents:
+      if (run.phasePass == kSettlePasses) {
+        takeScreenshot("components");
+        noteBox("physHB", false);
         finish(nullptr);
       }
       break;
@@ -261,7 +269,7 @@ protected:
     }
     // The run's folder goes with the first test: everything is read now.
     for (const char* base : {"scenario_before", "scenario_flight_a", "scenario_flight_b", "scenario_without_view",
-                             "wiring"}) {
+                             "wiring", "components"}) {
       sShots[base] = qvtest::ScreenshotPixels::read(sPrefs + "/" + base + "00.tga");
     }
     std::ifstream in(sPrefs + "/run-report.txt");
@@ -394,6 +402,18 @@ TEST_F(ConsoleScreensRun, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRow
   EXPECT_NEAR(rows.r, backdrop.r, 3.0f);
   EXPECT_NEAR(rows.g, backdrop.g, 3.0f);
   EXPECT_NEAR(rows.b, backdrop.b, 3.0f);
+}
+
+TEST_F(ConsoleScreensRun, TheComponentScreenShowsThePhysicalBin) {
+  const Box bin = box("physHB");
+  ASSERT_TRUE(bin.found) << context();
+  const qvtest::ScreenshotPixels components = shot("components");
+  ASSERT_FALSE(components.empty()) << context();
+  for (const int x : {bin.x0, bin.x1}) {
+    const qvtest::ScreenshotPixels::Rgb bar = components.at(x, (bin.y0 + bin.y1) / 2);
+    EXPECT_NEAR(bar.g, 128.0f, 2.0f) << x;
+    EXPECT_NEAR(bar.r + bar.b, 0.0f, 4.0f) << x;
+  }
 }
 
 TEST_F(ConsoleScreensRun, LeavingTheWiringScreenClearsThePanelsSelectionOnce) {
