@@ -204,6 +204,22 @@ TEST_F(PanelEvents, TheProxyFinderReadsTheBricks) {
   EXPECT_EQ(finder.findProxy("Timer"), nullptr);
 }
 
+TEST_F(PanelEvents, AWiringDocumentLoadedAfterwardsTakesItsCostsFromTheBricks) {
+  const Kintrovash::List document = state.toDictionary();
+  LogCompBrick* lamp = addBrick("Lamp");
+  lamp->getLogicalProxy()->setPointCost(7);
+  addBrick("Timer")->getLogicalProxy()->setPointCost(3);
+  ComponentCatalog* previous = ComponentCatalog::install(&ProxyFinder::getInstance());
+  WiringState loaded;
+  const bool read = loaded.fromDictionary(document);
+  ComponentCatalog::install(previous);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(loaded.getComponentCount(), 2);
+  const WiringState& view = loaded;
+  EXPECT_EQ(view.getProxy(0)->getPointCost(), 3);
+  EXPECT_EQ(view.getProxy(1)->getPointCost(), 7);
+}
+
 // --- drawing ---
 
 TEST_F(PanelEvents, WiresThenTagsThenTilesAndTheSelectedWireLast) {
