@@ -33,11 +33,21 @@ const ComponentProxy* WireTagPlacer::findComponent(const std::vector<const Compo
 void WireTagPlacer::placeTags(const std::vector<LogicalWire*>& wires,
                               const std::vector<const ComponentProxy*>& components) {
   mPlacedTags.clear();
+  // The components' IDs side by side, so that the linear search for each
+  // wire's ends reads one small array instead of every component.
+  mIDs.clear();
+  for (const ComponentProxy* proxy : components) mIDs.push_back(proxy != nullptr ? proxy->getID() : 0);
+  auto find = [&](int id) -> const ComponentProxy* {
+    for (size_t i = 0; i < mIDs.size(); ++i) {
+      if (mIDs[i] == id && components[i] != nullptr) return components[i];
+    }
+    return nullptr;
+  };
   int unplaced = 0;
   for (LogicalWire* wire : wires) {
     if (wire == nullptr) continue;
-    const ComponentProxy* source = findComponent(components, wire->getSourceCompID());
-    const ComponentProxy* dest = findComponent(components, wire->getDestCompID());
+    const ComponentProxy* source = find(wire->getSourceCompID());
+    const ComponentProxy* dest = find(wire->getDestCompID());
     if (source == nullptr || dest == nullptr) {
       ++unplaced;
       continue;
@@ -72,7 +82,14 @@ void WireTagPlacer::placeTag(LogicalWire& wire, const math::Point& start, const 
   if (!mPlacedTags.empty() && squared > 0.0f) {
     const float length = std::sqrt(squared);
     mStretches.clear();
+    // A centre farther than the clearance from the wire's box is farther
+    // from every point of the wire, and its circle blocks nothing.
+    const float minX = std::min(start.x, end.x) - kClearance;
+    const float maxX = std::max(start.x, end.x) + kClearance;
+    const float minY = std::min(start.y, end.y) - kClearance;
+    const float maxY = std::max(start.y, end.y) + kClearance;
     for (const math::Point& p : mPlacedTags) {
+      if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) continue;
       const float c = (dy * (p.x - start.x) - dx * (p.y - start.y)) / squared;
       const float fx = p.x - c * dy;
       const float fy = p.y + c * dx;

@@ -52,6 +52,7 @@ private:
 
   std::vector<math::Point> mPlacedTags;
   std::vector<Stretch> mStretches;
+  std::vector<int> mIDs;
 };
 
 #endif
