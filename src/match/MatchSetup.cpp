@@ -3,6 +3,12 @@
 #include "consoleqv/ConsoleMatchHost.h"
 #include "construction/ConstructionMatchHost.h"
 #include "event/Event.h"
+#include "gui/Button.h"
+#include "gui/ComponentTree.h"
+#include "gui/EditField.h"
+#include "gui/Label.h"
+#include "gui/RadioMenu.h"
+#include "gui/TextBoxUI.h"
 #include "match/ComponentEvents.h"
 #include "match/GoManager.h"
 #include "match/MatchCommands.h"
@@ -12,9 +18,41 @@
 #include "match/UserRecord.h"
 #include "match/VehicleSlot.h"
 #include "system/MatchHost.h"
+#include "util/ErrorLog.h"
 #include "wiring/WiringMatchHost.h"
 
 namespace {
+
+template <class T>
+bool layoutHas(const char* name) {
+  return dynamic_cast<T*>(ComponentTree::getInstance()->findComponent(name)) != nullptr;
+}
+
+// The managers bind components of the console's layout, and a missing one
+// ends the program: each is registered only where the layout has made all
+// of its components.
+bool layoutHasScenarioScreen() {
+  for (const char* name : {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"}) {
+    if (!layoutHas<RadioMenu>(name)) return false;
+  }
+  for (const char* name : {"VehicleButton", "ComponentButton", "WiringButton"}) {
+    if (!layoutHas<Button>(name)) return false;
+  }
+  for (const char* name : {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel", "WiringScenarioNameLabel"}) {
+    if (!layoutHas<Label>(name)) return false;
+  }
+  return layoutHas<EditField>("ScenarioName") && layoutHas<TextBoxUI>("ScenarioDescription");
+}
+
+bool layoutHasVehicleLabels() {
+  return layoutHas<Label>("CSSVehiclePointWeightAndLimitsLabel") && layoutHas<Label>("WSVehiclePointWeightAndLimitsLabel");
+}
+
+event::EventHandler* joinIf(bool present, const char* manager, event::EventHandler* (*get)()) {
+  if (present) return get();
+  ErrorLog::printError("%s: the console's layout lacks its components; not registered.\n", manager);
+  return nullptr;
+}
 
 // The scenario built-ins' view: slots from the selection string, labels,
 // the slots' class files, the allowed components.
@@ -23,7 +61,9 @@ public:
   bool initSlotsFromString(const std::string& selection) override {
     return MatchMaker::getInstance()->initSlotsFromString(selection);
   }
-  void updateSlotLabels() override { PointWeightManager::getInstance()->updateSlotLabels(); }
+  void updateSlotLabels() override {
+    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
+  }
   std::string getSlotVMFPath(int team, int slot) override { return MatchMaker::getInstance()->getSlotVMFPath(team, slot); }
   void setAllowedComponents(const std::string& words) override {
     ScenarioScreenManager::getInstance()->setAllowedComponents(words);
@@ -87,14 +127,25 @@ public:
   VehicleSlotView* createVehicleSlot(const std::string&, int team, int slot) override {
     return new VehicleSlot(team, slot);
   }
-  void updateSlotLabels() override { PointWeightManager::getInstance()->updateSlotLabels(); }
+  void updateSlotLabels() override {
+    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
+  }
   void setPointWeightLabel(Label& label, int pointCost, int weight) override {
     ::setPointWeightLabel(label, pointCost, weight);
   }
-  event::EventHandler* scenarioScreenManager() override { return ScenarioScreenManager::getInstance(); }
+  event::EventHandler* scenarioScreenManager() override {
+    return joinIf(layoutHasScenarioScreen(), "ScenarioScreenManager",
+                  [] { return static_cast<event::EventHandler*>(ScenarioScreenManager::getInstance()); });
+  }
   void destroyScenarioScreenManager() override { ScenarioScreenManager::destroyInstance(); }
-  event::EventHandler* goManager() override { return GoManager::getInstance(); }
-  event::EventHandler* pointWeightManager() override { return PointWeightManager::getInstance(); }
+  event::EventHandler* goManager() override {
+    return joinIf(layoutHas<Button>(GoManager::kButtonName) && layoutHasVehicleLabels(), "GoManager",
+                  [] { return static_cast<event::EventHandler*>(GoManager::getInstance()); });
+  }
+  event::EventHandler* pointWeightManager() override {
+    return joinIf(layoutHasVehicleLabels(), "PointWeightManager",
+                  [] { return static_cast<event::EventHandler*>(PointWeightManager::getInstance()); });
+  }
 };
 
 // What vehicle construction asks: the current slot's vehicle, the

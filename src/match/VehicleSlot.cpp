@@ -361,6 +361,11 @@ VehicleSlot::VehicleSlot(int32_t team, int32_t slotNumber) {
 
 VehicleSlot::~VehicleSlot() = default;
 
+std::string VehicleSlot::getVehicleName() const {
+  const VehicleChoice* choice = getCurrentChoice();
+  return choice != nullptr ? choice->name : std::string();
+}
+
 bool VehicleSlot::hasWiring() const {
   MatchMaker* match = MatchMaker::getInstance();
   return !match->isSlotEmpty(getTeam(), getSlotNumber()) && match->slotHasWiring(getTeam(), getSlotNumber());

@@ -112,6 +112,8 @@ public:
   int32_t getCurrentChoiceIndex() const { return mContainedSlot->getCurrentChoiceIndex(); }
   const VehicleChoice* getCurrentChoice() const { return mContainedSlot->getCurrentChoice(); }
   void setVehicleName(const std::string& name) { mContainedSlot->setVehicleName(name); }
+  // The current choice's name, or empty without one.
+  std::string getVehicleName() const;
   void setHighlighted(bool highlighted) override { mContainedSlot->setHighlighted(highlighted); }
   bool isHighlighted() const { return mContainedSlot->isHighlighted(); }
   // MatchMaker::slotHasWiring of this slot, when it holds a vehicle.

@@ -15,6 +15,7 @@
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
 #include "support/LogCapture.h"
+#include "support/TargaFiles.h"
 #include "util/RCPtr.h"
 #include "vm/VmCode.h"
 #include "vm/VmCodeManager.h"
@@ -72,23 +73,28 @@ private:
 //                           vehicles on Chassis46 listing their components
 // and the models "models/chassis46.cob", "models/comp21.cob",
 // "models/flatchassis.cob" (a chassis of no length).
-struct ConstructionTest : GuiTest {
+// Base is the test's GL side: the recording table (GuiTest) or a real window.
+template <class Base>
+struct ConstructionFixture : Base {
   static constexpr const char* kChassisModel = "models/chassis46.cob";
   static constexpr const char* kComponentModel = "models/comp21.cob";
 
   void SetUp() override {
-    GuiTest::SetUp();
+    Base::SetUp();
+    if (this->IsSkipped()) return;
     folder = std::make_unique<ScriptFolder>();
+    fileTargaOfColour("textures/hull.tga", 8, 8, {60, 60, 60});
+    fileTargaOfColour("textures/block.tga", 8, 8, {255, 0, 0});
     StructureBank::setPhysicsFactory([] { return std::make_unique<PhysicsData>(); });
     ::mkdir((folder->path() + "/models").c_str(), 0700);
     writeModel("models/chassis46.model", kChassisModel,
-               "group Chassis46 {\n mesh hull {\n  box 0.1 0.15 0.05\n  at 0 0 0.05\n  texture white.tga\n }\n"
+               "group Chassis46 {\n mesh hull {\n  box 0.1 0.15 0.05\n  at 0 0 0.05\n  texture hull.tga\n }\n"
                " footprint 0.2 0.3 0 0 0.1\n}\nphysics {\n origin 0 0 0\n mass 1\n}\n");
     writeModel("models/comp21.model", kComponentModel,
-               "group Comp21 {\n mesh block {\n  box 0.05 0.025 0.02\n  at 0 0 0.02\n  texture white.tga\n }\n"
+               "group Comp21 {\n mesh block {\n  box 0.05 0.025 0.02\n  at 0 0 0.02\n  texture block.tga\n }\n"
                " footprint 0.1 0.05 0 0 0\n}\nphysics {\n origin 0 0 0\n mass 1\n}\n");
     writeModel("models/flatchassis.model", "models/flatchassis.cob",
-               "group Flat {\n mesh side {\n  box 0 0.1 0.05\n  texture white.tga\n }\n}\n");
+               "group Flat {\n mesh side {\n  box 0 0.1 0.05\n  texture hull.tga\n }\n}\n");
     AssetTree::getInstance()->sweepDirectory("models");
     compileClasses();
   }
@@ -97,13 +103,14 @@ struct ConstructionTest : GuiTest {
     DragCursor::getInstance()->clear();
     DragHelper::getInstance()->reset();
     ComponentTree::resetInstance();
+    if (!folder) return Base::TearDown();
     for (const char* name : {"Chassis46", "Comp21", "NegCost", "NoModel", "Bare", "VFast", "Plain", "Blank",
                              "Forbidding"}) {
       if (VmCodeManager::getInstance().getCode(name)) VmCodeManager::getInstance().erase(name);
     }
     folder.reset();
     StructureBank::setPhysicsFactory(nullptr);
-    GuiTest::TearDown();
+    Base::TearDown();
   }
 
   void writeModel(const std::string& sourceName, const std::string& gameName, const std::string& text) {
@@ -179,6 +186,8 @@ struct ConstructionTest : GuiTest {
   RecordingConstructionHost host;
   LogCapture log;
 };
+
+using ConstructionTest = ConstructionFixture<GuiTest>;
 
 }  // namespace qvtest
 

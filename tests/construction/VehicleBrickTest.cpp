@@ -32,7 +32,7 @@ TEST(VehicleBrickCategory, IsTheFolderBelowVehicles) {
 
 struct VehicleBrickTest : qvtest::ConstructionTest {
   void SetUp() override {
-    ConstructionTest::SetUp();
+    qvtest::ConstructionTest::SetUp();
     qvtest::fileTargaOfColour("textures/chassis46.tga", 8, 8, {200, 40, 40});
     ComponentTree::resetInstance();
     ComponentTree::getInstance()->createRoot("Console", true);

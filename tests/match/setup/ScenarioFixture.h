@@ -8,6 +8,7 @@
 #include "gui/EditField.h"
 #include "gui/RadioMenu.h"
 #include "gui/TextBoxUI.h"
+#include "match/PointWeightManager.h"
 #include "match/ScenarioScreenManager.h"
 
 #include <string>
