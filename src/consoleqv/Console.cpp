@@ -1,5 +1,6 @@
 #include "consoleqv/Console.h"
 
+#include "consoleqv/ConsoleConstructionHost.h"
 #include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleScreenManagers.h"
@@ -10,6 +11,7 @@
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
+#include "gui/GuiHooks.h"
 #include "gui/GuiMode.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
@@ -28,6 +30,7 @@ const char* const kLayoutFolder = "layouts";
 const char* const kLayoutExtension = "vmf";
 const char* const kLayoutBase = "layouts/ConsoleLayout.vmf";
 const char* const kLayoutSystemObject = "LayoutSystemObject";
+const char* const kModule = "Console";
 }  // namespace
 
 Console* Console::getInstance() {
@@ -121,15 +124,26 @@ void Console::draw() {
   ++mFrames;
   mToggler->update();
   ConsoleModel::getInstance()->draw();
+  checkStep(__LINE__);
   ComponentTree::getInstance()->draw();
+  checkStep(__LINE__);
   drawDragCursor();
+  checkStep(__LINE__);
   drawConsoleHierarchy();
+  checkStep(__LINE__);
 }
 
 void Console::drawDragCursor() {
-  if (sDragCursorDrawer == nullptr || !DragHelper::getInstance()->isDragging()) return;
+  ConsoleConstructionHost* construction = ConsoleConstructionHost::installed();
+  if (!DragHelper::getInstance()->isDragging()) return;
+  if (sDragCursorDrawer == nullptr && construction == nullptr) return;
   enterGuiMode();
-  sDragCursorDrawer();
+  // The drawer construction installs; else the construction host's own.
+  if (sDragCursorDrawer != nullptr) {
+    sDragCursorDrawer();
+  } else {
+    construction->drawDragCursor();
+  }
   leaveGuiMode();
 }
 
@@ -138,3 +152,5 @@ Console::DragCursorDrawer Console::setDragCursorDrawer(DragCursorDrawer drawer) 
   sDragCursorDrawer = drawer;
   return previous;
 }
+
+void Console::checkStep(int line) { gui::checkGLErrors(kModule + std::string(" line ") + std::to_string(line)); }

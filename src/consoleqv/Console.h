@@ -33,13 +33,15 @@ public:
   ~Console() override;
 
   bool handleEvent(Event& event) override;
-  // The toggler's step, the console's frame, the GUI, the dragged item.
+  // The toggler's step, the console's frame, the GUI, the cursor of a
+  // drag, the debug tree; GL errors are checked after each.
   void draw();
-  // Draws the item being dragged over the whole GUI, in GUI mode, while a
-  // drag is in progress; vehicle construction installs what draws it.
+  // While the GUI drags something, the cursor vehicle construction draws
+  // for it: the drawer it installed, else its console host's (nothing while
+  // construction is not installed).
   void drawDragCursor();
   using DragCursorDrawer = void (*)();
-  // Returns the drawer installed before; null draws nothing.
+  // Returns the drawer installed before; null leaves the drawing to the host.
   static DragCursorDrawer setDragCursorDrawer(DragCursorDrawer drawer);
   // How far the console is open (0 closed, 1 open): the opacity of the
   // active GUI.
@@ -59,6 +61,7 @@ public:
 
 private:
   Console();
+  static void checkStep(int line);
 
   static constexpr float kFadeTime = 0.4f;
   static constexpr float kPauseTime = 0.2f;

@@ -30,6 +30,9 @@ public:
   // does not override them gives the console's own stand-ins.
   virtual WiringPanelView* createWiringPanel();
   virtual VehiclePreviewView* createVehiclePreview(float scaling);
+  // The cursor of a drag in progress, in GUI mode; the console calls it
+  // each frame while the GUI drags. Draws nothing unless overridden.
+  virtual void drawDragCursor() {}
 
   // The installed host (not owned), or null.
   static ConsoleConstructionHost* installed();

@@ -29,7 +29,11 @@ ConsoleModel::~ConsoleModel() = default;
 
 void ConsoleModel::load() {
   mGeometry = std::make_unique<graphics::Structure>();
+  // The model's own lights stay in its room (-1) wherever an arena puts
+  // rooms: they light the model and nothing of the world.
+  LightManager::setForcedRoom(true, kModelLightRoom);
   mLoaded = Parser::load(kModelFile, *mGeometry, nullptr);
+  LightManager::setForcedRoom(false, kModelLightRoom);
   if (!mLoaded) return;
   mGeometry->activateAnimations("");
   // The console moves while the simulation is paused.

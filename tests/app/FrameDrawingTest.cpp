@@ -60,6 +60,7 @@ TEST_F(FrameDrawing, AConsoleFrameIsDrawnCheckedThenSwapped) {
       kNoError,  // before the camera
       glCall("glMatrixMode", GL_PROJECTION), "glMultMatrixf(ptr)", glCall("glMatrixMode", GL_MODELVIEW),
       kNoError,  // after the camera
+      kNoError, kNoError, kNoError, kNoError,  // the console's model, tree, drag cursor and debug tree
       kNoError};  // after the console
   const std::vector<std::string> after = {
       glCall("glDisableClientState", GL_COLOR_ARRAY), kNoError,  // the end of the text flush

@@ -1,7 +1,7 @@
 // The game-flow layout programs of the game folder, run as the console runs
 // them at start-up, in a process of their own (the component tree and the
 // asset tree are the process's).
-#include "support/run/MatchDriver.h"
+#include "support/run/GameRun.h"
 #include "app/StartupValues.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
@@ -284,7 +284,7 @@ int loadAndCount(const std::string& game) {
 }  // namespace
 
 TEST(GameFlowLayouts, TheConsoleBuildsTheCountdownInGameAndEndGameScreensHiddenAtStartUp) {
-  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {});
+  const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {});
   const qvtest::ChildResult child = qvtest::runInChild([&] { return loadAndCount(game); });
   ASSERT_TRUE(child.exited) << child.err;
   EXPECT_EQ(child.status, 0) << child.out << child.err;
@@ -292,7 +292,7 @@ TEST(GameFlowLayouts, TheConsoleBuildsTheCountdownInGameAndEndGameScreensHiddenA
 }
 
 TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
-  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {});
+  const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {});
   // The layouts' base class is never run, whatever its name's case: a file
   // named as it but for the case is skipped too.
   qvtest::writeFile(game + "/layouts/CONSOLELAYOUT.vmf", "not a class");

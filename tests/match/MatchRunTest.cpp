@@ -1,5 +1,6 @@
 // The match run: the real program plays a scenario from its built game
 // folder, and the log and the screenshots it left are read afterwards.
+#include "support/run/GameRun.h"
 #include "support/run/MatchDriver.h"
 #include "support/ChildProcess.h"
 #include "support/ScreenshotPixels.h"
@@ -72,7 +73,7 @@ bool displayReachable() { return std::getenv("DISPLAY") != nullptr; }
 
 MatchResult playMatch(const std::string& scenario, int seed) {
   MatchResult result;
-  const std::string game = match::gameFolderCopy(qvtest::gameDir(), {envOr("QV_MATCH_FIXTURES", "")});
+  const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {envOr("QV_MATCH_FIXTURES", "")});
   const std::string home = qvtest::makeTempDir("match-home");
   result.prefs = home + "/.vesk/quintaver";
   fs::create_directories(result.prefs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +15,62 @@ constexpr uint8_t kTrueColour = 2;
 constexpr uint8_t kTopDownBit = 0x20;
 
 int word(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
+
+// The pieces of a PNG file: big-endian words, chunks with their CRC, and a
+// zlib stream of stored (uncompressed) deflate blocks.
+constexpr size_t kStoredBlock = 65535;
+
+uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> made(256);
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      made[n] = c;
+    }
+    return made;
+  }();
+  crc = ~crc;
+  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void putWord(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  putWord(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  putWord(out, crc32(out.data() + typeAt, out.size() - typeAt));
+}
+
+std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
+  std::vector<uint8_t> out = {0x78, 0x01};
+  uint32_t a = 1;
+  uint32_t b = 0;
+  for (uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  size_t at = 0;
+  do {
+    const size_t length = std::min(kStoredBlock, raw.size() - at);
+    const bool last = at + length == raw.size();
+    out.push_back(last ? 1 : 0);
+    out.push_back(static_cast<uint8_t>(length));
+    out.push_back(static_cast<uint8_t>(length >> 8));
+    out.push_back(static_cast<uint8_t>(~length));
+    out.push_back(static_cast<uint8_t>(~length >> 8));
+    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+               raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  } while (at < raw.size());
+  putWord(out, (b << 16) | a);
+  return out;
+}
 
 }  // namespace
 
@@ -45,6 +102,32 @@ ScreenshotPixels ScreenshotPixels::read(const std::string& path) {
     }
   }
   return image;
+}
+
+bool ScreenshotPixels::writePng(const std::string& path) const {
+  if (empty()) return false;
+  std::vector<uint8_t> raw;
+  raw.reserve((static_cast<size_t>(mWidth) * 3 + 1) * mHeight);
+  for (int row = 0; row < mHeight; ++row) {
+    raw.push_back(0);  // no filter
+    const auto begin = mRgb.begin() + static_cast<std::ptrdiff_t>(row) * mWidth * 3;
+    raw.insert(raw.end(), begin, begin + static_cast<std::ptrdiff_t>(mWidth) * 3);
+  }
+  std::vector<uint8_t> header;
+  putWord(header, static_cast<uint32_t>(mWidth));
+  putWord(header, static_cast<uint32_t>(mHeight));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  putChunk(file, "IHDR", header);
+  putChunk(file, "IDAT", storedZlib(raw));
+  putChunk(file, "IEND", {});
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (!out) return false;
+  }
+  return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 ScreenshotPixels::Rgb ScreenshotPixels::at(int x, int y) const {

@@ -26,6 +26,10 @@ public:
   int height() const { return mHeight; }
   bool empty() const { return mWidth == 0; }
 
+  // Writes the image as a PNG file (8-bit RGB, stored without
+  // compression) for a look after the test; false when it cannot be written.
+  bool writePng(const std::string& path) const;
+
   // (0, 0) is the top-left corner, as on the screen.
   Rgb at(int x, int y) const;
   // The mean colour of the pixels x0 <= x < x1, y0 <= y < y1 (clipped).

@@ -20,8 +20,8 @@
 #include "graphics/Screenshot.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
-#include "util/SlowableClock.h"
 #include "util/Box.h"
+#include "util/SlowableClock.h"
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
 #include "world/SlowProjectile.h"
@@ -29,16 +29,15 @@
 #include "world/UnaryObjectFunctorBase.h"
 #include "world/World.h"
 #include "support/TestHome.h"
+#include "support/run/GameRun.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace match {
@@ -67,7 +66,6 @@ struct Run {
   MatchPlan plan;
   std::string reportPath;
   uint32_t ticks = 0;
-  std::unique_ptr<SlowableClock> clock;
   Phase phase = Phase::kBoot;
   int pass = 0;
   int phasePass = 0;
@@ -458,33 +456,14 @@ void step() {
 }  // namespace
 
 int runMatch(const MatchPlan& plan, const std::string& gameDir, const std::string& homeDir) {
-  setenv("HOME", homeDir.c_str(), 1);
-  setenv("QUINTAVER_DATA", gameDir.c_str(), 1);
-  if (chdir(gameDir.c_str()) != 0) return 126;
   static Run run;
   sRun = &run;
   run.plan = plan;
   run.reportPath = homeDir + "/.vesk/quintaver/match-report.txt";
-  run.clock = std::make_unique<SlowableClock>([] { return sRun->ticks; });
-  graphics::setEngineClock(run.clock.get());
   graphics::setPerFaceDrawing(plan.perFaceDrawing);
-  setFramePassHook(&step);
-  char program[] = "quintaver";
-  char* argv[] = {program, nullptr};
-  const int code = runGame(1, argv);
+  const int code = qvtest::startGame(gameDir, homeDir, {}, [] { return sRun->ticks; }, &step);
   writeReport();
   return code;
-}
-
-std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::string>& overlays) {
-  namespace fs = std::filesystem;
-  const std::string copy = qvtest::makeTempDir("match-game");
-  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-  fs::copy(gameDir, copy, options);
-  for (const std::string& overlay : overlays) {
-    if (!overlay.empty() && fs::exists(overlay)) fs::copy(overlay, copy, options);
-  }
-  return copy;
 }
 
 }  // namespace match

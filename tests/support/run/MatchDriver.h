@@ -1,8 +1,7 @@
-#ifndef QV_TESTS_MATCH_MATCHDRIVER_H
-#define QV_TESTS_MATCH_MATCHDRIVER_H
+#ifndef QV_TESTS_SUPPORT_RUN_MATCHDRIVER_H
+#define QV_TESTS_SUPPORT_RUN_MATCHDRIVER_H
 
 #include <string>
-#include <vector>
 
 namespace match {
 
@@ -51,11 +50,6 @@ struct MatchPlan {
 // what happened, one fact a line, goes to "match-report.txt" in the
 // preferences folder. Answers the program's exit code.
 int runMatch(const MatchPlan& plan, const std::string& gameDir, const std::string& homeDir);
-
-// A copy of the game folder with the folders of extra classes laid over it,
-// in a temporary folder of the current test; a run then changes nothing of
-// the build. Empty names and missing folders are left out.
-std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::string>& overlays);
 
 }  // namespace match
 

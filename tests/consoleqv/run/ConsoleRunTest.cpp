@@ -1,0 +1,179 @@
+// The console as a player meets it: it opens with its frame after start-up,
+// takes typed commands, shows its debug tree, and closes into a match on
+// F12. One run of the real program serves every check of this file.
+#include "app/GameState.h"
+#include "consoleqv/Console.h"
+#include "consoleqv/ConsoleDebug.h"
+#include "consoleqv/ConsoleToggler.h"
+#include "ScreenRun.h"
+#include "world/World.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using qvtest::GameRun;
+using qvtest::ScreenshotPixels;
+using namespace screenrun;
+
+const char* const kExecScript = "text/console-run.cfg";
+
+bool shutterGrey(const Rgb& pixel) {
+  const float high = std::max({pixel.r, pixel.g, pixel.b});
+  const float low = std::min({pixel.r, pixel.g, pixel.b});
+  return high - low <= 16 && low >= 60 && high <= 220;
+}
+
+bool white(const Rgb& pixel) { return pixel.r > 200 && pixel.g > 200 && pixel.b > 200; }
+
+bool fraction(float low, float high) {
+  const float open = Console::exists() ? Console::getInstance()->getOpenFraction() : -1.0f;
+  return open >= low && open <= high;
+}
+
+constexpr int kMeasuredPasses = 20;
+
+std::chrono::steady_clock::time_point& frameClock() {
+  static std::chrono::steady_clock::time_point start;
+  return start;
+}
+
+const qvtest::GameRunResult& consoleRun() {
+  static GameRun run("console");
+  static bool scripted = false;
+  if (!scripted) {
+    scripted = true;
+    // Two lines of the start-up script flip the debug tree on and off: the
+    // pass they run in is noted with the console's state then.
+    run.gameFile(kExecScript, "toggleconsoledebug\ntoggleconsoledebug\n");
+    run.arguments({"--exec", kExecScript});
+    startProfile(run);
+    run.watch([](GameRun& r) {
+      static bool seen = false;
+      if (seen || !getConsoleDebug()) return;
+      seen = true;
+      r.fact("exec line ran in fade state " + std::to_string(GameRun::fadeState()));
+    });
+    run.step("boot", nullptr);
+    run.step("fading", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
+             [](GameRun&) { return GameRun::fadeState() == ConsoleToggler::FadingIn && fraction(0.2f, 0.7f); });
+    run.step("shown", nullptr, [](GameRun& r) {
+      // The start-up script's two lines have run by the next passes.
+      return GameRun::consoleShown(r) && r.passesInStep() > 4 && !getConsoleDebug();
+    });
+    // A figure for the record: the wall-clock time of a whole frame pass
+    // with the console shown (this build's sanitizers and software GL).
+    run.step("frame_time", [](GameRun&) { frameClock() = std::chrono::steady_clock::now(); },
+             [](GameRun& r) {
+               if (r.passesInStep() < kMeasuredPasses) return false;
+               const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - frameClock();
+               r.fact("console frame ms " + std::to_string(spent.count() / kMeasuredPasses));
+               return true;
+             });
+    run.step("typed", [](GameRun& r) {
+      r.click("CommandConsole");
+      r.typeLine("debugmsg one Hello");
+      r.pointAtPixel(kPointerParkX, kPointerParkY);
+    }, [](GameRun& r) { return r.passesInStep() > 4; });
+    run.step("debug_tree", [](GameRun& r) { r.typeLine("toggleconsoledebug"); },
+             [](GameRun& r) { return getConsoleDebug() && r.passesInStep() > 2; });
+    run.step("debug_tree_off", [](GameRun& r) { r.typeLine("toggleconsoledebug"); },
+             [](GameRun& r) { return !getConsoleDebug() && r.passesInStep() > 2; });
+    run.step("scenario_loaded", [](GameRun& r) { r.typeLine("loadscenario Scenarios/s_Brawl.vmf"); },
+             [](GameRun& r) { return World::getInstance()->getArena() != nullptr && r.passesInStep() > 4; });
+    run.step("fading_out", [](GameRun& r) { r.pressKey(SDLK_F12); },
+             [](GameRun&) { return GameRun::fadeState() == ConsoleToggler::FadingOut && fraction(0.0f, 0.5f); });
+    // The last frames of "close": the shutters nearly shut.
+    run.step("closing", nullptr, [](GameRun& r) {
+      return Console::getInstance()->getToggler().getModelState() == ConsoleToggler::ModelClosing &&
+             r.passesInStep() >= 15;
+    });
+    run.step("in_game", nullptr, [](GameRun&) { return GameState::getMode() == GameState::kInGame; });
+    // Half a second into the three-second count.
+    run.step("counting", nullptr, [](GameRun& r) {
+      if (r.passesInStep() < 10) return false;
+      r.fact(std::string("console layout ") + (GameRun::rootActive("ConsoleLayout") ? "active" : "inactive"));
+      r.fact(std::string("countdown layout ") + (GameRun::rootActive("CountdownLayout") ? "active" : "inactive"));
+      return true;
+    });
+  }
+  return run.run();
+}
+
+class ConsoleRunTest : public ScreenRunTest {
+protected:
+  const qvtest::GameRunResult& result() override { return consoleRun(); }
+};
+
+}  // namespace
+
+TEST_F(ConsoleRunTest, TheGameRunsEveryStepAndEndsCleanly) { expectCompleteRun("counting"); }
+
+TEST_F(ConsoleRunTest, BeforeItOpensTheConsoleShowsItsLitShutters) {
+  const ScreenshotPixels& boot = shot("boot");
+  if (boot.empty()) return;
+  // The pointer's tip stands on the centre: the shutters beside it.
+  for (int x : {396, 200, 600}) EXPECT_TRUE(shutterGrey(boot.at(x, 300))) << x << ": " << text(boot.at(x, 300));
+}
+
+TEST_F(ConsoleRunTest, OnceShownTheBackdropCoversTheOpeningInsideTheFrame) {
+  const ScreenshotPixels& shown = shot("shown");
+  if (shown.empty()) return;
+  // The login screen's captions leave x 150 free ("Music" begins near 176).
+  for (int x : {400, 150}) EXPECT_TRUE(near(shown.at(x, 300), Rgb{0, 20, 40}, 6)) << x << ": " << text(shown.at(x, 300));
+  const Rgb bezel = shown.at(8, 300);
+  EXPECT_GT(bezel.r + bezel.g + bezel.b, 30) << text(bezel);
+  // The command field's light border in the strip along the bottom.
+  EXPECT_GT(count(shown, 0, 570, 800, 600, [](const Rgb& p) { return p.g > 150; }), 100);
+}
+
+TEST_F(ConsoleRunTest, WhileFadingInTheBackdropIsDarkerThanShown) {
+  const ScreenshotPixels& fading = shot("fading");
+  const ScreenshotPixels& shown = shot("shown");
+  if (fading.empty() || shown.empty()) return;
+  EXPECT_LT(fading.mean(150, 250, 250, 350).b + 4, shown.mean(150, 250, 250, 350).b)
+      << text(fading.mean(150, 250, 250, 350)) << " vs " << text(shown.mean(150, 250, 250, 350));
+}
+
+TEST_F(ConsoleRunTest, ATypedCommandIsEchoedInTheResultsBox) {
+  const ScreenshotPixels& before = shot("shown");
+  const ScreenshotPixels& typed = shot("typed");
+  if (before.empty() || typed.empty()) return;
+  EXPECT_GT(count(typed, 0, 300, 800, 570, white), count(before, 0, 300, 800, 570, white) + 20);
+}
+
+TEST_F(ConsoleRunTest, TheDebugTreeWritesTheFirstModeNameInTheTopLeftCorner) {
+  const ScreenshotPixels& before = shot("typed");
+  const ScreenshotPixels& debug = shot("debug_tree");
+  const ScreenshotPixels& off = shot("debug_tree_off");
+  if (before.empty() || debug.empty() || off.empty()) return;
+  EXPECT_EQ(count(before, 0, 0, 80, 15, white), 0);
+  EXPECT_GT(count(debug, 0, 0, 80, 15, white), 10);
+  EXPECT_EQ(count(off, 0, 0, 80, 15, white), 0);
+}
+
+TEST_F(ConsoleRunTest, AStartUpScriptLineWaitsUntilTheConsoleHasFadedIn) {
+  EXPECT_TRUE(result().reported("exec line ran in fade state " + std::to_string(ConsoleToggler::Shown)))
+      << result().describe();
+}
+
+TEST_F(ConsoleRunTest, F12ClosesTheConsoleIntoTheMatchWithItsCountdown) {
+  const qvtest::GameRunResult& run = result();
+  const ScreenshotPixels& boot = shot("boot");
+  const ScreenshotPixels& counting = shot("counting");
+  EXPECT_TRUE(run.reported("console layout inactive")) << run.describe();
+  EXPECT_TRUE(run.reported("countdown layout active")) << run.describe();
+  if (boot.empty() || counting.empty()) return;
+  EXPECT_GT(counting.differingCells(boot, 8, 6, 12), 0);
+  const Rgb centre = counting.mean(380, 280, 420, 320);
+  EXPECT_FALSE(shutterGrey(centre) && near(centre, boot.at(400, 300), 6))
+      << text(centre);
+}

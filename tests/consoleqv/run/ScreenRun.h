@@ -1,0 +1,78 @@
+#ifndef QV_TESTS_CONSOLEQV_RUN_SCREENRUN_H
+#define QV_TESTS_CONSOLEQV_RUN_SCREENRUN_H
+
+// What the screens' game runs share: the profile they start with, the pixel
+// tests they read their screenshots with, and a fixture that skips without
+// an X server.
+#include "support/run/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace screenrun {
+
+using Rgb = qvtest::ScreenshotPixels::Rgb;
+
+// Where the pointer waits while the screen is read: on the frame's right
+// edge, clear of the points the checks read.
+constexpr int kPointerParkX = 780;
+constexpr int kPointerParkY = 320;
+
+// Errors, warnings and information in the log; the world cleared to black.
+inline void startProfile(qvtest::GameRun& run) {
+  run.profileLine("errorLevel=ewi");
+  run.profileLine("user/rodevedod/world/clearColorR=0");
+  run.profileLine("user/rodevedod/world/clearColorG=0");
+  run.profileLine("user/rodevedod/world/clearColorB=0");
+}
+
+inline bool near(const Rgb& pixel, const Rgb& want, float tolerance) {
+  return std::fabs(pixel.r - want.r) <= tolerance && std::fabs(pixel.g - want.g) <= tolerance &&
+         std::fabs(pixel.b - want.b) <= tolerance;
+}
+
+inline std::string text(const Rgb& pixel) {
+  return "(" + std::to_string(int(pixel.r)) + ", " + std::to_string(int(pixel.g)) + ", " + std::to_string(int(pixel.b)) +
+         ")";
+}
+
+// The pixels x0 <= x < x1, y0 <= y < y1 for which the test holds.
+inline int count(const qvtest::ScreenshotPixels& shot, int x0, int y0, int x1, int y1,
+                 const std::function<bool(const Rgb&)>& test) {
+  int found = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) found += test(shot.at(x, y)) ? 1 : 0;
+  }
+  return found;
+}
+
+// A fixture over one shared run: a test reads the run's result and its
+// steps' screenshots.
+class ScreenRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the game run needs one (it runs under xvfb-run)";
+  }
+  virtual const qvtest::GameRunResult& result() = 0;
+  const qvtest::ScreenshotPixels& shot(const std::string& name) {
+    const qvtest::ScreenshotPixels& pixels = result().shot(name);
+    EXPECT_FALSE(pixels.empty()) << "no screenshot of step " << name << "\n" << result().describe();
+    return pixels;
+  }
+  // The run went through every step and quit without a bad log line.
+  void expectCompleteRun(const std::string& lastStep) {
+    const qvtest::GameRunResult& run = result();
+    EXPECT_TRUE(run.child.exited && run.child.status == 0) << run.describe();
+    EXPECT_TRUE(run.reported("step " + lastStep + " done")) << run.describe();
+    for (const char* bad : {"CORRUPTED ASSET?", "MISSING ASSET?", "Assert failed", "VM aborted", "loadFromBSLICE"})
+      EXPECT_EQ(run.log.find(bad), std::string::npos) << "the log holds \"" << bad << "\"";
+  }
+};
+
+}  // namespace screenrun
+
+#endif

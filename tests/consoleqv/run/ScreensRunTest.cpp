@@ -1,0 +1,269 @@
+// The scenario, wiring and component screens as a player meets them: the
+// real program, the console open, a user logged in through the command
+// console, the Brawl loaded by a typed "loadscenario". The modes the
+// vehicle screen's buttons lead to are switched by the run itself: those
+// buttons are enabled only for an editable slot vehicle, which comes with
+// match setup. One run serves every check of this file.
+#include "construction/WiringPanel.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "gui/CommandConsole.h"
+#include "gui/ComponentTree.h"
+#include "gui/GuiMode.h"
+#include "ScreenRun.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using qvtest::GameRun;
+using qvtest::ScreenshotPixels;
+using namespace screenrun;
+
+void setMode(const char* mode) {
+  Event event(EvSetConsoleMode);
+  event.s = mode;
+  EventDispatcher::addEvent(event);
+}
+
+bool modeActive(const char* mode) { return ComponentTree::getInstance()->isModeActive(mode); }
+
+// "box <name> x0 y0 x1 y1", the component's box in window pixels.
+void noteBox(GameRun& run, const char* name) {
+  ConsoleComponent* found = ComponentTree::getInstance()->findComponent(name);
+  if (found == nullptr) return;
+  float x0 = found->getPosition().point().x;
+  float y0 = found->getPosition().point().z;
+  float x1 = x0 + found->getWidth();
+  float y1 = y0 + found->getHeight();
+  guiUnitsToPixels(x0, y0);
+  guiUnitsToPixels(x1, y1);
+  std::ostringstream line;
+  line << "box " << name << " " << static_cast<int>(x0) << " " << static_cast<int>(y0) << " " << static_cast<int>(x1)
+       << " " << static_cast<int>(y1);
+  run.fact(line.str());
+}
+
+bool commandConsoleClosed() {
+  auto* console = dynamic_cast<CommandConsole*>(ComponentTree::getInstance()->findComponent("CommandConsole"));
+  return console != nullptr && !console->isOpen();
+}
+
+// Counts the selection requests the wiring panel sends: clearing its
+// selection sends one at once (the wiring screen confirms it before the
+// call returns).
+class SelectionRequests : public event::EventHandler {
+public:
+  bool handleEvent(Event& event) override {
+    if (event.type == EvRequestChangeWiringSelection) ++mCount;
+    return false;
+  }
+  int count() const { return mCount; }
+
+private:
+  int mCount = 0;
+};
+
+SelectionRequests& selectionRequests() {
+  static SelectionRequests requests;
+  return requests;
+}
+
+int panelClears() { return selectionRequests().count(); }
+
+// 1 when the layouts' "WiringPanel" is construction's panel (not the
+// console's stand-in).
+int panelIsConstructions() {
+  return dynamic_cast<WiringPanel*>(ComponentTree::getInstance()->findComponent("WiringPanel")) != nullptr ? 1 : 0;
+}
+
+void setViewHidden(bool hidden) {
+  if (ConsoleComponent* view = ComponentTree::getInstance()->findComponent("ScenarioFlightPIP")) view->setHidden(hidden);
+}
+
+const qvtest::GameRunResult& screensRun() {
+  static GameRun run("screens");
+  static bool scripted = false;
+  if (!scripted) {
+    scripted = true;
+    startProfile(run);
+    run.step("shown", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); }, GameRun::consoleShown);
+    // A login ends on the scenario screen; the click on its navigation
+    // button also closes the command console's results.
+    run.step("scenario_mode", [](GameRun& r) {
+      r.click("CommandConsole");
+      r.typeLine("login ada");
+      r.click("NavScenarios");
+      r.pointAtPixel(kPointerParkX, kPointerParkY);
+      noteBox(r, "ScenarioFlightPIP");
+    }, [](GameRun& r) { return r.inputDone() && modeActive("ScenarioMode") && commandConsoleClosed() && r.passesInStep() > 4; });
+    // The pointer's way off the navigation button has ended.
+    run.step("before_load", nullptr, [](GameRun& r) { return r.passesInStep() >= 5; });
+    run.step("loading", [](GameRun& r) {
+      r.click("CommandConsole");
+      r.typeLine("loadscenario Scenarios/s_Brawl.vmf");
+      r.click("NavScenarios");
+      r.pointAtPixel(kPointerParkX, kPointerParkY);
+    }, [](GameRun& r) { return r.inputDone() && commandConsoleClosed() && World::getInstance()->getArena() != nullptr; });
+    run.step("flight_a", nullptr, [](GameRun& r) { return r.passesInStep() >= 2; });
+    run.step("without_view", [](GameRun&) { setViewHidden(true); }, [](GameRun& r) { return r.passesInStep() >= 1; });
+    run.step("flight_b", [](GameRun&) { setViewHidden(false); }, [](GameRun& r) { return r.passesInStep() >= 20; });
+    run.step("wiring", [](GameRun& r) {
+      setMode("WiringMode");
+      noteBox(r, "logHB");
+      noteBox(r, "WiringPanel");
+      noteBox(r, "InspectorPropertySlot1NameField");
+      noteBox(r, "InspectorPropertySlot6NameField");
+      EventDispatcher::addHandler(&selectionRequests(), EventDispatcher::kPriorityInput);
+    }, [](GameRun& r) {
+      if (!modeActive("WiringMode") || r.passesInStep() < 4) return false;
+      r.fact("construction panel " + std::to_string(panelIsConstructions()));
+      r.fact("clears before " + std::to_string(panelClears()));
+      return true;
+    });
+    run.step("vehicles", [](GameRun&) { setMode("VehicleMode"); }, [](GameRun& r) {
+      if (!modeActive("VehicleMode") || r.passesInStep() < 3) return false;
+      r.fact("clears after " + std::to_string(panelClears()));
+      EventDispatcher::removeHandler(&selectionRequests());
+      return true;
+    });
+    run.step("components", [](GameRun& r) {
+      setMode("ComponentMode");
+      noteBox(r, "physHB");
+    }, [](GameRun& r) { return modeActive("ComponentMode") && r.passesInStep() > 4; });
+  }
+  return run.run();
+}
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool found = false;
+};
+
+class ScreensRunTest : public ScreenRunTest {
+protected:
+  const qvtest::GameRunResult& result() override { return screensRun(); }
+  Box box(const std::string& name) {
+    Box found;
+    for (const std::string& each : result().report) {
+      std::istringstream words(each);
+      std::string word;
+      std::string named;
+      if (words >> word >> named && word == "box" && named == name) {
+        words >> found.x0 >> found.y0 >> found.x1 >> found.y1;
+        found.found = true;
+      }
+    }
+    return found;
+  }
+  int reportedNumber(const std::string& prefix) {
+    for (const std::string& each : result().report) {
+      if (each.rfind(prefix, 0) == 0) return std::stoi(each.substr(prefix.size()));
+    }
+    return -1000;
+  }
+  static float meanDifference(const ScreenshotPixels& a, const ScreenshotPixels& b, int x0, int y0, int x1, int y1) {
+    const Rgb ma = a.mean(x0, y0, x1, y1);
+    const Rgb mb = b.mean(x0, y0, x1, y1);
+    return std::max({std::fabs(ma.r - mb.r), std::fabs(ma.g - mb.g), std::fabs(ma.b - mb.b)});
+  }
+};
+
+}  // namespace
+
+TEST_F(ScreensRunTest, TheGameRunsEveryStepAndEndsCleanly) { expectCompleteRun("components"); }
+
+TEST_F(ScreensRunTest, TheScenarioViewFliesOverTheLoadedArenaInsideItsRectangleOnly) {
+  const Box view = box("ScenarioFlightPIP");
+  ASSERT_TRUE(view.found) << result().describe();
+  const ScreenshotPixels& before = shot("before_load");
+  const ScreenshotPixels& a = shot("flight_a");
+  const ScreenshotPixels& without = shot("without_view");
+  const ScreenshotPixels& b = shot("flight_b");
+  ASSERT_FALSE(before.empty() || a.empty() || without.empty() || b.empty());
+  EXPECT_GT(meanDifference(before, a, view.x0, view.y0, view.x1, view.y1), 3.0f) << "the arena shows in the view";
+  EXPECT_GT(meanDifference(without, a, view.x0, view.y0, view.x1, view.y1), 3.0f) << "the view draws it";
+  int moved = 0;
+  const int w = (view.x1 - view.x0) / 2;
+  const int h = (view.y1 - view.y0) / 2;
+  for (int cx = 0; cx < 2; ++cx) {
+    for (int cy = 0; cy < 2; ++cy) {
+      const int x = view.x0 + cx * w;
+      const int y = view.y0 + cy * h;
+      if (meanDifference(a, b, x, y, x + w, y + h) > 0.5f) ++moved;
+    }
+  }
+  EXPECT_GT(moved, 0) << "a second of flight moves the view's picture";
+  // Outside the view (and above the command strip, which shows the last
+  // line printed) the console is as the same frame draws it without the
+  // view. (The load itself changes the screen outside the view: the
+  // scenario screen shows the loaded scenario's title, description and
+  // level list.)
+  int outside = 0;
+  int differing = 0;
+  for (int y = 4; y < 560; y += 8) {
+    for (int x = 4; x < 796; x += 8) {
+      if (x >= view.x0 - 2 && x < view.x1 + 2 && y >= view.y0 - 2 && y < view.y1 + 2) continue;
+      ++outside;
+      if (!near(without.at(x, y), a.at(x, y), 2.0f)) ++differing;
+    }
+  }
+  EXPECT_GT(outside, 5000);
+  EXPECT_EQ(differing, 0) << "pixels outside the view changed with the view";
+}
+
+TEST_F(ScreensRunTest, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRowHidden) {
+  const Box bin = box("logHB");
+  const Box panel = box("WiringPanel");
+  const Box row = box("InspectorPropertySlot1NameField");
+  const Box last = box("InspectorPropertySlot6NameField");
+  ASSERT_TRUE(bin.found && panel.found && row.found && last.found) << result().describe();
+  const ScreenshotPixels& wiring = shot("wiring");
+  ASSERT_FALSE(wiring.empty());
+  for (const int x : {bin.x0, bin.x1}) {
+    EXPECT_TRUE(near(wiring.at(x, (bin.y0 + bin.y1) / 2), Rgb{0, 128, 0}, 2.0f)) << "the bin's edge bar at x " << x;
+  }
+  // The panel is construction's, and without a vehicle in the current slot
+  // it draws nothing: no outline along its top edge, as the console's
+  // stand-in would draw.
+  EXPECT_EQ(reportedNumber("construction panel "), 1) << result().describe();
+  int outlined = 0;
+  for (int x = panel.x0 + 10; x < panel.x1 - 10; x += 10) {
+    for (int y = panel.y0 - 1; y <= panel.y0 + 1; ++y) {
+      const Rgb seen = wiring.at(x, y);
+      if (seen.g > 100.0f && seen.r < 40.0f && seen.b < 40.0f) {
+        ++outlined;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(outlined, 0) << "no stand-in's outline";
+  // No row shows: where the rows lie looks like the backdrop below them.
+  const Rgb rows = wiring.mean(row.x0, row.y0, row.x1 + 130, last.y1);
+  const Rgb backdrop = wiring.mean(row.x0 + 100, last.y1 + 8, row.x1 + 130, bin.y0 - 5);
+  EXPECT_TRUE(near(rows, backdrop, 3.0f)) << text(rows) << " against " << text(backdrop);
+}
+
+TEST_F(ScreensRunTest, LeavingTheWiringScreenClearsThePanelsSelectionOnce) {
+  const int before = reportedNumber("clears before ");
+  const int after = reportedNumber("clears after ");
+  ASSERT_GE(before, 0) << result().describe();
+  EXPECT_EQ(after - before, 1);
+}
+
+TEST_F(ScreensRunTest, TheComponentScreenShowsThePhysicalBin) {
+  const Box bin = box("physHB");
+  ASSERT_TRUE(bin.found) << result().describe();
+  const ScreenshotPixels& components = shot("components");
+  ASSERT_FALSE(components.empty());
+  for (const int x : {bin.x0, bin.x1}) {
+    EXPECT_TRUE(near(components.at(x, (bin.y0 + bin.y1) / 2), Rgb{0, 128, 0}, 2.0f)) << x;
+  }
+}

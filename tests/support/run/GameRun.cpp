@@ -1,0 +1,326 @@
+#include "support/run/GameRun.h"
+
+#include "app/FrameLoop.h"
+#include "app/GameState.h"
+#include "app/Startup.h"
+#include "consoleqv/Console.h"
+#include "consoleqv/ConsoleToggler.h"
+#include "event/SDLMouse.h"
+#include "graphics/EngineClock.h"
+#include "graphics/Screenshot.h"
+#include "gui/ComponentTree.h"
+#include "gui/ConsoleComponent.h"
+#include "gui/GuiMode.h"
+#include "support/TestHome.h"
+#include "util/SlowableClock.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace qvtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kReportName = "game-run-report.txt";
+const char* const kLogNames[] = {"quintav.log", "assets.log"};
+
+GameRun* sRun = nullptr;
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string outputRoot() {
+  const char* chosen = std::getenv("QV_RUN_OUTPUT");
+  return chosen != nullptr && *chosen != '\0' ? chosen : (fs::current_path() / "runs").string();
+}
+
+std::string numbered(size_t index, const std::string& name) {
+  char prefix[8];
+  std::snprintf(prefix, sizeof prefix, "%02zu_", index);
+  return prefix + name;
+}
+
+void pushKey(int sym, int unicode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.type = event.type;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = static_cast<SDLKey>(sym);
+  event.key.keysym.unicode = down ? static_cast<Uint16>(unicode) : 0;
+  SDL_PushEvent(&event);
+}
+
+void pushButton(bool down, int x, int y) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.type = event.type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = static_cast<Uint16>(x);
+  event.button.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+bool GameRunResult::reported(const std::string& fact) const {
+  for (const std::string& line : report) {
+    if (line.compare(0, fact.size(), fact) == 0) return true;
+  }
+  return false;
+}
+
+const ScreenshotPixels& GameRunResult::shot(const std::string& name) const {
+  static const ScreenshotPixels kNone;
+  auto found = shots.find(name);
+  return found != shots.end() ? found->second : kNone;
+}
+
+size_t GameRunResult::logPosition(const std::string& text) const { return log.find(text); }
+
+std::string GameRunResult::describe() const {
+  std::ostringstream text;
+  text << "report:\n";
+  for (const std::string& line : report) text << "  " << line << "\n";
+  text << "exit " << child.status << " signal " << child.signal << " (screenshots in " << outputDir
+       << ")\nstderr tail: " << child.err.substr(child.err.size() > 3000 ? child.err.size() - 3000 : 0);
+  return text.str();
+}
+
+GameRun::GameRun(std::string name) : mName(std::move(name)) {}
+
+GameRun& GameRun::arguments(std::vector<std::string> args) {
+  mArguments = std::move(args);
+  return *this;
+}
+
+GameRun& GameRun::gameFile(const std::string& relativePath, const std::string& contents) {
+  mGameFiles.emplace_back(relativePath, contents);
+  return *this;
+}
+
+GameRun& GameRun::profileLine(const std::string& line) {
+  mProfile.push_back(line);
+  return *this;
+}
+
+GameRun& GameRun::watch(Action action) {
+  mWatches.push_back(std::move(action));
+  return *this;
+}
+
+GameRun& GameRun::step(const std::string& name, Action action, Condition until, int limit) {
+  mSteps.push_back(Step{name, std::move(action), std::move(until), limit});
+  return *this;
+}
+
+const GameRunResult& GameRun::run() {
+  if (mRan) return mResult;
+  mRan = true;
+  const std::string game = gameFolderCopy(gameDir());
+  for (const auto& [path, contents] : mGameFiles) {
+    fs::create_directories((fs::path(game) / path).parent_path());
+    writeFile((fs::path(game) / path).string(), contents);
+  }
+  const std::string home = makeTempDir("game-run-home");
+  const std::string prefs = home + "/.vesk/quintaver";
+  fs::create_directories(prefs);
+  std::string profile;
+  for (const std::string& line : mProfile) profile += line + "\n";
+  writeFile(prefs + "/userprofile.txt", profile);
+  mResult.child = runInChild([&] { return childMain(game, home); });
+
+  for (const char* name : kLogNames) {
+    if (fileExists(prefs + "/" + name)) mResult.log += readFile(prefs + "/" + name);
+  }
+  mResult.report = linesOf(readFile(prefs + "/" + kReportName));
+  mResult.outputDir = (fs::path(outputRoot()) / mName).string();
+  fs::remove_all(mResult.outputDir);
+  fs::create_directories(mResult.outputDir);
+  for (const std::string& line : linesOf(readFile(prefs + "/shots.txt"))) {
+    ScreenshotPixels pixels = ScreenshotPixels::read(prefs + "/" + line + "00.tga");
+    pixels.writePng((fs::path(mResult.outputDir) / (line + ".png")).string());
+    // Steps are looked up without their number.
+    const size_t underscore = line.find('_');
+    mResult.shots[underscore == std::string::npos ? line : line.substr(underscore + 1)] = pixels;
+  }
+  writeFile(mResult.outputDir + "/report.txt", readFile(prefs + "/" + kReportName));
+  writeFile(mResult.outputDir + "/log.txt", mResult.log);
+  writeFile(mResult.outputDir + "/stderr.txt", mResult.child.err);
+  return mResult;
+}
+
+int GameRun::childMain(const std::string& gameDir, const std::string& homeDir) {
+  sRun = this;
+  mReportPath = homeDir + "/.vesk/quintaver/" + kReportName;
+  unsetenv("LOGNAME");
+  return startGame(gameDir, homeDir, mArguments, [] { return sRun->mTicks; }, &GameRun::onFramePass);
+}
+
+void GameRun::onFramePass() { sRun->framePass(); }
+
+void GameRun::fact(const std::string& line) {
+  std::ofstream out(mReportPath, std::ios::app);
+  out << line << "\n";
+}
+
+void GameRun::shot(const std::string& name) {
+  takeScreenshot(name);
+  std::ofstream out(fs::path(mReportPath).parent_path() / "shots.txt", std::ios::app);
+  out << name << "\n";
+}
+
+void GameRun::framePass() {
+  ++mPass;
+  mTicks += kFrameMilliseconds;
+  // The first pass comes before the first frame is drawn.
+  if (mPass == 1 || mDone) return;
+  for (Action& watching : mWatches) watching(*this);
+  feedInput();
+  if (mPass > kRunLimit && mStep < mSteps.size()) {
+    fact("the run outlived " + std::to_string(kRunLimit) + " passes in step " + mSteps[mStep].name);
+    mStep = mSteps.size();
+  }
+  if (mStep >= mSteps.size()) {
+    // The command line would wait while the console moves or a match runs.
+    mDone = true;
+    GameState::setQuitting(true);
+    return;
+  }
+  Step& current = mSteps[mStep];
+  if (!mActed) {
+    mActed = true;
+    mStepPasses = 0;
+    if (current.action) current.action(*this);
+    return;  // its input and its effects need a pass
+  }
+  ++mStepPasses;
+  if (inputDone() && (!current.until || current.until(*this))) {
+    shot(numbered(mStep + 1, current.name));
+    fact("step " + current.name + " done at pass " + std::to_string(mPass));
+    ++mStep;
+    mActed = false;
+  } else if (mStepPasses > current.limit) {
+    fact("step " + current.name + " timed out at pass " + std::to_string(mPass));
+    shot(numbered(mStep + 1, current.name));
+    mStep = mSteps.size();
+  }
+}
+
+void GameRun::feedInput() {
+  if (mInput.empty()) return;
+  Input& next = mInput.front();
+  switch (next.kind) {
+    case Input::kKey:
+      pushKey(next.a, next.b, true);
+      pushKey(next.a, next.b, false);
+      break;
+    case Input::kPoint: {
+      if (!next.component.empty() && !componentCentre(next.component, next.a, next.b)) {
+        fact("no component " + next.component + " to point at");
+        break;
+      }
+      const SDLMouse* mouse = SDLMouse::getInstance();
+      if (mouse->getAbsoluteX() != next.a || mouse->getAbsoluteY() != next.b) {
+        SDL_WarpMouse(static_cast<Uint16>(next.a), static_cast<Uint16>(next.b));
+        return;  // read as motion by the next pass
+      }
+      break;
+    }
+    case Input::kButtonDown:
+    case Input::kButtonUp:
+      pushButton(next.kind == Input::kButtonDown, SDLMouse::getInstance()->getAbsoluteX(),
+                 SDLMouse::getInstance()->getAbsoluteY());
+      break;
+  }
+  mInput.erase(mInput.begin());
+}
+
+void GameRun::pressKey(int sym, int unicode) { mInput.push_back(Input{Input::kKey, sym, unicode, {}}); }
+
+void GameRun::typeLine(const std::string& text) {
+  for (char c : text) pressKey(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
+  pressKey(SDLK_RETURN, '\r');
+}
+
+void GameRun::pointAt(const std::string& component) { mInput.push_back(Input{Input::kPoint, 0, 0, component}); }
+
+void GameRun::pointAtPixel(int x, int y) { mInput.push_back(Input{Input::kPoint, x, y, {}}); }
+
+void GameRun::click(const std::string& component) {
+  pointAt(component);
+  mInput.push_back(Input{Input::kButtonDown, 0, 0, {}});
+  mInput.push_back(Input{Input::kButtonUp, 0, 0, {}});
+}
+
+void GameRun::clickPixel(int x, int y) {
+  pointAtPixel(x, y);
+  mInput.push_back(Input{Input::kButtonDown, 0, 0, {}});
+  mInput.push_back(Input{Input::kButtonUp, 0, 0, {}});
+}
+
+bool GameRun::rootActive(const std::string& root) {
+  bool active = false;
+  return ComponentTree::getInstance()->getRootActiveState(root, active) && active;
+}
+
+bool GameRun::componentCentre(const std::string& name, int& x, int& y) {
+  ConsoleComponent* component = ComponentTree::getInstance()->findComponent(name);
+  if (component == nullptr) return false;
+  const math::Point at = component->getPosition().point();
+  float cx = at.x + component->getWidth() / 2;
+  float cy = at.z + component->getHeight() / 2;
+  guiUnitsToPixels(cx, cy);
+  x = static_cast<int>(cx);
+  y = static_cast<int>(cy);
+  return true;
+}
+
+int GameRun::fadeState() {
+  return Console::exists() ? Console::getInstance()->getToggler().getFadeState() : -1;
+}
+
+bool GameRun::consoleShown(GameRun&) { return fadeState() == ConsoleToggler::Shown; }
+
+std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::string>& overlays) {
+  const std::string copy = makeTempDir("game");
+  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(gameDir, copy, options);
+  for (const std::string& overlay : overlays) {
+    if (!overlay.empty() && fs::exists(overlay)) fs::copy(overlay, copy, options);
+  }
+  return copy;
+}
+
+int startGame(const std::string& gameDir, const std::string& homeDir, const std::vector<std::string>& arguments,
+              uint32_t (*ticks)(), void (*framePassHook)()) {
+  setenv("HOME", homeDir.c_str(), 1);
+  setenv("QUINTAVER_DATA", gameDir.c_str(), 1);
+  if (chdir(gameDir.c_str()) != 0) return 126;
+  static std::unique_ptr<SlowableClock> clock;
+  clock = std::make_unique<SlowableClock>(ticks);
+  graphics::setEngineClock(clock.get());
+  setFramePassHook(framePassHook);
+  std::vector<std::string> args = {"quintaver"};
+  if (!arguments.empty()) {
+    args.push_back("--");
+    args.insert(args.end(), arguments.begin(), arguments.end());
+  }
+  ArgumentVector argv(args);
+  return runGame(argv.argc(), argv.argv());
+}
+
+}  // namespace qvtest

@@ -1,0 +1,176 @@
+#ifndef QV_TESTS_SUPPORT_RUN_GAMERUN_H
+#define QV_TESTS_SUPPORT_RUN_GAMERUN_H
+
+// The game run: the real program's start-up and frame loop in a forked
+// child, against a copy of the built game folder (the working directory,
+// so the program directory is "."), with a fresh HOME, on the display of
+// xvfb-run -a (800 x 600) and OpenAL Soft's null driver. The engine's clock
+// is the run's own: every frame pass is 1/20 s, so no test waits on the
+// wall clock.
+//
+// A test writes a script of steps. Between two frame passes the current
+// step runs its action once, then waits (one pass at a time) until its
+// injected input has all gone in and its condition holds; then the frame
+// is photographed and the next step begins. Input goes in as SDL delivers
+// it from a player: keys and mouse buttons with SDL_PushEvent, the pointer
+// with SDL_WarpMouse, one warp a pass (the game's mouse reads SDL's relative
+// motion). Targets are components found by name in the GUI tree, never
+// hard-coded pixels. After the last step the run quits.
+//
+//   qvtest::GameRun run("help");
+//   run.step("console_open", nullptr, qvtest::GameRun::consoleShown);
+//   run.step("help_open", [](qvtest::GameRun& r) { r.click("NavHelp"); },
+//            [](qvtest::GameRun&) { return qvtest::GameRun::rootActive("HelpLayout"); });
+//   run.step("typed", [](qvtest::GameRun& r) { r.typeLine("debugmsg one Hello"); });
+//   const qvtest::GameRunResult& result = run.run();
+//   result.shot("help_open").at(400, 300) ...   // pixels of the step's frame
+//   result.reported("...")                      // facts the steps noted
+//
+// Actions and conditions run inside the child (on the game's main thread),
+// so they may read and change the game's state; what they note with fact()
+// comes back in the result's report. Every step's screenshot is kept as
+// "<NN>_<step>.png" in "runs/<run name>/" under the test's working
+// directory (or under QV_RUN_OUTPUT), beside the run's log and report.
+
+#include "support/ChildProcess.h"
+#include "support/ScreenshotPixels.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+// What a run left behind, read in the parent.
+struct GameRunResult {
+  ChildResult child;
+  std::string outputDir;
+  std::string log;                  // the game's log files, joined
+  std::vector<std::string> report;  // the facts the steps noted, in order
+  std::map<std::string, ScreenshotPixels> shots;  // by step (or shot) name
+
+  bool reported(const std::string& fact) const;  // a report line begins with it
+  const ScreenshotPixels& shot(const std::string& name) const;  // empty when not taken
+  // Position of the first log line that holds the text, npos when none.
+  size_t logPosition(const std::string& text) const;
+  // The report and the end of the child's standard error, for messages.
+  std::string describe() const;
+};
+
+class GameRun {
+public:
+  using Action = std::function<void(GameRun&)>;
+  using Condition = std::function<bool(GameRun&)>;
+
+  static constexpr int kWidth = 800;
+  static constexpr int kHeight = 600;
+  static constexpr uint32_t kFrameMilliseconds = 50;
+  // Passes a step waits for its condition before the run gives up.
+  static constexpr int kStepLimit = 300;
+  // Passes a whole run may take.
+  static constexpr int kRunLimit = 1500;
+
+  explicit GameRun(std::string name);
+
+  // The program's arguments after "--" (for example "--exec", a script).
+  GameRun& arguments(std::vector<std::string> args);
+  // A file written into the run's copy of the game folder (a script, a
+  // layout) before the game starts.
+  GameRun& gameFile(const std::string& relativePath, const std::string& contents);
+  // A line of the fresh home's "userprofile.txt".
+  GameRun& profileLine(const std::string& line);
+  GameRun& step(const std::string& name, Action action, Condition until = nullptr, int limit = kStepLimit);
+  // Runs before every frame pass from the first drawn frame on, whatever
+  // the step (to note when something happens).
+  GameRun& watch(Action action);
+
+  // Runs the game and the steps in a child; the result stays with the run.
+  const GameRunResult& run();
+
+  // --- Inside the game: for actions and conditions.
+  // A key press and its release (with its character, if any), one a pass.
+  void pressKey(int sym, int unicode = 0);
+  // Every character as a key press, then Return.
+  void typeLine(const std::string& text);
+  // The pointer to the centre of the named component, one warp a pass,
+  // until the game's mouse is there.
+  void pointAt(const std::string& component);
+  void pointAtPixel(int x, int y);
+  // Points at the component, then presses and releases the left button.
+  void click(const std::string& component);
+  void clickPixel(int x, int y);
+  // Whether all the injected input has gone in.
+  bool inputDone() const { return mInput.empty(); }
+  // A report line.
+  void fact(const std::string& line);
+  // A screenshot of the frame last drawn, under the name.
+  void shot(const std::string& name);
+  int pass() const { return mPass; }
+  // Passes since the current step's action ran.
+  int passesInStep() const { return mStepPasses; }
+
+  // Conditions and lookups the screens' runs share.
+  static bool rootActive(const std::string& root);
+  // The pixel centre of a component in the window; false when no component
+  // of that name exists.
+  static bool componentCentre(const std::string& name, int& x, int& y);
+  // The console's toggler reports it open and shown.
+  static bool consoleShown(GameRun& run);
+  static int fadeState();
+
+private:
+  struct Step {
+    std::string name;
+    Action action;
+    Condition until;
+    int limit;
+  };
+  struct Input {
+    enum Kind { kKey, kPoint, kButtonDown, kButtonUp } kind;
+    int a = 0;  // key symbol, or x
+    int b = 0;  // unicode, or y
+    std::string component;
+  };
+
+  static void onFramePass();
+  void framePass();
+  void feedInput();
+  int childMain(const std::string& gameDir, const std::string& homeDir);
+
+  std::string mName;
+  std::vector<std::string> mArguments;
+  std::vector<std::pair<std::string, std::string>> mGameFiles;
+  std::vector<std::string> mProfile;
+  std::vector<Step> mSteps;
+  std::vector<Action> mWatches;
+  GameRunResult mResult;
+  bool mRan = false;
+
+  // In the child.
+  std::vector<Input> mInput;
+  std::vector<std::string> mShotNames;
+  std::string mReportPath;
+  uint32_t mTicks = 0;
+  int mPass = 0;
+  size_t mStep = 0;
+  int mStepPasses = 0;
+  bool mActed = false;
+  bool mDone = false;
+};
+
+// A copy of the game folder with the folders of extra classes laid over it,
+// in a temporary folder of the current test; a run then changes nothing of
+// the build. Empty names and missing folders are left out.
+std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::string>& overlays = {});
+
+// In a child process: starts the real program from the game folder with the
+// home as its home and the engine's clock on the given tick source, calling
+// the hook before every frame pass; answers the program's exit code.
+int startGame(const std::string& gameDir, const std::string& homeDir, const std::vector<std::string>& arguments,
+              uint32_t (*ticks)(), void (*framePassHook)());
+
+}  // namespace qvtest
+
+#endif
