@@ -106,7 +106,9 @@ void WiringPanel::clampZoom() {
 }
 
 void WiringPanel::zoomToFit() {
-  WSMWiringState* ws = getWiringState();
+  // Read-only: fitting only reads the tiles, and the picture-in-picture view
+  // fits on every frame it shows.
+  const WSMWiringState* ws = getWiringState();
   if (ws == nullptr || ws->getComponentCount() == 0) return;
   placeUnplacedTiles();
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
