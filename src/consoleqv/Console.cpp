@@ -24,7 +24,6 @@
 
 namespace {
 Console* sConsole = nullptr;
-Console::DragCursorDrawer sDragCursorDrawer = nullptr;
 
 const char* const kLayoutFolder = "layouts";
 const char* const kLayoutExtension = "vmf";
@@ -135,22 +134,10 @@ void Console::draw() {
 
 void Console::drawDragCursor() {
   ConsoleConstructionHost* construction = ConsoleConstructionHost::installed();
-  if (!DragHelper::getInstance()->isDragging()) return;
-  if (sDragCursorDrawer == nullptr && construction == nullptr) return;
+  if (construction == nullptr || !DragHelper::getInstance()->isDragging()) return;
   enterGuiMode();
-  // The drawer construction installs; else the construction host's own.
-  if (sDragCursorDrawer != nullptr) {
-    sDragCursorDrawer();
-  } else {
-    construction->drawDragCursor();
-  }
+  construction->drawDragCursor();
   leaveGuiMode();
-}
-
-Console::DragCursorDrawer Console::setDragCursorDrawer(DragCursorDrawer drawer) {
-  DragCursorDrawer previous = sDragCursorDrawer;
-  sDragCursorDrawer = drawer;
-  return previous;
 }
 
 void Console::checkStep(int line) { gui::checkGLErrors(kModule + std::string(" line ") + std::to_string(line)); }

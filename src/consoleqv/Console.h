@@ -37,12 +37,8 @@ public:
   // drag, the debug tree; GL errors are checked after each.
   void draw();
   // While the GUI drags something, the cursor vehicle construction draws
-  // for it: the drawer it installed, else its console host's (nothing while
-  // construction is not installed).
+  // for it (nothing while construction is not installed).
   void drawDragCursor();
-  using DragCursorDrawer = void (*)();
-  // Returns the drawer installed before; null leaves the drawing to the host.
-  static DragCursorDrawer setDragCursorDrawer(DragCursorDrawer drawer);
   // How far the console is open (0 closed, 1 open): the opacity of the
   // active GUI.
   void setOpenFraction(float fraction);

@@ -35,6 +35,9 @@ bool VehicleHoloBox::populateVehicles(const std::string& userName) {
   AssetTree::getInstance()->findMatchingFiles("Vehicles/" + userName, "vmf", files);
   drawLoadingFrame();
   populateBricks(std::string(), files, host.vehicleFactory());
+  // The pick row follows the rows only through this notice: without it the
+  // list kept the rows of the box before the login.
+  announceContentChange();
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "construction/ConstructionInstall.h"
 
-#include "consoleqv/Console.h"
 #include "construction/DragCursor.h"
 #include "construction/LogCompBrick.h"
 #include "construction/PhysCompBrick.h"
@@ -54,6 +53,8 @@ BrickFactory& ConstructionBrickHost::vehicleFactory() { return mFactories->vehic
 
 WiringPanelView* ConstructionBrickHost::createWiringPanel() { return new WiringPanel; }
 
+void ConstructionBrickHost::drawDragCursor() { DragCursor::getInstance()->draw(); }
+
 VehiclePreviewView* ConstructionBrickHost::createVehiclePreview(float scaling) { return new VehiclePreview(scaling); }
 
 RCPtr<HoloBrick> ConstructionBrickHost::createChassisBrick(const std::string& path) {
@@ -64,14 +65,11 @@ RCPtr<HoloBrick> ConstructionBrickHost::createChassisBrick(const std::string& pa
 
 namespace construction {
 
-void drawDragCursor() { DragCursor::getInstance()->draw(); }
-
 void install() {
   // Lives to the end of the program, as the holo boxes that ask it do.
   static ConstructionBrickHost* const host = new ConstructionBrickHost;
   ConsoleConstructionHost::install(host);
   ProxyFinder::install();
-  Console::setDragCursorDrawer(drawDragCursor);
 }
 
 }  // namespace construction

@@ -4,7 +4,8 @@
 #include "consoleqv/ConsoleConstructionHost.h"
 
 // Vehicle construction offered to the console: the brick factories of the
-// holo boxes and the wiring panel and vehicle preview the layouts create.
+// holo boxes, the wiring panel and vehicle preview the layouts create and
+// the cursor of a drag.
 class ConstructionBrickHost : public ConsoleConstructionHost {
 public:
   ConstructionBrickHost();
@@ -16,6 +17,8 @@ public:
   RCPtr<HoloBrick> createChassisBrick(const std::string& path) override;
   WiringPanelView* createWiringPanel() override;
   VehiclePreviewView* createVehiclePreview(float scaling) override;
+  // The drag cursor's frame step: what the console draws while dragging.
+  void drawDragCursor() override;
 
 private:
   struct Factories;
@@ -24,11 +27,9 @@ private:
 
 namespace construction {
 // Installs the brick host (which also makes the layouts' wiring panel and
-// vehicle preview), the component catalogue and the console's drag-cursor
-// drawer; start-up calls it once.
+// vehicle preview and draws the drag cursor) and the component catalogue;
+// start-up calls it once.
 void install();
-// The drag cursor's frame step (what the console calls while dragging).
-void drawDragCursor();
 }  // namespace construction
 
 #endif

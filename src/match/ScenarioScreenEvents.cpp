@@ -40,6 +40,11 @@ std::string shortName(const std::string& path) {
 
 void ScenarioScreenManager::resetComponentsFound() { sComponentsFound = false; }
 
+void ScenarioScreenManager::makeGroups() {
+  mGroups.clear();
+  for (const char* name : kGroupNames) mGroups.emplace_back(name);
+}
+
 void ScenarioScreenManager::findComponents() {
   if (sComponentsFound) return;
   ComponentTree* tree = ComponentTree::getInstance();
@@ -51,8 +56,7 @@ void ScenarioScreenManager::findComponents() {
   for (int index = 0; index < 3; ++index) {
     mScenarioNameLabels[index] = tree->crucialComponentPtrWithName<Label>(kNameLabels[index]);
   }
-  mGroups.clear();
-  for (const char* name : kGroupNames) mGroups.emplace_back(name);
+  makeGroups();
   buildScenarioList();
   sComponentsFound = true;
 }

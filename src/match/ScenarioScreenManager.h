@@ -43,6 +43,8 @@ public:
   bool handleEvent(Event& event) override;
 
   // --- the list ---
+  // The five category groups, empty.
+  void makeGroups();
   void buildScenarioList();
   bool loadScenario(const std::string& path);
   ScenarioGroup* findGroup(const std::string& name);

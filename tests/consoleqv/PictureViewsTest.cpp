@@ -336,6 +336,13 @@ TEST_F(PictureViewsTest, TheMiniatureLendsThePanelItsPlaceAndGivesEverythingBack
   view->drawSelf();
   EXPECT_EQ(panel->calls, (std::vector<std::string>{"fit", "draw"}));
   EXPECT_FLOAT_EQ(panel->drawnZoom, panel->fitZoom);
+  EXPECT_EQ(panel->drawnAt.x, 3550.0f) << "drawn in the view's place";
+  EXPECT_EQ(panel->drawnAt.z, 2400.0f);
+  EXPECT_FLOAT_EQ(panel->drawnAlpha, 0.5f);
+  EXPECT_EQ(panel->drawnWidth, 1000.0f);
+  EXPECT_EQ(panel->drawnHeight, 900.0f);
+  EXPECT_EQ(panel->drawnOffsetX, 0.0f);
+  EXPECT_EQ(panel->drawnOffsetY, 0.0f);
   EXPECT_EQ(panel->getPosition().point().x, 700.0f);
   EXPECT_EQ(panel->getPosition().point().z, 2400.0f);
   EXPECT_FLOAT_EQ(panel->getAlpha(), 0.75f);

@@ -29,6 +29,12 @@ public:
   void drawSelf() override {
     calls.push_back("draw");
     drawnZoom = zoom;
+    drawnAt = getPosition().point();
+    drawnAlpha = getAlpha();
+    drawnWidth = getWidth();
+    drawnHeight = getHeight();
+    drawnOffsetX = offsetX;
+    drawnOffsetY = offsetY;
   }
   bool handleComponentEvent(const Event&) override { return false; }
   int getSelectionType() override { return selectionType; }
@@ -61,7 +67,14 @@ public:
   float offsetX = 0.0f;
   float offsetY = 0.0f;
   float fitZoom = 1.25f;
+  // What the panel was like when it last drew.
   float drawnZoom = 0.0f;
+  math::Point drawnAt;
+  float drawnAlpha = 0.0f;
+  float drawnWidth = 0.0f;
+  float drawnHeight = 0.0f;
+  float drawnOffsetX = 0.0f;
+  float drawnOffsetY = 0.0f;
 };
 
 // A vehicle preview that notes its settings and each draw.

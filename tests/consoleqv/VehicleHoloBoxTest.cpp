@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
 namespace {
 
 using qvtest::BrickClasses;
@@ -58,12 +63,18 @@ struct VehicleBoxTest : qvtest::HoloTest {
 int VehicleBoxTest::sUsers = 0;
 
 TEST_F(VehicleBoxTest, ChassisRowComesFirstAndAnEmptyNameBuildsOnlyIt) {
+  queuedEvents();
   EXPECT_FALSE(vehicles->populateVehicles(""));
   ASSERT_EQ(vehicles->getRows().size(), 1);
   EXPECT_EQ(vehicles->getRows().getName(0), "Chassis");
   EXPECT_EQ(vehicles->getDisplayedBricks().size(), 0);
+  EXPECT_TRUE(queuedEvents().empty()) << "the displayed rows did not change";
   EXPECT_TRUE(vehicles->populateVehicles("nobody"));
   EXPECT_EQ(shown(), (std::vector<std::vector<std::string>>{{kHover, kWheel}}));
+  // The pick row hears of the new rows.
+  const std::vector<Event> announced = queuedEvents();
+  ASSERT_EQ(typeNames(announced), std::vector<std::string>{"ContentChange"});
+  EXPECT_EQ(announced[0].sender, "vehicleHB");
   EXPECT_EQ(vehicles->getRows().at(0)[0]->getWidth(), 800.0f);
   // A chassis that does not load is left out.
   host.chassis.broken.insert("Vehicles/HoverL.vmf");
@@ -167,6 +178,54 @@ TEST(HoloBoxCreatorsTest, EachModeMakesItsKindAndPlacedBoxesAreFilled) {
   ASSERT_EQ(collector.events.size(), 1u);
   EXPECT_EQ(collector.events[0].type, EvContentChange);
   EXPECT_EQ(collector.events[0].sender, "vehicleHB");
+}
+
+}  // namespace
+
+namespace {
+
+// Eleven compiled classes "Many00" to "Many10", each answering a group of
+// its own ("G00" ...), made once for the program.
+const std::map<std::string, std::string>& manyGroupClasses() {
+  static const std::map<std::string, std::string> classes = [] {
+    std::map<std::string, std::string> made;
+    qvtest::ScriptFolder folder;
+    for (int n = 0; n <= 10; ++n) {
+      const std::string name = std::string("Many") + (n < 10 ? "0" : "") + std::to_string(n);
+      const std::string source = "class " + name + "\n  function getGroup() as string\n    getGroup = \"G" +
+                                 name.substr(4) + "\"\n  end function\nend class\n";
+      std::ifstream in(folder.compile("Components/Physical/" + name + ".ice", source), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      made[name] = bytes.str();
+    }
+    return made;
+  }();
+  return classes;
+}
+
+TEST_F(VehicleBoxTest, ACompiledVehicleOfATwelfthRowIsLoggedWithItsRow) {
+  // The chassis row and ten categories fill rows 0 to 10.
+  const std::map<std::string, std::string>& classes = manyGroupClasses();
+  const std::string last = "Vehicles/" + user + "/Many10.vmf";
+  for (const auto& item : classes) {
+    const std::string path = "Vehicles/" + user + "/" + item.first + ".vmf";
+    if (path != last) gameFiles.write(path, item.second);
+  }
+  AssetTree::getInstance()->sweepDirectory("Vehicles/" + user);
+  vehicles->populateVehicles(user);
+  ASSERT_EQ(vehicles->getRows().size(), 11);
+  gameFiles.write(last, classes.at("Many10"));
+  AssetTree::getInstance()->sweepDirectory("Vehicles/" + user);
+  qvtest::LogCapture log;
+  Event compiled(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, last);
+  vehicles->handleEvent(compiled);
+  EXPECT_EQ(vehicles->getRows().size(), 12);
+  EXPECT_EQ(vehicles->getRows().getName(11), "G10");
+  EXPECT_NE(log.text().find("VehicleHoloBox -- category = 'G10', row=11\n"), std::string::npos) << log.text();
+  for (const auto& item : classes) {
+    if (VmCodeManager::getInstance().getCode(item.first)) VmCodeManager::getInstance().erase(item.first);
+  }
 }
 
 }  // namespace

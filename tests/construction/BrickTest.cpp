@@ -8,6 +8,7 @@
 #include "gui/ScreenRegion.h"
 #include "util/SlowableClock.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -50,6 +51,37 @@ TEST(HoloBoxBrickDescription, WeightIsTruncatedFromFEvenForAnEmptyText) {
                                                             title, description, cost, out));
     EXPECT_EQ(out, weight) << f;
   }
+}
+
+// The base brick's own look and handling, without a class.
+class PlainBrick : public HoloBoxBrick {
+public:
+  Kind getKind() const override { return Kind::Logical; }
+  bool initialize() override { return false; }
+  void select() override {}
+};
+
+TEST(HoloBoxBrickBase, ALeftPressTogglesTheHighlightAndIsNeverTaken) {
+  RecordingGL gl;
+  RCPtr<PlainBrick> brick(new PlainBrick);
+  EXPECT_FALSE(brick->hasProxy());
+  EXPECT_FALSE(brick->getProxy());
+  EXPECT_FALSE(brick->reloadClass());
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseDownLeft, "", "anyone")));
+  EXPECT_TRUE(brick->isHighlighted());
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseClickLeft)));
+  EXPECT_TRUE(brick->isHighlighted());
+  EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseDownLeft)));
+  EXPECT_FALSE(brick->isHighlighted());
+  brick->setAlpha(0.5f);
+  brick->setScaleX(2.0f);
+  brick->setScaleZ(3.0f);
+  gl.clear();
+  brick->drawSelf();
+  const std::vector<std::string>& calls = gl.calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), glCall("glScalef", 2.0f, 2.0f, 3.0f)), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), glCall("glColor4f", 0.0f, 1.0f, 0.0f, 0.5f)), 1);
+  EXPECT_EQ(gl.count("glBegin"), 1);
 }
 
 // A brick whose reading steps the test calls one by one.

@@ -1,5 +1,5 @@
 // The console's frame draws the dragged item while a drag lasts, through the
-// drawer vehicle construction installs.
+// construction host.
 #include "ConstructionFixture.h"
 
 #include "consoleqv/Console.h"
@@ -30,7 +30,6 @@ struct DragCursorStepTest : qvtest::GuiTest {
     DragCursor::getInstance()->clear();
     DragHelper::getInstance()->reset();
     Console::destroyInstance();
-    Console::setDragCursorDrawer(nullptr);
     ConsoleConstructionHost::install(savedHost);
     ComponentTree::resetInstance();
     GuiTest::TearDown();
@@ -65,8 +64,8 @@ TEST_F(DragCursorStepTest, TheDraggedItemIsDrawnOnlyWhileDragging) {
     console->draw();
   }
   EXPECT_EQ(marks(), std::vector<std::string>{"dragged"});
-  // Without the drawer construction installs, nothing.
-  Console::setDragCursorDrawer(nullptr);
+  // Without construction installed, nothing.
+  ConsoleConstructionHost::install(nullptr);
   gl.clear();
   console->drawDragCursor();
   EXPECT_TRUE(marks().empty());

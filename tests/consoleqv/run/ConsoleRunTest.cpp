@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -104,6 +105,16 @@ const qvtest::GameRunResult& consoleRun() {
       r.fact(std::string("countdown layout ") + (GameRun::rootActive("CountdownLayout") ? "active" : "inactive"));
       return true;
     });
+    run.step("match_running", nullptr, [](GameRun& r) { return !GameRun::rootActive("CountdownLayout") && r.passesInStep() > 2; });
+    // Escape opens the in-game menu; its Resume button closes it again.
+    run.step("in_game_menu", [](GameRun& r) { r.pressKey(SDLK_ESCAPE, 27); }, [](GameRun& r) {
+      if (!GameRun::rootActive("InGameLayout") || r.passesInStep() < 3) return false;
+      int x = 0, y = 0;
+      if (GameRun::componentCentre("Resume", x, y)) r.fact("centre Resume " + std::to_string(x) + " " + std::to_string(y));
+      return true;
+    });
+    run.step("menu_resumed", [](GameRun& r) { r.click("Resume"); },
+             [](GameRun& r) { return !GameRun::rootActive("InGameLayout") && r.passesInStep() > 2; });
   }
   return run.run();
 }
@@ -115,7 +126,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ConsoleRunTest, TheGameRunsEveryStepAndEndsCleanly) { expectCompleteRun("counting"); }
+TEST_F(ConsoleRunTest, TheGameRunsEveryStepAndEndsCleanly) { expectCompleteRun("menu_resumed"); }
 
 TEST_F(ConsoleRunTest, BeforeItOpensTheConsoleShowsItsLitShutters) {
   const ScreenshotPixels& boot = shot("boot");
@@ -127,7 +138,7 @@ TEST_F(ConsoleRunTest, BeforeItOpensTheConsoleShowsItsLitShutters) {
 TEST_F(ConsoleRunTest, OnceShownTheBackdropCoversTheOpeningInsideTheFrame) {
   const ScreenshotPixels& shown = shot("shown");
   if (shown.empty()) return;
-  // The login screen's captions leave x 150 free ("Music" begins near 176).
+  // Beside the login screen's widgets.
   for (int x : {400, 150}) EXPECT_TRUE(near(shown.at(x, 300), Rgb{0, 20, 40}, 6)) << x << ": " << text(shown.at(x, 300));
   const Rgb bezel = shown.at(8, 300);
   EXPECT_GT(bezel.r + bezel.g + bezel.b, 30) << text(bezel);
@@ -176,4 +187,20 @@ TEST_F(ConsoleRunTest, F12ClosesTheConsoleIntoTheMatchWithItsCountdown) {
   const Rgb centre = counting.mean(380, 280, 420, 320);
   EXPECT_FALSE(shutterGrey(centre) && near(centre, boot.at(400, 300), 6))
       << text(centre);
+}
+
+TEST_F(ConsoleRunTest, EscapeInAMatchShowsTheInGameMenuWhoseResumeButtonClosesIt) {
+  const ScreenshotPixels& running = shot("match_running");
+  const ScreenshotPixels& menu = shot("in_game_menu");
+  const ScreenshotPixels& resumed = shot("menu_resumed");
+  ASSERT_TRUE(result().reported("step menu_resumed done")) << result().describe();
+  int x = 0, y = 0;
+  bool found = false;
+  for (const std::string& line : result().report) found = found || std::sscanf(line.c_str(), "centre Resume %d %d", &x, &y) == 2;
+  ASSERT_TRUE(found) << result().describe();
+  if (running.empty() || menu.empty() || resumed.empty()) return;
+  // The button's green text over the arena, gone again once resumed.
+  auto green = [](const Rgb& p) { return p.g > 180 && p.r < 100 && p.b < 100; };
+  EXPECT_GT(count(menu, x - 100, y - 20, x + 100, y + 20, green), 20);
+  EXPECT_LT(count(resumed, x - 100, y - 20, x + 100, y + 20, green), 5);
 }

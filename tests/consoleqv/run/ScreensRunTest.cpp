@@ -103,6 +103,8 @@ const qvtest::GameRunResult& screensRun() {
       r.click("NavScenarios");
       r.pointAtPixel(kPointerParkX, kPointerParkY);
       noteBox(r, "ScenarioFlightPIP");
+      // What the scenario screen shows of the scenario it loads.
+      for (const char* field : {"ScenarioName", "ScenarioDescription", "BattleRadioMenu"}) noteBox(r, field);
     }, [](GameRun& r) { return r.inputDone() && modeActive("ScenarioMode") && commandConsoleClosed() && r.passesInStep() > 4; });
     // The pointer's way off the navigation button has ended.
     run.step("before_load", nullptr, [](GameRun& r) { return r.passesInStep() >= 5; });
@@ -202,20 +204,33 @@ TEST_F(ScreensRunTest, TheScenarioViewFliesOverTheLoadedArenaInsideItsRectangleO
   }
   EXPECT_GT(moved, 0) << "a second of flight moves the view's picture";
   // Outside the view (and above the command strip, which shows the last
-  // line printed) the console is as the same frame draws it without the
-  // view. (The load itself changes the screen outside the view: the
-  // scenario screen shows the loaded scenario's title, description and
-  // level list.)
+  // line printed) the console is as it was before the load, but for the
+  // fields that show the loaded scenario, and as the same frame draws it
+  // without the view.
+  std::vector<Box> fields;
+  for (const char* field : {"ScenarioName", "ScenarioDescription", "BattleRadioMenu"}) {
+    const Box shown = box(field);
+    if (shown.found) fields.push_back(shown);
+  }
+  const auto inField = [&fields](int x, int y) {
+    for (const Box& f : fields) {
+      if (x >= f.x0 - 2 && x < f.x1 + 2 && y >= f.y0 - 2 && y < f.y1 + 2) return true;
+    }
+    return false;
+  };
   int outside = 0;
+  int changed = 0;
   int differing = 0;
   for (int y = 4; y < 560; y += 8) {
     for (int x = 4; x < 796; x += 8) {
       if (x >= view.x0 - 2 && x < view.x1 + 2 && y >= view.y0 - 2 && y < view.y1 + 2) continue;
       ++outside;
+      if (!inField(x, y) && !near(before.at(x, y), a.at(x, y), 2.0f)) ++changed;
       if (!near(without.at(x, y), a.at(x, y), 2.0f)) ++differing;
     }
   }
   EXPECT_GT(outside, 5000);
+  EXPECT_EQ(changed, 0) << "pixels outside the view changed with the load";
   EXPECT_EQ(differing, 0) << "pixels outside the view changed with the view";
 }
 

@@ -147,6 +147,7 @@ const GameRunResult& GameRun::run() {
     if (fileExists(prefs + "/" + name)) mResult.log += readFile(prefs + "/" + name);
   }
   mResult.report = linesOf(readFile(prefs + "/" + kReportName));
+  mResult.profile = readFile(prefs + "/userprofile.txt");
   mResult.outputDir = (fs::path(outputRoot()) / mName).string();
   fs::remove_all(mResult.outputDir);
   fs::create_directories(mResult.outputDir);

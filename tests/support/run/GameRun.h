@@ -50,6 +50,7 @@ struct GameRunResult {
   std::string log;                  // the game's log files, joined
   std::vector<std::string> report;  // the facts the steps noted, in order
   std::map<std::string, ScreenshotPixels> shots;  // by step (or shot) name
+  std::string profile;              // "userprofile.txt" as the game left it
 
   bool reported(const std::string& fact) const;  // a report line begins with it
   const ScreenshotPixels& shot(const std::string& name) const;  // empty when not taken

@@ -1,0 +1,332 @@
+// The login, options and vehicle screens as a new player meets them, with
+// no login name in the environment: the name typed into the new-user
+// field, the new player made and logged in, the vehicle bin shown, the
+// effects volume dragged, and the game quit. One run of the real program
+// serves every check of this file. Vehicle construction, which makes the
+// bricks, is not built yet: the run puts a stand-in of its host in place
+// whose chassis bricks draw solid squares.
+#include "FakeBricks.h"
+#include "consoleqv/OptionsScreenManager.h"
+#include "consoleqv/HoloBox.h"
+#include "gui/ComponentTree.h"
+#include "gui/ConsoleComponent.h"
+#include "gui/DropdownList.h"
+#include "gui/GuiMode.h"
+#include "gui/vcSlider.h"
+#include "sound/MixerVolume.h"
+#include "support/run/GameRun.h"
+#include "ScreenRun.h"
+#include "util/linux/vesk_paths.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using qvtest::GameRun;
+using qvtest::ScreenshotPixels;
+using Rgb = ScreenshotPixels::Rgb;
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, x1 and y1 past the end
+};
+
+bool near(const Rgb& pixel, float r, float g, float b, float tolerance = 8) {
+  return std::fabs(pixel.r - r) <= tolerance && std::fabs(pixel.g - g) <= tolerance &&
+         std::fabs(pixel.b - b) <= tolerance;
+}
+
+int count(const ScreenshotPixels& shot, const Box& box, const std::function<bool(const Rgb&)>& test) {
+  int found = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) found += test(shot.at(x, y)) ? 1 : 0;
+  }
+  return found;
+}
+
+// In the game: the component's pixel rectangle, noted as
+// "box <name> x0 y0 x1 y1".
+void noteBox(GameRun& run, const std::string& name) {
+  ConsoleComponent* component = ComponentTree::getInstance()->findComponent(name);
+  if (component == nullptr) {
+    run.fact("no component " + name);
+    return;
+  }
+  const math::Point at = component->getPosition().point();
+  float x0 = at.x, y0 = at.z;
+  float x1 = at.x + component->getWidth(), y1 = at.z + component->getHeight();
+  guiUnitsToPixels(x0, y0);
+  guiUnitsToPixels(x1, y1);
+  run.fact("box " + name + " " + std::to_string(std::lround(x0)) + " " + std::to_string(std::lround(y0)) + " " +
+           std::to_string(std::lround(x1)) + " " + std::to_string(std::lround(y1)));
+}
+
+// In the parent: the rectangle a step noted.
+Box boxOf(const qvtest::GameRunResult& result, const std::string& name) {
+  Box box;
+  for (const std::string& line : result.report) {
+    std::istringstream words(line);
+    std::string word, noted;
+    words >> word >> noted;
+    if (word == "box" && noted == name) words >> box.x0 >> box.y0 >> box.x1 >> box.y1;
+  }
+  return box;
+}
+
+bool modeActive(const std::string& mode) { return ComponentTree::getInstance()->isModeActive(mode); }
+
+vcSlider* effectsSlider() {
+  return dynamic_cast<vcSlider*>(ComponentTree::getInstance()->findComponent(OptionsScreenManager::kFXSliderName));
+}
+
+// The pixel of the effects slider's notch for a value, on the notch's
+// height.
+void notchPixel(float value, int& x, int& y) {
+  vcSlider* slider = effectsSlider();
+  const math::Point at = slider->getPosition().point();
+  float px = at.x + slider->valueToX(value);
+  float py = at.z + slider->getHeight() * 0.4f;
+  guiUnitsToPixels(px, py);
+  x = static_cast<int>(std::lround(px));
+  y = static_cast<int>(std::lround(py));
+}
+
+// A press or release of the left button where the game's mouse is.
+void pushLeftButton(bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.type = event.type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+const qvtest::GameRunResult& loginRun() {
+  static GameRun run("login");
+  static bool scripted = false;
+  if (scripted) return run.run();
+  scripted = true;
+  unsetenv("LOGNAME");
+  // Every queued event in the log ('E'); the world cleared to black.
+  run.profileLine("errorLevel=ewiE");
+  run.profileLine("user/rodevedod/world/clearColorR=0");
+  run.profileLine("user/rodevedod/world/clearColorG=0");
+  run.profileLine("user/rodevedod/world/clearColorB=0");
+  run.step("login_screen",
+           [](GameRun& r) {
+             static qvtest::FakeConstructionHost construction;  // installed to the run's end
+             construction.chassis.broken.clear();
+             for (const char* name : {"NewUserEditField", "CDVolumeSlider", "FXVolumeSlider", "GammaSlider",
+                                      "LoginButton", "vehicleHB"}) {
+               noteBox(r, name);
+             }
+             r.pointAtPixel(780, 320);
+           },
+           [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
+  run.step("name_typed",
+           [](GameRun& r) {
+             r.click("NewUserEditField");
+             r.pressKey(SDLK_a, 'A');
+             r.pressKey(SDLK_d, 'd');
+             r.pressKey(SDLK_a, 'a');
+             r.pointAtPixel(780, 320);
+           },
+           [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
+  run.step("player_made",
+           [](GameRun& r) {
+             r.click("NewUserButton");
+             r.pointAtPixel(780, 320);
+           },
+           [](GameRun& r) {
+             auto* list = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent("UserList"));
+             if (!r.inputDone() || list == nullptr || list->itemCount() == 0) return false;
+             r.fact("user list selects " + list->selectedText());
+             struct stat info {};
+             const std::string folder = std::string(vesk_getprefsdir()) + "/Vehicles/Ada";
+             r.fact(std::string("folder Vehicles/Ada ") + (stat(folder.c_str(), &info) == 0 ? "made" : "missing"));
+             return true;
+           });
+  run.step("logged_in",
+           [](GameRun& r) {
+             r.click("LoginButton");
+             r.pointAtPixel(780, 320);
+           },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("ScenarioMode")) return false;
+             noteBox(r, "ScenarioModeTitle");
+             return true;
+           });
+  run.step("vehicle_screen",
+           [](GameRun& r) {
+             r.click("NavVehicles");
+             r.pointAtPixel(780, 320);
+           },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("VehicleMode")) return false;
+             auto* rows = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent("vehicleHBPickRow"));
+             for (int row = 0; rows != nullptr && row < rows->itemCount(); ++row) r.fact("pick row " + rows->itemText(row));
+             auto* box = dynamic_cast<HoloBox*>(ComponentTree::getInstance()->findComponent("vehicleHB"));
+             if (box != nullptr) {
+               for (const auto& row : box->getDisplayedBricks())
+                 r.fact("row " + row.first + " holds " + std::to_string(row.second.size()));
+             }
+             return true;
+           });
+  run.step("back_to_login", [](GameRun& r) { r.click("NavLogin"); },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("OptionsQuit")) return false;
+             r.fact("effects slider at " + std::to_string(std::lround(effectsSlider()->snappedValue())));
+             return true;
+           });
+  run.step("at_notch",
+           [](GameRun& r) {
+             int x = 0, y = 0;
+             notchPixel(effectsSlider()->snappedValue(), x, y);
+             r.pointAtPixel(x, y);
+           },
+           [](GameRun& r) { return r.inputDone(); });
+  run.step("notch_pressed", [](GameRun&) { pushLeftButton(true); },
+           [](GameRun& r) { return r.passesInStep() >= 2; });
+  run.step("notch_dragged",
+           [](GameRun& r) {
+             // Toward the notch's place for 25, one warp a pass.
+             int fromX = 0, y = 0, toX = 0;
+             notchPixel(effectsSlider()->snappedValue(), fromX, y);
+             notchPixel(25.0f, toX, y);
+             for (int step = 1; step <= 5; ++step) r.pointAtPixel(fromX + (toX - fromX) * step / 5, y);
+           },
+           [](GameRun& r) { return r.inputDone(); });
+  run.step("notch_released", [](GameRun&) { pushLeftButton(false); },
+           [](GameRun& r) {
+             if (r.passesInStep() < 2) return false;
+             r.fact("effects slider at " + std::to_string(std::lround(effectsSlider()->snappedValue())));
+             r.fact("effects volume " + std::to_string(std::lround(MixerVolume(kEffectsMixer).getVolume())));
+             return true;
+           });
+  run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
+  return run.run();
+}
+
+// The log lines that hold every one of the parts.
+size_t linesWith(const std::string& log, std::initializer_list<const char*> parts) {
+  size_t found = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    bool all = true;
+    for (const char* part : parts) all = all && line.find(part) != std::string::npos;
+    found += all ? 1 : 0;
+  }
+  return found;
+}
+
+// Skips without an X server.
+class LoginScreenRun : public screenrun::ScreenRunTest {
+protected:
+  const qvtest::GameRunResult& result() override { return loginRun(); }
+};
+
+}  // namespace
+
+TEST_F(LoginScreenRun, TheLoginScreenShowsItsFieldSlidersAndButtons) {
+  const qvtest::GameRunResult& result = this->result();
+  const ScreenshotPixels& shot = result.shot("login_screen");
+  ASSERT_FALSE(shot.empty()) << result.describe();
+  const Box field = boxOf(result, "NewUserEditField");
+  ASSERT_GT(field.x1, field.x0) << result.describe();
+  // The field's border runs along its top.
+  const Box top{field.x0 + 4, field.y0, field.x1 - 4, field.y0 + 2};
+  EXPECT_GT(count(shot, top, [](const Rgb& p) { return p.r > 150 || p.g > 150; }), (field.x1 - field.x0) / 2);
+  for (const char* name : {"CDVolumeSlider", "FXVolumeSlider", "GammaSlider"}) {
+    const Box slider = boxOf(result, name);
+    const Box bottom{slider.x0 + 10, slider.y1 - 2, slider.x1 - 10, slider.y1};
+    EXPECT_GT(count(shot, bottom, [](const Rgb& p) { return near(p, 0, 64, 0); }), (slider.x1 - slider.x0) / 3)
+        << name;
+  }
+  const Box login = boxOf(result, "LoginButton");
+  EXPECT_GT(count(shot, login, [](const Rgb& p) { return p.g > 200 && p.r < 80 && p.b < 80; }), 20);
+}
+
+TEST_F(LoginScreenRun, TypedLettersShowInTheNewUserFieldAndMakeThePlayer) {
+  const qvtest::GameRunResult& result = this->result();
+  const ScreenshotPixels& shot = result.shot("name_typed");
+  ASSERT_FALSE(shot.empty()) << result.describe();
+  const Box field = boxOf(result, "NewUserEditField");
+  // Yellow text inside the border.
+  const Box inside{field.x0 + 3, field.y0 + 3, field.x1 - 3, field.y1 - 3};
+  int right = -1;
+  for (int y = inside.y0; y < inside.y1; ++y) {
+    for (int x = inside.x0; x < inside.x1; ++x) {
+      if (near(shot.at(x, y), 255, 255, 0, 30)) right = std::max(right, x);
+    }
+  }
+  // Three letters of the field's font (8 to 12 pixels a letter) and the
+  // text cursor after them.
+  EXPECT_GT(right - inside.x0, 3 * 6) << result.describe();
+  EXPECT_LT(right - inside.x0, 3 * 12 + 4);
+  EXPECT_TRUE(result.reported("user list selects Ada")) << result.describe();
+  EXPECT_TRUE(result.reported("folder Vehicles/Ada made")) << result.describe();
+}
+
+TEST_F(LoginScreenRun, TheLoginButtonLogsInAndOpensTheScenarioScreen) {
+  const qvtest::GameRunResult& result = this->result();
+  const std::string queued = "Adding Event to queue: [Event: ";
+  size_t last = 0;
+  for (const char* type : {"LoginUserChanged", "LoginNewUserUI", "GoManagerChangeNotify", "SetConsoleMode"}) {
+    const size_t at = result.log.find(queued + type, last);
+    ASSERT_NE(at, std::string::npos) << type << "\n" << result.describe();
+    last = at;
+  }
+  const ScreenshotPixels& shot = result.shot("logged_in");
+  ASSERT_FALSE(shot.empty());
+  const Box title = boxOf(result, "ScenarioModeTitle");
+  EXPECT_GT(count(shot, title, [](const Rgb& p) { return p.g > 200 && p.r < 80; }), 20);
+}
+
+TEST_F(LoginScreenRun, TheVehicleScreenShowsTheBinsEdgesAndTheChassisRow) {
+  const qvtest::GameRunResult& result = this->result();
+  const ScreenshotPixels& shot = result.shot("vehicle_screen");
+  ASSERT_FALSE(shot.empty()) << result.describe();
+  EXPECT_TRUE(result.reported("pick row Chassis")) << result.describe();
+  EXPECT_TRUE(result.reported("row Chassis holds 2")) << result.describe();
+  const Box box = boxOf(result, "vehicleHB");
+  ASSERT_GT(box.x1, box.x0) << result.describe();
+  const int middle = (box.y0 + box.y1) / 2;
+  // The edge bars, 2 pixels wide on the box's edges.
+  for (const int x : {box.x0, box.x1}) {
+    EXPECT_TRUE(near(shot.at(x, middle), 0, 128, 0) && near(shot.at(x - 1, middle), 0, 128, 0)) << "edge bar at x " << x;
+  }
+  // The two chassis bricks (white squares) in the first two cells, the third
+  // cell empty.
+  const int cell = (box.x1 - box.x0) / 9;
+  for (const int column : {0, 1}) {
+    EXPECT_TRUE(near(shot.at(box.x0 + cell * column + cell / 2, middle), 255, 255, 255)) << "brick in cell " << column;
+  }
+  EXPECT_FALSE(near(shot.at(box.x0 + cell * 2 + cell / 2, middle), 255, 255, 255)) << "cell 2 is empty";
+}
+
+TEST_F(LoginScreenRun, DraggingTheEffectsNotchSetsTheEffectsVolume) {
+  const qvtest::GameRunResult& result = this->result();
+  EXPECT_TRUE(result.reported("effects slider at 25")) << result.describe();
+  EXPECT_TRUE(result.reported("effects volume 25")) << result.describe();
+  // One volume notice per change of the effects slider.
+  const size_t changes = linesWith(result.log, {"Adding Event to queue: [Event: MinorChange", "sender(FXVolumeSlider)"}) +
+                         linesWith(result.log, {"Adding Event to queue: [Event: MajorChange", "sender(FXVolumeSlider)"});
+  EXPECT_GT(changes, 0u);
+  EXPECT_EQ(linesWith(result.log, {"Adding Event to queue: [Event: SliderVolumeAdjustUI"}), changes) << result.describe();
+}
+
+TEST_F(LoginScreenRun, QuitEndsTheGameAndTheProfileKeepsTheLastLogin) {
+  const qvtest::GameRunResult& result = this->result();
+  expectCompleteRun("quit");
+  EXPECT_NE(result.profile.find("lastLogin=Ada"), std::string::npos) << result.profile;
+}
