@@ -1,9 +1,12 @@
 #include "construction/ConstructionInstall.h"
 
 #include "construction/DragCursor.h"
+#include "construction/LogCompBrick.h"
 #include "construction/PhysCompBrick.h"
+#include "construction/ProxyFinder.h"
 #include "construction/VehicleBrick.h"
 #include "construction/VehiclePreview.h"
+#include "construction/WiringPanel.h"
 #include "util/ErrorLog.h"
 
 namespace {
@@ -24,26 +27,18 @@ public:
   RCPtr<HoloBrick> createFromFile(const std::string& path) override { return RCPtr<HoloBrick>(new VehicleBrick(path)); }
 };
 
-// Logic bricks are made by the wiring panel's side of construction; until
-// it is installed, none (one line the first time).
-class NoLogicalBricks : public BrickFactory {
+class LogCompBrickFactory : public BrickFactory {
 public:
-  RCPtr<HoloBrick> createFromProxy(const RCPtr<VMProxy>&) override { return none(); }
-  RCPtr<HoloBrick> createFromFile(const std::string&) override { return none(); }
-
-private:
-  RCPtr<HoloBrick> none() {
-    if (!mLogged) ErrorLog::printError("ConstructionBrickHost: no logical bricks yet.\n");
-    mLogged = true;
-    return RCPtr<HoloBrick>();
+  RCPtr<HoloBrick> createFromProxy(const RCPtr<VMProxy>& proxy) override {
+    return RCPtr<HoloBrick>(new LogCompBrick(proxy));
   }
-  bool mLogged = false;
+  RCPtr<HoloBrick> createFromFile(const std::string& path) override { return RCPtr<HoloBrick>(new LogCompBrick(path)); }
 };
 
 }  // namespace
 
 struct ConstructionBrickHost::Factories {
-  NoLogicalBricks logical;
+  LogCompBrickFactory logical;
   PhysCompBrickFactory physical;
   VehicleBrickFactory vehicle;
 };
@@ -55,6 +50,8 @@ ConstructionBrickHost::~ConstructionBrickHost() { delete mFactories; }
 BrickFactory& ConstructionBrickHost::logicalFactory() { return mFactories->logical; }
 BrickFactory& ConstructionBrickHost::physicalFactory() { return mFactories->physical; }
 BrickFactory& ConstructionBrickHost::vehicleFactory() { return mFactories->vehicle; }
+
+WiringPanelView* ConstructionBrickHost::createWiringPanel() { return new WiringPanel; }
 
 void ConstructionBrickHost::drawDragCursor() { DragCursor::getInstance()->draw(); }
 
@@ -72,6 +69,7 @@ void install() {
   // Lives to the end of the program, as the holo boxes that ask it do.
   static ConstructionBrickHost* const host = new ConstructionBrickHost;
   ConsoleConstructionHost::install(host);
+  ProxyFinder::install();
 }
 
 }  // namespace construction

@@ -36,10 +36,10 @@ namespace qvtest {
 // Match setup as construction sees it: a real wiring state of the test's
 // own as the current vehicle (or none), the classes the scenario forbids,
 // and every authorization question and filled component event recorded.
-class RecordingMatchHost : public ConstructionMatchHost {
+class RecordingConstructionHost : public ConstructionMatchHost {
 public:
-  RecordingMatchHost() : mSaved(install(this)) {}
-  ~RecordingMatchHost() override { install(mSaved); }
+  RecordingConstructionHost() : mSaved(install(this)) {}
+  ~RecordingConstructionHost() override { install(mSaved); }
   CSSWiringState* getCurrentCSSWS() override { return current ? state.get() : nullptr; }
   WSMWiringState* getCurrentWSMWS() override { return current ? state.get() : nullptr; }
   bool isComponentAuthorized(const std::string& className, VirtualMachine*) override {
@@ -183,7 +183,7 @@ struct ConstructionFixture : Base {
   }
 
   std::unique_ptr<ScriptFolder> folder;
-  RecordingMatchHost host;
+  RecordingConstructionHost host;
   LogCapture log;
 };
 

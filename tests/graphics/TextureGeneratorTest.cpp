@@ -19,10 +19,12 @@ TEST(TextureGenerator, DrawsEveryKind) {
   ASSERT_TRUE(TextureGenerator::generate("a.tga solid 4 2 10 20 30\n"
                                          "b.tga checker 4 4 2 255 0 0 0 0 255\n"
                                          "c.tga gradient 1 4 0 0 0 0 0.5 0 0 0 0.5 200 200 200 1 200 200 200\n"
-                                         "d.tga dot 16 16 255 255 255  # a comment\n",
+                                         "d.tga dot 16 16 255 255 255  # a comment\n"
+                                         "e.tga stripe 4 1 0 0 0 0 0.5 0 0 0 0.5 200 200 200 1 200 200 200\n"
+                                         "f.tga arrow 8 8 255 255 255\n",
                                          out, error))
       << error;
-  ASSERT_EQ(out.size(), 4u);
+  ASSERT_EQ(out.size(), 6u);
   EXPECT_EQ(pixel(out[0], 3, 1)[2], 30);
   EXPECT_FALSE(out[0].alpha);
   EXPECT_EQ(pixel(out[1], 0, 0)[0], 255);
@@ -33,6 +35,11 @@ TEST(TextureGenerator, DrawsEveryKind) {
   EXPECT_TRUE(out[3].alpha);
   EXPECT_GT(pixel(out[3], 8, 8)[3], 200) << "opaque in the middle";
   EXPECT_EQ(pixel(out[3], 0, 0)[3], 0) << "clear at the corner";
+  EXPECT_EQ(pixel(out[4], 0, 0)[0], 0) << "the first columns are the low end";
+  EXPECT_EQ(pixel(out[4], 3, 0)[0], 200);
+  EXPECT_EQ(pixel(out[5], 0, 0)[3], 255) << "the arrow's base along the left edge";
+  EXPECT_EQ(pixel(out[5], 7, 0)[3], 0) << "clear beside its point";
+  EXPECT_EQ(pixel(out[5], 6, 4)[3], 255) << "it narrows toward its point at the middle of the right edge";
 }
 
 TEST(TextureGenerator, AnimatedNamesMakeTheirFrames) {

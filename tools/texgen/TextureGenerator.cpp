@@ -61,6 +61,32 @@ void paint(const std::string& kind, const std::vector<float>& v, TextureGenerato
         put(x, y, v[s + 1] + f * (v[s + 5] - v[s + 1]), v[s + 2] + f * (v[s + 6] - v[s + 2]),
             v[s + 3] + f * (v[s + 7] - v[s + 3]), 255);
     }
+  } else if (kind == "stripe") {
+    // A gradient along the width: the pattern a line texture runs along.
+    if (v.size() < 8 || v.size() % 4 != 0) throw Fault{"stripe takes two or more stops of u r g b"};
+    for (size_t i = 4; i < v.size(); i += 4)
+      if (v[i] < v[i - 4]) throw Fault{"stripe stops go up in u"};
+    for (int x = 0; x < p.width; ++x) {
+      const float t = (x + 0.5f) / p.width;
+      size_t s = 0;
+      while (s + 8 < v.size() && t >= v[s + 4]) s += 4;
+      const float span = v[s + 4] - v[s];
+      const float f = span > 0 ? std::clamp((t - v[s]) / span, 0.0f, 1.0f) : (t < v[s] ? 0.0f : 1.0f);
+      for (int y = 0; y < p.height; ++y)
+        put(x, y, v[s + 1] + f * (v[s + 5] - v[s + 1]), v[s + 2] + f * (v[s + 6] - v[s + 2]),
+            v[s + 3] + f * (v[s + 7] - v[s + 3]), 255);
+    }
+  } else if (kind == "arrow") {
+    // A solid triangle on a clear ground, its point at the middle of the
+    // right edge and its base along the left edge.
+    need(v, 3, kind);
+    p.alpha = true;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const float u = (x + 0.5f) / p.width, t = (y + 0.5f) / p.height;
+        const bool inside = std::fabs(t - 0.5f) <= 0.5f * (1.0f - u);
+        put(x, y, v[0], v[1], v[2], inside ? 255 : 0);
+      }
   } else if (kind == "dot") {
     need(v, 3, kind);
     p.alpha = true;

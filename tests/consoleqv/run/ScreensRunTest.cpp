@@ -4,7 +4,7 @@
 // vehicle screen's buttons lead to are switched by the run itself: those
 // buttons are enabled only for an editable slot vehicle, which comes with
 // match setup. One run serves every check of this file.
-#include "consoleqv/ConsoleStandIns.h"
+#include "construction/WiringPanel.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -56,9 +56,32 @@ bool commandConsoleClosed() {
   return console != nullptr && !console->isOpen();
 }
 
-int panelClears() {
-  auto* panel = dynamic_cast<StandInWiringPanel*>(ComponentTree::getInstance()->findComponent("WiringPanel"));
-  return panel != nullptr ? panel->getClearCount() : -1;
+// Counts the selection requests the wiring panel sends: clearing its
+// selection sends one at once (the wiring screen confirms it before the
+// call returns).
+class SelectionRequests : public event::EventHandler {
+public:
+  bool handleEvent(Event& event) override {
+    if (event.type == EvRequestChangeWiringSelection) ++mCount;
+    return false;
+  }
+  int count() const { return mCount; }
+
+private:
+  int mCount = 0;
+};
+
+SelectionRequests& selectionRequests() {
+  static SelectionRequests requests;
+  return requests;
+}
+
+int panelClears() { return selectionRequests().count(); }
+
+// 1 when the layouts' "WiringPanel" is construction's panel (not the
+// console's stand-in).
+int panelIsConstructions() {
+  return dynamic_cast<WiringPanel*>(ComponentTree::getInstance()->findComponent("WiringPanel")) != nullptr ? 1 : 0;
 }
 
 void setViewHidden(bool hidden) {
@@ -100,14 +123,17 @@ const qvtest::GameRunResult& screensRun() {
       noteBox(r, "WiringPanel");
       noteBox(r, "InspectorPropertySlot1NameField");
       noteBox(r, "InspectorPropertySlot6NameField");
+      EventDispatcher::addHandler(&selectionRequests(), EventDispatcher::kPriorityInput);
     }, [](GameRun& r) {
       if (!modeActive("WiringMode") || r.passesInStep() < 4) return false;
+      r.fact("construction panel " + std::to_string(panelIsConstructions()));
       r.fact("clears before " + std::to_string(panelClears()));
       return true;
     });
     run.step("vehicles", [](GameRun&) { setMode("VehicleMode"); }, [](GameRun& r) {
       if (!modeActive("VehicleMode") || r.passesInStep() < 3) return false;
       r.fact("clears after " + std::to_string(panelClears()));
+      EventDispatcher::removeHandler(&selectionRequests());
       return true;
     });
     run.step("components", [](GameRun& r) {
@@ -219,7 +245,10 @@ TEST_F(ScreensRunTest, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRowHid
   for (const int x : {bin.x0, bin.x1}) {
     EXPECT_TRUE(near(wiring.at(x, (bin.y0 + bin.y1) / 2), Rgb{0, 128, 0}, 2.0f)) << "the bin's edge bar at x " << x;
   }
-  // The stand-in panel's green outline along its top edge.
+  // The panel is construction's, and without a vehicle in the current slot
+  // it draws nothing: no outline along its top edge, as the console's
+  // stand-in would draw.
+  EXPECT_EQ(reportedNumber("construction panel "), 1) << result().describe();
   int outlined = 0;
   for (int x = panel.x0 + 10; x < panel.x1 - 10; x += 10) {
     for (int y = panel.y0 - 1; y <= panel.y0 + 1; ++y) {
@@ -230,7 +259,7 @@ TEST_F(ScreensRunTest, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRowHid
       }
     }
   }
-  EXPECT_GT(outlined, 10) << "the panel's outline";
+  EXPECT_EQ(outlined, 0) << "no stand-in's outline";
   // No row shows: where the rows lie looks like the backdrop below them.
   const Rgb rows = wiring.mean(row.x0, row.y0, row.x1 + 130, last.y1);
   const Rgb backdrop = wiring.mean(row.x0 + 100, last.y1 + 8, row.x1 + 130, bin.y0 - 5);

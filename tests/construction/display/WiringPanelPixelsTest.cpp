@@ -1,0 +1,167 @@
+// The wiring panel drawn for real into an 800 by 600 window (Xvfb under
+// ctest, Mesa's software renderer): a panel over pixels 100 to 500 by 100 to
+// 400 with two textured tiles and one selected green wire between them,
+// and the tile a logic brick's drag cursor draws under the pointer. Skips
+// when no X server answers.
+
+#include "FakeDisplay.h"
+#include "GuiWindow.h"
+#include "app/GLFunctions.h"
+#include "assets/AssetTree.h"
+#include "assets/FilesystemFile.h"
+#include "construction/ConstructionMatchHost.h"
+#include "construction/LogCompBrick.h"
+#include "construction/WiringDrawing.h"
+#include "construction/WiringPanel.h"
+#include "event/EventDispatcher.h"
+#include "gui/Alphabet.h"
+#include "gui/ComponentTree.h"
+#include "gui/GuiModeBracket.h"
+#include "gui/RegionMode.h"
+#include "gui/ScreenRegion.h"
+#include "support/TestHome.h"
+#include "util/SlowableClock.h"
+#include "wiring/LogicalProxy.h"
+#include "wiring/WiringState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+const char* const kTileTexture = "textures/arena_pad_blue.tga";
+
+class PanelHost : public ConstructionMatchHost {
+public:
+  CSSWiringState* getCurrentCSSWS() override { return state; }
+  WSMWiringState* getCurrentWSMWS() override { return state; }
+  bool isComponentAuthorized(const std::string&, VirtualMachine*) override { return true; }
+  void fillComponentEvent(Event&, const ComponentProxy&, bool) override {}
+  WiringState* state = nullptr;
+};
+
+bool isWhite(const std::array<int, 3>& c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; }
+// White through the wire texture's grey.
+bool isLight(const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
+bool isGreen(const std::array<int, 3>& c) { return c[1] > 80 && c[0] < 40 && c[2] < 40; }
+bool isBlue(const std::array<int, 3>& c) { return c[2] > 140 && c[0] < 120 && c[2] > c[1]; }
+
+class WiringPanelPixels : public testing::Test {
+protected:
+  void SetUp() override {
+    const std::string skip = openGuiWindow(display, kWidth, kHeight);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    for (const char* name : {kTileTexture, wiring_drawing::kWireTexture, wiring_drawing::kTagTexture}) {
+      AssetTree::getInstance()->insert(name, new FilesystemFile(qvtest::gameDir() + "/" + name));
+    }
+    EventDispatcher::reset();
+    ComponentTree::resetInstance();
+    tree = ComponentTree::getInstance();
+    tree->createRoot("Screen", true);
+    panel = new WiringPanel;
+    panel->setName("WiringPanel");
+    panel->setPosition(math::Position(math::Point(1000, 0, 1000), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    panel->setSize(4000, 3000);
+    panel->setAlpha(1.0f);
+    tree->regionWithName("Screen")->getOrCreateMode("Main")->addComponent(RCPtr<ConsoleComponent>(panel));
+    tree->setAlpha(1.0f);
+    host.state = &state;
+    saved = ConstructionMatchHost::install(&host);
+    wiring_drawing::setClock(&clock);
+    LogicalProxy tile;
+    tile.setClassName("Relay");
+    tile.setName("Relay1");
+    tile.setTextureName(kTileTexture);
+    tile.setPropertyStrings("gate/b/c/1/0/1");
+    tile.setEventNames("Open");
+    tile.assignNewID();
+    const int a = state.addLogicComponent(tile)->getID();
+    tile.assignNewID();
+    const int b = state.addLogicComponent(tile)->getID();
+    state.getProxyByID(a)->setPanelPosition(-600, -100);
+    state.getProxyByID(b)->setPanelPosition(350, -100);
+    LogicalWire* wire = state.addWire(a, b, LogicalWire::kSet);
+    wire->setEndPoints(125, 125, 125, 125);
+    wire->setWireColor(3);
+    wire->setSelected(true);
+    // Away from the slide of a new wire.
+    wire->setCTime(clock.getMillisecondsSinceStart() - 1000);
+    prototype = tile;
+  }
+  void TearDown() override {
+    if (panel == nullptr) return;
+    LogCompBrick::endDrag();
+    ComponentTree::resetInstance();
+    wiring_drawing::setClock(nullptr);
+    ConstructionMatchHost::install(saved);
+    EventDispatcher::reset();
+    Alphabet::resetInstance();
+    qvgl::clearGLFunctions();
+  }
+
+  FakeDisplay display;
+  ComponentTree* tree = nullptr;
+  WiringPanel* panel = nullptr;
+  WiringState state;
+  PanelHost host;
+  ConstructionMatchHost* saved = nullptr;
+  uint32_t ticks = 100000;
+  SlowableClock clock{[this] { return ticks; }};
+  LogicalProxy prototype;
+};
+
+}  // namespace
+
+TEST_F(WiringPanelPixels, ASelectedWireRunsBetweenTwoTiles) {
+  const ScreenPixels shown = drawTreeFrame(kWidth, kHeight, "wiring-panel");
+  // Panel (x, y) is pixel (300 + x / 5.625, 250 + y / 5.625): the wire runs
+  // along row 254 from the first tile's centre (215) to the second's (385).
+  EXPECT_TRUE(isBlue(shown.at(215, 254))) << "the tile covers the wire's end";
+  EXPECT_TRUE(isBlue(shown.at(385, 254)));
+  for (int x : {250, 350}) {
+    bool green = false, white = false;
+    for (int y = 244; y <= 264; ++y) {
+      green = green || isGreen(shown.at(x, y));
+      white = white || isLight(shown.at(x, y));
+    }
+    EXPECT_TRUE(green) << "the wire's colour at column " << x;
+    EXPECT_TRUE(white) << "the selected wire's halo at column " << x;
+    EXPECT_EQ(shown.at(x, 240)[1], 0) << "nothing above the wire";
+  }
+  EXPECT_TRUE(isWhite(shown.at(300, 254))) << "the tag's inner strip in the middle";
+
+  panel->setHidden(true);
+  const ScreenPixels empty = drawTreeFrame(kWidth, kHeight, "wiring-panel-hidden");
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (x >= 99 && x <= 501 && y >= 99 && y <= 401) continue;
+      if (shown.at(x, y) != empty.at(x, y)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "nothing of the panel outside its rectangle";
+  EXPECT_TRUE(isBlue(shown.at(220, 240)));
+  EXPECT_EQ(empty.at(220, 240)[2], 0);
+}
+
+TEST_F(WiringPanelPixels, ADraggedLogicTileIsCentredOnThePointerOutsideThePanel) {
+  LogBrickDrawCursorFunctor functor(prototype);
+  graphics::GLCalls& gl = graphics::glCalls();
+  gl.glViewport(0, 0, kWidth, kHeight);
+  gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  {
+    GuiModeBracket gui;
+    functor.draw(7000.0f, 5000.0f);
+  }
+  const ScreenPixels shown = readScreen(kWidth, kHeight, "wiring-panel-drag-cursor");
+  // 250 panel units at zoom 0.5625 are 44 pixels: 678 to 722 by 478 to 522.
+  for (int x : {682, 700, 718}) EXPECT_TRUE(isBlue(shown.at(x, 500))) << x;
+  EXPECT_TRUE(isBlue(shown.at(700, 482)));
+  EXPECT_EQ(shown.at(700, 530)[2], 0) << "the tile ends half a tile below the pointer";
+  EXPECT_EQ(shown.at(670, 500)[2], 0);
+}
