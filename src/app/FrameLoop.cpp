@@ -24,6 +24,7 @@
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
 #include "util/Profiler.h"
+#include "match/UserRecord.h"
 #include "util/SlowableClock.h"
 #include "util/Singleton.h"
 #include "util/SingletonBase.h"
@@ -209,6 +210,8 @@ FramePassHook setFramePassHook(FramePassHook hook) {
 }
 
 void WinClose() {
+  // The logged-in user's records are saved before anything else goes.
+  UserRecord::destroyInstance();
   World::Free();
   Console::destroyInstance();
   if (GameState::getCDAudioVolume() != 0.0f) CDAudio::getInstance()->shutdown();

@@ -4,6 +4,9 @@
 #include "app/GameState.h"
 #include "app/MessageLogger.h"
 #include "gui/ComponentTree.h"
+#include "match/MatchMaker.h"
+#include "match/PointWeightManager.h"
+#include "match/ScenarioScreenManager.h"
 #include "sound/QueuedSoundList.h"
 #include "system/StackOpsX.h"
 #include "system/SystemParticle.h"
@@ -19,7 +22,24 @@ void GameWorldHost::clearSkybox() { GameState::clearSkybox(); }
 void GameWorldHost::setPointWeightLimits(int pointLimit, int weightLimit) {
   mPointLimit = pointLimit;
   mWeightLimit = weightLimit;
+  if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->setLimits(pointLimit, weightLimit);
 }
+
+int GameWorldHost::getPointLimit() {
+  const PointWeightManager* manager = PointWeightManager::findInstance();
+  return manager != nullptr ? manager->getPointLimit() : mPointLimit;
+}
+
+int GameWorldHost::getWeightLimit() {
+  const PointWeightManager* manager = PointWeightManager::findInstance();
+  return manager != nullptr ? manager->getWeightLimit() : mWeightLimit;
+}
+
+bool GameWorldHost::isComponentAuthorized(const std::string& className, VirtualMachine* vm) {
+  return ScenarioScreenManager::getInstance()->isComponentAuthorized(className, vm);
+}
+
+void GameWorldHost::setMatchScenarioName(const std::string& name) { MatchMaker::getInstance()->setScenarioPath(name); }
 
 bool GameWorldHost::pushPosition(StackOps& ops, const math::Position& position) {
   return StackOpsX(ops).pushPosition(position);

@@ -12,11 +12,13 @@ public:
   std::string getRoomModelName(const std::string& code) override;
   void setSkybox(const std::string& model) override;
   void clearSkybox() override;
-  // The limits are kept here until the match setup's point-and-weight
-  // manager exists.
+  // The limits go to match setup's point-and-weight manager; they are kept
+  // here only while the console has not made that manager.
   void setPointWeightLimits(int pointLimit, int weightLimit) override;
-  int getPointLimit() override { return mPointLimit; }
-  int getWeightLimit() override { return mWeightLimit; }
+  int getPointLimit() override;
+  int getWeightLimit() override;
+  // Whether the current scenario lets vehicles use the class.
+  bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) override;
   bool pushPosition(StackOps& ops, const math::Position& position) override;
   bool isViewerMode() override;
   void playSoundAtPoint(const std::string& fileName, const math::Point& point) override;
@@ -26,9 +28,8 @@ public:
   void pauseCountdown() override;
   void logMessage(const std::string& line) override;
   void setLayoutRootActive(const std::string& root, bool active) override;
-  // Kept here until the match maker exists.
-  void setMatchScenarioName(const std::string& name) override { mScenarioName = name; }
-  const std::string& getMatchScenarioName() const { return mScenarioName; }
+  // The match maker looks for a scenario's own vehicles beside it.
+  void setMatchScenarioName(const std::string& name) override;
 
   // Installs the game's host for the rest of the run.
   static void installForGame();
@@ -36,7 +37,6 @@ public:
 private:
   int mPointLimit = 0;
   int mWeightLimit = 0;
-  std::string mScenarioName;
 };
 
 #endif

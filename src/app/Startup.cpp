@@ -25,8 +25,10 @@
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/ScreenViewCreators.h"
 #include "consoleqv/VehicleScreenManager.h"
 #include "gui/MouseCursor.h"
+#include "match/MatchSetup.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
 #include "graphics/Camera.h"
@@ -342,7 +344,11 @@ int runGame(int argc, char** argv) {
   ShellBindings::install();
   SystemGeneral::installHudCleanup();
   holobox_creators::install();
+  screen_view_creators::install();
   installVehicleScreenGrants();
+  // User records, the match maker and the scenario screen behind the
+  // bindings', the wiring's and the console's match hosts.
+  installMatchSetup();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {

@@ -2,10 +2,9 @@
 
 #include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleModel.h"
+#include "consoleqv/ConsoleScreenManagers.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/GuiLayoutBuilder.h"
-#include "consoleqv/HelpScreenManager.h"
-#include "consoleqv/TutorialStateMachine.h"
 #include "assets/AssetTree.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -26,28 +25,6 @@ const char* const kLayoutFolder = "layouts";
 const char* const kLayoutExtension = "vmf";
 const char* const kLayoutBase = "layouts/ConsoleLayout.vmf";
 const char* const kLayoutSystemObject = "LayoutSystemObject";
-const char* const kTutorialFile = "text/tutorial.tsm";
-
-// The screen managers, in the order they are offered events, after the
-// console itself; the layouts they bind to have run. The help screen's
-// manager binds its components on its first event, and a missing one ends
-// the program: it joins only where the help layout made its root.
-void registerScreenManagers() {
-  bool helpShown = false;
-  if (ComponentTree::getInstance()->getRootActiveState(HelpScreenManager::kRootName, helpShown))
-    EventDispatcher::addHandler(HelpScreenManager::getInstance(), EventDispatcher::kPriorityScreens);
-  TutorialStateMachine* tutorial = TutorialStateMachine::getInstance();
-  tutorial->load(kTutorialFile);
-  EventDispatcher::addHandler(tutorial, EventDispatcher::kPriorityScreens);
-  ComponentTree::getInstance()->setTutorialOverlay(tutorial);
-}
-
-void unregisterScreenManagers() {
-  if (TutorialStateMachine::exists()) ComponentTree::getInstance()->setTutorialOverlay(nullptr);
-  TutorialStateMachine::destroyInstance();
-  EventDispatcher::removeHandler(HelpScreenManager::getInstance());
-  HelpScreenManager::destroyInstance();
-}
 }  // namespace
 
 Console* Console::getInstance() {
@@ -59,14 +36,14 @@ Console* Console::getInstance() {
     ErrorLog::printError("Console::Console(): loadFromBSLICE failed...correct filename?\n");
     ErrorLog::suspend("Console", __LINE__, "false");
   }
-  registerScreenManagers();
+  ConsoleScreenManagers::registerAll();
   return sConsole;
 }
 
 void Console::destroyInstance() {
   if (sConsole == nullptr) return;
-  unregisterScreenManagers();
   EventDispatcher::removeHandler(sConsole);
+  ConsoleScreenManagers::destroyAll();
   delete sConsole;
   sConsole = nullptr;
 }

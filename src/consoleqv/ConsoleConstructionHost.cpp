@@ -1,5 +1,6 @@
 #include "consoleqv/ConsoleConstructionHost.h"
 
+#include "consoleqv/ConsoleStandIns.h"
 #include "util/ErrorLog.h"
 
 namespace {
@@ -48,6 +49,12 @@ private:
 }  // namespace
 
 ConsoleConstructionHost::~ConsoleConstructionHost() = default;
+
+WiringPanelView* ConsoleConstructionHost::createWiringPanel() { return new StandInWiringPanel; }
+
+VehiclePreviewView* ConsoleConstructionHost::createVehiclePreview(float scaling) {
+  return new StandInVehiclePreview(scaling);
+}
 
 ConsoleConstructionHost* ConsoleConstructionHost::installed() { return gHost; }
 

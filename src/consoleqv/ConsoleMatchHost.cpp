@@ -78,6 +78,10 @@ private:
 
 ConsoleMatchHost::~ConsoleMatchHost() = default;
 
+WSMWiringState* ConsoleMatchHost::getCurrentWSMWS() { return nullptr; }
+
+CSSWiringState* ConsoleMatchHost::getCurrentCSSWS() { return nullptr; }
+
 ConsoleMatchHost* ConsoleMatchHost::installed() { return gHost; }
 
 ConsoleMatchHost* ConsoleMatchHost::install(ConsoleMatchHost* host) {

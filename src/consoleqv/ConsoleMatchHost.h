@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+class CSSWiringState;
 class Label;
 class VehicleSlotView;
+class WSMWiringState;
 namespace event {
 class EventHandler;
 }
@@ -46,6 +48,11 @@ public:
   virtual std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) = 0;
   virtual bool renameCurrentVehicle(const std::string& name) = 0;
   virtual bool setCurrentVehicleDescription(const std::string& description) = 0;
+  // The current slot's wiring state, as the wiring and component screens
+  // see it; null when there is no current slot or it is cleared for the
+  // moment. A host that does not override them has none.
+  virtual WSMWiringState* getCurrentWSMWS();
+  virtual CSSWiringState* getCurrentCSSWS();
 
   // A new slot component for "<type>_Slot_<team>_<slot>", or null.
   virtual VehicleSlotView* createVehicleSlot(const std::string& type, int team, int slot) = 0;

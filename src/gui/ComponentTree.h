@@ -109,6 +109,7 @@ public:
 
   // The tutorial overlay to draw and fade, or null; not owned.
   void setTutorialOverlay(TutorialOverlay* overlay) { mTutorial = overlay; }
+  TutorialOverlay* getTutorialOverlay() const { return mTutorial; }
   InputEventTranslator& getTranslator() { return mTranslator; }
   QuickHelp& getQuickHelp() { return mQuickHelp; }
 

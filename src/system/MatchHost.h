@@ -19,7 +19,7 @@ public:
   virtual void updateSlotLabels() = 0;
   // The vehicle file of the team's slot; "" when there is no such slot or
   // no vehicle in it.
-  virtual std::string getSlotVehicleName(int team, int slot) = 0;
+  virtual std::string getSlotVMFPath(int team, int slot) = 0;
   // Replace the allowed (excluded) component classes with the words of the
   // text, split at single blanks.
   virtual void setAllowedComponents(const std::string& words) = 0;

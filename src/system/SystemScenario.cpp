@@ -148,7 +148,7 @@ void SystemScenario::sys_loadSlottedVehicle(VirtualMachine& vm) {
   SysReturnValue<int> result(vm, 0);
   MatchHost* match = matchFor("sys_loadSlottedVehicle");
   if (match == nullptr) return;
-  const std::string file = match->getSlotVehicleName(team, slot);
+  const std::string file = match->getSlotVMFPath(team, slot);
   if (file.empty()) return;
   ErrorLog::printInfo("SystemScenario::sys_loadSlottedVehicle(): team %d, slot %d holds vehicle %s.\n", team, slot,
                       file.c_str());

@@ -1,19 +1,26 @@
 #include "util/SingletonBase.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 // Built on first use, so a single instance may be made from another unit's
-// static constructor; its storage goes at exit.
+// static constructor; never destroyed, so an instance that ends during the
+// program's exit can still take itself out.
 std::vector<SingletonBase*>& registry() {
-  static std::vector<SingletonBase*> instances;
-  return instances;
+  static std::vector<SingletonBase*>* instances = new std::vector<SingletonBase*>;
+  return *instances;
 }
 
 }  // namespace
 
-SingletonBase::~SingletonBase() = default;
+// An instance deleted on its own leaves the registry, so destroyAll never
+// reaches it again.
+SingletonBase::~SingletonBase() {
+  std::vector<SingletonBase*>& instances = registry();
+  instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
+}
 
 void SingletonBase::registerInstance(SingletonBase* instance) { registry().push_back(instance); }
 

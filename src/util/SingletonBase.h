@@ -4,7 +4,8 @@
 // Base of every manager that exists once per process. Each single instance
 // registers itself when it is first made; at shut-down they are all deleted
 // together, the newest first, so that a manager made on top of another is
-// gone before the one it relies on.
+// gone before the one it relies on. An instance deleted before then leaves
+// the registry.
 class SingletonBase {
 public:
   SingletonBase() = default;

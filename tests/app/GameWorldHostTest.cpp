@@ -3,6 +3,7 @@
 #include "app/Countdown.h"
 #include "app/GameWorldHost.h"
 #include "app/MessageLogger.h"
+#include "match/MatchMaker.h"
 #include "support/TestHome.h"
 #include "world/WorldHost.h"
 
@@ -52,9 +53,15 @@ TEST_F(GameWorldHostTest, TheEndGameLayoutDuringTheCountFreezesTheCountAndShowsT
   EXPECT_EQ(messageLog(), "results: Lost\nresults: Won\n");
 }
 
-TEST_F(GameWorldHostTest, TheScenarioNameIsKeptForTheMatch) {
+TEST_F(GameWorldHostTest, TheScenarioPathGoesToTheMatchMaker) {
   WorldHost::installed()->setMatchScenarioName("Scenarios/Arena1.vmf");
-  const GameWorldHost* host = dynamic_cast<const GameWorldHost*>(WorldHost::installed());
-  ASSERT_NE(host, nullptr);
-  EXPECT_EQ(host->getMatchScenarioName(), "Scenarios/Arena1.vmf");
+  EXPECT_EQ(MatchMaker::getInstance()->getScenarioPath(), "Scenarios/Arena1.vmf");
+  EXPECT_EQ(MatchMaker::getInstance()->getScenarioDirectory(), "Scenarios/");
+  MatchMaker::destroyInstance();
+}
+
+TEST_F(GameWorldHostTest, LimitsAreKeptUntilThePointWeightManagerExists) {
+  WorldHost::installed()->setPointWeightLimits(100, 400);
+  EXPECT_EQ(WorldHost::installed()->getPointLimit(), 100);
+  EXPECT_EQ(WorldHost::installed()->getWeightLimit(), 400);
 }

@@ -116,10 +116,10 @@ public:
   }
   void updateSlotLabels() override { calls.push_back("updateSlotLabels"); }
   void setPointWeightLabel(Label&, int, int) override {}
-  event::EventHandler* scenarioScreenManager() override { return nullptr; }
-  void destroyScenarioScreenManager() override {}
-  event::EventHandler* goManager() override { return nullptr; }
-  event::EventHandler* pointWeightManager() override { return nullptr; }
+  event::EventHandler* scenarioScreenManager() override { return scenarioManager; }
+  void destroyScenarioScreenManager() override { calls.push_back("destroyScenarioScreenManager"); }
+  event::EventHandler* goManager() override { return go; }
+  event::EventHandler* pointWeightManager() override { return pointWeight; }
 
   std::vector<std::string> calls;
   std::vector<std::string> users;
@@ -128,6 +128,10 @@ public:
   std::map<std::string, std::string> strings;
   std::map<int, Slot> slots;
   int current = 0;
+  // The managers the console registers; null for none.
+  event::EventHandler* scenarioManager = nullptr;
+  event::EventHandler* go = nullptr;
+  event::EventHandler* pointWeight = nullptr;
 
 private:
   ConsoleMatchHost* mSaved;

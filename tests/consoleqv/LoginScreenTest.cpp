@@ -9,7 +9,11 @@
 #include "gui/EditField.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
+#include "support/AssertHooks.h"
+#include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
+#include "world/World.h"
+#include "world/WorldHost.h"
 #include "util/RegEntry.h"
 #include "util/RegistryMap.h"
 #include "util/linux/vesk_paths.h"
@@ -169,3 +173,23 @@ TEST_F(LoginScreenTest, TheCommandReducesTheNameAndBindsFirst) {
 }
 
 }  // namespace
+
+TEST_F(LoginScreenTest, EnterCreditsSelectsTheCreditsScenario) {
+  // The world names the scenario it selects to its host before it loads the
+  // arena; the game ships no credits scenario, so the load is refused.
+  struct NamingHost : WorldHost {
+    void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
+    void setMatchScenarioName(const std::string& name) override { names.push_back(name); }
+    std::vector<std::string> names;
+  } host;
+  WorldHost* saved = WorldHost::install(&host);
+  {
+    qvtest::AssertRecorder asserts;
+    qvtest::LogCapture log;
+    handle(Event(EvEnterCredits));
+    World::Free();  // the arena it made goes with the test
+  }
+  WorldHost::install(saved);
+  EXPECT_EQ(host.names, std::vector<std::string>{"scenarios/credits/s_testingground3.vmf"});
+  EXPECT_TRUE(match.calls.empty());
+}

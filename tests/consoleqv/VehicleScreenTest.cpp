@@ -113,7 +113,9 @@ TEST_F(VehicleScreenTest, ChoosingASlotShowsAndEnablesItsVehicle) {
 }
 
 TEST_F(VehicleScreenTest, ChoosingABrickShowsItReadOnly) {
-  vehicles->populateVehicles("ada");
+  // A user no other test gives vehicles: the asset tree keeps what earlier
+  // tests of this program swept.
+  vehicles->populateVehicles("carol");
   chooseSlot("VS_Slot_1_1", 1, 1);
   queuedEvents();
   handle(Event(EvMajorChange, "Brick: Vehicles/HoverL.vmf", "", 0, 0, 0, 30, 200.0f, "Hover large\nFloats"));

@@ -1,10 +1,12 @@
 // The game-flow layout programs of the game folder, run as the console runs
 // them at start-up, in a process of their own (the component tree and the
 // asset tree are the process's).
-#include "match/MatchDriver.h"
+#include "support/run/MatchDriver.h"
 #include "app/StartupValues.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "gui/Button.h"
 #include "gui/CommandConsole.h"
@@ -12,8 +14,12 @@
 #include "gui/Ornamentation.h"
 #include "gui/ScreenRegion.h"
 #include "gui/ComponentTree.h"
+#include "gui/DropdownList.h"
+#include "gui/EditField.h"
+#include "gui/RadioMenu.h"
 #include "gui/TextBoxUI.h"
 #include "gui/vcButton.h"
+#include "gui/vcSlider.h"
 #include "support/ChildProcess.h"
 #include "support/TestHome.h"
 #include "system/SystemObject.h"
@@ -48,6 +54,93 @@ bool hiddenRoot(const char* root) {
   return hidden;
 }
 
+bool modeAt(const char* mode, const char* wantedPath) {
+  ScreenRegion* console = ComponentTree::getInstance()->regionWithName("ConsoleLayout");
+  std::string path;
+  const bool found = console != nullptr && console->findModePath(mode, path) && path == wantedPath;
+  if (!found) std::printf("mode %s at '%s', not %s\n", mode, path.c_str(), wantedPath);
+  return found;
+}
+
+bool sliderRange(const char* name, float min, float max, float step) {
+  auto* slider = dynamic_cast<vcSlider*>(ComponentTree::getInstance()->findComponent(name));
+  const bool right = slider != nullptr && slider->getMin() == min && slider->getMax() == max &&
+                     slider->getFineStep() == step && slider->getSnapStep() == step &&
+                     slider->getWidth() == 3000 && slider->getHeight() == 400;
+  if (!right) std::printf("slider %s not %g to %g by %g, 3000 x 400\n", name, min, max, step);
+  return right;
+}
+
+// The login, options and vehicle screens, and the names match setup binds:
+// the number of things missing or not as the screens need them.
+int loginOptionsAndVehicleNames() {
+  int wrong = 0;
+  wrong += has<DropdownList>("UserList") ? 0 : 1;
+  wrong += has<EditField>("NewUserEditField") ? 0 : 1;
+  for (const char* button : {"NewUserButton", "LoginButton", "ExitButton", "ComponentButton", "WiringButton",
+                             "DeleteVehicle", "ClearSlot", "VehicleButton", "GoButton", "NavBattle", "NavRace",
+                             "NavSports", "NavMisc", "NavTutorial"}) {
+    wrong += has<Button>(button) ? 0 : 1;
+  }
+  wrong += sliderRange("CDVolumeSlider", 0.0f, 100.0f, 1.0f) ? 0 : 1;
+  wrong += sliderRange("FXVolumeSlider", 0.0f, 100.0f, 1.0f) ? 0 : 1;
+  wrong += sliderRange("GammaSlider", 0.3f, 1.9f, 0.1f) ? 0 : 1;
+  for (const char* caption : {"CDVolumeSliderCaption", "FXVolumeSliderCaption", "GammaSliderCaption"}) {
+    wrong += has<Label>(caption) ? 0 : 1;
+  }
+  if (auto* field = dynamic_cast<EditField*>(ComponentTree::getInstance()->findComponent("NewUserEditField"))) {
+    if (!field->isEditable() || !field->getText().empty()) std::printf("NewUserEditField not editable and empty\n");
+    wrong += field->isEditable() && field->getText().empty() ? 0 : 1;
+  }
+  // The vehicle bin: 7200 by 800, so that its cells are square.
+  wrong += has<VehicleHoloBox>("vehicleHB") ? 0 : 1;
+  if (auto* box = dynamic_cast<VehicleHoloBox*>(ComponentTree::getInstance()->findComponent("vehicleHB"))) {
+    if (box->getWidth() != 7200 || box->getHeight() != 800) std::printf("vehicleHB %g x %g\n", box->getWidth(), box->getHeight());
+    wrong += box->getWidth() == 7200 && box->getHeight() == 800 ? 0 : 1;
+  }
+  wrong += has<DropdownList>("vehicleHBPickRow") ? 0 : 1;
+  wrong += has<EditField>("VehicleName") ? 0 : 1;
+  // Nothing chosen yet: the vehicle's fields read-only, its components and
+  // wiring out of reach.
+  ComponentTree* tree = ComponentTree::getInstance();
+  auto* name = dynamic_cast<EditField*>(tree->findComponent("VehicleName"));
+  auto* description = dynamic_cast<TextBoxUI*>(tree->findComponent("VehicleDescription"));
+  ConsoleComponent* components = tree->findComponent("ComponentButton");
+  ConsoleComponent* wiring = tree->findComponent("WiringButton");
+  const bool locked = name != nullptr && !name->isEditable() && description != nullptr && !description->isEditable() &&
+                      components != nullptr && !components->isEnabled() && wiring != nullptr && !wiring->isEnabled();
+  if (!locked) std::printf("the vehicle screen starts editable\n");
+  wrong += locked ? 0 : 1;
+  wrong += has<TextBoxUI>("VehicleDescription") ? 0 : 1;
+  wrong += has<EditField>("ScenarioName") ? 0 : 1;
+  wrong += has<TextBoxUI>("ScenarioDescription") ? 0 : 1;
+  for (const char* menu : {"BattleRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "MiscRadioMenu", "TutorialRadioMenu"}) {
+    wrong += has<RadioMenu>(menu) ? 0 : 1;
+  }
+  for (const char* label : {"ComponentVehicleNameLabel", "WiringVehicleNameLabel", "VehicleScenarioNameLabel",
+                            "ComponentScenarioNameLabel", "CSSVehiclePointWeightAndLimitsLabel",
+                            "WiringScenarioNameLabel", "WSVehiclePointWeightAndLimitsLabel"}) {
+    wrong += has<Label>(label) ? 0 : 1;
+  }
+  // The team slots' labels, in the mode the match maker refreshes; the
+  // slots themselves come with the match host, and none is installed here.
+  wrong += modeAt("VS", "Console/VehicleMode/VS/") ? 0 : 1;
+  for (const int team : {1, 2}) {
+    for (const int slot : {1, 2, 3}) {
+      const std::string suffix = std::to_string(team) + "_" + std::to_string(slot);
+      wrong += has<Label>(("VS_SlotName_" + suffix).c_str()) ? 0 : 1;
+      wrong += has<Label>(("VS_SlotPointWeight_" + suffix).c_str()) ? 0 : 1;
+      const bool slotMade = ComponentTree::getInstance()->findComponent("VS_Slot_" + suffix) != nullptr;
+      if (slotMade) std::printf("slot VS_Slot_%s made without a match host\n", suffix.c_str());
+      wrong += slotMade ? 1 : 0;
+    }
+    wrong += has<Label>(("VS_SlotTeamPoint_" + std::to_string(team)).c_str()) ? 0 : 1;
+    wrong += has<Label>(("VS_SlotTeamWeight_" + std::to_string(team)).c_str()) ? 0 : 1;
+  }
+  wrong += modeAt("TutorialScenarioMode", "Console/ScenarioMode/TutorialScenarioMode/") ? 0 : 1;
+  return wrong;
+}
+
 // Runs the console's layout loading in the game folder; the number of
 // things that were not as the game-flow screens need them.
 int loadAndCount(const std::string& game) {
@@ -59,6 +152,7 @@ int loadAndCount(const std::string& game) {
   PackedFileReader::install();
   SystemClassRegistry::install(&SystemObject::getInstance());
   ErrorLog::setSuspendFunction(&countSuspend);
+  holobox_creators::install();
   Console::getInstance();
   int wrong = 0;
   for (const char* root : {"CountdownLayout", "InGameLayout", "EndGameLayout"}) wrong += hiddenRoot(root) ? 0 : 1;
@@ -106,6 +200,7 @@ int loadAndCount(const std::string& game) {
     if (!placed || !states) std::printf("CountdownButton at (%g, %g) size %g x %g\n", at.x, at.z, count->getWidth(), count->getHeight());
     wrong += placed && states ? 0 : 1;
   }
+  wrong += loginOptionsAndVehicleNames();
   std::printf("suspends %d\n", sSuspends);
   return wrong;
 }

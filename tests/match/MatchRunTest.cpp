@@ -1,6 +1,6 @@
 // The match run: the real program plays a scenario from its built game
 // folder, and the log and the screenshots it left are read afterwards.
-#include "match/MatchDriver.h"
+#include "support/run/MatchDriver.h"
 #include "support/ChildProcess.h"
 #include "support/ScreenshotPixels.h"
 #include "support/TestHome.h"
@@ -237,7 +237,8 @@ TEST_F(MatchRun, TheFixtureBattleCountsDownRunsAndTimesOutBackToTheConsole) {
   ASSERT_TRUE(run.reported("open console photographed")) << describe(run);
   const qvtest::ScreenshotPixels console = run.shot("console_shown");
   ASSERT_FALSE(console.empty());
-  for (const int x : {200, 600}) {  // the pointer stands at the centre
+  // The pointer stands at the centre; the login screen leaves these free.
+  for (const int x : {150, 650}) {
     const qvtest::ScreenshotPixels::Rgb backdrop = console.at(x, 300);
     EXPECT_NEAR(backdrop.r, 0.0f, 6.0f) << x;
     EXPECT_NEAR(backdrop.g, 20.0f, 6.0f) << x;

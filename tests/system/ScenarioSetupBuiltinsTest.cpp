@@ -232,7 +232,7 @@ public:
     return selection != "bad";
   }
   void updateSlotLabels() override { calls.push_back("labels"); }
-  std::string getSlotVehicleName(int team, int slot) override {
+  std::string getSlotVMFPath(int team, int slot) override {
     calls.push_back("slot " + std::to_string(team) + " " + std::to_string(slot));
     for (const auto& entry : slots) {
       if (entry.first == std::make_pair(team, slot)) return entry.second;

@@ -1,4 +1,4 @@
-#include "match/MatchDriver.h"
+#include "support/run/MatchDriver.h"
 
 #include "app/Countdown.h"
 #include "app/FrameLoop.h"

@@ -1,0 +1,86 @@
+#include "match/MatchCommands.h"
+
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "match/MatchMaker.h"
+#include "system/ShellHost.h"
+#include "util/ConsoleCommand.h"
+
+#include <cstdlib>
+
+void anchorPointWeightCommands();
+void anchorScenarioCommands();
+void anchorGoCommands();
+
+namespace {
+
+void notifyGoManager() { EventDispatcher::addEvent(Event(EvGoManagerChangeNotify)); }
+
+int32_t leadingNumber(const std::string& word) { return static_cast<int32_t>(std::strtol(word.c_str(), nullptr, 10)); }
+
+// "loadvehicle team slot path": empties the slot and loads the vehicle into
+// it as an unofficial one.
+class LoadVehicle : public ConsoleCommand {
+public:
+  LoadVehicle() : ConsoleCommand("loadvehicle") {}
+  std::string executeArgs(const Words& words) override {
+    if (words.size() != 4) return getUsage();
+    const std::string& team = words[1];
+    const std::string& slot = words[2];
+    const std::string& path = words[3];
+    const std::string logLine = "LoadVehicle(" + team + "," + slot + "): " + path;
+    MatchMaker* match = MatchMaker::getInstance();
+    std::string reply;
+    if (!match->selectSlot(leadingNumber(team), leadingNumber(slot))) {
+      reply = "Couldn't make team " + team + ", slot " + slot + "active\n";
+      logMatchMessage(logLine + " -- FAILED (couldn't make team active)");
+    } else {
+      if (!match->isSlotEmpty(leadingNumber(team), leadingNumber(slot))) {
+        match->clearCurrentSlotTemporarily();
+        match->confirmClearedSlot();
+      }
+      if (match->loadSlot(path, kVehicleUnofficial)) {
+        reply = "Vehicle " + path + " loaded into team " + team + ", slot " + slot + "\n";
+        logMatchMessage(logLine);
+      } else {
+        reply = "Couldn't load vehicle " + path + " into team " + team + ", slot " + slot + "\n";
+        logMatchMessage(logLine + " -- FAILED (couldn't load)");
+      }
+    }
+    notifyGoManager();
+    return reply;
+  }
+  std::string getUsage() override {
+    return "LoadVehicle [team#] [slot#] [scenarioname] - selects and loads the given vehicle into the given team and "
+           "slot.\n";
+  }
+};
+
+class ClearSlots : public ConsoleCommand {
+public:
+  ClearSlots() : ConsoleCommand("clearslots") {}
+  std::string executeArgs(const Words& words) override {
+    if (words.size() > 1) return getUsage();
+    MatchMaker::getInstance()->clearAllSlots();
+    logMatchMessage("ClearSlots");
+    notifyGoManager();
+    return "All vehicle slots cleared.\n";
+  }
+  std::string getUsage() override { return "ClearSlots: clear all slots of any loaded vehicles.\n"; }
+};
+
+LoadVehicle gLoadVehicle;
+ClearSlots gClearSlots;
+
+}  // namespace
+
+void logMatchMessage(const std::string& line) {
+  if (ShellHost* shell = ShellHost::installed()) shell->logMessage(line);
+}
+
+void anchorMatchCommands() {
+  anchorPointWeightCommands();
+  anchorScenarioCommands();
+  anchorGoCommands();
+}

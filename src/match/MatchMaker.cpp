@@ -1,0 +1,386 @@
+#include "match/MatchMaker.h"
+
+#include "gui/ComponentTree.h"
+#include "match/MatchChecks.h"
+#include "match/MatchWorld.h"
+#include "match/VehicleSlot.h"
+#include "util/ErrorLog.h"
+#include "util/StringUtil.h"
+
+#include <set>
+
+namespace {
+
+MatchMaker* gInstance = nullptr;
+
+int32_t teamOf(char code) {
+  const int32_t team = code - '0';
+  if (team < 1) return 1;
+  if (team > MatchMaker::kTeamCount) return MatchMaker::kTeamCount;
+  return team;
+}
+
+char charAt(const std::string& token, size_t index) { return index < token.size() ? token[index] : '\0'; }
+
+}  // namespace
+
+WiringState& MatchSlot::getWiringState() {
+  if (!wiringState) wiringState = new WiringState;
+  return *wiringState;
+}
+
+void MatchSlot::copyContents(const MatchSlot& other) {
+  wiringState = other.wiringState;
+  loaded = other.loaded;
+  hasWiring = other.hasWiring;
+  chassisModel = other.chassisModel;
+  vmfPath = other.vmfPath;
+  pointTotal = other.pointTotal;
+  weightTotal = other.weightTotal;
+}
+
+void vehicleNameFromPath(const std::string& path, std::string& name) {
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  name = parts[2];
+}
+
+MatchMaker* MatchMaker::getInstance() {
+  if (gInstance == nullptr) gInstance = new MatchMaker;
+  return gInstance;
+}
+
+void MatchMaker::destroyInstance() {
+  delete gInstance;
+  gInstance = nullptr;
+}
+
+MatchMaker::MatchMaker() = default;
+MatchMaker::~MatchMaker() = default;
+
+MatchSlot* MatchMaker::currentSlot() {
+  if (mCurrentIndex < 0 || mCurrentIndex >= static_cast<int32_t>(mSlots.size())) return nullptr;
+  return &mSlots[static_cast<size_t>(mCurrentIndex)];
+}
+
+const MatchSlot* MatchMaker::currentSlot() const { return const_cast<MatchMaker*>(this)->currentSlot(); }
+
+MatchSlot* MatchMaker::findSlot(int32_t team, int32_t slotNumber) {
+  for (MatchSlot& slot : mSlots) {
+    if (slot.team == team && slot.slotNumber == slotNumber) return &slot;
+  }
+  return nullptr;
+}
+
+const MatchSlot* MatchMaker::findSlot(int32_t team, int32_t slotNumber) const {
+  return const_cast<MatchMaker*>(this)->findSlot(team, slotNumber);
+}
+
+bool MatchMaker::initSlotsFromString(const std::string& selection) {
+  std::vector<std::string> tokens;
+  tokenize(selection, " \t", tokens);
+  if (tokens.size() < 2) {
+    ErrorLog::printError("MatchMaker::initSlotsFromString(): Invalid selection string: %s\n", selection.c_str());
+    return false;
+  }
+  compileAndClearAllSlots();
+  removeAllSlots();
+  mSlotPrefix = tokens[0];
+  ComponentTree* tree = ComponentTree::getInstance();
+  tree->refreshMode(mSlotPrefix);
+
+  int32_t counters[kTeamCount] = {};
+  std::set<std::string> seen;
+  bool status = false;
+  for (size_t index = 1; index < tokens.size(); ++index) {
+    const std::string& token = tokens[index];
+    const int32_t team = teamOf(charAt(token, 0));
+    const int32_t count = ++counters[team - 1];
+    size_t position = 1;
+    int32_t slotNumber = count;
+    const char second = charAt(token, 1);
+    if (second >= '0' && second <= '9') {
+      slotNumber = second - '0';
+      position = 2;
+    }
+    const std::string guiName = mSlotPrefix + "_Slot_" + static_cast<char>('0' + team) + "_" +
+                                static_cast<char>('0' + slotNumber);
+    VehicleSlot* gui = dynamic_cast<VehicleSlot*>(tree->findComponent(guiName));
+    if (gui == nullptr) {
+      ErrorLog::printError("MatchMaker::initSlotsFromString(): Couldn't find slot with name %s.\n", guiName.c_str());
+      continue;
+    }
+    const bool isNew = seen.insert(guiName).second;
+    if (isNew) gui->clearChoices();
+
+    MatchSlot prepared;
+    prepared.team = team;
+    prepared.slotNumber = slotNumber;
+    const char letter = charAt(token, position);
+    bool official = false;
+    switch (letter) {
+    case 'R':
+    case 'r':
+      prepared.type = kVehicleOfficial;
+      prepared.declaredOfficial = true;
+      official = true;
+      break;
+    case 'T':
+    case 't':
+      prepared.type = kVehicleTutorial;
+      break;
+    case 'X':
+    case 'x':
+      ErrorLog::printError("MatchMaker::initSlotsFromString(): Found deprecated slot identifier 'X'.  Please change "
+                           "it to U before shipping.\n");
+      prepared.type = kVehicleUnofficial;
+      break;
+    case 'U':
+    case 'u':
+      prepared.type = kVehicleUnofficial;
+      break;
+    default:
+      ErrorLog::printError("MatchMaker::initSlotsFromString: Unrecognized slot type: %c, skipping (%s).\n", letter,
+                           selection.c_str());
+      break;
+    }
+    const bool knownLetter = letter != '\0' && std::string("RrTtXxUu").find(letter) != std::string::npos;
+    if (knownLetter) {
+      gui->setSlotType(prepared.type);
+      status = true;
+    }
+    if (isNew) mSlots.push_back(prepared);
+    selectSlot(team, slotNumber);
+    MatchSlot* current = currentSlot();
+    current->vehicleSlot = gui;
+
+    const char mark = charAt(token, position + 1);
+    if (mark != '-' && mark != '+') {
+      ErrorLog::printError("MatchMaker::initSlotsFromString: Third character of slot must be a hyphen or a plus (%s).\n",
+                           selection.c_str());
+      status = false;
+      continue;
+    }
+    const std::string vehicle = token.substr(std::min(token.size(), position + 2));
+    if (!vehicle.empty()) {
+      if (official) current->declaredOfficial = true;
+      if (mark == '-' && !loadAIVehicle(vehicle, prepared.type)) {
+        ErrorLog::printError("MatchMaker::initSlotsFromString: Couldn't find default vehicle %s (%s).\n",
+                             vehicle.c_str(), selection.c_str());
+        status = false;
+      }
+    }
+    gui->addChoice(prepared.type, vehicle, mark == '-');
+  }
+  if (status) selectSlot(1, 1);
+  return status;
+}
+
+void MatchMaker::setScenarioPath(const std::string& path) {
+  mScenarioPath = path;
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  mScenarioDirectory = parts[1];
+}
+
+bool MatchMaker::selectSlot(int32_t team, int32_t slotNumber) {
+  for (size_t index = 0; index < mSlots.size(); ++index) {
+    if (mSlots[index].team == team && mSlots[index].slotNumber == slotNumber) {
+      mCurrentIndex = static_cast<int32_t>(index);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MatchMaker::getCurrentSlot(int32_t& team, int32_t& slotNumber) const {
+  const MatchSlot* slot = currentSlot();
+  if (slot == nullptr) return false;
+  team = slot->team;
+  slotNumber = slot->slotNumber;
+  return true;
+}
+
+bool MatchMaker::isSlotEmpty(int32_t team, int32_t slotNumber) const {
+  const MatchSlot* slot = findSlot(team, slotNumber);
+  return slot != nullptr && !slot->loaded;
+}
+
+bool MatchMaker::slotHasWiring(int32_t team, int32_t slotNumber) const {
+  const MatchSlot* slot = findSlot(team, slotNumber);
+  return slot != nullptr && slot->hasWiring;
+}
+
+std::string MatchMaker::getSlotVMFPath(int32_t team, int32_t slotNumber) const {
+  const MatchSlot* slot = findSlot(team, slotNumber);
+  return slot != nullptr ? slot->vmfPath : std::string();
+}
+
+std::string MatchMaker::getCurrentVMFPath() const {
+  const MatchSlot* slot = currentSlot();
+  return slot != nullptr ? slot->vmfPath : std::string();
+}
+
+std::string MatchMaker::getSlotExtends(int32_t team, int32_t slotNumber) {
+  MatchSlot* slot = findSlot(team, slotNumber);
+  return slot != nullptr ? slot->getWiringState().getExtends() : std::string();
+}
+
+std::string MatchMaker::getCurrentVehicleName() {
+  MatchSlot* slot = currentSlot();
+  return slot != nullptr ? slot->getWiringState().getName() : std::string();
+}
+
+std::string MatchMaker::getCurrentVehicleDescription() {
+  MatchSlot* slot = currentSlot();
+  return slot != nullptr ? slot->getWiringState().getDescription() : std::string();
+}
+
+bool MatchMaker::setCurrentVehicleDescription(const std::string& text) {
+  MatchSlot* slot = currentSlot();
+  if (slot == nullptr) return false;
+  slot->getWiringState().setDescription(text);
+  return true;
+}
+
+int32_t MatchMaker::getCurrentSlotType() const {
+  const MatchSlot* slot = currentSlot();
+  return slot != nullptr ? slot->type : kVehicleUnofficial;
+}
+
+int32_t MatchMaker::getCurrentTeam() const {
+  const MatchSlot* slot = currentSlot();
+  return slot != nullptr ? slot->team : 0;
+}
+
+bool MatchMaker::officialSlotsIntact() const {
+  for (const MatchSlot& slot : mSlots) {
+    if (slot.declaredOfficial && slot.type != kVehicleOfficial) return false;
+  }
+  return true;
+}
+
+int32_t MatchMaker::getCurrentPointTotal() const {
+  const MatchSlot* slot = currentSlot();
+  return slot != nullptr ? slot->pointTotal : 0;
+}
+
+int32_t MatchMaker::getCurrentWeightTotal() const {
+  const MatchSlot* slot = currentSlot();
+  return slot != nullptr ? slot->weightTotal : 0;
+}
+
+bool MatchMaker::setCurrentPointTotal(int32_t newPointTotal) {
+  MatchSlot* slot = currentSlot();
+  if (slot == nullptr) return false;
+  if (newPointTotal < 0) reportFailedCheck("MatchMaker::setCurrentPointTotal", "newPointTotal >= 0");
+  slot->pointTotal = newPointTotal;
+  return true;
+}
+
+bool MatchMaker::setCurrentWeightTotal(int32_t newWeightTotal) {
+  MatchSlot* slot = currentSlot();
+  if (slot == nullptr) return false;
+  if (newWeightTotal < 0) reportFailedCheck("MatchMaker::setCurrentWeightTotal", "newWeightTotal >= 0");
+  slot->weightTotal = newWeightTotal;
+  return true;
+}
+
+int32_t MatchMaker::getTeamPointTotal(int32_t team) const {
+  uint32_t total = 0;
+  for (const MatchSlot& slot : mSlots) {
+    if (slot.team == team) total += static_cast<uint32_t>(slot.pointTotal);
+  }
+  return static_cast<int32_t>(total);
+}
+
+int32_t MatchMaker::getTeamWeightTotal(int32_t team) const {
+  uint32_t total = 0;
+  for (const MatchSlot& slot : mSlots) {
+    if (slot.team == team) total += static_cast<uint32_t>(slot.weightTotal);
+  }
+  return static_cast<int32_t>(total);
+}
+
+int32_t MatchMaker::getTeamSlotCount(int32_t team) const {
+  int32_t count = 0;
+  for (const MatchSlot& slot : mSlots) {
+    if (slot.team == team) ++count;
+  }
+  return count;
+}
+
+WiringState* MatchMaker::getCurrentWiringState() {
+  MatchSlot* slot = currentSlot();
+  if (slot == nullptr || mSlotsTemporarilyCleared) return nullptr;
+  return &slot->getWiringState();
+}
+
+CSSWiringState* MatchMaker::getCurrentCSSWS() { return getCurrentWiringState(); }
+
+WSMWiringState* MatchMaker::getCurrentWSMWS() {
+  if (mSlotsTemporarilyCleared) {
+    ErrorLog::printError("MatchMaker::getCurrentWSMWS(): Slot has been temporarily cleared, cannot call this "
+                         "function.\n");
+    return nullptr;
+  }
+  return getCurrentWiringState();
+}
+
+void MatchMaker::clearSlotContents(MatchSlot& slot) {
+  slot.releaseWiringState();
+  slot.loaded = false;
+  slot.hasWiring = false;
+  slot.pointTotal = 0;
+  slot.weightTotal = 0;
+  slot.chassisModel.clear();
+  slot.vmfPath.clear();
+}
+
+void MatchMaker::clearSlot(MatchSlot* slot) {
+  if (slot == nullptr) {
+    reportFailedCheck("MatchMaker::clearSlot", "currentSlot");
+    return;
+  }
+  clearSlotContents(*slot);
+}
+
+void MatchMaker::clearAllSlots() {
+  for (MatchSlot& slot : mSlots) clearSlotContents(slot);
+}
+
+void MatchMaker::removeAllSlots() {
+  mSlots.clear();
+  mCurrentIndex = -1;
+}
+
+void MatchMaker::clearCurrentSlotTemporarily() {
+  MatchSlot* slot = currentSlot();
+  if (slot == nullptr) return;
+  mClearedSlotBackup = *slot;
+  clearSlotContents(*slot);
+  mSlotsTemporarilyCleared = true;
+}
+
+void MatchMaker::restoreClearedSlot() {
+  MatchSlot* slot = currentSlot();
+  if (slot == nullptr) return;
+  slot->copyContents(mClearedSlotBackup);
+  confirmClearedSlot();
+}
+
+void MatchMaker::confirmClearedSlot() {
+  mClearedSlotBackup = MatchSlot();
+  mSlotsTemporarilyCleared = false;
+}
+
+int32_t MatchMaker::checkReady() const {
+  int32_t value = MatchWorld::current().hasArena() ? 0 : 1;
+  for (const MatchSlot& slot : mSlots) {
+    if (!slot.loaded) {
+      value += 2;
+      break;
+    }
+  }
+  return value;
+}

@@ -1,0 +1,123 @@
+#ifndef QV_MATCH_MATCHMAKER_H
+#define QV_MATCH_MATCHMAKER_H
+
+#include "match/MatchSlot.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSSWiringState;
+class VMProxy;
+class WSMWiringState;
+
+// The file-name part of a path (no folder, no extension).
+void vehicleNameFromPath(const std::string& path, std::string& name);
+
+// The match about to be played: the teams' vehicle slots, the current one,
+// what each holds, and the GUI slots that show them. A scenario builds the
+// slots from its selection string; the screens load vehicles into the
+// current slot and build on its wiring state.
+class MatchMaker {
+public:
+  static constexpr const char* kNoCurrentSlot = "NOCURRENTSLOT";
+  static constexpr const char* kAIVehicleFolder = "Scenarios/Vehicles/";
+  static constexpr const char* kVehicleSystemObject = "VehicleSystemObject";
+  static constexpr int kTeamCount = 8;
+
+  static MatchMaker* getInstance();
+  // Forgets the match maker; the next getInstance makes a fresh one.
+  static void destroyInstance();
+
+  MatchMaker();
+  ~MatchMaker();
+  MatchMaker(const MatchMaker&) = delete;
+  MatchMaker& operator=(const MatchMaker&) = delete;
+
+  // --- teams and slots ---
+  bool initSlotsFromString(const std::string& selection);
+  void setScenarioPath(const std::string& path);
+  const std::string& getScenarioPath() const { return mScenarioPath; }
+  const std::string& getScenarioDirectory() const { return mScenarioDirectory; }
+  std::string getSlotPrefix() const { return mSlotPrefix; }
+  bool selectSlot(int32_t team, int32_t slotNumber);
+  bool getCurrentSlot(int32_t& team, int32_t& slotNumber) const;
+  bool isSlotEmpty(int32_t team, int32_t slotNumber) const;
+  bool slotHasWiring(int32_t team, int32_t slotNumber) const;
+  std::string getSlotVMFPath(int32_t team, int32_t slotNumber) const;
+  std::string getCurrentVMFPath() const;
+  std::string getSlotExtends(int32_t team, int32_t slotNumber);
+  std::string getCurrentVehicleName();
+  std::string getCurrentVehicleDescription();
+  bool setCurrentVehicleDescription(const std::string& text);
+  int32_t getCurrentSlotType() const;
+  int32_t getCurrentTeam() const;
+  bool officialSlotsIntact() const;
+  int32_t getCurrentPointTotal() const;
+  int32_t getCurrentWeightTotal() const;
+  bool setCurrentPointTotal(int32_t newPointTotal);
+  bool setCurrentWeightTotal(int32_t newWeightTotal);
+  int32_t getTeamPointTotal(int32_t team) const;
+  int32_t getTeamWeightTotal(int32_t team) const;
+  int32_t getTeamSlotCount(int32_t team) const;
+  // The current slot's wiring state, made empty when it has none; null
+  // without a current slot or while a slot is cleared temporarily.
+  CSSWiringState* getCurrentCSSWS();
+  WSMWiringState* getCurrentWSMWS();
+  // The current slot's wiring state itself, under the same rules.
+  WiringState* getCurrentWiringState();
+  void clearSlot(MatchSlot* slot);
+  void clearAllSlots();
+  void removeAllSlots();
+  void clearCurrentSlotTemporarily();
+  void restoreClearedSlot();
+  void confirmClearedSlot();
+  bool isSlotTemporarilyCleared() const { return mSlotsTemporarilyCleared; }
+
+  // The slots in list order; the current one, or null.
+  const std::vector<MatchSlot>& getSlots() const { return mSlots; }
+  MatchSlot* currentSlot();
+  const MatchSlot* currentSlot() const;
+  MatchSlot* findSlot(int32_t team, int32_t slotNumber);
+  const MatchSlot* findSlot(int32_t team, int32_t slotNumber) const;
+
+  // --- loading vehicles ---
+  // Loads a stored vehicle, or a new one on a chassis, into the current slot.
+  bool loadSlot(const std::string& path, int32_t kind);
+  // Loads a scenario's vehicle (its folder first, then "Scenarios/Vehicles/").
+  bool loadAIVehicle(const std::string& name, int32_t kind);
+  bool loadAndUpdateCost(VMProxy& proxy);
+  void announceComponents();
+  void applyChassisGrid();
+  bool isVehicleNameInUse(const std::string& path);
+  std::string makeUniqueVehicleName(const std::string& reserved, const std::string& candidate);
+  bool copyVehicleIntoCurrentSlot(const std::string& path);
+  // False, changing nothing, for a name that is not an ICE identifier.
+  bool renameCurrentVehicle(const std::string& newName);
+
+  // --- readiness and compiling ---
+  // 0 when the match can start; else 1 (no scenario) plus 2 (an empty slot).
+  int32_t checkReady() const;
+  int32_t matchDefinitelyReady();
+  bool compileAllSlots();
+  // The slot's changed vehicle saved and compiled; null for the current one.
+  void saveSlot(MatchSlot* slot = nullptr);
+  void compileAndClearAllSlots();
+
+private:
+  void clearSlotContents(MatchSlot& slot);
+  bool saveAndCompile(MatchSlot& slot, std::string& messages);
+
+  bool mSlotsTemporarilyCleared = false;
+  MatchSlot mClearedSlotBackup;
+  std::string mSlotPrefix;
+  std::string mScenarioPath;
+  std::string mScenarioDirectory;
+  std::vector<MatchSlot> mSlots;
+  int32_t mCurrentIndex = -1;
+};
+
+// Shows compiler messages in the console; an empty text shows nothing.
+void postConsoleText(const std::string& text);
+
+#endif

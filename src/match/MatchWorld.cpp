@@ -1,0 +1,40 @@
+#include "match/MatchWorld.h"
+
+#include "world/World.h"
+
+namespace {
+MatchWorld* gInstalled = nullptr;
+}  // namespace
+
+MatchWorld::~MatchWorld() = default;
+
+void MatchWorld::selectScenario(const std::string& path) { World::getInstance()->selectScenario(path); }
+
+bool MatchWorld::hasArena() {
+  const World* world = World::findInstance();
+  return world != nullptr && world->getArenaVM() != nullptr;
+}
+
+std::string MatchWorld::getScenarioTitle() { return World::getInstance()->getScenarioTitle(); }
+std::string MatchWorld::getScenarioDescription() { return World::getInstance()->getScenarioDescription(); }
+std::string MatchWorld::getCurrentScenarioVMF() { return World::getInstance()->getCurrentScenarioVMF(); }
+void MatchWorld::replayScenario() { World::getInstance()->replayScenario(); }
+void MatchWorld::restartScenario() { World::getInstance()->restartScenario(); }
+void MatchWorld::setRandomSeed(int32_t seed) { World::getInstance()->setRandomSeed(seed); }
+void MatchWorld::setUseRandomSeed(bool use) { World::getInstance()->setUseRandomSeed(use); }
+
+bool MatchWorld::isScenarioRunning() {
+  const World* world = World::findInstance();
+  return world != nullptr && world->isScenarioRunning();
+}
+
+MatchWorld& MatchWorld::current() {
+  static MatchWorld game;
+  return gInstalled != nullptr ? *gInstalled : game;
+}
+
+MatchWorld* MatchWorld::install(MatchWorld* world) {
+  MatchWorld* previous = gInstalled;
+  gInstalled = world;
+  return previous;
+}

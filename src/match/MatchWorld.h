@@ -1,0 +1,32 @@
+#ifndef QV_MATCH_MATCHWORLD_H
+#define QV_MATCH_MATCHWORLD_H
+
+#include <cstdint>
+#include <string>
+
+// What match setup asks of the world: the scenario it selects and runs and
+// the run's seed. The game's answers go to the World; tests install a stub
+// and put the game's back afterwards.
+class MatchWorld {
+public:
+  virtual ~MatchWorld();
+
+  virtual void selectScenario(const std::string& path);
+  // Whether a scenario's arena is loaded.
+  virtual bool hasArena();
+  virtual std::string getScenarioTitle();
+  virtual std::string getScenarioDescription();
+  virtual std::string getCurrentScenarioVMF();
+  virtual void replayScenario();
+  virtual void restartScenario();
+  virtual void setRandomSeed(int32_t seed);
+  virtual void setUseRandomSeed(bool use);
+  virtual bool isScenarioRunning();
+
+  // The installed world (the game's when none was installed).
+  static MatchWorld& current();
+  // Installs a world (null: the game's again); answers the one before.
+  static MatchWorld* install(MatchWorld* world);
+};
+
+#endif

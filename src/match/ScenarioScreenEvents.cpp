@@ -1,0 +1,195 @@
+#include "consoleqv/Loading.h"
+#include "consoleqv/TutorialStateMachine.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "gui/Button.h"
+#include "gui/ComponentTree.h"
+#include "gui/EditField.h"
+#include "gui/Label.h"
+#include "gui/TextBoxUI.h"
+#include "match/MatchChecks.h"
+#include "match/MatchMaker.h"
+#include "match/MatchWorld.h"
+#include "match/ScenarioScreenManager.h"
+#include "match/UserRecord.h"
+#include "sound/CDManager.h"
+#include "util/ErrorLog.h"
+#include "util/StringUtil.h"
+
+namespace {
+
+bool sComponentsFound = false;
+
+const char* const kGroupNames[] = {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu",
+                                   "TutorialRadioMenu"};
+const char* const kNameLabels[] = {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel",
+                                   "WiringScenarioNameLabel"};
+
+void queue(int32_t type, const std::string& sender = std::string(), const std::string& text = std::string()) {
+  EventDispatcher::addEvent(Event(type, sender, std::string(), 0, 0, 0, 0, 0.0f, text));
+}
+
+std::string shortName(const std::string& path) {
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  return parts[2];
+}
+
+}  // namespace
+
+void ScenarioScreenManager::resetComponentsFound() { sComponentsFound = false; }
+
+void ScenarioScreenManager::makeGroups() {
+  mGroups.clear();
+  for (const char* name : kGroupNames) mGroups.emplace_back(name);
+}
+
+void ScenarioScreenManager::findComponents() {
+  if (sComponentsFound) return;
+  ComponentTree* tree = ComponentTree::getInstance();
+  mScenarioNameField = tree->crucialComponentPtrWithName<EditField>("ScenarioName");
+  mScenarioDescriptionBox = tree->crucialComponentPtrWithName<TextBoxUI>("ScenarioDescription");
+  mVehicleButton = tree->crucialComponentPtrWithName<Button>("VehicleButton");
+  mComponentButton = tree->crucialComponentPtrWithName<Button>("ComponentButton");
+  mWiringButton = tree->crucialComponentPtrWithName<Button>("WiringButton");
+  for (int index = 0; index < 3; ++index) {
+    mScenarioNameLabels[index] = tree->crucialComponentPtrWithName<Label>(kNameLabels[index]);
+  }
+  makeGroups();
+  buildScenarioList();
+  sComponentsFound = true;
+}
+
+bool ScenarioScreenManager::handleEvent(Event& event) {
+  findComponents();
+  switch (event.type) {
+  case EvMinorChange:
+    chooseScenario(event);
+    break;
+  case EvLoginUserChanged:
+    userChanged();
+    break;
+  case EvScenarioWon:
+    scenarioWon(event);
+    break;
+  case EvScenarioReplayScenario:
+    MatchWorld::current().replayScenario();
+    break;
+  case EvScenarioRestartScenario:
+    MatchWorld::current().restartScenario();
+    break;
+  default:
+    break;
+  }
+  return false;
+}
+
+void ScenarioScreenManager::chooseScenario(const Event& event) {
+  if (findGroup(event.sender) == nullptr) return;
+  beginLoading();
+  drawLoadingFrame();
+  const std::string path = event.s;
+  const std::string::size_type offset = event.sender.find(kMenuSuffix);
+  if (offset == std::string::npos) reportFailedCheck("ScenarioScreenManager::handleEvent", "offset != string::npos");
+  if (offset == 0) reportFailedCheck("ScenarioScreenManager::handleEvent", "offset > 0");
+  mCurrentCategory = offset == std::string::npos ? event.sender : event.sender.substr(0, offset);
+  const bool changed = setScenario(path, false);
+  mCurrentGroupName = event.sender;
+
+  MatchWorld& world = MatchWorld::current();
+  const std::string title = world.getScenarioTitle();
+  for (Label* label : mScenarioNameLabels) {
+    if (label != nullptr) label->setText(title);
+  }
+  if (mScenarioNameField != nullptr) mScenarioNameField->setText(title);
+  std::string description = world.getScenarioDescription();
+  replaceChar(description, '|', '\n');
+  if (mScenarioDescriptionBox != nullptr) mScenarioDescriptionBox->setText(description);
+
+  const std::string name = shortName(world.getCurrentScenarioVMF());
+  queue(EvHelpSelection, "Scenario", name);
+  if (changed) {
+    queue(EvScenarioSelectedUI, std::string(), name);
+    const bool tutorial = name.size() >= 2 && (name[0] == 't' || name[0] == 'T') && name[1] == '_';
+    TutorialStateMachine::getInstance()->setOn(tutorial);
+  }
+  queue(EvGoManagerChangeNotify);
+  endLoading();
+}
+
+bool ScenarioScreenManager::setScenario(const std::string& path, bool force) {
+  if (path == mCurrentScenarioPath && !force) return false;
+  MatchMaker::getInstance()->compileAllSlots();
+  mAllowedComponents.clear();
+  mExcludedComponents.clear();
+  MatchWorld::current().selectScenario(path);
+  CDManager::getInstance()->playCategory(mCurrentCategory);
+  mCurrentScenarioPath = path;
+  UserRecord::getInstance()->setStringRecord(kLastScenarioRecord, path);
+  queue(EvScenarioSelected);
+  disableScreenButtons();
+  if (!isCurrentScenarioLocked()) enableVehicleButton();
+  return true;
+}
+
+void ScenarioScreenManager::userChanged() {
+  Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, "ScenarioMode");
+  EventDispatcher::processSingleEvent(&mode);
+  if (!mCurrentScenarioPath.empty()) setScenario(mCurrentScenarioPath, true);
+  LoadProtectedScenario loader(this);
+  UserRecord::getInstance()->forEachIntRecord(kUnlockPrefix, loader);
+  refreshAllGroups();
+}
+
+void ScenarioScreenManager::scenarioWon(const Event& event) {
+  if (event.i != 1 || !MatchMaker::getInstance()->officialSlotsIntact()) return;
+  ScenarioGroup* group = findGroup(mCurrentGroupName);
+  if (group == nullptr) {
+    ErrorLog::printError("ScenarioScreenManager::handleEvent(): ScenarioWon with no current category, not "
+                         "recorded.\n");
+    return;
+  }
+  group->markCompleted(mCurrentScenarioPath);
+  for (const ScenarioGroup& each : mGroups) {
+    if (!each.allCompleted()) return;
+  }
+  UserRecord* users = UserRecord::getInstance();
+  int32_t record = 0;
+  if (users->getIntRecord(kUnlockPrefix + std::string(UserRecord::kFinalScenario), record)) return;
+  if (grantNewScenario(UserRecord::kFinalScenario) && users->isLoggedIn() && !users->saveCurrentUser()) {
+    ErrorLog::printError("ScenarioScreenManager::handleEvent(): the grant of %s is kept for the next save.\n",
+                         UserRecord::kFinalScenario);
+  }
+  loadScenario(UserRecord::kFinalScenario);
+  refreshAllGroups();
+}
+
+bool ScenarioScreenManager::isCurrentScenarioLocked() {
+  ScenarioGroup* group = findGroup(mCurrentGroupName);
+  if (group == nullptr || !group->findScenario(mCurrentScenarioPath, mCurrentEntry)) return false;
+  return mCurrentEntry.isLocked();
+}
+
+void ScenarioScreenManager::refreshAllGroups() {
+  for (ScenarioGroup& group : mGroups) group.refresh();
+}
+
+void ScenarioScreenManager::disableScreenButtons() {
+  if (mVehicleButton != nullptr) mVehicleButton->setEnabled(false);
+  if (mComponentButton != nullptr) mComponentButton->setEnabled(false);
+  if (mWiringButton != nullptr) mWiringButton->setEnabled(false);
+}
+
+void ScenarioScreenManager::enableVehicleButton() {
+  if (mVehicleButton != nullptr) mVehicleButton->setEnabled(true);
+}
+
+std::string ScenarioScreenManager::getCurrentCategory() const {
+  const std::string suffix = kMenuSuffix;
+  const std::string& name = mCurrentGroupName;
+  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    return name.substr(0, name.size() - suffix.size());
+  }
+  return name;
+}

@@ -1,0 +1,111 @@
+#ifndef QV_MATCH_SCENARIOSCREENMANAGER_H
+#define QV_MATCH_SCENARIOSCREENMANAGER_H
+
+#include "event/EventHandler.h"
+#include "match/ScenarioGroup.h"
+#include "match/UserRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Button;
+class EditField;
+class Label;
+class TextBoxUI;
+class VirtualMachine;
+struct Event;
+
+// The scenario-choice screen: the five category menus and the scenarios
+// filed in them, the choice of a scenario (world, music, buttons, labels,
+// tutorial overlay), completion and the final scenario's grant, the
+// components the current scenario allows, and the unlock records of
+// protected scenarios.
+class ScenarioScreenManager : public event::EventHandler {
+public:
+  static constexpr const char* kScenarioSystemObject = "ScenarioSystemObject";
+  static constexpr const char* kUnlockPrefix = "ScenarioUnlock-";
+  static constexpr const char* kLastScenarioRecord = "lastScenario";
+  static constexpr const char* kMenuSuffix = "RadioMenu";
+  static constexpr const char* kDefaultGroup = "BattleRadioMenu";
+  // The scenarios filed while nobody is logged in.
+  static constexpr const char* kBuiltInScenarios = "s_Brawl s_Sprint";
+  static constexpr const char* kLevelFile = "text/levels.txt";
+
+  static ScenarioScreenManager* getInstance();
+  // The instance when one exists; never makes one.
+  static ScenarioScreenManager* findInstance();
+  static void destroyInstance();
+
+  ScenarioScreenManager();
+  ~ScenarioScreenManager() override;
+
+  bool handleEvent(Event& event) override;
+
+  // --- the list ---
+  // The five category groups, empty.
+  void makeGroups();
+  void buildScenarioList();
+  bool loadScenario(const std::string& path);
+  ScenarioGroup* findGroup(const std::string& name);
+  const std::vector<ScenarioGroup>& getGroups() const { return mGroups; }
+
+  // --- the screen ---
+  void findComponents();
+  bool setScenario(const std::string& path, bool force);
+  bool isCurrentScenarioLocked();
+  void refreshAllGroups();
+  void disableScreenButtons();
+  void enableVehicleButton();
+  std::string getCurrentCategory() const;
+  const std::string& getCurrentScenarioPath() const { return mCurrentScenarioPath; }
+  const std::string& getCurrentGroupName() const { return mCurrentGroupName; }
+
+  // --- authorization and grants ---
+  void setAllowedComponents(const std::string& text);
+  void setExcludedComponents(const std::string& text);
+  const std::vector<std::string>& getAllowedComponents() const { return mAllowedComponents; }
+  const std::vector<std::string>& getExcludedComponents() const { return mExcludedComponents; }
+  bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) const;
+  bool grantNewScenario(const std::string& path);
+  void openAllScenarios();
+  // Whether the user logged in holds a valid unlock record for the path,
+  // whose "auth" function answered the text.
+  static bool hasValidUnlock(const std::string& path, const std::string& authText);
+  // The unlock record's value for the user, the user's ID and the text.
+  static int32_t unlockCheckValue(const std::string& user, int32_t id, const std::string& authText);
+
+  // Forgets that the widgets were found (a test's fresh start).
+  static void resetComponentsFound();
+
+private:
+  void chooseScenario(const Event& event);
+  void userChanged();
+  void scenarioWon(const Event& event);
+
+  std::string mCurrentGroupName;
+  std::string mCurrentCategory;
+  std::string mCurrentScenarioPath;
+  ScenarioEntry mCurrentEntry;
+  EditField* mScenarioNameField = nullptr;
+  TextBoxUI* mScenarioDescriptionBox = nullptr;
+  Button* mVehicleButton = nullptr;
+  Button* mComponentButton = nullptr;
+  Button* mWiringButton = nullptr;
+  Label* mScenarioNameLabels[3] = {nullptr, nullptr, nullptr};
+  std::vector<std::string> mAllowedComponents;
+  std::vector<std::string> mExcludedComponents;
+  std::vector<ScenarioGroup> mGroups;
+};
+
+// Files the protected scenario an unlock record names.
+class LoadProtectedScenario : public UserRecord::Functor<int32_t> {
+public:
+  explicit LoadProtectedScenario(ScenarioScreenManager* manager) : mManager(manager) {}
+  void operator()(std::string name, int32_t& value) override;
+
+private:
+  ScenarioScreenManager* mManager;
+};
+
+#endif

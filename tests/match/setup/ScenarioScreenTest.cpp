@@ -1,0 +1,273 @@
+#include "ScenarioFixture.h"
+#include "consoleqv/TutorialStateMachine.h"
+#include "event/EventTypes.h"
+#include "match/GoManager.h"
+#include "match/MatchWorld.h"
+#include "match/PointWeightManager.h"
+#include "support/LogCapture.h"
+#include "util/ConsoleCommand.h"
+#include "util/NamedValueTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::LogCapture;
+
+// The world as the scenario screen and the go button see it, recording.
+class StubWorld : public MatchWorld {
+public:
+  StubWorld() : mPrevious(install(this)) {}
+  ~StubWorld() override { install(mPrevious); }
+  void selectScenario(const std::string& path) override {
+    selected.push_back(path);
+    current = path;
+  }
+  bool hasArena() override { return !current.empty(); }
+  std::string getScenarioTitle() override { return "Title of " + current; }
+  std::string getScenarioDescription() override { return "Line one|Line two"; }
+  std::string getCurrentScenarioVMF() override { return current; }
+  void replayScenario() override { replays++; }
+  void restartScenario() override { restarts++; }
+  void setRandomSeed(int32_t value) override { seed = value; }
+  void setUseRandomSeed(bool use) override { drawSeed = use; }
+  bool isScenarioRunning() override { return running; }
+
+  std::vector<std::string> selected;
+  std::string current;
+  int replays = 0;
+  int restarts = 0;
+  int32_t seed = 0;
+  bool drawSeed = false;
+  bool running = false;
+
+private:
+  MatchWorld* mPrevious;
+};
+
+class ScenarioScreen : public qvtest::ScenarioTest {
+protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    brawl = scenario("s_Brawl", "The Brawl", "Battle1 r");
+    intro = scenario("t_Intro", "Intro", "Tutorial1 r");
+    addLabelledSlot(1, 1);
+    addLabelledSlot(2, 1);
+    namedCounts().set("MemSnapshotFrames", 0);
+  }
+  void TearDown() override {
+    GoManager::destroyInstance();
+    if (PointWeightManager* manager = PointWeightManager::findInstance()) delete manager;
+    ScenarioTest::TearDown();
+  }
+  void handle(Event event) { screen().handleEvent(event); }
+  void choose(const std::string& menuName, const std::string& path) {
+    handle(Event(EvMinorChange, menuName, "", 0, 0, 0, 0, 0.0f, path));
+  }
+  // The queued events but those of the loading screen and the tree's roots.
+  static std::vector<Event> screenEvents() {
+    std::vector<Event> kept;
+    for (const Event& event : queuedEvents()) {
+      if (event.type != EvConsoleFinishLoadingUI && event.type != EvGotRootActiveState) kept.push_back(event);
+    }
+    return kept;
+  }
+  Button* button(const std::string& name) { return dynamic_cast<Button*>(tree->findComponent(name)); }
+  bool goEnabled() {
+    Event notify(EvGoManagerChangeNotify);
+    GoManager::getInstance()->handleEvent(notify);
+    return button("GoButton")->isEnabled();
+  }
+  // Fills both slots.
+  void fillSlots() {
+    ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
+    for (const MatchSlot& slot : match().getSlots()) const_cast<MatchSlot&>(slot).loaded = true;
+    PointWeightManager::getInstance()->setLimits(10, 10);
+    PointWeightManager::getInstance()->updateSlotLabels();
+  }
+
+  StubWorld world;
+  std::string brawl;
+  std::string intro;
+};
+
+TEST_F(ScenarioScreen, ChoosingAScenarioSelectsItAndChoosingItAgainOnlyShowsIt) {
+  choose("BattleRadioMenu", brawl);
+  EXPECT_EQ(world.selected, std::vector<std::string>{brawl});
+  EXPECT_EQ(screen().getCurrentScenarioPath(), brawl);
+  EXPECT_EQ(screen().getCurrentCategory(), "Battle");
+  EXPECT_EQ(nameField->getText(), "Title of " + brawl);
+  EXPECT_EQ(label("WiringScenarioNameLabel")->getText(), "Title of " + brawl);
+  EXPECT_NE(description->getText().find("Line one\nLine two"), std::string::npos) << description->getText();
+  EXPECT_TRUE(button("VehicleButton")->isEnabled());
+  EXPECT_FALSE(button("ComponentButton")->isEnabled());
+  EXPECT_FALSE(button("WiringButton")->isEnabled());
+  std::vector<Event> events = screenEvents();
+  EXPECT_EQ(types(events), (std::vector<int>{EvScenarioSelected, EvHelpSelection, EvScenarioSelectedUI,
+                                             EvGoManagerChangeNotify}));
+  EXPECT_EQ(events[1].sender, "Scenario");
+  EXPECT_EQ(events[1].s, "s_Brawl");
+  EXPECT_EQ(events[2].s, "s_Brawl");
+
+  choose("BattleRadioMenu", brawl);
+  EXPECT_EQ(world.selected.size(), 1u);
+  EXPECT_EQ(types(screenEvents()), (std::vector<int>{EvHelpSelection, EvGoManagerChangeNotify}));
+
+  // Another widget's change is no choice.
+  choose("SomeSlider", intro);
+  EXPECT_EQ(world.selected.size(), 1u);
+}
+
+TEST_F(ScenarioScreen, ATutorialScenarioSwitchesTheOverlayOn) {
+  choose("TutorialRadioMenu", intro);
+  EXPECT_TRUE(TutorialStateMachine::getInstance()->isOn());
+  choose("BattleRadioMenu", brawl);
+  EXPECT_FALSE(TutorialStateMachine::getInstance()->isOn());
+}
+
+TEST_F(ScenarioScreen, SelectingEmptiesTheComponentListsAndRemembersTheScenario) {
+  ASSERT_TRUE(users().login("ann"));
+  screen().setAllowedComponents("Radar");
+  screen().setExcludedComponents("Drive");
+  choose("BattleRadioMenu", brawl);
+  EXPECT_TRUE(screen().getAllowedComponents().empty());
+  EXPECT_TRUE(screen().getExcludedComponents().empty());
+  std::string last;
+  EXPECT_TRUE(users().getStringRecord("lastScenario", last));
+  EXPECT_EQ(last, brawl);
+}
+
+TEST_F(ScenarioScreen, ALoginSwitchesTheModeAtOnceAndFilesTheUsersProtectedScenarios) {
+  const std::string secret = scenario("Secret", "Secret", "Misc1 r", "k");
+  screen().findComponents();
+  ASSERT_TRUE(users().login("ann"));
+  ASSERT_TRUE(screen().grantNewScenario(secret));
+  qvtest::EventCollector delivered;
+  EventDispatcher::addHandler(&delivered, EventDispatcher::kPriorityScreens);
+  handle(Event(EvLoginUserChanged));
+  EventDispatcher::removeHandler(&delivered);
+  ASSERT_EQ(delivered.events.size(), 1u);
+  EXPECT_EQ(delivered.events[0].type, EvSetConsoleMode);
+  EXPECT_EQ(delivered.events[0].s, "ScenarioMode");
+  EXPECT_EQ(paths("MiscRadioMenu"), std::vector<std::string>{secret});
+  EXPECT_TRUE(world.selected.empty());
+  // With a scenario chosen, the new user starts on it.
+  choose("BattleRadioMenu", brawl);
+  handle(Event(EvLoginUserChanged));
+  EXPECT_EQ(world.selected, (std::vector<std::string>{brawl, brawl}));
+  EXPECT_EQ(paths("MiscRadioMenu"), std::vector<std::string>{secret});
+}
+
+TEST_F(ScenarioScreen, WinningMarksTheScenarioAndTheLastWinGrantsTheFinalScenarioOnce) {
+  const std::string final = scenario("S_FinalShowdown", "Final", "Battle9 r", "finale");
+  ASSERT_TRUE(users().login("ann"));
+  users().clearRecords();
+  users().setIntRecord("ID", 42);
+  users().setStringRecord("scen1", brawl);
+  users().setStringRecord("scen2", intro);
+  screen().findComponents();
+  ASSERT_EQ(paths("BattleRadioMenu"), std::vector<std::string>{brawl});
+
+  handle(Event(EvScenarioWon, "", "", 0, 0, 0, 1));  // no category chosen yet
+  handle(Event(EvScenarioWon, "", "", 0, 0, 0, 2));
+  choose("BattleRadioMenu", brawl);
+  handle(Event(EvScenarioWon, "", "", 0, 0, 0, 2));
+  bool completed = false;
+  EXPECT_FALSE(users().getBoolRecord("ScenarioCompleted-" + brawl, completed));
+  handle(Event(EvScenarioWon, "", "", 0, 0, 0, 1));
+  EXPECT_TRUE(users().getBoolRecord("ScenarioCompleted-" + brawl, completed));
+  EXPECT_EQ(users().intRecords().count("ScenarioUnlock-" + final), 0u);
+
+  choose("TutorialRadioMenu", intro);
+  handle(Event(EvScenarioWon, "", "", 0, 0, 0, 1));
+  int32_t unlock = 0;
+  ASSERT_TRUE(users().getIntRecord("ScenarioUnlock-" + final, unlock));
+  EXPECT_EQ(unlock, ScenarioScreenManager::unlockCheckValue("ann", 42, "finale"));
+  EXPECT_EQ(paths("BattleRadioMenu"), (std::vector<std::string>{brawl, final}));
+  EXPECT_NE(qvtest::readFile(userFile("ann")).find("ScenarioUnlock-" + final), std::string::npos);
+  // Another win grants nothing more.
+  users().setIntRecord("ScenarioUnlock-" + final, 5);
+  handle(Event(EvScenarioWon, "", "", 0, 0, 0, 1));
+  users().getIntRecord("ScenarioUnlock-" + final, unlock);
+  EXPECT_EQ(unlock, 5);
+}
+
+TEST_F(ScenarioScreen, AWinWithoutACategoryIsReportedAndNotRecorded) {
+  ASSERT_TRUE(users().login("ann"));
+  LogCapture log;
+  handle(Event(EvScenarioWon, "", "", 0, 0, 0, 1));
+  EXPECT_TRUE(log.contains("ScenarioScreenManager::handleEvent(): ScenarioWon with no current category, not "
+                           "recorded.\n"));
+}
+
+TEST_F(ScenarioScreen, ReplayAndRestartGoToTheWorld) {
+  handle(Event(EvScenarioReplayScenario));
+  handle(Event(EvScenarioRestartScenario));
+  EXPECT_EQ(world.replays, 1);
+  EXPECT_EQ(world.restarts, 1);
+}
+
+TEST_F(ScenarioScreen, TheGoButtonFollowsSlotsLimitsAndNolimits) {
+  choose("BattleRadioMenu", brawl);
+  ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
+  PointWeightManager::getInstance()->setLimits(10, 10);
+  EXPECT_FALSE(goEnabled());
+  fillSlots();
+  EXPECT_TRUE(goEnabled());
+  match().selectSlot(1, 1);
+  match().setCurrentPointTotal(11);
+  PointWeightManager::getInstance()->updateSlotLabels();
+  EXPECT_FALSE(goEnabled());
+  ConsoleCommand::execute("nolimits", {"nolimits"});
+  EXPECT_TRUE(goEnabled());
+}
+
+TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
+  choose("BattleRadioMenu", brawl);
+  fillSlots();
+  queuedEvents();
+  qvtest::MessageLogShell shell;
+  qvtest::EventCollector delivered;
+  EventDispatcher::addHandler(&delivered, EventDispatcher::kPriorityScreens);
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}), "Scenario started.\n");
+  EXPECT_TRUE(world.drawSeed);
+  EXPECT_EQ(types(delivered.events), std::vector<int>{EvCloseConsole});
+  EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 30);
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "1234"}), "Scenario started.\n");
+  EXPECT_FALSE(world.drawSeed);
+  EXPECT_EQ(world.seed, 1234);
+  EXPECT_EQ(shell.lines, (std::vector<std::string>{"Start scenario: 0", "Start scenario: 1234"}));
+  for (const char* word : {"abc", "0"}) {
+    ConsoleCommand::execute("startscenario", {"startscenario", word});
+    EXPECT_TRUE(world.drawSeed) << word;
+  }
+  namedCounts().set("MemSnapshotFrames", 50);
+  ConsoleCommand::execute("startscenario", {"startscenario"});
+  EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 50);
+  EventDispatcher::removeHandler(&delivered);
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "1", "2"}),
+            "StartScenario [seed]: Starts the current scenario with the given (optional) random seed.\n");
+
+  world.running = true;
+  queuedEvents();
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "42"}), "Attempt to start scenario failed.\n");
+  EXPECT_TRUE(queuedEvents().empty());
+  EXPECT_EQ(world.seed, 42);
+  EXPECT_FALSE(world.drawSeed);
+}
+
+TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
+  ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
+  queuedEvents();
+  EXPECT_FALSE(GoManager::getInstance()->startMatch(0));
+  std::vector<Event> events = queuedEvents();
+  ASSERT_EQ(types(events), std::vector<int>{EvDoDisplayConsoleString});
+  EXPECT_EQ(events[0].sender, "GoManager");
+  EXPECT_EQ(events[0].s, "Match is not ready to be started.\n");
+  // A press of another button starts nothing.
+  Event other(EvMajorChange, "VehicleButton");
+  EXPECT_FALSE(GoManager::getInstance()->handleEvent(other));
+  EXPECT_TRUE(queuedEvents().empty());
+}
+
+}  // namespace
