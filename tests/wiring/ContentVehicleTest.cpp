@@ -462,6 +462,16 @@ TEST_F(ContentVehicle, TheDrivesGoIsItsFirstWritableProperty) {
   EXPECT_TRUE(drive->getProperty(firstWritable).isAction());
 }
 
+TEST_F(ContentVehicle, WheelMsGridTakesTheDriveAtItsCentre) {
+  WiringState state;
+  std::string model;
+  state.resetVehicle(kChassis, "Deck", "");
+  state.setGridList(chassisGrids(model));
+  PhysicalProxy drive(*catalog.findPhysicalProxy("DriveUnit"));
+  drive.assignNewID();
+  EXPECT_TRUE(state.canPlaceComponent(0.0f, 0.0f, drive)) << model;
+}
+
 class SprintRace : public ContentVehicle {
 protected:
   // The Sprint with the player's vehicle in slot 1 of team 1 and the pacer
