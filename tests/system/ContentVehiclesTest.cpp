@@ -506,6 +506,7 @@ TEST_F(ContentVehicles, AtTheTimeLimitTheTeamWithMoreHitPointsWins) {
   ASSERT_TRUE(ended()) << log.text();
   EXPECT_GE(frames, 32 * 99) << "not before the time limit";
   EXPECT_FALSE(log.contains("contact")) << log.text();
-  EXPECT_TRUE(log.contains("Scenario s_Brawl: result: Team 2 wins the Brawl (time limit)")) << log.text();
+  // The hovercraft's 60 hit points against the weaker rover's 24.
+  EXPECT_TRUE(log.contains("Scenario s_Brawl: result: Team 1 wins the Brawl (time limit)")) << log.text();
   EXPECT_NE(ObjectPool::find(vehicles[0]->getID()), nullptr) << "nobody is removed";
 }
