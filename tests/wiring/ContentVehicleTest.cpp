@@ -82,7 +82,9 @@ public:
   void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
   std::string getRoomModelName(const std::string& code) override {
     if (code == "PT") return kPitRoom;
-    return code == "AA" ? "models/rooms/arena_hall.cob" : code;
+    if (code == "AA") return "models/rooms/arena_hall.cob";
+    if (code == "CO") return "models/rooms/corridor.cob";
+    return code == "DK" ? "models/rooms/dock.cob" : code;
   }
   bool pushPosition(StackOps& ops, const math::Position& position) override {
     return StackOpsX(ops).pushPosition(position);
