@@ -221,7 +221,10 @@ void Arena::loadRoom(const std::string& file, const std::string& code) {
 void Arena::loadTrackModel(const std::string& file) {
   graphics::Structure structure;
   if (!Parser::load(file, structure, 0)) return;
+  // Boxes as a room's, so that the track's own markers can be found.
+  structure.updateBounds();
   structure.placeAt(getPosition());
+  structure.updateBox(false);
   structure.checkNonFlat();
   // Where the track lies: the middle of its geometry, at the arena's place.
   math::Point min(kFar, kFar, kFar), max(-kFar, -kFar, -kFar);
@@ -351,6 +354,10 @@ bool Arena::isOnTrack(const math::Point& point) const {
 bool Arena::findSpecial(const std::string& name, math::Box& out) const {
   for (const Room& room : rooms) {
     if (room.asGroup().findSpecialPoint(name, out, false)) return true;
+  }
+  // A track brings its own markers (start lines, a finish line).
+  for (const graphics::Structure& track : trackModels) {
+    if (track.getTopGroup().findSpecialPoint(name, out, false)) return true;
   }
   return false;
 }

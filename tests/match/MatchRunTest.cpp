@@ -344,6 +344,20 @@ TEST_F(BrawlRun, TheSameSeedPlaysTheSameBrawl) {
   EXPECT_EQ(events, matchEvents(second));
 }
 
+// Team 1 (the player's side, with its official teammate) against the
+// weaker rover: team 1 wins whatever the seed.
+TEST_F(BrawlRun, TeamOneWinsTheBrawlForTheSeedsOneToFive) {
+  for (int seed = 1; seed <= 5; ++seed) {
+    const MatchResult& run = played(kBrawl, seed);
+    const std::vector<std::string> results = run.logLinesMatching(std::regex("Scenario s_Brawl: result: "));
+    ASSERT_FALSE(results.empty()) << "seed " << seed << "\n" << describe(run);
+    for (const std::string& line : results) {
+      EXPECT_NE(line.find("result: Team 1 wins"), std::string::npos) << "seed " << seed << ": " << line;
+    }
+    expectCleanLog(run);
+  }
+}
+
 TEST_F(BrawlRun, TheScreenshotsShowTheArenaBothVehiclesAndARound) {
   const MatchResult& run = played(kBrawl);
   const qvtest::ScreenshotPixels start = run.shot("match_start");

@@ -13,6 +13,7 @@
 #include "support/LogCapture.h"
 #include "support/WorldFrame.h"
 #include "support/RoomModels.h"
+#include "support/SlotHost.h"
 #include "support/TestHome.h"
 #include "system/SoundHost.h"
 #include "system/StackOpsX.h"
@@ -208,10 +209,20 @@ protected:
     return count;
   }
 
+  // The Brawl's arena, its slots set up as the console has the scenario
+  // do when it is chosen; the arena.
+  Arena* loadBrawl() {
+    World* world = World::getInstance();
+    if (world->loadArena("Scenarios/s_Brawl.vmf") == 0) return nullptr;
+    world->getArenaVM()->callMethod("makeCurrent");
+    return world->getArena();
+  }
+
   qvtest::ScriptFolder folder;
   TestClock clock;
   PitHost host;
   QueuedSounds sounds;
+  qvtest::SlotHost slots;
   Arena* arena = nullptr;
 };
 
@@ -331,7 +342,7 @@ TEST_F(ContentVehicles, TheBrawlIsABattleWithLimitsAndItsArenasRoomsAndPortals) 
   qvtest::LogCapture log("ew");
   ASSERT_TRUE(brawl->loadVMF("Scenarios/s_Brawl.vmf", false, "ScenarioSystemObject")) << log.text();
   const std::string descriptor = qvtest::callMain<std::string>(brawl.get(), "getScenarioDescriptorString");
-  EXPECT_EQ(descriptor.rfind("Battle: ", 0), 0u) << descriptor;
+  EXPECT_EQ(descriptor, "Battle1 required");
   EXPECT_EQ(World::categoryOf(descriptor), "Battle");
   EXPECT_EQ(qvtest::callMain<std::string>(brawl.get(), "getTitle"), "The Brawl");
   EXPECT_GT(qvtest::callMain<int>(brawl.get(), "getPointLimit"), 0);
@@ -345,8 +356,11 @@ TEST_F(ContentVehicles, TheBrawlIsABattleWithLimitsAndItsArenasRoomsAndPortals) 
 TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) {
   qvtest::EventKeeper events;
   World* world = World::getInstance();
-  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  ASSERT_NE(loadBrawl(), nullptr);
   Arena& brawl = *world->getArena();
+  // The player's slot, left empty, and a teammate on team 1; the opponent
+  // on team 2.
+  EXPECT_EQ(slots.selections, (std::vector<std::string>{"VS 1U- 1R-BrawlHover.vmf 2R-BrawlWheel.vmf"}));
   qvtest::LogCapture log("ewz");
   ASSERT_TRUE(brawl.loadComponents()) << log.text();
   std::vector<ObjectID> vehicles;
@@ -358,6 +372,9 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
   EXPECT_EQ(brawl.getTeam(vehicles[1]), 2);
   EXPECT_EQ(vehicleOf(vehicles[0])->getVM()->getMainObject().getClassName(), "BrawlHover");
   EXPECT_EQ(vehicleOf(vehicles[1])->getVM()->getMainObject().getClassName(), "BrawlWheel");
+  // The opponent is the weaker: its launcher reloads more slowly.
+  EXPECT_GT(static_cast<float>(field(*vehicleOf(vehicles[1]), "launcher", "reloadTime")),
+            static_cast<float>(field(*vehicleOf(vehicles[0]), "launcher", "reloadTime")));
   // On the team markers, facing the hall's centre.
   EXPECT_FLOAT_EQ(vehicleOf(vehicles[0])->getPositionRef().point().x, -22.0f);
   EXPECT_FLOAT_EQ(vehicleOf(vehicles[1])->getPositionRef().point().x, 22.0f);
@@ -426,7 +443,7 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
 TEST_F(ContentVehicles, TheBrawlLoadsSeveralVehiclesATeamWhenAskedAndKeepsThemApart) {
   World* world = World::getInstance();
   ASSERT_TRUE(world->setGlobalProperty("s_Brawl.vehiclesPerTeam", "3"));
-  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  ASSERT_NE(loadBrawl(), nullptr);
   Arena& brawl = *world->getArena();
   EXPECT_EQ(qvtest::callMain<int>(world->getArenaVM(), "getPointLimit"), 600);
   EXPECT_EQ(qvtest::callMain<int>(world->getArenaVM(), "getWeightLimit"), 15000);
@@ -467,7 +484,7 @@ TEST_F(ContentVehicles, TheBrawlLoadsSeveralVehiclesATeamWhenAskedAndKeepsThemAp
 TEST_F(ContentVehicles, AtTheTimeLimitTheTeamWithMoreHitPointsWins) {
   qvtest::EventKeeper events;
   World* world = World::getInstance();
-  ASSERT_NE(world->loadArena("Scenarios/s_Brawl.vmf"), 0);
+  ASSERT_NE(loadBrawl(), nullptr);
   ASSERT_TRUE(world->getArena()->loadComponents());
   std::vector<Vehicle*> vehicles;
   for (ObjectID id : ObjectPool::movings().ids) {
@@ -489,6 +506,7 @@ TEST_F(ContentVehicles, AtTheTimeLimitTheTeamWithMoreHitPointsWins) {
   ASSERT_TRUE(ended()) << log.text();
   EXPECT_GE(frames, 32 * 99) << "not before the time limit";
   EXPECT_FALSE(log.contains("contact")) << log.text();
-  EXPECT_TRUE(log.contains("Scenario s_Brawl: result: Team 2 wins the Brawl (time limit)")) << log.text();
+  // The hovercraft's 60 hit points against the weaker rover's 24.
+  EXPECT_TRUE(log.contains("Scenario s_Brawl: result: Team 1 wins the Brawl (time limit)")) << log.text();
   EXPECT_NE(ObjectPool::find(vehicles[0]->getID()), nullptr) << "nobody is removed";
 }

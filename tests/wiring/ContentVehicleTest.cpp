@@ -34,13 +34,19 @@
 #include "world/VMVehicleOrChassisProxy.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
+#include "world/Moving.h"
+#include "world/ObjectPool.h"
+#include "support/SlotHost.h"
+#include "support/WorldFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,7 +80,12 @@ public:
   PitHost() : mPrevious(install(this)) {}
   ~PitHost() override { install(mPrevious); }
   void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
-  std::string getRoomModelName(const std::string& code) override { return code == "PT" ? kPitRoom : code; }
+  std::string getRoomModelName(const std::string& code) override {
+    if (code == "PT") return kPitRoom;
+    if (code == "AA") return "models/rooms/arena_hall.cob";
+    if (code == "CO") return "models/rooms/corridor.cob";
+    return code == "DK" ? "models/rooms/dock.cob" : code;
+  }
   bool pushPosition(StackOps& ops, const math::Position& position) override {
     return StackOpsX(ops).pushPosition(position);
   }
@@ -359,6 +370,50 @@ protected:
     }
   }
 
+  // A vehicle of the player's on WheelM: the drive in the middle of the
+  // deck, and, with a timer, the timer's Tick wired to the drive's first
+  // writable property (go). Saved and compiled; its class file.
+  std::string buildRacer(const std::string& name, bool withTimer) {
+    WiringState state;
+    std::string model;
+    const APGridList grids = chassisGrids(model);
+    state.resetVehicle(kChassis, name, "A racer");
+    state.setGridList(grids);
+    state.setChassisModel(model);
+    PhysicalProxy drive(*catalog.findPhysicalProxy("DriveUnit"));
+    drive.assignNewID();
+    drive.setName(state.makeUniqueComponentName("DriveUnit", "DriveUnit"));
+    EXPECT_TRUE(state.canPlaceComponent(0.0f, 0.0f, drive)) << "WheelM's grid does not take the drive at its centre";
+    EXPECT_TRUE(state.placeComponent(0.0f, 0.0f, drive));
+    if (withTimer) {
+      LogicalProxy timer(*dynamic_cast<const LogicalProxy*>(catalog.findProxy("Timer")));
+      timer.assignNewID();
+      state.addLogicComponent(timer);
+      const ComponentProxy& source = *state.getProxy(1);
+      LogicalWire* wire = state.addWire(source.getID(), state.getProxy(0)->getID(), 's');
+      wire->setName(state.makeUniqueWireName("Wire1"));
+      EXPECT_TRUE(wire->setSourceEvent("Tick"));
+      EXPECT_TRUE(wire->setDestProp("go"));
+    }
+    std::string errors;
+    EXPECT_TRUE(state.saveAndCompile(errors)) << errors;
+    return "Vehicles/ann/" + name + ".vmf";
+  }
+
+  // Game time in fixed physics steps of 1/32 s.
+  void run(float seconds) {
+    World::getInstance()->unpause();
+    for (int step = 0; step < static_cast<int>(std::ceil(seconds * 32.0f)); ++step) {
+      clock.ticks += 16;
+      qvtest::runWorldFrame(*World::getInstance());
+    }
+  }
+
+  static math::Point where(ObjectID id) {
+    auto* moving = dynamic_cast<Moving*>(ObjectPool::find(id));
+    return moving != nullptr ? moving->getKinematics().getPosition().point() : math::Point(0.0f, 0.0f, -1.0f);
+  }
+
   qvtest::ScriptFolder folder;
   qvtest::PrototypeTable catalog;
   std::vector<std::string> classes;
@@ -395,6 +450,106 @@ TEST_F(ContentVehicle, TheGamesWireRulesNameOnlyWhatTheCatalogueHas) {
   if (!fs::exists(rules)) return;
   const std::vector<std::string> faults = wireRuleFaults(qvtest::readFile(rules), catalog, classes);
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+TEST_F(ContentVehicle, TheDrivesGoIsItsFirstWritableProperty) {
+  const PhysicalProxy* drive = catalog.findPhysicalProxy("DriveUnit");
+  ASSERT_NE(drive, nullptr);
+  int firstWritable = -1;
+  for (int p = 0; p < drive->getNumProperties() && firstWritable < 0; ++p) {
+    if (drive->getProperty(p).isWritable()) firstWritable = p;
+  }
+  ASSERT_GE(firstWritable, 0);
+  EXPECT_EQ(drive->getProperty(firstWritable).getName(), "go");
+  EXPECT_TRUE(drive->getProperty(firstWritable).isAction());
+}
+
+TEST_F(ContentVehicle, WheelMsGridTakesTheDriveAtItsCentre) {
+  WiringState state;
+  std::string model;
+  state.resetVehicle(kChassis, "Deck", "");
+  state.setGridList(chassisGrids(model));
+  PhysicalProxy drive(*catalog.findPhysicalProxy("DriveUnit"));
+  drive.assignNewID();
+  EXPECT_TRUE(state.canPlaceComponent(0.0f, 0.0f, drive)) << model;
+}
+
+class SprintRace : public ContentVehicle {
+protected:
+  // The Sprint with the player's vehicle in slot 1 of team 1 and the pacer
+  // in slot 1 of team 2, run until it is decided or past its time limit;
+  // the scenario's result line.
+  std::string race(const std::string& vehicle) {
+    if (!start(vehicle, true)) return "no start";
+    for (int second = 0; second < 62; ++second) {
+      run(1.0f);
+      if (const std::string found = resultLine(); !found.empty()) return found;
+    }
+    return "undecided";
+  }
+  // The Sprint's arena with the vehicle in slot 1 of team 1 and, when the
+  // scenario has set up its slots as the console has it do, the pacer;
+  // loaded.
+  bool start(const std::string& vehicle, bool madeCurrent) {
+    World* world = World::getInstance();
+    if (world->loadArena("Scenarios/s_Sprint.vmf") == 0) return false;
+    arena = world->getArena();
+    if (arena == nullptr) return false;
+    if (madeCurrent) world->getArenaVM()->callMethod("makeCurrent");
+    slots.slots[{1, 1}] = vehicle;
+    return arena->loadComponents();
+  }
+  // The vehicle the Sprint put on the track for the team.
+  ObjectID vehicleOf(int team) const {
+    const std::string said = "Scenario s_Sprint: team " + std::to_string(team) + " vehicle ";
+    for (const std::string& line : log.lines()) {
+      const size_t at = line.find(said);
+      if (at != std::string::npos) return static_cast<ObjectID>(std::stoi(line.substr(at + said.size())));
+    }
+    return 0;
+  }
+  std::string resultLine() const {
+    for (const std::string& line : log.lines()) {
+      if (line.find("Scenario s_Sprint: result: ") != std::string::npos) return line;
+    }
+    return "";
+  }
+
+  qvtest::SlotHost slots;
+  qvtest::LogCapture log{"ewiz"};
+};
+
+// A wire from a timer's Tick to the drive's go, with no rule and no
+// program of the player's, takes a WheelM off its start marker within 2 s.
+TEST_F(SprintRace, ATimersTickOnTheDrivesGoLeavesTheStartMarkerWithinTwoSeconds) {
+  ASSERT_TRUE(start(buildRacer("Racer", true), false)) << log.text();
+  const ObjectID racer = vehicleOf(1);
+  ASSERT_NE(racer, 0) << log.text();
+  math::Box marker;
+  ASSERT_TRUE(arena->findSpecial("SprintStart1", marker));
+  EXPECT_NEAR(where(racer).x, marker.center.x, 1e-3f);
+  run(0.5f);
+  EXPECT_NEAR(where(racer).x, marker.center.x, 0.05f) << "the drive starts at rest";
+  run(1.5f);
+  EXPECT_GT(std::fabs(where(racer).x - marker.center.x), marker.halfExtent[0]) << "still on its start marker after 2 s";
+  EXPECT_EQ(vehicleOf(2), 0) << "the pacer's slot is empty";
+}
+
+TEST_F(SprintRace, AVehicleAtFullPowerWithinTwoSecondsBeatsThePacer) {
+  const std::string result = race(buildRacer("Sprinter", true));
+  EXPECT_NE(result.find("Team 1 wins the Sprint"), std::string::npos) << result << "\n" << log.text();
+  // The player's slot and the pacer's, and no weapon on the track.
+  EXPECT_EQ(slots.selections, (std::vector<std::string>{"VS 1U- 2R-SprintPacer.vmf"}));
+  EXPECT_EQ(slots.allowed, "");
+  EXPECT_EQ(slots.excluded, "RocketLauncher");
+  for (const char* bad : {"CORRUPTED ASSET?", "MISSING ASSET?", "Assert", "aborted"}) {
+    EXPECT_EQ(log.text().find(bad), std::string::npos) << bad;
+  }
+}
+
+TEST_F(SprintRace, AVehicleThatNeverMovesLosesToThePacer) {
+  const std::string result = race(buildRacer("Parked", false));
+  EXPECT_NE(result.find("Team 2 wins the Sprint"), std::string::npos) << result << "\n" << log.text();
 }
 
 }  // namespace
