@@ -123,6 +123,9 @@ const qvtest::GameRunResult& screensRun() {
       noteBox(r, "WiringPanel");
       noteBox(r, "InspectorPropertySlot1NameField");
       noteBox(r, "InspectorPropertySlot6NameField");
+      // The logic bin's current brick shows its name and description here.
+      noteBox(r, "HBWiringNameEditBox");
+      noteBox(r, "HBWiringDescTextBox");
       EventDispatcher::addHandler(&selectionRequests(), EventDispatcher::kPriorityInput);
     }, [](GameRun& r) {
       if (!modeActive("WiringMode") || r.passesInStep() < 4) return false;
@@ -260,8 +263,34 @@ TEST_F(ScreensRunTest, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRowHid
     }
   }
   EXPECT_EQ(outlined, 0) << "no stand-in's outline";
-  // No row shows: where the rows lie looks like the backdrop below them.
-  const Rgb rows = wiring.mean(row.x0, row.y0, row.x1 + 130, last.y1);
+  // No row shows: where the rows lie looks like the backdrop below them,
+  // apart from the logic brick's name and description, which the screen
+  // shows for the bin's current brick.
+  const Box name = box("HBWiringNameEditBox");
+  const Box description = box("HBWiringDescTextBox");
+  ASSERT_TRUE(name.found && description.found) << result().describe();
+  const auto inBrickFields = [&](int x, int y) {
+    for (const Box& f : {name, description}) {
+      if (x >= f.x0 - 3 && x < f.x1 + 3 && y >= f.y0 - 3 && y < f.y1 + 3) return true;
+    }
+    return false;
+  };
+  Rgb rows;
+  int sampled = 0;
+  for (int y = row.y0; y < last.y1; ++y) {
+    for (int x = row.x0; x < row.x1 + 130; ++x) {
+      if (inBrickFields(x, y)) continue;
+      const Rgb seen = wiring.at(x, y);
+      rows.r += seen.r;
+      rows.g += seen.g;
+      rows.b += seen.b;
+      ++sampled;
+    }
+  }
+  ASSERT_GT(sampled, 0);
+  rows.r /= static_cast<float>(sampled);
+  rows.g /= static_cast<float>(sampled);
+  rows.b /= static_cast<float>(sampled);
   const Rgb backdrop = wiring.mean(row.x0 + 100, last.y1 + 8, row.x1 + 130, bin.y0 - 5);
   EXPECT_TRUE(near(rows, backdrop, 3.0f)) << text(rows) << " against " << text(backdrop);
 }
