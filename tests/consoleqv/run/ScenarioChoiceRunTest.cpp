@@ -200,7 +200,7 @@ TEST_F(ScenarioChoiceRunTest, TheBattleMenuListsTheBrawlAndAClickOnItsRowChooses
   EXPECT_EQ(count(shot("player_made"), menu.x0, menu.y0, menu.x1, menu.y1, light), 0);
 }
 
-TEST_F(ScenarioChoiceRunTest, TheVehicleScreenShowsSixTeamSlotsOutlined) {
+TEST_F(ScenarioChoiceRunTest, TheVehicleScreenShowsThePlayersSlotAndTheOfficialOnes) {
   const ScreenshotPixels& vehicles = shot("vehicle_screen");
   ASSERT_FALSE(vehicles.empty());
   for (int team = 1; team <= 2; ++team) {
@@ -209,8 +209,12 @@ TEST_F(ScenarioChoiceRunTest, TheVehicleScreenShowsSixTeamSlotsOutlined) {
       EXPECT_TRUE(reported("vehicle slot " + name)) << name << "\n" << result().describe();
       const Box at = box(name);
       ASSERT_TRUE(at.found) << name;
-      // The slot's outline: yellow for a slot the player fills.
-      const int outline = count(vehicles, at.x0, at.y0, at.x1, at.y1, [](const Rgb& p) {
+      // The Brawl's selection string gives the player slot 1_1 (a yellow
+      // outline) and official vehicles in 1_2 and 2_1 (dark green).
+      const bool official = (team == 1 && slot == 2) || (team == 2 && slot == 1);
+      if (!official && !(team == 1 && slot == 1)) continue;
+      const int outline = count(vehicles, at.x0, at.y0, at.x1, at.y1, [official](const Rgb& p) {
+        if (official) return p.r < 40.0f && p.g > 100.0f && p.g < 160.0f && p.b < 40.0f;
         return p.r > 200.0f && p.g > 200.0f && p.b < 80.0f;
       });
       EXPECT_GT(outline, 20) << name;
