@@ -149,7 +149,7 @@ void PhysCompBrick::drawSelf() {
     if (isSelected()) advanceSpin();
     gl.glRotatef(mSpinAngle, 0.0f, 0.0f, 1.0f);
     model->setAlpha(getAlpha());
-    storeModelviewAsCameraMatrix();
+    storeModelviewAsLitCameraMatrix();
     LightManager::enableVertexLighting();
     model->draw();
     LightManager::disableVertexLighting();

@@ -409,6 +409,10 @@ void prepareLightsForModel(const math::Matrix4& modelMatrix) {
       light.objectPosition[2] = p.z;
       math::XyzSet d(light.direction[0], light.direction[1], light.direction[2]);
       m.rotateVector(d);
+      // A scaled frame (a model drawn at GUI size, say) scales the turned
+      // direction too; only its direction may weigh the normals.
+      const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+      if (length > 0.0f && std::isfinite(length)) d.set(d.x / length, d.y / length, d.z / length);
       light.objectDirection[0] = d.x;
       light.objectDirection[1] = d.y;
       light.objectDirection[2] = d.z;

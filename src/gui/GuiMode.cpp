@@ -129,4 +129,24 @@ void storeModelviewAsCameraMatrix() {
   setCameraMatrix(matrix);
 }
 
-void resetCameraMatrix() { setCameraMatrix(math::Matrix4()); }
+void storeModelviewAsLitCameraMatrix() {
+  // The GUI's projection turns its frame a quarter about x into view
+  // coordinates (x right, y up, z towards the viewer), where the console's
+  // own lights stand. The camera matrix takes that turn on, so lighting
+  // brings the lights into the model's frame from view coordinates; the view
+  // matrix takes it off again, so the model is drawn where it always was.
+  storeModelviewAsCameraMatrix();
+  const float quarterTurn[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+  const float backTurn[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+  math::Matrix4 camera = getCameraMatrix();
+  math::Matrix4 turn;
+  turn.set(quarterTurn);
+  camera.multiply(turn);
+  setCameraMatrix(camera);
+  setViewMatrix(backTurn, 0.0f, 0.0f, 0.0f);
+}
+
+void resetCameraMatrix() {
+  setCameraMatrix(math::Matrix4());
+  setViewMatrix(math::Matrix4().getData(), 0.0f, 0.0f, 0.0f);
+}

@@ -46,6 +46,10 @@ int guiTranslationDepth();
 // For 3D models drawn in a GUI frame: the GL modelview matrix becomes the
 // engine's camera matrix, and back to the identity.
 void storeModelviewAsCameraMatrix();
+// The same for a model lit by the console's lights: vertex lighting then
+// finds the lights in view coordinates, as it does for the console's frame.
+void storeModelviewAsLitCameraMatrix();
+// Both the camera and the view matrix back to the identity.
 void resetCameraMatrix();
 
 #endif

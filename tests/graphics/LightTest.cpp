@@ -185,6 +185,33 @@ TEST_F(Lighting, LightsAreMovedIntoTheModelsFrame) {
   EXPECT_EQ(lit, nullptr);
 }
 
+TEST_F(Lighting, ADirectionalLightWeighsNormalsAlikeUnderAScaledCamera) {
+  // A model drawn at GUI size: the camera scales by 200.
+  light(255, math::Point(0, 0, 0), true, false);
+  LightManager::updateAll();
+  LightManager::assignLightsToRooms();
+  const float scaled[16] = {200, 0, 0, 0, 0, 200, 0, 0, 0, 0, 200, 0, 30, 40, 0, 1};
+  math::Matrix4 camera;
+  camera.set(scaled);
+  setCameraMatrix(camera);
+  LightManager::prepareLightsForModel(math::Matrix4());
+  int positional = -1;
+  int directional = -1;
+  const LightRecord* lit = nullptr;
+  const LightRecord* dir = nullptr;
+  LightManager::getCurrentRoomLights(positional, directional, lit, dir);
+  ASSERT_EQ(directional, 1);
+  const float* d = dir->objectDirection;
+  EXPECT_NEAR(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 1.0f, 1e-5f);
+  // A normal facing the light is lit fully, whatever the scale.
+  math::XyzSet towards(d[0], d[1], d[2]);
+  const float position[3] = {0, 0, 0};
+  const float normal[3] = {towards.x, towards.y, towards.z};
+  float color[4] = {};
+  LightManager::lightVertices(position, normal, color, 1);
+  EXPECT_NEAR(color[0], 1.0f, 1e-3f);
+}
+
 TEST_F(Lighting, ChunkColoursPassThroughAByte) {
   LightHandle lamp;
   Color chunk;

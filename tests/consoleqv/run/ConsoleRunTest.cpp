@@ -192,6 +192,22 @@ TEST_F(ConsoleRunTest, F12ClosesTheConsoleIntoTheMatchWithItsCountdown) {
       << text(centre);
 }
 
+TEST_F(ConsoleRunTest, AfterF12TheFrameStaysLitAndItsShuttersCloseGreyOverTheOpening) {
+  const ScreenshotPixels& boot = shot("boot");
+  const ScreenshotPixels& fading = shot("fading_out");
+  const ScreenshotPixels& closing = shot("closing");
+  const ScreenshotPixels& shut = shot("in_game");
+  if (boot.empty() || fading.empty() || closing.empty() || shut.empty()) return;
+  // The bezel's corner, outside every window of the layouts, keeps the lit
+  // colour of the boot frame while the console fades out and closes.
+  const Rgb bezel = boot.mean(20, 20, 60, 60);
+  EXPECT_GT(bezel.r + bezel.g + bezel.b, 60) << text(bezel);
+  for (const ScreenshotPixels* frame : {&fading, &closing, &shut})
+    EXPECT_TRUE(near(frame->mean(20, 20, 60, 60), bezel, 6)) << text(frame->mean(20, 20, 60, 60));
+  // The last frame before the match: the shutters shut, lit grey.
+  for (int x : {400, 200, 600}) EXPECT_TRUE(shutterGrey(shut.at(x, 300))) << x << ": " << text(shut.at(x, 300));
+}
+
 TEST_F(ConsoleRunTest, TheCountdownsFirstSecondReadsThree) {
   const ScreenshotPixels& counting = shot("counting");
   int cx = 0, cy = 0;

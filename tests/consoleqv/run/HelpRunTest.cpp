@@ -32,10 +32,10 @@ constexpr int kBetweenX = 110;
 constexpr int kBetweenY = 300;
 // The first balloon of the tutorial's Start state, in GUI units: its anchor
 // and the point its pointer names (text/tutorial.tsm).
-constexpr int kBalloonX = 2400;
-constexpr int kBalloonY = 2100;
-constexpr int kBalloonPointX = 2900;
-constexpr int kBalloonPointY = 2450;
+constexpr int kBalloonX = 2150;
+constexpr int kBalloonY = 1850;
+constexpr int kBalloonPointX = 3100;
+constexpr int kBalloonPointY = 1800;
 
 // The colour texgen gives a solid texture of textures.txt.
 Rgb solidColour(const std::string& texture) {

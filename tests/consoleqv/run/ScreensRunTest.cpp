@@ -278,3 +278,19 @@ TEST_F(ScreensRunTest, TheComponentScreenShowsThePhysicalBin) {
     EXPECT_TRUE(near(components.at(x, (bin.y0 + bin.y1) / 2), Rgb{0, 128, 0}, 2.0f)) << x;
   }
 }
+
+TEST_F(ScreensRunTest, ThePhysicalBinsModelsAreLitByTheConsolesLights) {
+  const Box bin = box("physHB");
+  ASSERT_TRUE(bin.found) << result().describe();
+  const ScreenshotPixels& components = shot("components");
+  ASSERT_FALSE(components.empty());
+  // The bin's frame is green and its backdrop dark blue: red light inside it
+  // comes from the lit models (grey checker, yellow, orange). Unlit by the
+  // console's lights they are drawn black; lit from the wrong side, their
+  // tops are black. The console's light falls from in front and above.
+  const int x0 = bin.x0 + 4, y0 = bin.y0 + 4, x1 = bin.x1 - 4, y1 = bin.y1 - 4;
+  const int lit = count(components, x0, y0, x1, y1, [](const Rgb& p) { return p.r > 100; });
+  const int black = count(components, x0, y0, x1, y1, [](const Rgb& p) { return std::max({p.r, p.g, p.b}) < 12; });
+  EXPECT_GT(lit, 2000) << "lit pixels " << lit;
+  EXPECT_LT(black, 100) << "black pixels " << black;
+}
