@@ -4,7 +4,8 @@
 // and 32 copies of them (bench-only scenarios that load the battle's
 // vehicles again and again), and the empty arena. Each size runs in a
 // process of its own.
-#include "match/MatchDriver.h"
+#include "support/run/GameRun.h"
+#include "support/run/MatchDriver.h"
 #include "support/ChildProcess.h"
 #include "support/TestHome.h"
 
@@ -42,7 +43,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   double vehicles = 0;
   double glCalls = 0;
   for (auto _ : state) {
-    const std::string game = match::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
+    const std::string game = qvtest::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
     const std::string home = qvtest::makeTempDir("match-bench-home");
     std::filesystem::create_directories(home + "/.vesk/quintaver");
     match::MatchPlan plan;
