@@ -13,10 +13,15 @@
 #include "consoleqv/ScenarioPIP.h"
 #include "consoleqv/ScreenViewCreators.h"
 #include "consoleqv/VehiclePIP.h"
-#include "consoleqv/VehiclePreviewView.h"
 #include "consoleqv/WiringPIP.h"
-#include "consoleqv/WiringPanelView.h"
 #include "consoleqv/WiringScreenManager.h"
+#include "construction/ConstructionInstall.h"
+#include "construction/VehiclePreview.h"
+#include "construction/WiringPanel.h"
+#include "match/MatchSetup.h"
+#include "match/PointWeightManager.h"
+#include "match/ScenarioScreenManager.h"
+#include "match/VehicleSlot.h"
 #include "gui/vcAngle.h"
 #include "gui/vcColor.h"
 #include "gui/vcRange.h"
@@ -136,22 +141,27 @@ int loginOptionsAndVehicleNames() {
                             "WiringScenarioNameLabel", "WSVehiclePointWeightAndLimitsLabel"}) {
     wrong += has<Label>(label) ? 0 : 1;
   }
-  // The team slots' labels, in the mode the match maker refreshes; the
-  // slots themselves come with the match host, and none is installed here.
+  // The team slots with their labels, in the mode the match maker
+  // refreshes; the slots are match setup's, installed as start-up does.
   wrong += modeAt("VS", "Console/VehicleMode/VS/") ? 0 : 1;
   for (const int team : {1, 2}) {
     for (const int slot : {1, 2, 3}) {
       const std::string suffix = std::to_string(team) + "_" + std::to_string(slot);
       wrong += has<Label>(("VS_SlotName_" + suffix).c_str()) ? 0 : 1;
       wrong += has<Label>(("VS_SlotPointWeight_" + suffix).c_str()) ? 0 : 1;
-      const bool slotMade = ComponentTree::getInstance()->findComponent("VS_Slot_" + suffix) != nullptr;
-      if (slotMade) std::printf("slot VS_Slot_%s made without a match host\n", suffix.c_str());
-      wrong += slotMade ? 1 : 0;
+      wrong += has<VehicleSlot>(("VS_Slot_" + suffix).c_str()) ? 0 : 1;
     }
     wrong += has<Label>(("VS_SlotTeamPoint_" + std::to_string(team)).c_str()) ? 0 : 1;
     wrong += has<Label>(("VS_SlotTeamWeight_" + std::to_string(team)).c_str()) ? 0 : 1;
   }
+  wrong += ComponentTree::getInstance()->findComponent("VS_Slot_1_4") == nullptr ? 0 : 1;
   wrong += modeAt("TutorialScenarioMode", "Console/ScenarioMode/TutorialScenarioMode/") ? 0 : 1;
+  // With every component of theirs in the layout, the scenario screen and
+  // the point and weight labels' manager joined the console.
+  if (ScenarioScreenManager::findInstance() == nullptr) std::printf("the scenario screen did not join\n");
+  wrong += ScenarioScreenManager::findInstance() != nullptr ? 0 : 1;
+  if (PointWeightManager::findInstance() == nullptr) std::printf("the point and weight manager did not join\n");
+  wrong += PointWeightManager::findInstance() != nullptr ? 0 : 1;
   return wrong;
 }
 
@@ -178,8 +188,8 @@ int componentAndWiringNames() {
     wrong += has<Label>(label) ? 0 : 1;
   }
   wrong += has<Button>("DeleteComponent") ? 0 : 1;
-  wrong += has<VehiclePreviewView>("VehiclePreview") ? 0 : 1;
-  wrong += has<WiringPanelView>("WiringPanel") ? 0 : 1;
+  wrong += has<VehiclePreview>("VehiclePreview") ? 0 : 1;
+  wrong += has<WiringPanel>("WiringPanel") ? 0 : 1;
   wrong += has<vcColor>("WiringPanelMode") ? 0 : 1;
   wrong += has<vcColor>("InspectorWireColor") ? 0 : 1;
   wrong += has<Ornamentation>("InspectorWireOrnament") ? 0 : 1;
@@ -228,6 +238,8 @@ int loadAndCount(const std::string& game) {
   ErrorLog::setSuspendFunction(&countSuspend);
   holobox_creators::install();
   screen_view_creators::install();
+  construction::install();
+  installMatchSetup();
   Console::getInstance();
   int wrong = 0;
   for (const char* root : {"CountdownLayout", "InGameLayout", "EndGameLayout"}) wrong += hiddenRoot(root) ? 0 : 1;

@@ -4,6 +4,9 @@
 // What the screens' game runs share: the profile they start with, the pixel
 // tests they read their screenshots with, and a fixture that skips without
 // an X server.
+#include "gui/ComponentTree.h"
+#include "gui/ConsoleComponent.h"
+#include "gui/GuiMode.h"
 #include "support/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace screenrun {
@@ -46,6 +50,47 @@ inline int count(const qvtest::ScreenshotPixels& shot, int x0, int y0, int x1, i
   int found = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) found += test(shot.at(x, y)) ? 1 : 0;
+  }
+  return found;
+}
+
+// A component's box in window pixels, x1 and y1 past the end.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool found = false;
+};
+
+// In the game: notes "box <name> x0 y0 x1 y1", the component's box in
+// window pixels, or "no component <name>".
+inline void noteBox(qvtest::GameRun& run, const std::string& name) {
+  ConsoleComponent* found = ComponentTree::getInstance()->findComponent(name);
+  if (found == nullptr) {
+    run.fact("no component " + name);
+    return;
+  }
+  float x0 = found->getPosition().point().x;
+  float y0 = found->getPosition().point().z;
+  float x1 = x0 + found->getWidth();
+  float y1 = y0 + found->getHeight();
+  guiUnitsToPixels(x0, y0);
+  guiUnitsToPixels(x1, y1);
+  std::ostringstream line;
+  line << "box " << name << " " << static_cast<int>(x0) << " " << static_cast<int>(y0) << " " << static_cast<int>(x1)
+       << " " << static_cast<int>(y1);
+  run.fact(line.str());
+}
+
+// In the parent: the box a step noted (the last one of that name).
+inline Box boxOf(const qvtest::GameRunResult& result, const std::string& name) {
+  Box found;
+  for (const std::string& each : result.report) {
+    std::istringstream words(each);
+    std::string word;
+    std::string named;
+    if (words >> word >> named && word == "box" && named == name) {
+      words >> found.x0 >> found.y0 >> found.x1 >> found.y1;
+      found.found = true;
+    }
   }
   return found;
 }

@@ -35,22 +35,6 @@ void setMode(const char* mode) {
 
 bool modeActive(const char* mode) { return ComponentTree::getInstance()->isModeActive(mode); }
 
-// "box <name> x0 y0 x1 y1", the component's box in window pixels.
-void noteBox(GameRun& run, const char* name) {
-  ConsoleComponent* found = ComponentTree::getInstance()->findComponent(name);
-  if (found == nullptr) return;
-  float x0 = found->getPosition().point().x;
-  float y0 = found->getPosition().point().z;
-  float x1 = x0 + found->getWidth();
-  float y1 = y0 + found->getHeight();
-  guiUnitsToPixels(x0, y0);
-  guiUnitsToPixels(x1, y1);
-  std::ostringstream line;
-  line << "box " << name << " " << static_cast<int>(x0) << " " << static_cast<int>(y0) << " " << static_cast<int>(x1)
-       << " " << static_cast<int>(y1);
-  run.fact(line.str());
-}
-
 bool commandConsoleClosed() {
   auto* console = dynamic_cast<CommandConsole*>(ComponentTree::getInstance()->findComponent("CommandConsole"));
   return console != nullptr && !console->isOpen();
@@ -147,27 +131,10 @@ const qvtest::GameRunResult& screensRun() {
   return run.run();
 }
 
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool found = false;
-};
-
 class ScreensRunTest : public ScreenRunTest {
 protected:
   const qvtest::GameRunResult& result() override { return screensRun(); }
-  Box box(const std::string& name) {
-    Box found;
-    for (const std::string& each : result().report) {
-      std::istringstream words(each);
-      std::string word;
-      std::string named;
-      if (words >> word >> named && word == "box" && named == name) {
-        words >> found.x0 >> found.y0 >> found.x1 >> found.y1;
-        found.found = true;
-      }
-    }
-    return found;
-  }
+  Box box(const std::string& name) { return boxOf(result(), name); }
   int reportedNumber(const std::string& prefix) {
     for (const std::string& each : result().report) {
       if (each.rfind(prefix, 0) == 0) return std::stoi(each.substr(prefix.size()));
