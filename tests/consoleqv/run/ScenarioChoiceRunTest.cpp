@@ -209,9 +209,12 @@ TEST_F(ScenarioChoiceRunTest, TheVehicleScreenShowsSixTeamSlotsOutlined) {
       EXPECT_TRUE(reported("vehicle slot " + name)) << name << "\n" << result().describe();
       const Box at = box(name);
       ASSERT_TRUE(at.found) << name;
-      // The slot's outline: yellow for a slot the player fills.
-      const int outline = count(vehicles, at.x0, at.y0, at.x1, at.y1, [](const Rgb& p) {
-        return p.r > 200.0f && p.g > 200.0f && p.b < 80.0f;
+      // The slot's outline: dark green for the Brawl's official vehicles
+      // (the teammate in 1_2, the opponent in 2_1), yellow for a slot the
+      // player fills.
+      const bool official = name == "VS_Slot_1_2" || name == "VS_Slot_2_1";
+      const int outline = count(vehicles, at.x0, at.y0, at.x1, at.y1, [official](const Rgb& p) {
+        return official ? near(p, Rgb{0, 128, 0}, 16) : p.r > 200.0f && p.g > 200.0f && p.b < 80.0f;
       });
       EXPECT_GT(outline, 20) << name;
     }
