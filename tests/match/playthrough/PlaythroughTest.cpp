@@ -18,6 +18,7 @@
 #include "match/MatchSlot.h"
 #include "match/MatchWorld.h"
 #include "util/linux/vesk_paths.h"
+#include "wiring/WiringState.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -256,6 +257,26 @@ const qvtest::GameRunResult& playthrough() {
             return true;
           });
   run.step("wheel_shown", nullptr, [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
+
+  // 4. The component screen: the drive onto the middle of the chassis grid.
+  run.step("component_screen",
+           [](GameRun& r) {
+             r.click("ComponentButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && modeActive("ComponentMode") && r.passesInStep() > 3; });
+  addDrag(run, "drive_placed",
+          [](int& x, int& y) { return findByHit("physHB", "PhysicalBrick.DriveUnit", x, y); },
+          [](int& x, int& y) { return GameRun::componentCentre("VehiclePreview", x, y); },
+          [](GameRun& r) {
+            WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+            const int placed = state == nullptr ? -1 : state->getPlacedComponentCount();
+            if (placed < 1 && r.passesInStep() <= 20) return false;
+            r.pointAtPixel(kPointerParkX, kPointerParkY);
+            r.fact("grid holds " + std::to_string(placed));
+            return true;
+          });
+  run.step("drive_shown", nullptr, [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
   run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
   return run.run();
 }
@@ -316,5 +337,7 @@ TEST_F(Playthrough, ThreeTheWheelMBrickMakesThePlayersVehicle) {
   EXPECT_GT(colour("VS_Slot_1_2", Rgb{0, 128, 0}), 20);
   EXPECT_GT(colour("VS_Slot_2_1", Rgb{0, 128, 0}), 20);
 }
+
+TEST_F(Playthrough, FourTheDriveIsPlacedOnTheChassisGrid) { expectReported("grid holds 1"); }
 
 TEST_F(Playthrough, TheRunEndsCleanly) { expectCompleteRun("quit"); }
