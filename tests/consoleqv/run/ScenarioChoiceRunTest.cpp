@@ -50,37 +50,6 @@ int brawlRow() {
   return -1;
 }
 
-// The middle pixel of a menu row as the menu itself maps pixels to rows
-// (the menu is not scrolled: it holds fewer rows than it shows).
-bool rowPixel(RadioMenu& menu, int wanted, int& x, int& y) {
-  float x0 = menu.getPosition().point().x;
-  float y0 = menu.getPosition().point().z;
-  float x1 = x0 + menu.getWidth();
-  float y1 = y0 + menu.getHeight();
-  guiUnitsToPixels(x0, y0);
-  guiUnitsToPixels(x1, y1);
-  x = static_cast<int>(x0) + 40;
-  int first = -1;
-  int last = -1;
-  for (int py = static_cast<int>(y0); py < static_cast<int>(y1); ++py) {
-    int row = 0;
-    int col = 0;
-    menu.cellAt(row, col, x, py);
-    if (row == wanted) {
-      if (first < 0) first = py;
-      last = py;
-    }
-  }
-  if (first < 0) return false;
-  y = (first + last) / 2;
-  return true;
-}
-
-std::string labelText(const std::string& name) {
-  auto* label = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(name));
-  return label != nullptr ? label->getText() : "<no label " + name + ">";
-}
-
 const qvtest::GameRunResult& choiceRun() {
   static GameRun run("scenario_choice");
   static bool scripted = false;

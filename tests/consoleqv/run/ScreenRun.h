@@ -7,6 +7,8 @@
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/GuiMode.h"
+#include "gui/Label.h"
+#include "gui/RadioMenu.h"
 #include "support/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,47 @@ protected:
       EXPECT_EQ(run.log.find(bad), std::string::npos) << "the log holds \"" << bad << "\"";
   }
 };
+
+// The text of a label of the tree, or a marker naming what is missing.
+inline std::string labelText(const std::string& name) {
+  auto* label = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(name));
+  return label != nullptr ? label->getText() : "<no label " + name + ">";
+}
+
+// A component's box in window pixels; false when it has no area.
+inline bool pixelBox(ConsoleComponent& of, int& x0, int& y0, int& x1, int& y1) {
+  float gx0 = of.getPosition().point().x;
+  float gy0 = of.getPosition().point().z;
+  float gx1 = gx0 + of.getWidth();
+  float gy1 = gy0 + of.getHeight();
+  guiUnitsToPixels(gx0, gy0);
+  guiUnitsToPixels(gx1, gy1);
+  x0 = static_cast<int>(gx0);
+  y0 = static_cast<int>(gy0);
+  x1 = static_cast<int>(gx1);
+  y1 = static_cast<int>(gy1);
+  return x1 > x0 && y1 > y0;
+}
+
+// The middle pixel of a menu row as the menu itself maps pixels to rows
+// (the menu is not scrolled: it holds fewer rows than it shows).
+inline bool rowPixel(RadioMenu& menu, int wanted, int& x, int& y) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!pixelBox(menu, x0, y0, x1, y1)) return false;
+  x = x0 + 40;
+  int first = -1, last = -1;
+  for (int py = y0; py < y1; ++py) {
+    int row = 0, col = 0;
+    menu.cellAt(row, col, x, py);
+    if (row == wanted) {
+      if (first < 0) first = py;
+      last = py;
+    }
+  }
+  if (first < 0) return false;
+  y = (first + last) / 2;
+  return true;
+}
 
 }  // namespace screenrun
 

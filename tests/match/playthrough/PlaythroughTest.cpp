@@ -44,26 +44,6 @@ bool modeActive(const char* mode) { return ComponentTree::getInstance()->isModeA
 
 ConsoleComponent* component(const std::string& name) { return ComponentTree::getInstance()->findComponent(name); }
 
-std::string labelText(const std::string& name) {
-  auto* label = dynamic_cast<Label*>(component(name));
-  return label != nullptr ? label->getText() : "<no label " + name + ">";
-}
-
-// The component's box in window pixels.
-bool pixelBox(ConsoleComponent& of, int& x0, int& y0, int& x1, int& y1) {
-  float gx0 = of.getPosition().point().x;
-  float gy0 = of.getPosition().point().z;
-  float gx1 = gx0 + of.getWidth();
-  float gy1 = gy0 + of.getHeight();
-  guiUnitsToPixels(gx0, gy0);
-  guiUnitsToPixels(gx1, gy1);
-  x0 = static_cast<int>(gx0);
-  y0 = static_cast<int>(gy0);
-  x1 = static_cast<int>(gx1);
-  y1 = static_cast<int>(gy1);
-  return x1 > x0 && y1 > y0;
-}
-
 // The middle of the pixels inside the parent's box whose hit, by the tree's
 // own hit test, names the wanted component or brick.
 bool findByHit(const std::string& parent, const std::string& wanted, int& x, int& y) {
@@ -85,26 +65,6 @@ bool findByHit(const std::string& parent, const std::string& wanted, int& x, int
   if (hits == 0) return false;
   x = static_cast<int>(sumX / hits);
   y = static_cast<int>(sumY / hits);
-  return true;
-}
-
-// The middle pixel of a menu row, as the menu maps pixels to rows (the
-// menu holds fewer rows than it shows, so it is not scrolled).
-bool rowPixel(RadioMenu& menu, int wanted, int& x, int& y) {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (!pixelBox(menu, x0, y0, x1, y1)) return false;
-  x = x0 + 40;
-  int first = -1, last = -1;
-  for (int py = y0; py < y1; ++py) {
-    int row = 0, col = 0;
-    menu.cellAt(row, col, x, py);
-    if (row == wanted) {
-      if (first < 0) first = py;
-      last = py;
-    }
-  }
-  if (first < 0) return false;
-  y = (first + last) / 2;
   return true;
 }
 
