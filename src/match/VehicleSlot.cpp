@@ -236,13 +236,12 @@ void ContainedVehicleSlot::drawSelf() {
   if (!mOutlinesBuilt) buildOutlines();
   GuiDrawer drawer;
   if (mSlotType == kVehicleOfficial) {
-    drawer.drawLinesPixels(mOutline, withAlpha(kOfficialOutline, getAlpha()), true, kOfficialLineWidth, false, nullptr);
+    drawer.drawLines(mOutline, withAlpha(kOfficialOutline, getAlpha()), true, kOfficialLineWidth, false, nullptr);
   } else {
-    drawer.drawLinesPixels(mOutline, withAlpha(kUserOutline, getAlpha()), true, kLineWidth, false, nullptr);
+    drawer.drawLines(mOutline, withAlpha(kUserOutline, getAlpha()), true, kLineWidth, false, nullptr);
   }
   if (mHighlighted) {
-    drawer.drawLinesPixels(mHighlightOutline, withAlpha(kHighlightOutline, getAlpha()), true, kLineWidth, false,
-                           nullptr);
+    drawer.drawLines(mHighlightOutline, withAlpha(kHighlightOutline, getAlpha()), true, kLineWidth, false, nullptr);
   }
   drawTile();
 }
@@ -254,12 +253,21 @@ void ContainedVehicleSlot::drawTile() {
                            match->getSlotExtends(mTeam, mSlotNumber) + ".vmf";
   VehicleBrick* found = dynamic_cast<VehicleBrick*>(ComponentTree::getInstance()->findComponent(name));
   if (found == nullptr) return;
-  // The box's brick drawn at the slot's origin, unselected, and left as it was.
+  // The box's brick drawn at the slot's origin at the slot's size (the box
+  // scales its bricks to its own cells), unselected, and left as it was.
   const math::Position saved = found->getPosition();
   const bool selected = found->isSelected();
+  const float widthScale = found->getWidthScale();
+  const float heightScale = found->getHeightScale();
   found->setPosition(math::Position());
   found->setSelected(false);
+  if (found->getWidth() > 0.0f && found->getHeight() > 0.0f) {
+    found->setWidthScale(getWidth() / found->getWidth());
+    found->setHeightScale(getHeight() / found->getHeight());
+  }
   found->draw();
+  found->setWidthScale(widthScale);
+  found->setHeightScale(heightScale);
   found->setSelected(selected);
   found->setPosition(saved);
 }

@@ -29,6 +29,9 @@ public:
   static constexpr int32_t kNoChoice = 0xffff;
   static constexpr float kWidth = 360.0f;
   static constexpr float kHeight = 340.0f;
+  // Half widths of the outlines in GUI units: they scale with the slot, so
+  // the kind's frame, the highlight around it and the tile inside never
+  // cover one another.
   static constexpr float kOfficialLineWidth = 18.0f;
   static constexpr float kLineWidth = 8.0f;
 

@@ -27,6 +27,7 @@
 #include "gui/vcRange.h"
 #include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/LoadingIndicator.h"
+#include "gui/Alphabet.h"
 #include "gui/Button.h"
 #include "gui/CommandConsole.h"
 #include "gui/Label.h"
@@ -51,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -111,11 +113,11 @@ int loginOptionsAndVehicleNames() {
     if (!field->isEditable() || !field->getText().empty()) std::printf("NewUserEditField not editable and empty\n");
     wrong += field->isEditable() && field->getText().empty() ? 0 : 1;
   }
-  // The vehicle bin: 7200 by 800, so that its cells are square.
+  // The vehicle bin: 9 by 1 square cells.
   wrong += has<VehicleHoloBox>("vehicleHB") ? 0 : 1;
   if (auto* box = dynamic_cast<VehicleHoloBox*>(ComponentTree::getInstance()->findComponent("vehicleHB"))) {
-    if (box->getWidth() != 7200 || box->getHeight() != 800) std::printf("vehicleHB %g x %g\n", box->getWidth(), box->getHeight());
-    wrong += box->getWidth() == 7200 && box->getHeight() == 800 ? 0 : 1;
+    if (box->getWidth() != 9 * box->getHeight()) std::printf("vehicleHB %g x %g\n", box->getWidth(), box->getHeight());
+    wrong += box->getWidth() == 9 * box->getHeight() ? 0 : 1;
   }
   wrong += has<DropdownList>("vehicleHBPickRow") ? 0 : 1;
   wrong += has<EditField>("VehicleName") ? 0 : 1;
@@ -162,6 +164,87 @@ int loginOptionsAndVehicleNames() {
   wrong += ScenarioScreenManager::findInstance() != nullptr ? 0 : 1;
   if (PointWeightManager::findInstance() == nullptr) std::printf("the point and weight manager did not join\n");
   wrong += PointWeightManager::findInstance() != nullptr ? 0 : 1;
+  return wrong;
+}
+
+// A rectangle of the vehicle screen in GUI units, named for the report.
+struct Area {
+  std::string name;
+  float x0, z0, x1, z1;
+};
+
+Area areaOf(const std::string& name) {
+  ConsoleComponent* found = ComponentTree::getInstance()->findComponent(name);
+  if (found == nullptr) return Area{name + " (missing)", 0, 0, 0, 0};
+  const math::Point at = found->getPosition().point();
+  return Area{name, at.x, at.z, at.x + found->getWidth(), at.z + found->getHeight()};
+}
+
+// The console model's screen at 800 x 600, in GUI units: what lies beyond
+// it is drawn over the console's frame.
+constexpr float kScreenX0 = 1100.0f, kScreenX1 = 6980.0f, kScreenZ1 = 5050.0f;
+
+// The vehicle screen's lower half: the buttons, the bin and its row list,
+// and each team slot with its frames (the highlight reaches 12 % of the
+// tile and half a line beyond it), its arrows and its labels. The number
+// of areas that overlap one another or leave the console's screen; label
+// boxes must hold the texts they show in their own font.
+int vehicleScreenOverlaps() {
+  std::vector<Area> areas;
+  for (const char* name : {"VehicleDescription", "ComponentButton", "WiringButton", "DeleteVehicle", "ClearSlot",
+                           "vehicleHB", "vehicleHBPickRow"}) {
+    areas.push_back(areaOf(name));
+  }
+  int wrong = 0;
+  const auto textFits = [&wrong](const std::string& label, const std::string& text) {
+    auto* found = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(label));
+    const float width = found == nullptr ? 0.0f
+                                         : Alphabet::getInstance()->textWidth(static_cast<int>(text.size()),
+                                                                             found->getFontSize());
+    if (found == nullptr || width > found->getWidth()) {
+      std::printf("%s: \"%s\" is %g wide, more than its box\n", label.c_str(), text.c_str(), width);
+      ++wrong;
+    }
+  };
+  for (const int team : {1, 2}) {
+    for (const int slot : {1, 2, 3}) {
+      const std::string suffix = std::to_string(team) + "_" + std::to_string(slot);
+      const Area whole = areaOf("VS_Slot_" + suffix);
+      const float w = ContainedVehicleSlot::kWidth;
+      const float h = ContainedVehicleSlot::kHeight;
+      const float x = whole.x0 + (whole.x1 - whole.x0 - w) * 0.5f;
+      const float bx = 0.12f * w + ContainedVehicleSlot::kLineWidth;
+      const float bz = 0.12f * h + ContainedVehicleSlot::kLineWidth;
+      areas.push_back(Area{"frame " + suffix, x - bx, whole.z0 - bz, x + w + bx, whole.z0 + h + bz});
+      // The arrows: squares of half the slot's height, 60 % down, at its ends.
+      const float side = (whole.z1 - whole.z0) * 0.5f;
+      const float top = whole.z0 + (whole.z1 - whole.z0) * 0.6f;
+      areas.push_back(Area{"prev " + suffix, whole.x0, top, whole.x0 + side, top + side});
+      areas.push_back(Area{"next " + suffix, whole.x1 - side, top, whole.x1, top + side});
+      areas.push_back(areaOf("VS_SlotName_" + suffix));
+      areas.push_back(areaOf("VS_SlotPointWeight_" + suffix));
+      textFits("VS_SlotName_" + suffix, "Ada_WheelM");
+      textFits("VS_SlotPointWeight_" + suffix, "P:75 W:1600");
+    }
+    areas.push_back(areaOf("VS_SlotTeamPoint_" + std::to_string(team)));
+    areas.push_back(areaOf("VS_SlotTeamWeight_" + std::to_string(team)));
+    textFits("VS_SlotTeamPoint_" + std::to_string(team), "Points: 200/200");
+    textFits("VS_SlotTeamWeight_" + std::to_string(team), "Weight: 5000/5000");
+  }
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const Area& a = areas[i];
+    if (a.x0 < kScreenX0 || a.x1 > kScreenX1 || a.z1 > kScreenZ1) {
+      std::printf("%s (%g, %g)-(%g, %g) leaves the screen\n", a.name.c_str(), a.x0, a.z0, a.x1, a.z1);
+      ++wrong;
+    }
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      const Area& b = areas[j];
+      if (a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1) {
+        std::printf("%s overlaps %s\n", a.name.c_str(), b.name.c_str());
+        ++wrong;
+      }
+    }
+  }
   return wrong;
 }
 
@@ -289,6 +372,7 @@ int loadAndCount(const std::string& game) {
   }
   wrong += loginOptionsAndVehicleNames();
   wrong += componentAndWiringNames();
+  wrong += vehicleScreenOverlaps();
   std::printf("suspends %d\n", sSuspends);
   return wrong;
 }

@@ -309,6 +309,10 @@ TEST_F(BrawlRun, TheBrawlIsPlayedToAWinnerWithEverythingInTheLogAndACleanLog) {
     EXPECT_FALSE(run.logLinesMatching(std::regex(shown.pattern)).empty()) << "the log shows no " << shown.what;
   }
   expectCleanLog(run);
+  // The official vehicles' costs come from the component catalogue, which
+  // the console's layout fills when the console is built: every class they
+  // list is found.
+  EXPECT_EQ(run.log.find("can't find component"), std::string::npos);
   // The results' buttons are drawn over the arena.
   for (const char* button :
        {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton", "EndGameLayoutBackToScenarioButton"}) {

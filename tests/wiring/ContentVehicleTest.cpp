@@ -58,6 +58,7 @@ namespace fs = std::filesystem;
 constexpr const char* kPit = "Tests/ProbePit.vmf";
 constexpr const char* kPitRoom = "models/test-pit.cob";
 constexpr const char* kChassis = "WheelM";
+constexpr const char* kHoverChassis = "HoverL";
 constexpr float kCell = 0.025f;
 constexpr float kReach = 2.0f;
 
@@ -219,8 +220,10 @@ protected:
     }
     fs::create_directories(folder.path() + "/Vehicles/ann");
     fs::create_directories(folder.path() + "/text");
-    const std::string chassis = std::string("/Vehicles/") + kChassis + ".vmf";
-    ASSERT_EQ(::symlink((qvtest::gameDir() + chassis).c_str(), (folder.path() + chassis).c_str()), 0);
+    for (const char* name : {kChassis, kHoverChassis}) {
+      const std::string chassis = std::string("/Vehicles/") + name + ".vmf";
+      ASSERT_EQ(::symlink((qvtest::gameDir() + chassis).c_str(), (folder.path() + chassis).c_str()), 0);
+    }
     qvtest::writeFile(folder.path() + "/text/codegen.mac",
                       qvtest::readFile(qvtest::sourceDir() + "/data/text/codegen.mac"));
     user.mUser = "ann";
@@ -291,11 +294,11 @@ protected:
   }
 
   // The chassis's attach-point grids, from its model.
-  APGridList chassisGrids(std::string& model) {
-    RCPtr<VMProxy> proxy(new VMVehicleOrChassisProxy(std::string("Vehicles/") + kChassis + ".vmf"));
+  APGridList chassisGrids(std::string& model, const std::string& chassis = kChassis) {
+    RCPtr<VMProxy> proxy(new VMVehicleOrChassisProxy("Vehicles/" + chassis + ".vmf"));
     auto* vm = dynamic_cast<ChassisVM*>(proxy->getVM());
     if (vm == nullptr) {
-      ADD_FAILURE() << "no chassis " << kChassis;
+      ADD_FAILURE() << "no chassis " << chassis;
       return APGridList();
     }
     model = vm->getChassisName();
@@ -370,21 +373,32 @@ protected:
     }
   }
 
-  // A vehicle of the player's on WheelM: the drive in the middle of the
-  // deck, and, with a timer, the timer's Tick wired to the drive's first
-  // writable property (go). Saved and compiled; its class file.
-  std::string buildRacer(const std::string& name, bool withTimer) {
+  // A vehicle of the player's on the chassis (WheelM unless told): the
+  // drive in the middle of WheelM's deck, or on another chassis the first
+  // spot that takes it, and, with a timer, the timer's Tick wired to the drive's
+  // first writable property (go). Saved and compiled; its class file.
+  std::string buildRacer(const std::string& name, bool withTimer, const std::string& chassis = kChassis) {
     WiringState state;
     std::string model;
-    const APGridList grids = chassisGrids(model);
-    state.resetVehicle(kChassis, name, "A racer");
+    const APGridList grids = chassisGrids(model, chassis);
+    state.resetVehicle(chassis, name, "A racer");
     state.setGridList(grids);
     state.setChassisModel(model);
     PhysicalProxy drive(*catalog.findPhysicalProxy("DriveUnit"));
     drive.assignNewID();
     drive.setName(state.makeUniqueComponentName("DriveUnit", "DriveUnit"));
-    EXPECT_TRUE(state.canPlaceComponent(0.0f, 0.0f, drive)) << "WheelM's grid does not take the drive at its centre";
-    EXPECT_TRUE(state.placeComponent(0.0f, 0.0f, drive));
+    if (chassis == kChassis) {
+      EXPECT_TRUE(state.canPlaceComponent(0.0f, 0.0f, drive)) << "WheelM's grid does not take the drive at its centre";
+      EXPECT_TRUE(state.placeComponent(0.0f, 0.0f, drive));
+    } else {
+      bool placed = false;
+      for (float y = -kReach; y <= kReach && !placed; y += kCell) {
+        for (float x = -kReach; x <= kReach && !placed; x += kCell) {
+          if (state.canPlaceComponent(x, y, drive)) placed = state.placeComponent(x, y, drive);
+        }
+      }
+      EXPECT_TRUE(placed) << "the drive finds no room on " << chassis;
+    }
     if (withTimer) {
       LogicalProxy timer(*dynamic_cast<const LogicalProxy*>(catalog.findProxy("Timer")));
       timer.assignNewID();
@@ -533,6 +547,23 @@ TEST_F(SprintRace, ATimersTickOnTheDrivesGoLeavesTheStartMarkerWithinTwoSeconds)
   run(1.5f);
   EXPECT_GT(std::fabs(where(racer).x - marker.center.x), marker.halfExtent[0]) << "still on its start marker after 2 s";
   EXPECT_EQ(vehicleOf(2), 0) << "the pacer's slot is empty";
+}
+
+// The same wire on a hovercraft the player built: the drive finds that
+// the chassis takes no throttle and pushes the hull as a thruster.
+TEST_F(SprintRace, ATimersTickOnTheDrivesGoPushesAPlayersHovercraftOffItsStartMarker) {
+  ASSERT_TRUE(start(buildRacer("Hoverer", true, kHoverChassis), false)) << log.text();
+  const ObjectID racer = vehicleOf(1);
+  ASSERT_NE(racer, 0) << log.text();
+  math::Box marker;
+  ASSERT_TRUE(arena->findSpecial("SprintStart1", marker));
+  const float startX = where(racer).x;
+  run(0.5f);
+  EXPECT_NEAR(where(racer).x, startX, 0.05f) << "the drive starts at rest";
+  run(2.5f);
+  EXPECT_GT(where(racer).x - marker.center.x, marker.halfExtent[0])
+      << "not pushed toward the finish within 3 s\n" << log.text();
+  EXPECT_EQ(log.text().find("not a four wheel"), std::string::npos) << log.text();
 }
 
 TEST_F(SprintRace, AVehicleAtFullPowerWithinTwoSecondsBeatsThePacer) {

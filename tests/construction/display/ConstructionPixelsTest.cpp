@@ -196,24 +196,28 @@ struct SlotPixels : PreviewPixels {
     const float z = slot->getPosition().point().z + proper.getPosition().point().z + fz * proper.getHeight();
     return screen.at(static_cast<int>(x * kWidth / 8000.0f), static_cast<int>(z * kHeight / 6000.0f));
   }
+  // The chassis tile dragged from its brick and dropped on the user slot.
+  void dropTileOnUserSlot() {
+    Event press(EvMouseDownLeft, "", "", 100, 100);
+    DragHelper::getInstance()->handleEvent(press);
+    Event move(EvMouseMove, "", "", 130, 100);
+    DragHelper::getInstance()->handleEvent(move);
+    queuedEvents();
+    Event payload(EvNop);
+    payload.s = "Vehicles/Chassis46.vmf";
+    DragHelper::getInstance()->startValidDrag(tile->getName(), payload);
+    Event drop(EvMouseDragLeftComplete, "", user->getContainedSlot().getName());
+    user->handleEvent(drop);
+    DragHelper::getInstance()->reset();
+    queuedEvents();
+  }
   VehicleSlot* user = nullptr;
   VehicleSlot* official = nullptr;
   RCPtr<ChassisBrick> tile;
 };
 
 TEST_F(SlotPixels, AUserVehicleIsFramedYellowAroundItsChassisTileAndAnOfficialSlotDarkGreen) {
-  Event press(EvMouseDownLeft, "", "", 100, 100);
-  DragHelper::getInstance()->handleEvent(press);
-  Event move(EvMouseMove, "", "", 130, 100);
-  DragHelper::getInstance()->handleEvent(move);
-  queuedEvents();
-  Event payload(EvNop);
-  payload.s = "Vehicles/Chassis46.vmf";
-  DragHelper::getInstance()->startValidDrag(tile->getName(), payload);
-  Event drop(EvMouseDragLeftComplete, "", user->getContainedSlot().getName());
-  user->handleEvent(drop);
-  DragHelper::getInstance()->reset();
-  queuedEvents();
+  dropTileOnUserSlot();
   ASSERT_FALSE(MatchMaker::getInstance()->isSlotEmpty(1, 1)) << log.text();
   ASSERT_EQ(MatchMaker::getInstance()->getSlotExtends(1, 1), "Chassis46");
   const ScreenPixels screen = drawTreeFrame(kWidth, kHeight, "vehicle_slots");
@@ -226,6 +230,41 @@ TEST_F(SlotPixels, AUserVehicleIsFramedYellowAroundItsChassisTileAndAnOfficialSl
   EXPECT_TRUE(near(green, 0, 128, 0)) << show(green);
   const std::array<int, 3> empty = slotPixel(screen, official, 0.5f, 0.5f);
   EXPECT_TRUE(near(empty, 0, 0, 0, 10)) << show(empty);
+}
+
+// The slot the player chose keeps the yellow frame of its kind between
+// its tile and the white highlight, and the tile keeps to the slot even
+// when its brick is scaled up for a larger cell of the vehicle bin.
+TEST_F(SlotPixels, TheChosenSlotShowsItsTileInsideTheYellowFrameInsideTheHighlight) {
+  dropTileOnUserSlot();
+  ASSERT_FALSE(MatchMaker::getInstance()->isSlotEmpty(1, 1)) << log.text();
+  tile->setScaleX(1.8f);
+  tile->setScaleZ(1.8f);
+  user->setHighlighted(true);
+  const ScreenPixels screen = drawTreeFrame(kWidth, kHeight, "vehicle_slot_chosen");
+  // Across the slot at 70 % of its height, from 20 % left of it to 20 %
+  // right of it: the colours the pixels show, left to right, each run of
+  // one colour written once and the background left out.
+  std::string seen;
+  ContainedVehicleSlot& proper = user->getContainedSlot();
+  const float x0 = user->getPosition().point().x + proper.getPosition().point().x;
+  const float z = user->getPosition().point().z + proper.getPosition().point().z + 0.7f * proper.getHeight();
+  const int y = static_cast<int>(z * kHeight / 6000.0f);
+  const int from = static_cast<int>((x0 - 0.2f * proper.getWidth()) * kWidth / 8000.0f);
+  const int to = static_cast<int>((x0 + 1.2f * proper.getWidth()) * kWidth / 8000.0f);
+  for (int x = from; x <= to; ++x) {
+    const std::array<int, 3> p = screen.at(x, y);
+    char kind = '.';
+    if (near(p, 255, 255, 255, 30)) {
+      kind = 'W';
+    } else if (near(p, 255, 255, 0, 30)) {
+      kind = 'Y';
+    } else if (near(p, 40, 200, 200, 60)) {
+      kind = 'T';
+    }
+    if (kind != '.' && (seen.empty() || seen.back() != kind)) seen += kind;
+  }
+  EXPECT_EQ(seen, "WYTYW") << "highlight, frame, tile, frame, highlight";
 }
 
 }  // namespace

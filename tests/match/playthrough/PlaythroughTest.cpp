@@ -294,6 +294,10 @@ TEST_F(Playthrough, ThreeTheWheelMBrickMakesThePlayersVehicle) {
     const Box at = boxOf(result(), slot);
     return count(pixels, at.x0, at.y0, at.x1, at.y1, [&](const Rgb& p) { return near(p, want, 16); });
   };
+  // The player's slot, chosen by the drop, keeps its yellow frame around
+  // the WheelM tile inside the white highlight.
+  EXPECT_GT(colour("VS_Slot_1_1", Rgb{255, 255, 0}), 20);
+  EXPECT_GT(colour("VS_Slot_1_1", Rgb{255, 255, 255}), 20);
   EXPECT_GT(colour("VS_Slot_1_2", Rgb{0, 128, 0}), 20);
   EXPECT_GT(colour("VS_Slot_2_1", Rgb{0, 128, 0}), 20);
 }
