@@ -7,6 +7,8 @@
 #include "consoleqv/HoloBox.h"
 #include "consoleqv/HoloBrick.h"
 #include "consoleqv/run/ScreenRun.h"
+#include "construction/VehiclePreview.h"
+#include "construction/WiringPanel.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"
@@ -18,6 +20,11 @@
 #include "match/MatchSlot.h"
 #include "match/MatchWorld.h"
 #include "util/linux/vesk_paths.h"
+#include "wiring/APGrid.h"
+#include "wiring/APGridList.h"
+#include "wiring/LogicalProxy.h"
+#include "wiring/LogicalWire.h"
+#include "wiring/PhysicalProxy.h"
 #include "wiring/WiringState.h"
 
 #include <SDL.h>
@@ -31,6 +38,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,6 +124,145 @@ void noteSlots(GameRun& r) {
     r.fact("slot " + std::to_string(slot.team) + "_" + std::to_string(slot.slotNumber) +
            (slot.loaded ? " loaded" : " empty") + " type " + std::to_string(slot.type) + " points " +
            std::to_string(slot.pointTotal) + " " + slot.vmfPath);
+  }
+}
+
+constexpr const char* kTimerBrick = "LogicalBrick.Timer";
+constexpr const char* kPanel = "WiringPanel";
+
+// A pixel of the panel's own background as far from every tile as the
+// panel's box allows, by the tree's hit test.
+bool findBackground(const std::string& parent, int& x, int& y) {
+  ConsoleComponent* box = component(parent);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (box == nullptr || !pixelBox(*box, x0, y0, x1, y1)) return false;
+  std::vector<std::pair<int, int>> taken;
+  for (int py = y0; py < y1; py += 2) {
+    for (int px = x0; px < x1; px += 2) {
+      float gx = static_cast<float>(px);
+      float gy = static_cast<float>(py);
+      pixelsToGuiUnits(gx, gy);
+      if (componentNameAtGuiPoint(gx, gy) != parent) taken.emplace_back(px, py);
+    }
+  }
+  long best = -1;
+  const int margin = 40;  // the dropped tile, centred on the pointer, stays inside
+  for (int py = y0 + margin; py < y1 - margin; py += 8) {
+    for (int px = x0 + margin; px < x1 - margin; px += 8) {
+      float gx = static_cast<float>(px);
+      float gy = static_cast<float>(py);
+      pixelsToGuiUnits(gx, gy);
+      if (componentNameAtGuiPoint(gx, gy) != parent) continue;
+      long nearest = 1L << 40;
+      for (const auto& [tx, ty] : taken)
+        nearest = std::min(nearest, long(tx - px) * (tx - px) + long(ty - py) * (ty - py));
+      if (nearest > best) {
+        best = nearest;
+        x = px;
+        y = py;
+      }
+    }
+  }
+  return best >= 0;
+}
+
+// The tile of the vehicle's first logic component (the timer) or of its
+// first placed component (the drive), as the panel's hit test names it.
+std::string tileOf(bool logic) {
+  WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+  if (state == nullptr) return std::string();
+  if (logic) return state->getLogicComponentCount() > 0 ? WiringPanel::tileName(state->getLogicProxy(0)->getID()) : "";
+  return state->getPlacedComponentCount() > 0 ? WiringPanel::tileName(state->getPlacedComponent(0)->getID()) : "";
+}
+
+bool findTile(bool logic, int& x, int& y) {
+  const std::string tile = tileOf(logic);
+  return !tile.empty() && findByHit(kPanel, tile, x, y);
+}
+
+// Notes "box <what> x0 y0 x1 y1": the pixels whose hit names the tile.
+void noteTileBox(GameRun& r, const std::string& what, bool logic) {
+  const std::string tile = tileOf(logic);
+  ConsoleComponent* panel = component(kPanel);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (tile.empty() || panel == nullptr || !pixelBox(*panel, x0, y0, x1, y1)) {
+    r.fact("no " + what);
+    return;
+  }
+  int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      float gx = static_cast<float>(px);
+      float gy = static_cast<float>(py);
+      pixelsToGuiUnits(gx, gy);
+      if (componentNameAtGuiPoint(gx, gy) != tile) continue;
+      minX = std::min(minX, px);
+      minY = std::min(minY, py);
+      maxX = std::max(maxX, px);
+      maxY = std::max(maxY, py);
+    }
+  }
+  if (maxX < minX) {
+    r.fact("no " + what);
+    return;
+  }
+  r.fact("box " + what + " " + std::to_string(minX) + " " + std::to_string(minY) + " " + std::to_string(maxX + 1) +
+         " " + std::to_string(maxY + 1));
+}
+
+void noteSlotTotals(GameRun& r) {
+  for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots()) {
+    r.fact("totals " + std::to_string(slot.team) + "_" + std::to_string(slot.slotNumber) + " " +
+           std::to_string(slot.pointTotal) + " " + std::to_string(slot.weightTotal));
+  }
+}
+
+// Notes "box preview x0 y0 x1 y1", the pixels near the preview's centre
+// whose hit names the preview or its grid, and "box cells
+// x0 y0 x1 y1", those of them over which the grid's own mapping finds an
+// occupied cell.
+void noteOccupiedCells(GameRun& r) {
+  auto* preview = dynamic_cast<VehiclePreview*>(component("VehiclePreview"));
+  WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+  int cx = 0, cy = 0;
+  if (preview == nullptr || state == nullptr || !GameRun::componentCentre("VehiclePreview", cx, cy)) {
+    r.fact("no chassis grid");
+    return;
+  }
+  const APGridList& grids = state->getGridList();
+  const int reach = 160;
+  int box[2][4] = {{cx + reach, cy + reach, cx - reach, cy - reach}, {cx + reach, cy + reach, cx - reach, cy - reach}};
+  const auto widen = [](int* b, int px, int py) {
+    b[0] = std::min(b[0], px);
+    b[1] = std::min(b[1], py);
+    b[2] = std::max(b[2], px + 1);
+    b[3] = std::max(b[3], py + 1);
+  };
+  for (int py = std::max(0, cy - reach); py < std::min(GameRun::kHeight, cy + reach); ++py) {
+    for (int px = std::max(0, cx - reach); px < std::min(GameRun::kWidth, cx + reach); ++px) {
+      float gx = static_cast<float>(px);
+      float gy = static_cast<float>(py);
+      pixelsToGuiUnits(gx, gy);
+      const std::string hit = componentNameAtGuiPoint(gx, gy);
+      if (hit != preview->getName() && hit != construction::VisibleGrid::kName) continue;
+      widen(box[0], px, py);
+      gx = static_cast<float>(px);
+      gy = static_cast<float>(py);
+      preview->getGrid().pixelsToGrid(gx, gy);
+      bool occupied = false;
+      for (int index = 0; index < grids.size() && !occupied; ++index) occupied = grids.getGrid(index)->isOccupied(gx, gy);
+      if (occupied) widen(box[1], px, py);
+    }
+  }
+  const char* names[2] = {"preview", "cells"};
+  for (int which = 0; which < 2; ++which) {
+    const int* b = box[which];
+    if (b[2] <= b[0]) {
+      r.fact(std::string("no ") + names[which]);
+      continue;
+    }
+    r.fact(std::string("box ") + names[which] + " " + std::to_string(b[0]) + " " + std::to_string(b[1]) + " " +
+           std::to_string(b[2]) + " " + std::to_string(b[3]));
   }
 }
 
@@ -229,14 +377,78 @@ const qvtest::GameRunResult& playthrough() {
           [](int& x, int& y) { return findByHit("physHB", "PhysicalBrick.DriveUnit", x, y); },
           [](int& x, int& y) { return GameRun::componentCentre("VehiclePreview", x, y); },
           [](GameRun& r) {
-            WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+            MatchMaker* maker = MatchMaker::getInstance();
+            WiringState* state = maker->getCurrentWiringState();
             const int placed = state == nullptr ? -1 : state->getPlacedComponentCount();
             if (placed < 1 && r.passesInStep() <= 20) return false;
             r.pointAtPixel(kPointerParkX, kPointerParkY);
             r.fact("grid holds " + std::to_string(placed));
+            if (PhysicalProxy* drive = placed > 0 ? state->getPlacedComponent(0) : nullptr) {
+              r.fact("drive costs " + std::to_string(drive->getPointCost()) + " weighs " +
+                     std::to_string(drive->getWeight()));
+            }
+            noteSlotTotals(r);
             return true;
           });
-  run.step("drive_shown", nullptr, [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
+  run.step("drive_shown", nullptr,
+           [](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() <= 2) return false;
+             for (const char* label : {"VS_SlotPointWeight_1_1", "CSSVehiclePointWeightAndLimitsLabel"})
+               r.fact(std::string(label) + " reads " + labelText(label));
+             noteOccupiedCells(r);
+             return true;
+           });
+
+  // 5. The wiring screen: a timer onto the panel, then a wire from the
+  // timer's tile to the drive's.
+  run.step("back_to_vehicle",
+           [](GameRun& r) {
+             r.click("NavVehicles");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && modeActive("VehicleMode") && r.passesInStep() > 3; });
+  run.step("wiring_screen",
+           [](GameRun& r) {
+             r.click("WiringButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && modeActive("WiringMode") && r.passesInStep() > 3; });
+  addDrag(run, "timer_dropped", [](int& x, int& y) { return findByHit("logHB", kTimerBrick, x, y); },
+          [](int& x, int& y) { return findBackground(kPanel, x, y); },
+          [](GameRun& r) {
+            WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+            const int logic = state == nullptr ? 0 : state->getLogicComponentCount();
+            if (logic < 1 && r.passesInStep() <= 20) return false;
+            for (int index = 0; index < logic; ++index) {
+              const LogicalProxy* proxy = state->getLogicProxy(index);
+              r.fact("logic component " + proxy->getName() + " of " + proxy->getClassName());
+            }
+            return true;
+          });
+  addDrag(run, "wire_made", [](int& x, int& y) { return findTile(true, x, y); },
+          [](int& x, int& y) { return findTile(false, x, y); },
+          [](GameRun& r) {
+            WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+            const int wires = state == nullptr ? 0 : state->getWireCount();
+            if (wires < 1 && r.passesInStep() <= 20) return false;
+            r.pointAtPixel(kPointerParkX, kPointerParkY);
+            for (int index = 0; index < wires; ++index) {
+              const LogicalWire& wire = state->getWire(index);
+              r.fact("wire " + wire.getName() + " from " + wire.getSourceName() + " to " + wire.getDestName() +
+                     " event " + wire.getSourceEvent() + " property " + wire.getDestProp() + " type " +
+                     std::string(1, static_cast<char>(wire.getWireType())));
+            }
+            return true;
+          });
+  run.step("wire_shown", nullptr,
+           [](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() <= 2) return false;
+             noteBox(r, kPanel);
+             noteTileBox(r, "timer_tile", true);
+             noteTileBox(r, "drive_tile", false);
+             return true;
+           });
+
   run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
   return run.run();
 }
@@ -298,6 +510,99 @@ TEST_F(Playthrough, ThreeTheWheelMBrickMakesThePlayersVehicle) {
   EXPECT_GT(colour("VS_Slot_2_1", Rgb{0, 128, 0}), 20);
 }
 
-TEST_F(Playthrough, FourTheDriveIsPlacedOnTheChassisGrid) { expectReported("grid holds 1"); }
+namespace {
+
+// A number the report gives after a prefix, -1 when none.
+int reportedNumber(const qvtest::GameRunResult& run, const std::string& prefix, int index = 0) {
+  for (const std::string& line : run.report) {
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    std::istringstream words(line.substr(prefix.size()));
+    int value = -1;
+    for (int each = 0; each <= index; ++each) {
+      if (!(words >> value)) return -1;
+    }
+    return value;
+  }
+  return -1;
+}
+
+int reportedCount(const std::string& prefix) {
+  return static_cast<int>(std::count_if(playthrough().report.begin(), playthrough().report.end(),
+                                        [&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; }));
+}
+
+}  // namespace
+
+TEST_F(Playthrough, FourTheDriveIsPlacedOnTheChassisGrid) {
+  expectReported("grid holds 1");
+  const int cost = reportedNumber(result(), "drive costs ");
+  const int weight = reportedNumber(result(), "drive costs " + std::to_string(cost) + " weighs ");
+  ASSERT_GT(cost, 0) << result().describe();
+  ASSERT_GT(weight, 0) << result().describe();
+  const std::string totals = std::to_string(cost) + " " + std::to_string(weight);
+  expectReported("totals 1_1 " + totals);
+  expectReported("VS_SlotPointWeight_1_1 reads P:" + std::to_string(cost) + " W:" + std::to_string(weight));
+  // What the team's limits leave the player's vehicle: the Brawl's 200
+  // points and 5000 weight less the teammate's.
+  const int teammatePoints = reportedNumber(result(), "totals 1_2 ");
+  const int teammateWeight = reportedNumber(result(), "totals 1_2 ", 1);
+  ASSERT_GT(teammatePoints, 0) << result().describe();
+  expectReported("CSSVehiclePointWeightAndLimitsLabel reads Points:" + std::to_string(cost) + "/" +
+                 std::to_string(200 - teammatePoints) + " Weight:" + std::to_string(weight) + "/" +
+                 std::to_string(5000 - teammateWeight));
+  // The grid's blue cell outlines, and the drive's cells outlined white
+  // (it is the selected component after the drop).
+  const ScreenshotPixels& pixels = shot("drive_shown");
+  ASSERT_FALSE(pixels.empty());
+  const Box preview = boxOf(result(), "preview");
+  const Box cells = boxOf(result(), "cells");
+  ASSERT_TRUE(preview.found && cells.found) << result().describe();
+  const int blue = count(pixels, preview.x0, preview.y0, preview.x1, preview.y1,
+                         [](const Rgb& p) { return near(p, Rgb{0, 0, 255}, 16); });
+  const int white = count(pixels, cells.x0, cells.y0, cells.x1, cells.y1,
+                          [](const Rgb& p) { return near(p, Rgb{255, 255, 255}, 16); });
+  EXPECT_GT(blue, 200) << "blue cell outlines";
+  EXPECT_GT(white, 2 * ((cells.x1 - cells.x0) + (cells.y1 - cells.y0))) << "the drive's cells outlined white";
+}
+
+TEST_F(Playthrough, FiveTheTimerIsWiredToTheDrive) {
+  expectReported("logic component Timer1 of Timer");
+  EXPECT_EQ(reportedCount("logic component "), 1) << result().describe();
+  // A set wire to an action: it fires the drive's "go".
+  expectReported("wire Wire1 from Timer1 to DriveUnit1 event Tick property go type s");
+  EXPECT_EQ(reportedCount("wire "), 1) << result().describe();
+  EXPECT_NE(result().log.find("Adding Event to queue: [Event: WiringCompletedNewWireUI"), std::string::npos);
+  EXPECT_NE(result().log.find("WiringSelectionNotify"), std::string::npos);
+  const size_t made = result().log.find("Adding Event to queue: [Event: WiringCompletedNewWireUI");
+  const size_t said = result().log.find(",s(: : : Wire1 )]", made == std::string::npos ? 0 : made);
+  EXPECT_NE(said, std::string::npos) << "the selection's notification names the wire";
+  // The two tiles on the panel's background, the selected wire's white
+  // halo between them.
+  const ScreenshotPixels& pixels = shot("wire_shown");
+  ASSERT_FALSE(pixels.empty());
+  const Box timer = boxOf(result(), "timer_tile");
+  const Box drive = boxOf(result(), "drive_tile");
+  ASSERT_TRUE(timer.found && drive.found) << result().describe();
+  for (const Box& tile : {timer, drive}) {
+    const int lit = count(pixels, tile.x0, tile.y0, tile.x1, tile.y1, [](const Rgb& p) { return p.r + p.g + p.b > 90; });
+    EXPECT_GT(lit, (tile.x1 - tile.x0) * (tile.y1 - tile.y0) / 2) << "tile at " << tile.x0 << "," << tile.y0;
+  }
+  // The stretch between the tiles' facing edges, a band around the line
+  // joining their centres.
+  const int ax = (timer.x0 + timer.x1) / 2, ay = (timer.y0 + timer.y1) / 2;
+  const int bx = (drive.x0 + drive.x1) / 2, by = (drive.y0 + drive.y1) / 2;
+  int halo = 0;
+  for (int step = 0; step <= 100; ++step) {
+    const int px = ax + (bx - ax) * step / 100, py = ay + (by - ay) * step / 100;
+    const bool inTile = [&](const Box& b) { return px >= b.x0 && px < b.x1 && py >= b.y0 && py < b.y1; }(timer) ||
+                        [&](const Box& b) { return px >= b.x0 && px < b.x1 && py >= b.y0 && py < b.y1; }(drive);
+    if (inTile) continue;
+    bool white = false;
+    for (int dy = -3; dy <= 3 && !white; ++dy)
+      for (int dx = -3; dx <= 3 && !white; ++dx) white = near(pixels.at(px + dx, py + dy), Rgb{255, 255, 255}, 16);
+    halo += white ? 1 : 0;
+  }
+  EXPECT_GT(halo, 10) << "the wire's white halo between the tiles";
+}
 
 TEST_F(Playthrough, TheRunEndsCleanly) { expectCompleteRun("quit"); }
