@@ -4,11 +4,15 @@
 // vehicle holo box onto the player's slot. Targets are found through the
 // component tree's own hit test; the game's state is read only to decide
 // where to point and to check the results.
+#include "app/Countdown.h"
+#include "app/GameState.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/HoloBox.h"
 #include "consoleqv/HoloBrick.h"
 #include "consoleqv/run/ScreenRun.h"
 #include "construction/VehiclePreview.h"
 #include "construction/WiringPanel.h"
+#include "graphics/Camera.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"
@@ -26,12 +30,19 @@
 #include "wiring/LogicalWire.h"
 #include "wiring/PhysicalProxy.h"
 #include "wiring/WiringState.h"
+#include "world/ObjectPool.h"
+#include "world/SlowProjectile.h"
+#include "world/UnaryObjectFunctorBase.h"
+#include "world/Vehicle.h"
+#include "world/World.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -210,6 +221,56 @@ void noteTileBox(GameRun& r, const std::string& what, bool logic) {
          " " + std::to_string(maxY + 1));
 }
 
+constexpr const char* kPlayerVehicle = "Vehicles/Ada/Ada_WheelM";
+// A match of up to a minute of play, at 20 passes a second.
+constexpr int kMatchPasses = 1500;
+
+// The camera of the match's first frame, for the empty arena after it.
+Camera* startCamera() {
+  static Camera camera;
+  return &camera;
+}
+
+class VehicleCounter : public UnaryObjectFunctorBase {
+public:
+  void operator()(ObjectID id, AbstractWorldObject* object) override {
+    if (auto* vehicle = dynamic_cast<Vehicle*>(object)) {
+      ++vehicles;
+      const math::Point at = vehicle->getPosition().point();
+      std::ostringstream line;
+      line << "vehicle " << id << " at " << at.x << " " << at.y << " " << at.z;
+      places.push_back(line.str());
+    }
+    if (dynamic_cast<SlowProjectile*>(object) != nullptr) ++rounds;
+  }
+  int vehicles = 0;
+  int rounds = 0;
+  std::vector<std::string> places;
+};
+
+void noteVehicles(GameRun& r) {
+  VehicleCounter counter;
+  ObjectPool::forEachVisible(counter);
+  for (const std::string& line : counter.places) r.fact(line);
+  const Camera& camera = World::getInstance()->getCamera();
+  std::ostringstream line;
+  line << "camera at " << camera.point().x << " " << camera.point().y << " " << camera.point().z << " fov "
+       << camera.getFovY();
+  r.fact(line.str());
+}
+
+int vehicleCount() {
+  VehicleCounter counter;
+  ObjectPool::forEachVisible(counter);
+  return counter.vehicles;
+}
+
+int roundsInFlight() {
+  VehicleCounter counter;
+  ObjectPool::forEachVisible(counter);
+  return counter.rounds;
+}
+
 void noteSlotTotals(GameRun& r) {
   for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots()) {
     r.fact("totals " + std::to_string(slot.team) + "_" + std::to_string(slot.slotNumber) + " " +
@@ -272,8 +333,11 @@ const qvtest::GameRunResult& playthrough() {
   if (scripted) return run.run();
   scripted = true;
   unsetenv("LOGNAME");  // the new player is made at the login screen
-  // Errors, warnings, information and every queued event ('E').
-  run.profileLine("errorLevel=ewiE");
+  // The matches are played out in the run: a minute of play is 1200 passes.
+  run.passLimit(4000);
+  // Errors, warnings, information, the scripts' own lines ('z', the
+  // scenario's result) and every queued event ('E').
+  run.profileLine("errorLevel=ewizE");
   run.profileLine("user/rodevedod/world/randomseed=1");
   run.profileLine("user/rodevedod/world/clearColorR=0");
   run.profileLine("user/rodevedod/world/clearColorG=0");
@@ -449,6 +513,82 @@ const qvtest::GameRunResult& playthrough() {
              return true;
            });
 
+  // 6. The Battle: go, the match to its result, back to the scenarios.
+  run.step("go_enabled", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
+           [](GameRun& r) {
+             ConsoleComponent* go = component("GoButton");
+             if (!r.inputDone() || go == nullptr || (!go->isEnabled() && r.passesInStep() <= 20)) return false;
+             r.fact(std::string("go button ") + (go->isEnabled() ? "enabled" : "disabled"));
+             return true;
+           });
+  run.step("go_pressed", [](GameRun& r) { r.click("GoButton"); },
+           [](GameRun& r) {
+             if (!r.inputDone() || GameState::getMode() != GameState::kInGame) return false;
+             for (const char* extension : {".wst", ".ice", ".vmf"}) {
+               struct stat info {};
+               const std::string path = std::string(kPlayerVehicle) + extension;
+               r.fact(std::string("vehicle file ") + path + (stat(path.c_str(), &info) == 0 ? " made" : " missing"));
+             }
+             for (const auto& entry : std::filesystem::directory_iterator("Vehicles/Ada")) r.fact("in folder " + entry.path().string());
+             const MatchSlot* slot = MatchMaker::getInstance()->findSlot(1, 1);
+             r.fact("slot 1_1 class " + (slot == nullptr ? std::string("<none>") : slot->vmfPath));
+             return true;
+           });
+  // The first frame of the match after the count, with the console gone.
+  run.step("match_start", nullptr,
+           [](GameRun& r) {
+             if (GameState::getMode() != GameState::kInGame || Countdown::getInstance()->isCounting() ||
+                 GameRun::rootActive(Countdown::kLayoutName) || GameRun::fadeState() != ConsoleToggler::Hidden)
+               return false;
+             *startCamera() = World::getInstance()->getCamera();
+             r.fact("vehicles in the arena " + std::to_string(vehicleCount()));
+             noteVehicles(r);
+             return true;
+           });
+  // The middle of the match: a round that has flown a few frames.
+  run.step("match_round", nullptr,
+           [](GameRun& r) {
+             static int seen = 0;
+             seen = roundsInFlight() > 0 ? seen + 1 : 0;
+             if (seen < 3 || GameState::getMode() != GameState::kInGame) return false;
+             r.fact("round in flight, vehicles " + std::to_string(vehicleCount()));
+             return true;
+           },
+           kMatchPasses);
+  run.step("match_result", nullptr,
+           [](GameRun& r) {
+             if (!GameRun::rootActive("EndGameLayout") || r.passesInStep() < 3) return false;
+             const std::string user = std::string(vesk_getprefsdir()) + "/Users/Ada.usr";
+             std::ifstream in(user);
+             std::ostringstream text;
+             text << in.rdbuf();
+             r.fact(std::string("user file ") +
+                    (text.str().find("ScenarioCompleted-Scenarios/s_Brawl.vmf 1") != std::string::npos ? "holds"
+                                                                                                         : "lacks") +
+                    " the Brawl's completion");
+             return true;
+           },
+           kMatchPasses);
+  run.step("back_to_scenarios",
+           [](GameRun& r) {
+             r.click("EndGameLayoutBackToScenarioButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             if (!r.inputDone() || GameState::getMode() != GameState::kInConsole || !GameRun::consoleShown(r) ||
+                 r.passesInStep() < 5)
+               return false;
+             r.fact("vehicles after the match " + std::to_string(vehicleCount()));
+             auto* menu = dynamic_cast<RadioMenu*>(component("BattleRadioMenu"));
+             for (int row = 0; menu != nullptr && row < menu->itemCount(); ++row)
+               r.fact("battle row [" + menu->itemText(row) + "]");
+             return true;
+           });
+  // The arena left behind, from the camera of the match's first frame.
+  run.step("arena_empty",
+           [](GameRun& r) { r.worldShot("arena_empty", *startCamera(), {"EndGameLayout", "ConsoleLayout"}); },
+           [](GameRun& r) { return r.passesInStep() >= 2; });
+
   run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
   return run.run();
 }
@@ -603,6 +743,48 @@ TEST_F(Playthrough, FiveTheTimerIsWiredToTheDrive) {
     halo += white ? 1 : 0;
   }
   EXPECT_GT(halo, 10) << "the wire's white halo between the tiles";
+}
+
+TEST_F(Playthrough, SixTheBrawlIsWonAndMarkedCompleted) {
+  expectReported("go button enabled");
+  for (const char* extension : {".wst", ".ice", ".vmf"})
+    expectReported(std::string("vehicle file ") + kPlayerVehicle + extension + " made");
+  expectReported(std::string("slot 1_1 class ") + kPlayerVehicle + ".vmf");
+  EXPECT_NE(result().log.find("Random seed is: "), std::string::npos);
+  // The player's vehicle, the teammate and the rover, on the arena under
+  // its sky; they and a round in flight show against the empty arena seen
+  // from the same camera.
+  expectReported("vehicles in the arena 3");
+  expectReported("round in flight");
+  const ScreenshotPixels& start = shot("match_start");
+  const ScreenshotPixels& round = shot("match_round");
+  const ScreenshotPixels& empty = shot("arena_empty");
+  ASSERT_FALSE(start.empty() || round.empty() || empty.empty());
+  expectReported("vehicles after the match 0");
+  constexpr int kAboveConsole = 560;
+  EXPECT_GE(start.differingCells(empty, 80, 56, 10.0f, kAboveConsole), 3) << "the vehicles against the empty arena";
+  EXPECT_GE(round.differingCells(empty, 80, 56, 10.0f, kAboveConsole), 3);
+  EXPECT_GE(round.differingCells(start, 80, 56, 10.0f, kAboveConsole), 2) << "nothing moved in the middle of the match";
+  EXPECT_NE(result().log.find("Scenario s_Brawl: result: Team 1 wins"), std::string::npos) << result().describe();
+  EXPECT_EQ(result().log.find("Scenario s_Brawl: result: Team 2 wins"), std::string::npos);
+  expectReported("user file holds the Brawl's completion");
+  EXPECT_FALSE(shot("match_result").empty());
+  expectReported(std::string("battle row [ ") + char(20) + " The Brawl]");
+  // The console comes back framed as the player left it (the Brawl's wide
+  // camera leaves the console's model alone): its frame along the left
+  // and top edges is as it was on the wiring screen.
+  const ScreenshotPixels& before = shot("wire_shown");
+  const ScreenshotPixels& after = shot("back_to_scenarios");
+  ASSERT_FALSE(before.empty() || after.empty());
+  int same = 0, total = 0;
+  for (int y = 0; y < 560; y += 2) {
+    for (int x = 0; x < 800; x += 2) {
+      if (x >= 40 && y >= 40) continue;
+      ++total;
+      same += near(before.at(x, y), after.at(x, y), 16) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(same, total * 9 / 10) << same << " of " << total << " frame pixels as before the match";
 }
 
 TEST_F(Playthrough, TheRunEndsCleanly) { expectCompleteRun("quit"); }
