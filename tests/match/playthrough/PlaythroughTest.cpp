@@ -1,9 +1,11 @@
 // The whole game as a new player plays it, in one run of the real program:
 // the login of a new player "Ada", the Battle scenarios and the Brawl
-// chosen through the console's controls, and a WheelM dragged from the
-// vehicle holo box onto the player's slot. Targets are found through the
-// component tree's own hit test; the game's state is read only to decide
-// where to point and to check the results.
+// chosen through the console's controls, a WheelM dragged from the vehicle
+// holo box onto the player's slot, the drive placed on its chassis grid, a
+// timer wired to the drive, and the Brawl played from the go button to its
+// result and back. Targets are found through the component tree's own hit
+// test; the game's state is read only to decide where to point and to
+// check the results. The run quits last: later steps go before "quit".
 #include "app/Countdown.h"
 #include "app/GameState.h"
 #include "consoleqv/ConsoleToggler.h"
@@ -23,6 +25,7 @@
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
 #include "match/MatchWorld.h"
+#include "util/Random.h"
 #include "util/linux/vesk_paths.h"
 #include "wiring/APGrid.h"
 #include "wiring/APGridList.h"
@@ -41,7 +44,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -338,7 +340,10 @@ const qvtest::GameRunResult& playthrough() {
   // Errors, warnings, information, the scripts' own lines ('z', the
   // scenario's result) and every queued event ('E').
   run.profileLine("errorLevel=ewizE");
-  run.profileLine("user/rodevedod/world/randomseed=1");
+  // The generator's seed (the setting "user/rodevedod/world/randomseed"; a
+  // profile line names a setting by its last part), so the go button draws
+  // the same match seed on every run.
+  run.profileLine("randomseed=1");
   run.profileLine("user/rodevedod/world/clearColorR=0");
   run.profileLine("user/rodevedod/world/clearColorG=0");
   run.profileLine("user/rodevedod/world/clearColorB=0");
@@ -529,7 +534,6 @@ const qvtest::GameRunResult& playthrough() {
                const std::string path = std::string(kPlayerVehicle) + extension;
                r.fact(std::string("vehicle file ") + path + (stat(path.c_str(), &info) == 0 ? " made" : " missing"));
              }
-             for (const auto& entry : std::filesystem::directory_iterator("Vehicles/Ada")) r.fact("in folder " + entry.path().string());
              const MatchSlot* slot = MatchMaker::getInstance()->findSlot(1, 1);
              r.fact("slot 1_1 class " + (slot == nullptr ? std::string("<none>") : slot->vmfPath));
              return true;
@@ -750,7 +754,9 @@ TEST_F(Playthrough, SixTheBrawlIsWonAndMarkedCompleted) {
   for (const char* extension : {".wst", ".ice", ".vmf"})
     expectReported(std::string("vehicle file ") + kPlayerVehicle + extension + " made");
   expectReported(std::string("slot 1_1 class ") + kPlayerVehicle + ".vmf");
-  EXPECT_NE(result().log.find("Random seed is: "), std::string::npos);
+  // The match's seed is the first number of the generator the profile
+  // seeded: the run is the same every time.
+  EXPECT_NE(result().log.find("Random seed is: " + std::to_string(Random(1).next()) + "."), std::string::npos);
   // The player's vehicle, the teammate and the rover, on the arena under
   // its sky; they and a round in flight show against the empty arena seen
   // from the same camera.
