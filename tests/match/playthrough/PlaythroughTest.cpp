@@ -562,6 +562,8 @@ const qvtest::GameRunResult& playthrough() {
   run.step("match_result", nullptr,
            [](GameRun& r) {
              if (!GameRun::rootActive("EndGameLayout") || r.passesInStep() < 3) return false;
+             noteBox(r, "EndGameWinLoseTieButton");
+             noteBox(r, "EndGameScenarioMessageText");
              const std::string user = std::string(vesk_getprefsdir()) + "/Users/Ada.usr";
              std::ifstream in(user);
              std::ostringstream text;
@@ -774,7 +776,31 @@ TEST_F(Playthrough, SixTheBrawlIsWonAndMarkedCompleted) {
   EXPECT_NE(result().log.find("Scenario s_Brawl: result: Team 1 wins"), std::string::npos) << result().describe();
   EXPECT_EQ(result().log.find("Scenario s_Brawl: result: Team 2 wins"), std::string::npos);
   expectReported("user file holds the Brawl's completion");
-  EXPECT_FALSE(shot("match_result").empty());
+  // The result screen: the result's text in its box, and the win mark, a
+  // tick standing upright (its lowest point is its corner, left of the
+  // middle; upside down its long stroke's end would be lowest, on the right).
+  const ScreenshotPixels& results = shot("match_result");
+  ASSERT_FALSE(results.empty());
+  const Box text = boxOf(result(), "EndGameScenarioMessageText");
+  const Box mark = boxOf(result(), "EndGameWinLoseTieButton");
+  ASSERT_TRUE(text.found && mark.found) << result().describe();
+  EXPECT_GT(count(results, text.x0, text.y0, text.x1, text.y0 + 20, [](const Rgb& p) { return p.g > 150 && p.r < 100; }), 50)
+      << "no result text";
+  const auto white = [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  int lowest = -1;
+  for (int y = mark.y0; y < mark.y1; ++y) {
+    if (count(results, mark.x0, y, mark.x1, y + 1, white) > 0) lowest = y;
+  }
+  ASSERT_GE(lowest, 0) << "no win mark";
+  long sumX = 0, pixels = 0;
+  for (int y = lowest - 2; y <= lowest; ++y) {
+    for (int x = mark.x0; x < mark.x1; ++x) {
+      if (!white(results.at(x, y))) continue;
+      sumX += x;
+      ++pixels;
+    }
+  }
+  EXPECT_LT(sumX / std::max(1L, pixels), (mark.x0 + mark.x1) / 2) << "the tick stands upside down";
   expectReported(std::string("battle row [ ") + char(20) + " The Brawl]");
   // The console comes back framed as the player left it (the Brawl's wide
   // camera leaves the console's model alone): its frame along the left
