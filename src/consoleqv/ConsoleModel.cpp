@@ -1,5 +1,6 @@
 #include "consoleqv/ConsoleModel.h"
 
+#include "graphics/Camera.h"
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
@@ -45,7 +46,9 @@ void ConsoleModel::draw() {
   graphics::GLCalls& gl = graphics::glCalls();
   setMatrixMode(GL_PROJECTION);
   gl.glLoadIdentity();
-  World::getInstance()->getCamera().applyPerspective();
+  Camera view = World::getInstance()->getCamera();
+  view.setFovY(kFovY);
+  view.applyPerspective();
   // Placed in view coordinates: x to the right, y up, looking along -z.
   setViewMatrix(math::Matrix4().getData(), 0.0f, 0.0f, 0.0f);
   setMatrixMode(GL_MODELVIEW);

@@ -20,6 +20,10 @@ public:
   static constexpr float kSide = 0.1f;
   static constexpr float kUp = 0.13f;
   static constexpr float kForward = -12.4913f;
+  // The upright field of view, in degrees, the model is placed for: a
+  // scenario's or the player's camera angle leaves the console's framing
+  // alone.
+  static constexpr float kFovY = 55.0f;
 
   static ConsoleModel* getInstance();
 

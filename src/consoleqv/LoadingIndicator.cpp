@@ -35,6 +35,10 @@ void LoadingIndicator::layOut() {
   mNeedsLayout = false;
 }
 
+std::string LoadingIndicator::componentAt(float x, float y) {
+  return areLoading() ? ConsoleComponent::componentAt(x, y) : std::string();
+}
+
 void LoadingIndicator::drawSelf() {
   if (!areLoading()) return;
   if (mNeedsLayout) layOut();

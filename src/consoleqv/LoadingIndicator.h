@@ -6,10 +6,13 @@
 #include "gui/Ornamentation.h"
 #include "util/Color.h"
 
+#include <string>
+
 // "Loading..." on a coloured rectangle with a bright border, drawn only
 // while the named flag "areLoading" is set (between beginLoading and
 // endLoading). It lays out its background and text on its first visible
-// frame and keeps that layout. It takes no events.
+// frame and keeps that layout. It takes no events, and while it is not
+// shown the pointer's hit test passes through it to what lies under it.
 class LoadingIndicator : public ConsoleComponent {
 public:
   static constexpr const char* kText = "Loading...";
@@ -20,6 +23,7 @@ public:
 
   void drawSelf() override;
   bool handleComponentEvent(const Event&) override { return false; }
+  std::string componentAt(float x, float y) override;
   // The indicator, its text and its background alike.
   void setAlpha(float alpha) override;
 

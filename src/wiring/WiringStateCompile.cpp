@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -23,6 +24,13 @@ constexpr const char* kVehiclesFolder = "Vehicles";
 
 void post(int type, const std::string& sender, const std::string& text) {
   EventDispatcher::addEvent(Event(type, sender, "", 0, 0, 0, 0, 0.0f, text));
+}
+
+std::string absoluteSourcePath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  return failed ? path : absolute.lexically_normal().string();
 }
 
 }  // namespace
@@ -44,7 +52,10 @@ bool WiringState::saveAndCompile(std::ostream& errors) {
   bool compiled = false;
   try {
     ICECompiler compiler;
-    compiled = compiler.compile(sourcePath, messages);
+    // The compiler puts the class of a relative source under the
+    // preferences folder; the vehicle's class belongs beside its document
+    // and source, where the asset tree and a rename look for it.
+    compiled = compiler.compile(absoluteSourcePath(sourcePath), messages);
   } catch (...) {
     ErrorLog::printError("WiringState::save(): Compiler threw an uncaught exception trying to compile %s!\n",
                          sourcePath.c_str());

@@ -84,3 +84,17 @@ TEST_F(LoadingTest, TheIndicatorPassesItsAlphaOnAndLaysOutOnlyWhenShown) {
   indicator.drawSelf();  // not loading: nothing, not even the layout
   EXPECT_TRUE(indicator.needsLayout());
 }
+
+// Hidden between loads, the indicator must not catch the pointer meant for
+// the buttons under it.
+TEST_F(LoadingTest, TheIndicatorIsHitOnlyWhileItShows) {
+  LoadingIndicator indicator(Color(0, 0, 0, 200), Color(0, 255, 0, 255), Color(0, 96, 0, 255));
+  indicator.setName("LoadingIndicator");
+  indicator.setSize(2000.0f, 600.0f);
+  EXPECT_EQ(indicator.componentNameAt(1000.0f, 300.0f), "");
+  beginLoading();
+  EXPECT_EQ(indicator.componentNameAt(1000.0f, 300.0f), "LoadingIndicator");
+  EXPECT_EQ(indicator.componentNameAt(2500.0f, 300.0f), "");
+  endLoading();
+  EXPECT_EQ(indicator.componentNameAt(1000.0f, 300.0f), "");
+}

@@ -406,8 +406,9 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
                            std::to_string(loser)))
       << log.text();
   EXPECT_TRUE(log.contains("Scenario s_Brawl: result: " + result)) << log.text();
-  // The end as the game hears it: the result, the layout's text and marker,
-  // then the end-game layout.
+  // The end as the game hears it: the result, the end-game layout, then its
+  // text and marker (targeted events reach only the screen on top, so the
+  // layout must be up before them).
   std::vector<std::string> raised;
   for (const Event& e : events.events) {
     if (e.type == EvScenarioWon || e.type == EvScenarioLost) {
@@ -428,7 +429,7 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
       raised.push_back("layout");
     }
   }
-  EXPECT_EQ(raised, (std::vector<std::string>{"result", "text", "marker", "layout"}));
+  EXPECT_EQ(raised, (std::vector<std::string>{"result", "layout", "text", "marker"}));
   EXPECT_EQ(qvtest::callMain<std::string>(world->getArenaVM(), "getStatus"),
             "Team " + std::to_string(winner) + " won the Brawl.");
   // No error line (the door's animation trace is a warning of its own).

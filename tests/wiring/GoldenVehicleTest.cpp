@@ -8,6 +8,7 @@
 #include "assets/AssetFile.h"
 #include "assets/AssetTree.h"
 #include "event/EventTypes.h"
+#include "util/linux/vesk_paths.h"
 #include "vm/VMProxy.h"
 #include "vm/VirtualMachine.h"
 #include "wiring/VehicleMachineInfo.h"
@@ -128,6 +129,27 @@ TEST_F(GoldenVehicleTest, ScoutIsWrittenAsTheGoldenDocumentAndSource) {
   reread->setDirty(true);
   EXPECT_TRUE(reread->save(errors)) << errors;
   EXPECT_EQ(readGameFile("Vehicles/ann/Scout.ice"), golden("Scout.ice"));
+}
+
+// The game runs from its folder with the program directory ".": the class
+// goes beside the document and the source, not under the preferences.
+TEST_F(GoldenVehicleTest, ARelativeProgramDirectoryKeepsTheClassBesideItsSource) {
+  namespace fs = std::filesystem;
+  const fs::path kept = fs::current_path();
+  const std::string root = AssetTree::getInstance()->getProgramDirectory();
+  fs::current_path(mFiles.path());
+  AssetTree::getInstance()->setProgramDirectory(".");
+  WiringState state;
+  buildScout(state);
+  std::string errors;
+  const bool compiled = state.saveAndCompile(errors);
+  AssetTree::getInstance()->setProgramDirectory(root);
+  fs::current_path(kept);
+  ASSERT_TRUE(compiled) << errors << mLog.text();
+  EXPECT_EQ(errors, "./Vehicles/ann/Scout.ice: compiled OK.");
+  for (const char* extension : {".wst", ".ice", ".vmf"})
+    EXPECT_TRUE(gameFileExists(std::string("Vehicles/ann/Scout") + extension)) << extension;
+  EXPECT_FALSE(fs::exists(std::string(vesk_getprefsdir()) + "/Vehicles/ann/Scout.vmf"));
 }
 
 TEST_F(GoldenVehicleTest, ScoutCompilesWithTheGamesCompilerAndTellsTheGame) {

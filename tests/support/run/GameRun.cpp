@@ -1,11 +1,14 @@
 #include "support/run/GameRun.h"
 
 #include "app/FrameLoop.h"
+#include "app/GLDisplayManager.h"
+#include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
 #include "app/Startup.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "event/SDLMouse.h"
+#include "graphics/Camera.h"
 #include "graphics/EngineClock.h"
 #include "graphics/Screenshot.h"
 #include "gui/ComponentTree.h"
@@ -13,6 +16,7 @@
 #include "gui/GuiMode.h"
 #include "support/TestHome.h"
 #include "util/SlowableClock.h"
+#include "world/World.h"
 
 #include <SDL.h>
 
@@ -184,6 +188,37 @@ void GameRun::shot(const std::string& name) {
   out << name << "\n";
 }
 
+void GameRun::worldShot(const std::string& name, const Camera& camera, const std::vector<std::string>& hiddenRoots) {
+  const std::string file = numbered(mStep + 1, name);
+  photographWorldFrom(camera, file, hiddenRoots);
+  std::ofstream out(fs::path(mReportPath).parent_path() / "shots.txt", std::ios::app);
+  out << file << "\n";
+}
+
+void photographWorldFrom(const Camera& view, const std::string& name, const std::vector<std::string>& hiddenRoots) {
+  ComponentTree* tree = ComponentTree::getInstance();
+  std::vector<bool> shown(hiddenRoots.size(), false);
+  for (size_t i = 0; i < hiddenRoots.size(); ++i) {
+    bool active = false;
+    tree->getRootActiveState(hiddenRoots[i], active);
+    shown[i] = active;
+    tree->setRootActiveState(hiddenRoots[i], false);
+  }
+  World* world = World::getInstance();
+  const Camera kept = world->getCamera();
+  world->setCamera(view);
+  GameFrameDrawer().draw();
+  GLDisplayManager::getInstance()->swapBuffers();
+  takeScreenshot(name);
+  world->setCamera(kept);
+  for (size_t i = hiddenRoots.size(); i-- > 0;) tree->setRootActiveState(hiddenRoots[i], shown[i]);
+}
+
+GameRun& GameRun::passLimit(int passes) {
+  mRunLimit = passes;
+  return *this;
+}
+
 void GameRun::framePass() {
   ++mPass;
   mTicks += kFrameMilliseconds;
@@ -191,8 +226,8 @@ void GameRun::framePass() {
   if (mPass == 1 || mDone) return;
   for (Action& watching : mWatches) watching(*this);
   feedInput();
-  if (mPass > kRunLimit && mStep < mSteps.size()) {
-    fact("the run outlived " + std::to_string(kRunLimit) + " passes in step " + mSteps[mStep].name);
+  if (mPass > mRunLimit && mStep < mSteps.size()) {
+    fact("the run outlived " + std::to_string(mRunLimit) + " passes in step " + mSteps[mStep].name);
     mStep = mSteps.size();
   }
   if (mStep >= mSteps.size()) {

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+class Camera;
+
 namespace qvtest {
 
 // What a run left behind, read in the parent.
@@ -70,7 +72,7 @@ public:
   static constexpr uint32_t kFrameMilliseconds = 50;
   // Passes a step waits for its condition before the run gives up.
   static constexpr int kStepLimit = 300;
-  // Passes a whole run may take.
+  // Passes a whole run may take, unless the run sets its own.
   static constexpr int kRunLimit = 1500;
 
   explicit GameRun(std::string name);
@@ -83,6 +85,8 @@ public:
   // A line of the fresh home's "userprofile.txt".
   GameRun& profileLine(const std::string& line);
   GameRun& step(const std::string& name, Action action, Condition until = nullptr, int limit = kStepLimit);
+  // The passes the whole run may take (a run that plays matches needs more).
+  GameRun& passLimit(int passes);
   // Runs before every frame pass from the first drawn frame on, whatever
   // the step (to note when something happens).
   GameRun& watch(Action action);
@@ -108,6 +112,9 @@ public:
   void fact(const std::string& line);
   // A screenshot of the frame last drawn, under the name.
   void shot(const std::string& name);
+  // The world drawn again from the camera with the named GUI roots hidden,
+  // kept beside the current step's screenshot as "<NN>_<name>".
+  void worldShot(const std::string& name, const Camera& camera, const std::vector<std::string>& hiddenRoots);
   int pass() const { return mPass; }
   // Passes since the current step's action ran.
   int passesInStep() const { return mStepPasses; }
@@ -155,11 +162,17 @@ private:
   std::string mReportPath;
   uint32_t mTicks = 0;
   int mPass = 0;
+  int mRunLimit = kRunLimit;
   size_t mStep = 0;
   int mStepPasses = 0;
   bool mActed = false;
   bool mDone = false;
 };
+
+// In the game: the world drawn by the game's own frame drawer from the
+// camera, with the named GUI roots hidden meanwhile, and photographed as
+// the screenshot file of that name; the world keeps its own camera.
+void photographWorldFrom(const Camera& view, const std::string& name, const std::vector<std::string>& hiddenRoots = {});
 
 // A copy of the game folder with the folders of extra classes laid over it,
 // in a temporary folder of the current test; a run then changes nothing of

@@ -140,8 +140,6 @@ bool rootShown(const char* root) {
   return ComponentTree::getInstance()->getRootActiveState(root, active) && active;
 }
 
-void photographFrom(const Camera& view, const char* name);
-
 // Where a GUI component lies on the GUI's screen (8000 by 6000 units, y
 // down from the top), for the report: "NAME at x y width height".
 void noteComponentBox(const char* name) {
@@ -165,7 +163,7 @@ void photographLayout(const char* root, const char* shown, const char* hidden) {
   // The count would show its layout again while it draws.
   if (counting) Countdown::getInstance()->pause();
   tree->setRootActiveState(root, false);
-  photographFrom(World::getInstance()->getCamera(), hidden);
+  qvtest::photographWorldFrom(World::getInstance()->getCamera(), hidden);
   tree->setRootActiveState(root, true);
   if (counting) Countdown::getInstance()->resume();
 }
@@ -204,35 +202,17 @@ std::string at() {
   return text.str();
 }
 
-// The world drawn by the game's own frame drawer from another camera and
-// photographed; the world keeps its own camera.
-void photographFrom(const Camera& view, const char* name) {
-  const Camera kept = World::getInstance()->getCamera();
-  World::getInstance()->setCamera(view);
-  GameFrameDrawer().draw();
-  GLDisplayManager::getInstance()->swapBuffers();
-  takeScreenshot(name);
-  World::getInstance()->setCamera(kept);
-}
-
 // The arena as the match left it, without vehicles, from the camera of the
 // first match frame and from that of the first hit. The screens the end of
 // the match shows (the results and the console coming back, with the
 // pointer) are left out of these pictures.
 void photographEmptyArena() {
-  ComponentTree* tree = ComponentTree::getInstance();
-  const char* const screens[] = {"EndGameLayout", "ConsoleLayout"};
-  bool shown[2] = {false, false};
-  for (int i = 0; i < 2; ++i) {
-    tree->getRootActiveState(screens[i], shown[i]);
-    tree->setRootActiveState(screens[i], false);
-  }
-  photographFrom(sRun->startCamera, "match_empty");
+  const std::vector<std::string> screens = {"EndGameLayout", "ConsoleLayout"};
+  qvtest::photographWorldFrom(sRun->startCamera, "match_empty", screens);
   if (sRun->blastTaken) {
-    photographFrom(sRun->blastCamera, "match_calm");
+    qvtest::photographWorldFrom(sRun->blastCamera, "match_calm", screens);
     note("calm view photographed" + at());
   }
-  for (int i = 1; i >= 0; --i) tree->setRootActiveState(screens[i], shown[i]);
 }
 
 // The first hit photographed from close by while its particles fly; the
@@ -257,7 +237,7 @@ void watchFirstHit() {
     view.setPosition(position);
     run.blastCamera = view;
     run.blastTaken = true;
-    photographFrom(view, "match_blast");
+    qvtest::photographWorldFrom(view, "match_blast");
     note("first hit photographed" + at());
     return;
   }
