@@ -4,6 +4,7 @@
 #include "event/Event.h"
 #include "event/EventHandler.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ public:
   float getOpenFraction() const { return mOpenFraction; }
   ConsoleToggler& getToggler() { return *mToggler; }
   long getFrames() const { return mFrames; }
+  // When the console was made, just before its layouts ran: the start of
+  // the console's creation for whoever times start-up.
+  std::chrono::steady_clock::time_point getCreationTime() const { return mCreated; }
 
   // Queued, in the order added, whenever exactly that mode name is set.
   void addModeEvent(const std::string& modeName, const Event& event);
@@ -66,6 +70,7 @@ private:
   std::unique_ptr<ConsoleToggler> mToggler;
   float mOpenFraction = 0.0f;
   long mFrames = 0;
+  std::chrono::steady_clock::time_point mCreated = std::chrono::steady_clock::now();
 };
 
 #endif

@@ -62,6 +62,22 @@ ConsoleScreenManagers::Entry entryWithRoot(const char* root) {
   return entry;
 }
 
+// Help also offers Escape before the tree (see HelpScreenManager); the
+// manager's end takes that handler out again.
+ConsoleScreenManagers::Entry helpEntry() {
+  ConsoleScreenManagers::Entry entry = entryWithRoot<HelpScreenManager>(HelpScreenManager::kRootName);
+  entry.get = [withRoot = entry.get]() -> event::EventHandler* {
+    event::EventHandler* manager = withRoot();
+    if (manager != nullptr) {
+      event::EventHandler* escape = &HelpScreenManager::getInstance()->escapeKey();
+      EventDispatcher::removeHandler(escape);
+      EventDispatcher::addHandler(escape, EventDispatcher::kPriorityInput);
+    }
+    return manager;
+  };
+  return entry;
+}
+
 // The tutorial is registered whatever its file's load reported, and draws
 // its balloons as the tree's overlay.
 ConsoleScreenManagers::Entry tutorialEntry() {
@@ -89,7 +105,7 @@ std::array<ConsoleScreenManagers::Entry, ConsoleScreenManagers::kRowCount> defau
   rows[ConsoleScreenManagers::Scenario] =
       matchEntry(&ConsoleMatchHost::scenarioScreenManager, &ConsoleMatchHost::destroyScenarioScreenManager);
   rows[ConsoleScreenManagers::Go] = matchEntry(&ConsoleMatchHost::goManager, nullptr);
-  rows[ConsoleScreenManagers::Help] = entryWithRoot<HelpScreenManager>(HelpScreenManager::kRootName);
+  rows[ConsoleScreenManagers::Help] = helpEntry();
   rows[ConsoleScreenManagers::Tutorial] = tutorialEntry();
   rows[ConsoleScreenManagers::PointWeight] = matchEntry(&ConsoleMatchHost::pointWeightManager, nullptr);
   return rows;

@@ -5,6 +5,7 @@
 #include "assets/AssetTree.h"
 #include "assets/PackedFile.h"
 #include "event/Event.h"
+#include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
@@ -64,7 +65,24 @@ void HelpScreenManager::destroyInstance() {
   sSelectionContext.clear();
 }
 
-HelpScreenManager::~HelpScreenManager() = default;
+HelpScreenManager::~HelpScreenManager() { EventDispatcher::removeHandler(&mEscapeKey); }
+
+bool HelpScreenManager::EscapeKey::handleEvent(Event& event) {
+  if (event.type != EvKeyPress || event.i != kEscape) return false;
+  const ConsoleShellHooks& hooks = ConsoleShellHooks::installed();
+  if (!hooks.gameMode || hooks.gameMode() != kConsoleMode) return false;
+  ComponentTree* tree = ComponentTree::getInstance();
+  bool visible = false;
+  if (!tree->getRootActiveState(kRootName, visible) || !visible) return false;
+  // Keys go to the top root only: a focused widget elsewhere never sees them.
+  if (tree->topActiveRegion().get() != tree->regionWithName(kRootName) || tree->focusedComponent() == nullptr)
+    return false;
+  // As a click beside the widgets: the focused one lets go (an open topic
+  // list closes).
+  Event letGo(EvDoLoseFocus);
+  tree->handleEvent(letGo);
+  return false;
+}
 
 void HelpScreenManager::findComponents() {
   if (sComponentsFound) return;

@@ -19,6 +19,12 @@ struct Event;
 // while help is open. Pages are "text/<topic>.qvh", topic in lower case:
 // a title line, an icon texture, a graphic texture, then the body; each is
 // read from its file whenever it is shown. It never takes an event.
+//
+// A help widget with the focus (the text field a page turn focuses, the
+// topic list) takes every key, Escape too; so the manager also keeps a key
+// handler that start-up registers before the tree: while help is shown in
+// the console, Escape first makes the focused help widget let go, then goes
+// on and closes help here.
 class HelpScreenManager : public event::EventHandler {
 public:
   static constexpr const char* kRootName = "HelpLayout";
@@ -47,11 +53,19 @@ public:
   // Binds the components and lists the topics, once per program.
   void findComponents();
 
+  // Offered events before the component tree; never takes one.
+  event::EventHandler& escapeKey() { return mEscapeKey; }
+
   const std::string& getHelpName() const { return mHelpName; }
   const std::string& getHelpSender() const { return mHelpSender; }
   bool isHelpVisible() const { return mHelpVisible; }
 
 private:
+  class EscapeKey : public event::EventHandler {
+  public:
+    bool handleEvent(Event& event) override;
+  };
+
   HelpScreenManager() = default;
 
   void select(const Event& event);
@@ -73,6 +87,7 @@ private:
   std::string mHelpSender = "Login";
   bool mHelpVisible = false;
   bool mTutorialWasOn = false;
+  EscapeKey mEscapeKey;
 };
 
 #endif

@@ -4,6 +4,8 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
+#include "gui/CommandConsole.h"
+#include "gui/ComponentTree.h"
 #include "util/Color.h"
 
 #include <cerrno>
@@ -18,6 +20,14 @@ ShowTutorialMachineCommand sShowTutorialMachine;
 SetTutorialColorCommand sSetTutorialColor;
 
 TutorialStateMachine& machine() { return *TutorialStateMachine::getInstance(); }
+
+// Whether the keys go to a command console: the top root's focused
+// component is one.
+bool commandLineHasKeys() {
+  ComponentTree* tree = ComponentTree::getInstance();
+  if (!tree->hasActiveRegions()) return false;
+  return dynamic_cast<CommandConsole*>(tree->focusedComponent()) != nullptr;
+}
 
 std::string transitionLine(const tutorial::TutorialTransition& transition) {
   std::string line = "  ";
@@ -50,7 +60,9 @@ std::string ToggleTutorialCommand::executeArgs(const Words& words) {
   TutorialStateMachine& tutorial = machine();
   tutorial.setOn(!tutorial.isOn());
   if (!tutorial.isOn()) return "Tutorial is now off.\n";
-  EventDispatcher::addEvent(Event(EvDoLoseFocus));
+  // The focus is let go so that the tutorial's page keys reach it, but not
+  // the command line's: a player typing there goes on typing.
+  if (!commandLineHasKeys()) EventDispatcher::addEvent(Event(EvDoLoseFocus));
   return "Tutorial is now on\n";
 }
 

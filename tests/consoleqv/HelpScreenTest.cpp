@@ -3,6 +3,7 @@
 #include "consoleqv/ConsoleShellHooks.h"
 #include "consoleqv/HelpScreenManager.h"
 #include "assets/PackedFile.h"
+#include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "graphics/Texture.h"
 #include "gui/Button.h"
@@ -167,6 +168,50 @@ TEST_F(Help, ToggleAndEscapeOpenAndCloseInConsoleModeOnly) {
     send(EvHelpToggle, "NavHelp");
     EXPECT_FALSE(open());
     EXPECT_TRUE(machine->isOn()) << "it was off when help opened: left as it is";
+  });
+}
+
+// Escape through the dispatcher as the game orders it: the help key
+// handler before the tree, the manager after it.
+TEST_F(Help, EscapeClosesHelpAlsoWhileAHelpWidgetHasTheFocus) {
+  inChild([&] {
+    EventDispatcher::addHandler(manager, EventDispatcher::kPriorityScreens);
+    EventDispatcher::addHandler(&manager->escapeKey(), EventDispatcher::kPriorityInput);
+    auto escape = [] {
+      Event key(EvKeyPress);
+      key.i = HelpScreenManager::kEscape;
+      EventDispatcher::processSingleEvent(&key);
+      deliverAll();
+    };
+    const std::function<void()> focusings[] = {
+        [&] { text->takeFocus(); },  // as a page turn leaves it
+        [&] {
+          list->takeFocus();
+          list->openList();
+        },
+    };
+    for (const auto& focus : focusings) {
+      send(EvHelpToggle, "NavHelp");
+      ASSERT_TRUE(open());
+      focus();
+      deliverAll();
+      ASSERT_NE(tree->focusedComponent(), nullptr);
+      escape();
+      EXPECT_FALSE(open());
+      EXPECT_FALSE(text->hasFocus());
+      EXPECT_FALSE(list->hasFocus());
+    }
+    // Help closed: a widget of another root keeps its focus and the key.
+    tree->createRoot("Other", true);
+    auto* field = add(modeOf("Other", "Main"), new TextBoxUI(6000, 2000, 60, 20, "", true, true), "OtherField");
+    tree->setActiveMode("Main");
+    field->takeFocus();
+    deliverAll();
+    escape();
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_FALSE(open());
+    EventDispatcher::removeHandler(&manager->escapeKey());
+    EventDispatcher::removeHandler(manager);
   });
 }
 

@@ -2,6 +2,9 @@
 
 #include "consoleqv/TutorialCommands.h"
 #include "event/EventTypes.h"
+#include "gui/CommandConsole.h"
+#include "gui/ComponentTree.h"
+#include "gui/EditField.h"
 #include "util/Color.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,22 @@ TEST_F(TutorialCommands, ToggleSwitchesAndTakesTheFocusAwayWhenOn) {
   EXPECT_TRUE(queuedEvents().empty());
   EXPECT_TRUE(ConsoleCommand::find("toggletutorial")->showInHelp());
   EXPECT_FALSE(ConsoleCommand::find("showtutorialmachine")->showInHelp());
+}
+
+TEST_F(TutorialCommands, SwitchedOnFromTheCommandLineTheLineKeepsTheKeys) {
+  tree->createRoot("Console", true);
+  RegionMode& mode = modeOf("Console", "Main");
+  tree->setActiveMode("Main");
+  CommandConsole* line = place(mode, new CommandConsole(8000, 3000, 300, 300, 80, 20), 0, 5700, 8000, 300);
+  line->setName("CommandConsole");
+  line->open();
+  queuedEvents();
+  ASSERT_EQ(tree->focusedComponent(), line);
+  EXPECT_EQ(runTutorialCommand({"toggletutorial"}), "Tutorial is now on\n");
+  EXPECT_TRUE(machine->isOn());
+  for (const Event& posted : queuedEvents()) EXPECT_NE(posted.type, EvDoLoseFocus);
+  EXPECT_TRUE(line->isOpen());
+  EXPECT_TRUE(line->commandField()->hasFocus());
 }
 
 TEST_F(TutorialCommands, StatesAreShownAndSet) {

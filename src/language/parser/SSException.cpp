@@ -1,12 +1,15 @@
 #include "language/parser/SSException.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 SSException::SSException(int32_t number, const char* message) : mNumber(number) {
-  std::strncpy(mMessage, message ? message : "", kMessageLength);
-  mMessage[kMessageLength] = '\0';
+  // A longer message is cut at the buffer's length.
+  const char* text = message ? message : "";
+  std::memset(mMessage, 0, sizeof mMessage);
+  std::memcpy(mMessage, text, std::min(std::strlen(text), static_cast<size_t>(kMessageLength)));
 }
 
 SSException::SSException(const SSException& other) : mNumber(other.mNumber) {

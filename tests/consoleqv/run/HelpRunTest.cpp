@@ -4,6 +4,7 @@
 // tutorial's first balloon switched on, coloured and off again from the
 // command console.
 #include "gui/ComponentTree.h"
+#include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"
 #include "gui/GuiMode.h"
 #include "support/TestHome.h"
@@ -63,6 +64,24 @@ void noteCentre(GameRun& run, const std::string& name) {
   if (GameRun::componentCentre(name, x, y)) run.fact("centre " + name + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
+// Which component of the top root holds the keys, as "focus <when> <name>".
+void noteFocus(GameRun& run, const std::string& when) {
+  ConsoleComponent* focused = ComponentTree::getInstance()->focusedComponent();
+  run.fact("focus " + when + " " + (focused != nullptr ? focused->getName() : std::string("none")));
+}
+
+// A condition that holds once the step's input has all gone in and the
+// game has drawn that many more frames (a typed line has run and shows).
+GameRun::Condition settledAfterInput(int passes) {
+  return [passes, waited = 0](GameRun& r) mutable {
+    if (!r.inputDone()) {
+      waited = 0;
+      return false;
+    }
+    return ++waited > passes;
+  };
+}
+
 // Down presses from the list's selected row to the topic's row, then Return.
 void pickTopic(GameRun& run, const std::string& key) {
   auto* list = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent("HelpLayoutComponentName"));
@@ -110,28 +129,29 @@ const qvtest::GameRunResult& helpRun() {
       r.click("HelpLayoutNextPageButton");
       r.pointAtPixel(kPointerParkX, kPointerParkY);
     }, [](GameRun& r) { return r.passesInStep() > 3; });
-    // A click on the backdrop takes the focus from the text field the page
-    // button focused, which would keep the key.
+    // The page turn left the text field with the focus: Escape closes help
+    // all the same.
     run.step("help_closed", [](GameRun& r) {
-      r.clickPixel(kBetweenX, kBetweenY);
+      noteFocus(r, "before escape");
       r.pressKey(SDLK_ESCAPE, 27);
       r.pointAtPixel(kPointerParkX, kPointerParkY);
     },
              [](GameRun& r) { return !GameRun::rootActive("HelpLayout") && r.passesInStep() > 2; });
+    // The command line keeps the keys after the tutorial is switched on.
     run.step("tutorial_on", [](GameRun& r) {
-      // Switching the tutorial on takes the focus from the command line.
       r.click("CommandConsole");
       r.typeLine("toggletutorial");
-      r.click("CommandConsole");
       r.typeLine("settutorialcolor 0xFF0000FF 0xFF00FF00");
       r.pointAtPixel(kPointerParkX, kPointerParkY);
-    }, [](GameRun& r) { return r.passesInStep() > 4; });
+    }, [settled = settledAfterInput(4)](GameRun& r) mutable {
+      if (!settled(r)) return false;
+      noteFocus(r, "tutorial on");
+      return true;
+    });
     run.step("tutorial_off", [](GameRun& r) {
-      r.click("CommandConsole");
       r.typeLine("toggletutorial");
       r.pointAtPixel(kPointerParkX, kPointerParkY);
-    },
-             [](GameRun& r) { return r.passesInStep() > 4; });
+    }, settledAfterInput(4));
   }
   return run.run();
 }
@@ -185,7 +205,8 @@ TEST_F(HelpRunTest, ATopicPickedInTheListShowsItsPageAndTheNextPageButtonTurnsIt
   EXPECT_GT(differing, 10);
 }
 
-TEST_F(HelpRunTest, EscapeClosesHelpAndTheConsoleShowsAgain) {
+TEST_F(HelpRunTest, EscapeClosesHelpAndTheConsoleShowsAgainAlsoWithTheTextFieldFocused) {
+  EXPECT_TRUE(result().reported("focus before escape HelpLayoutTextField")) << result().describe();
   const ScreenshotPixels& closed = shot("help_closed");
   if (closed.empty()) return;
   EXPECT_TRUE(near(closed.at(kBetweenX + 100, kBetweenY), kConsoleBackdrop, 6)) << text(closed.at(kBetweenX + 100, kBetweenY));
@@ -193,6 +214,9 @@ TEST_F(HelpRunTest, EscapeClosesHelpAndTheConsoleShowsAgain) {
 }
 
 TEST_F(HelpRunTest, TheTutorialsFirstBalloonShowsInItsColoursAndGoesAway) {
+  // Both lines were typed without a click between them: the command line
+  // kept the keys.
+  EXPECT_TRUE(result().reported("focus tutorial on CommandConsole")) << result().describe();
   const ScreenshotPixels& on = shot("tutorial_on");
   const ScreenshotPixels& off = shot("tutorial_off");
   const ScreenshotPixels& before = shot("help_closed");
