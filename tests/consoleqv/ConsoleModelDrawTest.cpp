@@ -110,8 +110,11 @@ protected:
 }  // namespace
 
 TEST_F(ConsoleModelDrawTest, TheFrameIsDrawnWithTheWorldCamerasProjectionInFrontOfAnIdentityView) {
-  // What the world camera itself applies, recorded apart.
-  World::getInstance()->getCamera().applyPerspective();
+  // What the world camera applies at the console's own field of view
+  // (a scenario's wider camera must not re-frame the console), recorded apart.
+  Camera framing = World::getInstance()->getCamera();
+  framing.setFovY(ConsoleModel::kFovY);
+  framing.applyPerspective();
   ASSERT_EQ(gl.matrices().size(), 1u);
   const std::array<float, 16> projection = gl.matrices()[0].m;
   setMatrixMode(GL_MODELVIEW);
