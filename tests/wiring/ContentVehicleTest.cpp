@@ -760,20 +760,23 @@ TEST_F(BuiltVehicle, ItsLauncherArmsItselfAndATimersTickFiresARocket) {
 class FinalShowdown : public ScenarioRun {
 protected:
   FinalShowdown() : ScenarioRun("S_FinalShowdown") {}
+
+  // The player's vehicle on the chassis, wired as a player would: the
+  // timer drives it on, the radar's finds steer it and aim its launcher.
+  std::string buildHunter(const std::string& chassis) {
+    return buildVehicle("Hunter", chassis, {"DriveUnit", "SteeringUnit", "RadarScanner", "RocketLauncher", "Timer"},
+                        {{"Timer", "Tick", "DriveUnit", "go", nullptr},
+                         kBearingToSteering,
+                         {"RadarScanner", "TargetFound", "RocketLauncher", "aimBearing", "bearing"}});
+  }
 };
 
-// A WheelM the player built and wired as a player would: the timer drives
-// it on, the radar's finds steer it and aim its launcher. Alone against
-// both robots it seeks them out and hits them (it does not win: the robots
+// A WheelM the player built and wired as a player would, alone against
+// both robots: it seeks them out and hits them (it does not win: the robots
 // destroy it); no radar takes a teammate for a target (the two robots
 // share team 2).
 TEST_F(FinalShowdown, APlayersWiredWheelMSeeksAndHitsTheRobots) {
-  const std::string hunter = buildVehicle(
-      "Hunter", kChassis, {"DriveUnit", "SteeringUnit", "RadarScanner", "RocketLauncher", "Timer"},
-      {{"Timer", "Tick", "DriveUnit", "go", nullptr},
-       kBearingToSteering,
-       {"RadarScanner", "TargetFound", "RocketLauncher", "aimBearing", "bearing"}});
-  ASSERT_TRUE(start(hunter, true)) << log.text();
+  ASSERT_TRUE(start(buildHunter(kChassis), true)) << log.text();
   const ObjectID me = vehicleOf(1);
   const std::vector<ObjectID> robots = vehiclesOf(2);
   ASSERT_NE(me, 0) << log.text();
@@ -808,6 +811,15 @@ TEST_F(FinalShowdown, APlayersWiredWheelMSeeksAndHitsTheRobots) {
       EXPECT_EQ(log.text().find(line), std::string::npos) << line;
     }
   }
+}
+
+// The same vehicle on the hovercraft, which turns on the spot, wins.
+TEST_F(FinalShowdown, APlayersWiredHovercraftWinsIt) {
+  ASSERT_TRUE(start(buildHunter(kHoverChassis), true)) << log.text();
+  ASSERT_EQ(vehiclesOf(2).size(), 2u) << log.text();
+  const std::string result = playFor(110);
+  EXPECT_NE(result.find("Team 1 wins the Final Showdown (last team with a live vehicle)"), std::string::npos)
+      << result << "\n" << log.text();
 }
 
 }  // namespace
