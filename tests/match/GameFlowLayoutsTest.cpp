@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -173,16 +174,50 @@ struct Area {
   float x0, z0, x1, z1;
 };
 
+// A drop-down list takes its closed height: its open list lies over the
+// screen's other parts on purpose. A wiring view draws its size centred on
+// its position.
 Area areaOf(const std::string& name) {
   ConsoleComponent* found = ComponentTree::getInstance()->findComponent(name);
   if (found == nullptr) return Area{name + " (missing)", 0, 0, 0, 0};
   const math::Point at = found->getPosition().point();
-  return Area{name, at.x, at.z, at.x + found->getWidth(), at.z + found->getHeight()};
+  const float width = found->getWidth();
+  if (dynamic_cast<const WiringPIP*>(found) != nullptr) {
+    const float height = found->getHeight();
+    return Area{name, at.x - width / 2.0f, at.z - height / 2.0f, at.x + width / 2.0f, at.z + height / 2.0f};
+  }
+  const auto* list = dynamic_cast<const DropdownList*>(found);
+  const float height = list != nullptr ? static_cast<float>(list->closedHeight()) : found->getHeight();
+  return Area{name, at.x, at.z, at.x + width, at.z + height};
 }
 
 // The console model's screen at 800 x 600, in GUI units: what lies beyond
 // it is drawn over the console's frame.
 constexpr float kScreenX0 = 1100.0f, kScreenX1 = 6980.0f, kScreenZ1 = 5050.0f;
+
+// The number of areas that overlap one another or leave the console's
+// screen, each told.
+bool strays(const Area& a) {
+  if (a.x0 >= kScreenX0 && a.x1 <= kScreenX1 && a.z1 <= kScreenZ1) return false;
+  std::printf("%s (%g, %g)-(%g, %g) leaves the screen\n", a.name.c_str(), a.x0, a.z0, a.x1, a.z1);
+  return true;
+}
+int overlapsAndStrays(const std::vector<Area>& areas) {
+  int wrong = 0;
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const Area& a = areas[i];
+    wrong += strays(a) ? 1 : 0;
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      const Area& b = areas[j];
+      if (a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1) {
+        std::printf("%s (%g, %g)-(%g, %g) overlaps %s (%g, %g)-(%g, %g)\n", a.name.c_str(), a.x0, a.z0, a.x1, a.z1,
+                    b.name.c_str(), b.x0, b.z0, b.x1, b.z1);
+        ++wrong;
+      }
+    }
+  }
+  return wrong;
+}
 
 // The vehicle screen's lower half: the buttons, the bin and its row list,
 // and each team slot with its frames (the highlight reaches 12 % of the
@@ -231,21 +266,56 @@ int vehicleScreenOverlaps() {
     textFits("VS_SlotTeamPoint_" + std::to_string(team), "Points: 200/200");
     textFits("VS_SlotTeamWeight_" + std::to_string(team), "Weight: 5000/5000");
   }
-  for (size_t i = 0; i < areas.size(); ++i) {
-    const Area& a = areas[i];
-    if (a.x0 < kScreenX0 || a.x1 > kScreenX1 || a.z1 > kScreenZ1) {
-      std::printf("%s (%g, %g)-(%g, %g) leaves the screen\n", a.name.c_str(), a.x0, a.z0, a.x1, a.z1);
-      ++wrong;
-    }
-    for (size_t j = i + 1; j < areas.size(); ++j) {
-      const Area& b = areas[j];
-      if (a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1) {
-        std::printf("%s overlaps %s\n", a.name.c_str(), b.name.c_str());
-        ++wrong;
-      }
+  return wrong + overlapsAndStrays(areas);
+}
+
+// The component screen: the chosen component's name, description, totals
+// and remove button, the vehicle preview, the bin and its row list.
+int componentScreenOverlaps() {
+  std::vector<Area> areas;
+  for (const char* name : {"ComponentVehicleNameLabel", "ComponentScenarioNameLabel",
+                           "CSSVehiclePointWeightAndLimitsLabel", "PhysCompName", "CSSNameDescPointsAndWeightLabel",
+                           "PhysCompDescription", "DeleteComponent", "VehiclePreview", "physHB", "physHBPickRow"}) {
+    areas.push_back(areaOf(name));
+  }
+  return overlapsAndStrays(areas);
+}
+
+// The wiring screen: the panel, its mode, its two views, the bin and its
+// row list, and the inspector, whose parts share its place (it shows a
+// brick's description, the property rows or the chosen wire's settings):
+// each part on the screen, the inspector as a whole beside the others.
+int wiringScreenOverlaps() {
+  std::vector<Area> areas;
+  for (const char* name : {"WiringVehicleNameLabel", "WiringScenarioNameLabel", "WSVehiclePointWeightAndLimitsLabel",
+                           "WiringPanel", "WiringPanelMode", "WiringComponentPIP", "WiringVehiclePIP", "logHB",
+                           "logHBPickRow"}) {
+    areas.push_back(areaOf(name));
+  }
+  std::vector<std::string> parts = {
+      "WSNameDescPointsAndWeightLabel", "HBWiringNameEditBox", "HBWiringDescTextBox", "InspectorWiringNameEditField",
+      "InspectorWireEventLabel", "InspectorWireDestLabel", "InspectorWireDestEffectLabel", "InspectorWireSourceLabel",
+      "InspectorWireSourcePropertyLabel", "InspectorWireSourceValueLabel", "InspectorWireSourceToLabel",
+      "InspectorWireSourceSourceLabel", "InspectorWireColorLabel", "InspectorWireDestName", "InspectorWireSourceName",
+      "InspectorWireEventName", "InspectorWireDestPropertyName", "InspectorWireSourcePropertyName",
+      "InspectorWireColor", "InspectorWireOrnament", "InspectorWireSourcePropertyButton",
+      "InspectorWireSourceValueButton", "InspectorWireSourceValueVCSlider"};
+  for (int row = 1; row <= 6; ++row) {
+    const std::string prefix = "InspectorPropertySlot" + std::to_string(row);
+    for (const char* part : {"Ornament", "NameField", "VCSlider", "VCRange", "EditField", "VCColor"}) {
+      parts.push_back(prefix + part);
     }
   }
-  return wrong;
+  int wrong = 0;
+  Area inspector{"the inspector", kScreenX1, kScreenZ1, kScreenX0, 0.0f};
+  for (const std::string& name : parts) {
+    const Area part = areaOf(name);
+    wrong += strays(part) ? 1 : 0;
+    inspector = Area{inspector.name, std::min(inspector.x0, part.x0), std::min(inspector.z0, part.z0),
+                     std::max(inspector.x1, part.x1), std::max(inspector.z1, part.z1)};
+  }
+  areas.push_back(inspector);
+  return wrong + overlapsAndStrays(areas);
 }
 
 // The component and wiring screens and the four picture-in-picture views:
@@ -373,6 +443,8 @@ int loadAndCount(const std::string& game) {
   wrong += loginOptionsAndVehicleNames();
   wrong += componentAndWiringNames();
   wrong += vehicleScreenOverlaps();
+  wrong += componentScreenOverlaps();
+  wrong += wiringScreenOverlaps();
   std::printf("suspends %d\n", sSuspends);
   return wrong;
 }

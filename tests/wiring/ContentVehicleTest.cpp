@@ -28,9 +28,12 @@
 #include "world/ChassisVM.h"
 #include "world/Collision1Map.h"
 #include "world/Collision2Map.h"
+#include "world/FourWheel.h"
 #include "world/PhysicsData.h"
 #include "world/ProjectileManager.h"
+#include "world/SlowProjectile.h"
 #include "world/TimerHandlerList.h"
+#include "world/Vehicle.h"
 #include "world/VMVehicleOrChassisProxy.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
@@ -46,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -61,6 +65,7 @@ constexpr const char* kChassis = "WheelM";
 constexpr const char* kHoverChassis = "HoverL";
 constexpr float kCell = 0.025f;
 constexpr float kReach = 2.0f;
+constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 
 const char kPitScenario[] =
     "class ProbePit\n"
@@ -209,6 +214,17 @@ TEST(WireRuleCheck, FindsEveryNameThatIsNotThere) {
   }
 }
 
+// A wire of a built vehicle: on the event of the component of class
+// `from`, the action or property `to` of the component of class `into` is
+// fired, or, with a `copied` property of the source, written with it.
+struct WireSpec {
+  const char* from;
+  const char* event;
+  const char* into;
+  const char* to;
+  const char* copied;
+};
+
 class ContentVehicle : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -310,27 +326,36 @@ protected:
     return physics->getAPGridList();
   }
 
-  // Every physical class on the first free spot of the chassis, every
-  // logical class beside them.
-  void addComponents(WiringState& state) {
-    for (const std::string& name : classes) {
-      if (const PhysicalProxy* prototype = catalog.findPhysicalProxy(name)) {
-        PhysicalProxy proxy(*prototype);
-        proxy.assignNewID();
-        proxy.setName(state.makeUniqueComponentName(name, name));
-        bool placed = false;
-        for (float y = -kReach; y <= kReach && !placed; y += kCell) {
-          for (float x = -kReach; x <= kReach && !placed; x += kCell) {
-            if (state.canPlaceComponent(x, y, proxy)) placed = state.placeComponent(x, y, proxy);
-          }
-        }
-        EXPECT_TRUE(placed) << name << " finds no room on " << kChassis;
-      } else {
-        LogicalProxy proxy(*dynamic_cast<const LogicalProxy*>(catalog.findProxy(name)));
-        proxy.assignNewID();
-        state.addLogicComponent(proxy);
+  // The physical component on the first free spot of the vehicle's grid.
+  static bool placeOnFirstFreeSpot(WiringState& state, PhysicalProxy& proxy) {
+    for (float y = -kReach; y <= kReach; y += kCell) {
+      for (float x = -kReach; x <= kReach; x += kCell) {
+        if (state.canPlaceComponent(x, y, proxy)) return state.placeComponent(x, y, proxy);
       }
     }
+    return false;
+  }
+
+  // A component of the class on the vehicle: a physical one on the first
+  // free spot of the grid, a logical one beside it.
+  void addComponent(WiringState& state, const std::string& name) {
+    if (const PhysicalProxy* prototype = catalog.findPhysicalProxy(name)) {
+      PhysicalProxy proxy(*prototype);
+      proxy.assignNewID();
+      proxy.setName(state.makeUniqueComponentName(name, name));
+      EXPECT_TRUE(placeOnFirstFreeSpot(state, proxy)) << name << " finds no room on the chassis";
+    } else if (const auto* logical = dynamic_cast<const LogicalProxy*>(catalog.findProxy(name))) {
+      LogicalProxy proxy(*logical);
+      proxy.assignNewID();
+      state.addLogicComponent(proxy);
+    } else {
+      ADD_FAILURE() << "no component class " << name;
+    }
+  }
+
+  // One of every component class.
+  void addComponents(WiringState& state) {
+    for (const std::string& name : classes) addComponent(state, name);
   }
 
   static std::string someValue(const ComponentProperty& property) {
@@ -391,13 +416,7 @@ protected:
       EXPECT_TRUE(state.canPlaceComponent(0.0f, 0.0f, drive)) << "WheelM's grid does not take the drive at its centre";
       EXPECT_TRUE(state.placeComponent(0.0f, 0.0f, drive));
     } else {
-      bool placed = false;
-      for (float y = -kReach; y <= kReach && !placed; y += kCell) {
-        for (float x = -kReach; x <= kReach && !placed; x += kCell) {
-          if (state.canPlaceComponent(x, y, drive)) placed = state.placeComponent(x, y, drive);
-        }
-      }
-      EXPECT_TRUE(placed) << "the drive finds no room on " << chassis;
+      EXPECT_TRUE(placeOnFirstFreeSpot(state, drive)) << "the drive finds no room on " << chassis;
     }
     if (withTimer) {
       LogicalProxy timer(*dynamic_cast<const LogicalProxy*>(catalog.findProxy("Timer")));
@@ -412,6 +431,67 @@ protected:
     std::string errors;
     EXPECT_TRUE(state.saveAndCompile(errors)) << errors;
     return "Vehicles/ann/" + name + ".vmf";
+  }
+
+  // A vehicle of the player's on the chassis with one component of each
+  // class named (physical ones on the first free spots of the grid) and
+  // the wires. Saved and compiled; its class file.
+  std::string buildVehicle(const std::string& name, const std::string& chassis,
+                           const std::vector<std::string>& components, const std::vector<WireSpec>& wires) {
+    WiringState state;
+    std::string model;
+    const APGridList grids = chassisGrids(model, chassis);
+    state.resetVehicle(chassis, name, "Built by hand");
+    state.setGridList(grids);
+    state.setChassisModel(model);
+    for (const std::string& component : components) addComponent(state, component);
+    const auto idOf = [&](const char* className) {
+      for (int i = 0; i < state.getComponentCount(); ++i) {
+        if (state.getProxy(i)->getClassName() == className) return state.getProxy(i)->getID();
+      }
+      ADD_FAILURE() << name << " has no " << className;
+      return 0;
+    };
+    for (const WireSpec& spec : wires) {
+      const bool copy = spec.copied != nullptr;
+      LogicalWire* wire = state.addWire(idOf(spec.from), idOf(spec.into), copy ? 'c' : 's');
+      wire->setName(state.makeUniqueWireName("Wire1"));
+      EXPECT_TRUE(wire->setSourceEvent(spec.event)) << spec.from << "." << spec.event;
+      if (copy) {
+        EXPECT_TRUE(wire->setSourceProp(spec.copied)) << spec.from << "." << spec.copied;
+      }
+      EXPECT_TRUE(wire->setDestProp(spec.to)) << spec.into << "." << spec.to;
+    }
+    std::string errors;
+    EXPECT_TRUE(state.saveAndCompile(errors)) << errors;
+    return "Vehicles/ann/" + name + ".vmf";
+  }
+
+  static Vehicle* vehicleByID(ObjectID id) { return dynamic_cast<Vehicle*>(ObjectPool::find(id)); }
+
+  // Loads the vehicle into the arena and stands it at (x, y) facing the
+  // direction in degrees from +X; its ID.
+  ObjectID loadAt(const std::string& vehicle, int team, int slot, float x, float y, float degrees) {
+    const ObjectID id = arena->loadVehicle(vehicle, team, slot);
+    Vehicle* loaded = vehicleByID(id);
+    if (loaded == nullptr) {
+      ADD_FAILURE() << "could not load " << vehicle;
+      return 0;
+    }
+    const float r = degrees * kRadiansPerDegree;
+    loaded->setPosition(math::Position(math::Point(x, y, 0.0f), math::Vector(std::cos(r), std::sin(r), 0.0f),
+                                       math::Vector(0.0f, 0.0f, 1.0f)));
+    loaded->getKinematics().commit();
+    loaded->FinalizeKinematics();
+    return id;
+  }
+
+  // The vehicle's heading in degrees from +X.
+  static float headingOf(ObjectID id) {
+    Vehicle* vehicle = vehicleByID(id);
+    if (vehicle == nullptr) return 0.0f;
+    const math::Vector forward = vehicle->getPosition().forward();
+    return std::atan2(forward.y, forward.x) / kRadiansPerDegree;
   }
 
   // Game time in fixed physics steps of 1/32 s.
@@ -488,49 +568,67 @@ TEST_F(ContentVehicle, WheelMsGridTakesTheDriveAtItsCentre) {
   EXPECT_TRUE(state.canPlaceComponent(0.0f, 0.0f, drive)) << model;
 }
 
-class SprintRace : public ContentVehicle {
+// A scenario of the game in its own arena, with the player's vehicle in
+// slot 1 of team 1 and, when the scenario has set up its slots as the
+// console has it do, its own vehicles.
+class ScenarioRun : public ContentVehicle {
 protected:
-  // The Sprint with the player's vehicle in slot 1 of team 1 and the pacer
-  // in slot 1 of team 2, run until it is decided or past its time limit;
-  // the scenario's result line.
-  std::string race(const std::string& vehicle) {
-    if (!start(vehicle, true)) return "no start";
-    for (int second = 0; second < 62; ++second) {
-      run(1.0f);
-      if (const std::string found = resultLine(); !found.empty()) return found;
-    }
-    return "undecided";
-  }
-  // The Sprint's arena with the vehicle in slot 1 of team 1 and, when the
-  // scenario has set up its slots as the console has it do, the pacer;
-  // loaded.
+  explicit ScenarioRun(const char* scenario) : scenario(scenario) {}
+
+  // The scenario's arena with the vehicle in slot 1 of team 1; loaded.
   bool start(const std::string& vehicle, bool madeCurrent) {
     World* world = World::getInstance();
-    if (world->loadArena("Scenarios/s_Sprint.vmf") == 0) return false;
+    if (world->loadArena("Scenarios/" + scenario + ".vmf") == 0) return false;
     arena = world->getArena();
     if (arena == nullptr) return false;
     if (madeCurrent) world->getArenaVM()->callMethod("makeCurrent");
     slots.slots[{1, 1}] = vehicle;
     return arena->loadComponents();
   }
-  // The vehicle the Sprint put on the track for the team.
-  ObjectID vehicleOf(int team) const {
-    const std::string said = "Scenario s_Sprint: team " + std::to_string(team) + " vehicle ";
+  // Runs until the scenario is decided or for at most the given seconds;
+  // its result line.
+  std::string playFor(int seconds) {
+    for (int second = 0; second < seconds; ++second) {
+      run(1.0f);
+      if (const std::string found = resultLine(); !found.empty()) return found;
+    }
+    return "undecided";
+  }
+  // The vehicles the scenario put into the arena for the team.
+  std::vector<ObjectID> vehiclesOf(int team) const {
+    const std::string said = "Scenario " + scenario + ": team " + std::to_string(team) + " vehicle ";
+    std::vector<ObjectID> found;
     for (const std::string& line : log.lines()) {
       const size_t at = line.find(said);
-      if (at != std::string::npos) return static_cast<ObjectID>(std::stoi(line.substr(at + said.size())));
+      if (at != std::string::npos) found.push_back(static_cast<ObjectID>(std::stoi(line.substr(at + said.size()))));
     }
-    return 0;
+    return found;
+  }
+  ObjectID vehicleOf(int team) const {
+    const std::vector<ObjectID> found = vehiclesOf(team);
+    return found.empty() ? 0 : found.front();
   }
   std::string resultLine() const {
     for (const std::string& line : log.lines()) {
-      if (line.find("Scenario s_Sprint: result: ") != std::string::npos) return line;
+      if (line.find("Scenario " + scenario + ": result: ") != std::string::npos) return line;
     }
     return "";
   }
 
+  const std::string scenario;
   qvtest::SlotHost slots;
   qvtest::LogCapture log{"ewiz"};
+};
+
+class SprintRace : public ScenarioRun {
+protected:
+  SprintRace() : ScenarioRun("s_Sprint") {}
+  // The Sprint with the player's vehicle and the pacer, run until it is
+  // decided or past its time limit; the scenario's result line.
+  std::string race(const std::string& vehicle) {
+    if (!start(vehicle, true)) return "no start";
+    return playFor(62);
+  }
 };
 
 // A wire from a timer's Tick to the drive's go, with no rule and no
@@ -581,6 +679,147 @@ TEST_F(SprintRace, AVehicleAtFullPowerWithinTwoSecondsBeatsThePacer) {
 TEST_F(SprintRace, AVehicleThatNeverMovesLosesToThePacer) {
   const std::string result = race(buildRacer("Parked", false));
   EXPECT_NE(result.find("Team 2 wins the Sprint"), std::string::npos) << result << "\n" << log.text();
+}
+
+// Vehicles a player built on the wiring screen, in the pit: no vehicle
+// program sets their components going; the components do it themselves.
+class BuiltVehicle : public ContentVehicle {
+protected:
+  // Whether the radar of the vehicle logged a contact with the other one.
+  bool sawContact(ObjectID radarOf, ObjectID seen) const {
+    const std::string line =
+        "RadarScanner of vehicle " + std::to_string(radarOf) + ": contact vehicle " + std::to_string(seen) + " ";
+    return log.text().find(line) != std::string::npos;
+  }
+
+  qvtest::LogCapture log{"ewiz"};
+};
+
+// The bearing the radar reports, copied into the steering on TargetFound.
+const WireSpec kBearingToSteering = {"RadarScanner", "TargetFound", "SteeringUnit", "bearing",
+                                                     "bearing"};
+
+// Its radar starts with the vehicle, takes the vehicle of the other team
+// and not the nearer teammate, and its steering, told nothing of the
+// chassis, turns the front wheels toward it (90 degrees to the left, as
+// far as the wheels go).
+TEST_F(BuiltVehicle, ItsRadarFindsAVehicleOfTheOtherTeamAndItsSteeringTurnsTheWheelsTowardIt) {
+  const std::string seeker = buildVehicle("Seeker", kChassis, {"SteeringUnit", "RadarScanner"}, {kBearingToSteering});
+  const std::string parked = buildVehicle("Parked", kChassis, {"DriveUnit"}, {});
+  const ObjectID me = loadAt(seeker, 1, 1, 0.0f, 0.0f, 0.0f);
+  const ObjectID mate = loadAt(parked, 1, 2, 0.0f, -5.0f, 0.0f);
+  const ObjectID enemy = loadAt(parked, 2, 1, 0.0f, 8.0f, 0.0f);
+  ASSERT_TRUE(me != 0 && mate != 0 && enemy != 0) << log.text();
+  run(1.0f);
+  EXPECT_TRUE(sawContact(me, enemy)) << log.text();
+  EXPECT_FALSE(sawContact(me, mate)) << "a teammate is no target";
+  const auto* wheels = dynamic_cast<const FourWheel*>(vehicleByID(me)->getChassis());
+  ASSERT_NE(wheels, nullptr);
+  EXPECT_FLOAT_EQ(wheels->getDesiredSteeringAngle(), 40.0f);
+}
+
+// On a hovercraft the same steering turns the hull by torque, and nothing
+// asks the hull for wheels (no "isn't a four wheel" line).
+TEST_F(BuiltVehicle, OnAHovercraftItsSteeringTurnsTheHullTowardTheVehicleItsRadarFound) {
+  const std::string seeker =
+      buildVehicle("HoverSeeker", kHoverChassis, {"SteeringUnit", "RadarScanner"}, {kBearingToSteering});
+  const std::string parked = buildVehicle("Parked", kChassis, {"DriveUnit"}, {});
+  const ObjectID me = loadAt(seeker, 1, 1, 0.0f, 0.0f, 0.0f);
+  const ObjectID enemy = loadAt(parked, 2, 1, 0.0f, 8.0f, 0.0f);
+  ASSERT_TRUE(me != 0 && enemy != 0) << log.text();
+  float most = 0.0f;
+  for (int step = 0; step < 12; ++step) {
+    run(0.25f);
+    most = std::max(most, headingOf(me));
+  }
+  EXPECT_TRUE(sawContact(me, enemy)) << log.text();
+  EXPECT_GT(most, 30.0f) << "the hull did not turn toward the vehicle on its left";
+  EXPECT_EQ(log.text().find("isn't a four wheel"), std::string::npos) << log.text();
+}
+
+// Its launcher, which no program armed, arms itself: a timer's Tick on
+// fire puts a rocket into the world (and the aim's first value, written
+// while the vehicle loads, fires nothing).
+TEST_F(BuiltVehicle, ItsLauncherArmsItselfAndATimersTickFiresARocket) {
+  const std::string gunner = buildVehicle("Gunner", kChassis, {"RocketLauncher", "Timer"},
+                                          {{"Timer", "Tick", "RocketLauncher", "fire", nullptr}});
+  ASSERT_NE(loadAt(gunner, 1, 1, 0.0f, 0.0f, 0.0f), 0) << log.text();
+  const auto rockets = [] {
+    int found = 0;
+    for (ObjectID id = ObjectPool::kFirstID; id < ObjectPool::kFirstID + 2000; ++id) {
+      if (dynamic_cast<SlowProjectile*>(ObjectPool::find(id)) != nullptr) ++found;
+    }
+    return found;
+  };
+  run(0.5f);
+  EXPECT_EQ(rockets(), 0) << "no shot while the vehicle loads";
+  run(0.75f);
+  EXPECT_EQ(rockets(), 1) << log.text();
+}
+
+class FinalShowdown : public ScenarioRun {
+protected:
+  FinalShowdown() : ScenarioRun("S_FinalShowdown") {}
+
+  // The player's vehicle on the chassis, wired as a player would: the
+  // timer drives it on, the radar's finds steer it and aim its launcher.
+  std::string buildHunter(const std::string& chassis) {
+    return buildVehicle("Hunter", chassis, {"DriveUnit", "SteeringUnit", "RadarScanner", "RocketLauncher", "Timer"},
+                        {{"Timer", "Tick", "DriveUnit", "go", nullptr},
+                         kBearingToSteering,
+                         {"RadarScanner", "TargetFound", "RocketLauncher", "aimBearing", "bearing"}});
+  }
+};
+
+// A WheelM the player built and wired as a player would, alone against
+// both robots: it seeks them out and hits them (it does not win: the robots
+// destroy it); no radar takes a teammate for a target (the two robots
+// share team 2).
+TEST_F(FinalShowdown, APlayersWiredWheelMSeeksAndHitsTheRobots) {
+  ASSERT_TRUE(start(buildHunter(kChassis), true)) << log.text();
+  const ObjectID me = vehicleOf(1);
+  const std::vector<ObjectID> robots = vehiclesOf(2);
+  ASSERT_NE(me, 0) << log.text();
+  ASSERT_EQ(robots.size(), 2u) << log.text();
+  const std::string result = playFor(110);
+  std::cout << "Final Showdown: " << result << "\n";
+  // The first line of the log that holds one of the texts, or the end.
+  const auto firstOf = [&](const std::vector<std::string>& texts) {
+    const std::vector<std::string> lines = log.lines();
+    for (size_t at = 0; at < lines.size(); ++at) {
+      for (const std::string& text : texts) {
+        if (lines[at].find(text) != std::string::npos) return at;
+      }
+    }
+    return lines.size();
+  };
+  std::vector<std::string> robotHit;
+  std::vector<std::string> robotShot;
+  for (const ObjectID robot : robots) {
+    robotHit.push_back(" of vehicle " + std::to_string(robot) + ": hit for ");
+    robotShot.push_back("RocketLauncher of vehicle " + std::to_string(robot) + ": fired rocket ");
+  }
+  const size_t end = log.lines().size();
+  EXPECT_LT(firstOf({"RadarScanner of vehicle " + std::to_string(me) + ": contact vehicle "}), end) << log.text();
+  EXPECT_LT(firstOf({"RocketLauncher of vehicle " + std::to_string(me) + ": fired rocket "}), end) << log.text();
+  // Hit before either robot has fired: by the player's rocket.
+  EXPECT_LT(firstOf(robotHit), firstOf(robotShot)) << result << "\n" << log.text();
+  for (const ObjectID robot : robots) {
+    for (const ObjectID other : robots) {
+      const std::string line = "RadarScanner of vehicle " + std::to_string(robot) + ": contact vehicle " +
+                               std::to_string(other) + " ";
+      EXPECT_EQ(log.text().find(line), std::string::npos) << line;
+    }
+  }
+}
+
+// The same vehicle on the hovercraft, which turns on the spot, wins.
+TEST_F(FinalShowdown, APlayersWiredHovercraftWinsIt) {
+  ASSERT_TRUE(start(buildHunter(kHoverChassis), true)) << log.text();
+  ASSERT_EQ(vehiclesOf(2).size(), 2u) << log.text();
+  const std::string result = playFor(110);
+  EXPECT_NE(result.find("Team 1 wins the Final Showdown (last team with a live vehicle)"), std::string::npos)
+      << result << "\n" << log.text();
 }
 
 }  // namespace
