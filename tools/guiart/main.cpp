@@ -164,6 +164,13 @@ double win(double u, double v) {
                                                                                                         : 0.0;
 }
 
+// The digits and the end-game marks are drawn with v 0 at the top, as
+// they stand on the screen; the multi-state button shows texture row 0 at
+// the bottom, so their files hold them with v turned over.
+Coverage upright(Coverage picture) {
+  return [picture](double u, double v) { return picture(u, 1.0 - v); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,11 +184,11 @@ int main(int argc, char** argv) {
   written = write(folder, "txbs_angle_notch.tga", 64, angleNotch) && written;
   written = write(folder, "txbs_angle_rings.tga", 128, angleRings) && written;
   written = write(folder, "txbs_angle_range.tga", 128, angleRange) && written;
-  written = write(folder, "countdown_1.tga", 128, digitOne) && written;
-  written = write(folder, "countdown_2.tga", 128, digitTwo) && written;
-  written = write(folder, "countdown_3.tga", 128, digitThree) && written;
-  written = write(folder, "endgame_lose.tga", 128, lose) && written;
-  written = write(folder, "endgame_tie.tga", 128, tie) && written;
-  written = write(folder, "endgame_win.tga", 128, win) && written;
+  written = write(folder, "countdown_1.tga", 128, upright(digitOne)) && written;
+  written = write(folder, "countdown_2.tga", 128, upright(digitTwo)) && written;
+  written = write(folder, "countdown_3.tga", 128, upright(digitThree)) && written;
+  written = write(folder, "endgame_lose.tga", 128, upright(lose)) && written;
+  written = write(folder, "endgame_tie.tga", 128, upright(tie)) && written;
+  written = write(folder, "endgame_win.tga", 128, upright(win)) && written;
   return written ? 0 : 1;
 }

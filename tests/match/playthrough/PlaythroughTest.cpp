@@ -1,9 +1,15 @@
 // The whole game as a new player plays it, in one run of the real program:
 // the login of a new player "Ada", the Battle scenarios and the Brawl
-// chosen through the console's controls, and a WheelM dragged from the
-// vehicle holo box onto the player's slot. Targets are found through the
-// component tree's own hit test; the game's state is read only to decide
-// where to point and to check the results.
+// chosen through the console's controls, a WheelM dragged from the vehicle
+// holo box onto the player's slot, the drive placed on its chassis grid, a
+// timer wired to the drive, the Brawl played from the go button to its
+// result and back, then the Sprint raced with the vehicle the Brawl
+// compiled, and the Final Showdown found unlocked. Then the user record as
+// the game left it, and two more starts in the same home: Ada logging in
+// again, and a new player "Bob" logging in first. Targets are found
+// through the component tree's own hit test; the game's state is read only
+// to decide where to point and to check the results. The run quits last:
+// later steps go before "quit".
 #include "app/Countdown.h"
 #include "app/GameState.h"
 #include "consoleqv/ConsoleToggler.h"
@@ -27,6 +33,7 @@
 #include "match/MatchWorld.h"
 #include "match/UserRecord.h"
 #include "support/TestHome.h"
+#include "util/Random.h"
 #include "util/linux/vesk_paths.h"
 #include "wiring/APGrid.h"
 #include "wiring/APGridList.h"
@@ -519,6 +526,24 @@ std::string userFileText(const std::string& user) {
   return text.str();
 }
 
+// "user file holds the <what>'s completion" (or "lacks"): the completion
+// record of the scenario in the user file on disk.
+std::string completionOnDisk(const std::string& scenario, const std::string& what) {
+  const bool held = userFileText("Ada").find("ScenarioCompleted-Scenarios/" + scenario + ".vmf 1") != std::string::npos;
+  return std::string("user file ") + (held ? "holds" : "lacks") + " the " + what + "'s completion";
+}
+
+// The results screen's way back, and the console shown again after it.
+void leaveResults(GameRun& r) {
+  r.click("EndGameLayoutBackToScenarioButton");
+  r.pointAtPixel(kPointerParkX, kPointerParkY);
+}
+
+bool backInConsole(GameRun& r) {
+  return r.inputDone() && GameState::getMode() == GameState::kInConsole && GameRun::consoleShown(r) &&
+         r.passesInStep() >= 5;
+}
+
 // The match's first frame after the count, with the console gone.
 bool matchStarted() {
   return GameState::getMode() == GameState::kInGame && !Countdown::getInstance()->isCounting() &&
@@ -767,7 +792,6 @@ const qvtest::GameRunResult& playthrough() {
                const std::string path = std::string(kPlayerVehicle) + extension;
                r.fact(std::string("vehicle file ") + path + (stat(path.c_str(), &info) == 0 ? " made" : " missing"));
              }
-             for (const auto& entry : std::filesystem::directory_iterator("Vehicles/Ada")) r.fact("in folder " + entry.path().string());
              const MatchSlot* slot = MatchMaker::getInstance()->findSlot(1, 1);
              r.fact("slot 1_1 class " + (slot == nullptr ? std::string("<none>") : slot->vmfPath));
              return true;
@@ -796,26 +820,15 @@ const qvtest::GameRunResult& playthrough() {
   run.step("match_result", nullptr,
            [](GameRun& r) {
              if (!GameRun::rootActive("EndGameLayout") || r.passesInStep() < 3) return false;
-             const std::string user = std::string(vesk_getprefsdir()) + "/Users/Ada.usr";
-             std::ifstream in(user);
-             std::ostringstream text;
-             text << in.rdbuf();
-             r.fact(std::string("user file ") +
-                    (text.str().find("ScenarioCompleted-Scenarios/s_Brawl.vmf 1") != std::string::npos ? "holds"
-                                                                                                         : "lacks") +
-                    " the Brawl's completion");
+             noteBox(r, "EndGameWinLoseTieButton");
+             noteBox(r, "EndGameScenarioMessageText");
+             r.fact(completionOnDisk("s_Brawl", "Brawl"));
              return true;
            },
            kMatchPasses);
-  run.step("back_to_scenarios",
+  run.step("back_to_scenarios", leaveResults,
            [](GameRun& r) {
-             r.click("EndGameLayoutBackToScenarioButton");
-             r.pointAtPixel(kPointerParkX, kPointerParkY);
-           },
-           [](GameRun& r) {
-             if (!r.inputDone() || GameState::getMode() != GameState::kInConsole || !GameRun::consoleShown(r) ||
-                 r.passesInStep() < 5)
-               return false;
+             if (!backInConsole(r)) return false;
              r.fact("vehicles after the match " + std::to_string(vehicleCount()));
              auto* menu = dynamic_cast<RadioMenu*>(component("BattleRadioMenu"));
              for (int row = 0; menu != nullptr && row < menu->itemCount(); ++row)
@@ -972,23 +985,13 @@ const qvtest::GameRunResult& playthrough() {
                std::replace(shown.begin(), shown.end(), '\n', '|');
                r.fact("sprint results read [" + shown + "]");
              }
-             r.fact(std::string("user file ") +
-                    (userFileText("Ada").find("ScenarioCompleted-Scenarios/s_Sprint.vmf 1") != std::string::npos
-                         ? "holds"
-                         : "lacks") +
-                    " the Sprint's completion");
+             r.fact(completionOnDisk("s_Sprint", "Sprint"));
              return true;
            },
            kMatchPasses);
-  run.step("sprint_back",
+  run.step("sprint_back", leaveResults,
            [](GameRun& r) {
-             r.click("EndGameLayoutBackToScenarioButton");
-             r.pointAtPixel(kPointerParkX, kPointerParkY);
-           },
-           [](GameRun& r) {
-             if (!r.inputDone() || GameState::getMode() != GameState::kInConsole || !GameRun::consoleShown(r) ||
-                 r.passesInStep() < 5)
-               return false;
+             if (!backInConsole(r)) return false;
              noteMenuRows(r, "RaceRadioMenu");
              return true;
            });
@@ -1275,7 +1278,9 @@ TEST_F(Playthrough, SixTheBrawlIsWonAndMarkedCompleted) {
   for (const char* extension : {".wst", ".ice", ".vmf"})
     expectReported(std::string("vehicle file ") + kPlayerVehicle + extension + " made");
   expectReported(std::string("slot 1_1 class ") + kPlayerVehicle + ".vmf");
-  EXPECT_NE(result().log.find("Random seed is: "), std::string::npos);
+  // The match's seed is the first number of the generator the profile
+  // seeded: the run is the same every time.
+  EXPECT_NE(result().log.find("Random seed is: " + std::to_string(Random(1).next()) + "."), std::string::npos);
   // The player's vehicle, the teammate and the rover, on the arena under
   // its sky; they and a round in flight show against the empty arena seen
   // from the same camera.
@@ -1293,7 +1298,31 @@ TEST_F(Playthrough, SixTheBrawlIsWonAndMarkedCompleted) {
   EXPECT_NE(result().log.find("Scenario s_Brawl: result: Team 1 wins"), std::string::npos) << result().describe();
   EXPECT_EQ(result().log.find("Scenario s_Brawl: result: Team 2 wins"), std::string::npos);
   expectReported("user file holds the Brawl's completion");
-  EXPECT_FALSE(shot("match_result").empty());
+  // The result screen: the result's text in its box, and the win mark, a
+  // tick standing upright (its lowest point is its corner, left of the
+  // middle; upside down its long stroke's end would be lowest, on the right).
+  const ScreenshotPixels& results = shot("match_result");
+  ASSERT_FALSE(results.empty());
+  const Box text = boxOf(result(), "EndGameScenarioMessageText");
+  const Box mark = boxOf(result(), "EndGameWinLoseTieButton");
+  ASSERT_TRUE(text.found && mark.found) << result().describe();
+  EXPECT_GT(count(results, text.x0, text.y0, text.x1, text.y0 + 20, [](const Rgb& p) { return p.g > 150 && p.r < 100; }), 50)
+      << "no result text";
+  const auto white = [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  int lowest = -1;
+  for (int y = mark.y0; y < mark.y1; ++y) {
+    if (count(results, mark.x0, y, mark.x1, y + 1, white) > 0) lowest = y;
+  }
+  ASSERT_GE(lowest, 0) << "no win mark";
+  long sumX = 0, pixels = 0;
+  for (int y = lowest - 2; y <= lowest; ++y) {
+    for (int x = mark.x0; x < mark.x1; ++x) {
+      if (!white(results.at(x, y))) continue;
+      sumX += x;
+      ++pixels;
+    }
+  }
+  EXPECT_LT(sumX / std::max(1L, pixels), (mark.x0 + mark.x1) / 2) << "the tick stands upside down";
   expectReported(std::string("battle row [ ") + char(20) + " The Brawl]");
   // The console comes back framed as the player left it (the Brawl's wide
   // camera leaves the console's model alone): its frame along the left
