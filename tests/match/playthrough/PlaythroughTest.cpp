@@ -903,7 +903,9 @@ const qvtest::GameRunResult& playthrough() {
            },
            [](GameRun& r) {
              int x = 0, y = 0;
-             if (!r.inputDone() || r.passesInStep() < 3 || !findByHit("vehicleHB", kCompiledVehicleBrick, x, y)) return false;
+             // The box scrolls to the row for a few frames.
+             if (!r.inputDone() || r.passesInStep() < 15 || !findByHit("vehicleHB", kCompiledVehicleBrick, x, y))
+               return false;
              r.fact("bin shows " + std::string(kCompiledVehicleBrick));
              return true;
            });
