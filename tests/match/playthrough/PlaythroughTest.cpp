@@ -903,8 +903,12 @@ const qvtest::GameRunResult& playthrough() {
            },
            [](GameRun& r) {
              int x = 0, y = 0;
-             // The box scrolls to the row for a few frames.
-             if (!r.inputDone() || r.passesInStep() < 15 || !findByHit("vehicleHB", kCompiledVehicleBrick, x, y))
+             // The box scrolls to the row for a few frames: done when the
+             // brick stands in the middle of the box's height.
+             ConsoleComponent* bin = component("vehicleHB");
+             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             if (!r.inputDone() || bin == nullptr || !pixelBox(*bin, x0, y0, x1, y1) ||
+                 !findByHit("vehicleHB", kCompiledVehicleBrick, x, y) || std::abs(y - (y0 + y1) / 2) > 3)
                return false;
              r.fact("bin shows " + std::string(kCompiledVehicleBrick));
              return true;
