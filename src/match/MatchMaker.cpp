@@ -22,6 +22,12 @@ int32_t teamOf(char code) {
 
 char charAt(const std::string& token, size_t index) { return index < token.size() ? token[index] : '\0'; }
 
+// "<prefix>_Slot_<team>_<slot>", the digits as characters from '0' on (a
+// tenth slot is ':').
+std::string slotViewName(const std::string& prefix, int32_t team, int32_t slotNumber) {
+  return prefix + "_Slot_" + static_cast<char>('0' + team) + "_" + static_cast<char>('0' + slotNumber);
+}
+
 }  // namespace
 
 WiringState& MatchSlot::getWiringState() {
@@ -84,9 +90,18 @@ bool MatchMaker::initSlotsFromString(const std::string& selection) {
     return false;
   }
   compileAndClearAllSlots();
+  ComponentTree* tree = ComponentTree::getInstance();
+  // The views of the old slots go back to empty slots of the player's: one
+  // the new selection leaves out would go on showing the old scenario's
+  // vehicle and kind.
+  for (const MatchSlot& old : mSlots) {
+    if (auto* gui = dynamic_cast<VehicleSlot*>(tree->findComponent(slotViewName(mSlotPrefix, old.team, old.slotNumber)))) {
+      gui->clearChoices();
+      gui->setSlotType(kVehicleUnofficial);
+    }
+  }
   removeAllSlots();
   mSlotPrefix = tokens[0];
-  ComponentTree* tree = ComponentTree::getInstance();
   tree->refreshMode(mSlotPrefix);
 
   int32_t counters[kTeamCount] = {};
@@ -103,8 +118,7 @@ bool MatchMaker::initSlotsFromString(const std::string& selection) {
       slotNumber = second - '0';
       position = 2;
     }
-    const std::string guiName = mSlotPrefix + "_Slot_" + static_cast<char>('0' + team) + "_" +
-                                static_cast<char>('0' + slotNumber);
+    const std::string guiName = slotViewName(mSlotPrefix, team, slotNumber);
     VehicleSlot* gui = dynamic_cast<VehicleSlot*>(tree->findComponent(guiName));
     if (gui == nullptr) {
       ErrorLog::printError("MatchMaker::initSlotsFromString(): Couldn't find slot with name %s.\n", guiName.c_str());

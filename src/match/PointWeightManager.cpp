@@ -37,6 +37,9 @@ private:
 
 char digit(int32_t value) { return static_cast<char>('0' + value); }
 
+// A team shows at most ten slots (the tenth named with ':').
+constexpr int32_t kMostSlotsShown = 10;
+
 Label* findLabel(const std::string& name) { return dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(name)); }
 
 // "nolimits": the limits off for the rest of the run.
@@ -183,8 +186,22 @@ void PointWeightManager::updateSlotLabels() {
   const Color overLimit(kOverLimitColor);
   for (int32_t team = 1; team <= 2; ++team) {
     const int32_t count = match->getTeamSlotCount(team);
-    if (count == 0) continue;
     const std::string teamDigit(1, digit(team));
+    // The labels of slots the selection leaves out show nothing (they
+    // would keep an earlier scenario's vehicle), nor those of a team
+    // without slots.
+    for (int32_t slot = count + 1; slot <= kMostSlotsShown; ++slot) {
+      const std::string suffix = teamDigit + "_" + digit(slot);
+      for (const char* kind : {"_SlotName_", "_SlotPointWeight_"}) {
+        if (Label* label = findLabel(prefix + kind + suffix)) label->setText(std::string());
+      }
+    }
+    if (count == 0) {
+      for (const char* kind : {"_SlotTeamPoint_", "_SlotTeamWeight_"}) {
+        if (Label* label = findLabel(prefix + kind + teamDigit)) label->setText(std::string());
+      }
+      continue;
+    }
     for (int32_t slot = 1; slot <= count; ++slot) {
       match->selectSlot(team, slot);
       const std::string suffix = teamDigit + "_" + digit(slot);

@@ -188,7 +188,11 @@ void World::endScenario() {
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
   setGameMode(WorldHost::kInConsole);
-  // Back in the console, the run's screens go with it.
+  // Back in the console, the run's screens go with it. Their results text
+  // is emptied first, while its layout still takes events: the next run's
+  // would be appended below it.
+  Event emptied(EvDoSetText, std::string(), kEndGameMessage, 0, 0, 0, 0, 0.0f, std::string());
+  EventDispatcher::processSingleEvent(&emptied);
   if (WorldHost* host = WorldHost::installed()) {
     host->setLayoutRootActive(kEndGameLayout, false);
     host->setLayoutRootActive(kInGameLayout, false);

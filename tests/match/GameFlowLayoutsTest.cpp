@@ -378,6 +378,20 @@ int componentAndWiringNames() {
   return wrong;
 }
 
+// The console's drop-down lists that would open to no list at all (an open
+// height no more than the closed row's): the number of them.
+int closedLists() {
+  int wrong = 0;
+  for (const char* name : {"UserList", "vehicleHBPickRow", "physHBPickRow", "logHBPickRow", "InspectorWireEventName",
+                           "InspectorWireDestPropertyName", "InspectorWireSourcePropertyName"}) {
+    auto* list = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent(name));
+    if (list == nullptr || list->openHeight() > list->closedHeight()) continue;
+    std::printf("%s opens %d high, its row is %d\n", name, list->openHeight(), list->closedHeight());
+    ++wrong;
+  }
+  return wrong;
+}
+
 // Runs the console's layout loading in the game folder; the number of
 // things that were not as the game-flow screens need them.
 int loadAndCount(const std::string& game) {
@@ -445,6 +459,7 @@ int loadAndCount(const std::string& game) {
   wrong += vehicleScreenOverlaps();
   wrong += componentScreenOverlaps();
   wrong += wiringScreenOverlaps();
+  wrong += closedLists();
   std::printf("suspends %d\n", sSuspends);
   return wrong;
 }

@@ -232,9 +232,13 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
                           [](const std::string& line) { return line.rfind("endScenario: Texture Count = ", 0) == 0; }),
             2)
       << "the texture count at the start and at the end";
-  // The console opens at once, before the end returns.
-  ASSERT_EQ(seen.events.size(), 1u);
-  EXPECT_EQ(seen.events[0].type, EvOpenConsole);
+  // The run's results text is emptied for the next run's, and the console
+  // opens, both at once, before the end returns.
+  ASSERT_EQ(seen.events.size(), 2u);
+  EXPECT_EQ(seen.events[0].type, EvDoSetText);
+  EXPECT_EQ(seen.events[0].target, "EndGameScenarioMessageText");
+  EXPECT_EQ(seen.events[0].s, "");
+  EXPECT_EQ(seen.events[1].type, EvOpenConsole);
   for (ObjectID id : ObjectPool::visibles().ids) EXPECT_NE(GetVisible(id), extra);
 }
 

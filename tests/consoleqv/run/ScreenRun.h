@@ -8,6 +8,7 @@
 #include "gui/ConsoleComponent.h"
 #include "gui/GuiMode.h"
 #include "gui/Label.h"
+#include "gui/ListBox.h"
 #include "gui/RadioMenu.h"
 #include "support/run/GameRun.h"
 
@@ -141,9 +142,9 @@ inline bool pixelBox(ConsoleComponent& of, int& x0, int& y0, int& x1, int& y1) {
   return x1 > x0 && y1 > y0;
 }
 
-// The middle pixel of a menu row as the menu itself maps pixels to rows
+// The middle pixel of a list or menu row as the list itself maps pixels to rows
 // (the menu is not scrolled: it holds fewer rows than it shows).
-inline bool rowPixel(RadioMenu& menu, int wanted, int& x, int& y) {
+inline bool rowPixel(ListBox& menu, int wanted, int& x, int& y) {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!pixelBox(menu, x0, y0, x1, y1)) return false;
   x = x0 + 40;

@@ -2,10 +2,14 @@
 // the login of a new player "Ada", the Battle scenarios and the Brawl
 // chosen through the console's controls, a WheelM dragged from the vehicle
 // holo box onto the player's slot, the drive placed on its chassis grid, a
-// timer wired to the drive, and the Brawl played from the go button to its
-// result and back. Targets are found through the component tree's own hit
-// test; the game's state is read only to decide where to point and to
-// check the results. The run quits last: later steps go before "quit".
+// timer wired to the drive, the Brawl played from the go button to its
+// result and back, then the Sprint raced with the vehicle the Brawl
+// compiled, and the Final Showdown found unlocked. Then the user record as
+// the game left it, and two more starts in the same home: Ada logging in
+// again, and a new player "Bob" logging in first. Targets are found
+// through the component tree's own hit test; the game's state is read only
+// to decide where to point and to check the results. The run quits last:
+// later steps go before "quit".
 #include "app/Countdown.h"
 #include "app/GameState.h"
 #include "consoleqv/ConsoleToggler.h"
@@ -22,9 +26,13 @@
 #include "gui/GuiMode.h"
 #include "gui/Label.h"
 #include "gui/RadioMenu.h"
+#include "gui/TextBoxPeer.h"
+#include "gui/TextComponent.h"
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
 #include "match/MatchWorld.h"
+#include "match/UserRecord.h"
+#include "support/TestHome.h"
 #include "util/Random.h"
 #include "util/linux/vesk_paths.h"
 #include "wiring/APGrid.h"
@@ -33,6 +41,7 @@
 #include "wiring/LogicalWire.h"
 #include "wiring/PhysicalProxy.h"
 #include "wiring/WiringState.h"
+#include "world/Arena.h"
 #include "world/ObjectPool.h"
 #include "world/SlowProjectile.h"
 #include "world/UnaryObjectFunctorBase.h"
@@ -43,13 +52,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -329,6 +341,252 @@ void noteOccupiedCells(GameRun& r) {
   }
 }
 
+// --- The Race, the unlock, the user record and the later starts.
+
+constexpr const char* kCompiledVehicleBrick = "Brick: Vehicles/Ada/Ada_WheelM.vmf";
+constexpr const char* kFinalTitle = "Final Showdown";
+const char* const kScenarioMenus[] = {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu",
+                                      "TutorialRadioMenu"};
+
+// Points at the row of the menu whose text holds the title and clicks it,
+// at the pixel the menu itself maps to that row.
+GameRun::Action clickMenuRow(const std::string& menuName, const std::string& title) {
+  return [menuName, title](GameRun& r) {
+    auto* menu = dynamic_cast<RadioMenu*>(component(menuName));
+    int row = -1;
+    for (int each = 0; menu != nullptr && each < menu->itemCount() && row < 0; ++each) {
+      if (menu->itemText(each).find(title) != std::string::npos) row = each;
+    }
+    int x = 0, y = 0;
+    if (row < 0 || !rowPixel(*menu, row, x, y)) {
+      r.fact("no row " + title + " in " + menuName);
+      return;
+    }
+    r.clickPixel(x, y);
+    r.pointAtPixel(kPointerParkX, kPointerParkY);
+  };
+}
+
+// Notes "<menu> row [<text>]" for every row of the menu.
+void noteMenuRows(GameRun& r, const std::string& menuName) {
+  auto* menu = dynamic_cast<RadioMenu*>(component(menuName));
+  for (int row = 0; menu != nullptr && row < menu->itemCount(); ++row)
+    r.fact(menuName + " row [" + menu->itemText(row) + "]");
+}
+
+// Notes "<box> row <i> <category>:" and " [<brick>]" for each brick of
+// every row the holo box shows.
+void noteBinRows(GameRun& r, const std::string& boxName) {
+  auto* box = dynamic_cast<HoloBox*>(component(boxName));
+  if (box == nullptr) {
+    r.fact("no holo box " + boxName);
+    return;
+  }
+  int row = 0;
+  for (auto each = box->rowsBegin(); each != box->rowsEnd(); ++each, ++row) {
+    std::string line = boxName + " row " + std::to_string(row) + " " + each.getName() + ":";
+    for (int column = 0;; ++column) {
+      const std::string brick = box->getNameForIndex(column, row);
+      if (brick.empty()) break;
+      line += " [" + brick + "]";
+    }
+    r.fact(line);
+  }
+}
+
+// The row of the holo box's shown rows that holds the brick, -1 when none.
+int binRowOf(const std::string& boxName, const std::string& brick) {
+  auto* box = dynamic_cast<HoloBox*>(component(boxName));
+  int column = -1, row = -1;
+  return box != nullptr && box->getIndexForName(brick, column, row) ? row : -1;
+}
+
+// The middle of a row of the open drop-down's list: its pixels by the
+// tree's hit test, their rows as the list maps them (from the drop-down's
+// own corner, where the list's position is counted from).
+bool listRowPixel(const std::string& dropdown, int wanted, int& x, int& y) {
+  auto* list = dynamic_cast<DropdownList*>(component(dropdown));
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (list == nullptr || !pixelBox(*list, x0, y0, x1, y1)) return false;
+  const std::string listName = list->listBox()->getName();
+  int first = -1, last = -1;
+  x = x0 + 40;
+  for (int py = y0; py < y1; ++py) {
+    float gx = static_cast<float>(x);
+    float gy = static_cast<float>(py);
+    pixelsToGuiUnits(gx, gy);
+    if (componentNameAtGuiPoint(gx, gy) != listName) continue;
+    int row = -1, column = -1;
+    list->listBox()->cellAt(row, column, x - x0, py - y0);
+    if (row != wanted) continue;
+    if (first < 0) first = py;
+    last = py;
+  }
+  if (first < 0) return false;
+  y = (first + last) / 2;
+  return true;
+}
+
+// Where each vehicle of the arena is, with its team.
+struct VehiclePlace {
+  ObjectID id = 0;
+  int team = 0;
+  math::Point at;
+};
+
+class VehiclePlaces : public UnaryObjectFunctorBase {
+public:
+  void operator()(ObjectID id, AbstractWorldObject* object) override {
+    auto* vehicle = dynamic_cast<Vehicle*>(object);
+    Arena* arena = World::getInstance()->getArena();
+    if (vehicle == nullptr || arena == nullptr) return;
+    places.push_back(VehiclePlace{id, arena->getTeam(id), vehicle->getPosition().point()});
+  }
+  std::vector<VehiclePlace> places;
+};
+
+std::vector<VehiclePlace> vehiclePlaces() {
+  VehiclePlaces found;
+  ObjectPool::forEachVisible(found);
+  return found.places;
+}
+
+// The pixel the camera shows the point at; false behind it.
+bool projected(const Camera& camera, const math::Point& point, int& x, int& y) {
+  // The camera's axes: its forward and up need not be of unit length nor
+  // square to each other.
+  const math::Vector towards = point - camera.point();
+  math::Vector forward = camera.forward();
+  forward = forward * (1.0f / forward.length());
+  math::Vector right = math::cross(forward, camera.up());
+  right = right * (1.0f / right.length());
+  const math::Vector up = math::cross(right, forward);
+  const float depth = math::dot(towards, forward);
+  if (depth <= 0.0f) return false;
+  const float tanY = std::tan(camera.getFovY() * 3.14159265f / 360.0f);
+  const float tanX = tanY * camera.getAspectRatio();
+  const float sx = math::dot(towards, right) / (depth * tanX);
+  const float sy = math::dot(towards, up) / (depth * tanY);
+  x = static_cast<int>(GameRun::kWidth / 2 * (1.0f + sx));
+  y = static_cast<int>(GameRun::kHeight / 2 * (1.0f - sy));
+  return true;
+}
+
+// Notes "<when> team <t> at <x> <y> <z> pixel <px> <py>" for each vehicle,
+// the pixel as the world's camera shows it.
+void noteVehiclePlaces(GameRun& r, const std::string& when) {
+  const Camera& camera = World::getInstance()->getCamera();
+  for (const VehiclePlace& place : vehiclePlaces()) {
+    int px = -1, py = -1;
+    projected(camera, place.at, px, py);
+    std::ostringstream line;
+    line << when << " team " << place.team << " at " << place.at.x << " " << place.at.y << " " << place.at.z
+         << " pixel " << px << " " << py;
+    r.fact(line.str());
+  }
+  std::ostringstream line;
+  line << when << " camera " << camera.point().x << " " << camera.point().y << " " << camera.point().z << " forward "
+       << camera.forward().x << " " << camera.forward().y << " " << camera.forward().z << " up " << camera.up().x << " "
+       << camera.up().y << " " << camera.up().z << " fov " << camera.getFovY() << " aspect " << camera.getAspectRatio();
+  r.fact(line.str());
+}
+
+// The x of the team's first vehicle, or the fallback without one.
+float teamX(int team, float fallback) {
+  for (const VehiclePlace& place : vehiclePlaces()) {
+    if (place.team == team) return place.at.x;
+  }
+  return fallback;
+}
+
+float finishX() {
+  math::Box line;
+  Arena* arena = World::getInstance()->getArena();
+  if (arena == nullptr || !arena->findSpecial("SprintFinish", line)) return 1.0e9f;
+  return line.center.x;
+}
+
+// The camera of the race's first frame, for the empty track after it.
+Camera* raceCamera() {
+  static Camera camera;
+  return &camera;
+}
+
+// Where the player's vehicle stood in the race's first frame.
+float& sprintStartX() {
+  static float x = 0.0f;
+  return x;
+}
+
+// In the game: what the user file on disk holds.
+std::string userFileText(const std::string& user) {
+  std::ifstream in(std::string(vesk_getprefsdir()) + "/Users/" + user + ".usr");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// "user file holds the <what>'s completion" (or "lacks"): the completion
+// record of the scenario in the user file on disk.
+std::string completionOnDisk(const std::string& scenario, const std::string& what) {
+  const bool held = userFileText("Ada").find("ScenarioCompleted-Scenarios/" + scenario + ".vmf 1") != std::string::npos;
+  return std::string("user file ") + (held ? "holds" : "lacks") + " the " + what + "'s completion";
+}
+
+// The results screen's way back, and the console shown again after it.
+void leaveResults(GameRun& r) {
+  r.click("EndGameLayoutBackToScenarioButton");
+  r.pointAtPixel(kPointerParkX, kPointerParkY);
+}
+
+bool backInConsole(GameRun& r) {
+  return r.inputDone() && GameState::getMode() == GameState::kInConsole && GameRun::consoleShown(r) &&
+         r.passesInStep() >= 5;
+}
+
+// The match's first frame after the count, with the console gone.
+bool matchStarted() {
+  return GameState::getMode() == GameState::kInGame && !Countdown::getInstance()->isCounting() &&
+         !GameRun::rootActive(Countdown::kLayoutName) && GameRun::fadeState() == ConsoleToggler::Hidden;
+}
+
+// The steps of a start of the game with players already made: the login
+// screen, noting the list of players and the one selected.
+void addLoginScreen(GameRun& run, const std::string& name) {
+  run.step(name, [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
+           [](GameRun& r) {
+             auto* list = dynamic_cast<DropdownList*>(component("UserList"));
+             if (!GameRun::consoleShown(r) || !modeActive("OptionsQuit") || !r.inputDone() || list == nullptr ||
+                 r.passesInStep() < 3)
+               return false;
+             for (int row = 0; row < list->itemCount(); ++row) r.fact("user row " + list->itemText(row));
+             r.fact("user list selects " + list->selectedText());
+             return true;
+           });
+}
+
+// After a login: who is logged in, and the rows of every scenario menu.
+bool loggedInWithMenus(GameRun& r) {
+  if (!r.inputDone() || !modeActive("ScenarioMode") || r.passesInStep() < 3) return false;
+  r.fact("logged in " + UserRecord::getInstance()->getCurrentUserName());
+  for (const char* menu : kScenarioMenus) noteMenuRows(r, menu);
+  noteBinRows(r, "vehicleHB");
+  return true;
+}
+
+// The scenario category's menu shown through the console's controls.
+void addCategory(GameRun& run, const std::string& name, const std::string& category) {
+  run.step(name,
+           [category](GameRun& r) {
+             r.click("NavScenarios");
+             r.click("Nav" + category);
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [category](GameRun& r) {
+             return r.inputDone() && modeActive((category + "ScenarioMode").c_str()) && r.passesInStep() > 2;
+           });
+}
+
 const qvtest::GameRunResult& playthrough() {
   static GameRun run("playthrough");
   static bool scripted = false;
@@ -340,13 +598,13 @@ const qvtest::GameRunResult& playthrough() {
   // Errors, warnings, information, the scripts' own lines ('z', the
   // scenario's result) and every queued event ('E').
   run.profileLine("errorLevel=ewizE");
-  // The generator's seed (the setting "user/rodevedod/world/randomseed"; a
-  // profile line names a setting by its last part), so the go button draws
-  // the same match seed on every run.
+  // The profile holds a setting under the last part of its key: these are
+  // "user/rodevedod/world/randomseed", which fixes the generator the go
+  // button draws the match's seed from, and the world's clear colour.
   run.profileLine("randomseed=1");
-  run.profileLine("user/rodevedod/world/clearColorR=0");
-  run.profileLine("user/rodevedod/world/clearColorG=0");
-  run.profileLine("user/rodevedod/world/clearColorB=0");
+  run.profileLine("clearColorR=0");
+  run.profileLine("clearColorG=0");
+  run.profileLine("clearColorB=0");
 
   // 1. Login.
   run.step("login_screen", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
@@ -564,26 +822,13 @@ const qvtest::GameRunResult& playthrough() {
              if (!GameRun::rootActive("EndGameLayout") || r.passesInStep() < 3) return false;
              noteBox(r, "EndGameWinLoseTieButton");
              noteBox(r, "EndGameScenarioMessageText");
-             const std::string user = std::string(vesk_getprefsdir()) + "/Users/Ada.usr";
-             std::ifstream in(user);
-             std::ostringstream text;
-             text << in.rdbuf();
-             r.fact(std::string("user file ") +
-                    (text.str().find("ScenarioCompleted-Scenarios/s_Brawl.vmf 1") != std::string::npos ? "holds"
-                                                                                                         : "lacks") +
-                    " the Brawl's completion");
+             r.fact(completionOnDisk("s_Brawl", "Brawl"));
              return true;
            },
            kMatchPasses);
-  run.step("back_to_scenarios",
+  run.step("back_to_scenarios", leaveResults,
            [](GameRun& r) {
-             r.click("EndGameLayoutBackToScenarioButton");
-             r.pointAtPixel(kPointerParkX, kPointerParkY);
-           },
-           [](GameRun& r) {
-             if (!r.inputDone() || GameState::getMode() != GameState::kInConsole || !GameRun::consoleShown(r) ||
-                 r.passesInStep() < 5)
-               return false;
+             if (!backInConsole(r)) return false;
              r.fact("vehicles after the match " + std::to_string(vehicleCount()));
              auto* menu = dynamic_cast<RadioMenu*>(component("BattleRadioMenu"));
              for (int row = 0; menu != nullptr && row < menu->itemCount(); ++row)
@@ -595,13 +840,296 @@ const qvtest::GameRunResult& playthrough() {
            [](GameRun& r) { r.worldShot("arena_empty", *startCamera(), {"EndGameLayout", "ConsoleLayout"}); },
            [](GameRun& r) { return r.passesInStep() >= 2; });
 
+
+  // 7. The Race: the Sprint, the vehicle compiled for the Brawl in the
+  // player's slot, no weapon offered, and the race won.
+  run.step("race_scenarios",
+           [](GameRun& r) {
+             r.click("NavScenarios");
+             r.click("NavRace");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && modeActive("RaceScenarioMode") && r.passesInStep() > 2; });
+  run.step("sprint_chosen", clickMenuRow("RaceRadioMenu", "Sprint"),
+           [](GameRun& r) {
+             auto* name = dynamic_cast<EditField*>(component("ScenarioName"));
+             if (!r.inputDone() || name == nullptr || name->getText() != "Sprint" || r.passesInStep() < 3) return false;
+             r.fact("sprint name " + name->getText());
+             r.fact("sprint world scenario " + MatchWorld::current().getCurrentScenarioVMF());
+             for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots()) {
+               r.fact("sprint slot " + std::to_string(slot.team) + "_" + std::to_string(slot.slotNumber) +
+                      (slot.loaded ? " loaded " : " empty ") + slot.vmfPath);
+             }
+             return true;
+           });
+  run.step("sprint_vehicle_screen",
+           [](GameRun& r) {
+             r.click("VehicleButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("VehicleMode") || r.passesInStep() <= 3) return false;
+             noteBinRows(r, "vehicleHB");
+             return true;
+           });
+  // The compiled vehicle is in a row of its own: the pick row's list
+  // opened, and that row picked.
+  run.step("bin_rows_listed",
+           [](GameRun& r) {
+             int x = 0, y = 0;
+             if (!findByHit("vehicleHBPickRow", "vehicleHBPickRow.button", x, y)) {
+               r.fact("no pick row button");
+               return;
+             }
+             r.clickPixel(x, y);
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             auto* list = dynamic_cast<DropdownList*>(component("vehicleHBPickRow"));
+             if (!r.inputDone() || list == nullptr || list->listBox()->isHidden() || r.passesInStep() < 2) return false;
+             for (int row = 0; row < list->itemCount(); ++row) r.fact("pick row " + list->itemText(row));
+             return true;
+           });
+  run.step("bin_row_picked",
+           [](GameRun& r) {
+             const int row = binRowOf("vehicleHB", kCompiledVehicleBrick);
+             int x = 0, y = 0;
+             if (row < 0 || !listRowPixel("vehicleHBPickRow", row, x, y)) {
+               r.fact("no row of the bin holds " + std::string(kCompiledVehicleBrick));
+               return;
+             }
+             r.clickPixel(x, y);
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             int x = 0, y = 0;
+             // The box scrolls to the row for a few frames: done when the
+             // brick stands in the middle of the box's height.
+             ConsoleComponent* bin = component("vehicleHB");
+             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             if (!r.inputDone() || bin == nullptr || !pixelBox(*bin, x0, y0, x1, y1) ||
+                 !findByHit("vehicleHB", kCompiledVehicleBrick, x, y) || std::abs(y - (y0 + y1) / 2) > 3)
+               return false;
+             r.fact("bin shows " + std::string(kCompiledVehicleBrick));
+             return true;
+           });
+  addDrag(run, "sprint_vehicle_dropped",
+          [](int& x, int& y) { return findByHit("vehicleHB", kCompiledVehicleBrick, x, y); },
+          [](int& x, int& y) { return GameRun::componentCentre("VS_Slot_1_1", x, y); },
+          [](GameRun& r) {
+            MatchMaker* maker = MatchMaker::getInstance();
+            const MatchSlot* slot = maker->findSlot(1, 1);
+            if (slot == nullptr || !slot->loaded) return r.passesInStep() > 20;
+            r.pointAtPixel(kPointerParkX, kPointerParkY);
+            maker->selectSlot(1, 1);
+            r.fact("sprint slot 1_1 holds " + maker->getCurrentVehicleName() + " kind " +
+                   std::to_string(maker->getCurrentSlotType()) + " class " + slot->vmfPath);
+            r.fact("sprint totals 1_1 " + std::to_string(slot->pointTotal) + " " + std::to_string(slot->weightTotal));
+            // What the vehicle's wiring document holds, as the slot read it.
+            WiringState* state = maker->getCurrentWiringState();
+            for (int index = 0; state != nullptr && index < state->getPlacedComponentCount(); ++index) {
+              const PhysicalProxy* part = state->getPlacedComponent(index);
+              r.fact("sprint part " + part->getClassName() + " " + std::to_string(part->getPointCost()) + " " +
+                     std::to_string(part->getWeight()));
+            }
+            for (int index = 0; state != nullptr && index < state->getLogicComponentCount(); ++index) {
+              const LogicalProxy* part = state->getLogicProxy(index);
+              r.fact("sprint part " + part->getClassName() + " " + std::to_string(part->getPointCost()) + " " +
+                     std::to_string(part->getWeight()));
+            }
+            return true;
+          });
+  run.step("sprint_vehicle_shown", nullptr,
+           [](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() <= 2) return false;
+             r.fact("sprint VS_SlotPointWeight_1_1 reads " + labelText("VS_SlotPointWeight_1_1"));
+             r.fact("sprint VS_SlotName_1_2 reads [" + labelText("VS_SlotName_1_2") + "]");
+             for (const char* name : {"VS_Slot_1_2", "VS_Slot_2_1"}) noteBox(r, name);
+             return true;
+           });
+  run.step("sprint_component_screen",
+           [](GameRun& r) {
+             r.click("ComponentButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("ComponentMode") || r.passesInStep() <= 3) return false;
+             noteBinRows(r, "physHB");
+             auto* list = dynamic_cast<DropdownList*>(component("physHBPickRow"));
+             for (int row = 0; list != nullptr && row < list->itemCount(); ++row)
+               r.fact("parts pick row " + list->itemText(row));
+             return true;
+           });
+  run.step("sprint_go", [](GameRun& r) { r.click("GoButton"); },
+           [](GameRun& r) { return r.inputDone() && GameState::getMode() == GameState::kInGame; });
+  run.step("sprint_start", nullptr,
+           [](GameRun& r) {
+             if (!matchStarted()) return false;
+             *raceCamera() = World::getInstance()->getCamera();
+             sprintStartX() = teamX(1, 0.0f);
+             r.fact("sprint vehicles " + std::to_string(vehiclePlaces().size()));
+             noteVehiclePlaces(r, "sprint start");
+             r.fact("sprint finish at " + std::to_string(finishX()));
+             return true;
+           });
+  // Halfway down the straight for the player's vehicle.
+  run.step("sprint_middle", nullptr,
+           [](GameRun& r) {
+             if (GameState::getMode() != GameState::kInGame) return true;
+             const float start = sprintStartX();
+             const float player = teamX(1, start);
+             if (player < (start + finishX()) / 2) return false;
+             noteVehiclePlaces(r, "sprint middle");
+             return true;
+           },
+           kMatchPasses);
+  run.step("sprint_result", nullptr,
+           [](GameRun& r) {
+             if (!GameRun::rootActive("EndGameLayout") || r.passesInStep() < 3) return false;
+             if (auto* text = dynamic_cast<TextComponent*>(component("EndGameScenarioMessageText"))) {
+               std::string shown = text->getPeer().getText();
+               std::replace(shown.begin(), shown.end(), '\n', '|');
+               r.fact("sprint results read [" + shown + "]");
+             }
+             r.fact(completionOnDisk("s_Sprint", "Sprint"));
+             return true;
+           },
+           kMatchPasses);
+  run.step("sprint_back", leaveResults,
+           [](GameRun& r) {
+             if (!backInConsole(r)) return false;
+             noteMenuRows(r, "RaceRadioMenu");
+             return true;
+           });
+  // The track left behind, from the camera of the race's first frame.
+  run.step("track_empty",
+           [](GameRun& r) { r.worldShot("track_empty", *raceCamera(), {"EndGameLayout", "ConsoleLayout"}); },
+           [](GameRun& r) { return r.passesInStep() >= 2; });
+
+  // 8. The unlock: the final scenario on its own level of the Battle menu.
+  addCategory(run, "final_offered", "Battle");
+  run.step("final_listed", nullptr,
+           [](GameRun& r) {
+             if (r.passesInStep() < 2) return false;
+             noteMenuRows(r, "BattleRadioMenu");
+             auto* menu = dynamic_cast<RadioMenu*>(component("BattleRadioMenu"));
+             for (int row = 0; menu != nullptr && row < menu->itemCount(); ++row) {
+               int x = 0, y = 0;
+               if (rowPixel(*menu, row, x, y)) r.fact("battle row " + std::to_string(row) + " at " + std::to_string(y));
+             }
+             noteBox(r, "BattleRadioMenu");
+             return true;
+           });
+  run.step("final_chosen", clickMenuRow("BattleRadioMenu", kFinalTitle),
+           [](GameRun& r) {
+             auto* name = dynamic_cast<EditField*>(component("ScenarioName"));
+             if (!r.inputDone() || name == nullptr || name->getText() != kFinalTitle || r.passesInStep() < 3) return false;
+             r.fact("final name " + name->getText());
+             r.fact("final world scenario " + MatchWorld::current().getCurrentScenarioVMF());
+             for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots()) {
+               r.fact("final slot " + std::to_string(slot.team) + "_" + std::to_string(slot.slotNumber) +
+                      (slot.loaded ? " loaded type " : " empty type ") + std::to_string(slot.type) + " " + slot.vmfPath);
+             }
+             ConsoleComponent* go = component("GoButton");
+             r.fact(std::string("final go button ") +
+                    (go == nullptr ? "missing" : go->isEnabled() ? "enabled" : "disabled"));
+             return true;
+           });
+  run.step("final_slots",
+           [](GameRun& r) {
+             r.click("VehicleButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("VehicleMode") || r.passesInStep() <= 3) return false;
+             for (const char* name : {"VS_Slot_1_1", "VS_Slot_1_2", "VS_Slot_2_1", "VS_Slot_2_2"}) noteBox(r, name);
+             return true;
+           });
+
   run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
   return run.run();
 }
 
+// What the first run left in its home, read while the home is there: the
+// user file, the names in the users' folder and the vehicle's wiring
+// document.
+struct LeftBehind {
+  std::string record;
+  std::vector<std::string> usersFolder;
+  std::string wiring;
+};
+
+// The three starts of the game in one home: the playthrough, a second
+// start in which Ada logs in again, and a third in which a new player logs
+// in first.
+struct Starts {
+  const qvtest::GameRunResult* first = nullptr;
+  const qvtest::GameRunResult* second = nullptr;
+  const qvtest::GameRunResult* third = nullptr;
+  LeftBehind left;
+};
+
+void scriptSecondStart(GameRun& run) {
+  addLoginScreen(run, "login_screen");
+  run.step("ada_logged_in",
+           [](GameRun& r) {
+             r.click("LoginButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           loggedInWithMenus);
+  addCategory(run, "battle_menu", "Battle");
+  addCategory(run, "race_menu", "Race");
+  run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
+}
+
+void scriptThirdStart(GameRun& run) {
+  addLoginScreen(run, "login_screen");
+  run.step("bob_made",
+           [](GameRun& r) {
+             r.click("NewUserEditField");
+             r.pressKey(SDLK_b, 'B');
+             r.pressKey(SDLK_o, 'o');
+             r.pressKey(SDLK_b, 'b');
+             r.click("NewUserButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             auto* list = dynamic_cast<DropdownList*>(component("UserList"));
+             if (!r.inputDone() || list == nullptr || list->selectedText() != "Bob") return false;
+             r.fact("user list selects " + list->selectedText());
+             return true;
+           });
+  run.step("bob_logged_in", [](GameRun& r) { r.pressKey(SDLK_RETURN, '\r'); }, loggedInWithMenus);
+  addCategory(run, "battle_menu", "Battle");
+  run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
+}
+
+const Starts& starts() {
+  static Starts all;
+  if (all.first != nullptr) return all;
+  all.first = &playthrough();
+  // The home and the game folder live as long as the test that made them:
+  // what the later checks need of them is read now, and the later starts
+  // play in them now.
+  const std::string prefs = all.first->home + "/.vesk/quintaver";
+  all.left.record = qvtest::readFile(prefs + "/Users/Ada.usr");
+  std::error_code missing;
+  for (const auto& entry : std::filesystem::directory_iterator(prefs + "/Users", missing))
+    all.left.usersFolder.push_back(entry.path().filename().string());
+  all.left.wiring = qvtest::readFile(all.first->gameFolder + "/" + kPlayerVehicle + ".wst");
+  static GameRun second("playthrough/second_start");
+  scriptSecondStart(second.again(*all.first));
+  all.second = &second.run();
+  static GameRun third("playthrough/third_start");
+  scriptThirdStart(third.again(*all.first));
+  all.third = &third.run();
+  return all;
+}
+
 class Playthrough : public ScreenRunTest {
 protected:
-  const qvtest::GameRunResult& result() override { return playthrough(); }
+  // The later starts play in the first run's home: they run with it.
+  const qvtest::GameRunResult& result() override { return *starts().first; }
   void expectReported(const std::string& fact) { EXPECT_TRUE(result().reported(fact)) << fact << "\n" << result().describe(); }
 };
 
@@ -824,3 +1352,302 @@ TEST_F(Playthrough, SixTheBrawlIsWonAndMarkedCompleted) {
 }
 
 TEST_F(Playthrough, TheRunEndsCleanly) { expectCompleteRun("quit"); }
+
+namespace {
+
+// The lines no run may write to its log.
+const char* const kForbiddenLines[] = {
+    "CORRUPTED ASSET?", "MISSING ASSET?", "Assert failed", "VM aborted", "VM abort", "Unable to decode event",
+    "Couldn't find slot with name", "bad wiredefaults rule", "can't load", "Couldn't copy the vehicle",
+    "could not be saved", "kept for the next save", "Couldn't open file for writing", "was damaged"};
+
+void expectCleanLog(const qvtest::GameRunResult& run) {
+  for (const char* bad : kForbiddenLines) {
+    const size_t at = run.log.find(bad);
+    EXPECT_EQ(at, std::string::npos) << "the log of " << run.outputDir << " holds \"" << bad << "\": "
+                                     << (at == std::string::npos ? "" : run.log.substr(at > 200 ? at - 200 : 0, 400));
+  }
+}
+
+// The facts beginning with the prefix, without it, in order.
+std::vector<std::string> reportedAfter(const qvtest::GameRunResult& run, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : run.report) {
+    if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line.substr(prefix.size()));
+  }
+  return found;
+}
+
+// The unlock record's check value: FNV-1a of 32 bits over the user's name,
+// the ID and the scenario's auth text, joined by line feeds.
+int32_t unlockValue(const std::string& user, int32_t id, const std::string& auth) {
+  const std::string text = user + "\n" + std::to_string(id) + "\n" + auth;
+  uint32_t hash = 2166136261u;
+  for (const char c : text) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<int32_t>(hash);
+}
+
+// A vehicle's place as noted: x and the pixel the camera showed it at.
+struct NotedPlace {
+  bool found = false;
+  float x = 0;
+  int px = -1, py = -1;
+};
+
+NotedPlace notedPlace(const qvtest::GameRunResult& run, const std::string& when, int team) {
+  NotedPlace place;
+  for (const std::string& line : reportedAfter(run, when + " team " + std::to_string(team) + " at ")) {
+    std::istringstream words(line);
+    float y = 0, z = 0;
+    std::string pixel;
+    if (words >> place.x >> y >> z >> pixel >> place.px >> place.py) place.found = true;
+  }
+  return place;
+}
+
+// Pixels of the square around the point that differ from the other shot
+// by more than the tolerance in some channel.
+int differingAround(const ScreenshotPixels& shot, const ScreenshotPixels& other, int x, int y, int half) {
+  int differing = 0;
+  for (int py = std::max(0, y - half); py < std::min(GameRun::kHeight, y + half); ++py) {
+    for (int px = std::max(0, x - half); px < std::min(GameRun::kWidth, x + half); ++px)
+      differing += near(shot.at(px, py), other.at(px, py), 30) ? 0 : 1;
+  }
+  return differing;
+}
+
+class LaterStart : public ScreenRunTest {
+protected:
+  void expectReported(const std::string& fact) { EXPECT_TRUE(result().reported(fact)) << fact << "\n" << result().describe(); }
+};
+
+class SecondStart : public LaterStart {
+protected:
+  const qvtest::GameRunResult& result() override { return *starts().second; }
+};
+
+class ThirdStart : public LaterStart {
+protected:
+  const qvtest::GameRunResult& result() override { return *starts().third; }
+};
+
+}  // namespace
+
+TEST_F(Playthrough, SevenTheSprintIsWonWithTheCompiledVehicle) {
+  expectReported("sprint name Sprint");
+  expectReported("sprint world scenario Scenarios/s_Sprint.vmf");
+  expectReported("sprint slot 1_1 empty");
+  expectReported("sprint slot 2_1 loaded Scenarios/Vehicles/SprintPacer.vmf");
+  EXPECT_EQ(reportedAfter(result(), "sprint slot ").size(), 3u) << "two slots, then the player's loaded";
+  // The vehicle compiled for the Brawl is in the bin, in a row of its own
+  // that the pick row's list picks.
+  bool listed = false;
+  for (const std::string& row : reportedAfter(result(), "vehicleHB row "))
+    listed = listed || row.find(std::string("[") + kCompiledVehicleBrick + "]") != std::string::npos;
+  EXPECT_TRUE(listed) << result().describe();
+  expectReported(std::string("bin shows ") + kCompiledVehicleBrick);
+  expectReported(std::string("sprint slot 1_1 holds Ada_WheelM kind 0 class ") + kPlayerVehicle + ".vmf");
+  // The totals are those of the drive and the timer of the wiring
+  // document: the drive's as placed on the component screen.
+  const std::vector<std::string> parts = reportedAfter(result(), "sprint part ");
+  ASSERT_EQ(parts.size(), 2u) << result().describe();
+  int points = 0, weight = 0;
+  std::vector<std::string> classes;
+  for (const std::string& part : parts) {
+    std::istringstream words(part);
+    std::string name;
+    int p = 0, w = 0;
+    ASSERT_TRUE(words >> name >> p >> w) << part;
+    classes.push_back(name);
+    points += p;
+    weight += w;
+  }
+  EXPECT_EQ(classes, (std::vector<std::string>{"DriveUnit", "Timer"}));
+  const int driveCost = reportedNumber(result(), "drive costs ");
+  const int driveWeight = reportedNumber(result(), "drive costs " + std::to_string(driveCost) + " weighs ");
+  EXPECT_EQ(parts[0], "DriveUnit " + std::to_string(driveCost) + " " + std::to_string(driveWeight));
+  EXPECT_GT(points, driveCost) << "the timer costs its points";
+  expectReported("sprint totals 1_1 " + std::to_string(points) + " " + std::to_string(weight));
+  expectReported("sprint VS_SlotPointWeight_1_1 reads P:" + std::to_string(points) + " W:" + std::to_string(weight));
+  // The Brawl's teammate is not left in the Sprint's empty slot.
+  expectReported("sprint VS_SlotName_1_2 reads []");
+  const ScreenshotPixels& vehicles = shot("sprint_vehicle_shown");
+  ASSERT_FALSE(vehicles.empty());
+  const auto darkGreen = [&](const std::string& slot) {
+    const Box at = boxOf(result(), slot);
+    return count(vehicles, at.x0, at.y0, at.x1, at.y1, [](const Rgb& p) { return near(p, Rgb{0, 128, 0}, 16); });
+  };
+  EXPECT_GT(darkGreen("VS_Slot_2_1"), 20) << "the pacer's official slot";
+  EXPECT_LT(darkGreen("VS_Slot_1_2"), 20) << "no official vehicle in slot 1_2";
+  // No weapon on the component screen: the Sprint leaves out the launcher.
+  const std::vector<std::string> bins = reportedAfter(result(), "physHB row ");
+  ASSERT_FALSE(bins.empty()) << result().describe();
+  for (const std::string& row : bins) EXPECT_EQ(row.find("RocketLauncher"), std::string::npos) << row;
+  for (const std::string& row : reportedAfter(result(), "parts pick row ")) EXPECT_NE(row, "Weapon");
+  // Both vehicles on the track; halfway down it the player's leads, and
+  // both show against the empty track from the race's camera.
+  expectReported("sprint vehicles 2");
+  const NotedPlace player = notedPlace(result(), "sprint middle", 1);
+  const NotedPlace pacer = notedPlace(result(), "sprint middle", 2);
+  ASSERT_TRUE(player.found && pacer.found) << result().describe();
+  EXPECT_GT(player.x, pacer.x) << "the player's vehicle ahead of the pacer";
+  const ScreenshotPixels& middle = shot("sprint_middle");
+  const ScreenshotPixels& empty = shot("track_empty");
+  ASSERT_FALSE(middle.empty() || empty.empty());
+  for (const NotedPlace& place : {player, pacer}) {
+    EXPECT_GT(differingAround(middle, empty, place.px, place.py, 12), 40)
+        << "a vehicle at pixel " << place.px << "," << place.py;
+  }
+  EXPECT_NE(result().log.find("Scenario s_Sprint: result: Team 1 wins"), std::string::npos) << result().describe();
+  EXPECT_EQ(result().log.find("Scenario s_Sprint: result: Team 2 wins"), std::string::npos);
+  expectReported("user file holds the Sprint's completion");
+  // The results screen shows the Sprint's result alone, not the Brawl's
+  // before it.
+  const std::vector<std::string> results = reportedAfter(result(), "sprint results read ");
+  ASSERT_EQ(results.size(), 1u) << result().describe();
+  EXPECT_NE(results[0].find("Team 1 wins the Sprint"), std::string::npos) << results[0];
+  EXPECT_EQ(results[0].find("Brawl"), std::string::npos) << results[0];
+  EXPECT_FALSE(shot("sprint_result").empty());
+  expectReported(std::string("RaceRadioMenu row [ ") + char(20) + " Sprint]");
+}
+
+TEST_F(Playthrough, EightTheFinalShowdownIsUnlockedOnLevelTwo) {
+  const std::vector<std::string> rows = reportedAfter(result(), "BattleRadioMenu row ");
+  const std::vector<std::string> wanted = {"[Level 1]", std::string("[ ") + char(20) + " The Brawl]", "[Level 2]",
+                                           "[   Final Showdown]"};
+  EXPECT_EQ(rows, wanted) << result().describe();
+  // The screenshot shows the two new rows' text in the menu.
+  const ScreenshotPixels& menu = shot("final_listed");
+  const Box box = boxOf(result(), "BattleRadioMenu");
+  ASSERT_FALSE(menu.empty());
+  ASSERT_TRUE(box.found);
+  for (int row : {2, 3}) {
+    const int y = reportedNumber(result(), "battle row " + std::to_string(row) + " at ");
+    ASSERT_GT(y, 0) << result().describe();
+    const int lit = count(menu, box.x0, y - 4, box.x1, y + 4, [](const Rgb& p) { return p.r + p.g + p.b > 100; });
+    EXPECT_GT(lit, 20) << "text in row " << row;
+  }
+  expectReported("final name Final Showdown");
+  expectReported("final world scenario Scenarios/S_FinalShowdown.vmf");
+  EXPECT_EQ(reportedAfter(result(), "final slot "),
+            (std::vector<std::string>{"1_1 empty type 1 ", "2_1 loaded type 2 Scenarios/Vehicles/BrawlHover.vmf",
+                                      "2_2 loaded type 2 Scenarios/Vehicles/BrawlWheel.vmf"}))
+      << result().describe();
+  expectReported("final go button disabled");
+  const ScreenshotPixels& slots = shot("final_slots");
+  ASSERT_FALSE(slots.empty());
+  const auto colour = [&](const std::string& slot, const Rgb& want) {
+    const Box at = boxOf(result(), slot);
+    return count(slots, at.x0, at.y0, at.x1, at.y1, [&](const Rgb& p) { return near(p, want, 16); });
+  };
+  EXPECT_GT(colour("VS_Slot_1_1", Rgb{255, 255, 0}), 20) << "the player's empty slot";
+  EXPECT_GT(colour("VS_Slot_2_1", Rgb{0, 128, 0}), 20);
+  EXPECT_GT(colour("VS_Slot_2_2", Rgb{0, 128, 0}), 20);
+  EXPECT_LT(colour("VS_Slot_1_2", Rgb{0, 128, 0}), 20);
+}
+
+TEST_F(Playthrough, NineTheUserRecordHoldsTheResults) {
+  const LeftBehind& left = starts().left;
+  ASSERT_FALSE(left.record.empty()) << result().describe();
+  UserRecord record;
+  ASSERT_TRUE(record.loadCurrent(left.record)) << left.record;
+  const auto names = [](const auto& records) {
+    std::vector<std::string> all;
+    for (const auto& [name, value] : records) all.push_back(name);
+    return all;
+  };
+  EXPECT_EQ(names(record.intRecords()),
+            (std::vector<std::string>{"ID", "ScenarioUnlock-Scenarios/S_FinalShowdown.vmf", "ver"}));
+  // Read as a file, not as a logged-in user's: straight from the maps.
+  const auto& ints = record.intRecords();
+  ASSERT_EQ(ints.size(), 3u);
+  EXPECT_EQ(ints.at("ScenarioUnlock-Scenarios/S_FinalShowdown.vmf"),
+            unlockValue("Ada", ints.at("ID"), "Quintaver final showdown"));
+  EXPECT_EQ(ints.at("ver"), 2);
+  EXPECT_EQ(names(record.boolRecords()),
+            (std::vector<std::string>{"ScenarioCompleted-Scenarios/s_Brawl.vmf", "ScenarioCompleted-Scenarios/s_Sprint.vmf",
+                                      "ScenarioCompleted-Scenarios/s_TestingGround.vmf",
+                                      "ScenarioCompleted-Scenarios/s_TestingGround2.vmf"}));
+  for (const auto& [name, value] : record.boolRecords()) EXPECT_TRUE(value) << name;
+  const std::map<std::string, std::string> strings(record.stringRecords().begin(), record.stringRecords().end());
+  const std::map<std::string, std::string> wanted = {
+      {"chas1", "Vehicles/HoverS"}, {"chas2", "Vehicles/HoverM"}, {"chas3", "Vehicles/HoverL"},
+      {"chas4", "Vehicles/WheelS"}, {"chas5", "Vehicles/WheelM"}, {"chas6", "Vehicles/WheelL"},
+      {"chas7", "Vehicles/TreadS"}, {"chas8", "Vehicles/TreadM"}, {"chas9", "Vehicles/TreadL"},
+      {"lastScenario", "Scenarios/S_FinalShowdown.vmf"}, {"scen1", "Scenarios/s_Brawl.vmf"},
+      {"scen2", "Scenarios/s_Sprint.vmf"}};
+  EXPECT_EQ(strings, wanted);
+  // The file lists each section's records in name order, ignoring case.
+  std::istringstream lines(left.record);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "UserRecord");
+  for (int section = 0; section < 4; ++section) {
+    int records = -1;
+    ASSERT_TRUE(std::getline(lines, line)) << "section " << section;
+    std::istringstream(line) >> records;
+    ASSERT_GE(records, 0) << line;
+    std::string previous;
+    for (int each = 0; each < records; ++each) {
+      ASSERT_TRUE(std::getline(lines, line));
+      const std::string name = line.substr(0, line.find(' '));
+      if (each > 0) {
+        EXPECT_LT(strcasecmp(previous.c_str(), name.c_str()), 0) << previous << " before " << name;
+      }
+      previous = name;
+    }
+  }
+  EXPECT_EQ(left.usersFolder, std::vector<std::string>{"Ada.usr"}) << "no copy of a damaged file";
+  // The vehicle's wiring document names its drive, its timer and the wire.
+  for (const char* part : {"DriveUnit1", "Timer1", "Wire1"})
+    EXPECT_NE(left.wiring.find(part), std::string::npos) << part << " in\n" << left.wiring;
+}
+
+TEST_F(SecondStart, TheListOffersAdaAndHerLoginFilesTheFinalShowdownOnce) {
+  expectCompleteRun("quit");
+  expectReported("user row Ada");
+  expectReported("user list selects Ada");
+  expectReported("logged in Ada");
+  EXPECT_NE(result().log.find("Adding Event to queue: [Event: LoginButtonClicked"), std::string::npos);
+  const std::vector<std::string> battle = reportedAfter(result(), "BattleRadioMenu row ");
+  EXPECT_EQ(std::count(battle.begin(), battle.end(), "[   Final Showdown]"), 1) << result().describe();
+  const std::vector<std::string> wanted = {"[Level 1]", std::string("[ ") + char(20) + " The Brawl]", "[Level 2]",
+                                           "[   Final Showdown]"};
+  EXPECT_EQ(battle, wanted);
+  EXPECT_EQ(reportedAfter(result(), "RaceRadioMenu row "),
+            (std::vector<std::string>{"[Level 1]", std::string("[ ") + char(20) + " Sprint]"}));
+  EXPECT_FALSE(shot("battle_menu").empty());
+  EXPECT_FALSE(shot("race_menu").empty());
+  // Her vehicle is in the bin again.
+  bool listed = false;
+  for (const std::string& row : reportedAfter(result(), "vehicleHB row "))
+    listed = listed || row.find(std::string("[") + kCompiledVehicleBrick + "]") != std::string::npos;
+  EXPECT_TRUE(listed) << result().describe();
+  expectCleanLog(result());
+}
+
+TEST_F(ThirdStart, ANewPlayerWhoLogsInFirstIsOfferedNoFinalShowdown) {
+  expectCompleteRun("quit");
+  expectReported("user list selects Bob");
+  expectReported("logged in Bob");
+  int rows = 0;
+  for (const char* menu : kScenarioMenus) {
+    for (const std::string& row : reportedAfter(result(), std::string(menu) + " row ")) {
+      ++rows;
+      EXPECT_EQ(row.find(kFinalTitle), std::string::npos) << menu << " " << row;
+      EXPECT_EQ(row.find(char(20)), std::string::npos) << "Bob has completed nothing: " << row;
+    }
+  }
+  EXPECT_GT(rows, 0) << result().describe();
+  EXPECT_FALSE(shot("battle_menu").empty());
+  // Nor Ada's vehicle: the bin holds the chassis alone.
+  const std::vector<std::string> bin = reportedAfter(result(), "vehicleHB row ");
+  ASSERT_FALSE(bin.empty()) << result().describe();
+  for (const std::string& row : bin) EXPECT_EQ(row.find("Vehicles/Ada/"), std::string::npos) << row;
+  expectCleanLog(result());
+}
+
+TEST_F(Playthrough, TheLogHoldsNoForbiddenLine) { expectCleanLog(result()); }

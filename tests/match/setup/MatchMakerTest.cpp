@@ -81,6 +81,25 @@ TEST_F(SelectionStrings, TheSameGuiSlotTwiceIsOneSlotWithTwoChoices) {
   EXPECT_EQ(slot->getCurrentChoice()->name, "A");
 }
 
+TEST_F(SelectionStrings, ANewSelectionEmptiesTheViewsOfTheSlotsItLeavesOut) {
+  VehicleSlot* player = addSlot(1, 1);
+  VehicleSlot* teammate = addSlot(1, 2);
+  VehicleSlot* opponent = addSlot(2, 1);
+  EXPECT_TRUE(match().initSlotsFromString("P 1U- 1R+A 2R+B"));
+  ASSERT_EQ(teammate->getSlotType(), kVehicleOfficial);
+  ASSERT_EQ(teammate->getChoices().size(), 1u);
+  // The next scenario: the player against one official vehicle.
+  EXPECT_TRUE(match().initSlotsFromString("P 1U- 2R+C"));
+  ASSERT_EQ(match().getSlots().size(), 2u);
+  EXPECT_EQ(teammate->getSlotType(), kVehicleUnofficial);
+  EXPECT_TRUE(teammate->getChoices().empty());
+  EXPECT_EQ(teammate->getCurrentChoice(), nullptr);
+  EXPECT_EQ(player->getChoices().size(), 1u);
+  EXPECT_EQ(opponent->getSlotType(), kVehicleOfficial);
+  ASSERT_EQ(opponent->getChoices().size(), 1u);
+  EXPECT_EQ(opponent->getCurrentChoice()->name, "C");
+}
+
 TEST_F(SelectionStrings, BadMarksTypesAndStringsAreReported) {
   addSlot(1, 1);
   addSlot(2, 1);

@@ -174,6 +174,27 @@ TEST_F(PointWeights, ALimitIsKeptUpToItsValueAndNolimitsLiftsIt) {
   EXPECT_EQ(ConsoleCommand::listShownCommands().find("nolimits"), std::string::npos);
 }
 
+TEST_F(PointWeights, ANewSelectionEmptiesTheLabelsOfTheSlotsItLeavesOut) {
+  send(physical("Radar", "r", 35, 120), true);
+  match().selectSlot(1, 2);
+  send(physical("Drive", "d", 20, 600), true);
+  match().selectSlot(2, 1);
+  send(physical("Drive", "d", 20, 600), true);
+  manager->updateSlotLabels();
+  ASSERT_EQ(text("P_SlotPointWeight_1_2"), "P:20 W:600");
+  ASSERT_EQ(text("P_SlotTeamPoint_2"), "Points: 20/100");
+  // The next scenario has the player's slot alone.
+  ASSERT_TRUE(match().initSlotsFromString("P 1U+"));
+  match().currentSlot()->loaded = true;
+  manager->updateSlotLabels();
+  EXPECT_EQ(text("P_SlotPointWeight_1_1"), "P:0 W:0");
+  EXPECT_EQ(text("P_SlotPointWeight_1_2"), "");
+  EXPECT_EQ(text("P_SlotPointWeight_2_1"), "");
+  EXPECT_EQ(text("P_SlotTeamPoint_2"), "");
+  EXPECT_EQ(text("P_SlotTeamWeight_2"), "");
+  EXPECT_EQ(text("P_SlotTeamPoint_1"), "Points: 0/100");
+}
+
 TEST_F(PointWeights, AMissingLabelIsReportedAndTheCurrentSlotComesBack) {
   match().selectSlot(1, 2);
   label("P_SlotPointWeight_1_1")->setName("P_Gone");

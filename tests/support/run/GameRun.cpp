@@ -116,6 +116,12 @@ GameRun& GameRun::gameFile(const std::string& relativePath, const std::string& c
   return *this;
 }
 
+GameRun& GameRun::again(const GameRunResult& earlier) {
+  mHome = earlier.home;
+  mGameFolder = earlier.gameFolder;
+  return *this;
+}
+
 GameRun& GameRun::profileLine(const std::string& line) {
   mProfile.push_back(line);
   return *this;
@@ -134,17 +140,26 @@ GameRun& GameRun::step(const std::string& name, Action action, Condition until, 
 const GameRunResult& GameRun::run() {
   if (mRan) return mResult;
   mRan = true;
-  const std::string game = gameFolderCopy(gameDir());
+  const std::string game = mGameFolder.empty() ? gameFolderCopy(gameDir()) : mGameFolder;
   for (const auto& [path, contents] : mGameFiles) {
     fs::create_directories((fs::path(game) / path).parent_path());
     writeFile((fs::path(game) / path).string(), contents);
   }
-  const std::string home = makeTempDir("game-run-home");
+  const std::string home = mHome.empty() ? makeTempDir("game-run-home") : mHome;
   const std::string prefs = home + "/.vesk/quintaver";
   fs::create_directories(prefs);
   std::string profile;
+  if (!mHome.empty()) {
+    // What an earlier run left for its own result goes; the game's files stay.
+    for (const std::string& line : linesOf(readFile(prefs + "/shots.txt"))) fs::remove(prefs + "/" + line + "00.tga");
+    for (const char* name : {kReportName, "shots.txt"}) fs::remove(prefs + "/" + name);
+    profile = readFile(prefs + "/userprofile.txt");
+    if (!profile.empty() && profile.back() != '\n') profile += "\n";
+  }
   for (const std::string& line : mProfile) profile += line + "\n";
   writeFile(prefs + "/userprofile.txt", profile);
+  mResult.home = home;
+  mResult.gameFolder = game;
   mResult.child = runInChild([&] { return childMain(game, home); });
 
   for (const char* name : kLogNames) {

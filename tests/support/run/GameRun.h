@@ -53,6 +53,8 @@ struct GameRunResult {
   std::vector<std::string> report;  // the facts the steps noted, in order
   std::map<std::string, ScreenshotPixels> shots;  // by step (or shot) name
   std::string profile;              // "userprofile.txt" as the game left it
+  std::string home;                 // the home and the game folder the run played in
+  std::string gameFolder;           // (see GameRun::again)
 
   bool reported(const std::string& fact) const;  // a report line begins with it
   const ScreenshotPixels& shot(const std::string& name) const;  // empty when not taken
@@ -84,6 +86,13 @@ public:
   GameRun& gameFile(const std::string& relativePath, const std::string& contents);
   // A line of the fresh home's "userprofile.txt".
   GameRun& profileLine(const std::string& line);
+  // Plays in the home and the copy of the game folder an earlier run left
+  // instead of fresh ones: the same player starting the game again. What
+  // the game keeps there stays (the user files, the player's vehicles in
+  // the game folder); profile lines, if any, are added to the profile the
+  // game left, and game files are written over. The earlier run's report
+  // and screenshots are cleared first.
+  GameRun& again(const GameRunResult& earlier);
   GameRun& step(const std::string& name, Action action, Condition until = nullptr, int limit = kStepLimit);
   // The passes the whole run may take (a run that plays matches needs more).
   GameRun& passLimit(int passes);
@@ -151,6 +160,8 @@ private:
   std::vector<std::string> mArguments;
   std::vector<std::pair<std::string, std::string>> mGameFiles;
   std::vector<std::string> mProfile;
+  std::string mHome;
+  std::string mGameFolder;
   std::vector<Step> mSteps;
   std::vector<Action> mWatches;
   GameRunResult mResult;
