@@ -70,11 +70,14 @@ void drawScene() {
     world->DrawObjects();
     return;
   }
+  // Marking ends with the opaque pass, and whatever way drawing ends.
+  struct MarksEnd {
+    ~MarksEnd() { endFlatDepthMarks(); }
+  } marksEnd;
   world->DrawObjects([] {
     endFlatDepthMarks();
     drawSkyboxBehind();
   });
-  endFlatDepthMarks();
 }
 
 void clearForScene() {
