@@ -39,6 +39,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     return;
   }
   double frameMs = 0;
+  double frameCpuMs = 0;
   double stepMs = 0;
   double vehicles = 0;
   double glCalls = 0;
@@ -55,6 +56,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     const qvtest::ChildResult child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
     const std::string report = home + "/.vesk/quintaver/match-report.txt";
     frameMs = figure(report, "frame ms");
+    frameCpuMs = figure(report, "frame cpu ms");
     stepMs = figure(report, "step ms");
     vehicles = figure(report, "vehicles");
     glCalls = figure(report, "gl calls");
@@ -67,6 +69,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     }
   }
   state.counters["frame_ms"] = frameMs;
+  state.counters["frame_cpu_ms"] = frameCpuMs;
   state.counters["step_ms"] = stepMs;
   state.counters["vehicles"] = vehicles;
   state.counters["gl_calls"] = glCalls;

@@ -9,6 +9,7 @@
 #include "graphics/AlphaGeometry.h"
 #include "graphics/DrawCounters.h"
 #include "graphics/EngineClock.h"
+#include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
 #include "graphics/ParticleSystemManager.h"
@@ -23,8 +24,9 @@ namespace {
 const char kModule[] = "GameFrameDrawer";
 }  // namespace
 
-void drawSkybox() {
-  disableGLCap(GL_DEPTH_TEST);
+namespace {
+
+void drawSkyboxUnlit() {
   const bool wasLit = LightManager::isVertexLightingEnabled();
   LightManager::disableVertexLighting();
   const math::Position eye(World::getInstance()->getCamera().point(), math::Vector::FORWARD,
@@ -33,7 +35,49 @@ void drawSkybox() {
   skybox.placeAt(eye);
   skybox.draw();
   if (wasLit) LightManager::enableVertexLighting();
+}
+
+// The sky box at the clear depth, tested against the depth buffer without
+// writing it: it fills just the pixels the opaque pass left clear.
+void drawSkyboxBehind() {
+  const graphics::GLCalls& gl = graphics::glCalls();
   enableGLCap(GL_DEPTH_TEST);
+  gl.glDepthFunc(GL_LEQUAL);
+  gl.glDepthMask(GL_FALSE);
+  gl.glDepthRange(1.0, 1.0);
+  drawSkyboxUnlit();
+  gl.glDepthRange(0.0, 1.0);
+  gl.glDepthMask(GL_TRUE);
+  gl.glDepthFunc(GL_LESS);
+}
+
+}  // namespace
+
+void drawSkybox() {
+  disableGLCap(GL_DEPTH_TEST);
+  drawSkyboxUnlit();
+  enableGLCap(GL_DEPTH_TEST);
+}
+
+void drawScene() {
+  World* world = World::getInstance();
+  if (!GameState::hasSkybox()) {
+    world->DrawObjects();
+    return;
+  }
+  if (!beginFlatDepthMarks()) {
+    drawSkybox();
+    world->DrawObjects();
+    return;
+  }
+  // Marking ends with the opaque pass, and whatever way drawing ends.
+  struct MarksEnd {
+    ~MarksEnd() { endFlatDepthMarks(); }
+  } marksEnd;
+  world->DrawObjects([] {
+    endFlatDepthMarks();
+    drawSkyboxBehind();
+  });
 }
 
 void clearForScene() {
@@ -61,8 +105,7 @@ void GameFrameDrawer::draw() {
   world->getCamera().apply();
   printGLErrors(glCheckPoint(kModule, 62));
   setMatrixMode(GL_MODELVIEW);
-  if (GameState::hasSkybox()) drawSkybox();
-  world->DrawObjects();
+  drawScene();
   printGLErrors(glCheckPoint(kModule, 91));
   ParticleSystemManager::getInstance()->updateAll();
   printGLErrors(glCheckPoint(kModule, 95));

@@ -33,7 +33,6 @@ void ViewerFrameDrawer::draw() {
   placeViewerLight(world->getCamera());
   setMatrixMode(GL_MODELVIEW);
   sAngle += GameState::getViewerSpin();
-  if (GameState::hasSkybox()) drawSkybox();
   if (GameState::getViewerObjectID() != 0) {
     try {
       Visible* model = GetVisible(GameState::getViewerObjectID());
@@ -47,7 +46,7 @@ void ViewerFrameDrawer::draw() {
           "DrawViewerFrame: ObjectIDException encountered while trying to set the viewer model's rotation.\n");
     }
   }
-  world->DrawObjects();
+  drawScene();
   qvgl::glLoadIdentity();
   if (GameState::getDrawBoundingBoxes()) {
     DrawBoundingBoxesFunctor drawBoxes;

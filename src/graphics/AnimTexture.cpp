@@ -62,6 +62,7 @@ void AnimTexture::restart() { mStartTime = engineClock().getPhysicsTime(); }
 void AnimTexture::cache() {
   mCached = true;
   mGLNames[0] = 0;
+  mOpaque = true;
   bool failure = false;
   bool first = true;
   if (fnames.size() > kMaxFrames) {

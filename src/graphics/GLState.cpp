@@ -23,6 +23,11 @@ constexpr int kClampToEdgeMajor = 1;  // clamp-to-edge is core from GL 1.2
 constexpr int kClampToEdgeMinor = 2;
 
 constexpr int kClipPlanes = 5;
+// A mark lies this many steps of the depth buffer nearer than the clear
+// depth (steps of a 24-bit buffer at most, so that a wider one still keeps
+// everything nearer than a hair before the far plane unmarked).
+constexpr double kMarkSteps = 4.0;
+constexpr int kMarkBitsAtMost = 24;
 
 struct Capabilities {
   bool cullFace = false;
@@ -49,6 +54,14 @@ struct RenderState {
   GLuint arrayBuffer = 0;
   GLuint elementBuffer = 0;
   unsigned clientArrayEpoch = 0;
+  // Depth marks: on or off, their depth (0 before the buffer's bits are
+  // known, negative without a depth buffer), what a mark changes.
+  bool marking = false;
+  double markDepth = 0;
+  GLint blendSource = GL_ONE;
+  GLint blendDestination = GL_ZERO;
+  bool markBlendWas = false;
+  bool markTextureWas = false;
   LockArraysFn lockArrays = nullptr;
   UnlockArraysFn unlockArrays = nullptr;
 };
@@ -181,6 +194,58 @@ void deleteGLBuffers(GLsizei count, const GLuint* buffers) {
   graphics::glCalls().glDeleteBuffers(count, buffers);
 }
 
+double flatMarkDepth() {
+  RenderState& s = state();
+  if (s.markDepth == 0) {
+    GLint bits = 0;
+    graphics::glCalls().glGetIntegerv(GL_DEPTH_BITS, &bits);
+    if (bits <= 0) {
+      s.markDepth = -1;
+    } else {
+      const int used = bits < kMarkBitsAtMost ? bits : kMarkBitsAtMost;
+      s.markDepth = 1.0 - kMarkSteps / static_cast<double>((1u << used) - 1u);
+    }
+  }
+  return s.markDepth;
+}
+
+bool beginFlatDepthMarks() {
+  RenderState& s = state();
+  s.marking = false;
+  if (flatMarkDepth() <= 0) return false;
+  const graphics::GLCalls& gl = graphics::glCalls();
+  gl.glGetIntegerv(GL_BLEND_SRC, &s.blendSource);
+  gl.glGetIntegerv(GL_BLEND_DST, &s.blendDestination);
+  s.marking = true;
+  return true;
+}
+
+void endFlatDepthMarks() { state().marking = false; }
+
+bool isMarkingFlatDepth() { return state().marking; }
+
+void beginDepthMark(bool keepTexture) {
+  RenderState& s = state();
+  const graphics::GLCalls& gl = graphics::glCalls();
+  s.markBlendWas = s.caps.blend;
+  s.markTextureWas = s.caps.texture2D;
+  if (!keepTexture) disableGLCap(GL_TEXTURE_2D);
+  enableGLCap(GL_BLEND);
+  gl.glBlendFunc(GL_ZERO, GL_ONE);
+  gl.glDepthMask(GL_TRUE);
+  gl.glDepthRange(s.markDepth, s.markDepth);
+}
+
+void endDepthMark() {
+  RenderState& s = state();
+  const graphics::GLCalls& gl = graphics::glCalls();
+  gl.glDepthRange(0.0, 1.0);
+  gl.glDepthMask(GL_FALSE);
+  gl.glBlendFunc(static_cast<GLenum>(s.blendSource), static_cast<GLenum>(s.blendDestination));
+  setGLCap(GL_BLEND, s.markBlendWas);
+  setGLCap(GL_TEXTURE_2D, s.markTextureWas);
+}
+
 void setCameraMatrix(const math::Matrix4& matrix) { state().camera = matrix; }
 math::Matrix4 getCameraMatrix() { return state().camera; }
 
@@ -203,6 +268,8 @@ void initGLState() {
   s.matrixMode = GL_MODELVIEW;
   s.arrayBuffer = 0;
   s.elementBuffer = 0;
+  s.marking = false;
+  s.markDepth = 0;
 
   float r = 0, g = 0, b = 0, a = 0;
   if (util::RegistryMap::lookup(kClearColorR).exists()) {

@@ -433,6 +433,7 @@ void Model::draw() {
   }
   enableGLClientState(GL_TEXTURE_COORD_ARRAY);
   enableGLClientState(GL_VERTEX_ARRAY);
+  bool listed = false;
   if (isPerFaceDrawing()) {
     setGLClientState(GL_COLOR_ARRAY, !faceted);
     useClientArrays();
@@ -444,11 +445,31 @@ void Model::draw() {
       drawSmooth();
   } else {
     enableGLClientState(GL_COLOR_ARRAY);
-    drawBatched(faceted);
+    listed = drawBatched(faceted);
   }
+  if (mFlat && isMarkingFlatDepth()) drawDepthMark(faceted, listed);
   if (pushed) gl.glPopMatrix();
   if (mFlat) gl.glDepthMask(GL_TRUE);
   mAlpha = 1.0f;
+}
+
+void Model::drawDepthMark(bool faceted, bool listed) {
+  const Texture* texture = material->getTexture();
+  beginDepthMark(texture != nullptr && !texture->isOpaque());
+  if (isPerFaceDrawing()) {
+    // The same faces again; the counters count them once.
+    const DrawCounters counted = drawCounters();
+    if (faceted)
+      drawFaceted();
+    else
+      drawSmooth();
+    drawCounters() = counted;
+  } else if (listed) {
+    mBatch.drawList(mVisibleIndices);
+  } else {
+    mBatch.drawAll();
+  }
+  endDepthMark();
 }
 
 void Model::drawFaceted() {
@@ -548,7 +569,7 @@ void Model::fillBatchTexCoords() {
   mBatchTexStale = false;
 }
 
-void Model::drawBatched(bool faceted) {
+bool Model::drawBatched(bool faceted) {
   prepareBatch(faceted);
   DrawCounters& counters = drawCounters();
   bool anyCulled = false;
@@ -595,6 +616,7 @@ void Model::drawBatched(bool faceted) {
   counters.trianglesConsidered += faceted ? static_cast<int>(kinds[0]) : drawn[0];
   counters.quadsConsidered += static_cast<int>(kinds[1]);
   counters.polysConsidered += static_cast<int>(kinds[2]);
+  return anyCulled;
 }
 
 void Model::drawDebug() const {

@@ -156,7 +156,10 @@ private:
   const math::Point& vertex(int index) const;
   void drawFaceted();
   void drawSmooth();
-  void drawBatched(bool faceted);
+  // True when it drew the list of the faces culling left (mVisibleIndices).
+  bool drawBatched(bool faceted);
+  // The flat mesh just drawn again as a depth mark (see GLState).
+  void drawDepthMark(bool faceted, bool listed);
   // The batch made afresh when the mesh's vertices, faces or shading
   // changed since it was made; its texture coordinates afresh when the
   // material moved them.

@@ -28,6 +28,7 @@ StaticTexture::StaticTexture(const uint8_t* pixels, int width, int height, int c
   mGLName = TextureManager::genTextureName();
   glCalls().glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(mGLName));
   applyParameters();
+  mOpaque = true;
   upload(components);
   mHasAlpha = components == kRGBA;
   mPixels.clear();
@@ -102,6 +103,7 @@ void StaticTexture::cache() {
   mGLName = TextureManager::genTextureName();
   glCalls().glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(mGLName));
   applyParameters();
+  mOpaque = true;
   upload(components);
   mHasAlpha = components == kRGBA;
   mPixels.clear();

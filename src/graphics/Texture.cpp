@@ -10,6 +10,7 @@ namespace {
 constexpr float kByteToFloat = 0.003921569f;  // 1/255 in single precision
 constexpr float kFloatToByte = 255.0f;
 constexpr int kRGBA = 4;
+constexpr uint8_t kOpaqueAlphaByte = 255;
 
 bool isMipmapFilter(GLenum filter) {
   return filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_NEAREST ||
@@ -49,6 +50,14 @@ void Texture::applyParameters() {
 }
 
 void Texture::upload(int components) {
+  if (components == kRGBA) {
+    for (size_t i = kRGBA - 1; i < mPixels.size(); i += kRGBA) {
+      if (mPixels[i] != kOpaqueAlphaByte) {
+        mOpaque = false;
+        break;
+      }
+    }
+  }
   if (isMipmapFilter(mMinFilter)) {
     uploadMipmaps(components);
   } else {

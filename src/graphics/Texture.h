@@ -38,6 +38,10 @@ public:
 
   bool isNotCached() const { return !mCached; }
   bool hasAlpha() const { return mHasAlpha; }
+  // Every texel uploaded since the last cache is fully opaque (no alpha, or
+  // alpha 255 throughout): the alpha test drops none of its fragments that
+  // it would not drop untextured. False until cached.
+  bool isOpaque() const { return mOpaque; }
   void setHasAlpha(bool alpha) { mHasAlpha = alpha; }
   const std::string& getFileName() const { return mFileName; }
   void setFileName(const std::string& name) { mFileName = name; }
@@ -56,7 +60,8 @@ protected:
   // The four wrap and filter values onto the bound GL texture.
   void applyParameters();
   // mPixels as level 0 (and the software mipmaps when the minification
-  // filter asks for them) of the bound GL texture.
+  // filter asks for them) of the bound GL texture; clears mOpaque when a
+  // texel of mPixels is not fully opaque (caching sets it first).
   void upload(int components);
   void uploadMipmaps(int components);
   void applyEnvMode();
@@ -66,6 +71,7 @@ protected:
   int mHeight = 0;
   std::vector<uint8_t> mPixels;  // only while caching
   bool mHasAlpha = false;
+  bool mOpaque = false;
   GLenum mWrapS;
   GLenum mWrapT;
   GLenum mMagFilter;

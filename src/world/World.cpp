@@ -377,7 +377,7 @@ void World::outputVisibles() {
   ObjectPool::forEachVisible(output);
 }
 
-void World::DrawObjects() {
+void World::DrawObjects(const std::function<void()>& afterOpaque) {
   if (!viewerMode()) {
     if (mArena != nullptr) {
       mArena->doVisibility();
@@ -390,6 +390,7 @@ void World::DrawObjects() {
   graphics::checkGLErrors(__FILE__ ": depth writes on");
   DrawOpaqueFunctor opaque;
   ObjectPool::forEachVisible(opaque);
+  if (afterOpaque) afterOpaque();
   if (!sAlphaDrawingEnabled) return;
   gl.glDepthMask(GL_FALSE);
   graphics::checkGLErrors(__FILE__ ": depth writes off");

@@ -7,6 +7,7 @@
 #include "world/VisibleGrid.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,7 +75,8 @@ public:
   void preDraw() {}
   // The arena's visibility pass (unless in model-viewer mode), then the
   // opaque and, while alpha drawing is on, the alpha pass.
-  void DrawObjects();
+  // afterOpaque (when given) runs between the opaque and the alpha pass.
+  void DrawObjects(const std::function<void()>& afterOpaque = nullptr);
   static void setAlphaDrawingEnabled(bool enabled);
   static bool isAlphaDrawingEnabled();
 

@@ -103,6 +103,7 @@ const std::string kModelview = glCall("glMatrixMode", GL_MODELVIEW);
 const std::string kIdentity = "glLoadIdentity()";
 // The world camera's projection.
 const std::string kPerspective = "glMultMatrixf(ptr)";
+const std::string kDepthBits = "glGetIntegerv(" + std::to_string(GL_DEPTH_BITS) + ",ptr)";
 
 }  // namespace
 
@@ -192,6 +193,7 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
     EXPECT_EQ(drawingCalls(),
               (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity,
                                         kModelview, kIdentity, kProjection, kPerspective, kModelview,
+                                        kDepthBits,  // none: the sky box goes first, under everything
                                         kDisableDepth, "glPushMatrix()", "glLoadMatrixf(ptr)", "glPopMatrix()",
                                         kEnableDepth,  // sky box at the eye
                                         kDepthWrites, kNoDepthWrites, "glPushMatrix()", kBlendFunc, "glPopMatrix()",
@@ -212,6 +214,33 @@ TEST_F(FrameDrawers, WithASkyBoxAndBoundingBoxesTheGameDrawerKeepsColourAndDraws
   EXPECT_EQ(placed.getData()[14], 5.0f);
   EXPECT_EQ(placed.getData()[0], 1.0f);
   EXPECT_TRUE(getDebugVectors().empty()) << "the arrow lived its two frames";
+}
+
+// With a depth buffer the world's opaque pass goes first, then the sky box
+// at the clear depth where the depth test finds nothing drawn, then the
+// alpha pass; the depth state is put back for it.
+TEST_F(FrameDrawers, WithADepthBufferTheSkyBoxIsDrawnBehindTheOpaqueWorld) {
+  setSkybox();
+  ASSERT_NE(RegisterVisible(new Visible), 0);
+  gl.setInteger(GL_DEPTH_BITS, 24);
+  gl.clear();
+  initGLState();
+  gl.clear();
+  GameFrameDrawer().draw();
+  const std::string blendSource = "glGetIntegerv(" + std::to_string(GL_BLEND_SRC) + ",ptr)";
+  const std::string blendDestination = "glGetIntegerv(" + std::to_string(GL_BLEND_DST) + ",ptr)";
+  EXPECT_EQ(drawingCalls(),
+            (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity, kModelview,
+                                      kIdentity, kProjection, kPerspective, kModelview, kDepthBits, blendSource,
+                                      blendDestination,  // flat meshes mark the depth
+                                      kDepthWrites,      // the opaque pass
+                                      kEnableDepth, glCall("glDepthFunc", GL_LEQUAL), kNoDepthWrites,
+                                      "glDepthRange(1,1)", "glPushMatrix()", "glLoadMatrixf(ptr)", "glPopMatrix()",
+                                      "glDepthRange(0,1)", kDepthWrites, glCall("glDepthFunc", GL_LESS),  // the sky
+                                      kNoDepthWrites, "glPushMatrix()", kBlendFunc, "glPopMatrix()",
+                                      kDepthWrites,  // the alpha pass
+                                      kEnableDepth}));
+  gl.setInteger(GL_DEPTH_BITS, 0);
 }
 
 TEST_F(FrameDrawers, TheConsoleDrawerClearsColourAndDepthWithOrWithoutASkyBox) {

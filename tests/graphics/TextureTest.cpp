@@ -106,6 +106,42 @@ TEST(StaticTexture, PicturesWiderThanEightToOneAreWarnedAboutAndStillUploaded) {
   EXPECT_TRUE(strip32.hasAlpha());
 }
 
+// Opaque: no texel below full alpha, in any frame (pictures without alpha
+// are); a flat mesh's depth mark keeps the texture only where it is not.
+TEST(StaticTexture, ATextureIsOpaqueWhenNoTexelOfAnyFrameHasAlphaBelowFull) {
+  RecordingGL gl;
+  Filters filters(GL_LINEAR);
+  struct Case {
+    const char* name;
+    int bytesPerPixel;
+    std::vector<uint8_t> pixels;
+    bool opaque;
+  };
+  for (const Case& c : {Case{"textures/rgb.tga", 3, {1, 2, 3, 4, 5, 6}, true},
+                        Case{"textures/full.tga", 4, {1, 2, 3, 255, 4, 5, 6, 255}, true},
+                        Case{"textures/clear.tga", 4, {1, 2, 3, 255, 4, 5, 6, 0}, false},
+                        Case{"textures/half.tga", 4, {1, 2, 3, 128, 4, 5, 6, 255}, false}}) {
+    qvtest::fileTarga(c.name, 2, 1, c.bytesPerPixel, c.pixels);
+    graphics::StaticTexture texture(c.name);
+    EXPECT_FALSE(texture.isOpaque()) << c.name << " is not known before it is cached";
+    texture.cache();
+    EXPECT_EQ(texture.isOpaque(), c.opaque) << c.name;
+    texture.uncache();
+    texture.cache();
+    EXPECT_EQ(texture.isOpaque(), c.opaque) << c.name << " cached again";
+  }
+  const uint8_t inMemory[8] = {1, 2, 3, 255, 4, 5, 6, 0};
+  EXPECT_FALSE(graphics::StaticTexture(inMemory, 2, 1, 4).isOpaque());
+  EXPECT_TRUE(graphics::StaticTexture(inMemory, 2, 1, 3).isOpaque());
+  // Frames of alpha 0 (the files' pixels are zero) and frames without alpha.
+  graphics::AnimTexture clear(frameFiles("clearframes", 2, 4), 30, graphics::AnimTexture::kLoop);
+  clear.cache();
+  EXPECT_FALSE(clear.isOpaque());
+  graphics::AnimTexture solid(frameFiles("solidframes", 2, 3), 30, graphics::AnimTexture::kLoop);
+  solid.cache();
+  EXPECT_TRUE(solid.isOpaque());
+}
+
 TEST(StaticTexture, CachingNamesBindsParametersThenUploadsTheRightPixels) {
   RecordingGL gl;
   Filters filters(GL_NEAREST, GL_LINEAR);

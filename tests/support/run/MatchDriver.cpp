@@ -32,6 +32,7 @@
 #include "support/run/GameRun.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -81,6 +82,9 @@ struct Run {
   int measured = 0;
   std::chrono::steady_clock::time_point lastPass;
   double frameSeconds = 0;
+  // The process's processor time (every thread, the renderer's too) at the
+  // first measured pass.
+  double cpuAtStart = 0;
   Camera startCamera;
   std::vector<std::string> report;
 };
@@ -88,6 +92,12 @@ struct Run {
 Run* sRun = nullptr;
 
 void note(const std::string& line) { sRun->report.push_back(line); }
+
+double processCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void writeReport() {
   std::ofstream out(sRun->reportPath, std::ios::trunc);
@@ -281,8 +291,10 @@ void measure() {
     note("vehicles " + std::to_string(vehicles.lines.size()));
     qvgl::setCallCounting(true);
     graphics::resetGLCallCounts();
+    run.cpuAtStart = processCpuSeconds();
   }
   if (run.measured++ < run.plan.measureFrames) return;
+  const double frameCpuSeconds = processCpuSeconds() - run.cpuAtStart;
   qvgl::setCallCounting(false);
   const long long glCalls = graphics::glCallCount();
   std::ostringstream calls;
@@ -302,6 +314,11 @@ void measure() {
   }
   std::ostringstream figures;
   figures << "frame ms " << 1000.0 * run.frameSeconds / run.plan.measureFrames;
+  note(figures.str());
+  // Less sensitive to a shared machine than the wall clock: the processor
+  // time of all the process's threads, the renderer's included.
+  figures.str("");
+  figures << "frame cpu ms " << 1000.0 * frameCpuSeconds / run.plan.measureFrames;
   note(figures.str());
   figures.str("");
   figures << "step ms " << 1000.0 * stepSeconds / run.plan.measureFrames;

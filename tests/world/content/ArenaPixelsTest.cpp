@@ -1,6 +1,7 @@
 // The game's arena drawn for real into a 640 by 480 window (Xvfb under
-// ctest, Mesa's software renderer) as the game frame draws it: the sky box
-// around the camera, then the world. From the hall's south-west corner the
+// ctest, Mesa's software renderer) as the game frame draws it: the world,
+// with the sky box around the camera where the world leaves the frame
+// open. From the hall's south-west corner the
 // camera looks over the floor to the far walls with the sky above them;
 // from high above the hall it sees the corridor and the dock beyond.
 // Skips when no X server answers.
@@ -83,6 +84,22 @@ public:
     }
     return true;
   }
+  // The largest difference of a channel between two pictures; differing
+  // counts the pixels more than 2 apart.
+  static int worstDifference(const Picture& a, const Picture& b, int& differing) {
+    int worst = 0;
+    differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgb p = a.at(x, y), q = b.at(x, y);
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(p[k] - q[k]));
+        worst = std::max(worst, d);
+        differing += d > 2;
+      }
+    }
+    return worst;
+  }
   // Written beside the test for a person to look at.
   void keep(const std::string& name) const { qvtest::keepPicture(mRgba, kWidth, kHeight, name); }
 
@@ -130,9 +147,11 @@ protected:
                   static_cast<float>(kHeight));
     World::getInstance()->setCamera(camera);
   }
-  // One frame in the game frame's order: lights to their rooms, the sky box
-  // without depth, then the world.
-  static void drawFrame() {
+  // One frame in the game frame's order: lights to their rooms, then the
+  // sky box and the world as the game draws them, or (skyFirst) the sky box
+  // without depth under the whole world, the order whose picture the game's
+  // must give.
+  static void drawFrame(bool skyFirst = false) {
     graphics::GLCalls& gl = graphics::glCalls();
     LightManager::updateAll();
     LightManager::assignLightsToRooms();
@@ -147,8 +166,12 @@ protected:
     gl.glLoadIdentity();
     World::getInstance()->getCamera().apply();
     gl.glMatrixMode(GL_MODELVIEW);
-    if (GameState::hasSkybox()) drawSkybox();
-    World::getInstance()->DrawObjects();
+    if (skyFirst) {
+      drawSkybox();
+      World::getInstance()->DrawObjects();
+    } else {
+      drawScene();
+    }
     gl.glFinish();
   }
 
@@ -206,17 +229,8 @@ TEST_F(ArenaPixels, BatchedDrawingMatchesFaceByFaceDrawing) {
     graphics::setPerFaceDrawing(false);
     drawFrame();
     const Picture batched;
-    int worst = 0;
     int differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const Rgb a = reference.at(x, y), b = batched.at(x, y);
-        int d = 0;
-        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(a[k] - b[k]));
-        worst = std::max(worst, d);
-        differing += d > 2;
-      }
-    }
+    const int worst = Picture::worstDifference(reference, batched, differing);
     EXPECT_LE(worst, 2) << differing << " pixels differ by more than 2 seen from (" << view[0].x << ", " << view[0].y
                         << ", " << view[0].z << ")";
     if (worst > 2) {
@@ -287,4 +301,38 @@ TEST_F(ArenaPixels, ANearVehicleCoversAFarOneUnlessItIsFaded) {
   const Rgb seen = through.mean(x0, y0, x1, y1);
   EXPECT_LT(blueOverRed(seen), blueOverRed(nearAlone) - 40) << "the far one shows through a faded one: " << show(seen);
   EXPECT_GT(blueOverRed(seen), blueOverRed(farAlone) + 20) << "and the faded one still shows: " << show(seen);
+}
+
+// The sky box drawn behind the world fills just what the sky box drawn
+// under the world still shows: over the floors (flat meshes, which write no
+// depth of their own), round a near vehicle and through a faded one, from
+// the hall, from above and from low beside the vehicles.
+TEST_F(ArenaPixels, TheSkyBehindTheWorldLooksAsTheSkyUnderIt) {
+  ASSERT_TRUE(beginFlatDepthMarks()) << "the window has a depth buffer, so the game draws the sky behind the world";
+  endFlatDepthMarks();
+  placeVehicleModel("models/vehicles/wheelm.cob", -1.5f);
+  Moving& faded = placeVehicleModel("models/vehicles/hoverl.cob", 3.0f);
+  VisualProperties half;
+  half.setStartColor(Color(255, 255, 255, 128));
+  half.setEndColor(Color(255, 255, 255, 128));
+  faded.getPrimitiveList().at(0).setVisualProperties(half);
+  const std::array<std::array<math::Point, 2>, 3> views = {{{math::Point(-28, -18, 5), math::Point(20, 10, 2)},
+                                                             {math::Point(-20, 0, 30), math::Point(40, 0, 0)},
+                                                             {math::Point(-6, -3, 0.6f), math::Point(3, 0, 1.5f)}}};
+  for (const auto& view : views) {
+    look(view[0], view[1]);
+    drawFrame(true);
+    const Picture under;
+    drawFrame();
+    const Picture behind;
+    int differing = 0;
+    const int worst = Picture::worstDifference(under, behind, differing);
+    EXPECT_LE(worst, 2) << differing << " pixels differ by more than 2 seen from (" << view[0].x << ", " << view[0].y
+                        << ", " << view[0].z << ")";
+    EXPECT_EQ(behind.cleared(), 0);
+    if (worst > 2) {
+      under.keep("arena-sky-under.tga");
+      behind.keep("arena-sky-behind.tga");
+    }
+  }
 }
