@@ -99,8 +99,9 @@ inline PoolReference PoolManager::buildReference(int32_t index) {
   return pr;
 }
 
-PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
+PoolReference PoolManager::allocateBlock(int32_t n, int32_t& offset) {
   if (n < 0) return kNoPoolReference;
+  if (!mParked.empty()) settleParked();
   int32_t exact = kNone;
   int32_t longer = kNone;
   if (mFirstFree != kNone && mBlocks[static_cast<size_t>(mFirstFree)].nextFree == kNone) {
@@ -164,10 +165,52 @@ PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
 
 bool PoolManager::releaseLast(PoolReference pr) {
   const int32_t index = blockIndex(pr);
-  if (mBlocks[static_cast<size_t>(index)].item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
-  mBlocks[static_cast<size_t>(index)].item.refcount = 0;
-  mUsed -= mBlocks[static_cast<size_t>(index)].item.length;
+  Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.item.refcount == 0) {
+    if (!mParked.empty()) settleParked();
+    QV_THROW(VmInternalError, "it->refcount != 0");
+  }
+  if (canPark(index, pr)) {
+    // The count stays 1 in the record (see mParked).
+    mRefTable[pr] = kNone;
+    mUsed -= b.item.length;
+    mParked.push_back(Parked{index, pr});
+    return true;
+  }
+  if (!mParked.empty()) settleParked();
+  b.item.refcount = 0;
+  mUsed -= b.item.length;
+  freeBlock(index, pr);
+  return true;
+}
 
+bool PoolManager::canPark(int32_t index, PoolReference pr) {
+  const Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.item.refcount != 1) return false;
+  const int32_t next = b.next;
+  if (!mParked.empty()) {
+    if (next != mParked.back().index || pr >= mParked.back().reference) return false;
+  } else if (next == kNone || next != mFirstFree || mBlocks[static_cast<size_t>(next)].nextFree != kNone ||
+             mBlocks[static_cast<size_t>(next)].item.length == 0) {
+    // The joined block must be longer than this one, so that the
+    // allocation splits its front off rather than taking it whole.
+    return false;
+  }
+  while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
+  if (mFirstFreeWord == mFreeReferences.size()) return true;
+  const size_t lowest = mFirstFreeWord * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[mFirstFreeWord]));
+  return lowest > pr;
+}
+
+void PoolManager::settleParked() {
+  for (const Parked& parked : mParked) {
+    mBlocks[static_cast<size_t>(parked.index)].item.refcount = 0;
+    freeBlock(parked.index, parked.reference);
+  }
+  mParked.clear();
+}
+
+void PoolManager::freeBlock(int32_t index, PoolReference pr) {
   const int32_t next = mBlocks[static_cast<size_t>(index)].next;
   const int32_t previous = mBlocks[static_cast<size_t>(index)].previous;
   const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;
@@ -197,10 +240,10 @@ bool PoolManager::releaseLast(PoolReference pr) {
   if (word >= mFreeReferences.size()) mFreeReferences.resize(word + 1, 0);
   mFreeReferences[word] |= uint64_t{1} << (pr % 64);
   if (word < mFirstFreeWord) mFirstFreeWord = word;
-  return true;
 }
 
-void PoolManager::checkConsistency() const {
+void PoolManager::checkConsistency() {
+  if (!mParked.empty()) settleParked();
   for (int32_t i = mHead; i != kNone; i = mBlocks[static_cast<size_t>(i)].next) {
     const int32_t next = mBlocks[static_cast<size_t>(i)].next;
     if (next == kNone) break;
