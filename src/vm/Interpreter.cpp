@@ -603,7 +603,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_DOWNCAST: state = downcast(readU16(operand)); QV_VM_END;
 
     // Calls, frames and handlers.
-    op_INVOKE: flush(); state = invoke(readU16(operand)); QV_VM_END;
+    op_INVOKE:
+      // A method of the same code: nothing to count elsewhere, no code to
+      // follow, nothing ran that could change the tick limit.
+      if (!vm.mRecord) {
+        const int32_t entry = invokeWithinCode(readU16(operand));
+        if (entry >= 0) {
+          next = entry;
+          QV_VM_NEXT;
+        }
+      }
+      flush();
+      state = invoke(readU16(operand));
+      QV_VM_END;
     op_INVOKESTATIC: flush(); state = invokeStatic(readU16(operand)); QV_VM_END;
     op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
     op_INVOKENATIVE: flush();
@@ -615,7 +627,24 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
       recount();
       QV_VM_END;
-    op_RETURN: flush(); state = returnFromMethod(); QV_VM_END;
+    op_RETURN:
+      flush();
+      if (!vm.mRecord && mCalls.mDepth > 0) {
+        // Back to a caller in the same code, from a frame of a known block.
+        const CallFrame& top = mCalls.mTop[-1];
+        if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
+            runsOwnBytes()) {
+          if (returnWithinCode()) {
+            next = vm.mIP;
+            QV_VM_NEXT;
+          }
+          // The frame's release ran code: the loop follows the machine.
+          state = EXIT_CONTINUE;
+          QV_VM_END;
+        }
+      }
+      state = returnFromMethod();
+      QV_VM_END;
     op_SETFRAME: setFrame(); QV_VM_NEXT;
     op_GETFRAME:
       // The locals' groups are the plan's steps below.
@@ -826,6 +855,33 @@ QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const 
   const int32_t offset = poolIndex.mInt;
   if (offset < 0 || offset >= owner->mHeap.mItemCount) return nullptr;
   return &owner->mHeap.mItems[offset];
+}
+
+QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes() const {
+  const VmCode* code = mVM.mCode.get();
+  return code != nullptr && mVM.mCodeSpace == code->getCodeBytes().data() && mVM.mCodeSize == code->getCodeSize();
+}
+
+QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
+  // As invoke and enterMethod find the method, silently.
+  if (mCalls.mDepth >= mCalls.mCapacity || mStack.mDepth == 0) return -1;
+  const VmData& target = mStack.mTop[-1];
+  if (!target.holdsHeapReference()) return -1;
+  const VmClassID classID = target.getType().getClassID();
+  if (classID == kNoClassID) return -1;
+  const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
+  if (cls == nullptr) return -1;
+  const NameTable<VmMethod>& methods = cls->getMethods();
+  if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
+  const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
+  VmCode* code = mVM.mCode.get();
+  if (code == nullptr || address.code != static_cast<VmCodeBase*>(code) || address.offset < 0 ||
+      address.offset >= mVM.mCodeSize || !runsOwnBytes()) {
+    return -1;
+  }
+  mCalls.push(mVM.mIP, code);
+  mVM.mIP = address.offset;
+  return address.offset;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {

@@ -119,6 +119,20 @@ private:
   void invokeIndirect();
   void invokeNative(uint32_t number);
   int32_t returnFromMethod();
+  // Whether the machine runs its code object's own bytes (setting its code
+  // again would change nothing).
+  bool runsOwnBytes() const;
+  // The trace line of a return to the frame below.
+  void reportReturn() const;
+  // INVOKE of a method of the code that runs, where it needs no report,
+  // leaves the machine's code as it is and runs nothing: the frame pushed
+  // and the method's offset; -1, having changed nothing, anywhere else.
+  int32_t invokeWithinCode(uint32_t methodID);
+  // RETURN to a caller in the code that runs, from a frame whose object's
+  // block is known, without a trace: as returnFromMethod; true when that
+  // ran no code (the frame's release ran no destroy method), which leaves
+  // the machine's code as it was.
+  bool returnWithinCode();
   void setFrame();
   // SETFRAME's work on the value taken off: it moves into the top frame.
   void setFrameObject(VmData& value);

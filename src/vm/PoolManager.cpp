@@ -163,43 +163,15 @@ PoolReference PoolManager::allocateBlock(int32_t n, int32_t& offset) {
 }
 
 
-bool PoolManager::releaseLast(PoolReference pr) {
-  const int32_t index = blockIndex(pr);
-  Block& b = mBlocks[static_cast<size_t>(index)];
-  if (b.item.refcount == 0) {
-    if (!mParked.empty()) settleParked();
-    QV_THROW(VmInternalError, "it->refcount != 0");
-  }
-  if (canPark(index, pr)) {
-    // The count stays 1 in the record (see mParked).
-    mRefTable[pr] = kNone;
-    mUsed -= b.item.length;
-    mParked.push_back(Parked{index, pr});
-    return true;
-  }
+bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
+  // Parked blocks were released before this one: they are freed first.
   if (!mParked.empty()) settleParked();
+  Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
   b.item.refcount = 0;
   mUsed -= b.item.length;
   freeBlock(index, pr);
   return true;
-}
-
-bool PoolManager::canPark(int32_t index, PoolReference pr) {
-  const Block& b = mBlocks[static_cast<size_t>(index)];
-  if (b.item.refcount != 1) return false;
-  const int32_t next = b.next;
-  if (!mParked.empty()) {
-    if (next != mParked.back().index || pr >= mParked.back().reference) return false;
-  } else if (next == kNone || next != mFirstFree || mBlocks[static_cast<size_t>(next)].nextFree != kNone ||
-             mBlocks[static_cast<size_t>(next)].item.length == 0) {
-    // The joined block must be longer than this one, so that the
-    // allocation splits its front off rather than taking it whole.
-    return false;
-  }
-  while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
-  if (mFirstFreeWord == mFreeReferences.size()) return true;
-  const size_t lowest = mFirstFreeWord * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[mFirstFreeWord]));
-  return lowest > pr;
 }
 
 void PoolManager::settleParked() {

@@ -60,7 +60,18 @@ public:
   }
   // Frees the block of a valid reference whose count is 1 (or raises, as
   // release does for a count of 0); true.
-  bool releaseLast(PoolReference pr);
+  bool releaseLast(PoolReference pr) {
+    const int32_t index = blockIndex(pr);
+    const Block& b = mBlocks[static_cast<size_t>(index)];
+    if (b.item.refcount == 1 && canPark(b, pr)) {
+      // The count stays 1 in the record (see mParked).
+      mRefTable[pr] = kNone;
+      mUsed -= b.item.length;
+      mParked.push_back(Parked{index, pr});
+      return true;
+    }
+    return releaseUnparked(index, pr);
+  }
   bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
   int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
@@ -148,7 +159,22 @@ private:
   // length next would take back: it lies just before the only free block
   // (or the block parked last, which does) and no free reference is lower
   // than its own.
-  bool canPark(int32_t index, PoolReference pr);
+  bool canPark(const Block& b, PoolReference pr) {
+    if (!mParked.empty()) {
+      if (b.next != mParked.back().index || pr >= mParked.back().reference) return false;
+    } else {
+      // The joined block must be longer than this one, so that the
+      // allocation splits its front off rather than taking it whole.
+      if (b.next == kNone || b.next != mFirstFree) return false;
+      const Block& after = mBlocks[static_cast<size_t>(b.next)];
+      if (after.nextFree != kNone || after.item.length == 0) return false;
+    }
+    while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
+    return mFirstFreeWord == mFreeReferences.size() ||
+           mFirstFreeWord * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[mFirstFreeWord])) > pr;
+  }
+  // releaseLast of a block that is not parked.
+  bool releaseUnparked(int32_t index, PoolReference pr);
   // Joins a block whose count reached 0 with its free neighbours and frees
   // its reference.
   void freeBlock(int32_t index, PoolReference pr);
