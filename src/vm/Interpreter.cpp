@@ -526,7 +526,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             // stack, which has room for it; its scope ends before the jump.
             VmData object;
             int32_t offset = -1;
-            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
+            if (!reuseFrameBlock(*frameClass, classID, object, offset)) {
+              QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
+            }
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
             setFrameObject(object, offset, frameClass->getFields().count());
           }
@@ -774,7 +776,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       goto op_RDUP;
     step_ForStep:
       if (fusable(kForStepInstructions) && forStep(ip)) {
-        fused(kForStepInstructions - 1, vm.mIP);
+        // The step jumps back to the test, most often: run as one step
+        // with it where all of both fit in the countdown.
+        const int32_t test = vm.mIP;
+        if (test < codeSize && plan[test] == kStepForTest && fusable(kForStepInstructions + kForTestInstructions) &&
+            forTest(test)) {
+          fused(kForStepInstructions + kForTestInstructions - 1, vm.mIP);
+          QV_VM_NEXT;
+        }
+        fused(kForStepInstructions - 1, test);
         QV_VM_NEXT;
       }
       goto op_RDUP;
@@ -1010,7 +1020,23 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   if (cl == nullptr) return nullptr;
   classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
-  return manager.findClass(classID);
+  return classID == entry ? cl : manager.findClass(classID);
+}
+
+QV_VM_HOT_INLINE bool Interpreter::reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object,
+                                                   int32_t& offset) {
+  // What makeObject does when its fields start as numbers' zeros or null
+  // and nothing traces them, where the heap hands back the block of the
+  // frame released last: the allocation cannot fail.
+  VmHeap& heap = mVM.mHeap;
+  const VmType type(classID);
+  if (heap.mLogging || !heap.mItems || !type.isObject()) return false;
+  const std::vector<VmData>* fields = cls.initialFields();
+  if (fields == nullptr) return false;
+  const int32_t count = static_cast<int32_t>(fields->size());
+  if (count >= heap.mItemCount || !heap.mPool.takesParked(count) || ErrorLog::isEnabled('N')) return false;
+  offset = heap.allocateObject(object, mVM.mID, type, *fields);
+  return true;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

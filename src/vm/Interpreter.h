@@ -80,6 +80,10 @@ private:
   // The class NEWOBJ would allocate an object of after "b2cpush index",
   // and the class ID it would ask for; null whenever either would fail.
   const VmClass* frameClassOf(uint32_t index, VmClassID& classID) const;
+  // A new frame object (null before) in the block of the frame released
+  // last, as makeObject would make it there, and its offset; false, having
+  // changed nothing, where makeObject must make it.
+  bool reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object, int32_t& offset);
   // "newstring, swap, appendstring, swap, appendstring": the string
   // concatenation, with the two strings and the capacity on the stack.
   bool concatenate();

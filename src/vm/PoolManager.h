@@ -43,10 +43,13 @@ public:
   PoolReference allocate(int32_t n, int32_t& offset) {
     // The block released last, asked for again at once (a method's frame,
     // call after call): it is handed out as the full work would hand it out.
-    if (!mParked.empty() && n == mBlocks[static_cast<size_t>(mParked.back().index)].item.length) {
-      return takeParked(offset);
-    }
+    if (takesParked(n)) return takeParked(offset);
     return allocateBlock(n, offset);
+  }
+  // Whether allocating n items hands back the block released last as it is
+  // (then it cannot fail).
+  bool takesParked(int32_t n) const {
+    return !mParked.empty() && n == mBlocks[static_cast<size_t>(mParked.back().index)].item.length;
   }
   void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
