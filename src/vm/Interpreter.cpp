@@ -733,7 +733,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // The object's local, read on its own.
       goto step_LocalGet;
     step_LocalGets:
-      // Two locals read one after the other, as in most expressions.
+      // Two locals read one after the other, as in most expressions: two
+      // numbers at once, else one by one.
+      if (fusable(4) && getFrameNumbers(readU16(operand + 1), readU16(operand + 5))) {
+        fused(3, ip + 8);
+        QV_VM_NEXT;
+      }
       if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) {
         vm.mIP = ip + 8;
         if (getFrameField(readU16(operand + 5))) {
@@ -926,6 +931,26 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   }
   ++mStack.mTop;
   ++mStack.mDepth;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t second) {
+  if (mCalls.mDepth == 0 || mStack.mDepth + 2 > mStack.mCapacity) return false;
+  int32_t length = 0;
+  const VmData* fields = frameFields(length);
+  if (fields == nullptr || first >= static_cast<uint32_t>(length) || second >= static_cast<uint32_t>(length)) return false;
+  const VmData& a = fields[first];
+  const VmData& b = fields[second];
+  if (!isPlain(a) || !isPlain(b)) return false;
+  // Two pushes of values without a count: the slots above the top are null.
+  mStack.mTop[0].mVMID = a.mVMID;
+  mStack.mTop[0].mType = a.mType;
+  mStack.mTop[0].mInt = a.mInt;
+  mStack.mTop[1].mVMID = b.mVMID;
+  mStack.mTop[1].mType = b.mType;
+  mStack.mTop[1].mInt = b.mInt;
+  mStack.mTop += 2;
+  mStack.mDepth += 2;
   return true;
 }
 

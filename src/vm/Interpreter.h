@@ -65,6 +65,9 @@ private:
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
+  // count of a block; false, having changed nothing, for anything else.
+  bool getFrameNumbers(uint32_t first, uint32_t second);
   // GETFRAME, GETOFIELD of a local holding an object, then a field
   // instruction of that object.
   VmData* memberFields(uint32_t localID, int32_t& length) const;
