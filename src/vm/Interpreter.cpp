@@ -145,6 +145,7 @@ enum PlanStep : uint8_t {
   kStepLocalGet,                         // getframe, get?field
   kStepLocalGets,                       // the same twice
   kStepLocalSet,                        // getframe, set?field
+  kStepLocalSets,                       // the same twice
   kStepMember,                          // getframe, getofield, get?field or set?field
   kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
   kStepByteConstantOperation,           // bipush, then one
@@ -169,7 +170,9 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 3 && isGetField(operand[0])) {
         return left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) ? kStepLocalGets : kStepLocalGet;
       }
-      if (left > 3 && isSetField(operand[0])) return kStepLocalSet;
+      if (left > 3 && isSetField(operand[0])) {
+        return left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4]) ? kStepLocalSets : kStepLocalSet;
+      }
       break;
     case OPCODE_LDICONST_M1:
     case OPCODE_LDICONST_0:
@@ -355,6 +358,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalGet,
                                           &&step_LocalGets,
                                           &&step_LocalSet,
+                                          &&step_LocalSets,
                                           &&step_Member,
                                           &&step_SmallConstantOperation,
                                           &&step_ByteConstantOperation,
@@ -752,6 +756,23 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalGet:
       if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) QV_VM_NEXT;
       goto op_GETFRAME;
+    step_LocalSets:
+      // Two locals stored one after the other, as a method's first
+      // instructions store its object and its first argument. A release
+      // the first store makes may run code that switches tracing or heap
+      // logging: the second pair is fused only where it still may be.
+      if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) {
+        if (!vm.mRecord && !vm.mHeap.mLogging) {
+          vm.mIP = ip + 8;
+          if (setFrameField(readU16(operand + 5))) {
+            fused(2, ip + 8);
+            QV_VM_NEXT;
+          }
+          vm.mIP = ip + 4;
+        }
+        QV_VM_NEXT;
+      }
+      goto step_LocalSet;
     step_LocalSet:
       if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) QV_VM_NEXT;
       goto op_GETFRAME;
