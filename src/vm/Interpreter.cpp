@@ -145,6 +145,7 @@ enum PlanStep : uint8_t {
   kStepLocalGet,                         // getframe, get?field
   kStepLocalGets,                       // the same twice
   kStepLocalSet,                        // getframe, set?field
+  kStepLocalSets,                       // the same twice
   kStepMember,                          // getframe, getofield, get?field or set?field
   kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
   kStepByteConstantOperation,           // bipush, then one
@@ -169,7 +170,9 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 3 && isGetField(operand[0])) {
         return left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) ? kStepLocalGets : kStepLocalGet;
       }
-      if (left > 3 && isSetField(operand[0])) return kStepLocalSet;
+      if (left > 3 && isSetField(operand[0])) {
+        return left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4]) ? kStepLocalSets : kStepLocalSet;
+      }
       break;
     case OPCODE_LDICONST_M1:
     case OPCODE_LDICONST_0:
@@ -355,6 +358,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalGet,
                                           &&step_LocalGets,
                                           &&step_LocalSet,
+                                          &&step_LocalSets,
                                           &&step_Member,
                                           &&step_SmallConstantOperation,
                                           &&step_ByteConstantOperation,
@@ -526,7 +530,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             // stack, which has room for it; its scope ends before the jump.
             VmData object;
             int32_t offset = -1;
-            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
+            if (!reuseFrameBlock(*frameClass, classID, object, offset)) {
+              QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
+            }
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
             setFrameObject(object, offset, frameClass->getFields().count());
           }
@@ -603,7 +609,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_DOWNCAST: state = downcast(readU16(operand)); QV_VM_END;
 
     // Calls, frames and handlers.
-    op_INVOKE: flush(); state = invoke(readU16(operand)); QV_VM_END;
+    op_INVOKE:
+      // A method of the same code: nothing to count elsewhere, no code to
+      // follow, nothing ran that could change the tick limit.
+      if (!vm.mRecord) {
+        const int32_t entry = invokeWithinCode(readU16(operand));
+        if (entry >= 0) {
+          next = entry;
+          QV_VM_NEXT;
+        }
+      }
+      flush();
+      state = invoke(readU16(operand));
+      QV_VM_END;
     op_INVOKESTATIC: flush(); state = invokeStatic(readU16(operand)); QV_VM_END;
     op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
     op_INVOKENATIVE: flush();
@@ -615,7 +633,24 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
       recount();
       QV_VM_END;
-    op_RETURN: flush(); state = returnFromMethod(); QV_VM_END;
+    op_RETURN:
+      flush();
+      if (!vm.mRecord && mCalls.mDepth > 0) {
+        // Back to a caller in the same code, from a frame of a known block.
+        const CallFrame& top = mCalls.mTop[-1];
+        if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
+            runsOwnBytes()) {
+          if (returnWithinCode()) {
+            next = vm.mIP;
+            QV_VM_NEXT;
+          }
+          // The frame's release ran code: the loop follows the machine.
+          state = EXIT_CONTINUE;
+          QV_VM_END;
+        }
+      }
+      state = returnFromMethod();
+      QV_VM_END;
     op_SETFRAME: setFrame(); QV_VM_NEXT;
     op_GETFRAME:
       // The locals' groups are the plan's steps below.
@@ -702,7 +737,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // The object's local, read on its own.
       goto step_LocalGet;
     step_LocalGets:
-      // Two locals read one after the other, as in most expressions.
+      // Two locals read one after the other, as in most expressions: two
+      // numbers at once, else one by one.
+      if (fusable(4) && getFrameNumbers(readU16(operand + 1), readU16(operand + 5))) {
+        fused(3, ip + 8);
+        QV_VM_NEXT;
+      }
       if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) {
         vm.mIP = ip + 8;
         if (getFrameField(readU16(operand + 5))) {
@@ -716,6 +756,23 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalGet:
       if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) QV_VM_NEXT;
       goto op_GETFRAME;
+    step_LocalSets:
+      // Two locals stored one after the other, as a method's first
+      // instructions store its object and its first argument. A release
+      // the first store makes may run code that switches tracing or heap
+      // logging: the second pair is fused only where it still may be.
+      if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) {
+        if (!vm.mRecord && !vm.mHeap.mLogging) {
+          vm.mIP = ip + 8;
+          if (setFrameField(readU16(operand + 5))) {
+            fused(2, ip + 8);
+            QV_VM_NEXT;
+          }
+          vm.mIP = ip + 4;
+        }
+        QV_VM_NEXT;
+      }
+      goto step_LocalSet;
     step_LocalSet:
       if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) QV_VM_NEXT;
       goto op_GETFRAME;
@@ -745,7 +802,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       goto op_RDUP;
     step_ForStep:
       if (fusable(kForStepInstructions) && forStep(ip)) {
-        fused(kForStepInstructions - 1, vm.mIP);
+        // The step jumps back to the test, most often: run as one step
+        // with it where all of both fit in the countdown.
+        const int32_t test = vm.mIP;
+        if (test < codeSize && plan[test] == kStepForTest && fusable(kForStepInstructions + kForTestInstructions) &&
+            forTest(test)) {
+          fused(kForStepInstructions + kForTestInstructions - 1, vm.mIP);
+          QV_VM_NEXT;
+        }
+        fused(kForStepInstructions - 1, test);
         QV_VM_NEXT;
       }
       goto op_RDUP;
@@ -828,6 +893,33 @@ QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const 
   return &owner->mHeap.mItems[offset];
 }
 
+QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes() const {
+  const VmCode* code = mVM.mCode.get();
+  return code != nullptr && mVM.mCodeSpace == code->getCodeBytes().data() && mVM.mCodeSize == code->getCodeSize();
+}
+
+QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
+  // As invoke and enterMethod find the method, silently.
+  if (mCalls.mDepth >= mCalls.mCapacity || mStack.mDepth == 0) return -1;
+  const VmData& target = mStack.mTop[-1];
+  if (!target.holdsHeapReference()) return -1;
+  const VmClassID classID = target.getType().getClassID();
+  if (classID == kNoClassID) return -1;
+  const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
+  if (cls == nullptr) return -1;
+  const NameTable<VmMethod>& methods = cls->getMethods();
+  if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
+  const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
+  VmCode* code = mVM.mCode.get();
+  if (code == nullptr || address.code != static_cast<VmCodeBase*>(code) || address.offset < 0 ||
+      address.offset >= mVM.mCodeSize || !runsOwnBytes()) {
+    return -1;
+  }
+  mCalls.push(mVM.mIP, code);
+  mVM.mIP = address.offset;
+  return address.offset;
+}
+
 QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
   const int64_t to = static_cast<int64_t>(from) + displacement;
   if (to < 0 || to > mVM.mCodeSize) return false;
@@ -860,6 +952,26 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   }
   ++mStack.mTop;
   ++mStack.mDepth;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t second) {
+  if (mCalls.mDepth == 0 || mStack.mDepth + 2 > mStack.mCapacity) return false;
+  int32_t length = 0;
+  const VmData* fields = frameFields(length);
+  if (fields == nullptr || first >= static_cast<uint32_t>(length) || second >= static_cast<uint32_t>(length)) return false;
+  const VmData& a = fields[first];
+  const VmData& b = fields[second];
+  if (!isPlain(a) || !isPlain(b)) return false;
+  // Two pushes of values without a count: the slots above the top are null.
+  mStack.mTop[0].mVMID = a.mVMID;
+  mStack.mTop[0].mType = a.mType;
+  mStack.mTop[0].mInt = a.mInt;
+  mStack.mTop[1].mVMID = b.mVMID;
+  mStack.mTop[1].mType = b.mType;
+  mStack.mTop[1].mInt = b.mInt;
+  mStack.mTop += 2;
+  mStack.mDepth += 2;
   return true;
 }
 
@@ -954,7 +1066,23 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   if (cl == nullptr) return nullptr;
   classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
-  return manager.findClass(classID);
+  return classID == entry ? cl : manager.findClass(classID);
+}
+
+QV_VM_HOT_INLINE bool Interpreter::reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object,
+                                                   int32_t& offset) {
+  // What makeObject does when its fields start as numbers' zeros or null
+  // and nothing traces them, where the heap hands back the block of the
+  // frame released last: the allocation cannot fail.
+  VmHeap& heap = mVM.mHeap;
+  const VmType type(classID);
+  if (heap.mLogging || !heap.mItems || !type.isObject()) return false;
+  const std::vector<VmData>* fields = cls.initialFields();
+  if (fields == nullptr) return false;
+  const int32_t count = static_cast<int32_t>(fields->size());
+  if (count >= heap.mItemCount || !heap.mPool.takesParked(count) || ErrorLog::isEnabled('N')) return false;
+  offset = heap.allocateObject(object, mVM.mID, type, *fields);
+  return true;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

@@ -65,6 +65,9 @@ private:
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
+  // count of a block; false, having changed nothing, for anything else.
+  bool getFrameNumbers(uint32_t first, uint32_t second);
   // GETFRAME, GETOFIELD of a local holding an object, then a field
   // instruction of that object.
   VmData* memberFields(uint32_t localID, int32_t& length) const;
@@ -80,6 +83,10 @@ private:
   // The class NEWOBJ would allocate an object of after "b2cpush index",
   // and the class ID it would ask for; null whenever either would fail.
   const VmClass* frameClassOf(uint32_t index, VmClassID& classID) const;
+  // A new frame object (null before) in the block of the frame released
+  // last, as makeObject would make it there, and its offset; false, having
+  // changed nothing, where makeObject must make it.
+  bool reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object, int32_t& offset);
   // "newstring, swap, appendstring, swap, appendstring": the string
   // concatenation, with the two strings and the capacity on the stack.
   bool concatenate();
@@ -119,6 +126,20 @@ private:
   void invokeIndirect();
   void invokeNative(uint32_t number);
   int32_t returnFromMethod();
+  // Whether the machine runs its code object's own bytes (setting its code
+  // again would change nothing).
+  bool runsOwnBytes() const;
+  // The trace line of a return to the frame below.
+  void reportReturn() const;
+  // INVOKE of a method of the code that runs, where it needs no report,
+  // leaves the machine's code as it is and runs nothing: the frame pushed
+  // and the method's offset; -1, having changed nothing, anywhere else.
+  int32_t invokeWithinCode(uint32_t methodID);
+  // RETURN to a caller in the code that runs, from a frame whose object's
+  // block is known, without a trace: as returnFromMethod; true when that
+  // ran no code (the frame's release ran no destroy method), which leaves
+  // the machine's code as it was.
+  bool returnWithinCode();
   void setFrame();
   // SETFRAME's work on the value taken off: it moves into the top frame.
   void setFrameObject(VmData& value);

@@ -134,16 +134,35 @@ int32_t Interpreter::returnFromMethod() {
     if (mVM.mRecord) ErrorLog::printError("    return EXIT_RANUNTILRETURN to C++\n");
     return EXIT_RANUNTILRETURN;
   }
-  if (mVM.mRecord) {
-    if (mCalls.isEmpty()) {
-      ErrorLog::printError("    return to -- empty CallStack?!?\n");
-    } else if (!mCalls.frame(mCalls.depth() - 1).object.isObject()) {
-      ErrorLog::printError("    return to -- non-object stack frame?!?\n");
-    } else {
-      ErrorLog::printError("    return to %s\n", mCalls.frame(mCalls.depth() - 1).object.getClassName().c_str());
-    }
-  }
+  if (mVM.mRecord) reportReturn();
   return EXIT_CONTINUE;
+}
+
+void Interpreter::reportReturn() const {
+  if (mCalls.isEmpty()) {
+    ErrorLog::printError("    return to -- empty CallStack?!?\n");
+  } else if (!mCalls.frame(mCalls.depth() - 1).object.isObject()) {
+    ErrorLog::printError("    return to -- non-object stack frame?!?\n");
+  } else {
+    ErrorLog::printError("    return to %s\n", mCalls.frame(mCalls.depth() - 1).object.getClassName().c_str());
+  }
+}
+
+bool Interpreter::returnWithinCode() {
+  const CallFrame& top = mCalls.mTop[-1];
+  const int32_t offset = top.fieldsOffset;
+  const int32_t length = top.fieldsLength;
+  int32_t returnIP = CallFrame::kNativeReturn;
+  RCPtr<VmCode> code;
+  VmData object;
+  mCalls.pop(returnIP, code, object);
+  const bool quiet = mVM.mHeap.releaseFrame(object, offset, length);
+  // Code that ran may have moved the machine; the caller's code is set
+  // again, as any return sets it.
+  if (!quiet) mVM.setCode(code.get());
+  mVM.mIP = returnIP;
+  if (!quiet && mVM.mRecord) reportReturn();
+  return quiet;
 }
 
 void Interpreter::setFrame() {

@@ -99,8 +99,9 @@ inline PoolReference PoolManager::buildReference(int32_t index) {
   return pr;
 }
 
-PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
+PoolReference PoolManager::allocateBlock(int32_t n, int32_t& offset) {
   if (n < 0) return kNoPoolReference;
+  if (!mParked.empty()) settleParked();
   int32_t exact = kNone;
   int32_t longer = kNone;
   if (mFirstFree != kNone && mBlocks[static_cast<size_t>(mFirstFree)].nextFree == kNone) {
@@ -162,12 +163,26 @@ PoolReference PoolManager::allocate(int32_t n, int32_t& offset) {
 }
 
 
-bool PoolManager::releaseLast(PoolReference pr) {
-  const int32_t index = blockIndex(pr);
-  if (mBlocks[static_cast<size_t>(index)].item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
-  mBlocks[static_cast<size_t>(index)].item.refcount = 0;
-  mUsed -= mBlocks[static_cast<size_t>(index)].item.length;
+bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
+  // Parked blocks were released before this one: they are freed first.
+  if (!mParked.empty()) settleParked();
+  Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
+  b.item.refcount = 0;
+  mUsed -= b.item.length;
+  freeBlock(index, pr);
+  return true;
+}
 
+void PoolManager::settleParked() {
+  for (const Parked& parked : mParked) {
+    mBlocks[static_cast<size_t>(parked.index)].item.refcount = 0;
+    freeBlock(parked.index, parked.reference);
+  }
+  mParked.clear();
+}
+
+void PoolManager::freeBlock(int32_t index, PoolReference pr) {
   const int32_t next = mBlocks[static_cast<size_t>(index)].next;
   const int32_t previous = mBlocks[static_cast<size_t>(index)].previous;
   const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;
@@ -197,10 +212,10 @@ bool PoolManager::releaseLast(PoolReference pr) {
   if (word >= mFreeReferences.size()) mFreeReferences.resize(word + 1, 0);
   mFreeReferences[word] |= uint64_t{1} << (pr % 64);
   if (word < mFirstFreeWord) mFirstFreeWord = word;
-  return true;
 }
 
-void PoolManager::checkConsistency() const {
+void PoolManager::checkConsistency() {
+  if (!mParked.empty()) settleParked();
   for (int32_t i = mHead; i != kNone; i = mBlocks[static_cast<size_t>(i)].next) {
     const int32_t next = mBlocks[static_cast<size_t>(i)].next;
     if (next == kNone) break;

@@ -40,7 +40,17 @@ public:
     return allocate(n, offset);
   }
   // The same, also giving the new block's offset (left as it was on failure).
-  PoolReference allocate(int32_t n, int32_t& offset);
+  PoolReference allocate(int32_t n, int32_t& offset) {
+    // The block released last, asked for again at once (a method's frame,
+    // call after call): it is handed out as the full work would hand it out.
+    if (takesParked(n)) return takeParked(offset);
+    return allocateBlock(n, offset);
+  }
+  // Whether allocating n items hands back the block released last as it is
+  // (then it cannot fail).
+  bool takesParked(int32_t n) const {
+    return !mParked.empty() && n == mBlocks[static_cast<size_t>(mParked.back().index)].item.length;
+  }
   void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {
@@ -53,7 +63,18 @@ public:
   }
   // Frees the block of a valid reference whose count is 1 (or raises, as
   // release does for a count of 0); true.
-  bool releaseLast(PoolReference pr);
+  bool releaseLast(PoolReference pr) {
+    const int32_t index = blockIndex(pr);
+    const Block& b = mBlocks[static_cast<size_t>(index)];
+    if (b.item.refcount == 1 && canPark(b, pr)) {
+      // The count stays 1 in the record (see mParked).
+      mRefTable[pr] = kNone;
+      mUsed -= b.item.length;
+      mParked.push_back(Parked{index, pr});
+      return true;
+    }
+    return releaseUnparked(index, pr);
+  }
   bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
   int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
@@ -94,7 +115,7 @@ public:
   int32_t getRefTableSize() const { return mRefTableSize; }
 
   // Diagnostic: reports blocks that do not meet their successor.
-  void checkConsistency() const;
+  void checkConsistency();
 
   // The text of the reference check, for the errors raised by the heap too.
   static const char* const kInvalidReference;
@@ -123,6 +144,43 @@ private:
   [[noreturn]] static void throwInvalidReference();
   [[noreturn]] static void throwFreeReference();
 
+  PoolReference allocateBlock(int32_t n, int32_t& offset);
+  // The block and reference released last, when that release is parked
+  // (see mParked), handed out again.
+  PoolReference takeParked(int32_t& offset) {
+    const Parked parked = mParked.back();
+    mParked.pop_back();
+    const Block& b = mBlocks[static_cast<size_t>(parked.index)];
+    mRefTable[parked.reference] = parked.index;
+    mUsed += b.item.length;
+    offset = b.item.offset;
+    return parked.reference;
+  }
+  // Frees the parked blocks for good, in the order they were released.
+  void settleParked();
+  // Whether freeing the block would leave exactly what allocating its
+  // length next would take back: it lies just before the only free block
+  // (or the block parked last, which does) and no free reference is lower
+  // than its own.
+  bool canPark(const Block& b, PoolReference pr) {
+    if (!mParked.empty()) {
+      if (b.next != mParked.back().index || pr >= mParked.back().reference) return false;
+    } else {
+      // The joined block must be longer than this one, so that the
+      // allocation splits its front off rather than taking it whole.
+      if (b.next == kNone || b.next != mFirstFree) return false;
+      const Block& after = mBlocks[static_cast<size_t>(b.next)];
+      if (after.nextFree != kNone || after.item.length == 0) return false;
+    }
+    while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
+    return mFirstFreeWord == mFreeReferences.size() ||
+           mFirstFreeWord * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[mFirstFreeWord])) > pr;
+  }
+  // releaseLast of a block that is not parked.
+  bool releaseUnparked(int32_t index, PoolReference pr);
+  // Joins a block whose count reached 0 with its free neighbours and frees
+  // its reference.
+  void freeBlock(int32_t index, PoolReference pr);
   int32_t newBlock(const PoolItem& item);
   void linkFree(int32_t index);
   void unlinkFree(int32_t index);
@@ -144,6 +202,23 @@ private:
   // first word that may have one.
   std::vector<uint64_t> mFreeReferences;
   size_t mFirstFreeWord = 0;
+  // Released blocks whose joining with the free block after them is put
+  // off, in the order of their release. Each lies just before the one
+  // parked before it, the first just before the only free block, and each
+  // one's reference is lower than every other free one. A parked block's
+  // reference slot is already free (so every lookup of it fails as for any
+  // freed reference) and mUsed no longer counts it, but its record keeps
+  // the count 1, so that when the blocks are finally freed, oldest first,
+  // each meets its neighbours as its release did. An allocation of the last
+  // one's length takes it back as it is, which is exactly what joining them
+  // all and splitting the front off again gives (the same offset, the
+  // lowest free reference, the record freed last); anything else that
+  // looks at the free blocks frees them first.
+  struct Parked {
+    int32_t index;
+    PoolReference reference;
+  };
+  std::vector<Parked> mParked;
 };
 
 #endif

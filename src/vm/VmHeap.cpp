@@ -218,7 +218,7 @@ bool VmHeap::releaseBlock(const VmData& value) {
   return freed;
 }
 
-void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
+bool VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   const PoolReference pr = object.getReference();
   if (mItems && !mLogging && object.isObject() && mPool.countOf(pr) == 1) {
     const VmClass* cls = VmCodeManager::classOf(object);
@@ -226,7 +226,7 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
         releaseCountsInPlace(object.getVMID(), true, offset, length) == length) {
       object.detach();
       mPool.releaseLast(pr);
-      return;
+      return true;
     }
   }
   // Anything else, and an object whose fields hold a block's last
@@ -234,6 +234,7 @@ void VmHeap::releaseFrame(VmData& object, int32_t offset, int32_t length) {
   // nothing more).
   VmData gone;
   gone.swap(object);
+  return false;
 }
 
 void VmHeap::throwOutsideHeap() { QV_THROW(VmInternalError, "(offset >= 0) && (offset < mItemCount)"); }

@@ -74,8 +74,9 @@ public:
 
   // Releases a method's frame object, an object of this heap whose block
   // is known to lie at the offset and to be that long; the value is left
-  // null.
-  void releaseFrame(VmData& object, int32_t offset, int32_t length);
+  // null. True when that ran no code (no destroy method) and released
+  // nothing but counts and the block itself.
+  bool releaseFrame(VmData& object, int32_t offset, int32_t length);
 
   int32_t getOffset(const VmData& value) const { return mPool.getOffset(value.getReference()); }
   // The item at an absolute offset; VmInternalError outside the heap.

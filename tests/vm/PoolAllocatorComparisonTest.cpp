@@ -136,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Mix{"TinyHeapMostlyZeros", 4, 2, 70, 40, 10, 200000, 0},
                     // Mostly newest first, as frames come and go: the free
                     // space is often one block.
-                    Mix{"FramesComingAndGoing", 40, 12, 2, 52, 3, 1000000, 90}),
+                    Mix{"FramesComingAndGoing", 40, 12, 2, 52, 3, 1000000, 90},
+                    // Always newest first, few lengths: a block freed is most
+                    // often asked for again at once, or its caller's next.
+                    Mix{"NestedCallsAndReturns", 60, 3, 1, 50, 2, 1000000, 100}),
     [](const testing::TestParamInfo<Mix>& info) { return std::string(info.param.name); });
 
 }  // namespace
