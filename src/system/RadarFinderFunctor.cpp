@@ -50,6 +50,7 @@ void RadarFinderFunctor::operator()(ObjectID id, Moving* object) {
   while (bearing < mLowerBound) bearing += kTurn;
   while (bearing > mUpperBound) bearing -= kTurn;
   if (!(mLowerBound < bearing && bearing < mUpperBound)) return;
+  if (object->getRadarHandlers().size() > 0) mRanHandlers = true;
   object->invokeRadarHandlers();
   mFinds.push_back(Find{id, s});
 }

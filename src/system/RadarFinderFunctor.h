@@ -31,6 +31,9 @@ public:
   // Nearest first; finds at one distance keep the order they were made in.
   void sortFinds();
   const std::vector<Find>& getFinds() const { return mFinds; }
+  // Whether a find had radar handlers to run (which may have moved, made or
+  // deleted objects).
+  bool ranHandlers() const { return mRanHandlers; }
   float getHeading() const { return mHeading; }
   float getLowerBound() const { return mLowerBound; }
   float getUpperBound() const { return mUpperBound; }
@@ -45,6 +48,7 @@ private:
   float mLowerBound = 0.0f;
   float mUpperBound = 0.0f;
   std::vector<Find> mFinds;
+  bool mRanHandlers = false;
 };
 
 #endif
