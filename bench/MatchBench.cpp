@@ -46,6 +46,13 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     const std::string game = qvtest::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
     const std::string home = qvtest::makeTempDir("match-bench-home");
     std::filesystem::create_directories(home + "/.vesk/quintaver");
+    // QV_BENCH_SCRIPT_LOG=1 logs the scripts' own lines (hits, deaths, radar
+    // contacts), so that two builds' runs can be compared (with
+    // QV_MATCH_KEEP).
+    const char* scriptLog = std::getenv("QV_BENCH_SCRIPT_LOG");
+    if (scriptLog != nullptr && std::string(scriptLog) == "1") {
+      std::ofstream(home + "/.vesk/quintaver/userprofile.txt") << "errorLevel=ewiz\n";
+    }
     match::MatchPlan plan;
     plan.scenario = scenario;
     plan.measureFrames = kMeasuredFrames;

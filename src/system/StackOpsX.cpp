@@ -7,6 +7,14 @@
 
 namespace {
 
+// The classes of the values pushed, named once (a script's every call to a
+// built-in that answers with one of them makes it).
+const std::string kPointClass = "Point";
+const std::string kVectorClass = "Vector";
+const std::string kPositionClass = "Position";
+const std::string kBoxClass = "Box";
+const std::string kEntityDescriptionClass = "EntityDescription";
+
 // Field index of an object, or null when the value is no object or the
 // object is shorter.
 const VmData* fieldOf(const VmData& object, int32_t index) {
@@ -113,7 +121,7 @@ bool StackOpsX::getColor(Color& color, const VmData& value) const {
   return true;
 }
 
-bool StackOpsX::pushTriple(const char* className, float x, float y, float z) {
+bool StackOpsX::pushTriple(const std::string& className, float x, float y, float z) {
   const int32_t depth = mOps->depth();
   if (!mOps->newObject(className)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
@@ -127,9 +135,9 @@ bool StackOpsX::pushTriple(const char* className, float x, float y, float z) {
   return true;
 }
 
-bool StackOpsX::pushPoint(float x, float y, float z) { return pushTriple("Point", x, y, z); }
+bool StackOpsX::pushPoint(float x, float y, float z) { return pushTriple(kPointClass, x, y, z); }
 
-bool StackOpsX::pushVector(const math::Vector& vector) { return pushTriple("Vector", vector.x, vector.y, vector.z); }
+bool StackOpsX::pushVector(const math::Vector& vector) { return pushTriple(kVectorClass, vector.x, vector.y, vector.z); }
 
 void StackOpsX::storeTopInto(int32_t index, int32_t depthBefore, bool pushed, const char* operation) {
   VmData value;
@@ -145,7 +153,7 @@ void StackOpsX::storeTopInto(int32_t index, int32_t depthBefore, bool pushed, co
 
 bool StackOpsX::pushPosition(const math::Position& position) {
   const int32_t depth = mOps->depth();
-  if (!mOps->newObject("Position")) {
+  if (!mOps->newObject(kPositionClass)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
     return false;
   }
@@ -158,7 +166,7 @@ bool StackOpsX::pushPosition(const math::Position& position) {
 
 void StackOpsX::pushBox2D(const math::Line2D& box) {
   const int32_t depth = mOps->depth();
-  if (!mOps->newObject("Box")) {
+  if (!mOps->newObject(kBoxClass)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
     ErrorLog::printError("StackOpsX::pushBox2D(): Couldn't allocate validated object.\n");
     return;
@@ -169,7 +177,7 @@ void StackOpsX::pushBox2D(const math::Line2D& box) {
 
 void StackOpsX::pushEntityDescription(const EntityDescription& description) {
   const int32_t depth = mOps->depth();
-  if (!mOps->newObject("EntityDescription")) {
+  if (!mOps->newObject(kEntityDescriptionClass)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
     ErrorLog::printError("StackOpsX::pushEntityDescription(): initObject failed!\n");
     return;

@@ -70,7 +70,7 @@ private:
   // Otherwise logs the operation's lines (kind names the class in them).
   bool popObjectOf(const char* operation, const char* className, const char* kind, VmData& out);
   // A new object of the class on the stack, with three float fields set.
-  bool pushTriple(const char* className, float x, float y, float z);
+  bool pushTriple(const std::string& className, float x, float y, float z);
   // Fills field index of the object on top with the value the push left on
   // top of it; a push that left nothing leaves the field null.
   void storeTopInto(int32_t index, int32_t depthBefore, bool pushed, const char* operation);
