@@ -321,3 +321,43 @@ TEST_F(RadarBuiltins, AGridWalkDisturbedByAVisitGoesOnAsTheWholeWalk) {
   EXPECT_EQ(seen[1], seen[0]);
   EXPECT_GE(seen[0].size(), 3u) << "the mover brought near is met, the deleted one is not";
 }
+
+// The quick test of the plainly inside and outside never decides otherwise
+// than the bearing: beams of every width the scans use, headed anywhere
+// (the x axis and a whole turn too), against directions all round, just
+// inside and outside each edge, along the axis and at every distance.
+TEST_F(RadarBuiltins, TheQuickBeamTestDecidesAsTheBearingDoes) {
+  uint32_t seed = 69;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int inside = 0, outside = 0;
+  const float widths[] = {1.0f, 2.0f, 30.0f, 89.9f, 120.0f, 179.0f, 180.0f};
+  const float headings[] = {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 359.99f, 360.0f, -30.0f, 720.5f};
+  for (float width : widths) {
+    for (float heading : headings) {
+      const RadarFinderFunctor beam(math::Point(0, 0, 0), math::degToRad(heading), 100.0f, math::degToRad(width), 0);
+      std::vector<float> directions;
+      for (int i = 0; i < 200; ++i) directions.push_back(next(0.0f, 6.2832f));
+      for (float edge : {beam.getLowerBound(), beam.getUpperBound(), beam.getHeading()}) {
+        for (float off : {0.0f, 1e-6f, -1e-6f, 1e-4f, -1e-4f, 0.005f, -0.005f, 0.0101f, -0.0101f, 0.02f, -0.02f}) {
+          directions.push_back(edge + off);
+        }
+      }
+      for (float direction : directions) {
+        for (float distance : {0.0011f, 0.5f, 3.0f, 47.0f, 99.0f, 1e6f, 1e19f, 1e20f}) {
+          const float dx = distance * std::cos(direction);
+          const float dy = distance * std::sin(direction);
+          const float h = std::sqrt(dx * dx + dy * dy);
+          const bool quick = beam.inBeam(dx, dy, h);
+          ASSERT_EQ(quick, beam.inBeamByBearing(dx, dy, h))
+              << "beam " << heading << " wide " << width << " direction " << direction << " at " << distance;
+          (quick ? inside : outside) += 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(inside, 1000);
+  EXPECT_GT(outside, 1000);
+}
