@@ -40,6 +40,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   }
   double frameMs = 0;
   double stepMs = 0;
+  double stepCpuMs = 0;
   double vehicles = 0;
   double glCalls = 0;
   for (auto _ : state) {
@@ -63,6 +64,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     const std::string report = home + "/.vesk/quintaver/match-report.txt";
     frameMs = figure(report, "frame ms");
     stepMs = figure(report, "step ms");
+    stepCpuMs = figure(report, "step cpu ms");
     vehicles = figure(report, "vehicles");
     glCalls = figure(report, "gl calls");
     std::filesystem::remove_all(game);
@@ -75,6 +77,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   }
   state.counters["frame_ms"] = frameMs;
   state.counters["step_ms"] = stepMs;
+  state.counters["step_cpu_ms"] = stepCpuMs;
   state.counters["vehicles"] = vehicles;
   state.counters["gl_calls"] = glCalls;
 }
