@@ -41,12 +41,20 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   double frameMs = 0;
   double frameCpuMs = 0;
   double stepMs = 0;
+  double stepCpuMs = 0;
   double vehicles = 0;
   double glCalls = 0;
   for (auto _ : state) {
     const std::string game = qvtest::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
     const std::string home = qvtest::makeTempDir("match-bench-home");
     std::filesystem::create_directories(home + "/.vesk/quintaver");
+    // QV_BENCH_SCRIPT_LOG=1 logs the scripts' own lines (hits, deaths, radar
+    // contacts), so that two builds' runs can be compared (with
+    // QV_MATCH_KEEP).
+    const char* scriptLog = std::getenv("QV_BENCH_SCRIPT_LOG");
+    if (scriptLog != nullptr && std::string(scriptLog) == "1") {
+      std::ofstream(home + "/.vesk/quintaver/userprofile.txt") << "errorLevel=ewiz\n";
+    }
     match::MatchPlan plan;
     plan.scenario = scenario;
     plan.measureFrames = kMeasuredFrames;
@@ -58,6 +66,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     frameMs = figure(report, "frame ms");
     frameCpuMs = figure(report, "frame cpu ms");
     stepMs = figure(report, "step ms");
+    stepCpuMs = figure(report, "step cpu ms");
     vehicles = figure(report, "vehicles");
     glCalls = figure(report, "gl calls");
     std::filesystem::remove_all(game);
@@ -71,6 +80,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   state.counters["frame_ms"] = frameMs;
   state.counters["frame_cpu_ms"] = frameCpuMs;
   state.counters["step_ms"] = stepMs;
+  state.counters["step_cpu_ms"] = stepCpuMs;
   state.counters["vehicles"] = vehicles;
   state.counters["gl_calls"] = glCalls;
 }

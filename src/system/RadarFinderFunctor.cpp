@@ -31,16 +31,34 @@ RadarFinderFunctor::RadarFinderFunctor(const math::Point& centre, float heading,
       mScanner(scanner),
       mHalfWidth(width / 2.0f),
       mLowerBound(mHeading - mHalfWidth),
-      mUpperBound(mHeading + mHalfWidth) {}
+      mUpperBound(mHeading + mHalfWidth) {
+  // The beam's axis and the cosines of its half width less and more the
+  // margin, for the quick test of what lies plainly inside or outside it.
+  // Only for beams narrower than a turn less the margin (the scans' are at
+  // most half a turn).
+  const double half = mHalfWidth;
+  if (std::isfinite(mHeading) && half > 0.0 && half + kEdgeMargin < kHalfTurn) {
+    mAxisX = std::cos(double(mHeading));
+    mAxisY = std::sin(double(mHeading));
+    if (half - kEdgeMargin > 0.0) mCosInside = std::cos(half - kEdgeMargin);
+    mCosOutside = std::cos(half + kEdgeMargin);
+  }
+}
 
-void RadarFinderFunctor::operator()(ObjectID id, Moving* object) {
-  if (id == mScanner) return;
-  const math::Point point = object->getPosition().point();
-  const float dx = point.x - mCentre.x;
-  const float dy = point.y - mCentre.y;
-  const float s = dx * dx + dy * dy;
-  if (!(s <= mRange * mRange)) return;  // also: a range that is not a number finds nothing
-  const float h = std::sqrt(s);
+bool RadarFinderFunctor::inBeam(float dx, float dy, float h) const {
+  // Not for a length that is not a finite number (the bearing of an
+  // overflowed one is a quarter turn whatever the direction) nor one too
+  // short for the bearing to be worked out.
+  if (std::isfinite(h) && h >= kQuickLength) {
+    const double ground = double(dx) * dx + double(dy) * dy;
+    const double along = (double(dx) * mAxisX + double(dy) * mAxisY) / std::sqrt(ground);
+    if (along >= mCosInside) return true;
+    if (along <= mCosOutside) return false;
+  }
+  return inBeamByBearing(dx, dy, h);
+}
+
+bool RadarFinderFunctor::inBeamByBearing(float dx, float dy, float h) const {
   float bearing = 0.0f;
   if (h >= 0.0001f) {
     const float c = dx / h;
@@ -49,7 +67,18 @@ void RadarFinderFunctor::operator()(ObjectID id, Moving* object) {
   if (dy < 0.0f || std::isnan(dy)) bearing = kReflection - bearing;
   while (bearing < mLowerBound) bearing += kTurn;
   while (bearing > mUpperBound) bearing -= kTurn;
-  if (!(mLowerBound < bearing && bearing < mUpperBound)) return;
+  return mLowerBound < bearing && bearing < mUpperBound;
+}
+
+void RadarFinderFunctor::operator()(ObjectID id, Moving* object) {
+  if (id == mScanner) return;
+  const math::Point point = object->getPosition().point();
+  const float dx = point.x - mCentre.x;
+  const float dy = point.y - mCentre.y;
+  const float s = dx * dx + dy * dy;
+  if (!(s <= mRange * mRange)) return;  // also: a range that is not a number finds nothing
+  if (!inBeam(dx, dy, std::sqrt(s))) return;
+  if (object->getRadarHandlers().size() > 0) mRanHandlers = true;
   object->invokeRadarHandlers();
   mFinds.push_back(Find{id, s});
 }

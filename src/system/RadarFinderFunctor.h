@@ -28,9 +28,19 @@ public:
   using UnaryObjectFunctor<Moving>::operator();
   void operator()(ObjectID id, Moving* object) override;
 
+  // Whether a direction from the centre (h its length, as the sweep works
+  // it out) lies in the beam, strictly inside its edges, as the sweep
+  // decides it; and the same decided by the bearing alone, without the
+  // quick test of the plainly inside and outside (tests compare the two).
+  bool inBeam(float dx, float dy, float h) const;
+  bool inBeamByBearing(float dx, float dy, float h) const;
+
   // Nearest first; finds at one distance keep the order they were made in.
   void sortFinds();
   const std::vector<Find>& getFinds() const { return mFinds; }
+  // Whether a find had radar handlers to run (which may have moved, made or
+  // deleted objects).
+  bool ranHandlers() const { return mRanHandlers; }
   float getHeading() const { return mHeading; }
   float getLowerBound() const { return mLowerBound; }
   float getUpperBound() const { return mUpperBound; }
@@ -44,7 +54,19 @@ private:
   float mHalfWidth = 0.0f;
   float mLowerBound = 0.0f;
   float mUpperBound = 0.0f;
+  // Directions this far (radians) or more from an edge are decided by the
+  // cosine to the beam's axis, far beyond the rounding of the bearing (its
+  // square root loses about 4e-4 near the axis); nearer ones, and those
+  // from nearly the centre itself, by the bearing.
+  static constexpr double kEdgeMargin = 0.01;
+  static constexpr double kHalfTurn = 3.141592653589793;
+  static constexpr float kQuickLength = 0.001f;
+
   std::vector<Find> mFinds;
+  bool mRanHandlers = false;
+  double mAxisX = 1.0, mAxisY = 0.0;
+  double mCosInside = 2.0;    // plainly inside above this (never: 2)
+  double mCosOutside = -2.0;  // plainly outside below this (never: -2)
 };
 
 #endif

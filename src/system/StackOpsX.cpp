@@ -2,10 +2,19 @@
 
 #include "util/ErrorLog.h"
 #include "vm/PointReader.h"
+#include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
 #include "vm/VmType.h"
 
 namespace {
+
+// The classes of the values pushed, named once (a script's every call to a
+// built-in that answers with one of them makes it).
+const std::string kPointClass = "Point";
+const std::string kVectorClass = "Vector";
+const std::string kPositionClass = "Position";
+const std::string kBoxClass = "Box";
+const std::string kEntityDescriptionClass = "EntityDescription";
 
 // Field index of an object, or null when the value is no object or the
 // object is shorter.
@@ -113,7 +122,7 @@ bool StackOpsX::getColor(Color& color, const VmData& value) const {
   return true;
 }
 
-bool StackOpsX::pushTriple(const char* className, float x, float y, float z) {
+bool StackOpsX::pushTriple(const std::string& className, float x, float y, float z) {
   const int32_t depth = mOps->depth();
   if (!mOps->newObject(className)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
@@ -127,9 +136,9 @@ bool StackOpsX::pushTriple(const char* className, float x, float y, float z) {
   return true;
 }
 
-bool StackOpsX::pushPoint(float x, float y, float z) { return pushTriple("Point", x, y, z); }
+bool StackOpsX::pushPoint(float x, float y, float z) { return pushTriple(kPointClass, x, y, z); }
 
-bool StackOpsX::pushVector(const math::Vector& vector) { return pushTriple("Vector", vector.x, vector.y, vector.z); }
+bool StackOpsX::pushVector(const math::Vector& vector) { return pushTriple(kVectorClass, vector.x, vector.y, vector.z); }
 
 void StackOpsX::storeTopInto(int32_t index, int32_t depthBefore, bool pushed, const char* operation) {
   VmData value;
@@ -143,22 +152,45 @@ void StackOpsX::storeTopInto(int32_t index, int32_t depthBefore, bool pushed, co
   if (index < object.getItemCount()) object[index] = value;
 }
 
+bool StackOpsX::fillTripleInPlace(int32_t index, const std::string& className, float x, float y, float z) {
+  VmData& object = *mOps->top();
+  if (index >= object.getItemCount()) return false;
+  VmData& field = object[index];
+  if (!field.isObject() || !field.holdsHeapReference() || field.getItemCount() != 3) return false;
+  VirtualMachine* vm = field.findVM();
+  if (vm == nullptr || vm->getHeap().getPool().countOf(field.getReference()) != 1) return false;
+  const VmClass* cls = field.getClass();
+  if (cls == nullptr || cls->getName() != className) return false;
+  field[0].setFloat(x);
+  field[1].setFloat(y);
+  field[2].setFloat(z);
+  return true;
+}
+
+void StackOpsX::storeTriple(int32_t index, int32_t depthBefore, const std::string& className, float x, float y,
+                            float z, const char* operation) {
+  if (fillTripleInPlace(index, className, x, y, z)) return;
+  storeTopInto(index, depthBefore, pushTriple(className, x, y, z), operation);
+}
+
 bool StackOpsX::pushPosition(const math::Position& position) {
   const int32_t depth = mOps->depth();
-  if (!mOps->newObject("Position")) {
+  if (!mOps->newObject(kPositionClass)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
     return false;
   }
-  const math::Point& location = position.point();
-  storeTopInto(0, depth + 1, pushPoint(location), "pushPosition");
-  storeTopInto(1, depth + 1, pushVector(position.forward()), "pushPosition");
-  storeTopInto(2, depth + 1, pushVector(position.up()), "pushPosition");
+  const math::Point& at = position.point();
+  const math::Vector& forward = position.forward();
+  const math::Vector& up = position.up();
+  storeTriple(0, depth + 1, kPointClass, at.x, at.y, at.z, "pushPosition");
+  storeTriple(1, depth + 1, kVectorClass, forward.x, forward.y, forward.z, "pushPosition");
+  storeTriple(2, depth + 1, kVectorClass, up.x, up.y, up.z, "pushPosition");
   return true;
 }
 
 void StackOpsX::pushBox2D(const math::Line2D& box) {
   const int32_t depth = mOps->depth();
-  if (!mOps->newObject("Box")) {
+  if (!mOps->newObject(kBoxClass)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
     ErrorLog::printError("StackOpsX::pushBox2D(): Couldn't allocate validated object.\n");
     return;
@@ -169,7 +201,7 @@ void StackOpsX::pushBox2D(const math::Line2D& box) {
 
 void StackOpsX::pushEntityDescription(const EntityDescription& description) {
   const int32_t depth = mOps->depth();
-  if (!mOps->newObject("EntityDescription")) {
+  if (!mOps->newObject(kEntityDescriptionClass)) {
     if (mOps->depth() > depth) mOps->popTo(depth);
     ErrorLog::printError("StackOpsX::pushEntityDescription(): initObject failed!\n");
     return;
@@ -177,7 +209,8 @@ void StackOpsX::pushEntityDescription(const EntityDescription& description) {
   const int32_t inner = depth + 1;
   mOps->pushInt(description.objectID);
   storeTopInto(0, inner, true, "pushEntityDescription");
-  storeTopInto(1, inner, pushPoint(description.position), "pushEntityDescription");
+  const math::Point& at = description.position;
+  storeTriple(1, inner, kPointClass, at.x, at.y, at.z, "pushEntityDescription");
   const bool flags[] = {description.isVehicle, description.isSlowProjectile, description.isArena,
                         description.isSameTeam, description.exists};
   for (int32_t i = 0; i < 5; ++i) {

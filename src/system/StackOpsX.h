@@ -70,7 +70,14 @@ private:
   // Otherwise logs the operation's lines (kind names the class in them).
   bool popObjectOf(const char* operation, const char* className, const char* kind, VmData& out);
   // A new object of the class on the stack, with three float fields set.
-  bool pushTriple(const char* className, float x, float y, float z);
+  bool pushTriple(const std::string& className, float x, float y, float z);
+  // Field index of the object on top made a new object of the class with
+  // the three floats. When the object's own init left an object of that
+  // class and size there that nothing else holds, its floats are set in
+  // place instead (the same values, two objects fewer to make and free).
+  void storeTriple(int32_t index, int32_t depthBefore, const std::string& className, float x, float y, float z,
+                   const char* operation);
+  bool fillTripleInPlace(int32_t index, const std::string& className, float x, float y, float z);
   // Fills field index of the object on top with the value the push left on
   // top of it; a push that left nothing leaves the field null.
   void storeTopInto(int32_t index, int32_t depthBefore, bool pushed, const char* operation);

@@ -47,13 +47,18 @@ StackOpsX enter(VirtualMachine& vm) {
 
 // The object of the kind under the ID, or null with the line.
 template <class T>
-T* find(ObjectID id, const std::string& line) {
+T* find(ObjectID id, const char* line) {
   T* object = findObject<T>(id);
-  if (object == nullptr) ErrorLog::printError("%s", line.c_str());
+  if (object == nullptr) ErrorLog::printError("%s", line);
   return object;
 }
+template <class T>
+T* find(ObjectID id, const std::string& line) {
+  return find<T>(id, line.c_str());
+}
 
-Visible* findVisible(ObjectID id, const std::string& line) { return find<Visible>(id, line); }
+Visible* findVisible(ObjectID id, const char* line) { return find<Visible>(id, line); }
+Visible* findVisible(ObjectID id, const std::string& line) { return find<Visible>(id, line.c_str()); }
 
 // Lists the objects a line test of the entity passes over: its children and
 // everything that is not solid.
@@ -599,9 +604,9 @@ void SystemGameSystem::sys_getEntityDescriptor(VirtualMachine& vm) {
   if (Visible* visible = findVisible(id, "SystemGameSystem::sys_getEntityDescriptor(): Object with id not found.\n")) {
     description.exists = true;
     description.position = visible->getPosition().point();
-    description.isVehicle = dynamic_cast<Vehicle*>(visible) != nullptr;
-    description.isSlowProjectile = dynamic_cast<SlowProjectile*>(visible) != nullptr;
-    description.isArena = dynamic_cast<Arena*>(visible) != nullptr;
+    description.isVehicle = kindOf<Vehicle>(visible) != nullptr;
+    description.isSlowProjectile = kindOf<SlowProjectile>(visible) != nullptr;
+    description.isArena = kindOf<Arena>(visible) != nullptr;
     if (const Arena* arena = World::getInstance()->getArena()) {
       const int team = arena->getTeam(id);
       description.isSameTeam = team != 0 && team == arena->getTeam(caller);

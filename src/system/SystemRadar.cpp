@@ -7,7 +7,7 @@
 #include "util/Color.h"
 #include "util/Vector.h"
 #include "vm/VirtualMachine.h"
-#include "world/ObjectPool.h"
+#include "world/MovingGrid.h"
 
 #include <cmath>
 #include <cstddef>
@@ -26,6 +26,12 @@ struct ScanState {
 ScanState& scanState() {
   static ScanState state;
   return state;
+}
+
+// Kept from sweep to sweep; it checks itself against the movers each time.
+MovingGrid& movingGrid() {
+  static MovingGrid grid;
+  return grid;
 }
 
 void addBeamEdge(const math::Point& from, float range, float radians) {
@@ -59,7 +65,7 @@ void SystemRadar::sys_scanRadar(VirtualMachine& vm) {
   // The sweep runs on a finder of its own: radar handlers it sets off may
   // scan in turn, and only the scan that ends last is left to be read.
   RadarFinderFunctor sweep(centre, math::degToRad(coneAngle), range, math::degToRad(width), scanner);
-  ObjectPool::forEachMoving(sweep);
+  movingGrid().walkNear(centre.x, centre.y, range, sweep, [&sweep] { return sweep.ranHandlers(); });
   sweep.sortFinds();
   const bool found = !sweep.getFinds().empty();
   state.finder = std::move(sweep);
@@ -76,4 +82,7 @@ void SystemRadar::sys_radarGetNextID(VirtualMachine& vm) {
   ++state.next;
 }
 
-void SystemRadar::reset() { scanState() = ScanState(); }
+void SystemRadar::reset() {
+  scanState() = ScanState();
+  movingGrid().clear();
+}

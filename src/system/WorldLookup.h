@@ -9,7 +9,7 @@
 // logs its own line and nothing else.
 template <class T>
 T* findObject(ObjectID id) {
-  return dynamic_cast<T*>(ObjectPool::find(id));
+  return kindOf<T>(ObjectPool::find(id));
 }
 
 #endif

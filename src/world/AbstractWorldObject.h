@@ -6,8 +6,11 @@
 // The name of a world object in the object pool; 0 names none.
 using ObjectID = int32_t;
 
+class Arena;
 class Moving;
+class SlowProjectile;
 class Thinking;
+class Vehicle;
 class Visible;
 
 // The shared virtual base of every world object: the pool keeps objects
@@ -23,6 +26,10 @@ public:
   virtual Visible* asVisible() { return nullptr; }
   virtual Moving* asMoving() { return nullptr; }
   virtual Thinking* asThinking() { return nullptr; }
+  // The same for the kinds the scripts ask an object about.
+  virtual Vehicle* asVehicle() { return nullptr; }
+  virtual SlowProjectile* asSlowProjectile() { return nullptr; }
+  virtual Arena* asArena() { return nullptr; }
 };
 
 inline AbstractWorldObject::~AbstractWorldObject() = default;
@@ -43,6 +50,19 @@ inline Moving* kindOf<Moving>(AbstractWorldObject* object) {
 template <>
 inline Thinking* kindOf<Thinking>(AbstractWorldObject* object) {
   return object != nullptr ? object->asThinking() : nullptr;
+}
+
+template <>
+inline Vehicle* kindOf<Vehicle>(AbstractWorldObject* object) {
+  return object != nullptr ? object->asVehicle() : nullptr;
+}
+template <>
+inline SlowProjectile* kindOf<SlowProjectile>(AbstractWorldObject* object) {
+  return object != nullptr ? object->asSlowProjectile() : nullptr;
+}
+template <>
+inline Arena* kindOf<Arena>(AbstractWorldObject* object) {
+  return object != nullptr ? object->asArena() : nullptr;
 }
 
 #endif

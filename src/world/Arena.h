@@ -38,6 +38,7 @@ class VisFunctor;
 // Doors point at portals, so every portal is made before the first door.
 class Arena : public Visible, public Thinking, public ComponentHolder {
 public:
+  Arena* asArena() override { return this; }
   static constexpr const char* kSystemObject = "ScenarioSystemObject";
   static constexpr const char* kPortalsModel = "models/portals.cob";
   static constexpr const char* kDoorsModel = "models/doors.cob";

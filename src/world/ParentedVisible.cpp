@@ -4,6 +4,8 @@
 #include "util/Matrix4.h"
 #include "util/PlumtrexException.h"
 
+#include <cstring>
+
 namespace {
 
 // How deep the walks up the parent chains are nested right now. A chain can
@@ -36,6 +38,20 @@ ParentedVisible::ParentedVisible(ObjectID parentID, const math::Position& localO
   if (parentID == 0) ErrorLog::printError("ParentedVisible::ParentedVisible(): parentID\n");
 }
 
+namespace {
+
+bool sameBits(const math::XyzSet& a, const math::XyzSet& b) {
+  const float mine[] = {a.x, a.y, a.z};
+  const float theirs[] = {b.x, b.y, b.z};
+  return std::memcmp(mine, theirs, sizeof mine) == 0;
+}
+
+bool sameBits(const math::Position& a, const math::Position& b) {
+  return sameBits(a.point(), b.point()) && sameBits(a.forward(), b.forward()) && sameBits(a.up(), b.up());
+}
+
+}  // namespace
+
 const math::Position& ParentedVisible::getPos() {
   WalkStep step;
   Visible* parent = findParent(mParentID, step);
@@ -46,9 +62,18 @@ const math::Position& ParentedVisible::getPos() {
     markDead();
     return mWorldPositionCache;
   }
+  // The same parent place and offset give the same world place: asked
+  // again within a frame (scripts ask for it often), the last one serves.
+  const math::Position& parentAt = parent->getPositionRef();
+  if (mWorldPositionKnown && sameBits(parentAt, mCachedParentPosition) && sameBits(mLocalOffset, mCachedLocalOffset)) {
+    return mWorldPositionCache;
+  }
   math::Position world = mLocalOffset;
-  math::Matrix4(parent->getPositionRef()).transformPosition(world);
+  math::Matrix4(parentAt).transformPosition(world);
   mWorldPositionCache = world;
+  mCachedParentPosition = parentAt;
+  mCachedLocalOffset = mLocalOffset;
+  mWorldPositionKnown = true;
   return mWorldPositionCache;
 }
 

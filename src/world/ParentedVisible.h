@@ -37,6 +37,10 @@ private:
   ObjectID mParentID = 0;
   math::Position mLocalOffset;
   math::Position mWorldPositionCache;
+  // What the cached world place was made from.
+  math::Position mCachedParentPosition;
+  math::Position mCachedLocalOffset;
+  bool mWorldPositionKnown = false;
 };
 
 #endif

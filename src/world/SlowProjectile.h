@@ -13,6 +13,7 @@
 // hit its own vehicle.
 class SlowProjectile : public Moving {
 public:
+  SlowProjectile* asSlowProjectile() override { return this; }
   static constexpr float kSplashRadius = 0.8f;
   static constexpr float kDefaultArmingTime = 0.5f;
   static constexpr float kPushScale = 0.05f;

@@ -19,6 +19,7 @@ class VmData;
 // dimensions until the arena gives it the kind its chassis class names.
 class Vehicle : public Moving, public Thinking, public ComponentHolder {
 public:
+  Vehicle* asVehicle() override { return this; }
   enum ChassisType { kHovercraft = 0, kFourWheeled = 1, kTreaded = 2 };
 
   Vehicle();

@@ -15,7 +15,7 @@ VisibleArenaCollider::VisibleArenaCollider(ObjectID arenaID) : mArenaID(arenaID)
         "object!\n");
     return;
   }
-  mArena = dynamic_cast<Arena*>(object);
+  mArena = kindOf<Arena>(object);
   if (mArena == nullptr) {
     ErrorLog::printError("VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that didn't exist!\n");
   }

@@ -48,6 +48,13 @@ TEST_F(ParentedVisibles, AChildFollowsItsParentAtEveryQuery) {
   EXPECT_NEAR(moved.x, -2.0f, 1e-5);
   EXPECT_NEAR(moved.y, 6.0f, 1e-5);
   EXPECT_FALSE(c->isDead());
+  // Asked again with nothing moved, then with its own offset moved.
+  EXPECT_EQ(c->getPositionRef().point(), moved);
+  c->setLocalOffset(at(0, 3));
+  EXPECT_NEAR(c->getPosition().point().x, -3.0f, 1e-5);
+  // Back where it was, and the parent's place the same bits again.
+  c->setLocalOffset(at(0, 2));
+  EXPECT_EQ(c->getPositionRef().point(), moved);
 }
 
 TEST_F(ParentedVisibles, AChildWhoseParentIsGoneKeepsItsLastPlaceAndDies) {

@@ -45,6 +45,14 @@ namespace match {
 
 namespace {
 
+// The processor time of the calling thread.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+
 // One frame is one physics step: 1/20 s at the clock's default rate.
 constexpr uint32_t kFrameMilliseconds = 50;
 // Passes for start-up's deferred console opening and the first commands.
@@ -306,12 +314,16 @@ void measure() {
     note(calls.str());
   }
   double stepSeconds = 0;
+  // The steps' processor time as well: on a loaded machine the wall clock
+  // also counts the time the step waited for a processor.
+  const double cpuBegin = threadSeconds();
   for (int i = 0; i < run.plan.measureFrames; ++i) {
     run.ticks += kFrameMilliseconds;
     const auto begin = std::chrono::steady_clock::now();
     updateGameFrame();
     stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   }
+  const double stepCpuSeconds = threadSeconds() - cpuBegin;
   std::ostringstream figures;
   figures << "frame ms " << 1000.0 * run.frameSeconds / run.plan.measureFrames;
   note(figures.str());
@@ -322,6 +334,9 @@ void measure() {
   note(figures.str());
   figures.str("");
   figures << "step ms " << 1000.0 * stepSeconds / run.plan.measureFrames;
+  note(figures.str());
+  figures.str("");
+  figures << "step cpu ms " << 1000.0 * stepCpuSeconds / run.plan.measureFrames;
   note(figures.str());
   writeReport();
   EventDispatcher::addEvent(Event(EvExitGame));
