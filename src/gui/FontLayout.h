@@ -13,16 +13,17 @@ constexpr int kColumns = 11;
 constexpr int kRows = 9;
 
 // Character p of the layout sits in column p % kColumns, row p / kColumns.
-// The four control characters are the arrows.
+// Of the four control characters three are arrows and one is the check
+// mark that starts a completed scenario's row.
 constexpr char kCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789`~!@#$%^&*()-_=+[{]}\\|;:'\",<.>/?\x16\x17\x14\x15 ";
 constexpr int kCharacterCount = static_cast<int>(sizeof(kCharacters)) - 1;
 static_assert(kCharacterCount == kColumns * kRows, "the layout fills the grid");
 
-// The arrow characters.
+// The control characters.
 constexpr char kArrowLeft = '\x16';
 constexpr char kArrowRight = '\x17';
-constexpr char kArrowUp = '\x14';
+constexpr char kCheckMark = '\x14';
 constexpr char kArrowDown = '\x15';
 
 struct Font {

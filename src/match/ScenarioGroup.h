@@ -1,6 +1,8 @@
 #ifndef QV_MATCH_SCENARIOGROUP_H
 #define QV_MATCH_SCENARIOGROUP_H
 
+#include "gui/FontLayout.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ class ScenarioGroup {
 public:
   static constexpr const char* kCompletedPrefix = "ScenarioCompleted-";
   // The mark before a completed scenario's title.
-  static constexpr char kCompletedMark = 20;
+  static constexpr char kCompletedMark = FontLayout::kCheckMark;
   static constexpr signed char kLevelColor = 4;
   static constexpr signed char kScenarioColor = 13;
 

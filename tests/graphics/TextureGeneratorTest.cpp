@@ -42,6 +42,37 @@ TEST(TextureGenerator, DrawsEveryKind) {
   EXPECT_EQ(pixel(out[5], 6, 4)[3], 255) << "it narrows toward its point at the middle of the right edge";
 }
 
+// The logic components' pictures, ink (the second colour) on the ground
+// (the first), v up from the first row: each probe at (u, v) of the 64 by
+// 64 picture is ink or ground as the symbol has it.
+TEST(TextureGenerator, DrawsAClockFaceAndARelaySymbol) {
+  std::vector<TextureGenerator::Picture> out;
+  std::string error;
+  ASSERT_TRUE(TextureGenerator::generate("t.tga clock 64 64 200 200 200 0 0 100\n"
+                                         "r.tga relay 64 64 200 200 200 0 0 100\n",
+                                         out, error))
+      << error;
+  ASSERT_EQ(out.size(), 2u);
+  struct Probe {
+    size_t picture;
+    float u, v;
+    bool ink;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {0, 0.5f, 0.5f, true, "the hands' centre"},     {0, 0.5f, 0.92f, true, "the rim at twelve"},
+      {0, 0.5f, 0.7f, true, "the minute hand"},       {0, 0.5f, 0.3f, false, "the face below the centre"},
+      {0, 0.03f, 0.03f, false, "the corner"},         {1, 0.3f, 0.7f, true, "the switch's left contact"},
+      {1, 0.05f, 0.7f, true, "the line in"},          {1, 0.6f, 0.7f, false, "the open switch's gap"},
+      {1, 0.5f, 0.1f, true, "the coil's lower edge"}, {1, 0.1f, 0.25f, false, "beside the coil"},
+  };
+  for (const Probe& probe : probes) {
+    const uint8_t* texel = pixel(out[probe.picture], static_cast<int>(probe.u * 64), static_cast<int>(probe.v * 64));
+    EXPECT_EQ(texel[2], probe.ink ? 100 : 200) << out[probe.picture].name << ": " << probe.what;
+  }
+  EXPECT_FALSE(out[0].alpha);
+}
+
 TEST(TextureGenerator, AnimatedNamesMakeTheirFrames) {
   std::vector<TextureGenerator::Picture> out;
   std::string error;
@@ -56,7 +87,7 @@ TEST(TextureGenerator, AnimatedNamesMakeTheirFrames) {
 TEST(TextureGenerator, RefusesBadLines) {
   const char* bad[] = {"a.tga solid 3 4 0 0 0", "a.tga solid 512 4 0 0 0", "a.tga solid 4 4 0 0",
                        "a.tga plaid 4 4 0 0 0", "../a.tga solid 4 4 0 0 0", "a.tga solid 4 4 0 0 0 to 1 1 1",
-                       "a.tga gradient 4 4 0.5 0 0 0 0.2 1 1 1"};
+                       "a.tga gradient 4 4 0.5 0 0 0 0.2 1 1 1", "a.tga clock 4 4 0 0 0"};
   for (const char* line : bad) {
     std::vector<TextureGenerator::Picture> out;
     std::string error;

@@ -219,6 +219,38 @@ int overlapsAndStrays(const std::vector<Area>& areas) {
   return wrong;
 }
 
+// The go and help buttons of every screen reach past the screen's right
+// edge, their texts centred well inside it: they take their part on the
+// screen, which nothing else may overlap.
+Area onScreen(const std::string& name) {
+  Area a = areaOf(name);
+  a.x1 = std::min(a.x1, kScreenX1);
+  return a;
+}
+
+// The scenario screen: the chosen scenario's name, description and view,
+// the way to the vehicles, the go and help buttons, the categories' buttons
+// and their menus, which share one place (one category's shows at a time).
+int scenarioScreenOverlaps() {
+  std::vector<Area> areas;
+  for (const char* name : {"ScenarioName", "ScenarioDescription", "ScenarioFlightPIP", "VehicleButton", "NavBattle",
+                           "NavRace", "NavSports", "NavMisc", "NavTutorial"}) {
+    areas.push_back(areaOf(name));
+  }
+  areas.push_back(onScreen("GoButton"));
+  areas.push_back(onScreen("NavHelp"));
+  int wrong = 0;
+  Area menus{"the category menus", kScreenX1, kScreenZ1, kScreenX0, 0.0f};
+  for (const char* name : {"BattleRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "MiscRadioMenu", "TutorialRadioMenu"}) {
+    const Area menu = areaOf(name);
+    wrong += strays(menu) ? 1 : 0;
+    menus = Area{menus.name, std::min(menus.x0, menu.x0), std::min(menus.z0, menu.z0), std::max(menus.x1, menu.x1),
+                 std::max(menus.z1, menu.z1)};
+  }
+  areas.push_back(menus);
+  return wrong + overlapsAndStrays(areas);
+}
+
 // The vehicle screen's lower half: the buttons, the bin and its row list,
 // and each team slot with its frames (the highlight reaches 12 % of the
 // tile and half a line beyond it), its arrows and its labels. The number
@@ -456,6 +488,7 @@ int loadAndCount(const std::string& game) {
   }
   wrong += loginOptionsAndVehicleNames();
   wrong += componentAndWiringNames();
+  wrong += scenarioScreenOverlaps();
   wrong += vehicleScreenOverlaps();
   wrong += componentScreenOverlaps();
   wrong += wiringScreenOverlaps();

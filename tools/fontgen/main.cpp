@@ -11,6 +11,7 @@
 #include "gui/FontLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -21,16 +22,63 @@ constexpr int kSmallestPixelSize = 4;
 const char kCapitalsAndDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 const char kDescenders[] = "gjpqy";
 
-// The code point drawn for a layout character: the arrows for the four
-// control characters, the character itself otherwise.
+constexpr uint32_t kCheckMarkCodePoint = 0x2713;
+
+// The code point drawn for a layout character: the arrows and the check
+// mark for the four control characters, the character itself otherwise.
 uint32_t codePointOf(char c) {
   switch (c) {
     case FontLayout::kArrowLeft: return 0x2190;
-    case FontLayout::kArrowUp: return 0x2191;
+    case FontLayout::kCheckMark: return kCheckMarkCodePoint;
     case FontLayout::kArrowRight: return 0x2192;
     case FontLayout::kArrowDown: return 0x2193;
     default: return static_cast<unsigned char>(c);
   }
+}
+
+// Distance from (x, y) to the segment from (ax, ay) to (bx, by).
+float segmentDistance(float x, float y, float ax, float ay, float bx, float by) {
+  const float dx = bx - ax, dy = by - ay;
+  const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(x - ax - t * dx, y - ay - t * dy);
+}
+
+// A check mark for a face without one: a short stroke down to the right and
+// a long one up to the top right corner, as wide as the pen step and about
+// two thirds of the cell high, its edges smoothed.
+FontFace::Glyph drawnCheckMark(const FontLayout::Font& font) {
+  FontFace::Glyph glyph;
+  glyph.width = font.advance;
+  glyph.height = std::max(3, font.cellHeight * 2 / 3);
+  glyph.left = (font.cellWidth - glyph.width) / 2;
+  glyph.top = glyph.height;
+  glyph.advance = font.advance;
+  glyph.coverage.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
+  const float w = static_cast<float>(glyph.width), h = static_cast<float>(glyph.height);
+  const float half = std::max(0.6f, w / 10.0f);
+  for (int y = 0; y < glyph.height; ++y) {
+    for (int x = 0; x < glyph.width; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = std::min(segmentDistance(px, py, 0.1f * w, 0.55f * h, 0.4f * w, 0.9f * h),
+                               segmentDistance(px, py, 0.4f * w, 0.9f * h, 0.92f * w, 0.1f * h));
+      const float ink = std::clamp(half + 0.5f - d, 0.0f, 1.0f);
+      glyph.coverage[static_cast<size_t>(y) * glyph.width + x] = static_cast<uint8_t>(std::lround(ink * 255.0f));
+    }
+  }
+  return glyph;
+}
+
+// The face's check mark at the largest pixel size, from twice the font's
+// down, that leaves a row free above and below it in the cell: drawn at the
+// letters' size it is a few texels only. The face stays at the font's size.
+bool renderCheckMark(FontFace& face, const FontLayout::Font& font, int pixelSize, FontFace::Glyph& glyph) {
+  bool found = false;
+  for (int pixels = 2 * pixelSize; pixels >= pixelSize && !found; --pixels) {
+    found = face.setPixelSize(pixels) && face.render(kCheckMarkCodePoint, glyph) && glyph.width > 0 &&
+            glyph.height <= font.cellHeight - 2 && std::max(glyph.left, 0) + glyph.width <= font.cellWidth;
+  }
+  face.setPixelSize(pixelSize);
+  return found;
 }
 
 struct Fit {
@@ -90,13 +138,20 @@ bool makeFont(FontFace& face, const FontLayout::Font& font, const std::string& f
     const char c = FontLayout::kCharacters[p];
     if (c == ' ') continue;
     FontFace::Glyph glyph;
-    if (!face.render(codePointOf(c), glyph)) {
+    bool rendered = true;
+    if (codePointOf(c) == kCheckMarkCodePoint) {
+      if (!renderCheckMark(face, font, fit.pixelSize, glyph)) glyph = drawnCheckMark(font);
+    } else {
+      rendered = face.render(codePointOf(c), glyph);
+    }
+    if (!rendered) {
       std::fprintf(stderr, "fontgen: the face has no glyph for U+%04X\n", static_cast<unsigned>(codePointOf(c)));
       return false;
     }
     const int cellX = FontLayout::cellLeft(font, p % FontLayout::kColumns);
     const int cellY = FontLayout::cellTop(font, p / FontLayout::kColumns);
-    // Arrows stand in the middle of the cell; letters on the baseline.
+    // Arrows and the check mark stand in the middle of the cell; letters on
+    // the baseline.
     int glyphBaseline = baseline;
     if (codePointOf(c) > 0xFF) glyphBaseline = glyph.top + (font.cellHeight - glyph.height) / 2;
     drawGlyph(sheet, font, cellX, cellY, glyphBaseline, glyph);

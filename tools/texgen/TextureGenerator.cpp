@@ -27,6 +27,81 @@ void need(const std::vector<float>& v, size_t count, const std::string& kind) {
   if (v.size() != count) throw Fault{kind + " takes " + std::to_string(count) + " values"};
 }
 
+// Line art on a square of 0 to 1 each way, v up from the first row: strokes
+// along segments (a segment of no length is a dot) and around circles, their
+// edges smoothed over a texel.
+struct Drawing {
+  struct Stroke {
+    float ax, ay, bx, by, half;
+  };
+  struct Ring {
+    float x, y, radius, half;
+  };
+  std::vector<Stroke> strokes;
+  std::vector<Ring> rings;
+
+  void line(float ax, float ay, float bx, float by, float width) { strokes.push_back({ax, ay, bx, by, width / 2}); }
+  void dot(float x, float y, float radius) { strokes.push_back({x, y, x, y, radius}); }
+  void circle(float x, float y, float radius, float width) { rings.push_back({x, y, radius, width / 2}); }
+  // A line of dashes as long as the gaps between them.
+  void dashes(float ax, float ay, float bx, float by, float width, int count) {
+    for (int i = 0; i < count; ++i) {
+      const float t0 = float(2 * i) / float(2 * count - 1), t1 = float(2 * i + 1) / float(2 * count - 1);
+      line(ax + t0 * (bx - ax), ay + t0 * (by - ay), ax + t1 * (bx - ax), ay + t1 * (by - ay), width);
+    }
+  }
+
+  // How much of the texel around (u, v), texel wide, the drawing covers.
+  float coverage(float u, float v, float texel) const {
+    float best = 0;
+    const auto take = [&](float distance, float half) {
+      best = std::max(best, std::clamp((half - distance) / texel + 0.5f, 0.0f, 1.0f));
+    };
+    for (const Stroke& s : strokes) {
+      const float dx = s.bx - s.ax, dy = s.by - s.ay, length = dx * dx + dy * dy;
+      const float t = length > 0 ? std::clamp(((u - s.ax) * dx + (v - s.ay) * dy) / length, 0.0f, 1.0f) : 0.0f;
+      take(std::hypot(u - s.ax - t * dx, v - s.ay - t * dy), s.half);
+    }
+    for (const Ring& r : rings) take(std::fabs(std::hypot(u - r.x, v - r.y) - r.radius), r.half);
+    return best;
+  }
+};
+
+// A clock face: its rim, the twelve hour marks (the quarters bolder), the
+// minute hand at twelve and the hour hand at four.
+Drawing clockFace() {
+  constexpr float kPi = 3.14159265f;
+  Drawing d;
+  d.circle(0.5f, 0.5f, 0.42f, 0.06f);
+  for (int hour = 0; hour < 12; ++hour) {
+    const float a = hour * kPi / 6, c = std::cos(a), s = std::sin(a);
+    d.line(0.5f + 0.29f * s, 0.5f + 0.29f * c, 0.5f + 0.35f * s, 0.5f + 0.35f * c, hour % 3 == 0 ? 0.05f : 0.025f);
+  }
+  d.line(0.5f, 0.5f, 0.5f, 0.8f, 0.045f);
+  d.line(0.5f, 0.5f, 0.5f + 0.2f * std::sin(4 * kPi / 6), 0.5f + 0.2f * std::cos(4 * kPi / 6), 0.065f);
+  d.dot(0.5f, 0.5f, 0.05f);
+  return d;
+}
+
+// A relay's symbol: above, an open switch between two contacts on a line
+// across; below, its coil, a box crossed corner to corner, and the dashed
+// link from the coil to the switch's lever.
+Drawing relaySymbol() {
+  Drawing d;
+  d.line(0.04f, 0.7f, 0.3f, 0.7f, 0.05f);
+  d.line(0.7f, 0.7f, 0.96f, 0.7f, 0.05f);
+  d.dot(0.3f, 0.7f, 0.055f);
+  d.dot(0.7f, 0.7f, 0.055f);
+  d.line(0.3f, 0.7f, 0.68f, 0.88f, 0.05f);
+  d.line(0.28f, 0.1f, 0.72f, 0.1f, 0.05f);
+  d.line(0.72f, 0.1f, 0.72f, 0.38f, 0.05f);
+  d.line(0.72f, 0.38f, 0.28f, 0.38f, 0.05f);
+  d.line(0.28f, 0.38f, 0.28f, 0.1f, 0.05f);
+  d.line(0.28f, 0.1f, 0.72f, 0.38f, 0.04f);
+  d.dashes(0.5f, 0.42f, 0.5f, 0.76f, 0.035f, 3);
+  return d;
+}
+
 void paint(const std::string& kind, const std::vector<float>& v, TextureGenerator::Picture& p) {
   p.rgba.assign(static_cast<size_t>(p.width) * p.height * 4, 0);
   auto put = [&](int x, int y, float r, float g, float b, float a) {
@@ -96,6 +171,16 @@ void paint(const std::string& kind, const std::vector<float>& v, TextureGenerato
         const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
         const float a = (1 - d) * (1 - d);
         put(x, y, v[0], v[1], v[2], 255 * a);
+      }
+  } else if (kind == "clock" || kind == "relay") {
+    // Line art in the second colour on the first.
+    need(v, 6, kind);
+    const Drawing drawing = kind == "clock" ? clockFace() : relaySymbol();
+    const float texel = 1.0f / static_cast<float>(std::min(p.width, p.height));
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const float c = drawing.coverage((x + 0.5f) / p.width, (y + 0.5f) / p.height, texel);
+        put(x, y, v[0] + c * (v[3] - v[0]), v[1] + c * (v[4] - v[1]), v[2] + c * (v[5] - v[2]), 255);
       }
   } else {
     throw Fault{"unknown kind '" + kind + "'"};

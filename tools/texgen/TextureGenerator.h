@@ -8,8 +8,10 @@
 // Makes the game's Targa textures from a list of descriptions, one a line:
 //   NAME KIND WIDTH HEIGHT VALUES... [to VALUES...]
 // KIND is solid (r g b [a]), checker (cell r g b r g b), gradient (stops of
-// v r g b, v from 0 at the first row to 1 at the last, ascending) or dot (r
-// g b: the colour with an alpha falling from the centre to the edge).
+// v r g b, v from 0 at the first row to 1 at the last, ascending), stripe
+// (the same across the width), arrow (r g b), dot (r g b: the colour with an
+// alpha falling from the centre to the edge), or clock or relay (r g b r g
+// b: a clock face or a relay's symbol in the second colour on the first).
 // Colours are 0 to 255; sizes powers of two up to 256. A name ending in
 // "_aNN.tga" makes the frames "_a00" to "_aNN", the values going from the
 // first list to the one after "to" (the same count of values).

@@ -22,6 +22,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -125,5 +126,45 @@ TEST_F(GlyphPixels, EveryGlyphOfEachFontReachesTheScreenTexelForTexel) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(inked, 500) << "the glyphs have ink";
+  }
+}
+
+// The mark before a completed scenario's title is a check mark in each font,
+// not the arrow the face's U+2191 would draw there: its short stroke leaves
+// the top left of its ink empty, its long one fills the top right, and its
+// lowest ink, the point of the tick, lies left of the middle.
+TEST(FontTextures, TheCompletedMarkIsACheckMarkInEveryFont) {
+  const int p = static_cast<int>(std::string(FontLayout::kCharacters).find(FontLayout::kCheckMark));
+  for (const FontLayout::Font& font : FontLayout::kFonts) {
+    SCOPED_TRACE(font.name);
+    ImageData image;
+    ASSERT_TRUE(Targa::readFromFile((qvtest::gameDir() + "/" + font.texture).c_str(), image));
+    const int left = FontLayout::cellLeft(font, p % FontLayout::kColumns);
+    const int top = FontLayout::cellTop(font, p / FontLayout::kColumns);
+    const auto ink = [&](int x, int y) { return coverage(image, left + x, top + y); };
+    int x0 = font.cellWidth, y0 = font.cellHeight, x1 = -1, y1 = -1;
+    for (int y = 0; y < font.cellHeight; ++y) {
+      for (int x = 0; x < font.cellWidth; ++x) {
+        if (ink(x, y) < 64) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    EXPECT_GE(x1 - x0, 3) << "the mark has ink across the cell";
+    EXPECT_GE(y1 - y0, 4) << "the mark is as tall as a letter";
+    if (x1 < x0) continue;
+    const float midX = 0.5f * (x0 + x1), midY = 0.5f * (y0 + y1);
+    float total = 0, topLeft = 0, topRight = 0, lowest = 0, lowestX = 0;
+    for (int y = 0; y < font.cellHeight; ++y) {
+      for (int x = 0; x < font.cellWidth; ++x) {
+        const float a = static_cast<float>(ink(x, y));
+        total += a;
+        if (y < midY && x < midX) topLeft += a;
+        if (y < midY && x > midX) topRight += a;
+        if (y == y1) lowest += a, lowestX += a * x;
+      }
+    }
+    EXPECT_LT(topLeft, 0.1f * total) << "ink at the top left, as an arrow has";
+    EXPECT_GT(topRight, 0.25f * total) << "no long stroke up to the right";
+    EXPECT_LT(lowestX / lowest, midX) << "the lowest ink is not the tick's point";
   }
 }

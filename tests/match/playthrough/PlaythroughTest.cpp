@@ -205,10 +205,10 @@ bool findTile(bool logic, int& x, int& y) {
   return !tile.empty() && findByHit(kPanel, tile, x, y);
 }
 
-// Notes "box <what> x0 y0 x1 y1": the pixels whose hit names the tile.
-void noteTileBox(GameRun& r, const std::string& what, bool logic) {
-  const std::string tile = tileOf(logic);
-  ConsoleComponent* panel = component(kPanel);
+// Notes "box <what> x0 y0 x1 y1": the pixels of the parent's box whose hit
+// names the wanted tile or brick.
+void noteHitBox(GameRun& r, const std::string& what, const std::string& parent, const std::string& tile) {
+  ConsoleComponent* panel = component(parent);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (tile.empty() || panel == nullptr || !pixelBox(*panel, x0, y0, x1, y1)) {
     r.fact("no " + what);
@@ -234,6 +234,8 @@ void noteTileBox(GameRun& r, const std::string& what, bool logic) {
   r.fact("box " + what + " " + std::to_string(minX) + " " + std::to_string(minY) + " " + std::to_string(maxX + 1) +
          " " + std::to_string(maxY + 1));
 }
+
+void noteTileBox(GameRun& r, const std::string& what, bool logic) { noteHitBox(r, what, kPanel, tileOf(logic)); }
 
 constexpr const char* kPlayerVehicle = "Vehicles/Ada/Ada_WheelM";
 // A match of up to a minute of play, at 20 passes a second.
@@ -773,6 +775,7 @@ const qvtest::GameRunResult& playthrough() {
              noteBox(r, kPanel);
              noteTileBox(r, "timer_tile", true);
              noteTileBox(r, "drive_tile", false);
+             noteHitBox(r, "timer_brick", "logHB", kTimerBrick);
              return true;
            });
 
@@ -1264,6 +1267,20 @@ TEST_F(Playthrough, FiveTheTimerIsWiredToTheDrive) {
   for (const Box& tile : {timer, drive}) {
     const int lit = count(pixels, tile.x0, tile.y0, tile.x1, tile.y1, [](const Rgb& p) { return p.r + p.g + p.b > 90; });
     EXPECT_GT(lit, (tile.x1 - tile.x0) * (tile.y1 - tile.y0) / 2) << "tile at " << tile.x0 << "," << tile.y0;
+  }
+  // The timer's tile on the panel and its brick in the logic bin show its
+  // picture, a dark clock face on a light ground: neither a plain square
+  // nor an empty outline.
+  const Box brick = boxOf(result(), "timer_brick");
+  ASSERT_TRUE(brick.found) << result().describe();
+  for (const Box& picture : {timer, brick}) {
+    const int area = (picture.x1 - picture.x0) * (picture.y1 - picture.y0);
+    const int light = count(pixels, picture.x0, picture.y0, picture.x1, picture.y1,
+                            [](const Rgb& p) { return p.r + p.g + p.b > 450 && p.r > p.b; });
+    const int dark = count(pixels, picture.x0, picture.y0, picture.x1, picture.y1,
+                           [](const Rgb& p) { return p.r + p.g + p.b < 250; });
+    EXPECT_GT(light, area / 3) << "the face's ground at " << picture.x0 << "," << picture.y0;
+    EXPECT_GT(dark, area / 20) << "the face's rim and hands at " << picture.x0 << "," << picture.y0;
   }
   // The stretch between the tiles' facing edges, a band around the line
   // joining their centres.
