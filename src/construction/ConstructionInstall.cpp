@@ -8,6 +8,7 @@
 #include "construction/VehiclePreview.h"
 #include "construction/WiringPanel.h"
 #include "util/ErrorLog.h"
+#include "vm/VirtualMachine.h"
 
 namespace {
 
@@ -16,7 +17,10 @@ public:
   RCPtr<HoloBrick> createFromProxy(const RCPtr<VMProxy>& proxy) override {
     return RCPtr<HoloBrick>(new PhysCompBrick(proxy));
   }
-  RCPtr<HoloBrick> createFromFile(const std::string& path) override { return RCPtr<HoloBrick>(new PhysCompBrick(path)); }
+  RCPtr<HoloBrick> createFromFile(const std::string& path) override {
+    if (!VirtualMachine::classFileTakesSystemObject(path, PhysCompBrick::kSystemObject)) return RCPtr<HoloBrick>();
+    return RCPtr<HoloBrick>(new PhysCompBrick(path));
+  }
 };
 
 class VehicleBrickFactory : public BrickFactory {
@@ -32,7 +36,10 @@ public:
   RCPtr<HoloBrick> createFromProxy(const RCPtr<VMProxy>& proxy) override {
     return RCPtr<HoloBrick>(new LogCompBrick(proxy));
   }
-  RCPtr<HoloBrick> createFromFile(const std::string& path) override { return RCPtr<HoloBrick>(new LogCompBrick(path)); }
+  RCPtr<HoloBrick> createFromFile(const std::string& path) override {
+    if (!VirtualMachine::classFileTakesSystemObject(path, LogCompBrick::kSystemObject)) return RCPtr<HoloBrick>();
+    return RCPtr<HoloBrick>(new LogCompBrick(path));
+  }
 };
 
 }  // namespace

@@ -158,6 +158,13 @@ public:
   // separated by blanks (the one init's parameter names is chosen).
   bool loadVMF(const std::string& path, bool fileSystem = false, const std::string& initArgs = std::string());
   bool loadClass(const std::string& className, const std::string& initArgs = std::string());
+  // Whether the class of a compiled class file could be handed the system
+  // object initWithSystemObject makes for it: false only when the file's
+  // code loads and knows no such system class (a helper class kept beside
+  // the components, say), so a caller can pass it by without the load
+  // reporting a failure. A file that does not load answers true, leaving
+  // the report to the load itself.
+  static bool classFileTakesSystemObject(const std::string& path, const std::string& systemClassName);
   // A failed instantiation answers false and leaves the operand stack, the
   // code, the name and the main object as they were.
   virtual bool instantiateLoadedClass(VmClass& cls, const std::string& initArgs);

@@ -28,6 +28,11 @@ void logError(const std::string& text) {
   if (ErrorLog::isEnabled('e')) ErrorLog::printString(text);
 }
 
+// The ID of the shadow class a code holds for a system class, or none.
+VmClassID shadowClassID(const VmCode* code, const std::string& systemClassName) {
+  return code != nullptr ? code->getClassID(kShadowPrefix + systemClassName) : kNoClassID;
+}
+
 }  // namespace
 
 bool VirtualMachine::loadVMF(const std::string& path, bool fileSystem, const std::string& initArgs) {
@@ -54,6 +59,15 @@ bool VirtualMachine::loadClass(const std::string& className, const std::string& 
   }
   mVMFPath = cls->getCode()->getName();
   return instantiateLoadedClass(*cls, initArgs);
+}
+
+bool VirtualMachine::classFileTakesSystemObject(const std::string& path, const std::string& systemClassName) {
+  VmCodeManager& manager = VmCodeManager::getInstance();
+  VmClassID classID = kNoClassID;
+  if (manager.loadVMF(path, classID, false) != VmCodeManager::kFound) return true;
+  const VmClass* cls = manager.findClass(classID);
+  if (cls == nullptr || cls->getCode() == nullptr) return true;
+  return shadowClassID(cls->getCode(), systemClassName) != kNoClassID;
 }
 
 bool VirtualMachine::instantiateLoadedClass(VmClass& cls, const std::string& initArgs) {
@@ -129,7 +143,7 @@ bool VirtualMachine::initWithSystemObject(const std::string& className, const st
   if (classID == kNoClassID) return false;
   const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
   const VmCode* code = cls != nullptr ? cls->getCode() : nullptr;
-  const VmClassID shadowID = code != nullptr ? code->getClassID(kShadowPrefix + systemClassName) : kNoClassID;
+  const VmClassID shadowID = shadowClassID(code, systemClassName);
   if (shadowID == kNoClassID) {
     logError(head + "system object not found, not calling init");
     return false;

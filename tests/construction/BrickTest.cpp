@@ -1,5 +1,8 @@
 #include "ConstructionFixture.h"
 
+#include "consoleqv/ConsoleConstructionHost.h"
+#include "consoleqv/PhysicalHoloBox.h"
+#include "construction/ConstructionInstall.h"
 #include "construction/HoloBoxBrick.h"
 #include "construction/PhysCompBrick.h"
 #include "construction/VehiclePreview.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -150,6 +154,35 @@ TEST_F(PhysBrickTest, AClassThatDoesNotLoadLeavesABrickWithoutProxy) {
   EXPECT_FALSE(brick->hasProxy());
   EXPECT_FALSE(brick->getProxy());
   EXPECT_EQ(brick->getClassName(), "");
+}
+
+// The physical bin over a folder that keeps, beside its components, a
+// projectile-like class and the named data its components share: only the
+// classes whose init takes the component's system object become bricks, the
+// others are passed by without a failed load being reported.
+TEST_F(PhysBrickTest, TheBinListsOnlyTheClassesThatTakeTheComponentSystemObject) {
+  ConsoleConstructionHost* const saved = ConsoleConstructionHost::installed();
+  construction::install();
+  folder->compile("Components/Physical/Shell.ice", "class Shell\n  function getWeight() as integer\n"
+                                                   "    getWeight = 1\n  end function\nend class\n");
+  folder->compile("Components/Physical/Shared.ice", "class Shared extends NamedData\n  seen as boolean\nend class\n");
+  AssetTree::getInstance()->sweepDirectory("Components/Physical");
+  std::set<std::string> names;
+  {
+    RCPtr<PhysicalHoloBox> box(new PhysicalHoloBox);
+    box->populate("");
+    for (const auto& row : box->getRows()) {
+      for (const RCPtr<HoloBrick>& brick : row.second) names.insert(brick->getName());
+    }
+  }
+  ConsoleConstructionHost::install(saved);
+  for (const char* name : {"Shell", "Shared"}) {
+    if (VmCodeManager::getInstance().getCode(name)) VmCodeManager::getInstance().erase(name);
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"PhysicalBrick.Bare", "PhysicalBrick.Comp21", "PhysicalBrick.NegCost",
+                                          "PhysicalBrick.NoModel"}));
+  EXPECT_FALSE(log.contains("system object not found")) << log.text();
+  EXPECT_FALSE(log.contains("couldn't instantiate object")) << log.text();
 }
 
 TEST_F(PhysBrickTest, ClickAnnouncesTheComponentAndIsTaken) {

@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -410,6 +411,21 @@ int componentAndWiringNames() {
   return wrong;
 }
 
+// The names of every brick the holo box holds, in name order, on one line
+// of the output: "<box> bricks: a b c".
+void printBricks(const char* name) {
+  auto* box = dynamic_cast<HoloBox*>(ComponentTree::getInstance()->findComponent(name));
+  std::set<std::string> bricks;
+  if (box != nullptr) {
+    for (const auto& row : box->getRows()) {
+      for (const RCPtr<HoloBrick>& brick : row.second) bricks.insert(brick->getName());
+    }
+  }
+  std::string line = std::string(name) + " bricks:";
+  for (const std::string& brick : bricks) line += " " + brick;
+  std::printf("%s\n", line.c_str());
+}
+
 // The console's drop-down lists that would open to no list at all (an open
 // height no more than the closed row's): the number of them.
 int closedLists() {
@@ -493,6 +509,7 @@ int loadAndCount(const std::string& game) {
   wrong += componentScreenOverlaps();
   wrong += wiringScreenOverlaps();
   wrong += closedLists();
+  printBricks("physHB");
   std::printf("suspends %d\n", sSuspends);
   return wrong;
 }
@@ -505,6 +522,16 @@ TEST(GameFlowLayouts, TheConsoleBuildsTheCountdownInGameAndEndGameScreensHiddenA
   ASSERT_TRUE(child.exited) << child.err;
   EXPECT_EQ(child.status, 0) << child.out << child.err;
   EXPECT_NE(child.out.find("suspends 0"), std::string::npos) << child.out << child.err;
+  // The physical bin holds the four components a player places; the rocket
+  // and the launchers' shared data beside them in the folder are passed by
+  // without a load being tried and reported as failed.
+  EXPECT_NE(child.out.find("physHB bricks: PhysicalBrick.DriveUnit PhysicalBrick.RadarScanner "
+                           "PhysicalBrick.RocketLauncher PhysicalBrick.SteeringUnit\n"),
+            std::string::npos)
+      << child.out;
+  for (const char* line : {"system object not found", "couldn't instantiate object"}) {
+    EXPECT_EQ(child.err.find(line), std::string::npos) << child.err;
+  }
 }
 
 TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
