@@ -135,10 +135,7 @@ const qvtest::GameRunResult& loginRun() {
            [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
   run.step("name_typed",
            [](GameRun& r) {
-             r.click("NewUserEditField");
-             r.pressKey(SDLK_a, 'A');
-             r.pressKey(SDLK_d, 'd');
-             r.pressKey(SDLK_a, 'a');
+             screenrun::typePlayerName(r, "Ada");
              r.pointAtPixel(780, 320);
            },
            [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });

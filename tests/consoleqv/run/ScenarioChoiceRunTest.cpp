@@ -61,10 +61,7 @@ const qvtest::GameRunResult& choiceRun() {
            [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
   run.step("player_made",
            [](GameRun& r) {
-             r.click("NewUserEditField");
-             r.pressKey(SDLK_a, 'A');
-             r.pressKey(SDLK_d, 'd');
-             r.pressKey(SDLK_a, 'a');
+             typePlayerName(r, "Ada");
              r.click("NewUserButton");
              r.click("LoginButton");
              r.pointAtPixel(kPointerParkX, kPointerParkY);

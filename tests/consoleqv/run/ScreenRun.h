@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -35,6 +36,15 @@ inline void startProfile(qvtest::GameRun& run) {
   run.profileLine("user/rodevedod/world/clearColorR=0");
   run.profileLine("user/rodevedod/world/clearColorG=0");
   run.profileLine("user/rodevedod/world/clearColorB=0");
+}
+
+// Clicks the login screen's name field and types a player's name, a key
+// a letter with its character, as a player's keyboard sends them.
+inline void typePlayerName(qvtest::GameRun& run, const std::string& name) {
+  run.click("NewUserEditField");
+  for (const char letter : name) {
+    run.pressKey(std::tolower(static_cast<unsigned char>(letter)), letter);
+  }
 }
 
 inline bool near(const Rgb& pixel, const Rgb& want, float tolerance) {

@@ -613,10 +613,7 @@ const qvtest::GameRunResult& playthrough() {
            [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
   run.step("user_made",
            [](GameRun& r) {
-             r.click("NewUserEditField");
-             r.pressKey(SDLK_a, 'A');
-             r.pressKey(SDLK_d, 'd');
-             r.pressKey(SDLK_a, 'a');
+             typePlayerName(r, "Ada");
              r.click("NewUserButton");
              r.pointAtPixel(kPointerParkX, kPointerParkY);
            },
@@ -1089,10 +1086,7 @@ void scriptThirdStart(GameRun& run) {
   addLoginScreen(run, "login_screen");
   run.step("bob_made",
            [](GameRun& r) {
-             r.click("NewUserEditField");
-             r.pressKey(SDLK_b, 'B');
-             r.pressKey(SDLK_o, 'o');
-             r.pressKey(SDLK_b, 'b');
+             typePlayerName(r, "Bob");
              r.click("NewUserButton");
              r.pointAtPixel(kPointerParkX, kPointerParkY);
            },
