@@ -19,19 +19,6 @@
 
 namespace {
 
-float facingAngle(char facing) {
-  switch (facing) {
-    case 's':
-      return 180.0f;
-    case 'e':
-      return 270.0f;
-    case 'w':
-      return 90.0f;
-    default:
-      return 0.0f;
-  }
-}
-
 // Places the structure at the identity, in the current GL frame.
 void drawStructure(graphics::Structure& structure, float alpha) {
   structure.placeAt(math::Position());
@@ -139,7 +126,7 @@ void VehiclePreview::drawPhysicalComponents(float alpha) {
     if (model == nullptr) continue;
     gl.glPushMatrix();
     gl.glTranslatef(component->getX(), component->getY(), component->getHeight());
-    const float angle = facingAngle(component->getFacing());
+    const float angle = construction::VisibleGrid::facingAngle(component->getFacing());
     if (angle != 0.0f) gl.glRotatef(angle, 0.0f, 0.0f, 1.0f);
     drawStructure(*model, alpha);
     gl.glPopMatrix();

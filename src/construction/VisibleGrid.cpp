@@ -52,19 +52,6 @@ Color withAlpha(const Color& color, float alpha) {
   return Color(color.getRed(), color.getGreen(), color.getBlue(), static_cast<int>(alpha * 255.0f));
 }
 
-float facingAngle(char facing) {
-  switch (facing) {
-    case 's':
-      return 180.0f;
-    case 'e':
-      return 270.0f;
-    case 'w':
-      return 90.0f;
-    default:
-      return 0.0f;
-  }
-}
-
 }  // namespace
 
 VisibleGrid::VisibleGrid(float scaling)
@@ -196,7 +183,7 @@ void VisibleGrid::drawComponentAt(const math::Point& point, const PhysicalProxy&
     gl.glScalef(mScale, 1.0f, mScale);
     gl.glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
     gl.glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
-    const float angle = facingAngle(component.getFacing());
+    const float angle = VisibleGrid::facingAngle(component.getFacing());
     if (angle != 0.0f) gl.glRotatef(angle, 0.0f, 0.0f, 1.0f);
     model->placeAt(math::Position());
     model->setAlpha(getAlpha());
@@ -360,6 +347,19 @@ bool VisibleGrid::canPlaceAt(const math::Point& point, const PhysicalProxy& comp
   float gy = point.z;
   guiToGrid(gx, gy);
   return ws->canPlaceComponent(gx, gy, component);
+}
+
+float VisibleGrid::facingAngle(char facing) {
+  switch (facing) {
+    case 's':
+      return 180.0f;
+    case 'e':
+      return 270.0f;
+    case 'w':
+      return 90.0f;
+    default:
+      return 0.0f;
+  }
 }
 
 }  // namespace construction

@@ -36,6 +36,10 @@ public:
 
   explicit VisibleGrid(float scaling);
 
+  // The turn about the up axis, in degrees, of a component facing 'n', 's',
+  // 'e' or 'w' (any other facing reads as north).
+  static float facingAngle(char facing);
+
   float getScale() const { return mScale; }
   float getCellSize() const { return mCellSize; }
   float getInset() const { return mInset; }
