@@ -220,13 +220,12 @@ int overlapsAndStrays(const std::vector<Area>& areas) {
   return wrong;
 }
 
-// The go and help buttons of every screen reach past the screen's right
-// edge, their texts centred well inside it: they take their part on the
-// screen, which nothing else may overlap.
-Area onScreen(const std::string& name) {
-  Area a = areaOf(name);
-  a.x1 = std::min(a.x1, kScreenX1);
-  return a;
+// The console's own buttons, on every screen: the navigation row, help and
+// go.
+void addConsoleButtons(std::vector<Area>& areas) {
+  for (const char* name : {"NavLogin", "NavScenarios", "NavVehicles", "NavQuit", "NavHelp", "GoButton"}) {
+    areas.push_back(areaOf(name));
+  }
 }
 
 // The scenario screen: the chosen scenario's name, description and view,
@@ -238,8 +237,7 @@ int scenarioScreenOverlaps() {
                            "NavRace", "NavSports", "NavMisc", "NavTutorial"}) {
     areas.push_back(areaOf(name));
   }
-  areas.push_back(onScreen("GoButton"));
-  areas.push_back(onScreen("NavHelp"));
+  addConsoleButtons(areas);
   int wrong = 0;
   Area menus{"the category menus", kScreenX1, kScreenZ1, kScreenX0, 0.0f};
   for (const char* name : {"BattleRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "MiscRadioMenu", "TutorialRadioMenu"}) {
@@ -252,17 +250,19 @@ int scenarioScreenOverlaps() {
   return wrong + overlapsAndStrays(areas);
 }
 
-// The vehicle screen's lower half: the buttons, the bin and its row list,
-// and each team slot with its frames (the highlight reaches 12 % of the
-// tile and half a line beyond it), its arrows and its labels. The number
-// of areas that overlap one another or leave the console's screen; label
-// boxes must hold the texts they show in their own font.
+// The vehicle screen's lower half with the console's buttons: the screen's
+// buttons, the bin and its row list, and each team slot with its frames
+// (the highlight reaches 12 % of the tile and half a line beyond it), its
+// arrows and its labels. The number of areas that overlap one another or
+// leave the console's screen; label boxes must hold the texts they show in
+// their own font.
 int vehicleScreenOverlaps() {
   std::vector<Area> areas;
   for (const char* name : {"VehicleDescription", "ComponentButton", "WiringButton", "DeleteVehicle", "ClearSlot",
                            "vehicleHB", "vehicleHBPickRow"}) {
     areas.push_back(areaOf(name));
   }
+  addConsoleButtons(areas);
   int wrong = 0;
   const auto textFits = [&wrong](const std::string& label, const std::string& text) {
     auto* found = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(label));
@@ -303,7 +303,8 @@ int vehicleScreenOverlaps() {
 }
 
 // The component screen: the chosen component's name, description, totals
-// and remove button, the vehicle preview, the bin and its row list.
+// and remove button, the vehicle preview, the bin and its row list, and the
+// console's buttons.
 int componentScreenOverlaps() {
   std::vector<Area> areas;
   for (const char* name : {"ComponentVehicleNameLabel", "ComponentScenarioNameLabel",
@@ -311,11 +312,12 @@ int componentScreenOverlaps() {
                            "PhysCompDescription", "DeleteComponent", "VehiclePreview", "physHB", "physHBPickRow"}) {
     areas.push_back(areaOf(name));
   }
+  addConsoleButtons(areas);
   return overlapsAndStrays(areas);
 }
 
 // The wiring screen: the panel, its mode, its two views, the bin and its
-// row list, and the inspector, whose parts share its place (it shows a
+// row list, the console's buttons, and the inspector, whose parts share its place (it shows a
 // brick's description, the property rows or the chosen wire's settings):
 // each part on the screen, the inspector as a whole beside the others.
 int wiringScreenOverlaps() {
@@ -325,6 +327,7 @@ int wiringScreenOverlaps() {
                            "logHBPickRow"}) {
     areas.push_back(areaOf(name));
   }
+  addConsoleButtons(areas);
   std::vector<std::string> parts = {
       "WSNameDescPointsAndWeightLabel", "HBWiringNameEditBox", "HBWiringDescTextBox", "InspectorWiringNameEditField",
       "InspectorWireEventLabel", "InspectorWireDestLabel", "InspectorWireDestEffectLabel", "InspectorWireSourceLabel",
