@@ -40,6 +40,8 @@
 #include "gui/TextBoxUI.h"
 #include "gui/vcButton.h"
 #include "gui/vcSlider.h"
+#include "graphics/Structure.h"
+#include "graphics/StructureBank.h"
 #include "support/ChildProcess.h"
 #include "support/TestHome.h"
 #include "system/SystemObject.h"
@@ -52,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -302,6 +305,31 @@ int vehicleScreenOverlaps() {
   return wrong + overlapsAndStrays(areas);
 }
 
+// The vehicle preview has no box of its own: it covers the chassis it
+// shows. The area of every shipped chassis ("models/vehicles"), together.
+Area previewArea() {
+  auto* preview = dynamic_cast<VehiclePreview*>(ComponentTree::getInstance()->findComponent("VehiclePreview"));
+  Area all{"the vehicle preview", kScreenX1, kScreenZ1, kScreenX0, 0.0f};
+  int shown = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("models/vehicles", error)) {
+    if (preview == nullptr || entry.path().extension() != ".cob") continue;
+    const std::string name = "models/vehicles/" + entry.path().filename().string();
+    graphics::Structure* chassis = StructureBank::getInstance()->getStructure(name);
+    if (chassis == nullptr) {
+      std::printf("the chassis %s does not load\n", name.c_str());
+      continue;
+    }
+    const VehiclePreview::Area a = preview->areaOf(*chassis);
+    all = Area{all.name, std::min(all.x0, a.x0), std::min(all.z0, a.z0), std::max(all.x1, a.x1), std::max(all.z1, a.z1)};
+    ++shown;
+  }
+  if (shown == 0) return Area{"the vehicle preview (no chassis)", 0, 0, 0, 0};
+  std::printf("%s covers (%g, %g)-(%g, %g) with %d chassis\n", all.name.c_str(), all.x0, all.z0, all.x1, all.z1,
+              shown);
+  return all;
+}
+
 // The component screen: the chosen component's name, description, totals
 // and remove button, the vehicle preview, the bin and its row list, and the
 // console's buttons.
@@ -309,9 +337,10 @@ int componentScreenOverlaps() {
   std::vector<Area> areas;
   for (const char* name : {"ComponentVehicleNameLabel", "ComponentScenarioNameLabel",
                            "CSSVehiclePointWeightAndLimitsLabel", "PhysCompName", "CSSNameDescPointsAndWeightLabel",
-                           "PhysCompDescription", "DeleteComponent", "VehiclePreview", "physHB", "physHBPickRow"}) {
+                           "PhysCompDescription", "DeleteComponent", "physHB", "physHBPickRow"}) {
     areas.push_back(areaOf(name));
   }
+  areas.push_back(previewArea());
   addConsoleButtons(areas);
   return overlapsAndStrays(areas);
 }
@@ -525,6 +554,8 @@ TEST(GameFlowLayouts, TheConsoleBuildsTheCountdownInGameAndEndGameScreensHiddenA
   ASSERT_TRUE(child.exited) << child.err;
   EXPECT_EQ(child.status, 0) << child.out << child.err;
   EXPECT_NE(child.out.find("suspends 0"), std::string::npos) << child.out << child.err;
+  // The component screen was checked with the preview's chassis.
+  EXPECT_NE(child.out.find("the vehicle preview covers ("), std::string::npos) << child.out;
   // The physical bin holds the four components a player places; the rocket
   // and the launchers' shared data beside them in the folder are passed by
   // without a load being tried and reported as failed.
