@@ -35,7 +35,9 @@ const char* const kReportSource = "SystemLayout";
 constexpr float kSlotWidth = 900.0f;
 constexpr float kSlotHeight = 340.0f;
 constexpr float kSlotOffsetX = 270.0f;
-// The size a vehicle preview takes for "its own".
+// A vehicle preview has no box of its own: it is placed by its chassis's
+// origin and covers what the current chassis covers (construction's
+// preview answers that area, VehiclePreview::drawnArea).
 constexpr float kPreviewOwnSize = -1.0f;
 
 const Color kButtonHoverColor(255, 240, 40);

@@ -12,10 +12,13 @@
 #include "graphics/StructureBank.h"
 #include "gui/DragHelper.h"
 #include "gui/GuiMode.h"
+#include "util/Box.h"
 #include "util/Matrix4.h"
 #include "util/Position.h"
 #include "wiring/CSSWiringState.h"
 #include "wiring/PhysicalProxy.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +68,31 @@ graphics::Structure* VehiclePreview::currentChassisStructure() {
   const std::string& name = state->getChassisModel();
   if (name.empty()) return nullptr;
   return StructureBank::getInstance()->getStructure(name);
+}
+
+VehiclePreview::Area VehiclePreview::areaOf(const graphics::Structure& chassis) const {
+  // Model point (mx, my) lies at GUI (x - my s, z - mx s): forward up the
+  // screen, left to the left.
+  const float s = mGrid.getScale();
+  const math::Point& at = getPosition().point();
+  const math::Box& box = chassis.getLocalBox();
+  Area area;
+  for (int corner = 0; corner < math::Box::kCornerCount; ++corner) {
+    math::Point model;
+    box.getCorner(corner, model);
+    const float x = at.x - model.y * s;
+    const float z = at.z - model.x * s;
+    if (corner == 0) area = Area{x, z, x, z};
+    area = Area{std::min(area.x0, x), std::min(area.z0, z), std::max(area.x1, x), std::max(area.z1, z)};
+  }
+  return area;
+}
+
+bool VehiclePreview::drawnArea(Area& area) const {
+  const graphics::Structure* structure = currentChassisStructure();
+  if (structure == nullptr) return false;
+  area = areaOf(*structure);
+  return true;
 }
 
 bool VehiclePreview::isOverVehicle(float x, float y) {

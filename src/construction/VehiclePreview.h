@@ -51,6 +51,19 @@ public:
   void setAlpha(float alpha) override;
   std::string componentAt(float x, float y) override;
 
+  // A rectangle in the parent's GUI units.
+  struct Area {
+    float x0 = 0.0f, z0 = 0.0f, x1 = 0.0f, z1 = 0.0f;
+  };
+  // The preview has no size of its own (the layout adds it -1 by -1): it is
+  // placed by the chassis model's origin, and what it covers follows the
+  // current vehicle. This is that cover for a chassis: the model's bounding
+  // box seen from above at the grid's scale (zoom and view centre not
+  // applied, as for the hit test).
+  Area areaOf(const graphics::Structure& chassis) const;
+  // The current chassis's area; false without one.
+  bool drawnArea(Area& area) const;
+
   bool isOverVehicle(float x, float y);
   void drawVehicle();
   // The current vehicle's placed components in the chassis model's frame

@@ -108,6 +108,33 @@ TEST_F(PreviewTest, OverTheVehicleIgnoresZoomAndViewCentre) {
   EXPECT_FALSE(preview->isOverVehicle(inside[0], inside[1]));
 }
 
+// Placed by the chassis's origin with no size of its own, the preview
+// covers the model seen from above: 0.15 either side and 0.1 ahead and
+// behind at scale 4000, where the hit test finds the vehicle.
+TEST_F(PreviewTest, ItsAreaIsTheChassisSeenFromAboveWhereTheHitTestFindsIt) {
+  VehiclePreview::Area area;
+  ASSERT_TRUE(preview->drawnArea(area));
+  EXPECT_NEAR(area.x0, 3400.0f, 1.0f);
+  EXPECT_NEAR(area.x1, 4600.0f, 1.0f);
+  EXPECT_NEAR(area.z0, 2600.0f, 1.0f);
+  EXPECT_NEAR(area.z1, 3400.0f, 1.0f);
+  const float midX = (area.x0 + area.x1) / 2.0f, midZ = (area.z0 + area.z1) / 2.0f;
+  for (const float step : {10.0f, -10.0f}) {
+    const bool inside = step > 0.0f;
+    EXPECT_EQ(preview->isOverVehicle(area.x0 + step, midZ), inside);
+    EXPECT_EQ(preview->isOverVehicle(area.x1 - step, midZ), inside);
+    EXPECT_EQ(preview->isOverVehicle(midX, area.z0 + step), inside);
+    EXPECT_EQ(preview->isOverVehicle(midX, area.z1 - step), inside);
+  }
+  // The area moves with the preview.
+  preview->setPosition(math::Position(math::Point(1000.0f, 0.0f, 500.0f), math::Vector::FORWARD, math::Vector::UP));
+  ASSERT_TRUE(preview->drawnArea(area));
+  EXPECT_NEAR(area.x0, 400.0f, 1.0f);
+  EXPECT_NEAR(area.z1, 900.0f, 1.0f);
+  host.current = false;
+  EXPECT_FALSE(preview->drawnArea(area));
+}
+
 TEST_F(PreviewTest, ModelThenComponentsThenGridInTheSameFrame) {
   placeAt(0.0f, -0.025f);
   gl.clear();

@@ -40,6 +40,8 @@
 #include "gui/TextBoxUI.h"
 #include "gui/vcButton.h"
 #include "gui/vcSlider.h"
+#include "graphics/Structure.h"
+#include "graphics/StructureBank.h"
 #include "support/ChildProcess.h"
 #include "support/TestHome.h"
 #include "system/SystemObject.h"
@@ -52,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,13 +223,12 @@ int overlapsAndStrays(const std::vector<Area>& areas) {
   return wrong;
 }
 
-// The go and help buttons of every screen reach past the screen's right
-// edge, their texts centred well inside it: they take their part on the
-// screen, which nothing else may overlap.
-Area onScreen(const std::string& name) {
-  Area a = areaOf(name);
-  a.x1 = std::min(a.x1, kScreenX1);
-  return a;
+// The console's own buttons, on every screen: the navigation row, help and
+// go.
+void addConsoleButtons(std::vector<Area>& areas) {
+  for (const char* name : {"NavLogin", "NavScenarios", "NavVehicles", "NavQuit", "NavHelp", "GoButton"}) {
+    areas.push_back(areaOf(name));
+  }
 }
 
 // The scenario screen: the chosen scenario's name, description and view,
@@ -238,8 +240,7 @@ int scenarioScreenOverlaps() {
                            "NavRace", "NavSports", "NavMisc", "NavTutorial"}) {
     areas.push_back(areaOf(name));
   }
-  areas.push_back(onScreen("GoButton"));
-  areas.push_back(onScreen("NavHelp"));
+  addConsoleButtons(areas);
   int wrong = 0;
   Area menus{"the category menus", kScreenX1, kScreenZ1, kScreenX0, 0.0f};
   for (const char* name : {"BattleRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "MiscRadioMenu", "TutorialRadioMenu"}) {
@@ -252,17 +253,19 @@ int scenarioScreenOverlaps() {
   return wrong + overlapsAndStrays(areas);
 }
 
-// The vehicle screen's lower half: the buttons, the bin and its row list,
-// and each team slot with its frames (the highlight reaches 12 % of the
-// tile and half a line beyond it), its arrows and its labels. The number
-// of areas that overlap one another or leave the console's screen; label
-// boxes must hold the texts they show in their own font.
+// The vehicle screen's lower half with the console's buttons: the screen's
+// buttons, the bin and its row list, and each team slot with its frames
+// (the highlight reaches 12 % of the tile and half a line beyond it), its
+// arrows and its labels. The number of areas that overlap one another or
+// leave the console's screen; label boxes must hold the texts they show in
+// their own font.
 int vehicleScreenOverlaps() {
   std::vector<Area> areas;
   for (const char* name : {"VehicleDescription", "ComponentButton", "WiringButton", "DeleteVehicle", "ClearSlot",
                            "vehicleHB", "vehicleHBPickRow"}) {
     areas.push_back(areaOf(name));
   }
+  addConsoleButtons(areas);
   int wrong = 0;
   const auto textFits = [&wrong](const std::string& label, const std::string& text) {
     auto* found = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(label));
@@ -302,20 +305,48 @@ int vehicleScreenOverlaps() {
   return wrong + overlapsAndStrays(areas);
 }
 
+// The vehicle preview has no box of its own: it covers the chassis it
+// shows. The area of every shipped chassis ("models/vehicles"), together.
+Area previewArea() {
+  auto* preview = dynamic_cast<VehiclePreview*>(ComponentTree::getInstance()->findComponent("VehiclePreview"));
+  Area all{"the vehicle preview", kScreenX1, kScreenZ1, kScreenX0, 0.0f};
+  int shown = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("models/vehicles", error)) {
+    if (preview == nullptr || entry.path().extension() != ".cob") continue;
+    const std::string name = "models/vehicles/" + entry.path().filename().string();
+    graphics::Structure* chassis = StructureBank::getInstance()->getStructure(name);
+    if (chassis == nullptr) {
+      std::printf("the chassis %s does not load\n", name.c_str());
+      continue;
+    }
+    const VehiclePreview::Area a = preview->areaOf(*chassis);
+    all = Area{all.name, std::min(all.x0, a.x0), std::min(all.z0, a.z0), std::max(all.x1, a.x1), std::max(all.z1, a.z1)};
+    ++shown;
+  }
+  if (shown == 0) return Area{"the vehicle preview (no chassis)", 0, 0, 0, 0};
+  std::printf("%s covers (%g, %g)-(%g, %g) with %d chassis\n", all.name.c_str(), all.x0, all.z0, all.x1, all.z1,
+              shown);
+  return all;
+}
+
 // The component screen: the chosen component's name, description, totals
-// and remove button, the vehicle preview, the bin and its row list.
+// and remove button, the vehicle preview, the bin and its row list, and the
+// console's buttons.
 int componentScreenOverlaps() {
   std::vector<Area> areas;
   for (const char* name : {"ComponentVehicleNameLabel", "ComponentScenarioNameLabel",
                            "CSSVehiclePointWeightAndLimitsLabel", "PhysCompName", "CSSNameDescPointsAndWeightLabel",
-                           "PhysCompDescription", "DeleteComponent", "VehiclePreview", "physHB", "physHBPickRow"}) {
+                           "PhysCompDescription", "DeleteComponent", "physHB", "physHBPickRow"}) {
     areas.push_back(areaOf(name));
   }
+  areas.push_back(previewArea());
+  addConsoleButtons(areas);
   return overlapsAndStrays(areas);
 }
 
 // The wiring screen: the panel, its mode, its two views, the bin and its
-// row list, and the inspector, whose parts share its place (it shows a
+// row list, the console's buttons, and the inspector, whose parts share its place (it shows a
 // brick's description, the property rows or the chosen wire's settings):
 // each part on the screen, the inspector as a whole beside the others.
 int wiringScreenOverlaps() {
@@ -325,6 +356,7 @@ int wiringScreenOverlaps() {
                            "logHBPickRow"}) {
     areas.push_back(areaOf(name));
   }
+  addConsoleButtons(areas);
   std::vector<std::string> parts = {
       "WSNameDescPointsAndWeightLabel", "HBWiringNameEditBox", "HBWiringDescTextBox", "InspectorWiringNameEditField",
       "InspectorWireEventLabel", "InspectorWireDestLabel", "InspectorWireDestEffectLabel", "InspectorWireSourceLabel",
@@ -522,6 +554,8 @@ TEST(GameFlowLayouts, TheConsoleBuildsTheCountdownInGameAndEndGameScreensHiddenA
   ASSERT_TRUE(child.exited) << child.err;
   EXPECT_EQ(child.status, 0) << child.out << child.err;
   EXPECT_NE(child.out.find("suspends 0"), std::string::npos) << child.out << child.err;
+  // The component screen was checked with the preview's chassis.
+  EXPECT_NE(child.out.find("the vehicle preview covers ("), std::string::npos) << child.out;
   // The physical bin holds the four components a player places; the rocket
   // and the launchers' shared data beside them in the folder are passed by
   // without a load being tried and reported as failed.

@@ -19,6 +19,7 @@
 #include "util/linux/vesk_paths.h"
 
 #include <SDL.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,9 +120,9 @@ const qvtest::GameRunResult& loginRun() {
   unsetenv("LOGNAME");
   // Every queued event in the log ('E'); the world cleared to black.
   run.profileLine("errorLevel=ewiE");
-  run.profileLine("user/rodevedod/world/clearColorR=0");
-  run.profileLine("user/rodevedod/world/clearColorG=0");
-  run.profileLine("user/rodevedod/world/clearColorB=0");
+  run.profileLine("clearColorR=0");
+  run.profileLine("clearColorG=0");
+  run.profileLine("clearColorB=0");
   run.step("login_screen",
            [](GameRun& r) {
              static qvtest::FakeConstructionHost construction;  // installed to the run's end
@@ -233,6 +234,15 @@ protected:
 };
 
 }  // namespace
+
+// A profile line names its setting by the key's last part; a whole key path
+// would set nothing, so the harness refuses it.
+TEST(GameRunProfile, ALineNamingAKeyPathFailsTheTest) {
+  GameRun run("profile_key_path");
+  EXPECT_NONFATAL_FAILURE(run.profileLine("user/rodevedod/world/clearColorR=0"), "names a key path");
+  EXPECT_NONFATAL_FAILURE(run.profileLine("world\\clearColorG=0"), "names a key path");
+  run.profileLine("clearColorB=0").profileLine("gamma=1/2");  // a value may hold a separator
+}
 
 TEST_F(LoginScreenRun, TheLoginScreenShowsItsFieldSlidersAndButtons) {
   const qvtest::GameRunResult& result = this->result();

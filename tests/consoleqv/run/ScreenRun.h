@@ -33,9 +33,9 @@ constexpr int kPointerParkY = 320;
 // Errors, warnings and information in the log; the world cleared to black.
 inline void startProfile(qvtest::GameRun& run) {
   run.profileLine("errorLevel=ewi");
-  run.profileLine("user/rodevedod/world/clearColorR=0");
-  run.profileLine("user/rodevedod/world/clearColorG=0");
-  run.profileLine("user/rodevedod/world/clearColorB=0");
+  run.profileLine("clearColorR=0");
+  run.profileLine("clearColorG=0");
+  run.profileLine("clearColorB=0");
 }
 
 // Clicks the login screen's name field and types a player's name, a key

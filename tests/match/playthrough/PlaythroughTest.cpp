@@ -294,41 +294,45 @@ void noteSlotTotals(GameRun& r) {
   }
 }
 
-// Notes "box preview x0 y0 x1 y1", the pixels near the preview's centre
-// whose hit names the preview or its grid, and "box cells
-// x0 y0 x1 y1", those of them over which the grid's own mapping finds an
-// occupied cell.
+// Notes "box preview x0 y0 x1 y1", the pixels the preview covers with the
+// current chassis (its drawn area), and "box cells x0 y0 x1 y1", those of
+// them whose hit names the preview or its grid and over which the grid's
+// own mapping finds an occupied cell.
 void noteOccupiedCells(GameRun& r) {
   auto* preview = dynamic_cast<VehiclePreview*>(component("VehiclePreview"));
   WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
-  int cx = 0, cy = 0;
-  if (preview == nullptr || state == nullptr || !GameRun::componentCentre("VehiclePreview", cx, cy)) {
+  VehiclePreview::Area area;
+  if (preview == nullptr || state == nullptr || !preview->drawnArea(area)) {
     r.fact("no chassis grid");
     return;
   }
+  float left = area.x0, top = area.z0, right = area.x1, bottom = area.z1;
+  guiUnitsToPixels(left, top);
+  guiUnitsToPixels(right, bottom);
   const APGridList& grids = state->getGridList();
-  const int reach = 160;
-  int box[2][4] = {{cx + reach, cy + reach, cx - reach, cy - reach}, {cx + reach, cy + reach, cx - reach, cy - reach}};
-  const auto widen = [](int* b, int px, int py) {
-    b[0] = std::min(b[0], px);
-    b[1] = std::min(b[1], py);
-    b[2] = std::max(b[2], px + 1);
-    b[3] = std::max(b[3], py + 1);
-  };
-  for (int py = std::max(0, cy - reach); py < std::min(GameRun::kHeight, cy + reach); ++py) {
-    for (int px = std::max(0, cx - reach); px < std::min(GameRun::kWidth, cx + reach); ++px) {
+  // Pixel boxes as x0 y0 x1 y1: the drawn area, then the occupied cells,
+  // widened from empty.
+  int box[2][4] = {{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                    static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))},
+                   {GameRun::kWidth, GameRun::kHeight, 0, 0}};
+  for (int py = std::max(0, box[0][1]); py < std::min(GameRun::kHeight, box[0][3]); ++py) {
+    for (int px = std::max(0, box[0][0]); px < std::min(GameRun::kWidth, box[0][2]); ++px) {
       float gx = static_cast<float>(px);
       float gy = static_cast<float>(py);
       pixelsToGuiUnits(gx, gy);
       const std::string hit = componentNameAtGuiPoint(gx, gy);
       if (hit != preview->getName() && hit != construction::VisibleGrid::kName) continue;
-      widen(box[0], px, py);
       gx = static_cast<float>(px);
       gy = static_cast<float>(py);
       preview->getGrid().pixelsToGrid(gx, gy);
       bool occupied = false;
       for (int index = 0; index < grids.size() && !occupied; ++index) occupied = grids.getGrid(index)->isOccupied(gx, gy);
-      if (occupied) widen(box[1], px, py);
+      if (!occupied) continue;
+      int* b = box[1];
+      b[0] = std::min(b[0], px);
+      b[1] = std::min(b[1], py);
+      b[2] = std::max(b[2], px + 1);
+      b[3] = std::max(b[3], py + 1);
     }
   }
   const char* names[2] = {"preview", "cells"};
@@ -1237,6 +1241,16 @@ TEST_F(Playthrough, FourTheDriveIsPlacedOnTheChassisGrid) {
   const int white = count(pixels, cells.x0, cells.y0, cells.x1, cells.y1,
                           [](const Rgb& p) { return near(p, Rgb{255, 255, 255}, 16); });
   EXPECT_GT(blue, 200) << "blue cell outlines";
+  // The preview's area holds all it draws: nothing of the chassis or the
+  // grid in a band round it.
+  const int band = 10, gap = 2;
+  const int blueAround =
+      count(pixels, preview.x0 - band, preview.y0 - band, preview.x1 + band, preview.y1 + band,
+            [](const Rgb& p) { return near(p, Rgb{0, 0, 255}, 16); }) -
+      count(pixels, preview.x0 - gap, preview.y0 - gap, preview.x1 + gap, preview.y1 + gap,
+            [](const Rgb& p) { return near(p, Rgb{0, 0, 255}, 16); });
+  EXPECT_EQ(blueAround, 0) << "blue round the preview's area " << preview.x0 << "," << preview.y0 << "-" << preview.x1
+                           << "," << preview.y1;
   EXPECT_GT(white, 2 * ((cells.x1 - cells.x0) + (cells.y1 - cells.y0))) << "the drive's cells outlined white";
 }
 

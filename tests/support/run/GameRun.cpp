@@ -19,6 +19,7 @@
 #include "world/World.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,12 @@ GameRun& GameRun::again(const GameRunResult& earlier) {
 }
 
 GameRun& GameRun::profileLine(const std::string& line) {
+  const std::string name = line.substr(0, line.find('='));
+  if (name.find_first_of("/\\") != std::string::npos) {
+    ADD_FAILURE() << "profile line \"" << line << "\" names a key path; the profile names a setting by the last part "
+                  << "of its key only, so it would set nothing";
+    return *this;
+  }
   mProfile.push_back(line);
   return *this;
 }

@@ -84,7 +84,10 @@ public:
   // A file written into the run's copy of the game folder (a script, a
   // layout) before the game starts.
   GameRun& gameFile(const std::string& relativePath, const std::string& contents);
-  // A line of the fresh home's "userprofile.txt".
+  // A line of the fresh home's "userprofile.txt", "name=value". The profile
+  // names a setting by the last part of its key ("clearColorR", never
+  // "user/rodevedod/world/clearColorR", which sets nothing): a name with a
+  // key separator fails the test and is not written.
   GameRun& profileLine(const std::string& line);
   // Plays in the home and the copy of the game folder an earlier run left
   // instead of fresh ones: the same player starting the game again. What
