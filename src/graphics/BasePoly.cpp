@@ -3,6 +3,7 @@
 #include "graphics/R3Polygon.h"
 #include "util/ErrorLog.h"
 
+#include <algorithm>
 #include <string>
 
 namespace graphics {
@@ -33,7 +34,22 @@ bool BasePoly::outlineContains(const int* indices, int count, float x, float y, 
   for (int k = 1; k < count; ++k) {
     if (R3Polygon::sideOf(p, vertices[indices[k - 1]], vertices[indices[k]]) != side) return false;
   }
-  return true;
+  if (side != 0) return true;
+  // Every edge's line passes through the point: the face has no area seen
+  // from above (a wall is a line there). It holds the point only where the
+  // point lies on it, not anywhere along the line's extension.
+  float minX = vertices[indices[0]].x;
+  float maxX = minX;
+  float minY = vertices[indices[0]].y;
+  float maxY = minY;
+  for (int k = 1; k < count; ++k) {
+    const math::Point& corner = vertices[indices[k]];
+    minX = std::min(minX, corner.x);
+    maxX = std::max(maxX, corner.x);
+    minY = std::min(minY, corner.y);
+    maxY = std::max(maxY, corner.y);
+  }
+  return x >= minX && x <= maxX && y >= minY && y <= maxY;
 }
 
 }  // namespace graphics

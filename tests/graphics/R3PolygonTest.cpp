@@ -88,6 +88,20 @@ TEST(Faces, PointsInsideInEitherWindingButNotOnAnEdge) {
   EXPECT_FALSE(R3Polygon::footprintContains(square, 1.0f, 0.0f));
 }
 
+// A wall seen from above is a line: it holds the points on it, not the
+// points along its line beyond its ends.
+TEST(Faces, AFaceWithNoAreaFromAboveHoldsOnlyThePointsOnIt) {
+  const Point v[] = {Point(0, 0, 0), Point(2, 0, 0), Point(2, 0, 1), Point(0, 0, 1)};
+  const graphics::QuadStruct wall(0, 1, 2, 3);
+  EXPECT_TRUE(wall.containsPoint2D(1.0f, 0.0f, v));
+  EXPECT_TRUE(wall.containsPoint2D(2.0f, 0.0f, v));
+  EXPECT_FALSE(wall.containsPoint2D(5.0f, 0.0f, v));
+  EXPECT_FALSE(wall.containsPoint2D(-0.5f, 0.0f, v));
+  EXPECT_FALSE(wall.containsPoint2D(1.0f, 0.5f, v));
+  const graphics::TriStruct sliver(0, 1, 2);
+  EXPECT_FALSE(sliver.containsPoint2D(3.0f, 0.0f, v));
+}
+
 TEST(Faces, IndicesOutsideTheFaceAreReportedAndAnswerMinusOne) {
   qvtest::AssertRecorder asserts;
   const graphics::TriStruct tri(4, 5, 6);
