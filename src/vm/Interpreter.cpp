@@ -1,5 +1,6 @@
 #include "vm/Interpreter.h"
 #include "vm/InterpreterBlocks.h"
+#include "vm/InterpreterFrames.h"
 
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
@@ -523,6 +524,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
         VmClassID classID = kNoClassID;
         const VmClass* frameClass = frameClassOf(readU16(operand), classID);
+        if (frameClass != nullptr && newFrameInParkedBlock(*frameClass, classID)) {
+          fused(kNewFrameInstructions - 1, ip + kNewFrameBytes);
+          QV_VM_NEXT;
+        }
         if (frameClass != nullptr) {
           fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
           {
@@ -530,11 +535,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             // stack, which has room for it; its scope ends before the jump.
             VmData object;
             int32_t offset = -1;
-            if (!reuseFrameBlock(*frameClass, classID, object, offset)) {
-              QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
-            }
+            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
-            setFrameObject(object, offset, frameClass->getFields().count());
+            setFrameObject(object, offset, frameClass->getFields().count(), frameClass->getDestroyMethod() == -1);
           }
           QV_VM_NEXT;
         }
@@ -640,7 +643,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const CallFrame& top = mCalls.mTop[-1];
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
             runsOwnBytes()) {
-          if (returnWithinCode()) {
+          if (returnQuietly() || returnWithinCode()) {
             next = vm.mIP;
             QV_VM_NEXT;
           }
@@ -1067,22 +1070,6 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
   return classID == entry ? cl : manager.findClass(classID);
-}
-
-QV_VM_HOT_INLINE bool Interpreter::reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object,
-                                                   int32_t& offset) {
-  // What makeObject does when its fields start as numbers' zeros or null
-  // and nothing traces them, where the heap hands back the block of the
-  // frame released last: the allocation cannot fail.
-  VmHeap& heap = mVM.mHeap;
-  const VmType type(classID);
-  if (heap.mLogging || !heap.mItems || !type.isObject()) return false;
-  const std::vector<VmData>* fields = cls.initialFields();
-  if (fields == nullptr) return false;
-  const int32_t count = static_cast<int32_t>(fields->size());
-  if (count >= heap.mItemCount || !heap.mPool.takesParked(count) || ErrorLog::isEnabled('N')) return false;
-  offset = heap.allocateObject(object, mVM.mID, type, *fields);
-  return true;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

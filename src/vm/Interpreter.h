@@ -83,10 +83,10 @@ private:
   // The class NEWOBJ would allocate an object of after "b2cpush index",
   // and the class ID it would ask for; null whenever either would fail.
   const VmClass* frameClassOf(uint32_t index, VmClassID& classID) const;
-  // A new frame object (null before) in the block of the frame released
-  // last, as makeObject would make it there, and its offset; false, having
-  // changed nothing, where makeObject must make it.
-  bool reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object, int32_t& offset);
+  // "newobj, setframe" of a frame object (the frame holding none before)
+  // in the block of the frame released last, as makeObject would make it
+  // there; false, having changed nothing, where makeObject must make it.
+  bool newFrameInParkedBlock(const VmClass& cls, VmClassID classID);
   // "newstring, swap, appendstring, swap, appendstring": the string
   // concatenation, with the two strings and the capacity on the stack.
   bool concatenate();
@@ -140,11 +140,17 @@ private:
   // ran no code (the frame's release ran no destroy method), which leaves
   // the machine's code as it was.
   bool returnWithinCode();
+  // The same where nothing but the frame's object and its counts go (no
+  // trace, no heap logging, no destroy method, nothing else holding the
+  // object); false, having changed nothing the slower return would not,
+  // anywhere else.
+  bool returnQuietly();
   void setFrame();
   // SETFRAME's work on the value taken off: it moves into the top frame.
   void setFrameObject(VmData& value);
   // The same for a new object of this machine whose block is known.
-  void setFrameObject(VmData& value, int32_t offset, int32_t length);
+  // quiet: its class has no destroy method.
+  void setFrameObject(VmData& value, int32_t offset, int32_t length, bool quiet);
   void getFrame();
   void buildHandler(uint32_t methodID);
 

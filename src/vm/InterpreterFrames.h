@@ -1,0 +1,83 @@
+#ifndef QV_VM_INTERPRETERFRAMES_H
+#define QV_VM_INTERPRETERFRAMES_H
+
+// The frame work of calls and returns within one code, compiled into the
+// interpreter's loop.
+
+#include "util/ErrorLog.h"
+#include "vm/CallStack.h"
+#include "vm/Interpreter.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
+#include "vm/VmHeap.h"
+
+#if defined(__GNUC__)
+#define QV_VM_FRAME_INLINE inline __attribute__((always_inline))
+#else
+#define QV_VM_FRAME_INLINE inline
+#endif
+
+QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, VmClassID classID) {
+  // What makeObject and SETFRAME do when the fields start as numbers' zeros
+  // or null, nothing traces them and the heap hands back the block of the
+  // frame released last: nothing can fail, so it is done in one pass.
+  VmHeap& heap = mVM.mHeap;
+  const VmType type(classID);
+  CallFrame& frame = mCalls.mTop[-1];
+  if (heap.mLogging || !heap.mItems || !type.isObject() || frame.object.holdsHeapReference()) return false;
+  const std::vector<VmData>* fields = cls.initialFields();
+  if (fields == nullptr) return false;
+  const int32_t count = static_cast<int32_t>(fields->size());
+  if (count >= heap.mItemCount || !heap.mPool.takesParked(count) || ErrorLog::isEnabled('N')) return false;
+  PoolReference pr = kNoPoolReference;
+  int32_t offset = 0;
+  heap.mPool.allocateParked(count, pr, offset);
+  // Free items hold no references: the image is written over them.
+  VmData* item = &heap.mItems[offset];
+  const VmData* image = fields->data();
+  for (int32_t i = 0; i < count; ++i) {
+    item[i].mVMID = image[i].mVMID;
+    item[i].mType = image[i].mType;
+    item[i].mInt = image[i].mInt;
+  }
+  frame.object.mVMID = mVM.mID;
+  frame.object.mType = type;
+  frame.object.mInt = static_cast<int32_t>(pr);
+  frame.fieldsOffset = offset;
+  frame.fieldsLength = count;
+  frame.quietRelease = cls.getDestroyMethod() == -1;
+  return true;
+}
+
+QV_VM_FRAME_INLINE bool Interpreter::returnQuietly() {
+  // As returnWithinCode where the frame's release is quiet: the object's
+  // count is its last, its class has no destroy method and its fields hold
+  // numbers or counts of blocks that keep others.
+  CallFrame& top = mCalls.mTop[-1];
+  VmHeap& heap = mVM.mHeap;
+  if (!top.quietRelease || heap.mLogging || !heap.mItems) return false;
+  const PoolReference pr = top.object.getReference();
+  if (heap.mPool.countOf(pr) != 1) return false;
+  const int32_t length = top.fieldsLength;
+  // Fields cleared before one that needs the whole release stay cleared:
+  // that release finds nothing in them.
+  if (heap.releaseCountsInPlace(mVM.mID, true, top.fieldsOffset, length) != length) return false;
+  top.object.detach();
+  heap.mPool.releaseLast(pr);
+  mVM.mIP = top.returnIP;
+  // The caller's code is the code that runs: the frame's count of it is
+  // not its last.
+  RCPtr<VmCode> code;
+  code.swap(top.code);
+  top.returnIP = CallFrame::kNativeReturn;
+  top.fieldsOffset = -1;
+  top.fieldsLength = 0;
+  top.quietRelease = false;
+  --mCalls.mTop;
+  --mCalls.mDepth;
+  return true;
+}
+
+#undef QV_VM_FRAME_INLINE
+
+#endif
