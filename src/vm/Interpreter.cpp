@@ -107,10 +107,6 @@ bool isForTest(const uint8_t* at) {
          at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
 }
 
-// A new frame object: "b2cpush class, newobj, setframe".
-constexpr int32_t kNewFrameBytes = 5;
-constexpr int32_t kNewFrameInstructions = 3;
-
 // The concatenation of two strings, with the capacity their lengths add up
 // to: "newstring, swap, appendstring, swap, appendstring", one byte each.
 constexpr int32_t kConcatenationInstructions = 5;
@@ -619,6 +615,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const int32_t entry = invokeWithinCode(readU16(operand));
         if (entry >= 0) {
           next = entry;
+          // The method's frame made and its object and arguments stored,
+          // as its first instructions do, in the same step.
+          if (!vm.mHeap.mLogging) {
+            const int32_t entered = enterFrame(entry, untilCheck);
+            if (entered > 0) fused(entered, vm.mIP);
+          }
           QV_VM_NEXT;
         }
       }

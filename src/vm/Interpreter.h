@@ -140,6 +140,14 @@ private:
   // ran no code (the frame's release ran no destroy method), which leaves
   // the machine's code as it was.
   bool returnWithinCode();
+  // After invokeWithinCode to the entry: the method's first instructions,
+  // "b2cpush class, newobj, setframe" and the "getframe, set?field" pairs
+  // that store its object and arguments, run at once where nothing could
+  // act between them and at most room instructions (the INVOKE's with
+  // them) are left in the countdown. The instructions run beyond the
+  // INVOKE, the machine's pointer after them; 0, having changed nothing,
+  // where the entry must run as it stands.
+  int32_t enterFrame(int32_t entry, int32_t room);
   // The same where nothing but the frame's object and its counts go (no
   // trace, no heap logging, no destroy method, nothing else holding the
   // object); false, having changed nothing the slower return would not,

@@ -7,6 +7,8 @@
 #include "util/ErrorLog.h"
 #include "vm/CallStack.h"
 #include "vm/Interpreter.h"
+#include "vm/Opcode.h"
+#include "vm/OperandStack.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
 #include "vm/VmHeap.h"
@@ -16,6 +18,22 @@
 #else
 #define QV_VM_FRAME_INLINE inline
 #endif
+
+namespace {
+
+// A new frame object: "b2cpush class, newobj, setframe".
+constexpr int32_t kNewFrameBytes = 5;
+constexpr int32_t kNewFrameInstructions = 3;
+// A value stored in a frame field: "getframe, set?field field".
+constexpr int32_t kFrameStoreBytes = 4;
+constexpr int32_t kFrameStoreInstructions = 2;
+
+bool isFieldStore(uint8_t opcode) {
+  return opcode == OPCODE_SETIFIELD || opcode == OPCODE_SETOFIELD || opcode == OPCODE_SETFFIELD ||
+         opcode == OPCODE_SETSFIELD;
+}
+
+}  // namespace
 
 QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, VmClassID classID) {
   // What makeObject and SETFRAME do when the fields start as numbers' zeros
@@ -47,6 +65,47 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   frame.fieldsLength = count;
   frame.quietRelease = cls.getDestroyMethod() == -1;
   return true;
+}
+
+QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t room) {
+  const uint8_t* const code = mVM.mCodeSpace;
+  const int32_t size = mVM.mCodeSize;
+  if (room < 1 + kNewFrameInstructions || size - entry < kNewFrameBytes || code[entry] != OPCODE_B2CPUSH ||
+      code[entry + 3] != OPCODE_NEWOBJ || code[entry + 4] != OPCODE_SETFRAME || mStack.mDepth >= mStack.mCapacity) {
+    return 0;
+  }
+  VmClassID classID = kNoClassID;
+  const VmClass* cls = frameClassOf(static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8),
+                                    classID);
+  if (cls == nullptr || !newFrameInParkedBlock(*cls, classID)) return 0;
+  const CallFrame& frame = mCalls.mTop[-1];
+  VmData* const fields = &mVM.mHeap.mItems[frame.fieldsOffset];
+  const uint32_t length = static_cast<uint32_t>(frame.fieldsLength);
+  // The stores that follow, each of a value on the stack into a field that
+  // still holds its first number or null, with room for all in the
+  // countdown: the value's bits (and count) move into the field.
+  int32_t at = entry + kNewFrameBytes;
+  int32_t ran = kNewFrameInstructions;
+  while (size - at >= kFrameStoreBytes && code[at] == OPCODE_GETFRAME && isFieldStore(code[at + 1]) &&
+         mStack.mDepth > 0 && 1 + ran + kFrameStoreInstructions <= room) {
+    const uint32_t field = static_cast<uint32_t>(code[at + 2]) | (static_cast<uint32_t>(code[at + 3]) << 8);
+    if (field >= length || !isPlain(fields[field])) break;
+    VmData& value = mStack.mTop[-1];
+    // A value of a machine that is gone is stored by the instruction, for
+    // its report.
+    if (value.holdsHeapReference() && value.mVMID != mVM.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
+    VmData& item = fields[field];
+    item.mVMID = value.mVMID;
+    item.mType = value.mType;
+    item.mInt = value.mInt;
+    value.detach();
+    --mStack.mTop;
+    --mStack.mDepth;
+    at += kFrameStoreBytes;
+    ran += kFrameStoreInstructions;
+  }
+  mVM.mIP = at;
+  return ran;
 }
 
 QV_VM_FRAME_INLINE bool Interpreter::returnQuietly() {
