@@ -152,6 +152,11 @@ enum PlanStep : uint8_t {
   kStepWordConstantOperation,           // b2ipush, then one
   kStepForTest,                         // the FOR loop's test over an integer
   kStepForStep,                         // the FOR loop's step over an integer
+  kStepAddStore,                        // iadd, then getframe, set?field
+  kStepSubStore,                        // isub, then the same
+  kStepNewFrame,                        // b2cpush, newobj, setframe
+  kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
+  kStepEnd,                             // the end of the code
   kPlanSteps
 };
 static_assert(kPlanSteps <= 256, "a plan step is one byte");
@@ -189,31 +194,58 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left >= kForTestBytes && isForTest(code + at)) return kStepForTest;
       if (left >= kForStepBytes && isForStep(code + at)) return kStepForStep;
       break;
+    case OPCODE_IADD:
+    case OPCODE_ISUB:
+      if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
+        return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
+      }
+      break;
+    case OPCODE_B2CPUSH:
+      if (left >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME) return kStepNewFrame;
+      break;
+    case OPCODE_NEWSTRING:
+      if (left >= kConcatenationInstructions && isConcatenation(code + at)) return kStepConcatenation;
+      break;
     default:
       break;
   }
   return kWidths.handler[opcode];
 }
 
-void makePlan(const uint8_t* code, int32_t size, std::vector<uint8_t>& plan) {
-  plan.resize(static_cast<size_t>(size));
-  for (int32_t at = 0; at < size; ++at) plan[static_cast<size_t>(at)] = planStep(code, size, at);
+// The plan's entry past the last byte ends the run: every offset the loop
+// goes on at is one after an instruction or a checked jump target, so it
+// never reads beyond the code.
+void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan) {
+  plan.resize(static_cast<size_t>(size) + 1);
+  for (int32_t at = 0; at < size; ++at) {
+    CodeStep& entry = plan[static_cast<size_t>(at)];
+    entry.step = planStep(code, size, at);
+    entry.run = handlers[entry.step];
+    entry.opcode = code[at];
+    entry.next = at + 1 + kWidths.bytes[code[at]];
+  }
+  CodeStep& end = plan[static_cast<size_t>(size)];
+  end.step = kStepEnd;
+  end.run = handlers[kStepEnd];
+  end.opcode = OPCODE_NOP;
+  end.next = size;
 }
 
 }  // namespace
 
-const uint8_t* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize) {
+const CodeStep* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize,
+                                    const void* const* handlers) {
   const VmCode* const bytesOf = code;
   if (code != nullptr && codeSpace == bytesOf->getCodeBytes().data() && codeSize == code->getCodeSize()) {
-    std::vector<uint8_t>& plan = code->getPlan();
-    if (code->getPlanOf() != codeSpace || plan.size() != static_cast<size_t>(codeSize)) {
-      makePlan(codeSpace, codeSize, plan);
+    std::vector<CodeStep>& plan = code->getPlan();
+    if (code->getPlanOf() != codeSpace || plan.size() != static_cast<size_t>(codeSize) + 1) {
+      makePlan(codeSpace, codeSize, handlers, plan);
       code->setPlanOf(codeSpace);
     }
     return plan.data();
   }
   // Bytes that are not (or no longer) those of the machine's code object.
-  makePlan(codeSpace, codeSize, mLoosePlan);
+  makePlan(codeSpace, codeSize, handlers, mLoosePlan);
   return mLoosePlan.data();
 }
 
@@ -328,19 +360,19 @@ public:
 // before and after its own work is only what it needs. The loop's locals
 // are reached only by lambdas that are compiled into it.
 #define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
-// The next instruction: read, traced and run. That its operands lie inside
-// the code was checked when the plan was made: the plan runs an instruction
-// that ends past the code as a step that reports it.
-#define QV_VM_DISPATCH()                                                                       \
-  do {                                                                                         \
-    if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(codeSize)) goto finished;           \
-    operand = codeSpace + ip + 1;                                                              \
-    opcode = operand[-1];                                                                      \
-    ++counted;                                                                                 \
-    if (vm.mRecord && plan[ip] != kStepTruncated) traceInstruction(ip);                        \
-    next = ip + 1 + kWidths.bytes[opcode];                                                     \
-    vm.mIP = next;                                                                             \
-    goto* kHandlers[plan[ip]];                                                                 \
+// The next instruction, as the plan has it: run, or traced and run one by
+// one. That its operands lie inside the code was checked when the plan was
+// made: the plan runs an instruction that ends past the code as a step that
+// reports it, and the end of the code as a step that ends the run.
+#define QV_VM_DISPATCH()             \
+  do {                               \
+    at = plan + ip;                  \
+    ++counted;                       \
+    if (vm.mRecord) goto traced;     \
+    operand = codeSpace + ip + 1;    \
+    next = at->next;                 \
+    vm.mIP = next;                   \
+    goto* at->run;                   \
   } while (false)
 // The end of an instruction that neither ends the run nor leaves the code.
 #define QV_VM_NEXT                    \
@@ -351,6 +383,8 @@ public:
   } while (false)
 // The end of any other instruction.
 #define QV_VM_END goto ended
+// The end of a call or a return: the loop follows where it left the machine.
+#define QV_VM_LEAVE goto leaving
 
 int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
@@ -364,7 +398,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_ByteConstantOperation,
                                           &&step_WordConstantOperation,
                                           &&step_ForTest,
-                                          &&step_ForStep};
+                                          &&step_ForStep,
+                                          &&step_AddStore,
+                                          &&step_SubStore,
+                                          &&step_NewFrame,
+                                          &&step_Concatenation,
+                                          &&step_End};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
@@ -378,13 +417,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // instructions; every instruction still leaves the machine's own pointer
   // where it is to go on, and when calls, returns, native functions or
   // anything else moved it, the loop follows.
-  int32_t ip = vm.mIP;
   const uint8_t* codeSpace = vm.mCodeSpace;
   int32_t codeSize = vm.mCodeSize;
-  const uint8_t* plan = planOf(vm.mCode.get(), codeSpace, codeSize);
+  // An offset outside the code runs as its end.
+  const auto inside = [&](int32_t offset) QV_VM_ALWAYS_INLINE {
+    return static_cast<uint32_t>(offset) > static_cast<uint32_t>(codeSize) ? codeSize : offset;
+  };
+  int32_t ip = inside(vm.mIP);
+  const CodeStep* plan = planOf(vm.mCode.get(), codeSpace, codeSize, kHandlers);
+  const CodeStep* at = plan + ip;
   const uint8_t* operand = codeSpace;
-  uint8_t opcode = OPCODE_NOP;
   int32_t next = ip;
+  // Whether the instruction that ended was a call or a return.
+  bool left = false;
   // What ran so far is counted where it ran.
   const auto flush = [&]() QV_VM_ALWAYS_INLINE {
     registers.mCounted = counted;
@@ -399,9 +444,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     untilCheck = registers.mLeft;
   };
   // Whether fused steps may run: nothing they do before deciding can switch
-  // tracing or heap logging.
+  // tracing or heap logging, and a traced instruction runs on its own.
   const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE {
-    return !vm.mRecord && !vm.mHeap.mLogging && count <= untilCheck;
+    return !vm.mHeap.mLogging && count <= untilCheck;
   };
   // A fused step: the instructions it stands for beyond the first are
   // counted, and the run goes on at the offset given.
@@ -413,7 +458,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   };
   // The result of an integer operation stored in a local at once.
   const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
-    if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3)) {
+    if (fusable(3)) {
       vm.mIP = ip + 5;
       if (setFrameField(readU16(operand + 2))) {
         fused(2, ip + 5);
@@ -465,18 +510,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
     // Arithmetic and conversions.
     op_IADD:
-      if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
-        storeInLocal();
-      } else {
-        stack.IAdd();
-      }
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) stack.IAdd();
       QV_VM_NEXT;
     op_ISUB:
-      if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
-        storeInLocal();
-      } else {
-        stack.ISub();
-      }
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ISub();
       QV_VM_NEXT;
     op_IMUL:
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
@@ -516,11 +553,13 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_BIPUSH: pushIntConstant(readS8(operand)); QV_VM_NEXT;
     op_B2IPUSH: pushIntConstant(readS16(operand)); QV_VM_NEXT;
     op_B2CPUSH:
+      pushClassRef(readU16(operand));
+      QV_VM_NEXT;
+    step_NewFrame:
       // A method's first instructions make its frame object: "b2cpush
       // class, newobj, setframe", done without the class reference
       // passing through the stack.
-      if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
-          fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+      if (fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
         VmClassID classID = kNoClassID;
         const VmClass* frameClass = frameClassOf(readU16(operand), classID);
         if (frameClass != nullptr) {
@@ -539,8 +578,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           QV_VM_NEXT;
         }
       }
-      pushClassRef(readU16(operand));
-      QV_VM_NEXT;
+      goto op_B2CPUSH;
     op_LDIC1: loadIntConst(operand[0]); QV_VM_NEXT;
     op_LDIC2: loadIntConst(readU16(operand)); QV_VM_NEXT;
     op_LDFC1: loadFloatConst(operand[0]); QV_VM_NEXT;
@@ -621,18 +659,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       flush();
       state = invoke(readU16(operand));
-      QV_VM_END;
-    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(operand)); QV_VM_END;
-    op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
+      QV_VM_LEAVE;
+    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(operand)); QV_VM_LEAVE;
+    op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_LEAVE;
     op_INVOKENATIVE: flush();
       invokeNative(readU16(operand));
       // Native code may have changed the tick limit.
       recount();
-      QV_VM_END;
+      QV_VM_LEAVE;
     op_INVOKEBUILTIN: flush();
       VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
       recount();
-      QV_VM_END;
+      QV_VM_LEAVE;
     op_RETURN:
       flush();
       if (!vm.mRecord && mCalls.mDepth > 0) {
@@ -641,16 +679,16 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
             runsOwnBytes()) {
           if (returnWithinCode()) {
-            next = vm.mIP;
+            next = inside(vm.mIP);
             QV_VM_NEXT;
           }
           // The frame's release ran code: the loop follows the machine.
           state = EXIT_CONTINUE;
-          QV_VM_END;
+          QV_VM_LEAVE;
         }
       }
       state = returnFromMethod();
-      QV_VM_END;
+      QV_VM_LEAVE;
     op_SETFRAME: setFrame(); QV_VM_NEXT;
     op_GETFRAME:
       // The locals' groups are the plan's steps below.
@@ -681,13 +719,14 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
     // Strings.
     op_NEWSTRING:
-      if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
-          fusable(kConcatenationInstructions) && concatenate()) {
+      newString();
+      QV_VM_NEXT;
+    step_Concatenation:
+      if (fusable(kConcatenationInstructions) && concatenate()) {
         fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
         QV_VM_NEXT;
       }
-      newString();
-      QV_VM_NEXT;
+      goto op_NEWSTRING;
     op_STRINGLENGTH:
       if (!lengthInPlace()) stringLength();
       QV_VM_NEXT;
@@ -713,7 +752,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
     op_undefined:
     op_INVOKESUPER:  // undefined values, INVOKESUPER among them
-      ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", opcode);
+      ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", at->opcode);
       QV_VM_NEXT;
 
     // The steps of the plan: each found in the code with all its bytes
@@ -721,7 +760,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_Truncated:
       // Nothing of it runs; the machine stays on it.
       vm.mIP = ip;
-      QV_VM_CHECK(kWidths.bytes[opcode] < codeSize - ip, "operand inside the code");
+      QV_VM_CHECK(kWidths.bytes[at->opcode] < codeSize - ip, "operand inside the code");
       QV_VM_NEXT;
     step_Member:
       if (fusable(3)) {
@@ -777,11 +816,11 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) QV_VM_NEXT;
       goto op_GETFRAME;
     step_SmallConstantOperation:
-      if (fusable(2) && constantOperation(operand[0], kWidths.smallConstant[opcode])) {
+      if (fusable(2) && constantOperation(operand[0], kWidths.smallConstant[at->opcode])) {
         fused(1, ip + 2);
         QV_VM_NEXT;
       }
-      goto* kHandlers[kWidths.handler[opcode]];
+      goto* kHandlers[kWidths.handler[at->opcode]];
     step_ByteConstantOperation:
       if (fusable(2) && constantOperation(operand[1], readS8(operand))) {
         fused(1, ip + 3);
@@ -805,7 +844,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         // The step jumps back to the test, most often: run as one step
         // with it where all of both fit in the countdown.
         const int32_t test = vm.mIP;
-        if (test < codeSize && plan[test] == kStepForTest && fusable(kForStepInstructions + kForTestInstructions) &&
+        if (plan[test].step == kStepForTest && fusable(kForStepInstructions + kForTestInstructions) &&
             forTest(test)) {
           fused(kForStepInstructions + kForTestInstructions - 1, vm.mIP);
           QV_VM_NEXT;
@@ -814,7 +853,38 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT;
       }
       goto op_RDUP;
+    step_AddStore:
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
+        stack.IAdd();
+        QV_VM_NEXT;
+      }
+      storeInLocal();
+      QV_VM_NEXT;
+    step_SubStore:
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
+        stack.ISub();
+        QV_VM_NEXT;
+      }
+      storeInLocal();
+      QV_VM_NEXT;
+    step_End:
+      // Running off the code runs nothing more.
+      --counted;
+      goto finished;
 
+  traced:
+    // Each instruction on its own, after its trace line; nothing is
+    // traced at the end of the code nor where the operands run past it.
+    if (at->step == kStepEnd) goto step_End;
+    operand = codeSpace + ip + 1;
+    next = at->next;
+    vm.mIP = next;
+    if (at->step == kStepTruncated) goto step_Truncated;
+    traceInstruction(ip);
+    goto* kHandlers[kWidths.handler[at->opcode]];
+
+  leaving:
+    left = true;
   ended:
     if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
   due:
@@ -830,20 +900,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // Only calls, returns and native code leave the machine elsewhere: a
     // method run from within any other instruction (a destroy method) puts
     // the machine back where it was.
-    if (kWidths.changesCode[opcode] &&
-        (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code())) {
+    if (left && (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code())) {
       // Calls and returns; native code may also have changed the tick
       // limit.
       flush();
       registers.follow(vm.mCode.get());
       recount();
-      ip = vm.mIP;
       if (vm.mCodeSpace != codeSpace || vm.mCodeSize != codeSize) {
         codeSpace = vm.mCodeSpace;
         codeSize = vm.mCodeSize;
-        plan = planOf(vm.mCode.get(), codeSpace, codeSize);
+        plan = planOf(vm.mCode.get(), codeSpace, codeSize, kHandlers);
       }
+      ip = inside(vm.mIP);
     }
+    left = false;
     if (state == EXIT_CONTINUE) QV_VM_DISPATCH();
   finished:;
   } catch (...) {
@@ -858,6 +928,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   return state;
 }
 
+#undef QV_VM_LEAVE
 #undef QV_VM_END
 #undef QV_VM_NEXT
 #undef QV_VM_DISPATCH
