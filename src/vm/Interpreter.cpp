@@ -360,16 +360,15 @@ public:
 // before and after its own work is only what it needs. The loop's locals
 // are reached only by lambdas that are compiled into it.
 #define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
-// The next instruction, as the plan has it: run, or traced and run one by
-// one. That its operands lie inside the code was checked when the plan was
+// The next instruction, as the plan has it: run, or (while tracing or heap
+// logging) run on its own, after its trace line. That its operands lie inside the code was checked when the plan was
 // made: the plan runs an instruction that ends past the code as a step that
 // reports it, and the end of the code as a step that ends the run.
 #define QV_VM_DISPATCH()             \
   do {                               \
     at = plan + ip;                  \
     ++counted;                       \
-    if (vm.mRecord) goto traced;     \
-    operand = codeSpace + ip + 1;    \
+    if (vm.mRecord || vm.mHeap.mLogging) goto single; \
     next = at->next;                 \
     vm.mIP = next;                   \
     goto* at->run;                   \
@@ -383,8 +382,8 @@ public:
   } while (false)
 // The end of any other instruction.
 #define QV_VM_END goto ended
-// The end of a call or a return: the loop follows where it left the machine.
-#define QV_VM_LEAVE goto leaving
+// The operand bytes of the instruction.
+#define QV_VM_OPERAND (codeSpace + ip + 1)
 
 int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
@@ -426,10 +425,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   int32_t ip = inside(vm.mIP);
   const CodeStep* plan = planOf(vm.mCode.get(), codeSpace, codeSize, kHandlers);
   const CodeStep* at = plan + ip;
-  const uint8_t* operand = codeSpace;
   int32_t next = ip;
-  // Whether the instruction that ended was a call or a return.
-  bool left = false;
+
   // What ran so far is counted where it ran.
   const auto flush = [&]() QV_VM_ALWAYS_INLINE {
     registers.mCounted = counted;
@@ -443,11 +440,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     registers.restart();
     untilCheck = registers.mLeft;
   };
-  // Whether fused steps may run: nothing they do before deciding can switch
-  // tracing or heap logging, and a traced instruction runs on its own.
-  const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE {
-    return !vm.mHeap.mLogging && count <= untilCheck;
-  };
+  // Whether fused steps may run: while tracing or heap logging every
+  // instruction runs on its own, and nothing fused steps do before deciding
+  // can switch either.
+  const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE { return count <= untilCheck; };
   // A fused step: the instructions it stands for beyond the first are
   // counted, and the run goes on at the offset given.
   const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
@@ -460,7 +456,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
     if (fusable(3)) {
       vm.mIP = ip + 5;
-      if (setFrameField(readU16(operand + 2))) {
+      if (setFrameField(readU16(QV_VM_OPERAND + 2))) {
         fused(2, ip + 5);
       } else {
         vm.mIP = next;
@@ -483,7 +479,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // Where the field instruction leaves the machine, for what a release
     // it makes may run.
     vm.mIP = ip + 4;
-    if (access(readU16(operand + 1))) {
+    if (access(readU16(QV_VM_OPERAND + 1))) {
       fused(1, ip + 4);
       return true;
     }
@@ -494,7 +490,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
     int32_t value = 0;
     if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
-    if (test(value)) next = jump(readS16(operand));
+    if (test(value)) next = jump(readS16(QV_VM_OPERAND));
   };
 
   try {
@@ -550,10 +546,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_LDFCONST_0: stack.push(VmData(0.0f)); QV_VM_NEXT;
     op_LDFCONST_M1: stack.push(VmData(-1.0f)); QV_VM_NEXT;
     op_LDFCONST_1: stack.push(VmData(1.0f)); QV_VM_NEXT;
-    op_BIPUSH: pushIntConstant(readS8(operand)); QV_VM_NEXT;
-    op_B2IPUSH: pushIntConstant(readS16(operand)); QV_VM_NEXT;
+    op_BIPUSH: pushIntConstant(readS8(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_B2IPUSH: pushIntConstant(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_B2CPUSH:
-      pushClassRef(readU16(operand));
+      pushClassRef(readU16(QV_VM_OPERAND));
       QV_VM_NEXT;
     step_NewFrame:
       // A method's first instructions make its frame object: "b2cpush
@@ -561,7 +557,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // passing through the stack.
       if (fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
         VmClassID classID = kNoClassID;
-        const VmClass* frameClass = frameClassOf(readU16(operand), classID);
+        const VmClass* frameClass = frameClassOf(readU16(QV_VM_OPERAND), classID);
         if (frameClass != nullptr) {
           fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
           {
@@ -579,12 +575,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         }
       }
       goto op_B2CPUSH;
-    op_LDIC1: loadIntConst(operand[0]); QV_VM_NEXT;
-    op_LDIC2: loadIntConst(readU16(operand)); QV_VM_NEXT;
-    op_LDFC1: loadFloatConst(operand[0]); QV_VM_NEXT;
-    op_LDFC2: loadFloatConst(readU16(operand)); QV_VM_NEXT;
-    op_LDSC1: loadStringConst(operand[0]); QV_VM_NEXT;
-    op_LDSC2: loadStringConst(readU16(operand)); QV_VM_NEXT;
+    op_LDIC1: loadIntConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_LDIC2: loadIntConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_LDFC1: loadFloatConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_LDFC2: loadFloatConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_LDSC1: loadStringConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_LDSC2: loadStringConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
 
     // Operand stack.
     op_POP:
@@ -597,15 +593,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT;
     op_DUP: stack.dup(); QV_VM_NEXT;
     op_SWAP: stack.swap(); QV_VM_NEXT;
-    op_BUBBLE: stack.bubble(operand[0]); QV_VM_NEXT;
-    op_SINK: stack.sink(operand[0]); QV_VM_NEXT;
+    op_BUBBLE: stack.bubble(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_SINK: stack.sink(QV_VM_OPERAND[0]); QV_VM_NEXT;
     op_RDUP:
       // The FOR loop's groups are the plan's steps below.
-      if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
-                 !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
-        stack.pushPlain(stack.mTop[-1 - operand[0]]);
+      if (QV_VM_OPERAND[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+                 !stack.mTop[-1 - QV_VM_OPERAND[0]].holdsHeapReference()) {
+        stack.pushPlain(stack.mTop[-1 - QV_VM_OPERAND[0]]);
       } else {
-        stack.get(operand[0]);
+        stack.get(QV_VM_OPERAND[0]);
       }
       QV_VM_NEXT;
 
@@ -616,9 +612,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_IFLE: jumpIf([](int32_t value) { return value <= 0; }); QV_VM_NEXT;
     op_IFGT: jumpIf([](int32_t value) { return value > 0; }); QV_VM_NEXT;
     op_IFGE: jumpIf([](int32_t value) { return value >= 0; }); QV_VM_NEXT;
-    op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); QV_VM_NEXT;
-    op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); QV_VM_NEXT;
-    op_GOTO: next = jump(readS16(operand)); QV_VM_NEXT;
+    op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_GOTO: next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
 
     // Comparisons.
     op_ICMP:
@@ -644,33 +640,33 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_NEWFARRAY: newArray(VMFLOAT); QV_VM_NEXT;
     op_NEWSARRAY: newArray(VMSTRING); QV_VM_NEXT;
     op_ARRAYLENGTH: arrayLength(); QV_VM_NEXT;
-    op_DOWNCAST: state = downcast(readU16(operand)); QV_VM_END;
+    op_DOWNCAST: state = downcast(readU16(QV_VM_OPERAND)); QV_VM_END;
 
     // Calls, frames and handlers.
     op_INVOKE:
       // A method of the same code: nothing to count elsewhere, no code to
       // follow, nothing ran that could change the tick limit.
       if (!vm.mRecord) {
-        const int32_t entry = invokeWithinCode(readU16(operand));
+        const int32_t entry = invokeWithinCode(readU16(QV_VM_OPERAND));
         if (entry >= 0) {
           next = entry;
           QV_VM_NEXT;
         }
       }
       flush();
-      state = invoke(readU16(operand));
-      QV_VM_LEAVE;
-    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(operand)); QV_VM_LEAVE;
-    op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_LEAVE;
+      state = invoke(readU16(QV_VM_OPERAND));
+      QV_VM_END;
+    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(QV_VM_OPERAND)); QV_VM_END;
+    op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
     op_INVOKENATIVE: flush();
-      invokeNative(readU16(operand));
+      invokeNative(readU16(QV_VM_OPERAND));
       // Native code may have changed the tick limit.
       recount();
-      QV_VM_LEAVE;
+      QV_VM_END;
     op_INVOKEBUILTIN: flush();
-      VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
+      VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
       recount();
-      QV_VM_LEAVE;
+      QV_VM_END;
     op_RETURN:
       flush();
       if (!vm.mRecord && mCalls.mDepth > 0) {
@@ -684,30 +680,30 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           }
           // The frame's release ran code: the loop follows the machine.
           state = EXIT_CONTINUE;
-          QV_VM_LEAVE;
+          QV_VM_END;
         }
       }
       state = returnFromMethod();
-      QV_VM_LEAVE;
+      QV_VM_END;
     op_SETFRAME: setFrame(); QV_VM_NEXT;
     op_GETFRAME:
       // The locals' groups are the plan's steps below.
       getFrame();
       QV_VM_NEXT;
-    op_BUILDHANDLER: buildHandler(readU16(operand)); QV_VM_NEXT;
+    op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
     // Fields and references.
-    op_LDRFIELD: loadFieldRef(readU16(operand)); QV_VM_NEXT;
+    op_LDRFIELD: loadFieldRef(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_LDRENTRY: loadEntryRef(); QV_VM_NEXT;
     op_GETIFIELD:
     op_GETOFIELD:
     op_GETFFIELD:
-    op_GETSFIELD: getField(readU16(operand)); QV_VM_NEXT;
+    op_GETSFIELD: getField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_SETIFIELD:
     op_SETOFIELD:
     op_SETFFIELD:
-    op_SETSFIELD: setField(readU16(operand)); QV_VM_NEXT;
+    op_SETSFIELD: setField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_GETIREF:
     op_GETOREF:
     op_GETFREF:
@@ -747,6 +743,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_YIELD: state = EXIT_YIELD; QV_VM_END;
     op_BREAKPOINT:
       vm.mIP = ip;  // the next run executes it again
+      next = ip;
       state = EXIT_BREAKPOINT;
       QV_VM_END;
 
@@ -765,9 +762,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_Member:
       if (fusable(3)) {
         vm.mIP = ip + 7;
-        const uint32_t localID = readU16(operand + 1);
-        const uint32_t fieldID = readU16(operand + 4);
-        if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
+        const uint32_t localID = readU16(QV_VM_OPERAND + 1);
+        const uint32_t fieldID = readU16(QV_VM_OPERAND + 4);
+        if (isGetField(QV_VM_OPERAND[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
           fused(2, ip + 7);
           QV_VM_NEXT;
         }
@@ -778,13 +775,13 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalGets:
       // Two locals read one after the other, as in most expressions: two
       // numbers at once, else one by one.
-      if (fusable(4) && getFrameNumbers(readU16(operand + 1), readU16(operand + 5))) {
+      if (fusable(4) && getFrameNumbers(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
         fused(3, ip + 8);
         QV_VM_NEXT;
       }
       if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) {
         vm.mIP = ip + 8;
-        if (getFrameField(readU16(operand + 5))) {
+        if (getFrameField(readU16(QV_VM_OPERAND + 5))) {
           fused(2, ip + 8);
         } else {
           vm.mIP = ip + 4;
@@ -803,7 +800,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) {
         if (!vm.mRecord && !vm.mHeap.mLogging) {
           vm.mIP = ip + 8;
-          if (setFrameField(readU16(operand + 5))) {
+          if (setFrameField(readU16(QV_VM_OPERAND + 5))) {
             fused(2, ip + 8);
             QV_VM_NEXT;
           }
@@ -816,19 +813,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) QV_VM_NEXT;
       goto op_GETFRAME;
     step_SmallConstantOperation:
-      if (fusable(2) && constantOperation(operand[0], kWidths.smallConstant[at->opcode])) {
+      if (fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[at->opcode])) {
         fused(1, ip + 2);
         QV_VM_NEXT;
       }
       goto* kHandlers[kWidths.handler[at->opcode]];
     step_ByteConstantOperation:
-      if (fusable(2) && constantOperation(operand[1], readS8(operand))) {
+      if (fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
         fused(1, ip + 3);
         QV_VM_NEXT;
       }
       goto op_BIPUSH;
     step_WordConstantOperation:
-      if (fusable(2) && constantOperation(operand[2], readS16(operand))) {
+      if (fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
         fused(1, ip + 4);
         QV_VM_NEXT;
       }
@@ -872,19 +869,16 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       --counted;
       goto finished;
 
-  traced:
-    // Each instruction on its own, after its trace line; nothing is
-    // traced at the end of the code nor where the operands run past it.
+  single:
+    // Each instruction on its own, traced; nothing is traced at the end of
+    // the code nor where the operands run past it.
     if (at->step == kStepEnd) goto step_End;
-    operand = codeSpace + ip + 1;
     next = at->next;
     vm.mIP = next;
     if (at->step == kStepTruncated) goto step_Truncated;
-    traceInstruction(ip);
+    if (vm.mRecord) traceInstruction(ip);
     goto* kHandlers[kWidths.handler[at->opcode]];
 
-  leaving:
-    left = true;
   ended:
     if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
   due:
@@ -900,7 +894,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // Only calls, returns and native code leave the machine elsewhere: a
     // method run from within any other instruction (a destroy method) puts
     // the machine back where it was.
-    if (left && (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code())) {
+    if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
       // Calls and returns; native code may also have changed the tick
       // limit.
       flush();
@@ -913,7 +907,6 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       ip = inside(vm.mIP);
     }
-    left = false;
     if (state == EXIT_CONTINUE) QV_VM_DISPATCH();
   finished:;
   } catch (...) {
@@ -928,7 +921,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   return state;
 }
 
-#undef QV_VM_LEAVE
+#undef QV_VM_OPERAND
 #undef QV_VM_END
 #undef QV_VM_NEXT
 #undef QV_VM_DISPATCH
