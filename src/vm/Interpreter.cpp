@@ -473,13 +473,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
   };
   // "getframe, get?field" or "getframe, set?field" as one step, when it
-  // can be.
-  const auto localStep = [&](auto access) QV_VM_ALWAYS_INLINE {
+  // can be. A read releases nothing, so runs no code.
+  const auto localGet = [&]() QV_VM_ALWAYS_INLINE {
+    if (!fusable(2) || !getFrameField(readU16(QV_VM_OPERAND + 1))) return false;
+    fused(1, ip + 4);
+    return true;
+  };
+  const auto localSet = [&]() QV_VM_ALWAYS_INLINE {
     if (!fusable(2)) return false;
     // Where the field instruction leaves the machine, for what a release
     // it makes may run.
     vm.mIP = ip + 4;
-    if (access(readU16(QV_VM_OPERAND + 1))) {
+    if (setFrameField(readU16(QV_VM_OPERAND + 1))) {
       fused(1, ip + 4);
       return true;
     }
@@ -779,25 +784,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         fused(3, ip + 8);
         QV_VM_NEXT;
       }
-      if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) {
-        vm.mIP = ip + 8;
-        if (getFrameField(readU16(QV_VM_OPERAND + 5))) {
-          fused(2, ip + 8);
-        } else {
-          vm.mIP = ip + 4;
-        }
+      if (fusable(4) && localGet()) {
+        if (getFrameField(readU16(QV_VM_OPERAND + 5))) fused(2, ip + 8);
         QV_VM_NEXT;
       }
       goto step_LocalGet;
     step_LocalGet:
-      if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) QV_VM_NEXT;
+      if (localGet()) QV_VM_NEXT;
       goto op_GETFRAME;
     step_LocalSets:
       // Two locals stored one after the other, as a method's first
       // instructions store its object and its first argument. A release
       // the first store makes may run code that switches tracing or heap
       // logging: the second pair is fused only where it still may be.
-      if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) {
+      if (fusable(4) && localSet()) {
         if (!vm.mRecord && !vm.mHeap.mLogging) {
           vm.mIP = ip + 8;
           if (setFrameField(readU16(QV_VM_OPERAND + 5))) {
@@ -810,7 +810,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       goto step_LocalSet;
     step_LocalSet:
-      if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) QV_VM_NEXT;
+      if (localSet()) QV_VM_NEXT;
       goto op_GETFRAME;
     step_SmallConstantOperation:
       if (fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[at->opcode])) {
@@ -991,28 +991,32 @@ QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement
   return true;
 }
 
-QV_VM_HOT_INLINE VmData* Interpreter::frameFields(int32_t& length) const {
+QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(uint32_t fieldID) const {
+  if (mCalls.mDepth == 0) return nullptr;
   const CallFrame& frame = mCalls.mTop[-1];
   if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) {
-    length = frame.fieldsLength;
-    return &mVM.mHeap.mItems[frame.fieldsOffset];
+    return fieldID < static_cast<uint32_t>(frame.fieldsLength) ? &mVM.mHeap.mItems[frame.fieldsOffset + fieldID]
+                                                               : nullptr;
   }
-  return frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
+  return frameLocalElsewhere(fieldID);
+}
+
+VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
+  const CallFrame& frame = mCalls.mTop[-1];
+  int32_t length = 0;
+  VmData* fields = frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
+  return fields != nullptr && fieldID < static_cast<uint32_t>(length) ? fields + fieldID : nullptr;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
-  if (mCalls.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
-  int32_t length = 0;
-  VmData* fields = frameFields(length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  if (mStack.mDepth >= mStack.mCapacity) return false;
+  const VmData* value = frameLocal(fieldID);
+  if (value == nullptr) return false;
   // The frame object stays where it is: no count changes but the field's.
-  const VmData& value = fields[fieldID];
-  if (!isPlain(value)) {
-    copyInto(*mStack.mTop, value);
+  if (isPlain(*value)) {
+    copyBits(*mStack.mTop, *value);
   } else {
-    mStack.mTop->mVMID = value.mVMID;
-    mStack.mTop->mType = value.mType;
-    mStack.mTop->mInt = value.mInt;
+    copyInto(*mStack.mTop, *value);
   }
   ++mStack.mTop;
   ++mStack.mDepth;
@@ -1020,54 +1024,40 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
 }
 
 QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t second) {
-  if (mCalls.mDepth == 0 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  int32_t length = 0;
-  const VmData* fields = frameFields(length);
-  if (fields == nullptr || first >= static_cast<uint32_t>(length) || second >= static_cast<uint32_t>(length)) return false;
-  const VmData& a = fields[first];
-  const VmData& b = fields[second];
-  if (!isPlain(a) || !isPlain(b)) return false;
+  if (mStack.mDepth + 2 > mStack.mCapacity) return false;
+  const VmData* a = frameLocal(first);
+  const VmData* b = frameLocal(second);
+  if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
   // Two pushes of values without a count: the slots above the top are null.
-  mStack.mTop[0].mVMID = a.mVMID;
-  mStack.mTop[0].mType = a.mType;
-  mStack.mTop[0].mInt = a.mInt;
-  mStack.mTop[1].mVMID = b.mVMID;
-  mStack.mTop[1].mType = b.mType;
-  mStack.mTop[1].mInt = b.mInt;
+  copyBits(mStack.mTop[0], *a);
+  copyBits(mStack.mTop[1], *b);
   mStack.mTop += 2;
   mStack.mDepth += 2;
   return true;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
-  if (mCalls.mDepth == 0 || mStack.mDepth == 0) return false;
-  int32_t length = 0;
-  VmData* fields = frameFields(length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  if (mStack.mDepth == 0) return false;
+  VmData* item = frameLocal(fieldID);
+  if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
-  VmData& item = fields[fieldID];
   VmData& top = mStack.mTop[-1];
-  if (isPlain(top) && isPlain(item)) {
-    item.mVMID = top.mVMID;
-    item.mType = top.mType;
-    item.mInt = top.mInt;
-    top.detach();
+  if (isPlain(top) && isPlain(*item)) {
+    copyBits(*item, top);
+    copyBits(top, VmData());
     --mStack.mTop;
     --mStack.mDepth;
     return true;
   }
   VmData value = mStack.takeTop();
-  storeTaken(item, value);
+  storeTaken(*item, value);
   return true;
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
-  if (mCalls.mDepth == 0) return nullptr;
-  VmData* locals = frameFields(length);
-  if (locals == nullptr || localID >= static_cast<uint32_t>(length)) return nullptr;
-  const VmData& member = locals[localID];
-  return member.isObject() ? blockOf(member, length) : nullptr;
+  const VmData* member = frameLocal(localID);
+  return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fieldID) {

@@ -60,9 +60,10 @@ private:
   // stands for; each answers false, having changed nothing, when the
   // instructions must run one by one (an unusual operand, anything that
   // would report or raise an error).
-  // The fields of the top frame's object and their number; null where the
-  // slow path would report.
-  VmData* frameFields(int32_t& length) const;
+  // A field of the top frame's object (a local); null where the slow path
+  // would report. Elsewhere: where the frame's block is not known.
+  VmData* frameLocal(uint32_t fieldID) const;
+  VmData* frameLocalElsewhere(uint32_t fieldID) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
@@ -99,6 +100,8 @@ private:
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
   void copyInto(VmData& slot, const VmData& value);
+  // The eight bytes of a value, as they are: no count changes.
+  static void copyBits(VmData& slot, const VmData& value);
   // A value that holds no count of a heap block.
   static bool isPlain(const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
