@@ -1,6 +1,7 @@
 #ifndef QV_VM_INTERPRETER_H
 #define QV_VM_INTERPRETER_H
 
+#include "vm/CodeStep.h"
 #include "vm/VmClassID.h"
 #include "vm/VmType.h"
 
@@ -28,9 +29,9 @@ class VmException;
 // its heap.
 //
 // One dispatch per instruction: each opcode's code ends in its own jump
-// through a table of code addresses, indexed by the code's plan, which
-// holds for every offset the opcode there or the group of instructions the
-// compiler always emits together that starts there; no allocation and no
+// to the code the code's plan names for the next offset: the opcode there
+// or the group of instructions the compiler always emits together that
+// starts there, with the offset after it; no allocation and no
 // lookup by name on the way, except by the opcodes that create values,
 // while tracing, and when a code first runs (its plan is made).
 class Interpreter {
@@ -48,7 +49,7 @@ private:
   int32_t loop(int32_t& budget, bool budgeted);
   // The plan the loop runs the bytes by: the code's own, made when it
   // first runs them.
-  const uint8_t* planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize);
+  const CodeStep* planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize, const void* const* handlers);
   void traceInstruction(int32_t ip) const;
   void abortCleanup();
   void reportException(const VmException& error);
@@ -59,9 +60,10 @@ private:
   // stands for; each answers false, having changed nothing, when the
   // instructions must run one by one (an unusual operand, anything that
   // would report or raise an error).
-  // The fields of the top frame's object and their number; null where the
-  // slow path would report.
-  VmData* frameFields(int32_t& length) const;
+  // A field of the top frame's object (a local); null where the slow path
+  // would report. Elsewhere: where the frame's block is not known.
+  VmData* frameLocal(uint32_t fieldID) const;
+  VmData* frameLocalElsewhere(uint32_t fieldID) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
@@ -98,6 +100,8 @@ private:
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
   void copyInto(VmData& slot, const VmData& value);
+  // The eight bytes of a value, as they are: no count changes.
+  static void copyBits(VmData& slot, const VmData& value);
   // A value that holds no count of a heap block.
   static bool isPlain(const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
@@ -184,7 +188,7 @@ private:
   OperandStack& mStack;
   CallStack& mCalls;
   // The plan of bytes that are not the machine's code object's.
-  std::vector<uint8_t> mLoosePlan;
+  std::vector<CodeStep> mLoosePlan;
 };
 
 #endif
