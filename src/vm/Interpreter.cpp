@@ -1070,7 +1070,15 @@ QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fie
   int32_t length = 0;
   VmData* fields = memberFields(localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
-  copyInto(*mStack.mTop, fields[fieldID]);
+  const VmData& value = fields[fieldID];
+  if (isPlain(value)) {
+    // A number (or null): its bits, without a count to take.
+    mStack.mTop->mVMID = value.mVMID;
+    mStack.mTop->mType = value.mType;
+    mStack.mTop->mInt = value.mInt;
+  } else {
+    copyInto(*mStack.mTop, value);
+  }
   ++mStack.mTop;
   ++mStack.mDepth;
   return true;
@@ -1081,8 +1089,20 @@ QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fie
   int32_t length = 0;
   VmData* fields = memberFields(localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  VmData& item = fields[fieldID];
+  VmData& top = mStack.mTop[-1];
+  if (isPlain(top) && isPlain(item)) {
+    // A number over a number: no count moves or goes.
+    item.mVMID = top.mVMID;
+    item.mType = top.mType;
+    item.mInt = top.mInt;
+    top.detach();
+    --mStack.mTop;
+    --mStack.mDepth;
+    return true;
+  }
   VmData value = mStack.takeTop();
-  storeTaken(fields[fieldID], value);
+  storeTaken(item, value);
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include "vm/VmClass.h"
 #include "vm/VmHeap.h"
 
+#include <cstring>
+
 #if defined(__GNUC__)
 #define QV_VM_FRAME_INLINE inline __attribute__((always_inline))
 #else
@@ -28,10 +30,15 @@ constexpr int32_t kNewFrameInstructions = 3;
 constexpr int32_t kFrameStoreBytes = 4;
 constexpr int32_t kFrameStoreInstructions = 2;
 
-bool isFieldStore(uint8_t opcode) {
-  return opcode == OPCODE_SETIFIELD || opcode == OPCODE_SETOFIELD || opcode == OPCODE_SETFFIELD ||
-         opcode == OPCODE_SETSFIELD;
-}
+// SETIFIELD, SETOFIELD, SETFFIELD and SETSFIELD differ only in bits 0 and
+// 3 of their codes, which no other opcode shares.
+constexpr uint8_t kFieldStoreBits = 0x09;
+static_assert((OPCODE_SETIFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
+                  (OPCODE_SETOFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
+                  (OPCODE_SETFFIELD | kFieldStoreBits) == OPCODE_SETSFIELD,
+              "the field stores share their other bits");
+
+bool isFieldStore(uint8_t opcode) { return (opcode | kFieldStoreBits) == OPCODE_SETSFIELD; }
 
 }  // namespace
 
@@ -51,13 +58,7 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   int32_t offset = 0;
   heap.mPool.allocateParked(count, pr, offset);
   // Free items hold no references: the image is written over them.
-  VmData* item = &heap.mItems[offset];
-  const VmData* image = fields->data();
-  for (int32_t i = 0; i < count; ++i) {
-    item[i].mVMID = image[i].mVMID;
-    item[i].mType = image[i].mType;
-    item[i].mInt = image[i].mInt;
-  }
+  if (count > 0) std::memcpy(static_cast<void*>(&heap.mItems[offset]), fields->data(), static_cast<size_t>(count) * sizeof(VmData));
   frame.object.mVMID = mVM.mID;
   frame.object.mType = type;
   frame.object.mInt = static_cast<int32_t>(pr);
@@ -86,14 +87,16 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t room) 
   // countdown: the value's bits (and count) move into the field.
   int32_t at = entry + kNewFrameBytes;
   int32_t ran = kNewFrameInstructions;
-  while (size - at >= kFrameStoreBytes && code[at] == OPCODE_GETFRAME && isFieldStore(code[at + 1]) &&
-         mStack.mDepth > 0 && 1 + ran + kFrameStoreInstructions <= room) {
+  int32_t stores = (room - 1 - kNewFrameInstructions) / kFrameStoreInstructions;
+  if (stores > mStack.mDepth) stores = mStack.mDepth;
+  if (stores > (size - at) / kFrameStoreBytes) stores = (size - at) / kFrameStoreBytes;
+  for (; stores > 0 && code[at] == OPCODE_GETFRAME && isFieldStore(code[at + 1]); --stores) {
     const uint32_t field = static_cast<uint32_t>(code[at + 2]) | (static_cast<uint32_t>(code[at + 3]) << 8);
     if (field >= length || !isPlain(fields[field])) break;
     VmData& value = mStack.mTop[-1];
     // A value of a machine that is gone is stored by the instruction, for
     // its report.
-    if (value.holdsHeapReference() && value.mVMID != mVM.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
+    if (!isPlain(value) && value.mVMID != mVM.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
     VmData& item = fields[field];
     item.mVMID = value.mVMID;
     item.mType = value.mType;

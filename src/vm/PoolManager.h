@@ -53,6 +53,9 @@ public:
   }
   // The same as allocate(n, offset) where that hands back the block
   // released last; false, changing nothing, anywhere else.
+#if defined(__GNUC__)
+  __attribute__((always_inline))
+#endif
   bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
     if (!takesParked(n)) return false;
     pr = takeParked(offset);
