@@ -152,6 +152,7 @@ enum PlanStep : uint8_t {
   kStepWordConstantOperation,           // b2ipush, then one
   kStepForTest,                         // the FOR loop's test over an integer
   kStepForStep,                         // the FOR loop's step over an integer
+  kStepForLoop,                         // the same, jumping back to the test
   kStepAddStore,                        // iadd, then getframe, set?field
   kStepSubStore,                        // isub, then the same
   kStepNewFrame,                        // b2cpush, newobj, setframe
@@ -160,6 +161,14 @@ enum PlanStep : uint8_t {
   kPlanSteps
 };
 static_assert(kPlanSteps <= 256, "a plan step is one byte");
+
+// The displacement of the jump a group of that length ends in, and whether
+// it lands inside the code (its end included).
+int32_t groupJump(const uint8_t* code, int32_t at, int32_t length) { return readS16(code + at + length - 2); }
+bool jumpsInside(const uint8_t* code, int32_t size, int32_t at, int32_t length) {
+  const int32_t target = at + length + groupJump(code, at, length);
+  return target >= 0 && target <= size;
+}
 
 uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   const uint8_t opcode = code[at];
@@ -191,8 +200,13 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 3 && takesConstant(operand[2])) return kStepWordConstantOperation;
       break;
     case OPCODE_RDUP:
-      if (left >= kForTestBytes && isForTest(code + at)) return kStepForTest;
-      if (left >= kForStepBytes && isForStep(code + at)) return kStepForStep;
+      // Groups whose jump leaves the code run one by one, to report it.
+      if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
+        return kStepForTest;
+      }
+      if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
+        return kStepForStep;
+      }
       break;
     case OPCODE_IADD:
     case OPCODE_ISUB:
@@ -223,6 +237,17 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
     entry.run = handlers[entry.step];
     entry.opcode = code[at];
     entry.next = at + 1 + kWidths.bytes[code[at]];
+    entry.jump = 0;
+    if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
+    if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
+  }
+  // A FOR loop's step that jumps back to its test runs as one with it.
+  for (int32_t at = 0; at < size; ++at) {
+    CodeStep& entry = plan[static_cast<size_t>(at)];
+    if (entry.step != kStepForStep) continue;
+    if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
+    entry.step = kStepForLoop;
+    entry.run = handlers[kStepForLoop];
   }
   CodeStep& end = plan[static_cast<size_t>(size)];
   end.step = kStepEnd;
@@ -398,6 +423,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_WordConstantOperation,
                                           &&step_ForTest,
                                           &&step_ForStep,
+                                          &&step_ForLoop,
                                           &&step_AddStore,
                                           &&step_SubStore,
                                           &&step_NewFrame,
@@ -831,23 +857,41 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       goto op_B2IPUSH;
     step_ForTest:
-      if (fusable(kForTestInstructions) && forTest(ip)) {
-        fused(kForTestInstructions - 1, vm.mIP);
-        QV_VM_NEXT;
-      }
-      goto op_RDUP;
-    step_ForStep:
-      if (fusable(kForStepInstructions) && forStep(ip)) {
-        // The step jumps back to the test, most often: run as one step
-        // with it where all of both fit in the countdown.
-        const int32_t test = vm.mIP;
-        if (plan[test].step == kStepForTest && fusable(kForStepInstructions + kForTestInstructions) &&
-            forTest(test)) {
-          fused(kForStepInstructions + kForTestInstructions - 1, vm.mIP);
+      if (fusable(kForTestInstructions)) {
+        const VmData* variable = forVariable();
+        const VmData& limit = stack.mTop[-2];
+        if (variable != nullptr && limit.mType == VMINT) {
+          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+          fused(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
           QV_VM_NEXT;
         }
-        fused(kForStepInstructions - 1, test);
-        QV_VM_NEXT;
+      }
+      goto op_RDUP;
+    step_ForLoop:
+      // The step and the test it jumps back to, where all of both fit in
+      // the countdown: the variable, the limit and the step checked once.
+      if (fusable(kForStepInstructions + kForTestInstructions)) {
+        VmData* variable = forVariable();
+        const VmData& limit = stack.mTop[-2];
+        const VmData& step = stack.mTop[-1];
+        if (variable != nullptr && limit.mType == VMINT && step.mType == VMINT) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+          const int32_t test = ip + kForStepBytes + at->jump;
+          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+          fused(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
+          QV_VM_NEXT;
+        }
+      }
+      goto step_ForStep;
+    step_ForStep:
+      if (fusable(kForStepInstructions)) {
+        VmData* variable = forVariable();
+        const VmData& step = stack.mTop[-1];
+        if (variable != nullptr && step.mType == VMINT) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+          fused(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
+          QV_VM_NEXT;
+        }
       }
       goto op_RDUP;
     step_AddStore:
@@ -984,13 +1028,6 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
   return address.offset;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
-  const int64_t to = static_cast<int64_t>(from) + displacement;
-  if (to < 0 || to > mVM.mCodeSize) return false;
-  target = static_cast<int32_t>(to);
-  return true;
-}
-
 QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(uint32_t fieldID) const {
   if (mCalls.mDepth == 0) return nullptr;
   const CallFrame& frame = mCalls.mTop[-1];
@@ -1081,31 +1118,12 @@ QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fie
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::forTest(int32_t ip) {
-  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData& limit = mStack.mTop[-2];
-  const VmData* variable = poolItemOf(mStack.mTop[-3]);
-  if (limit.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
-  const int32_t next = ip + kForTestBytes;
-  int32_t target = next;
-  if (wrap(bits(limit.mInt) - bits(variable->mInt)) < 0 && !jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) {
-    return false;
-  }
-  mVM.mIP = target;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
-  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData& step = mStack.mTop[-1];
+QV_VM_HOT_INLINE VmData* Interpreter::forVariable() const {
+  // The test pushes two values: room for them, as its instructions would
+  // need it.
+  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return nullptr;
   VmData* variable = poolItemOf(mStack.mTop[-3]);
-  if (step.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
-  const int32_t next = ip + kForStepBytes;
-  int32_t target = next;
-  if (!jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) return false;
-  variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
-  mVM.mIP = target;
-  return true;
+  return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
 }
 
 QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
