@@ -989,7 +989,8 @@ void Interpreter::traceInstruction(int32_t ip) const {
 }
 
 QV_VM_HOT_INLINE bool Interpreter::isPlain(const VmData& value) {
-  return value.mInt == 0 || !value.mType.isReferenceType();
+  // Integers first: most values the loop moves are.
+  return value.mType == VMINT || value.mInt == 0 || !value.mType.isReferenceType();
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
