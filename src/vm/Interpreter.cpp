@@ -392,7 +392,6 @@ public:
 #define QV_VM_DISPATCH()             \
   do {                               \
     at = plan + ip;                  \
-    ++counted;                       \
     if (vm.mRecord || vm.mHeap.mLogging) goto single; \
     next = at->next;                 \
     vm.mIP = next;                   \
@@ -434,10 +433,16 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
   LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
-  // The countdown and the instructions not yet counted to their code are
-  // kept here, and given to the registers where these need them.
+  // The countdown is kept here, and given to the registers where these
+  // need it. The instructions not yet counted to their code follow from it:
+  // countBase less the countdown, less one between instructions (the
+  // countdown goes down as an instruction ends).
   int32_t untilCheck = registers.mLeft;
-  int64_t counted = registers.mCounted;
+  int64_t countBase = registers.mCounted + untilCheck + 1;
+  // Whether the loop is between instructions, for an exception there.
+  bool between = true;
+  const auto countedWithin = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck; };
+  const auto countedBetween = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck - 1; };
   // The instruction pointer and the code are kept here between
   // instructions; every instruction still leaves the machine's own pointer
   // where it is to go on, and when calls, returns, native functions or
@@ -453,17 +458,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   const CodeStep* at = plan + ip;
   int32_t next = ip;
 
-  // What ran so far is counted where it ran.
+  // What ran so far, the instruction that runs included, is counted where
+  // it ran.
   const auto flush = [&]() QV_VM_ALWAYS_INLINE {
-    registers.mCounted = counted;
+    registers.mCounted = countedWithin();
     registers.flush();
-    counted = 0;
+    countBase = untilCheck;
   };
   // Budget and ticks brought up to date, and a new countdown.
   const auto recount = [&]() QV_VM_ALWAYS_INLINE {
     registers.mLeft = untilCheck;
     registers.catchUp();
     registers.restart();
+    countBase += registers.mLeft - untilCheck;
     untilCheck = registers.mLeft;
   };
   // Whether fused steps may run: while tracing or heap logging every
@@ -473,7 +480,6 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // A fused step: the instructions it stands for beyond the first are
   // counted, and the run goes on at the offset given.
   const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
-    counted += extra;
     untilCheck -= extra;
     next = to;
     vm.mIP = to;
@@ -525,6 +531,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   };
 
   try {
+    between = false;
     QV_VM_DISPATCH();
     // Values without a heap reference are moved in place below; anything
     // else, and every case that reports, goes through the stack's own
@@ -909,8 +916,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       storeInLocal();
       QV_VM_NEXT;
     step_End:
-      // Running off the code runs nothing more.
-      --counted;
+      // Running off the code runs nothing more: the loop is between
+      // instructions.
       goto finished;
 
   single:
@@ -926,14 +933,17 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   ended:
     if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
   due:
+    between = true;
     registers.mLeft = untilCheck;
     registers.catchUp();
     if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
     if (state == EXIT_ABORT) abortCleanup();
     if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
     registers.restart();
+    countBase += registers.mLeft - untilCheck;
     untilCheck = registers.mLeft;
   advance:
+    between = true;
     ip = next;
     // Only calls, returns and native code leave the machine elsewhere: a
     // method run from within any other instruction (a destroy method) puts
@@ -941,7 +951,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
       // Calls and returns; native code may also have changed the tick
       // limit.
-      flush();
+      registers.mCounted = countedBetween();
+      registers.flush();
+      countBase = untilCheck + 1;
       registers.follow(vm.mCode.get());
       recount();
       if (vm.mCodeSpace != codeSpace || vm.mCodeSize != codeSize) {
@@ -951,17 +963,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       ip = inside(vm.mIP);
     }
-    if (state == EXIT_CONTINUE) QV_VM_DISPATCH();
+    if (state == EXIT_CONTINUE) {
+      between = false;
+      QV_VM_DISPATCH();
+    }
   finished:;
   } catch (...) {
     // An instruction that fails ends the run: the registers hand back
     // what ran.
     registers.mLeft = untilCheck;
-    registers.mCounted = counted;
+    registers.mCounted = between ? countedBetween() : countedWithin();
     throw;
   }
   registers.mLeft = untilCheck;
-  registers.mCounted = counted;
+  registers.mCounted = countedBetween();
   return state;
 }
 
