@@ -902,6 +902,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       goto op_RDUP;
     step_AddStore:
+      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), 1)) {
+        fused(2, ip + 5);
+        QV_VM_NEXT;
+      }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
         stack.IAdd();
         QV_VM_NEXT;
@@ -909,6 +913,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       storeInLocal();
       QV_VM_NEXT;
     step_SubStore:
+      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), -1)) {
+        fused(2, ip + 5);
+        QV_VM_NEXT;
+      }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
         stack.ISub();
         QV_VM_NEXT;
@@ -1105,6 +1113,25 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   }
   VmData value = mStack.takeTop();
   storeTaken(*item, value);
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::storeSum(uint32_t fieldID, int32_t sign) {
+  if (mStack.mDepth < 2) return false;
+  VmData* const top = mStack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  if (left.mType != VMINT || right.mType != VMINT) return false;
+  VmData* item = frameLocal(fieldID);
+  if (item == nullptr || !isPlain(*item)) return false;
+  // As the operation leaves it in the left operand's slot, then stored.
+  const uint32_t sum = bits(left.mInt) + bits(sign) * bits(right.mInt);
+  copyBits(*item, left);
+  item->mInt = wrap(sum);
+  copyBits(top[-1], VmData());
+  copyBits(top[-2], VmData());
+  mStack.mTop = top - 2;
+  mStack.mDepth -= 2;
   return true;
 }
 

@@ -67,6 +67,9 @@ private:
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
+  // "getframe, set?field" of a local holding no count of a block.
+  bool storeSum(uint32_t fieldID, int32_t sign);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
   bool getFrameNumbers(uint32_t first, uint32_t second);
