@@ -15,6 +15,9 @@ struct CodeStep {
   uint8_t opcode = 0;
   // The place of that code in the loop's table.
   uint8_t step = 0;
+  // The displacement of the jump a group ends in, from the group's end,
+  // where the group has one; checked to land inside the code.
+  int16_t jump = 0;
 };
 
 static_assert(sizeof(CodeStep) == 16, "a plan entry is sixteen bytes");

@@ -149,6 +149,7 @@ enum PlanStep : uint8_t {
   kStepWordConstantOperation,           // b2ipush, then one
   kStepForTest,                         // the FOR loop's test over an integer
   kStepForStep,                         // the FOR loop's step over an integer
+  kStepForLoop,                         // the same, jumping back to the test
   kStepAddStore,                        // iadd, then getframe, set?field
   kStepSubStore,                        // isub, then the same
   kStepNewFrame,                        // b2cpush, newobj, setframe
@@ -157,6 +158,14 @@ enum PlanStep : uint8_t {
   kPlanSteps
 };
 static_assert(kPlanSteps <= 256, "a plan step is one byte");
+
+// The displacement of the jump a group of that length ends in, and whether
+// it lands inside the code (its end included).
+int32_t groupJump(const uint8_t* code, int32_t at, int32_t length) { return readS16(code + at + length - 2); }
+bool jumpsInside(const uint8_t* code, int32_t size, int32_t at, int32_t length) {
+  const int32_t target = at + length + groupJump(code, at, length);
+  return target >= 0 && target <= size;
+}
 
 uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   const uint8_t opcode = code[at];
@@ -188,8 +197,13 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 3 && takesConstant(operand[2])) return kStepWordConstantOperation;
       break;
     case OPCODE_RDUP:
-      if (left >= kForTestBytes && isForTest(code + at)) return kStepForTest;
-      if (left >= kForStepBytes && isForStep(code + at)) return kStepForStep;
+      // Groups whose jump leaves the code run one by one, to report it.
+      if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
+        return kStepForTest;
+      }
+      if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
+        return kStepForStep;
+      }
       break;
     case OPCODE_IADD:
     case OPCODE_ISUB:
@@ -220,6 +234,17 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
     entry.run = handlers[entry.step];
     entry.opcode = code[at];
     entry.next = at + 1 + kWidths.bytes[code[at]];
+    entry.jump = 0;
+    if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
+    if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
+  }
+  // A FOR loop's step that jumps back to its test runs as one with it.
+  for (int32_t at = 0; at < size; ++at) {
+    CodeStep& entry = plan[static_cast<size_t>(at)];
+    if (entry.step != kStepForStep) continue;
+    if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
+    entry.step = kStepForLoop;
+    entry.run = handlers[kStepForLoop];
   }
   CodeStep& end = plan[static_cast<size_t>(size)];
   end.step = kStepEnd;
@@ -364,7 +389,6 @@ public:
 #define QV_VM_DISPATCH()             \
   do {                               \
     at = plan + ip;                  \
-    ++counted;                       \
     if (vm.mRecord || vm.mHeap.mLogging) goto single; \
     next = at->next;                 \
     vm.mIP = next;                   \
@@ -395,6 +419,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_WordConstantOperation,
                                           &&step_ForTest,
                                           &&step_ForStep,
+                                          &&step_ForLoop,
                                           &&step_AddStore,
                                           &&step_SubStore,
                                           &&step_NewFrame,
@@ -405,10 +430,16 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
   LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
-  // The countdown and the instructions not yet counted to their code are
-  // kept here, and given to the registers where these need them.
+  // The countdown is kept here, and given to the registers where these
+  // need it. The instructions not yet counted to their code follow from it:
+  // countBase less the countdown, less one between instructions (the
+  // countdown goes down as an instruction ends).
   int32_t untilCheck = registers.mLeft;
-  int64_t counted = registers.mCounted;
+  int64_t countBase = registers.mCounted + untilCheck + 1;
+  // Whether the loop is between instructions, for an exception there.
+  bool between = true;
+  const auto countedWithin = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck; };
+  const auto countedBetween = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck - 1; };
   // The instruction pointer and the code are kept here between
   // instructions; every instruction still leaves the machine's own pointer
   // where it is to go on, and when calls, returns, native functions or
@@ -424,17 +455,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   const CodeStep* at = plan + ip;
   int32_t next = ip;
 
-  // What ran so far is counted where it ran.
+  // What ran so far, the instruction that runs included, is counted where
+  // it ran.
   const auto flush = [&]() QV_VM_ALWAYS_INLINE {
-    registers.mCounted = counted;
+    registers.mCounted = countedWithin();
     registers.flush();
-    counted = 0;
+    countBase = untilCheck;
   };
   // Budget and ticks brought up to date, and a new countdown.
   const auto recount = [&]() QV_VM_ALWAYS_INLINE {
     registers.mLeft = untilCheck;
     registers.catchUp();
     registers.restart();
+    countBase += registers.mLeft - untilCheck;
     untilCheck = registers.mLeft;
   };
   // Whether fused steps may run: while tracing or heap logging every
@@ -444,7 +477,6 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // A fused step: the instructions it stands for beyond the first are
   // counted, and the run goes on at the offset given.
   const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
-    counted += extra;
     untilCheck -= extra;
     next = to;
     vm.mIP = to;
@@ -496,6 +528,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   };
 
   try {
+    between = false;
     QV_VM_DISPATCH();
     // Values without a heap reference are moved in place below; anything
     // else, and every case that reports, goes through the stack's own
@@ -836,26 +869,48 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       goto op_B2IPUSH;
     step_ForTest:
-      if (fusable(kForTestInstructions) && forTest(ip)) {
-        fused(kForTestInstructions - 1, vm.mIP);
-        QV_VM_NEXT;
-      }
-      goto op_RDUP;
-    step_ForStep:
-      if (fusable(kForStepInstructions) && forStep(ip)) {
-        // The step jumps back to the test, most often: run as one step
-        // with it where all of both fit in the countdown.
-        const int32_t test = vm.mIP;
-        if (plan[test].step == kStepForTest && fusable(kForStepInstructions + kForTestInstructions) &&
-            forTest(test)) {
-          fused(kForStepInstructions + kForTestInstructions - 1, vm.mIP);
+      if (fusable(kForTestInstructions)) {
+        const VmData* variable = forVariable();
+        const VmData& limit = stack.mTop[-2];
+        if (variable != nullptr && limit.mType == VMINT) {
+          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+          fused(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
           QV_VM_NEXT;
         }
-        fused(kForStepInstructions - 1, test);
-        QV_VM_NEXT;
+      }
+      goto op_RDUP;
+    step_ForLoop:
+      // The step and the test it jumps back to, where all of both fit in
+      // the countdown: the variable, the limit and the step checked once.
+      if (fusable(kForStepInstructions + kForTestInstructions)) {
+        VmData* variable = forVariable();
+        const VmData& limit = stack.mTop[-2];
+        const VmData& step = stack.mTop[-1];
+        if (variable != nullptr && limit.mType == VMINT && step.mType == VMINT) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+          const int32_t test = ip + kForStepBytes + at->jump;
+          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+          fused(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
+          QV_VM_NEXT;
+        }
+      }
+      goto step_ForStep;
+    step_ForStep:
+      if (fusable(kForStepInstructions)) {
+        VmData* variable = forVariable();
+        const VmData& step = stack.mTop[-1];
+        if (variable != nullptr && step.mType == VMINT) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+          fused(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
+          QV_VM_NEXT;
+        }
       }
       goto op_RDUP;
     step_AddStore:
+      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), 1)) {
+        fused(2, ip + 5);
+        QV_VM_NEXT;
+      }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
         stack.IAdd();
         QV_VM_NEXT;
@@ -863,6 +918,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       storeInLocal();
       QV_VM_NEXT;
     step_SubStore:
+      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), -1)) {
+        fused(2, ip + 5);
+        QV_VM_NEXT;
+      }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
         stack.ISub();
         QV_VM_NEXT;
@@ -870,8 +929,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       storeInLocal();
       QV_VM_NEXT;
     step_End:
-      // Running off the code runs nothing more.
-      --counted;
+      // Running off the code runs nothing more: the loop is between
+      // instructions.
       goto finished;
 
   single:
@@ -887,14 +946,17 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   ended:
     if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
   due:
+    between = true;
     registers.mLeft = untilCheck;
     registers.catchUp();
     if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
     if (state == EXIT_ABORT) abortCleanup();
     if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
     registers.restart();
+    countBase += registers.mLeft - untilCheck;
     untilCheck = registers.mLeft;
   advance:
+    between = true;
     ip = next;
     // Only calls, returns and native code leave the machine elsewhere: a
     // method run from within any other instruction (a destroy method) puts
@@ -902,7 +964,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
       // Calls and returns; native code may also have changed the tick
       // limit.
-      flush();
+      registers.mCounted = countedBetween();
+      registers.flush();
+      countBase = untilCheck + 1;
       registers.follow(vm.mCode.get());
       recount();
       if (vm.mCodeSpace != codeSpace || vm.mCodeSize != codeSize) {
@@ -912,17 +976,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       ip = inside(vm.mIP);
     }
-    if (state == EXIT_CONTINUE) QV_VM_DISPATCH();
+    if (state == EXIT_CONTINUE) {
+      between = false;
+      QV_VM_DISPATCH();
+    }
   finished:;
   } catch (...) {
     // An instruction that fails ends the run: the registers hand back
     // what ran.
     registers.mLeft = untilCheck;
-    registers.mCounted = counted;
+    registers.mCounted = between ? countedBetween() : countedWithin();
     throw;
   }
   registers.mLeft = untilCheck;
-  registers.mCounted = counted;
+  registers.mCounted = countedBetween();
   return state;
 }
 
@@ -950,7 +1017,8 @@ void Interpreter::traceInstruction(int32_t ip) const {
 }
 
 QV_VM_HOT_INLINE bool Interpreter::isPlain(const VmData& value) {
-  return value.mInt == 0 || !value.mType.isReferenceType();
+  // Integers first: most values the loop moves are.
+  return value.mType == VMINT || value.mInt == 0 || !value.mType.isReferenceType();
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
@@ -987,13 +1055,6 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
   mCalls.push(mVM.mIP, code);
   mVM.mIP = address.offset;
   return address.offset;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
-  const int64_t to = static_cast<int64_t>(from) + displacement;
-  if (to < 0 || to > mVM.mCodeSize) return false;
-  target = static_cast<int32_t>(to);
-  return true;
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(uint32_t fieldID) const {
@@ -1060,6 +1121,25 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   return true;
 }
 
+QV_VM_HOT_INLINE bool Interpreter::storeSum(uint32_t fieldID, int32_t sign) {
+  if (mStack.mDepth < 2) return false;
+  VmData* const top = mStack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  if (left.mType != VMINT || right.mType != VMINT) return false;
+  VmData* item = frameLocal(fieldID);
+  if (item == nullptr || !isPlain(*item)) return false;
+  // As the operation leaves it in the left operand's slot, then stored.
+  const uint32_t sum = bits(left.mInt) + bits(sign) * bits(right.mInt);
+  copyBits(*item, left);
+  item->mInt = wrap(sum);
+  copyBits(top[-1], VmData());
+  copyBits(top[-2], VmData());
+  mStack.mTop = top - 2;
+  mStack.mDepth -= 2;
+  return true;
+}
+
 QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
   const VmData* member = frameLocal(localID);
   return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
@@ -1106,31 +1186,12 @@ QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fie
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::forTest(int32_t ip) {
-  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData& limit = mStack.mTop[-2];
-  const VmData* variable = poolItemOf(mStack.mTop[-3]);
-  if (limit.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
-  const int32_t next = ip + kForTestBytes;
-  int32_t target = next;
-  if (wrap(bits(limit.mInt) - bits(variable->mInt)) < 0 && !jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) {
-    return false;
-  }
-  mVM.mIP = target;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
-  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData& step = mStack.mTop[-1];
+QV_VM_HOT_INLINE VmData* Interpreter::forVariable() const {
+  // The test pushes two values: room for them, as its instructions would
+  // need it.
+  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return nullptr;
   VmData* variable = poolItemOf(mStack.mTop[-3]);
-  if (step.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
-  const int32_t next = ip + kForStepBytes;
-  int32_t target = next;
-  if (!jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) return false;
-  variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
-  mVM.mIP = target;
-  return true;
+  return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
 }
 
 QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {

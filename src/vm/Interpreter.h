@@ -67,6 +67,9 @@ private:
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
+  // "getframe, set?field" of a local holding no count of a block.
+  bool storeSum(uint32_t fieldID, int32_t sign);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
   bool getFrameNumbers(uint32_t first, uint32_t second);
@@ -75,10 +78,10 @@ private:
   VmData* memberFields(uint32_t localID, int32_t& length) const;
   bool getMemberField(uint32_t localID, uint32_t fieldID);
   bool setMemberField(uint32_t localID, uint32_t fieldID);
-  // The test and the step of a FOR loop over an integer variable reached
-  // by reference, with the limit and the step on the stack.
-  bool forTest(int32_t ip);
-  bool forStep(int32_t ip);
+  // The integer variable of a FOR loop, reached by the reference below the
+  // limit and the step on the stack; null where its test and step must run
+  // one by one.
+  VmData* forVariable() const;
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);
@@ -105,8 +108,6 @@ private:
   // A value that holds no count of a heap block.
   static bool isPlain(const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
-  // The jump target of a displacement from the offset, when inside the code.
-  bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
 
   // Constants, stack, comparisons and jumps.
   // Moves the instruction pointer; the new one.
