@@ -154,6 +154,8 @@ enum PlanStep : uint8_t {
   kStepSubStore,                        // isub, then the same
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
+  kStepLocalReturn,                     // getframe, get?field, return
+  kStepLocalInvoke,                     // getframe, getofield, invoke
   kStepEnd,                             // the end of the code
   kPlanSteps
 };
@@ -178,6 +180,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && (isGetField(operand[3]) || isSetField(operand[3]))) {
         return kStepMember;
       }
+      // A method's result read from its frame as it returns; the object
+      // a method is called on read from a local.
+      if (left > 4 && isGetField(operand[0]) && operand[3] == OPCODE_RETURN) return kStepLocalReturn;
+      if (left > 6 && operand[0] == OPCODE_GETOFIELD && operand[3] == OPCODE_INVOKE) return kStepLocalInvoke;
       if (left > 3 && isGetField(operand[0])) {
         return left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) ? kStepLocalGets : kStepLocalGet;
       }
@@ -424,6 +430,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_SubStore,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
+                                          &&step_LocalReturn,
+                                          &&step_LocalInvoke,
                                           &&step_End};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
@@ -825,6 +833,22 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (fusable(4) && localGet()) {
         if (getFrameField(readU16(QV_VM_OPERAND + 5))) fused(2, ip + 8);
         QV_VM_NEXT;
+      }
+      goto step_LocalGet;
+    step_LocalReturn:
+      // The local pushed, then RETURN runs as its own code would.
+      if (fusable(3) && getFrameField(readU16(QV_VM_OPERAND + 1))) {
+        fused(2, ip + 5);
+        goto op_RETURN;
+      }
+      goto step_LocalGet;
+    step_LocalInvoke:
+      // The local pushed, then INVOKE runs as its own code would, from its
+      // own offset.
+      if (fusable(3) && getFrameField(readU16(QV_VM_OPERAND + 1))) {
+        fused(2, ip + 7);
+        ip += 4;
+        goto op_INVOKE;
       }
       goto step_LocalGet;
     step_LocalGet:
