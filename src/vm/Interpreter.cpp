@@ -1223,7 +1223,8 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   // single steps make the reports.
   const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
   if (index >= static_cast<uint32_t>(table.count())) return nullptr;
-  const VmClassID entry = table.at(static_cast<int32_t>(index));
+  // Inside the table: its entry read without the table's own check.
+  const VmClassID entry = (table.begin() + static_cast<std::ptrdiff_t>(index))->second;
   if (entry == kNoClassID) return nullptr;
   const VmCodeManager& manager = VmCodeManager::getInstance();
   const VmClass* cl = manager.findClass(entry);

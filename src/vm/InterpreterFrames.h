@@ -53,10 +53,10 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   const std::vector<VmData>* fields = cls.initialFields();
   if (fields == nullptr) return false;
   const int32_t count = static_cast<int32_t>(fields->size());
-  if (count >= heap.mItemCount || !heap.mPool.takesParked(count) || ErrorLog::isEnabled('N')) return false;
+  if (count >= heap.mItemCount || ErrorLog::isEnabled('N')) return false;
   PoolReference pr = kNoPoolReference;
   int32_t offset = 0;
-  heap.mPool.allocateParked(count, pr, offset);
+  if (!heap.mPool.allocateParked(count, pr, offset)) return false;
   // Free items hold no references: the image is written over them.
   if (count > 0) std::memcpy(static_cast<void*>(&heap.mItems[offset]), fields->data(), static_cast<size_t>(count) * sizeof(VmData));
   frame.object.mVMID = mVM.mID;
