@@ -1,0 +1,175 @@
+// The loop runs groups of instructions the compiler emits together as one
+// step, but a budget still stops it after exactly as many instructions as
+// it names: compiled code run in slices of every small budget stands, after
+// each slice, where the same code run one instruction at a time stands after
+// as many. And a group whose bytes change between runs runs as changed.
+
+#include "icec/IceCompileCommand.h"
+#include "support/ChildProcess.h"
+#include "support/TestHome.h"
+#include "util/RCPtr.h"
+#include "vm/CallFrame.h"
+#include "vm/CallStack.h"
+#include "vm/ExitState.h"
+#include "vm/Opcode.h"
+#include "vm/StackOps.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
+#include "vm/VmCode.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace budgetslice {
+
+// The benchmark's jobs: recursion, a FOR loop over locals, calls of a sub
+// on the object itself, string building.
+const char* const kSource = "bench/ice/Bench.ice";
+
+struct Job {
+  const char* method;
+  int32_t argument;
+};
+const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
+
+RCPtr<VmCode> compileBench() {
+  const std::string folder = qvtest::makeTempDir("qvslices");
+  if (::mkdir((folder + "/Vehicles").c_str(), 0700) != 0) return RCPtr<VmCode>();
+  const std::string path = folder + "/Vehicles/Bench.ice";
+  if (!qvtest::writeFile(path, qvtest::readFile(qvtest::sourceDir() + "/" + kSource))) return RCPtr<VmCode>();
+  // In a child: the compiler sets up the game folder's files process-wide.
+  const qvtest::ChildResult compiled = qvtest::runInChild([&]() {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runIcec({"--game", qvtest::gameDir(), path}, out, err);
+    std::fputs(err.str().c_str(), stderr);
+    return status;
+  });
+  if (!compiled.exited || compiled.status != 0) return RCPtr<VmCode>();
+  RCPtr<VmCode> code = new VmCode("Vehicles/Bench.vmf");
+  std::ifstream in(folder + "/Vehicles/Bench.vmf", std::ios::binary);
+  if (!code->Load(in)) return RCPtr<VmCode>();
+  return code;
+}
+
+// A machine that has entered the job's method on a new Bench object, as
+// native code calls it.
+class Runner {
+public:
+  Runner(VmCode& code, const Job& job) {
+    VmClass* cls = code.getClass("Bench", false);
+    mReady = cls != nullptr && enter(code, *cls, job);
+  }
+
+  bool ready() const { return mReady; }
+  int32_t run(int32_t budget) { return mVM.run(budget); }
+  int32_t ip() const { return mVM.getIP(); }
+  // Where the machine stands: its instruction pointer, its stacks' depths
+  // and the operand stack's values (type and payload: the two machines'
+  // IDs differ).
+  std::string place() {
+    std::ostringstream text;
+    text << "ip " << mVM.getIP() << " frames " << mVM.getCallStack().depth() << " stack";
+    const OperandStack& stack = mVM.getStackOps().getOperandStack();
+    for (const VmData* it = stack.begin(); it != stack.end(); ++it) {
+      text << " " << it->getType().getTypeID() << ":" << it->getPayload();
+    }
+    return text.str();
+  }
+
+private:
+  bool enter(VmCode& code, const VmClass& cls, const Job& job) {
+    mVM.setCode(&code);
+    if (!mVM.allocateObject(cls.getID())) return false;
+    const VmData object = mVM.getStackOps().pop();
+    if (!mVM.getCallStack().push(0, &code) || !mVM.getCallStack().push(CallFrame::kNativeReturn, &code)) return false;
+    if (!mVM.enterMethod(cls, cls.findMethod(job.method))) return false;
+    mVM.getStackOps().pushInt(job.argument);
+    mVM.getStackOps().push(object);
+    mVM.setRunning(true);
+    return true;
+  }
+
+  VirtualMachine mVM;
+  bool mReady = false;
+};
+
+TEST(BudgetSlice, EverySliceEndsWhereAsManySingleInstructionsEnd) {
+  RCPtr<VmCode> code = compileBench();
+  ASSERT_TRUE(code.get() != nullptr);
+  for (const Job& job : kJobs) {
+    for (int32_t budget = 2; budget <= 13; ++budget) {
+      Runner sliced(*code, job);
+      Runner single(*code, job);
+      ASSERT_TRUE(sliced.ready() && single.ready()) << job.method;
+      int32_t state = EXIT_COUNTEXPIRED;
+      int32_t slices = 0;
+      while (state == EXIT_COUNTEXPIRED && slices < 2000) {
+        state = sliced.run(budget);
+        int32_t reference = EXIT_COUNTEXPIRED;
+        for (int32_t step = 0; step < budget && reference == EXIT_COUNTEXPIRED; ++step) reference = single.run(1);
+        ASSERT_EQ(reference, state) << job.method << " budget " << budget << " slice " << slices;
+        ASSERT_EQ(single.place(), sliced.place()) << job.method << " budget " << budget << " slice " << slices;
+        ++slices;
+      }
+      EXPECT_EQ(EXIT_RANUNTILRETURN, state) << job.method << " budget " << budget;
+    }
+  }
+}
+
+// The offset of the FOR loop's step in the count method: "rdup 2, getiref,
+// rdup 1, iadd, rdup 3, setiref, goto"; -1 when there is none.
+int32_t forStepOffset(const std::vector<uint8_t>& bytes) {
+  const uint8_t step[] = {OPCODE_RDUP, 2, OPCODE_GETIREF, OPCODE_RDUP, 1, OPCODE_IADD, OPCODE_RDUP, 3, OPCODE_SETIREF,
+                          OPCODE_GOTO};
+  for (size_t at = 0; at + sizeof(step) + 2 <= bytes.size(); ++at) {
+    if (std::equal(step, step + sizeof(step), bytes.begin() + static_cast<std::ptrdiff_t>(at))) {
+      return static_cast<int32_t>(at);
+    }
+  }
+  return -1;
+}
+
+TEST(BudgetSlice, ALoopStepWhoseJumpIsChangedToLeaveTheCodeAbortsAsItsJumpDoes) {
+  RCPtr<VmCode> code = compileBench();
+  ASSERT_TRUE(code.get() != nullptr);
+  const Job job{"count", 4};
+  {
+    Runner whole(*code, job);
+    ASSERT_TRUE(whole.ready());
+    EXPECT_EQ(EXIT_RANUNTILRETURN, whole.run(0));
+  }
+  // The step's jump now lands past the end of the code: the plan made for
+  // the first run must not run it as a group any more.
+  const int32_t at = forStepOffset(code->getCodeBytes());
+  ASSERT_GE(at, 0);
+  std::vector<uint8_t>& bytes = code->getCodeBytes();
+  bytes[static_cast<size_t>(at) + 10] = 0xFF;
+  bytes[static_cast<size_t>(at) + 11] = 0x7F;
+  Runner changed(*code, job);
+  ASSERT_TRUE(changed.ready());
+  const int64_t before = code->getTotalInstructions();
+  EXPECT_EQ(EXIT_ABORT, changed.run(0));
+  // Into the loop once: the step's seven instructions run one by one, and
+  // the goto fails on the machine's first pass through it.
+  EXPECT_EQ(at + 12, changed.ip());
+  const int64_t charged = code->getTotalInstructions() - before;
+  Runner single(*code, job);
+  ASSERT_TRUE(single.ready());
+  const int64_t beforeSingle = code->getTotalInstructions();
+  int32_t state = EXIT_COUNTEXPIRED;
+  while (state == EXIT_COUNTEXPIRED) state = single.run(1);
+  EXPECT_EQ(EXIT_ABORT, state);
+  EXPECT_EQ(charged, code->getTotalInstructions() - beforeSingle);
+}
+
+}  // namespace budgetslice
