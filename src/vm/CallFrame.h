@@ -23,6 +23,10 @@ struct CallFrame {
   // object, -1 otherwise. The block cannot move while the frame holds it.
   int32_t fieldsOffset = -1;
   int32_t fieldsLength = 0;
+  // Set with a known block when the object's class has no destroy method:
+  // a return that finds nothing else holding the object gives its block
+  // back without running anything.
+  bool quietRelease = false;
 };
 
 #endif

@@ -46,6 +46,7 @@ void CallStack::dropHeldTop() {
   slot.returnIP = CallFrame::kNativeReturn;
   slot.fieldsOffset = -1;
   slot.fieldsLength = 0;
+  slot.quietRelease = false;
 }
 
 void CallStack::clear() {

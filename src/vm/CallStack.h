@@ -80,6 +80,7 @@ private:
     slot.returnIP = CallFrame::kNativeReturn;
     slot.fieldsOffset = -1;
     slot.fieldsLength = 0;
+    slot.quietRelease = false;
   }
   void dropHeldTop();
   // The fixed messages of a full and of an empty stack; false.

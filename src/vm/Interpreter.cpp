@@ -1,5 +1,6 @@
 #include "vm/Interpreter.h"
 #include "vm/InterpreterBlocks.h"
+#include "vm/InterpreterFrames.h"
 
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
@@ -106,10 +107,6 @@ bool isForTest(const uint8_t* at) {
          at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
 }
 
-// A new frame object: "b2cpush class, newobj, setframe".
-constexpr int32_t kNewFrameBytes = 5;
-constexpr int32_t kNewFrameInstructions = 3;
-
 // The concatenation of two strings, with the capacity their lengths add up
 // to: "newstring, swap, appendstring, swap, appendstring", one byte each.
 constexpr int32_t kConcatenationInstructions = 5;
@@ -152,9 +149,23 @@ enum PlanStep : uint8_t {
   kStepWordConstantOperation,           // b2ipush, then one
   kStepForTest,                         // the FOR loop's test over an integer
   kStepForStep,                         // the FOR loop's step over an integer
+  kStepForLoop,                         // the same, jumping back to the test
+  kStepAddStore,                        // iadd, then getframe, set?field
+  kStepSubStore,                        // isub, then the same
+  kStepNewFrame,                        // b2cpush, newobj, setframe
+  kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
+  kStepEnd,                             // the end of the code
   kPlanSteps
 };
 static_assert(kPlanSteps <= 256, "a plan step is one byte");
+
+// The displacement of the jump a group of that length ends in, and whether
+// it lands inside the code (its end included).
+int32_t groupJump(const uint8_t* code, int32_t at, int32_t length) { return readS16(code + at + length - 2); }
+bool jumpsInside(const uint8_t* code, int32_t size, int32_t at, int32_t length) {
+  const int32_t target = at + length + groupJump(code, at, length);
+  return target >= 0 && target <= size;
+}
 
 uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   const uint8_t opcode = code[at];
@@ -186,8 +197,25 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 3 && takesConstant(operand[2])) return kStepWordConstantOperation;
       break;
     case OPCODE_RDUP:
-      if (left >= kForTestBytes && isForTest(code + at)) return kStepForTest;
-      if (left >= kForStepBytes && isForStep(code + at)) return kStepForStep;
+      // Groups whose jump leaves the code run one by one, to report it.
+      if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
+        return kStepForTest;
+      }
+      if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
+        return kStepForStep;
+      }
+      break;
+    case OPCODE_IADD:
+    case OPCODE_ISUB:
+      if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
+        return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
+      }
+      break;
+    case OPCODE_B2CPUSH:
+      if (left >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME) return kStepNewFrame;
+      break;
+    case OPCODE_NEWSTRING:
+      if (left >= kConcatenationInstructions && isConcatenation(code + at)) return kStepConcatenation;
       break;
     default:
       break;
@@ -195,25 +223,51 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   return kWidths.handler[opcode];
 }
 
-void makePlan(const uint8_t* code, int32_t size, std::vector<uint8_t>& plan) {
-  plan.resize(static_cast<size_t>(size));
-  for (int32_t at = 0; at < size; ++at) plan[static_cast<size_t>(at)] = planStep(code, size, at);
+// The plan's entry past the last byte ends the run: every offset the loop
+// goes on at is one after an instruction or a checked jump target, so it
+// never reads beyond the code.
+void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan) {
+  plan.resize(static_cast<size_t>(size) + 1);
+  for (int32_t at = 0; at < size; ++at) {
+    CodeStep& entry = plan[static_cast<size_t>(at)];
+    entry.step = planStep(code, size, at);
+    entry.run = handlers[entry.step];
+    entry.opcode = code[at];
+    entry.next = at + 1 + kWidths.bytes[code[at]];
+    entry.jump = 0;
+    if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
+    if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
+  }
+  // A FOR loop's step that jumps back to its test runs as one with it.
+  for (int32_t at = 0; at < size; ++at) {
+    CodeStep& entry = plan[static_cast<size_t>(at)];
+    if (entry.step != kStepForStep) continue;
+    if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
+    entry.step = kStepForLoop;
+    entry.run = handlers[kStepForLoop];
+  }
+  CodeStep& end = plan[static_cast<size_t>(size)];
+  end.step = kStepEnd;
+  end.run = handlers[kStepEnd];
+  end.opcode = OPCODE_NOP;
+  end.next = size;
 }
 
 }  // namespace
 
-const uint8_t* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize) {
+const CodeStep* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize,
+                                    const void* const* handlers) {
   const VmCode* const bytesOf = code;
   if (code != nullptr && codeSpace == bytesOf->getCodeBytes().data() && codeSize == code->getCodeSize()) {
-    std::vector<uint8_t>& plan = code->getPlan();
-    if (code->getPlanOf() != codeSpace || plan.size() != static_cast<size_t>(codeSize)) {
-      makePlan(codeSpace, codeSize, plan);
+    std::vector<CodeStep>& plan = code->getPlan();
+    if (code->getPlanOf() != codeSpace || plan.size() != static_cast<size_t>(codeSize) + 1) {
+      makePlan(codeSpace, codeSize, handlers, plan);
       code->setPlanOf(codeSpace);
     }
     return plan.data();
   }
   // Bytes that are not (or no longer) those of the machine's code object.
-  makePlan(codeSpace, codeSize, mLoosePlan);
+  makePlan(codeSpace, codeSize, handlers, mLoosePlan);
   return mLoosePlan.data();
 }
 
@@ -328,19 +382,17 @@ public:
 // before and after its own work is only what it needs. The loop's locals
 // are reached only by lambdas that are compiled into it.
 #define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
-// The next instruction: read, traced and run. That its operands lie inside
-// the code was checked when the plan was made: the plan runs an instruction
-// that ends past the code as a step that reports it.
-#define QV_VM_DISPATCH()                                                                       \
-  do {                                                                                         \
-    if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(codeSize)) goto finished;           \
-    operand = codeSpace + ip + 1;                                                              \
-    opcode = operand[-1];                                                                      \
-    ++counted;                                                                                 \
-    if (vm.mRecord && plan[ip] != kStepTruncated) traceInstruction(ip);                        \
-    next = ip + 1 + kWidths.bytes[opcode];                                                     \
-    vm.mIP = next;                                                                             \
-    goto* kHandlers[plan[ip]];                                                                 \
+// The next instruction, as the plan has it: run, or (while tracing or heap
+// logging) run on its own, after its trace line. That its operands lie inside the code was checked when the plan was
+// made: the plan runs an instruction that ends past the code as a step that
+// reports it, and the end of the code as a step that ends the run.
+#define QV_VM_DISPATCH()             \
+  do {                               \
+    at = plan + ip;                  \
+    if (vm.mRecord || vm.mHeap.mLogging) goto single; \
+    next = at->next;                 \
+    vm.mIP = next;                   \
+    goto* at->run;                   \
   } while (false)
 // The end of an instruction that neither ends the run nor leaves the code.
 #define QV_VM_NEXT                    \
@@ -351,6 +403,8 @@ public:
   } while (false)
 // The end of any other instruction.
 #define QV_VM_END goto ended
+// The operand bytes of the instruction.
+#define QV_VM_OPERAND (codeSpace + ip + 1)
 
 int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
@@ -364,58 +418,74 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_ByteConstantOperation,
                                           &&step_WordConstantOperation,
                                           &&step_ForTest,
-                                          &&step_ForStep};
+                                          &&step_ForStep,
+                                          &&step_ForLoop,
+                                          &&step_AddStore,
+                                          &&step_SubStore,
+                                          &&step_NewFrame,
+                                          &&step_Concatenation,
+                                          &&step_End};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
   int32_t state = EXIT_CONTINUE;
   LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
-  // The countdown and the instructions not yet counted to their code are
-  // kept here, and given to the registers where these need them.
+  // The countdown is kept here, and given to the registers where these
+  // need it. The instructions not yet counted to their code follow from it:
+  // countBase less the countdown, less one between instructions (the
+  // countdown goes down as an instruction ends).
   int32_t untilCheck = registers.mLeft;
-  int64_t counted = registers.mCounted;
+  int64_t countBase = registers.mCounted + untilCheck + 1;
+  // Whether the loop is between instructions, for an exception there.
+  bool between = true;
+  const auto countedWithin = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck; };
+  const auto countedBetween = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck - 1; };
   // The instruction pointer and the code are kept here between
   // instructions; every instruction still leaves the machine's own pointer
   // where it is to go on, and when calls, returns, native functions or
   // anything else moved it, the loop follows.
-  int32_t ip = vm.mIP;
   const uint8_t* codeSpace = vm.mCodeSpace;
   int32_t codeSize = vm.mCodeSize;
-  const uint8_t* plan = planOf(vm.mCode.get(), codeSpace, codeSize);
-  const uint8_t* operand = codeSpace;
-  uint8_t opcode = OPCODE_NOP;
+  // An offset outside the code runs as its end.
+  const auto inside = [&](int32_t offset) QV_VM_ALWAYS_INLINE {
+    return static_cast<uint32_t>(offset) > static_cast<uint32_t>(codeSize) ? codeSize : offset;
+  };
+  int32_t ip = inside(vm.mIP);
+  const CodeStep* plan = planOf(vm.mCode.get(), codeSpace, codeSize, kHandlers);
+  const CodeStep* at = plan + ip;
   int32_t next = ip;
-  // What ran so far is counted where it ran.
+
+  // What ran so far, the instruction that runs included, is counted where
+  // it ran.
   const auto flush = [&]() QV_VM_ALWAYS_INLINE {
-    registers.mCounted = counted;
+    registers.mCounted = countedWithin();
     registers.flush();
-    counted = 0;
+    countBase = untilCheck;
   };
   // Budget and ticks brought up to date, and a new countdown.
   const auto recount = [&]() QV_VM_ALWAYS_INLINE {
     registers.mLeft = untilCheck;
     registers.catchUp();
     registers.restart();
+    countBase += registers.mLeft - untilCheck;
     untilCheck = registers.mLeft;
   };
-  // Whether fused steps may run: nothing they do before deciding can switch
-  // tracing or heap logging.
-  const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE {
-    return !vm.mRecord && !vm.mHeap.mLogging && count <= untilCheck;
-  };
+  // Whether fused steps may run: while tracing or heap logging every
+  // instruction runs on its own, and nothing fused steps do before deciding
+  // can switch either.
+  const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE { return count <= untilCheck; };
   // A fused step: the instructions it stands for beyond the first are
   // counted, and the run goes on at the offset given.
   const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
-    counted += extra;
     untilCheck -= extra;
     next = to;
     vm.mIP = to;
   };
   // The result of an integer operation stored in a local at once.
   const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
-    if (codeSize - ip > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1]) && fusable(3)) {
+    if (fusable(3)) {
       vm.mIP = ip + 5;
-      if (setFrameField(readU16(operand + 2))) {
+      if (setFrameField(readU16(QV_VM_OPERAND + 2))) {
         fused(2, ip + 5);
       } else {
         vm.mIP = next;
@@ -432,13 +502,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
   };
   // "getframe, get?field" or "getframe, set?field" as one step, when it
-  // can be.
-  const auto localStep = [&](auto access) QV_VM_ALWAYS_INLINE {
+  // can be. A read releases nothing, so runs no code.
+  const auto localGet = [&]() QV_VM_ALWAYS_INLINE {
+    if (!fusable(2) || !getFrameField(readU16(QV_VM_OPERAND + 1))) return false;
+    fused(1, ip + 4);
+    return true;
+  };
+  const auto localSet = [&]() QV_VM_ALWAYS_INLINE {
     if (!fusable(2)) return false;
     // Where the field instruction leaves the machine, for what a release
     // it makes may run.
     vm.mIP = ip + 4;
-    if (access(readU16(operand + 1))) {
+    if (setFrameField(readU16(QV_VM_OPERAND + 1))) {
       fused(1, ip + 4);
       return true;
     }
@@ -449,10 +524,11 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
     int32_t value = 0;
     if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
-    if (test(value)) next = jump(readS16(operand));
+    if (test(value)) next = jump(readS16(QV_VM_OPERAND));
   };
 
   try {
+    between = false;
     QV_VM_DISPATCH();
     // Values without a heap reference are moved in place below; anything
     // else, and every case that reports, goes through the stack's own
@@ -465,18 +541,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
     // Arithmetic and conversions.
     op_IADD:
-      if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
-        storeInLocal();
-      } else {
-        stack.IAdd();
-      }
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) stack.IAdd();
       QV_VM_NEXT;
     op_ISUB:
-      if (stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
-        storeInLocal();
-      } else {
-        stack.ISub();
-      }
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ISub();
       QV_VM_NEXT;
     op_IMUL:
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
@@ -513,16 +581,22 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_LDFCONST_0: stack.push(VmData(0.0f)); QV_VM_NEXT;
     op_LDFCONST_M1: stack.push(VmData(-1.0f)); QV_VM_NEXT;
     op_LDFCONST_1: stack.push(VmData(1.0f)); QV_VM_NEXT;
-    op_BIPUSH: pushIntConstant(readS8(operand)); QV_VM_NEXT;
-    op_B2IPUSH: pushIntConstant(readS16(operand)); QV_VM_NEXT;
+    op_BIPUSH: pushIntConstant(readS8(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_B2IPUSH: pushIntConstant(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_B2CPUSH:
+      pushClassRef(readU16(QV_VM_OPERAND));
+      QV_VM_NEXT;
+    step_NewFrame:
       // A method's first instructions make its frame object: "b2cpush
       // class, newobj, setframe", done without the class reference
       // passing through the stack.
-      if (codeSize - ip >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME &&
-          fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+      if (fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
         VmClassID classID = kNoClassID;
-        const VmClass* frameClass = frameClassOf(readU16(operand), classID);
+        const VmClass* frameClass = frameClassOf(readU16(QV_VM_OPERAND), classID);
+        if (frameClass != nullptr && newFrameInParkedBlock(*frameClass, classID)) {
+          fused(kNewFrameInstructions - 1, ip + kNewFrameBytes);
+          QV_VM_NEXT;
+        }
         if (frameClass != nullptr) {
           fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
           {
@@ -530,23 +604,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             // stack, which has room for it; its scope ends before the jump.
             VmData object;
             int32_t offset = -1;
-            if (!reuseFrameBlock(*frameClass, classID, object, offset)) {
-              QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
-            }
+            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
             fused(1, ip + kNewFrameBytes);  // SETFRAME runs
-            setFrameObject(object, offset, frameClass->getFields().count());
+            setFrameObject(object, offset, frameClass->getFields().count(), frameClass->getDestroyMethod() == -1);
           }
           QV_VM_NEXT;
         }
       }
-      pushClassRef(readU16(operand));
-      QV_VM_NEXT;
-    op_LDIC1: loadIntConst(operand[0]); QV_VM_NEXT;
-    op_LDIC2: loadIntConst(readU16(operand)); QV_VM_NEXT;
-    op_LDFC1: loadFloatConst(operand[0]); QV_VM_NEXT;
-    op_LDFC2: loadFloatConst(readU16(operand)); QV_VM_NEXT;
-    op_LDSC1: loadStringConst(operand[0]); QV_VM_NEXT;
-    op_LDSC2: loadStringConst(readU16(operand)); QV_VM_NEXT;
+      goto op_B2CPUSH;
+    op_LDIC1: loadIntConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_LDIC2: loadIntConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_LDFC1: loadFloatConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_LDFC2: loadFloatConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_LDSC1: loadStringConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_LDSC2: loadStringConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
 
     // Operand stack.
     op_POP:
@@ -559,15 +630,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT;
     op_DUP: stack.dup(); QV_VM_NEXT;
     op_SWAP: stack.swap(); QV_VM_NEXT;
-    op_BUBBLE: stack.bubble(operand[0]); QV_VM_NEXT;
-    op_SINK: stack.sink(operand[0]); QV_VM_NEXT;
+    op_BUBBLE: stack.bubble(QV_VM_OPERAND[0]); QV_VM_NEXT;
+    op_SINK: stack.sink(QV_VM_OPERAND[0]); QV_VM_NEXT;
     op_RDUP:
       // The FOR loop's groups are the plan's steps below.
-      if (operand[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
-                 !stack.mTop[-1 - operand[0]].holdsHeapReference()) {
-        stack.pushPlain(stack.mTop[-1 - operand[0]]);
+      if (QV_VM_OPERAND[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+                 !stack.mTop[-1 - QV_VM_OPERAND[0]].holdsHeapReference()) {
+        stack.pushPlain(stack.mTop[-1 - QV_VM_OPERAND[0]]);
       } else {
-        stack.get(operand[0]);
+        stack.get(QV_VM_OPERAND[0]);
       }
       QV_VM_NEXT;
 
@@ -578,9 +649,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_IFLE: jumpIf([](int32_t value) { return value <= 0; }); QV_VM_NEXT;
     op_IFGT: jumpIf([](int32_t value) { return value > 0; }); QV_VM_NEXT;
     op_IFGE: jumpIf([](int32_t value) { return value >= 0; }); QV_VM_NEXT;
-    op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(operand)); QV_VM_NEXT;
-    op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(operand)); QV_VM_NEXT;
-    op_GOTO: next = jump(readS16(operand)); QV_VM_NEXT;
+    op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+    op_GOTO: next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
 
     // Comparisons.
     op_ICMP:
@@ -606,31 +677,37 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_NEWFARRAY: newArray(VMFLOAT); QV_VM_NEXT;
     op_NEWSARRAY: newArray(VMSTRING); QV_VM_NEXT;
     op_ARRAYLENGTH: arrayLength(); QV_VM_NEXT;
-    op_DOWNCAST: state = downcast(readU16(operand)); QV_VM_END;
+    op_DOWNCAST: state = downcast(readU16(QV_VM_OPERAND)); QV_VM_END;
 
     // Calls, frames and handlers.
     op_INVOKE:
       // A method of the same code: nothing to count elsewhere, no code to
       // follow, nothing ran that could change the tick limit.
       if (!vm.mRecord) {
-        const int32_t entry = invokeWithinCode(readU16(operand));
+        const int32_t entry = invokeWithinCode(readU16(QV_VM_OPERAND));
         if (entry >= 0) {
           next = entry;
+          // The method's frame made and its object and arguments stored,
+          // as its first instructions do, in the same step.
+          if (!vm.mHeap.mLogging) {
+            const int32_t entered = enterFrame(entry, untilCheck);
+            if (entered > 0) fused(entered, vm.mIP);
+          }
           QV_VM_NEXT;
         }
       }
       flush();
-      state = invoke(readU16(operand));
+      state = invoke(readU16(QV_VM_OPERAND));
       QV_VM_END;
-    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(operand)); QV_VM_END;
+    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(QV_VM_OPERAND)); QV_VM_END;
     op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
     op_INVOKENATIVE: flush();
-      invokeNative(readU16(operand));
+      invokeNative(readU16(QV_VM_OPERAND));
       // Native code may have changed the tick limit.
       recount();
       QV_VM_END;
     op_INVOKEBUILTIN: flush();
-      VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(operand)));
+      VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
       recount();
       QV_VM_END;
     op_RETURN:
@@ -640,8 +717,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const CallFrame& top = mCalls.mTop[-1];
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
             runsOwnBytes()) {
-          if (returnWithinCode()) {
-            next = vm.mIP;
+          if (returnQuietly() || returnWithinCode()) {
+            next = inside(vm.mIP);
             QV_VM_NEXT;
           }
           // The frame's release ran code: the loop follows the machine.
@@ -656,20 +733,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // The locals' groups are the plan's steps below.
       getFrame();
       QV_VM_NEXT;
-    op_BUILDHANDLER: buildHandler(readU16(operand)); QV_VM_NEXT;
+    op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
     // Fields and references.
-    op_LDRFIELD: loadFieldRef(readU16(operand)); QV_VM_NEXT;
+    op_LDRFIELD: loadFieldRef(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_LDRENTRY: loadEntryRef(); QV_VM_NEXT;
     op_GETIFIELD:
     op_GETOFIELD:
     op_GETFFIELD:
-    op_GETSFIELD: getField(readU16(operand)); QV_VM_NEXT;
+    op_GETSFIELD: getField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_SETIFIELD:
     op_SETOFIELD:
     op_SETFFIELD:
-    op_SETSFIELD: setField(readU16(operand)); QV_VM_NEXT;
+    op_SETSFIELD: setField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
     op_GETIREF:
     op_GETOREF:
     op_GETFREF:
@@ -681,13 +758,14 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
     // Strings.
     op_NEWSTRING:
-      if (vm.mCodeSize - ip >= kConcatenationInstructions && isConcatenation(operand - 1) &&
-          fusable(kConcatenationInstructions) && concatenate()) {
+      newString();
+      QV_VM_NEXT;
+    step_Concatenation:
+      if (fusable(kConcatenationInstructions) && concatenate()) {
         fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
         QV_VM_NEXT;
       }
-      newString();
-      QV_VM_NEXT;
+      goto op_NEWSTRING;
     op_STRINGLENGTH:
       if (!lengthInPlace()) stringLength();
       QV_VM_NEXT;
@@ -708,12 +786,13 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     op_YIELD: state = EXIT_YIELD; QV_VM_END;
     op_BREAKPOINT:
       vm.mIP = ip;  // the next run executes it again
+      next = ip;
       state = EXIT_BREAKPOINT;
       QV_VM_END;
 
     op_undefined:
     op_INVOKESUPER:  // undefined values, INVOKESUPER among them
-      ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", opcode);
+      ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", at->opcode);
       QV_VM_NEXT;
 
     // The steps of the plan: each found in the code with all its bytes
@@ -721,14 +800,14 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_Truncated:
       // Nothing of it runs; the machine stays on it.
       vm.mIP = ip;
-      QV_VM_CHECK(kWidths.bytes[opcode] < codeSize - ip, "operand inside the code");
+      QV_VM_CHECK(kWidths.bytes[at->opcode] < codeSize - ip, "operand inside the code");
       QV_VM_NEXT;
     step_Member:
       if (fusable(3)) {
         vm.mIP = ip + 7;
-        const uint32_t localID = readU16(operand + 1);
-        const uint32_t fieldID = readU16(operand + 4);
-        if (isGetField(operand[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
+        const uint32_t localID = readU16(QV_VM_OPERAND + 1);
+        const uint32_t fieldID = readU16(QV_VM_OPERAND + 4);
+        if (isGetField(QV_VM_OPERAND[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
           fused(2, ip + 7);
           QV_VM_NEXT;
         }
@@ -739,32 +818,27 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalGets:
       // Two locals read one after the other, as in most expressions: two
       // numbers at once, else one by one.
-      if (fusable(4) && getFrameNumbers(readU16(operand + 1), readU16(operand + 5))) {
+      if (fusable(4) && getFrameNumbers(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
         fused(3, ip + 8);
         QV_VM_NEXT;
       }
-      if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) {
-        vm.mIP = ip + 8;
-        if (getFrameField(readU16(operand + 5))) {
-          fused(2, ip + 8);
-        } else {
-          vm.mIP = ip + 4;
-        }
+      if (fusable(4) && localGet()) {
+        if (getFrameField(readU16(QV_VM_OPERAND + 5))) fused(2, ip + 8);
         QV_VM_NEXT;
       }
       goto step_LocalGet;
     step_LocalGet:
-      if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return getFrameField(fieldID); })) QV_VM_NEXT;
+      if (localGet()) QV_VM_NEXT;
       goto op_GETFRAME;
     step_LocalSets:
       // Two locals stored one after the other, as a method's first
       // instructions store its object and its first argument. A release
       // the first store makes may run code that switches tracing or heap
       // logging: the second pair is fused only where it still may be.
-      if (fusable(4) && localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) {
+      if (fusable(4) && localSet()) {
         if (!vm.mRecord && !vm.mHeap.mLogging) {
           vm.mIP = ip + 8;
-          if (setFrameField(readU16(operand + 5))) {
+          if (setFrameField(readU16(QV_VM_OPERAND + 5))) {
             fused(2, ip + 8);
             QV_VM_NEXT;
           }
@@ -774,90 +848,152 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       goto step_LocalSet;
     step_LocalSet:
-      if (localStep([&](uint32_t fieldID) QV_VM_ALWAYS_INLINE { return setFrameField(fieldID); })) QV_VM_NEXT;
+      if (localSet()) QV_VM_NEXT;
       goto op_GETFRAME;
     step_SmallConstantOperation:
-      if (fusable(2) && constantOperation(operand[0], kWidths.smallConstant[opcode])) {
+      if (fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[at->opcode])) {
         fused(1, ip + 2);
         QV_VM_NEXT;
       }
-      goto* kHandlers[kWidths.handler[opcode]];
+      goto* kHandlers[kWidths.handler[at->opcode]];
     step_ByteConstantOperation:
-      if (fusable(2) && constantOperation(operand[1], readS8(operand))) {
+      if (fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
         fused(1, ip + 3);
         QV_VM_NEXT;
       }
       goto op_BIPUSH;
     step_WordConstantOperation:
-      if (fusable(2) && constantOperation(operand[2], readS16(operand))) {
+      if (fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
         fused(1, ip + 4);
         QV_VM_NEXT;
       }
       goto op_B2IPUSH;
     step_ForTest:
-      if (fusable(kForTestInstructions) && forTest(ip)) {
-        fused(kForTestInstructions - 1, vm.mIP);
-        QV_VM_NEXT;
-      }
-      goto op_RDUP;
-    step_ForStep:
-      if (fusable(kForStepInstructions) && forStep(ip)) {
-        // The step jumps back to the test, most often: run as one step
-        // with it where all of both fit in the countdown.
-        const int32_t test = vm.mIP;
-        if (test < codeSize && plan[test] == kStepForTest && fusable(kForStepInstructions + kForTestInstructions) &&
-            forTest(test)) {
-          fused(kForStepInstructions + kForTestInstructions - 1, vm.mIP);
+      if (fusable(kForTestInstructions)) {
+        const VmData* variable = forVariable();
+        const VmData& limit = stack.mTop[-2];
+        if (variable != nullptr && limit.mType == VMINT) {
+          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+          fused(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
           QV_VM_NEXT;
         }
-        fused(kForStepInstructions - 1, test);
-        QV_VM_NEXT;
       }
       goto op_RDUP;
+    step_ForLoop:
+      // The step and the test it jumps back to, where all of both fit in
+      // the countdown: the variable, the limit and the step checked once.
+      if (fusable(kForStepInstructions + kForTestInstructions)) {
+        VmData* variable = forVariable();
+        const VmData& limit = stack.mTop[-2];
+        const VmData& step = stack.mTop[-1];
+        if (variable != nullptr && limit.mType == VMINT && step.mType == VMINT) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+          const int32_t test = ip + kForStepBytes + at->jump;
+          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+          fused(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
+          QV_VM_NEXT;
+        }
+      }
+      goto step_ForStep;
+    step_ForStep:
+      if (fusable(kForStepInstructions)) {
+        VmData* variable = forVariable();
+        const VmData& step = stack.mTop[-1];
+        if (variable != nullptr && step.mType == VMINT) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+          fused(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
+          QV_VM_NEXT;
+        }
+      }
+      goto op_RDUP;
+    step_AddStore:
+      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), 1)) {
+        fused(2, ip + 5);
+        QV_VM_NEXT;
+      }
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
+        stack.IAdd();
+        QV_VM_NEXT;
+      }
+      storeInLocal();
+      QV_VM_NEXT;
+    step_SubStore:
+      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), -1)) {
+        fused(2, ip + 5);
+        QV_VM_NEXT;
+      }
+      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
+        stack.ISub();
+        QV_VM_NEXT;
+      }
+      storeInLocal();
+      QV_VM_NEXT;
+    step_End:
+      // Running off the code runs nothing more: the loop is between
+      // instructions.
+      goto finished;
+
+  single:
+    // Each instruction on its own, traced; nothing is traced at the end of
+    // the code nor where the operands run past it.
+    if (at->step == kStepEnd) goto step_End;
+    next = at->next;
+    vm.mIP = next;
+    if (at->step == kStepTruncated) goto step_Truncated;
+    if (vm.mRecord) traceInstruction(ip);
+    goto* kHandlers[kWidths.handler[at->opcode]];
 
   ended:
     if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
   due:
+    between = true;
     registers.mLeft = untilCheck;
     registers.catchUp();
     if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
     if (state == EXIT_ABORT) abortCleanup();
     if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
     registers.restart();
+    countBase += registers.mLeft - untilCheck;
     untilCheck = registers.mLeft;
   advance:
+    between = true;
     ip = next;
     // Only calls, returns and native code leave the machine elsewhere: a
     // method run from within any other instruction (a destroy method) puts
     // the machine back where it was.
-    if (kWidths.changesCode[opcode] &&
-        (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code())) {
+    if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
       // Calls and returns; native code may also have changed the tick
       // limit.
-      flush();
+      registers.mCounted = countedBetween();
+      registers.flush();
+      countBase = untilCheck + 1;
       registers.follow(vm.mCode.get());
       recount();
-      ip = vm.mIP;
       if (vm.mCodeSpace != codeSpace || vm.mCodeSize != codeSize) {
         codeSpace = vm.mCodeSpace;
         codeSize = vm.mCodeSize;
-        plan = planOf(vm.mCode.get(), codeSpace, codeSize);
+        plan = planOf(vm.mCode.get(), codeSpace, codeSize, kHandlers);
       }
+      ip = inside(vm.mIP);
     }
-    if (state == EXIT_CONTINUE) QV_VM_DISPATCH();
+    if (state == EXIT_CONTINUE) {
+      between = false;
+      QV_VM_DISPATCH();
+    }
   finished:;
   } catch (...) {
     // An instruction that fails ends the run: the registers hand back
     // what ran.
     registers.mLeft = untilCheck;
-    registers.mCounted = counted;
+    registers.mCounted = between ? countedBetween() : countedWithin();
     throw;
   }
   registers.mLeft = untilCheck;
-  registers.mCounted = counted;
+  registers.mCounted = countedBetween();
   return state;
 }
 
+#undef QV_VM_OPERAND
 #undef QV_VM_END
 #undef QV_VM_NEXT
 #undef QV_VM_DISPATCH
@@ -881,7 +1017,8 @@ void Interpreter::traceInstruction(int32_t ip) const {
 }
 
 QV_VM_HOT_INLINE bool Interpreter::isPlain(const VmData& value) {
-  return value.mInt == 0 || !value.mType.isReferenceType();
+  // Integers first: most values the loop moves are.
+  return value.mType == VMINT || value.mInt == 0 || !value.mType.isReferenceType();
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
@@ -920,35 +1057,32 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
   return address.offset;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::jumpTarget(int32_t from, int32_t displacement, int32_t& target) const {
-  const int64_t to = static_cast<int64_t>(from) + displacement;
-  if (to < 0 || to > mVM.mCodeSize) return false;
-  target = static_cast<int32_t>(to);
-  return true;
-}
-
-QV_VM_HOT_INLINE VmData* Interpreter::frameFields(int32_t& length) const {
+QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(uint32_t fieldID) const {
+  if (mCalls.mDepth == 0) return nullptr;
   const CallFrame& frame = mCalls.mTop[-1];
   if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) {
-    length = frame.fieldsLength;
-    return &mVM.mHeap.mItems[frame.fieldsOffset];
+    return fieldID < static_cast<uint32_t>(frame.fieldsLength) ? &mVM.mHeap.mItems[frame.fieldsOffset + fieldID]
+                                                               : nullptr;
   }
-  return frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
+  return frameLocalElsewhere(fieldID);
+}
+
+VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
+  const CallFrame& frame = mCalls.mTop[-1];
+  int32_t length = 0;
+  VmData* fields = frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
+  return fields != nullptr && fieldID < static_cast<uint32_t>(length) ? fields + fieldID : nullptr;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
-  if (mCalls.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
-  int32_t length = 0;
-  VmData* fields = frameFields(length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  if (mStack.mDepth >= mStack.mCapacity) return false;
+  const VmData* value = frameLocal(fieldID);
+  if (value == nullptr) return false;
   // The frame object stays where it is: no count changes but the field's.
-  const VmData& value = fields[fieldID];
-  if (!isPlain(value)) {
-    copyInto(*mStack.mTop, value);
+  if (isPlain(*value)) {
+    copyBits(*mStack.mTop, *value);
   } else {
-    mStack.mTop->mVMID = value.mVMID;
-    mStack.mTop->mType = value.mType;
-    mStack.mTop->mInt = value.mInt;
+    copyInto(*mStack.mTop, *value);
   }
   ++mStack.mTop;
   ++mStack.mDepth;
@@ -956,35 +1090,89 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
 }
 
 QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t second) {
-  if (mCalls.mDepth == 0 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  int32_t length = 0;
-  const VmData* fields = frameFields(length);
-  if (fields == nullptr || first >= static_cast<uint32_t>(length) || second >= static_cast<uint32_t>(length)) return false;
-  const VmData& a = fields[first];
-  const VmData& b = fields[second];
-  if (!isPlain(a) || !isPlain(b)) return false;
+  if (mStack.mDepth + 2 > mStack.mCapacity) return false;
+  const VmData* a = frameLocal(first);
+  const VmData* b = frameLocal(second);
+  if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
   // Two pushes of values without a count: the slots above the top are null.
-  mStack.mTop[0].mVMID = a.mVMID;
-  mStack.mTop[0].mType = a.mType;
-  mStack.mTop[0].mInt = a.mInt;
-  mStack.mTop[1].mVMID = b.mVMID;
-  mStack.mTop[1].mType = b.mType;
-  mStack.mTop[1].mInt = b.mInt;
+  copyBits(mStack.mTop[0], *a);
+  copyBits(mStack.mTop[1], *b);
   mStack.mTop += 2;
   mStack.mDepth += 2;
   return true;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
-  if (mCalls.mDepth == 0 || mStack.mDepth == 0) return false;
-  int32_t length = 0;
-  VmData* fields = frameFields(length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  if (mStack.mDepth == 0) return false;
+  VmData* item = frameLocal(fieldID);
+  if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
+  VmData& top = mStack.mTop[-1];
+  if (isPlain(top) && isPlain(*item)) {
+    copyBits(*item, top);
+    copyBits(top, VmData());
+    --mStack.mTop;
+    --mStack.mDepth;
+    return true;
+  }
+  VmData value = mStack.takeTop();
+  storeTaken(*item, value);
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::storeSum(uint32_t fieldID, int32_t sign) {
+  if (mStack.mDepth < 2) return false;
+  VmData* const top = mStack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  if (left.mType != VMINT || right.mType != VMINT) return false;
+  VmData* item = frameLocal(fieldID);
+  if (item == nullptr || !isPlain(*item)) return false;
+  // As the operation leaves it in the left operand's slot, then stored.
+  const uint32_t sum = bits(left.mInt) + bits(sign) * bits(right.mInt);
+  copyBits(*item, left);
+  item->mInt = wrap(sum);
+  copyBits(top[-1], VmData());
+  copyBits(top[-2], VmData());
+  mStack.mTop = top - 2;
+  mStack.mDepth -= 2;
+  return true;
+}
+
+QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
+  const VmData* member = frameLocal(localID);
+  return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fieldID) {
+  if (mStack.mDepth >= mStack.mCapacity) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  const VmData& value = fields[fieldID];
+  if (isPlain(value)) {
+    // A number (or null): its bits, without a count to take.
+    mStack.mTop->mVMID = value.mVMID;
+    mStack.mTop->mType = value.mType;
+    mStack.mTop->mInt = value.mInt;
+  } else {
+    copyInto(*mStack.mTop, value);
+  }
+  ++mStack.mTop;
+  ++mStack.mDepth;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fieldID) {
+  if (mStack.mDepth == 0) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   VmData& item = fields[fieldID];
   VmData& top = mStack.mTop[-1];
   if (isPlain(top) && isPlain(item)) {
+    // A number over a number: no count moves or goes.
     item.mVMID = top.mVMID;
     item.mType = top.mType;
     item.mInt = top.mInt;
@@ -998,60 +1186,12 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   return true;
 }
 
-QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
-  if (mCalls.mDepth == 0) return nullptr;
-  VmData* locals = frameFields(length);
-  if (locals == nullptr || localID >= static_cast<uint32_t>(length)) return nullptr;
-  const VmData& member = locals[localID];
-  return member.isObject() ? blockOf(member, length) : nullptr;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fieldID) {
-  if (mStack.mDepth >= mStack.mCapacity) return false;
-  int32_t length = 0;
-  VmData* fields = memberFields(localID, length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
-  copyInto(*mStack.mTop, fields[fieldID]);
-  ++mStack.mTop;
-  ++mStack.mDepth;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fieldID) {
-  if (mStack.mDepth == 0) return false;
-  int32_t length = 0;
-  VmData* fields = memberFields(localID, length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
-  VmData value = mStack.takeTop();
-  storeTaken(fields[fieldID], value);
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::forTest(int32_t ip) {
-  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData& limit = mStack.mTop[-2];
-  const VmData* variable = poolItemOf(mStack.mTop[-3]);
-  if (limit.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
-  const int32_t next = ip + kForTestBytes;
-  int32_t target = next;
-  if (wrap(bits(limit.mInt) - bits(variable->mInt)) < 0 && !jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) {
-    return false;
-  }
-  mVM.mIP = target;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::forStep(int32_t ip) {
-  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData& step = mStack.mTop[-1];
+QV_VM_HOT_INLINE VmData* Interpreter::forVariable() const {
+  // The test pushes two values: room for them, as its instructions would
+  // need it.
+  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return nullptr;
   VmData* variable = poolItemOf(mStack.mTop[-3]);
-  if (step.mType != VMINT || variable == nullptr || variable->mType != VMINT) return false;
-  const int32_t next = ip + kForStepBytes;
-  int32_t target = next;
-  if (!jumpTarget(next, readS16(mVM.mCodeSpace + next - 2), target)) return false;
-  variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
-  mVM.mIP = target;
-  return true;
+  return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
 }
 
 QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
@@ -1067,22 +1207,6 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
   return classID == entry ? cl : manager.findClass(classID);
-}
-
-QV_VM_HOT_INLINE bool Interpreter::reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object,
-                                                   int32_t& offset) {
-  // What makeObject does when its fields start as numbers' zeros or null
-  // and nothing traces them, where the heap hands back the block of the
-  // frame released last: the allocation cannot fail.
-  VmHeap& heap = mVM.mHeap;
-  const VmType type(classID);
-  if (heap.mLogging || !heap.mItems || !type.isObject()) return false;
-  const std::vector<VmData>* fields = cls.initialFields();
-  if (fields == nullptr) return false;
-  const int32_t count = static_cast<int32_t>(fields->size());
-  if (count >= heap.mItemCount || !heap.mPool.takesParked(count) || ErrorLog::isEnabled('N')) return false;
-  offset = heap.allocateObject(object, mVM.mID, type, *fields);
-  return true;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

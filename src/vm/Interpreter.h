@@ -1,6 +1,7 @@
 #ifndef QV_VM_INTERPRETER_H
 #define QV_VM_INTERPRETER_H
 
+#include "vm/CodeStep.h"
 #include "vm/VmClassID.h"
 #include "vm/VmType.h"
 
@@ -28,9 +29,9 @@ class VmException;
 // its heap.
 //
 // One dispatch per instruction: each opcode's code ends in its own jump
-// through a table of code addresses, indexed by the code's plan, which
-// holds for every offset the opcode there or the group of instructions the
-// compiler always emits together that starts there; no allocation and no
+// to the code the code's plan names for the next offset: the opcode there
+// or the group of instructions the compiler always emits together that
+// starts there, with the offset after it; no allocation and no
 // lookup by name on the way, except by the opcodes that create values,
 // while tracing, and when a code first runs (its plan is made).
 class Interpreter {
@@ -48,7 +49,7 @@ private:
   int32_t loop(int32_t& budget, bool budgeted);
   // The plan the loop runs the bytes by: the code's own, made when it
   // first runs them.
-  const uint8_t* planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize);
+  const CodeStep* planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize, const void* const* handlers);
   void traceInstruction(int32_t ip) const;
   void abortCleanup();
   void reportException(const VmException& error);
@@ -59,12 +60,16 @@ private:
   // stands for; each answers false, having changed nothing, when the
   // instructions must run one by one (an unusual operand, anything that
   // would report or raise an error).
-  // The fields of the top frame's object and their number; null where the
-  // slow path would report.
-  VmData* frameFields(int32_t& length) const;
+  // A field of the top frame's object (a local); null where the slow path
+  // would report. Elsewhere: where the frame's block is not known.
+  VmData* frameLocal(uint32_t fieldID) const;
+  VmData* frameLocalElsewhere(uint32_t fieldID) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
+  // "getframe, set?field" of a local holding no count of a block.
+  bool storeSum(uint32_t fieldID, int32_t sign);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
   bool getFrameNumbers(uint32_t first, uint32_t second);
@@ -73,20 +78,20 @@ private:
   VmData* memberFields(uint32_t localID, int32_t& length) const;
   bool getMemberField(uint32_t localID, uint32_t fieldID);
   bool setMemberField(uint32_t localID, uint32_t fieldID);
-  // The test and the step of a FOR loop over an integer variable reached
-  // by reference, with the limit and the step on the stack.
-  bool forTest(int32_t ip);
-  bool forStep(int32_t ip);
+  // The integer variable of a FOR loop, reached by the reference below the
+  // limit and the step on the stack; null where its test and step must run
+  // one by one.
+  VmData* forVariable() const;
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);
   // The class NEWOBJ would allocate an object of after "b2cpush index",
   // and the class ID it would ask for; null whenever either would fail.
   const VmClass* frameClassOf(uint32_t index, VmClassID& classID) const;
-  // A new frame object (null before) in the block of the frame released
-  // last, as makeObject would make it there, and its offset; false, having
-  // changed nothing, where makeObject must make it.
-  bool reuseFrameBlock(const VmClass& cls, VmClassID classID, VmData& object, int32_t& offset);
+  // "newobj, setframe" of a frame object (the frame holding none before)
+  // in the block of the frame released last, as makeObject would make it
+  // there; false, having changed nothing, where makeObject must make it.
+  bool newFrameInParkedBlock(const VmClass& cls, VmClassID classID);
   // "newstring, swap, appendstring, swap, appendstring": the string
   // concatenation, with the two strings and the capacity on the stack.
   bool concatenate();
@@ -98,11 +103,11 @@ private:
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
   void copyInto(VmData& slot, const VmData& value);
+  // The eight bytes of a value, as they are: no count changes.
+  static void copyBits(VmData& slot, const VmData& value);
   // A value that holds no count of a heap block.
   static bool isPlain(const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
-  // The jump target of a displacement from the offset, when inside the code.
-  bool jumpTarget(int32_t from, int32_t displacement, int32_t& target) const;
 
   // Constants, stack, comparisons and jumps.
   // Moves the instruction pointer; the new one.
@@ -140,11 +145,25 @@ private:
   // ran no code (the frame's release ran no destroy method), which leaves
   // the machine's code as it was.
   bool returnWithinCode();
+  // After invokeWithinCode to the entry: the method's first instructions,
+  // "b2cpush class, newobj, setframe" and the "getframe, set?field" pairs
+  // that store its object and arguments, run at once where nothing could
+  // act between them and at most room instructions (the INVOKE's with
+  // them) are left in the countdown. The instructions run beyond the
+  // INVOKE, the machine's pointer after them; 0, having changed nothing,
+  // where the entry must run as it stands.
+  int32_t enterFrame(int32_t entry, int32_t room);
+  // The same where nothing but the frame's object and its counts go (no
+  // trace, no heap logging, no destroy method, nothing else holding the
+  // object); false, having changed nothing the slower return would not,
+  // anywhere else.
+  bool returnQuietly();
   void setFrame();
   // SETFRAME's work on the value taken off: it moves into the top frame.
   void setFrameObject(VmData& value);
   // The same for a new object of this machine whose block is known.
-  void setFrameObject(VmData& value, int32_t offset, int32_t length);
+  // quiet: its class has no destroy method.
+  void setFrameObject(VmData& value, int32_t offset, int32_t length, bool quiet);
   void getFrame();
   void buildHandler(uint32_t methodID);
 
@@ -170,7 +189,7 @@ private:
   OperandStack& mStack;
   CallStack& mCalls;
   // The plan of bytes that are not the machine's code object's.
-  std::vector<uint8_t> mLoosePlan;
+  std::vector<CodeStep> mLoosePlan;
 };
 
 #endif

@@ -6,6 +6,8 @@
 #include "vm/VmData.h"
 #include "vm/VmHeap.h"
 
+#include <cstring>
+
 // The heap block of a value, for the interpreter's fast paths in every one
 // of its source files: found without a report, so that the slow path can
 // make the one it always made.
@@ -16,6 +18,10 @@ inline VmData* Interpreter::blockOf(const VmData& value, int32_t& length) const 
   int32_t offset = 0;
   if (!owner->mHeap.mPool.find(value.getReference(), offset, length)) return nullptr;
   return &owner->mHeap.mItems[offset];
+}
+
+inline void Interpreter::copyBits(VmData& slot, const VmData& value) {
+  std::memcpy(static_cast<void*>(&slot), static_cast<const void*>(&value), sizeof(VmData));
 }
 
 // A value copied into a null slot; the count of a reference into this

@@ -177,6 +177,7 @@ void Interpreter::setFrameObject(VmData& value) {
   frame->object.swap(value);
   frame->fieldsOffset = -1;
   frame->fieldsLength = 0;
+  frame->quietRelease = false;
   if (frame->object.isObject() && frame->object.mVMID == mVM.mID) {
     int32_t length = 0;
     const VmData* fields = blockOf(frame->object, length);
@@ -187,7 +188,7 @@ void Interpreter::setFrameObject(VmData& value) {
   }
 }
 
-void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length) {
+void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length, bool quiet) {
   if (offset < 0 || mCalls.mDepth == 0) {
     setFrameObject(value);
     return;
@@ -196,6 +197,7 @@ void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length) 
   frame.object.swap(value);
   frame.fieldsOffset = offset;
   frame.fieldsLength = length;
+  frame.quietRelease = quiet;
 }
 
 void Interpreter::getFrame() {

@@ -51,6 +51,16 @@ public:
   bool takesParked(int32_t n) const {
     return !mParked.empty() && n == mBlocks[static_cast<size_t>(mParked.back().index)].item.length;
   }
+  // The same as allocate(n, offset) where that hands back the block
+  // released last; false, changing nothing, anywhere else.
+#if defined(__GNUC__)
+  __attribute__((always_inline))
+#endif
+  bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
+    if (!takesParked(n)) return false;
+    pr = takeParked(offset);
+    return true;
+  }
   void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {

@@ -3,6 +3,7 @@
 
 #include "util/NameTable.h"
 #include "util/RCPtr.h"
+#include "vm/CodeStep.h"
 #include "vm/NativeFunction.h"
 #include "vm/VmClass.h"
 #include "vm/VmClassID.h"
@@ -84,10 +85,10 @@ public:
   // Appends one byte; returns its offset.
   int32_t appendByte(uint8_t byte);
   // The interpreter's plan of the byte code, shared by every machine that
-  // runs it: a step number per offset (see Interpreter). It no longer
+  // runs it: an entry per offset and one for the end (see Interpreter). It no longer
   // counts once the code is cleared, grows or its bytes are taken for
   // change; the interpreter then makes it anew.
-  std::vector<uint8_t>& getPlan() { return mPlan; }
+  std::vector<CodeStep>& getPlan() { return mPlan; }
   const uint8_t* getPlanOf() const { return mPlanOf; }
   void setPlanOf(const uint8_t* bytes) { mPlanOf = bytes; }
 
@@ -148,7 +149,7 @@ private:
   std::vector<float> mFloatConsts;
   std::vector<std::string> mStringConsts;
   std::vector<uint8_t> mCodeBytes;
-  std::vector<uint8_t> mPlan;
+  std::vector<CodeStep> mPlan;
   const uint8_t* mPlanOf = nullptr;  // the bytes the plan was made from
   std::string mName;
   int64_t mTotalInstructions = 0;

@@ -147,4 +147,25 @@ private:
   friend class Interpreter;
 };
 
+inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
+  VmData* const items = &mItems[offset];
+  int32_t i = 0;
+  for (; i < length; ++i) {
+    VmData& item = items[i];
+    if (!item.holdsHeapReference()) {
+      item.mVMID = 0;
+      item.mType = VMINT;
+      item.mInt = 0;
+      continue;
+    }
+    // A count that is the block's last, or one of another heap, is left to
+    // the walk; so is a reference the pool does not know, for its report.
+    if (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference())) break;
+    item.mVMID = 0;
+    item.mType = VMINT;
+    item.mInt = 0;
+  }
+  return i;
+}
+
 #endif

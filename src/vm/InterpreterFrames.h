@@ -1,0 +1,145 @@
+#ifndef QV_VM_INTERPRETERFRAMES_H
+#define QV_VM_INTERPRETERFRAMES_H
+
+// The frame work of calls and returns within one code, compiled into the
+// interpreter's loop.
+
+#include "util/ErrorLog.h"
+#include "vm/CallStack.h"
+#include "vm/Interpreter.h"
+#include "vm/Opcode.h"
+#include "vm/OperandStack.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
+#include "vm/VmHeap.h"
+
+#include <cstring>
+
+#if defined(__GNUC__)
+#define QV_VM_FRAME_INLINE inline __attribute__((always_inline))
+#else
+#define QV_VM_FRAME_INLINE inline
+#endif
+
+namespace {
+
+// A new frame object: "b2cpush class, newobj, setframe".
+constexpr int32_t kNewFrameBytes = 5;
+constexpr int32_t kNewFrameInstructions = 3;
+// A value stored in a frame field: "getframe, set?field field".
+constexpr int32_t kFrameStoreBytes = 4;
+constexpr int32_t kFrameStoreInstructions = 2;
+
+// SETIFIELD, SETOFIELD, SETFFIELD and SETSFIELD differ only in bits 0 and
+// 3 of their codes, which no other opcode shares.
+constexpr uint8_t kFieldStoreBits = 0x09;
+static_assert((OPCODE_SETIFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
+                  (OPCODE_SETOFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
+                  (OPCODE_SETFFIELD | kFieldStoreBits) == OPCODE_SETSFIELD,
+              "the field stores share their other bits");
+
+bool isFieldStore(uint8_t opcode) { return (opcode | kFieldStoreBits) == OPCODE_SETSFIELD; }
+
+}  // namespace
+
+QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, VmClassID classID) {
+  // What makeObject and SETFRAME do when the fields start as numbers' zeros
+  // or null, nothing traces them and the heap hands back the block of the
+  // frame released last: nothing can fail, so it is done in one pass.
+  VmHeap& heap = mVM.mHeap;
+  const VmType type(classID);
+  CallFrame& frame = mCalls.mTop[-1];
+  if (heap.mLogging || !heap.mItems || !type.isObject() || frame.object.holdsHeapReference()) return false;
+  const std::vector<VmData>* fields = cls.initialFields();
+  if (fields == nullptr) return false;
+  const int32_t count = static_cast<int32_t>(fields->size());
+  if (count >= heap.mItemCount || !heap.mPool.takesParked(count) || ErrorLog::isEnabled('N')) return false;
+  PoolReference pr = kNoPoolReference;
+  int32_t offset = 0;
+  heap.mPool.allocateParked(count, pr, offset);
+  // Free items hold no references: the image is written over them.
+  if (count > 0) std::memcpy(static_cast<void*>(&heap.mItems[offset]), fields->data(), static_cast<size_t>(count) * sizeof(VmData));
+  frame.object.mVMID = mVM.mID;
+  frame.object.mType = type;
+  frame.object.mInt = static_cast<int32_t>(pr);
+  frame.fieldsOffset = offset;
+  frame.fieldsLength = count;
+  frame.quietRelease = cls.getDestroyMethod() == -1;
+  return true;
+}
+
+QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t room) {
+  const uint8_t* const code = mVM.mCodeSpace;
+  const int32_t size = mVM.mCodeSize;
+  if (room < 1 + kNewFrameInstructions || size - entry < kNewFrameBytes || code[entry] != OPCODE_B2CPUSH ||
+      code[entry + 3] != OPCODE_NEWOBJ || code[entry + 4] != OPCODE_SETFRAME || mStack.mDepth >= mStack.mCapacity) {
+    return 0;
+  }
+  VmClassID classID = kNoClassID;
+  const VmClass* cls = frameClassOf(static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8),
+                                    classID);
+  if (cls == nullptr || !newFrameInParkedBlock(*cls, classID)) return 0;
+  const CallFrame& frame = mCalls.mTop[-1];
+  VmData* const fields = &mVM.mHeap.mItems[frame.fieldsOffset];
+  const uint32_t length = static_cast<uint32_t>(frame.fieldsLength);
+  // The stores that follow, each of a value on the stack into a field that
+  // still holds its first number or null, with room for all in the
+  // countdown: the value's bits (and count) move into the field.
+  int32_t at = entry + kNewFrameBytes;
+  int32_t ran = kNewFrameInstructions;
+  int32_t stores = (room - 1 - kNewFrameInstructions) / kFrameStoreInstructions;
+  if (stores > mStack.mDepth) stores = mStack.mDepth;
+  if (stores > (size - at) / kFrameStoreBytes) stores = (size - at) / kFrameStoreBytes;
+  for (; stores > 0 && code[at] == OPCODE_GETFRAME && isFieldStore(code[at + 1]); --stores) {
+    const uint32_t field = static_cast<uint32_t>(code[at + 2]) | (static_cast<uint32_t>(code[at + 3]) << 8);
+    if (field >= length || !isPlain(fields[field])) break;
+    VmData& value = mStack.mTop[-1];
+    // A value of a machine that is gone is stored by the instruction, for
+    // its report.
+    if (!isPlain(value) && value.mVMID != mVM.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
+    VmData& item = fields[field];
+    item.mVMID = value.mVMID;
+    item.mType = value.mType;
+    item.mInt = value.mInt;
+    value.detach();
+    --mStack.mTop;
+    --mStack.mDepth;
+    at += kFrameStoreBytes;
+    ran += kFrameStoreInstructions;
+  }
+  mVM.mIP = at;
+  return ran;
+}
+
+QV_VM_FRAME_INLINE bool Interpreter::returnQuietly() {
+  // As returnWithinCode where the frame's release is quiet: the object's
+  // count is its last, its class has no destroy method and its fields hold
+  // numbers or counts of blocks that keep others.
+  CallFrame& top = mCalls.mTop[-1];
+  VmHeap& heap = mVM.mHeap;
+  if (!top.quietRelease || heap.mLogging || !heap.mItems) return false;
+  const PoolReference pr = top.object.getReference();
+  if (heap.mPool.countOf(pr) != 1) return false;
+  const int32_t length = top.fieldsLength;
+  // Fields cleared before one that needs the whole release stay cleared:
+  // that release finds nothing in them.
+  if (heap.releaseCountsInPlace(mVM.mID, true, top.fieldsOffset, length) != length) return false;
+  top.object.detach();
+  heap.mPool.releaseLast(pr);
+  mVM.mIP = top.returnIP;
+  // The caller's code is the code that runs: the frame's count of it is
+  // not its last.
+  RCPtr<VmCode> code;
+  code.swap(top.code);
+  top.returnIP = CallFrame::kNativeReturn;
+  top.fieldsOffset = -1;
+  top.fieldsLength = 0;
+  top.quietRelease = false;
+  --mCalls.mTop;
+  --mCalls.mDepth;
+  return true;
+}
+
+#undef QV_VM_FRAME_INLINE
+
+#endif
