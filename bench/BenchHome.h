@@ -26,8 +26,9 @@ class BenchHome {
 public:
   // Makes the folder, points HOME and TMPDIR at it and, given a program
   // name, sets the game's paths up from it; the process's variables come
-  // back on destruction.
-  explicit BenchHome(const char* program) : mHome("HOME"), mTemp("TMPDIR") {
+  // back on destruction. A kept home (for a look at a run's logs) stays,
+  // and its place is printed at the end.
+  explicit BenchHome(const char* program, bool keep = false) : mHome("HOME"), mTemp("TMPDIR"), mKeep(keep) {
     mPath = makeFolder(tempRoot(), "qvbench-home");
     if (mPath.empty()) {
       std::fprintf(stderr, "No temporary home for the benchmark; stopping.\n");
@@ -40,6 +41,10 @@ public:
   }
   ~BenchHome() {
     sCurrent = nullptr;
+    if (mKeep) {
+      std::fprintf(stderr, "The benchmark's files are kept in %s\n", mPath.c_str());
+      return;
+    }
     nftw(mPath.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
   }
   BenchHome(const BenchHome&) = delete;
@@ -93,6 +98,7 @@ private:
   SavedVariable mHome;
   SavedVariable mTemp;
   std::string mPath;
+  bool mKeep;
   static inline BenchHome* sCurrent = nullptr;
 };
 

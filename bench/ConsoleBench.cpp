@@ -106,8 +106,9 @@ BENCHMARK(BM_ConsoleStart)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   // The game runs' copies of the game folder, their homes and the child
-  // processes' files go to the benchmark's own temporary home.
-  bench::BenchHome home(nullptr);
+  // processes' files go to the benchmark's own temporary home (kept with
+  // QV_BENCH_KEEP).
+  bench::BenchHome home(nullptr, std::getenv("QV_BENCH_KEEP") != nullptr);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
