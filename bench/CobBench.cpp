@@ -1,6 +1,7 @@
 // Loading a large model file (20,000 quads whose corners split, under 200
 // groups) from a game-file folder, and a structure-bank hit for a name in
 // mixed case.
+#include "BenchHome.h"
 #include "assets/AssetTree.h"
 #include "assets/FilesystemFile.h"
 #include "cobwrite/CobChunkWriter.h"
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -81,10 +81,7 @@ std::string bigModel() {
 
 // The model filed as a game file under the name.
 size_t fileModel(const std::string& name) {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/qvcobbench.XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
+  static const std::string folder = bench::BenchHome::scratchFolder("models");
   static const bool textured = [] {
     // The texture the meshes name, as the game folder has it.
     std::vector<TextureGenerator::Picture> pictures;
@@ -136,4 +133,12 @@ BENCHMARK(BM_BankHitMixedCase);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The files the benchmark writes go to a temporary folder of its own.
+  bench::BenchHome home(nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,7 @@
 // with --benchmark_repetitions for medians over runs, and give the X server
 // -noreset (xvfb-run -s "-noreset ..."): each run's program is its last
 // client, and a server that resets then refuses the next run's program.
+#include "BenchHome.h"
 #include "consoleqv/Console.h"
 #include "gui/ComponentTree.h"
 #include "support/run/GameRun.h"
@@ -103,4 +104,14 @@ void BM_ConsoleStart(benchmark::State& state) {
 
 BENCHMARK(BM_ConsoleStart)->Iterations(1)->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The game runs' copies of the game folder, their homes and the child
+  // processes' files go to the benchmark's own temporary home (kept with
+  // QV_BENCH_KEEP).
+  bench::BenchHome home(nullptr, std::getenv("QV_BENCH_KEEP") != nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

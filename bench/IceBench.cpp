@@ -7,6 +7,7 @@
 // compiler's speed in source lines per second. Needs the built game folder
 // (grammar tables and catalogue).
 
+#include "BenchHome.h"
 #include "icec/IceCompileCommand.h"
 #include "util/RCPtr.h"
 #include "vm/CallFrame.h"
@@ -22,7 +23,6 @@
 #include <lua.hpp>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,13 +53,13 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-// The benchmark source copied into a folder of its own under the temporary
-// directory, where the compiler may read and write.
+// The benchmark source copied into a folder of its own in the benchmark's
+// home, where the compiler may read and write.
 std::string sourcePath() {
   static const std::string path = [] {
-    char folder[] = "/tmp/qvbench-XXXXXX";
-    if (!::mkdtemp(folder)) return std::string();
-    const std::string vehicles = std::string(folder) + "/Vehicles";
+    const std::string folder = bench::BenchHome::scratchFolder("source");
+    if (folder.empty()) return std::string();
+    const std::string vehicles = folder + "/Vehicles";
     ::mkdir(vehicles.c_str(), 0700);
     const std::string file = vehicles + "/Bench.ice";
     std::ofstream(file) << readFile(QV_BENCH_SOURCE_DIR "/ice/Bench.ice");
@@ -264,6 +264,8 @@ void registerRounds() {
 BENCHMARK(BM_IceCompile);
 
 int main(int argc, char** argv) {
+  // The compiler's preferences directory goes to the benchmark's own home.
+  bench::BenchHome home("qv_bench_ice");
   registerRounds();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -4,6 +4,7 @@
 // and 32 copies of them (bench-only scenarios that load the battle's
 // vehicles again and again), and the empty arena. Each size runs in a
 // process of its own.
+#include "BenchHome.h"
 #include "support/run/GameRun.h"
 #include "support/run/MatchDriver.h"
 #include "support/ChildProcess.h"
@@ -95,4 +96,14 @@ BENCHMARK_CAPTURE(BM_MatchFrame, thirty_two_vehicles, std::string("s_BrawlCrowd3
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The game runs' copies of the game folder, their homes and the child
+  // processes' files go to the benchmark's own temporary home (kept with
+  // QV_MATCH_KEEP).
+  bench::BenchHome home(nullptr, std::getenv("QV_MATCH_KEEP") != nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

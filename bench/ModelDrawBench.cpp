@@ -7,6 +7,7 @@
 // The time of an iteration is the time of a frame; the counter gives the
 // triangles per second. The software renderer runs threads of its own, so
 // its frames are timed on the wall clock.
+#include "BenchHome.h"
 #include "TestModels.h"
 #include "app/GLFunctions.h"
 #include "assets/AssetTree.h"
@@ -30,7 +31,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,7 +51,7 @@ void fileWhiteTexture() {
   image.data = new uint8_t[8 * 8 * 3];
   std::fill(image.data, image.data + 8 * 8 * 3, uint8_t{255});
   image.initialized = true;
-  const std::string path = "/tmp/qv-bench-white-" + std::to_string(getpid()) + ".tga";
+  const std::string path = bench::BenchHome::scratchFolder("textures") + "/white.tga";
   Targa::writeTarga(path.c_str(), image);
   AssetTree::getInstance()->insert(kTexture, new FilesystemFile(path));
   filed = true;
@@ -196,4 +196,12 @@ void drawArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EngineOnly)->Apply(drawArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Llvmpipe)->Apply(drawArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The files the benchmark writes go to a temporary folder of its own.
+  bench::BenchHome home(nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

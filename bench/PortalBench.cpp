@@ -4,6 +4,7 @@
 // doorways in line with the camera in the first room; then the same with
 // every other portal shut. Rooms and doorways are model files written by
 // the model writer and read by the model reader, as the arena loads them.
+#include "BenchHome.h"
 #include "PortalWalk.h"
 #include "RoomFiles.h"
 #include "util/ErrorLog.h"
@@ -69,4 +70,12 @@ BENCHMARK(PortalWalkEveryOtherShut)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The files the benchmark writes go to a temporary folder of its own.
+  bench::BenchHome home(nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -3,6 +3,7 @@
 // particle fountains, each frame ended with glFinish. Needs an X server
 // (run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1) and the game folder
 // (QV_GAME_DIR); without them it says so and stops.
+#include "BenchHome.h"
 #include "PortalWalk.h"
 #include "RoomFiles.h"
 #include "assets/AssetTree.h"
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "RoomSceneBench: no GL window (%s); run it under xvfb-run.\n", SDL_GetError());
     return 0;
   }
+  // The room files the benchmark writes go to a temporary folder of its own.
+  bench::BenchHome home(nullptr);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -6,6 +6,7 @@
 // game folder (grammar tables, catalogue, template, base classes) and the
 // golden vehicle's component classes compiled beside the benchmark.
 
+#include "BenchHome.h"
 #include "icec/IceCompileCommand.h"
 #include "language/ICECompiler.h"
 #include "wiring/APGridList.h"
@@ -18,8 +19,6 @@
 #include "wiring/WiringState.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,14 +80,14 @@ private:
   LogicalProxy mTimer;
 };
 
-// A game folder of the benchmark's own under the temporary directory: the
+// A game folder of the benchmark's own in the benchmark's home: the
 // built game folder's entries linked in, the component classes beside
 // them, and a vehicles folder to save into. Set up once, as icec sets up
 // its game folder.
 bool setUpFolder() {
   static const bool ready = [] {
-    char made[] = "/tmp/qvbench-wiring-XXXXXX";
-    if (::mkdtemp(made) == nullptr) return false;
+    const std::string made = bench::BenchHome::scratchFolder("wiring");
+    if (made.empty()) return false;
     const fs::path folder(made);
     for (const auto& entry : fs::directory_iterator(QV_BENCH_GAME_DIR)) {
       const std::string name = entry.path().filename().string();
@@ -294,4 +293,12 @@ BENCHMARK(BM_SaveAndCompile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The compiler's preferences directory goes to the benchmark's own home.
+  bench::BenchHome home("qv_bench_wiring");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

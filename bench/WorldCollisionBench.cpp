@@ -2,11 +2,11 @@
 // scattered in one 20 x 20 room, and the motion step of as many movers.
 // Every iteration of the collision step starts from the same positions, and
 // one collision handler (a compiled ICE method) is registered.
+#include "BenchHome.h"
 #include "graphics/EngineClock.h"
 #include "icec/IceCompileCommand.h"
 #include "util/Box.h"
 #include "util/SlowableClock.h"
-#include "util/linux/vesk_paths.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
 #include "vm/VmData.h"
@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -46,14 +45,14 @@ const char kHandlerSource[] =
 // The handler's class, compiled once into a folder of its own.
 std::string handlerClass() {
   static const std::string path = [] {
-    char folder[] = "/tmp/qvworldbench-XXXXXX";
-    if (!::mkdtemp(folder)) return std::string();
-    const std::string source = std::string(folder) + "/Bumps.ice";
+    const std::string folder = bench::BenchHome::scratchFolder("handler");
+    if (folder.empty()) return std::string();
+    const std::string source = folder + "/Bumps.ice";
     std::ofstream(source) << kHandlerSource;
     std::ostringstream out;
     std::ostringstream err;
     if (runIcec({"--game", QV_BENCH_GAME_DIR, source}, out, err) != 0) return std::string();
-    return std::string(folder) + "/Bumps.vmf";
+    return folder + "/Bumps.vmf";
   }();
   return path;
 }
@@ -165,7 +164,8 @@ BENCHMARK(ProjectAndFinalize)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   setenv("QUINTAVER_DATA", QV_BENCH_GAME_DIR, 1);
-  vesk_initpaths("qv_bench_world");
+  // The world's debug file and the profile go to the benchmark's own home.
+  bench::BenchHome home("qv_bench_world");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   World::Free();

@@ -6,6 +6,7 @@
 #include "graphics/TestClock.h"
 #include "util/Angles.h"
 
+#include "assets/AssetTree.h"
 #include "assets/DirectoryGuard.h"
 #include "graphics/DebugDrawing.h"
 #include "graphics/Parser.h"
@@ -88,6 +89,10 @@ public:
     setenv("QUINTAVER_DATA", QV_WORLD_GAME_DIR, 1);
     vesk_initpaths("qv_bench_world");
     mDirectory = std::make_unique<DirectoryGuard>(QV_WORLD_GAME_DIR);
+    // The collision benchmark's compiler pointed the game files at the game
+    // folder; this scene's classes are in the world tests' folder.
+    mProgramDirectoryBefore = AssetTree::getInstance()->getProgramDirectory();
+    AssetTree::getInstance()->setProgramDirectory(QV_WORLD_GAME_DIR);
     // Start-up's flags the step reads; no collision debug file.
     namedFlags().set("outputObjects", false);
     namedFlags().set("freezeCam", false);
@@ -129,6 +134,7 @@ public:
     Parser::clearTestModels();
     StructureBank::getInstance()->clearTestPhysicsData();
     WorldHost::install(mHostBefore);
+    AssetTree::getInstance()->setProgramDirectory(mProgramDirectoryBefore);
     mDirectory.reset();
     setenv("QUINTAVER_DATA", mDataBefore.c_str(), 1);
   }
@@ -182,6 +188,7 @@ private:
   BenchHost mHost;
   WorldHost* mHostBefore;
   std::string mDataBefore;
+  std::string mProgramDirectoryBefore;
   WorldSystemRegistry mRegistry;
   TestClock mClock;
   std::unique_ptr<DirectoryGuard> mDirectory;

@@ -84,8 +84,9 @@ inline bool load(const std::string& source, graphics::Structure& structure, std:
   if (!model.parse(source, error) || !writer.write(model, bytes, anim, error)) return false;
   static std::string folder;
   if (folder.empty()) {
-    char pattern[] = "/tmp/qvrooms.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/qvrooms.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
       error = "no folder for the room files";
       return false;
     }
