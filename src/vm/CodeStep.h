@@ -16,7 +16,8 @@ struct CodeStep {
   // The place of that code in the loop's table.
   uint8_t step = 0;
   // The displacement of the jump a group ends in, from the group's end,
-  // where the group has one; checked to land inside the code.
+  // where the group has one; checked to land inside the code. For a new
+  // frame, the "getframe, set?field" pairs right after it, inside the code.
   int16_t jump = 0;
 };
 

@@ -243,6 +243,7 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
     entry.jump = 0;
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
     if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
+    if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
   }
   // A FOR loop's step that jumps back to its test runs as one with it.
   for (int32_t at = 0; at < size; ++at) {
@@ -697,8 +698,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           next = entry;
           // The method's frame made and its object and arguments stored,
           // as its first instructions do, in the same step.
-          if (!vm.mHeap.mLogging) {
-            const int32_t entered = enterFrame(entry, untilCheck);
+          if (plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
+            const int32_t entered = enterFrame(entry, plan[entry].jump, untilCheck);
             if (entered > 0) fused(entered, vm.mIP);
           }
           QV_VM_NEXT;

@@ -152,7 +152,8 @@ private:
   // them) are left in the countdown. The instructions run beyond the
   // INVOKE, the machine's pointer after them; 0, having changed nothing,
   // where the entry must run as it stands.
-  int32_t enterFrame(int32_t entry, int32_t room);
+  // The entry's plan step is the new frame's, with the pairs after it.
+  int32_t enterFrame(int32_t entry, int32_t pairs, int32_t room);
   // The same where nothing but the frame's object and its counts go (no
   // trace, no heap logging, no destroy method, nothing else holding the
   // object); false, having changed nothing the slower return would not,

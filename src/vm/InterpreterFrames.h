@@ -13,6 +13,7 @@
 #include "vm/VmClass.h"
 #include "vm/VmHeap.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__GNUC__)
@@ -40,6 +41,17 @@ static_assert((OPCODE_SETIFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
 
 bool isFieldStore(uint8_t opcode) { return (opcode | kFieldStoreBits) == OPCODE_SETSFIELD; }
 
+// The "getframe, set?field" pairs from the offset on that lie wholly inside
+// the code (at most a new frame's plan entry holds).
+int32_t frameStores(const uint8_t* code, int32_t size, int32_t at) {
+  int32_t pairs = 0;
+  while (pairs < INT16_MAX && size - at >= kFrameStoreBytes && code[at] == OPCODE_GETFRAME && isFieldStore(code[at + 1])) {
+    ++pairs;
+    at += kFrameStoreBytes;
+  }
+  return pairs;
+}
+
 }  // namespace
 
 QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, VmClassID classID) {
@@ -58,7 +70,9 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   int32_t offset = 0;
   if (!heap.mPool.allocateParked(count, pr, offset)) return false;
   // Free items hold no references: the image is written over them.
-  if (count > 0) std::memcpy(static_cast<void*>(&heap.mItems[offset]), fields->data(), static_cast<size_t>(count) * sizeof(VmData));
+  VmData* const items = &heap.mItems[offset];
+  const VmData* const image = fields->data();
+  for (int32_t i = 0; i < count; ++i) std::memcpy(static_cast<void*>(items + i), image + i, sizeof(VmData));
   frame.object.mVMID = mVM.mID;
   frame.object.mType = type;
   frame.object.mInt = static_cast<int32_t>(pr);
@@ -68,13 +82,9 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   return true;
 }
 
-QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t room) {
+QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t pairs, int32_t room) {
+  if (room < 1 + kNewFrameInstructions || mStack.mDepth >= mStack.mCapacity) return 0;
   const uint8_t* const code = mVM.mCodeSpace;
-  const int32_t size = mVM.mCodeSize;
-  if (room < 1 + kNewFrameInstructions || size - entry < kNewFrameBytes || code[entry] != OPCODE_B2CPUSH ||
-      code[entry + 3] != OPCODE_NEWOBJ || code[entry + 4] != OPCODE_SETFRAME || mStack.mDepth >= mStack.mCapacity) {
-    return 0;
-  }
   VmClassID classID = kNoClassID;
   const VmClass* cls = frameClassOf(static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8),
                                     classID);
@@ -88,9 +98,9 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t room) 
   int32_t at = entry + kNewFrameBytes;
   int32_t ran = kNewFrameInstructions;
   int32_t stores = (room - 1 - kNewFrameInstructions) / kFrameStoreInstructions;
+  if (stores > pairs) stores = pairs;
   if (stores > mStack.mDepth) stores = mStack.mDepth;
-  if (stores > (size - at) / kFrameStoreBytes) stores = (size - at) / kFrameStoreBytes;
-  for (; stores > 0 && code[at] == OPCODE_GETFRAME && isFieldStore(code[at + 1]); --stores) {
+  for (; stores > 0; --stores) {
     const uint32_t field = static_cast<uint32_t>(code[at + 2]) | (static_cast<uint32_t>(code[at + 3]) << 8);
     if (field >= length || !isPlain(fields[field])) break;
     VmData& value = mStack.mTop[-1];
