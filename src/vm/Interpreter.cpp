@@ -132,7 +132,9 @@ bool takesConstant(uint8_t opcode) {
 }
 
 // The plan of a code: for every offset, the place in the loop's table of
-// the code that runs the instruction there. That is the opcode's own code,
+// the code that runs the instruction there (and that code's address, the
+// offset after the instruction and what a group decodes once: its jump or
+// its constant). That is the opcode's own code,
 // except where an instruction starts one of the groups the compiler always
 // emits together: these are recognised once, when the code first runs, and
 // each group's code tries it as one step. Where it cannot (the budget, the
