@@ -129,7 +129,9 @@ bool takesConstant(uint8_t opcode) {
 }
 
 // The plan of a code: for every offset, the place in the loop's table of
-// the code that runs the instruction there. That is the opcode's own code,
+// the code that runs the instruction there (and that code's address, the
+// offset after the instruction and what a group decodes once: its jump or
+// its constant). That is the opcode's own code,
 // except where an instruction starts one of the groups the compiler always
 // emits together: these are recognised once, when the code first runs, and
 // each group's code tries it as one step. Where it cannot (the budget, the
@@ -141,6 +143,9 @@ enum PlanStep : uint8_t {
   kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
   kStepLocalGet,                         // getframe, get?field
   kStepLocalGets,                       // the same twice
+  kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
+  kStepLocalByteConstant,               // the same with bipush
+  kStepLocalWordConstant,               // the same with b2ipush
   kStepLocalSet,                        // getframe, set?field
   kStepLocalSets,                       // the same twice
   kStepMember,                          // getframe, getofield, get?field or set?field
@@ -185,7 +190,14 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 4 && isGetField(operand[0]) && operand[3] == OPCODE_RETURN) return kStepLocalReturn;
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && operand[3] == OPCODE_INVOKE) return kStepLocalInvoke;
       if (left > 3 && isGetField(operand[0])) {
-        return left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4]) ? kStepLocalGets : kStepLocalGet;
+        if (left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4])) return kStepLocalGets;
+        const uint8_t constant = left > 4 ? operand[3] : static_cast<uint8_t>(OPCODE_NOP);
+        if (kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) {
+          if (left > 5 && takesConstant(operand[4])) return kStepLocalSmallConstant;
+        }
+        if (constant == OPCODE_BIPUSH && left > 6 && takesConstant(operand[5])) return kStepLocalByteConstant;
+        if (constant == OPCODE_B2IPUSH && left > 7 && takesConstant(operand[6])) return kStepLocalWordConstant;
+        return kStepLocalGet;
       }
       if (left > 3 && isSetField(operand[0])) {
         return left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4]) ? kStepLocalSets : kStepLocalSet;
@@ -241,6 +253,10 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
     entry.opcode = code[at];
     entry.next = at + 1 + kWidths.bytes[code[at]];
     entry.jump = 0;
+    // A local's constant: the operand of the instruction after the local.
+    if (entry.step == kStepLocalSmallConstant) entry.jump = kWidths.smallConstant[code[at + 4]];
+    if (entry.step == kStepLocalByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 5));
+    if (entry.step == kStepLocalWordConstant) entry.jump = static_cast<int16_t>(readS16(code + at + 5));
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
     if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
     if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
@@ -418,6 +434,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_Truncated,
                                           &&step_LocalGet,
                                           &&step_LocalGets,
+                                          &&step_LocalSmallConstant,
+                                          &&step_LocalByteConstant,
+                                          &&step_LocalWordConstant,
                                           &&step_LocalSet,
                                           &&step_LocalSets,
                                           &&step_Member,
@@ -855,6 +874,26 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalGet:
       if (localGet()) QV_VM_NEXT;
       goto op_GETFRAME;
+    step_LocalSmallConstant:
+      // A local read and at once taken by an operation with a constant, as
+      // in "n - 1": one push of the result.
+      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], at->jump)) {
+        fused(3, ip + 6);
+        QV_VM_NEXT;
+      }
+      goto step_LocalGet;
+    step_LocalByteConstant:
+      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], at->jump)) {
+        fused(3, ip + 7);
+        QV_VM_NEXT;
+      }
+      goto step_LocalGet;
+    step_LocalWordConstant:
+      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], at->jump)) {
+        fused(3, ip + 8);
+        QV_VM_NEXT;
+      }
+      goto step_LocalGet;
     step_LocalSets:
       // Two locals stored one after the other, as a method's first
       // instructions store its object and its first argument. A release
@@ -1143,6 +1182,36 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   }
   VmData value = mStack.takeTop();
   storeTaken(*item, value);
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::localConstant(uint32_t fieldID, uint8_t opcode, int32_t constant) {
+  // Room for the local and for the constant's push, as the instructions
+  // need it.
+  if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
+  const VmData* value = frameLocal(fieldID);
+  if (value == nullptr || value->mType != VMINT) return false;
+  VmData& top = *mStack.mTop;
+  copyBits(top, *value);
+  int32_t& result = top.mInt;
+  switch (opcode) {
+    case OPCODE_IADD: result = wrap(bits(result) + bits(constant)); break;
+    case OPCODE_ISUB:
+    case OPCODE_ICMP: result = wrap(bits(result) - bits(constant)); break;
+    case OPCODE_IMUL: result = wrap(bits(result) * bits(constant)); break;
+    case OPCODE_IREM:
+      if (constant == 0 || constant == -1) {
+        copyBits(top, VmData());
+        return false;
+      }
+      result %= constant;
+      break;
+    default:
+      copyBits(top, VmData());
+      return false;
+  }
+  ++mStack.mTop;
+  ++mStack.mDepth;
   return true;
 }
 

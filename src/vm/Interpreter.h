@@ -67,6 +67,9 @@ private:
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(uint32_t fieldID);
   bool setFrameField(uint32_t fieldID);
+  // GETFRAME, a field instruction of an integer local, then a constant
+  // taken at once by an integer operation: the result pushed.
+  bool localConstant(uint32_t fieldID, uint8_t opcode, int32_t constant);
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
   // "getframe, set?field" of a local holding no count of a block.
   bool storeSum(uint32_t fieldID, int32_t sign);

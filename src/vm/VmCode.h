@@ -85,9 +85,9 @@ public:
   // Appends one byte; returns its offset.
   int32_t appendByte(uint8_t byte);
   // The interpreter's plan of the byte code, shared by every machine that
-  // runs it: an entry per offset and one for the end (see Interpreter). It no longer
-  // counts once the code is cleared, grows or its bytes are taken for
-  // change; the interpreter then makes it anew.
+  // runs it: an entry per offset and one for the end (see Interpreter). It
+  // no longer counts once the code is cleared, grows or its bytes are taken
+  // for change; the interpreter then makes it anew.
   std::vector<CodeStep>& getPlan() { return mPlan; }
   const uint8_t* getPlanOf() const { return mPlanOf; }
   void setPlanOf(const uint8_t* bytes) { mPlanOf = bytes; }
