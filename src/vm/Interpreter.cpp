@@ -739,13 +739,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       recount();
       QV_VM_END;
     op_RETURN:
-      flush();
       if (!vm.mRecord && mCalls.mDepth > 0) {
         // Back to a caller in the same code, from a frame of a known block.
         const CallFrame& top = mCalls.mTop[-1];
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
             runsOwnBytes()) {
-          if (returnQuietly() || returnWithinCode()) {
+          // A quiet return runs nothing and stays in the code: what ran is
+          // counted to it later, as to any instruction of the code.
+          if (returnQuietly()) {
+            next = inside(vm.mIP);
+            QV_VM_NEXT;
+          }
+          flush();
+          if (returnWithinCode()) {
             next = inside(vm.mIP);
             QV_VM_NEXT;
           }
@@ -754,6 +760,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           QV_VM_END;
         }
       }
+      flush();
       state = returnFromMethod();
       QV_VM_END;
     op_SETFRAME: setFrame(); QV_VM_NEXT;
