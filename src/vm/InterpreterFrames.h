@@ -129,13 +129,14 @@ QV_VM_FRAME_INLINE bool Interpreter::returnQuietly() {
   VmHeap& heap = mVM.mHeap;
   if (!top.quietRelease || heap.mLogging || !heap.mItems) return false;
   const PoolReference pr = top.object.getReference();
-  if (heap.mPool.countOf(pr) != 1) return false;
+  const int32_t block = heap.mPool.soleBlock(pr);
+  if (block < 0) return false;
   const int32_t length = top.fieldsLength;
   // Fields cleared before one that needs the whole release stay cleared:
   // that release finds nothing in them.
   if (heap.releaseCountsInPlace(mVM.mID, true, top.fieldsOffset, length) != length) return false;
   top.object.detach();
-  heap.mPool.releaseLast(pr);
+  heap.mPool.releaseSole(block, pr);
   mVM.mIP = top.returnIP;
   // The caller's code is the code that runs: the frame's count of it is
   // not its last.

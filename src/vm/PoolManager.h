@@ -75,8 +75,20 @@ public:
   // release does for a count of 0); true.
   bool releaseLast(PoolReference pr) {
     const int32_t index = blockIndex(pr);
+    if (mBlocks[static_cast<size_t>(index)].item.refcount == 1) return releaseSole(index, pr);
+    return releaseUnparked(index, pr);
+  }
+  // The block record of a valid reference whose count is 1; -1, without a
+  // report, for any other reference.
+  int32_t soleBlock(PoolReference pr) const {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return kNone;
+    const int32_t index = mRefTable[pr];
+    return index != kNone && mBlocks[static_cast<size_t>(index)].item.refcount == 1 ? index : kNone;
+  }
+  // releaseLast of the block soleBlock found, its count still 1; true.
+  bool releaseSole(int32_t index, PoolReference pr) {
     const Block& b = mBlocks[static_cast<size_t>(index)];
-    if (b.item.refcount == 1 && canPark(b, pr)) {
+    if (canPark(b, pr)) {
       // The count stays 1 in the record (see mParked).
       mRefTable[pr] = kNone;
       mUsed -= b.item.length;
