@@ -102,6 +102,10 @@ constexpr int32_t kForTestInstructions = 5;
 constexpr int32_t kForStepBytes = 12;
 constexpr int32_t kForStepInstructions = 7;
 
+// A local and a constant taken at once by an integer operation: its bytes
+// by the constant's instruction (ldiconst_?, bipush, b2ipush).
+constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
+
 bool isForTest(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
          at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
@@ -119,6 +123,24 @@ bool isConcatenation(const uint8_t* at) {
 bool isForStep(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
          at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
+}
+
+// The jumps on the integer on top of the stack.
+bool isConditionalJump(uint8_t opcode) {
+  return opcode == OPCODE_IFEQ || opcode == OPCODE_IFNE || opcode == OPCODE_IFLT || opcode == OPCODE_IFLE ||
+         opcode == OPCODE_IFGT || opcode == OPCODE_IFGE;
+}
+
+// Whether a conditional jump on a difference is taken.
+bool jumpTaken(uint8_t opcode, int32_t difference) {
+  switch (opcode) {
+    case OPCODE_IFEQ: return difference == 0;
+    case OPCODE_IFNE: return difference != 0;
+    case OPCODE_IFLT: return difference < 0;
+    case OPCODE_IFLE: return difference <= 0;
+    case OPCODE_IFGT: return difference > 0;
+    default: return difference >= 0;
+  }
 }
 
 // The integer operations a constant pushed just before them is taken by
@@ -146,6 +168,9 @@ enum PlanStep : uint8_t {
   kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
   kStepLocalByteConstant,               // the same with bipush
   kStepLocalWordConstant,               // the same with b2ipush
+  kStepLocalSmallCompare,               // getframe, get?field, ldiconst_?, icmp, then a conditional jump
+  kStepLocalByteCompare,                // the same with bipush
+  kStepLocalWordCompare,                // the same with b2ipush
   kStepLocalSet,                        // getframe, set?field
   kStepLocalSets,                       // the same twice
   kStepMember,                          // getframe, getofield, get?field or set?field
@@ -261,9 +286,22 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
     if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
     if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
   }
-  // A FOR loop's step that jumps back to its test runs as one with it.
   for (int32_t at = 0; at < size; ++at) {
     CodeStep& entry = plan[static_cast<size_t>(at)];
+    // A comparison of a local with a constant whose result a conditional
+    // jump inside the code takes at once ("if n < 2"): the jump's
+    // displacement is its own entry's.
+    const int32_t constantStep = entry.step - kStepLocalSmallConstant;
+    if (constantStep >= 0 && constantStep < 3) {
+      const int32_t jumpAt = at + kLocalConstantBytes[constantStep];
+      if (code[jumpAt - 1] == OPCODE_ICMP && jumpAt + 2 < size && isConditionalJump(code[jumpAt]) &&
+          jumpsInside(code, size, jumpAt, 3)) {
+        plan[static_cast<size_t>(jumpAt)].jump = static_cast<int16_t>(groupJump(code, jumpAt, 3));
+        entry.step = static_cast<uint8_t>(kStepLocalSmallCompare + constantStep);
+        entry.run = handlers[entry.step];
+      }
+    }
+    // A FOR loop's step that jumps back to its test runs as one with it.
     if (entry.step != kStepForStep) continue;
     if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
     entry.step = kStepForLoop;
@@ -437,6 +475,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalSmallConstant,
                                           &&step_LocalByteConstant,
                                           &&step_LocalWordConstant,
+                                          &&step_LocalSmallCompare,
+                                          &&step_LocalByteCompare,
+                                          &&step_LocalWordCompare,
                                           &&step_LocalSet,
                                           &&step_LocalSets,
                                           &&step_Member,
@@ -547,6 +588,16 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
     vm.mIP = next;
     return false;
+  };
+  // "getframe, get?field, constant, icmp, if??" of an integer local as one
+  // step: the group's bytes up to the jump given.
+  const auto localCompare = [&](int32_t length) QV_VM_ALWAYS_INLINE {
+    int32_t difference = 0;
+    if (!localDifference(readU16(QV_VM_OPERAND + 1), at->jump, difference)) return false;
+    const CodeStep& test = plan[ip + length];
+    const int32_t after = ip + length + 3;
+    fused(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
+    return true;
   };
   // A conditional jump on the integer taken off the stack.
   const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
@@ -901,6 +952,17 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT;
       }
       goto step_LocalGet;
+    step_LocalSmallCompare:
+      // The comparison and its jump, without the difference passing
+      // through the stack.
+      if (fusable(5) && localCompare(kLocalConstantBytes[0])) QV_VM_NEXT;
+      goto step_LocalSmallConstant;
+    step_LocalByteCompare:
+      if (fusable(5) && localCompare(kLocalConstantBytes[1])) QV_VM_NEXT;
+      goto step_LocalByteConstant;
+    step_LocalWordCompare:
+      if (fusable(5) && localCompare(kLocalConstantBytes[2])) QV_VM_NEXT;
+      goto step_LocalWordConstant;
     step_LocalSets:
       // Two locals stored one after the other, as a method's first
       // instructions store its object and its first argument. A release
@@ -1219,6 +1281,16 @@ QV_VM_HOT_INLINE bool Interpreter::localConstant(uint32_t fieldID, uint8_t opcod
   }
   ++mStack.mTop;
   ++mStack.mDepth;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::localDifference(uint32_t fieldID, int32_t constant, int32_t& difference) const {
+  // Room for the local and for the constant's push, as the instructions
+  // need it.
+  if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
+  const VmData* value = frameLocal(fieldID);
+  if (value == nullptr || value->mType != VMINT) return false;
+  difference = wrap(bits(value->mInt) - bits(constant));
   return true;
 }
 

@@ -70,6 +70,8 @@ private:
   // GETFRAME, a field instruction of an integer local, then a constant
   // taken at once by an integer operation: the result pushed.
   bool localConstant(uint32_t fieldID, uint8_t opcode, int32_t constant);
+  // The same with icmp: the difference, which the jump after it takes.
+  bool localDifference(uint32_t fieldID, int32_t constant, int32_t& difference) const;
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
   // "getframe, set?field" of a local holding no count of a block.
   bool storeSum(uint32_t fieldID, int32_t sign);

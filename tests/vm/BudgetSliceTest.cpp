@@ -2,7 +2,8 @@
 // step, but a budget still stops it after exactly as many instructions as
 // it names: compiled code run in slices of every small budget stands, after
 // each slice, where the same code run one instruction at a time stands after
-// as many. And a group whose bytes change between runs runs as changed.
+// as many. And a group whose jump is changed between runs to leave the code
+// runs one by one, reporting the jump.
 
 #include "icec/IceCompileCommand.h"
 #include "support/ChildProcess.h"
@@ -126,50 +127,56 @@ TEST(BudgetSlice, EverySliceEndsWhereAsManySingleInstructionsEnd) {
   }
 }
 
-// The offset of the FOR loop's step in the count method: "rdup 2, getiref,
-// rdup 1, iadd, rdup 3, setiref, goto"; -1 when there is none.
-int32_t forStepOffset(const std::vector<uint8_t>& bytes) {
-  const uint8_t step[] = {OPCODE_RDUP, 2, OPCODE_GETIREF, OPCODE_RDUP, 1, OPCODE_IADD, OPCODE_RDUP, 3, OPCODE_SETIREF,
-                          OPCODE_GOTO};
-  for (size_t at = 0; at + sizeof(step) + 2 <= bytes.size(); ++at) {
-    if (std::equal(step, step + sizeof(step), bytes.begin() + static_cast<std::ptrdiff_t>(at))) {
-      return static_cast<int32_t>(at);
-    }
-  }
-  return -1;
+// The offset of the first place the bytes occur at in the code; -1 when
+// they do not.
+int32_t offsetOf(const std::vector<uint8_t>& code, const std::vector<uint8_t>& bytes) {
+  const auto found = std::search(code.begin(), code.end(), bytes.begin(), bytes.end());
+  return found == code.end() ? -1 : static_cast<int32_t>(found - code.begin());
 }
 
-TEST(BudgetSlice, ALoopStepWhoseJumpIsChangedToLeaveTheCodeAbortsAsItsJumpDoes) {
-  RCPtr<VmCode> code = compileBench();
-  ASSERT_TRUE(code.get() != nullptr);
-  const Job job{"count", 4};
-  {
-    Runner whole(*code, job);
-    ASSERT_TRUE(whole.ready());
-    EXPECT_EQ(EXIT_RANUNTILRETURN, whole.run(0));
+TEST(BudgetSlice, AGroupWhoseJumpIsChangedToLeaveTheCodeAbortsAsItsJumpDoes) {
+  struct Case {
+    Job job;
+    std::vector<uint8_t> bytes;  // the group, up to its jump's opcode
+  } cases[] = {
+      // The FOR loop's step: "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref, goto".
+      {{"count", 4},
+       {OPCODE_RDUP, 2, OPCODE_GETIREF, OPCODE_RDUP, 1, OPCODE_IADD, OPCODE_RDUP, 3, OPCODE_SETIREF, OPCODE_GOTO}},
+      // "if n < 2": the constant, the comparison and its jump after a local.
+      {{"fib", 3}, {OPCODE_BIPUSH, 2, OPCODE_ICMP, OPCODE_IFGE}},
+  };
+  for (const Case& c : cases) {
+    RCPtr<VmCode> code = compileBench();
+    ASSERT_TRUE(code.get() != nullptr);
+    {
+      Runner whole(*code, c.job);
+      ASSERT_TRUE(whole.ready());
+      EXPECT_EQ(EXIT_RANUNTILRETURN, whole.run(0)) << c.job.method;
+    }
+    // The jump now lands past the end of the code: the plan made for the
+    // first run must not run it as part of a group any more.
+    const int32_t at = offsetOf(code->getCodeBytes(), c.bytes);
+    ASSERT_GE(at, 0) << c.job.method;
+    const size_t displacement = static_cast<size_t>(at) + c.bytes.size();
+    std::vector<uint8_t>& bytes = code->getCodeBytes();
+    bytes[displacement] = 0xFF;
+    bytes[displacement + 1] = 0x7F;
+    Runner changed(*code, c.job);
+    ASSERT_TRUE(changed.ready());
+    const int64_t before = code->getTotalInstructions();
+    EXPECT_EQ(EXIT_ABORT, changed.run(0)) << c.job.method;
+    // The jump fails the first time it is taken, the machine after it.
+    EXPECT_EQ(static_cast<int32_t>(displacement) + 2, changed.ip()) << c.job.method;
+    const int64_t charged = code->getTotalInstructions() - before;
+    Runner single(*code, c.job);
+    ASSERT_TRUE(single.ready());
+    const int64_t beforeSingle = code->getTotalInstructions();
+    int32_t state = EXIT_COUNTEXPIRED;
+    while (state == EXIT_COUNTEXPIRED) state = single.run(1);
+    EXPECT_EQ(EXIT_ABORT, state) << c.job.method;
+    EXPECT_EQ(charged, code->getTotalInstructions() - beforeSingle) << c.job.method;
+    EXPECT_EQ(changed.place(), single.place()) << c.job.method;
   }
-  // The step's jump now lands past the end of the code: the plan made for
-  // the first run must not run it as a group any more.
-  const int32_t at = forStepOffset(code->getCodeBytes());
-  ASSERT_GE(at, 0);
-  std::vector<uint8_t>& bytes = code->getCodeBytes();
-  bytes[static_cast<size_t>(at) + 10] = 0xFF;
-  bytes[static_cast<size_t>(at) + 11] = 0x7F;
-  Runner changed(*code, job);
-  ASSERT_TRUE(changed.ready());
-  const int64_t before = code->getTotalInstructions();
-  EXPECT_EQ(EXIT_ABORT, changed.run(0));
-  // Into the loop once: the step's seven instructions run one by one, and
-  // the goto fails on the machine's first pass through it.
-  EXPECT_EQ(at + 12, changed.ip());
-  const int64_t charged = code->getTotalInstructions() - before;
-  Runner single(*code, job);
-  ASSERT_TRUE(single.ready());
-  const int64_t beforeSingle = code->getTotalInstructions();
-  int32_t state = EXIT_COUNTEXPIRED;
-  while (state == EXIT_COUNTEXPIRED) state = single.run(1);
-  EXPECT_EQ(EXIT_ABORT, state);
-  EXPECT_EQ(charged, code->getTotalInstructions() - beforeSingle);
 }
 
 }  // namespace budgetslice
