@@ -462,6 +462,23 @@ public:
     ip = next;                        \
     QV_VM_DISPATCH();                 \
   } while (false)
+// The end of a plan step that ran no code on its way (no call, no
+// release): it was dispatched with tracing and heap logging off, and nothing
+// it did could switch either, so the next one is dispatched without looking.
+// The machine's pointer is set once, for the next instruction (or for the
+// check that is due).
+#define QV_VM_NEXT_QUIET                \
+  do {                                  \
+    if (--untilCheck == 0) {            \
+      vm.mIP = next;                    \
+      goto due;                         \
+    }                                   \
+    ip = next;                          \
+    at = plan + ip;                     \
+    next = at->next;                    \
+    vm.mIP = next;                      \
+    goto* at->run;                      \
+  } while (false)
 // The end of any other instruction.
 #define QV_VM_END goto ended
 // The operand bytes of the instruction.
@@ -550,6 +567,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     next = to;
     vm.mIP = to;
   };
+  // The same where QV_VM_NEXT_QUIET follows at once, which sets the
+  // machine's pointer.
+  const auto fusedQuiet = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
+    untilCheck -= extra;
+    next = to;
+  };
   // The result of an integer operation stored in a local at once.
   const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
     if (fusable(3)) {
@@ -574,7 +597,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // can be. A read releases nothing, so runs no code.
   const auto localGet = [&]() QV_VM_ALWAYS_INLINE {
     if (!fusable(2) || !getFrameField(readU16(QV_VM_OPERAND + 1))) return false;
-    fused(1, ip + 4);
+    fusedQuiet(1, ip + 4);
     return true;
   };
   const auto localSet = [&]() QV_VM_ALWAYS_INLINE {
@@ -596,7 +619,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (!localDifference(readU16(QV_VM_OPERAND + 1), at->jump, difference)) return false;
     const CodeStep& test = plan[ip + length];
     const int32_t after = ip + length + 3;
-    fused(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
+    fusedQuiet(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
     return true;
   };
   // A conditional jump on the integer taken off the stack.
@@ -769,8 +792,13 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           // The method's frame made and its object and arguments stored,
           // as its first instructions do, in the same step.
           if (plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
+            // Neither tracing nor heap logging is on, and the new frame ran
+            // no code.
             const int32_t entered = enterFrame(entry, plan[entry].jump, untilCheck);
-            if (entered > 0) fused(entered, vm.mIP);
+            if (entered > 0) {
+              fusedQuiet(entered, vm.mIP);
+              QV_VM_NEXT_QUIET;
+            }
           }
           QV_VM_NEXT;
         }
@@ -797,9 +825,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             runsOwnBytes()) {
           // A quiet return runs nothing and stays in the code: what ran is
           // counted to it later, as to any instruction of the code.
+          // It ran nothing, with neither tracing nor heap logging on.
           if (returnQuietly()) {
             next = inside(vm.mIP);
-            QV_VM_NEXT;
+            QV_VM_NEXT_QUIET;
           }
           flush();
           if (returnWithinCode()) {
@@ -905,12 +934,12 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // Two locals read one after the other, as in most expressions: two
       // numbers at once, else one by one.
       if (fusable(4) && getFrameNumbers(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-        fused(3, ip + 8);
-        QV_VM_NEXT;
+        fusedQuiet(3, ip + 8);
+        QV_VM_NEXT_QUIET;
       }
       if (fusable(4) && localGet()) {
-        if (getFrameField(readU16(QV_VM_OPERAND + 5))) fused(2, ip + 8);
-        QV_VM_NEXT;
+        if (getFrameField(readU16(QV_VM_OPERAND + 5))) fusedQuiet(2, ip + 8);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalReturn:
@@ -930,38 +959,38 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       goto step_LocalGet;
     step_LocalGet:
-      if (localGet()) QV_VM_NEXT;
+      if (localGet()) QV_VM_NEXT_QUIET;
       goto op_GETFRAME;
     step_LocalSmallConstant:
       // A local read and at once taken by an operation with a constant, as
       // in "n - 1": one push of the result.
       if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], at->jump)) {
-        fused(3, ip + 6);
-        QV_VM_NEXT;
+        fusedQuiet(3, ip + 6);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalByteConstant:
       if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], at->jump)) {
-        fused(3, ip + 7);
-        QV_VM_NEXT;
+        fusedQuiet(3, ip + 7);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalWordConstant:
       if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], at->jump)) {
-        fused(3, ip + 8);
-        QV_VM_NEXT;
+        fusedQuiet(3, ip + 8);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalSmallCompare:
       // The comparison and its jump, without the difference passing
       // through the stack.
-      if (fusable(5) && localCompare(kLocalConstantBytes[0])) QV_VM_NEXT;
+      if (fusable(5) && localCompare(kLocalConstantBytes[0])) QV_VM_NEXT_QUIET;
       goto step_LocalSmallConstant;
     step_LocalByteCompare:
-      if (fusable(5) && localCompare(kLocalConstantBytes[1])) QV_VM_NEXT;
+      if (fusable(5) && localCompare(kLocalConstantBytes[1])) QV_VM_NEXT_QUIET;
       goto step_LocalByteConstant;
     step_LocalWordCompare:
-      if (fusable(5) && localCompare(kLocalConstantBytes[2])) QV_VM_NEXT;
+      if (fusable(5) && localCompare(kLocalConstantBytes[2])) QV_VM_NEXT_QUIET;
       goto step_LocalWordConstant;
     step_LocalSets:
       // Two locals stored one after the other, as a method's first
@@ -985,20 +1014,20 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       goto op_GETFRAME;
     step_SmallConstantOperation:
       if (fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[at->opcode])) {
-        fused(1, ip + 2);
-        QV_VM_NEXT;
+        fusedQuiet(1, ip + 2);
+        QV_VM_NEXT_QUIET;
       }
       goto* kHandlers[kWidths.handler[at->opcode]];
     step_ByteConstantOperation:
       if (fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
-        fused(1, ip + 3);
-        QV_VM_NEXT;
+        fusedQuiet(1, ip + 3);
+        QV_VM_NEXT_QUIET;
       }
       goto op_BIPUSH;
     step_WordConstantOperation:
       if (fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
-        fused(1, ip + 4);
-        QV_VM_NEXT;
+        fusedQuiet(1, ip + 4);
+        QV_VM_NEXT_QUIET;
       }
       goto op_B2IPUSH;
     step_ForTest:
@@ -1007,8 +1036,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const VmData& limit = stack.mTop[-2];
         if (variable != nullptr && limit.mType == VMINT) {
           const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
-          fused(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
-          QV_VM_NEXT;
+          fusedQuiet(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
+          QV_VM_NEXT_QUIET;
         }
       }
       goto op_RDUP;
@@ -1023,8 +1052,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
           const int32_t test = ip + kForStepBytes + at->jump;
           const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
-          fused(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
-          QV_VM_NEXT;
+          fusedQuiet(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
+          QV_VM_NEXT_QUIET;
         }
       }
       goto step_ForStep;
@@ -1034,15 +1063,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const VmData& step = stack.mTop[-1];
         if (variable != nullptr && step.mType == VMINT) {
           variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
-          fused(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
-          QV_VM_NEXT;
+          fusedQuiet(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
+          QV_VM_NEXT_QUIET;
         }
       }
       goto op_RDUP;
     step_AddStore:
       if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), 1)) {
-        fused(2, ip + 5);
-        QV_VM_NEXT;
+        fusedQuiet(2, ip + 5);
+        QV_VM_NEXT_QUIET;
       }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
         stack.IAdd();
@@ -1052,8 +1081,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT;
     step_SubStore:
       if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), -1)) {
-        fused(2, ip + 5);
-        QV_VM_NEXT;
+        fusedQuiet(2, ip + 5);
+        QV_VM_NEXT_QUIET;
       }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
         stack.ISub();
@@ -1128,6 +1157,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
 #undef QV_VM_OPERAND
 #undef QV_VM_END
+#undef QV_VM_NEXT_QUIET
 #undef QV_VM_NEXT
 #undef QV_VM_DISPATCH
 #undef QV_VM_HANDLER_LABEL
