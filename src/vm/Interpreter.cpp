@@ -105,6 +105,8 @@ constexpr int32_t kForStepInstructions = 7;
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
 constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
+// A local assigned to another: "getframe, get?field, getframe, set?field".
+constexpr int32_t kLocalCopyBytes = 8;
 
 bool isForTest(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
@@ -173,6 +175,8 @@ enum PlanStep : uint8_t {
   kStepLocalWordCompare,                // the same with b2ipush
   kStepLocalSet,                        // getframe, set?field
   kStepLocalSets,                       // the same twice
+  kStepLocalCopy,                       // getframe, get?field, getframe, set?field
+  kStepLocalCopyGoto,                   // the same, then goto
   kStepMember,                          // getframe, getofield, get?field or set?field
   kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
   kStepByteConstantOperation,           // bipush, then one
@@ -216,6 +220,7 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && operand[3] == OPCODE_INVOKE) return kStepLocalInvoke;
       if (left > 3 && isGetField(operand[0])) {
         if (left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4])) return kStepLocalGets;
+        if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
         const uint8_t constant = left > 4 ? operand[3] : static_cast<uint8_t>(OPCODE_NOP);
         if (kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) {
           if (left > 5 && takesConstant(operand[4])) return kStepLocalSmallConstant;
@@ -300,6 +305,14 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
         entry.step = static_cast<uint8_t>(kStepLocalSmallCompare + constantStep);
         entry.run = handlers[entry.step];
       }
+    }
+    // A local assigned to another just before a jump inside the code (the
+    // end of a branch of an "if"): the jump's displacement is the entry's.
+    if (entry.step == kStepLocalCopy && at + kLocalCopyBytes + 2 < size && code[at + kLocalCopyBytes] == OPCODE_GOTO &&
+        jumpsInside(code, size, at + kLocalCopyBytes, 3)) {
+      entry.step = kStepLocalCopyGoto;
+      entry.run = handlers[entry.step];
+      entry.jump = static_cast<int16_t>(groupJump(code, at + kLocalCopyBytes, 3));
     }
     // A FOR loop's step that jumps back to its test runs as one with it.
     if (entry.step != kStepForStep) continue;
@@ -497,6 +510,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalWordCompare,
                                           &&step_LocalSet,
                                           &&step_LocalSets,
+                                          &&step_LocalCopy,
+                                          &&step_LocalCopyGoto,
                                           &&step_Member,
                                           &&step_SmallConstantOperation,
                                           &&step_ByteConstantOperation,
@@ -824,8 +839,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
             runsOwnBytes()) {
           // A quiet return runs nothing and stays in the code: what ran is
-          // counted to it later, as to any instruction of the code.
-          // It ran nothing, with neither tracing nor heap logging on.
+          // counted to it later, as to any instruction of the code. It is
+          // made with neither tracing nor heap logging on.
           if (returnQuietly()) {
             next = inside(vm.mIP);
             QV_VM_NEXT_QUIET;
@@ -1009,6 +1024,21 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT;
       }
       goto step_LocalSet;
+    step_LocalCopy:
+      // A local assigned to another ("fib = n"): a number moves without
+      // passing through the stack.
+      if (fusable(4) && copyFrameNumber(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        fusedQuiet(3, ip + kLocalCopyBytes);
+        QV_VM_NEXT_QUIET;
+      }
+      goto step_LocalGet;
+    step_LocalCopyGoto:
+      // The jump after it too, its target checked when the plan was made.
+      if (fusable(5) && copyFrameNumber(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        fusedQuiet(4, ip + kLocalCopyBytes + 3 + at->jump);
+        QV_VM_NEXT_QUIET;
+      }
+      goto step_LocalCopy;
     step_LocalSet:
       if (localSet()) QV_VM_NEXT;
       goto op_GETFRAME;
@@ -1262,6 +1292,16 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t seco
   copyBits(mStack.mTop[1], *b);
   mStack.mTop += 2;
   mStack.mDepth += 2;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(uint32_t from, uint32_t to) {
+  // The read's push needs room, as it would as an instruction.
+  if (mStack.mDepth >= mStack.mCapacity) return false;
+  const VmData* source = frameLocal(from);
+  VmData* target = frameLocal(to);
+  if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
+  copyBits(*target, *source);
   return true;
 }
 

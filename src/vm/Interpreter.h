@@ -78,6 +78,9 @@ private:
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
   bool getFrameNumbers(uint32_t first, uint32_t second);
+  // "getframe, get?field from, getframe, set?field to" where neither field
+  // holds a count of a block: the first's value copied into the second.
+  bool copyFrameNumber(uint32_t from, uint32_t to);
   // GETFRAME, GETOFIELD of a local holding an object, then a field
   // instruction of that object.
   VmData* memberFields(uint32_t localID, int32_t& length) const;
