@@ -471,7 +471,10 @@ public:
 // The end of an instruction that neither ends the run nor leaves the code.
 #define QV_VM_NEXT                    \
   do {                                \
-    if (--untilCheck == 0) goto due;  \
+    if (--untilCheck == 0) {          \
+      state = EXIT_CONTINUE;          \
+      goto due;                       \
+    }                                 \
     ip = next;                        \
     QV_VM_DISPATCH();                 \
   } while (false)
@@ -484,6 +487,7 @@ public:
   do {                                  \
     if (--untilCheck == 0) {            \
       vm.mIP = next;                    \
+      state = EXIT_CONTINUE;            \
       goto due;                         \
     }                                   \
     ip = next;                          \
@@ -492,7 +496,9 @@ public:
     vm.mIP = next;                      \
     goto* at->run;                      \
   } while (false)
-// The end of any other instruction.
+// The end of any other instruction, with the state it leaves the run in
+// (every way to the checks sets it, so that it is not kept between
+// instructions).
 #define QV_VM_END goto ended
 // The operand bytes of the instruction.
 #define QV_VM_OPERAND (codeSpace + ip + 1)
@@ -822,15 +828,17 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       state = invoke(readU16(QV_VM_OPERAND));
       QV_VM_END;
     op_INVOKESTATIC: flush(); state = invokeStatic(readU16(QV_VM_OPERAND)); QV_VM_END;
-    op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
+    op_INVOKEINDIRECT: flush(); invokeIndirect(); state = EXIT_CONTINUE; QV_VM_END;
     op_INVOKENATIVE: flush();
       invokeNative(readU16(QV_VM_OPERAND));
       // Native code may have changed the tick limit.
       recount();
+      state = EXIT_CONTINUE;
       QV_VM_END;
     op_INVOKEBUILTIN: flush();
       VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
       recount();
+      state = EXIT_CONTINUE;
       QV_VM_END;
     op_RETURN:
       if (!vm.mRecord && mCalls.mDepth > 0) {
@@ -1123,6 +1131,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_End:
       // Running off the code runs nothing more: the loop is between
       // instructions.
+      state = EXIT_CONTINUE;
       goto finished;
 
   single:
