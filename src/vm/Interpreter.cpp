@@ -1260,12 +1260,15 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(uint32_t fieldID) const {
-  if (mCalls.mDepth == 0) return nullptr;
-  const CallFrame& frame = mCalls.mTop[-1];
-  if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) {
-    return fieldID < static_cast<uint32_t>(frame.fieldsLength) ? &mVM.mHeap.mItems[frame.fieldsOffset + fieldID]
-                                                               : nullptr;
-  }
+  // The call stack and the heap reached from the machine itself.
+  const VirtualMachine& vm = mVM;
+  const CallStack& calls = vm.mCallStack;
+  if (calls.mDepth == 0) return nullptr;
+  const CallFrame& frame = calls.mTop[-1];
+  VmData* const items = vm.mHeap.mItems.get();
+  // A frame whose block is not known has no fields here: its length is 0.
+  if (fieldID < static_cast<uint32_t>(frame.fieldsLength) && items != nullptr) return &items[frame.fieldsOffset + fieldID];
+  if (frame.fieldsOffset >= 0 && items != nullptr) return nullptr;
   return frameLocalElsewhere(fieldID);
 }
 
