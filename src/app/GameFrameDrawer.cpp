@@ -33,6 +33,7 @@ void drawSkyboxUnlit() {
                            math::Vector::UP);
   graphics::Structure& skybox = GameState::getSkybox();
   skybox.placeAt(eye);
+  const MeshAlphaTestPass meshes;
   skybox.draw();
   if (wasLit) LightManager::enableVertexLighting();
 }

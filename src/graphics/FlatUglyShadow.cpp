@@ -108,6 +108,7 @@ void FlatUglyShadow::draw(std::vector<graphics::Group*> groups) {
     // where that texel is clear. No texture is bound, as for a mesh whose
     // material names none.
     TextureManager::bindTexture(GL_TEXTURE_2D, 0);
+    setMeshAlphaTest(mColor.getAlpha() == 0);
     gl.glPushMatrix();
     gl.glMultMatrixf(placed.getData());
     drawGroup(*group);

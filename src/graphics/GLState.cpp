@@ -33,6 +33,7 @@ struct Capabilities {
   bool cullFace = false;
   bool blend = false;
   bool texture2D = true;
+  bool alphaTest = true;
   bool clipPlane[kClipPlanes] = {};
 };
 
@@ -62,6 +63,8 @@ struct RenderState {
   GLint blendDestination = GL_ZERO;
   bool markBlendWas = false;
   bool markTextureWas = false;
+  // In a pass of meshes that set the alpha test each for itself.
+  bool meshAlphaTests = false;
   LockArraysFn lockArrays = nullptr;
   UnlockArraysFn unlockArrays = nullptr;
 };
@@ -78,6 +81,7 @@ bool* capEntry(GLenum capability) {
     case GL_CULL_FACE: return &caps.cullFace;
     case GL_BLEND: return &caps.blend;
     case GL_TEXTURE_2D: return &caps.texture2D;
+    case GL_ALPHA_TEST: return &caps.alphaTest;
     default: break;
   }
   if (capability >= GL_CLIP_PLANE0 && capability < GL_CLIP_PLANE0 + kClipPlanes) {
@@ -246,6 +250,17 @@ void endDepthMark() {
   setGLCap(GL_TEXTURE_2D, s.markTextureWas);
 }
 
+void beginMeshAlphaTests() { state().meshAlphaTests = true; }
+
+void setMeshAlphaTest(bool canDropFragments) {
+  if (state().meshAlphaTests) setGLCap(GL_ALPHA_TEST, canDropFragments);
+}
+
+void endMeshAlphaTests() {
+  state().meshAlphaTests = false;
+  enableGLCap(GL_ALPHA_TEST);
+}
+
 void setCameraMatrix(const math::Matrix4& matrix) { state().camera = matrix; }
 math::Matrix4 getCameraMatrix() { return state().camera; }
 
@@ -270,6 +285,7 @@ void initGLState() {
   s.elementBuffer = 0;
   s.marking = false;
   s.markDepth = 0;
+  s.meshAlphaTests = false;
 
   float r = 0, g = 0, b = 0, a = 0;
   if (util::RegistryMap::lookup(kClearColorR).exists()) {

@@ -2,8 +2,8 @@
 #define QV_GRAPHICS_GLSTATE_H
 
 // The engine's thin layer over OpenGL state: a cache of the enable state of
-// the capabilities GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D and the clip planes
-// 0 to 4 and of the four client arrays, so that a request that would not
+// the capabilities GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D, GL_ALPHA_TEST and
+// the clip planes 0 to 4 and of the four client arrays, so that a request that would not
 // change GL does not reach it; the cached matrix mode; the camera and view
 // matrices through which the code that sets up a view hands it on; the GL
 // start-up state with the driver report; and the probe of the extensions
@@ -18,8 +18,8 @@
 void setGLCap(GLenum capability, bool on);
 void enableGLCap(GLenum capability);
 void disableGLCap(GLenum capability);
-// The cached state of GL_BLEND, GL_TEXTURE_2D and the clip planes; every
-// other capability (GL_CULL_FACE too) is asked of glIsEnabled.
+// The cached state of GL_BLEND, GL_TEXTURE_2D, GL_ALPHA_TEST and the clip
+// planes; every other capability (GL_CULL_FACE too) is asked of glIsEnabled.
 bool isGLCapEnabled(GLenum capability);
 
 // Client arrays (vertex, normal, colour and texture coordinates cached).
@@ -61,6 +61,24 @@ void endDepthMark();
 // The depth of the marks: clear depth less a few steps of the buffer.
 double flatMarkDepth();
 
+// The alpha test, on from start-up. A mesh none of whose fragments it could
+// drop draws faster without it (the renderer can then test depth before it
+// shades), so a pass of meshes opens with beginMeshAlphaTests: in it each
+// mesh turns the test on or off for itself with setMeshAlphaTest (a GL call
+// only when the state changes), and endMeshAlphaTests turns it on again for
+// what is drawn after. Outside such a pass setMeshAlphaTest leaves it on.
+void beginMeshAlphaTests();
+void setMeshAlphaTest(bool canDropFragments);
+void endMeshAlphaTests();
+// A pass of meshes for the scope's life, however it ends.
+class MeshAlphaTestPass {
+public:
+  MeshAlphaTestPass() { beginMeshAlphaTests(); }
+  ~MeshAlphaTestPass() { endMeshAlphaTests(); }
+  MeshAlphaTestPass(const MeshAlphaTestPass&) = delete;
+  MeshAlphaTestPass& operator=(const MeshAlphaTestPass&) = delete;
+};
+
 // glMatrixMode, skipped when the mode is already current.
 void setMatrixMode(GLenum mode);
 
@@ -76,7 +94,7 @@ math::Matrix4 getViewMatrix();
 // The GL start-up state of a new context: the clear colour from the
 // settings, the fixed state, the extension probe and the driver report.
 // The caches start over to match the new context: everything off but
-// GL_TEXTURE_2D, the matrix mode GL_MODELVIEW.
+// GL_TEXTURE_2D and GL_ALPHA_TEST, the matrix mode GL_MODELVIEW.
 void initGLState();
 // Looks for the known extensions; can only set the flags, never clear them.
 // The buffer-object entry points are fetched afresh (or left out) each time.

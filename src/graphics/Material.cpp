@@ -119,9 +119,21 @@ void Material::apply(float modelAlpha) {
     mTexture->bind();
   else
     TextureManager::bindTexture(GL_TEXTURE_2D, 0);
+  LightManager::setCurrentColor(appliedColor(modelAlpha));
+}
+
+Color Material::appliedColor(float modelAlpha) const {
   Color current = effectiveColor();
   current.setAlpha(static_cast<unsigned>(static_cast<int>(current.getAlpha() * clampedAlpha(modelAlpha))));
-  LightManager::setCurrentColor(current);
+  return current;
+}
+
+bool Material::canDropFragments(float modelAlpha) const {
+  // Lighting keeps the colour's alpha at every vertex; an opaque texture
+  // (or none: texture 0 draws in the colour alone) makes no fragment's
+  // alpha 0 where the colour's is not.
+  if (appliedColor(modelAlpha).getAlpha() == 0) return true;
+  return mTexture != nullptr && !mTexture->isOpaque();
 }
 
 std::ostream& Material::print(std::ostream& out) const {

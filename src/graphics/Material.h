@@ -42,6 +42,10 @@ public:
   // Binds the texture and makes the colour, its alpha scaled by the mesh's
   // alpha, the current colour of lighting.
   void apply(float modelAlpha);
+  // Whether the alpha test could drop a fragment drawn as apply leaves GL:
+  // the colour's alpha is 0, or the texture is not known to be opaque in
+  // every texel.
+  bool canDropFragments(float modelAlpha) const;
   std::ostream& print(std::ostream& out) const;
 
   void setKeyframeHelper(graphics::KeyframeHelper* helper);
@@ -71,6 +75,9 @@ public:
   float mTexRepeatU, mTexRepeatV;
 
 private:
+  // The colour apply makes current.
+  Color appliedColor(float modelAlpha) const;
+
   graphics::KeyframeHelper* mKeyframeHelper;
   graphics::Texture* mTexture;
 };

@@ -422,6 +422,7 @@ void Model::draw() {
     return;
   }
   material->apply(mAlpha);
+  setMeshAlphaTest(material->canDropFragments(mAlpha));
   if (mFlat) gl.glDepthMask(GL_FALSE);
   const bool faceted = material->smoothing == Material::kFaceted;
   const float* positions = reinterpret_cast<const float*>(mVertices.data());

@@ -4,6 +4,7 @@
 #include "graphics/EngineClock.h"
 #include "graphics/Footprint.h"
 #include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
 #include "graphics/KeyframeHelper.h"
 #include "graphics/StructureBank.h"
 #include "graphics/WorldLink.h"
@@ -388,8 +389,12 @@ void World::DrawObjects(const std::function<void()>& afterOpaque) {
   graphics::GLCalls& gl = graphics::glCalls();
   gl.glDepthMask(GL_TRUE);
   graphics::checkGLErrors(__FILE__ ": depth writes on");
-  DrawOpaqueFunctor opaque;
-  ObjectPool::forEachVisible(opaque);
+  {
+    // The opaque meshes set the alpha test each for itself.
+    const MeshAlphaTestPass meshes;
+    DrawOpaqueFunctor opaque;
+    ObjectPool::forEachVisible(opaque);
+  }
   if (afterOpaque) afterOpaque();
   if (!sAlphaDrawingEnabled) return;
   gl.glDepthMask(GL_FALSE);

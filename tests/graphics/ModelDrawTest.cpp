@@ -150,6 +150,46 @@ TEST_F(ModelDrawing, BlendedMeshesAreQueuedUnlessTheyMustDrawAtOnce) {
   EXPECT_EQ(getNumQueuedAlphaModels(), 1) << "a transparent material always goes to the deferred pass";
 }
 
+// In a pass of meshes the alpha test is off for a mesh whose fragments all
+// keep a non-zero alpha (an opaque texture, a colour that is not clear), and
+// on for one whose texture is not known to be opaque (never uploaded) or
+// whose colour became clear after its material was prepared; the pass's end
+// turns it on again, and outside a pass a mesh leaves it alone.
+TEST_F(ModelDrawing, InAnOpaquePassOnlyMeshesThatCanDropFragmentsKeepTheAlphaTest) {
+  qvtest::fileTarga("textures/drawlater.tga", 4, 4, 3);
+  graphics::Model unread =
+      testmodels::box("unread", {0, 0, 0}, {1, 1, 1}, testmodels::material("drawlater.tga"));
+  namedFlags().set("haveOpenGLContext", true);
+  graphics::Model crate = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white());
+  // A colour of its own: the registry shares equal materials.
+  graphics::Model fading =
+      testmodels::box("fading", {0, 0, 0}, {1, 1, 1}, testmodels::material("drawwhite.tga", Color(1, 2, 3, 255)));
+  fading.getMaterial()->color.setAlpha(0);
+  ASSERT_FALSE(unread.isTransparent());
+  ASSERT_FALSE(fading.isTransparent());
+  const auto alphaTests = [this] {
+    std::vector<std::string> picked;
+    for (const std::string& call : gl.calls()) {
+      if (call == glCall("glEnable", GL_ALPHA_TEST) || call == glCall("glDisable", GL_ALPHA_TEST))
+        picked.push_back(call);
+    }
+    return picked;
+  };
+  const std::string on = glCall("glEnable", GL_ALPHA_TEST);
+  const std::string off = glCall("glDisable", GL_ALPHA_TEST);
+  endMeshAlphaTests();
+  gl.clear();
+  {
+    const MeshAlphaTestPass pass;
+    for (graphics::Model* model : {&crate, &crate, &unread, &crate, &fading, &crate}) model->draw();
+  }
+  EXPECT_EQ(alphaTests(), (std::vector<std::string>{off, on, off, on, off, on}));
+  gl.clear();
+  crate.draw();
+  EXPECT_TRUE(alphaTests().empty()) << "outside a pass the test stays on";
+  fading.getMaterial()->color.setAlpha(255);
+}
+
 TEST_F(ModelDrawing, AKeyframedMeshDrawsInItsOwnPushedTransform) {
   graphics::KeyframeHelper keys;
   graphics::Model crate = testmodels::box("crate", {0, 0, 0}, {1, 1, 1}, white());

@@ -154,8 +154,9 @@ void fillEngineTable() {
 
 }  // namespace
 
-RecordingGL::RecordingGL() {
+RecordingGL::RecordingGL() : mErrorCheckingWas(graphics::isGLErrorChecking()) {
   sCurrent = this;
+  graphics::setGLErrorChecking(true);
   fillEngineTable();
   initGLState();
   clear();
@@ -163,6 +164,7 @@ RecordingGL::RecordingGL() {
 
 RecordingGL::~RecordingGL() {
   graphics::resetGLCalls();
+  graphics::setGLErrorChecking(mErrorCheckingWas);
   sCurrent = nullptr;
 }
 

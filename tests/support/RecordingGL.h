@@ -18,6 +18,8 @@
 // entry-point table points at it and the engine's GL state cache starts
 // over (initGLState runs, then the list is cleared); the shell's table is
 // filled by name through lookup (tests/app's ShellRecordingGL does that).
+// GL error checking is on while it lives, whatever the build type (release
+// builds start with it off), and back as it was after.
 //
 // What lies behind a pointer is kept where a test must see it: the sixteen
 // floats of glLoadMatrixf and glMultMatrixf, the pixels of each
@@ -115,6 +117,7 @@ public:
   std::array<uint8_t, 4> mCurrentColor = {255, 255, 255, 255};
 
 private:
+  bool mErrorCheckingWas = false;
   std::vector<std::string> mCalls;
   std::deque<GLenum> mErrors;
   GLuint mTextures = 0;
