@@ -598,7 +598,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
     if (fusable(3)) {
       vm.mIP = ip + 5;
-      if (setFrameField(readU16(QV_VM_OPERAND + 2))) {
+      if (setFrameField(vm, readU16(QV_VM_OPERAND + 2))) {
         fused(2, ip + 5);
       } else {
         vm.mIP = next;
@@ -617,7 +617,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // "getframe, get?field" or "getframe, set?field" as one step, when it
   // can be. A read releases nothing, so runs no code.
   const auto localGet = [&]() QV_VM_ALWAYS_INLINE {
-    if (!fusable(2) || !getFrameField(readU16(QV_VM_OPERAND + 1))) return false;
+    if (!fusable(2) || !getFrameField(vm, readU16(QV_VM_OPERAND + 1))) return false;
     fusedQuiet(1, ip + 4);
     return true;
   };
@@ -626,7 +626,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // Where the field instruction leaves the machine, for what a release
     // it makes may run.
     vm.mIP = ip + 4;
-    if (setFrameField(readU16(QV_VM_OPERAND + 1))) {
+    if (setFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
       fused(1, ip + 4);
       return true;
     }
@@ -637,7 +637,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // step: the group's bytes up to the jump given.
   const auto localCompare = [&](int32_t length) QV_VM_ALWAYS_INLINE {
     int32_t difference = 0;
-    if (!localDifference(readU16(QV_VM_OPERAND + 1), at->jump, difference)) return false;
+    if (!localDifference(vm, readU16(QV_VM_OPERAND + 1), at->jump, difference)) return false;
     const CodeStep& test = plan[ip + length];
     const int32_t after = ip + length + 3;
     fusedQuiet(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
@@ -956,18 +956,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalGets:
       // Two locals read one after the other, as in most expressions: two
       // numbers at once, else one by one.
-      if (fusable(4) && getFrameNumbers(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      if (fusable(4) && getFrameNumbers(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
         fusedQuiet(3, ip + 8);
         QV_VM_NEXT_QUIET;
       }
       if (fusable(4) && localGet()) {
-        if (getFrameField(readU16(QV_VM_OPERAND + 5))) fusedQuiet(2, ip + 8);
+        if (getFrameField(vm, readU16(QV_VM_OPERAND + 5))) fusedQuiet(2, ip + 8);
         QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalReturn:
       // The local pushed, then RETURN runs as its own code would.
-      if (fusable(3) && getFrameField(readU16(QV_VM_OPERAND + 1))) {
+      if (fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
         fused(2, ip + 5);
         goto op_RETURN;
       }
@@ -975,7 +975,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalInvoke:
       // The local pushed, then INVOKE runs as its own code would, from its
       // own offset.
-      if (fusable(3) && getFrameField(readU16(QV_VM_OPERAND + 1))) {
+      if (fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
         fused(2, ip + 7);
         ip += 4;
         goto op_INVOKE;
@@ -987,19 +987,19 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalSmallConstant:
       // A local read and at once taken by an operation with a constant, as
       // in "n - 1": one push of the result.
-      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], at->jump)) {
+      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], at->jump)) {
         fusedQuiet(3, ip + 6);
         QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalByteConstant:
-      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], at->jump)) {
+      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], at->jump)) {
         fusedQuiet(3, ip + 7);
         QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalWordConstant:
-      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], at->jump)) {
+      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], at->jump)) {
         fusedQuiet(3, ip + 8);
         QV_VM_NEXT_QUIET;
       }
@@ -1023,7 +1023,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (fusable(4) && localSet()) {
         if (!vm.mRecord && !vm.mHeap.mLogging) {
           vm.mIP = ip + 8;
-          if (setFrameField(readU16(QV_VM_OPERAND + 5))) {
+          if (setFrameField(vm, readU16(QV_VM_OPERAND + 5))) {
             fused(2, ip + 8);
             QV_VM_NEXT;
           }
@@ -1035,14 +1035,14 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalCopy:
       // A local assigned to another ("fib = n"): a number moves without
       // passing through the stack.
-      if (fusable(4) && copyFrameNumber(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      if (fusable(4) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
         fusedQuiet(3, ip + kLocalCopyBytes);
         QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalCopyGoto:
       // The jump after it too, its target checked when the plan was made.
-      if (fusable(5) && copyFrameNumber(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      if (fusable(5) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
         fusedQuiet(4, ip + kLocalCopyBytes + 3 + at->jump);
         QV_VM_NEXT_QUIET;
       }
@@ -1107,7 +1107,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       goto op_RDUP;
     step_AddStore:
-      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), 1)) {
+      if (fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {
         fusedQuiet(2, ip + 5);
         QV_VM_NEXT_QUIET;
       }
@@ -1118,7 +1118,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       storeInLocal();
       QV_VM_NEXT;
     step_SubStore:
-      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), -1)) {
+      if (fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), -1)) {
         fusedQuiet(2, ip + 5);
         QV_VM_NEXT_QUIET;
       }
@@ -1259,9 +1259,8 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
   return address.offset;
 }
 
-QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(uint32_t fieldID) const {
+QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint32_t fieldID) const {
   // The call stack and the heap reached from the machine itself.
-  const VirtualMachine& vm = mVM;
   const CallStack& calls = vm.mCallStack;
   if (calls.mDepth == 0) return nullptr;
   const CallFrame& frame = calls.mTop[-1];
@@ -1279,9 +1278,9 @@ VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
   return fields != nullptr && fieldID < static_cast<uint32_t>(length) ? fields + fieldID : nullptr;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
+QV_VM_HOT_INLINE bool Interpreter::getFrameField(const VirtualMachine& vm, uint32_t fieldID) {
   if (mStack.mDepth >= mStack.mCapacity) return false;
-  const VmData* value = frameLocal(fieldID);
+  const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr) return false;
   // The frame object stays where it is: no count changes but the field's.
   if (isPlain(*value)) {
@@ -1294,10 +1293,10 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t second) {
+QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(const VirtualMachine& vm, uint32_t first, uint32_t second) {
   if (mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData* a = frameLocal(first);
-  const VmData* b = frameLocal(second);
+  const VmData* a = frameLocal(vm, first);
+  const VmData* b = frameLocal(vm, second);
   if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
   // Two pushes of values without a count: the slots above the top are null.
   copyBits(mStack.mTop[0], *a);
@@ -1307,19 +1306,19 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t seco
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(uint32_t from, uint32_t to) {
+QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(const VirtualMachine& vm, uint32_t from, uint32_t to) {
   // The read's push needs room, as it would as an instruction.
   if (mStack.mDepth >= mStack.mCapacity) return false;
-  const VmData* source = frameLocal(from);
-  VmData* target = frameLocal(to);
+  const VmData* source = frameLocal(vm, from);
+  VmData* target = frameLocal(vm, to);
   if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
   copyBits(*target, *source);
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
+QV_VM_HOT_INLINE bool Interpreter::setFrameField(const VirtualMachine& vm, uint32_t fieldID) {
   if (mStack.mDepth == 0) return false;
-  VmData* item = frameLocal(fieldID);
+  VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
@@ -1336,11 +1335,11 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::localConstant(uint32_t fieldID, uint8_t opcode, int32_t constant) {
+QV_VM_HOT_INLINE bool Interpreter::localConstant(const VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
   // Room for the local and for the constant's push, as the instructions
   // need it.
   if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
-  const VmData* value = frameLocal(fieldID);
+  const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   VmData& top = *mStack.mTop;
   copyBits(top, *value);
@@ -1366,23 +1365,23 @@ QV_VM_HOT_INLINE bool Interpreter::localConstant(uint32_t fieldID, uint8_t opcod
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::localDifference(uint32_t fieldID, int32_t constant, int32_t& difference) const {
+QV_VM_HOT_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const {
   // Room for the local and for the constant's push, as the instructions
   // need it.
   if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
-  const VmData* value = frameLocal(fieldID);
+  const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   difference = wrap(bits(value->mInt) - bits(constant));
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::storeSum(uint32_t fieldID, int32_t sign) {
+QV_VM_HOT_INLINE bool Interpreter::storeSum(const VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
   if (mStack.mDepth < 2) return false;
   VmData* const top = mStack.mTop;
   VmData& left = top[-2];
   const VmData& right = top[-1];
   if (left.mType != VMINT || right.mType != VMINT) return false;
-  VmData* item = frameLocal(fieldID);
+  VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr || !isPlain(*item)) return false;
   // As the operation leaves it in the left operand's slot, then stored.
   const uint32_t sum = bits(left.mInt) + bits(sign) * bits(right.mInt);
@@ -1396,7 +1395,7 @@ QV_VM_HOT_INLINE bool Interpreter::storeSum(uint32_t fieldID, int32_t sign) {
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
-  const VmData* member = frameLocal(localID);
+  const VmData* member = frameLocal(mVM, localID);
   return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
 }
 
