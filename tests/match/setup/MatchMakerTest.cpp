@@ -140,6 +140,7 @@ TEST_F(SelectionStrings, AClearedSlotComesBackWithTheSameWiringState) {
   slot->vmfPath = "Vehicles/u/Car.vmf";
   slot->pointTotal = 12;
   WiringState* state = &slot->getWiringState();
+  state->setName("Car");
   match().clearCurrentSlotTemporarily();
   EXPECT_TRUE(match().isSlotTemporarilyCleared());
   EXPECT_TRUE(match().isSlotEmpty(1, 1));
@@ -163,7 +164,8 @@ TEST_F(SelectionStrings, AClearedSlotComesBackWithTheSameWiringState) {
   match().clearCurrentSlotTemporarily();
   match().confirmClearedSlot();
   EXPECT_TRUE(match().isSlotEmpty(1, 1));
-  EXPECT_NE(&match().currentSlot()->getWiringState(), state);
+  // The freed state's memory may be reused, so the new state is told apart by what it holds.
+  EXPECT_EQ(match().currentSlot()->getWiringState().getName(), "");
 }
 
 TEST_F(SelectionStrings, WithoutACurrentSlotTheAccessorsAnswerTheirDefaults) {
