@@ -1307,8 +1307,9 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(const VirtualMachine& vm, uin
 }
 
 QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(const VirtualMachine& vm, uint32_t from, uint32_t to) {
-  // The read's push needs room, as it would as an instruction.
-  if (mStack.mDepth >= mStack.mCapacity) return false;
+  // Room for the frame object the second GETFRAME pushes above the read,
+  // as the instructions need it.
+  if (mStack.mDepth + 2 > mStack.mCapacity) return false;
   const VmData* source = frameLocal(vm, from);
   VmData* target = frameLocal(vm, to);
   if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
@@ -1317,7 +1318,8 @@ QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(const VirtualMachine& vm, uin
 }
 
 QV_VM_HOT_INLINE bool Interpreter::setFrameField(const VirtualMachine& vm, uint32_t fieldID) {
-  if (mStack.mDepth == 0) return false;
+  // GETFRAME's push needs room, as it would as an instruction.
+  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
   VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
@@ -1419,7 +1421,8 @@ QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fie
 }
 
 QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fieldID) {
-  if (mStack.mDepth == 0) return false;
+  // GETFRAME's push needs room, as it would as an instruction.
+  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
   int32_t length = 0;
   VmData* fields = memberFields(localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
