@@ -333,7 +333,7 @@ const CodeStep* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int3
 }
 
 Interpreter::Interpreter(VirtualMachine& vm)
-    : mVM(vm), mStack(vm.mStackOps.getOperandStack()), mCalls(vm.mCallStack) {}
+    : mVM(vm), mStack(vm.mStackOps.getOperandStack()), mCalls(vm.mCallStack), mLogLetters(ErrorLog::enabledLetters()) {}
 
 int32_t Interpreter::executedOperandBytes(uint8_t opcode) { return kWidths.bytes[opcode]; }
 
