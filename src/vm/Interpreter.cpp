@@ -1368,6 +1368,14 @@ QV_VM_HOT_INLINE VmData* Interpreter::forVariable() const {
 }
 
 QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
+  // A class found before for the entry: one of the code's own, which lives
+  // and keeps its ID while the code and its class table stay as they are.
+  VmCode* const code = mVM.mCode.get();
+  std::vector<const VmClass*>& known = code->getFrameClasses();
+  if (index < known.size() && known[index] != nullptr) {
+    classID = known[index]->getID();
+    return known[index];
+  }
   // The class table read as VmCode::getClassAt reads it, but silently: the
   // single steps make the reports.
   const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
@@ -1380,7 +1388,12 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   if (cl == nullptr) return nullptr;
   classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
-  return classID == entry ? cl : manager.findClass(classID);
+  if (classID != entry) return manager.findClass(classID);
+  if (cl->getCode() == code) {
+    if (known.size() < static_cast<size_t>(table.count())) known.resize(static_cast<size_t>(table.count()), nullptr);
+    known[index] = cl;
+  }
+  return cl;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
