@@ -1169,13 +1169,12 @@ QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes() const {
 }
 
 QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
-  // As invoke and enterMethod find the method, silently.
+  // As invoke and enterMethod find the method, silently: a value that is
+  // no object is left to invoke, which warns about it once.
   if (mCalls.mDepth >= mCalls.mCapacity || mStack.mDepth == 0) return -1;
   const VmData& target = mStack.mTop[-1];
-  if (!target.holdsHeapReference()) return -1;
-  const VmClassID classID = target.getType().getClassID();
-  if (classID == kNoClassID) return -1;
-  const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
+  if (!target.mType.isObject() || target.mInt == 0) return -1;
+  const VmClass* cls = VmCodeManager::getInstance().findClass(static_cast<VmClassID>(target.mType));
   if (cls == nullptr) return -1;
   const NameTable<VmMethod>& methods = cls->getMethods();
   if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
@@ -1185,7 +1184,12 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
       address.offset >= mVM.mCodeSize || !runsOwnBytes()) {
     return -1;
   }
-  mCalls.push(mVM.mIP, code);
+  // The frame pushed as CallStack::push pushes it, its room checked above.
+  CallFrame& frame = *mCalls.mTop;
+  frame.returnIP = mVM.mIP;
+  frame.code = code;
+  ++mCalls.mTop;
+  ++mCalls.mDepth;
   mVM.mIP = address.offset;
   return address.offset;
 }
