@@ -105,6 +105,8 @@ constexpr int32_t kForStepInstructions = 7;
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
 constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
+// A local assigned to another: "getframe, get?field, getframe, set?field".
+constexpr int32_t kLocalCopyBytes = 8;
 
 bool isForTest(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
@@ -173,6 +175,8 @@ enum PlanStep : uint8_t {
   kStepLocalWordCompare,                // the same with b2ipush
   kStepLocalSet,                        // getframe, set?field
   kStepLocalSets,                       // the same twice
+  kStepLocalCopy,                       // getframe, get?field, getframe, set?field
+  kStepLocalCopyGoto,                   // the same, then goto
   kStepMember,                          // getframe, getofield, get?field or set?field
   kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
   kStepByteConstantOperation,           // bipush, then one
@@ -216,6 +220,7 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && operand[3] == OPCODE_INVOKE) return kStepLocalInvoke;
       if (left > 3 && isGetField(operand[0])) {
         if (left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4])) return kStepLocalGets;
+        if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
         const uint8_t constant = left > 4 ? operand[3] : static_cast<uint8_t>(OPCODE_NOP);
         if (kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) {
           if (left > 5 && takesConstant(operand[4])) return kStepLocalSmallConstant;
@@ -300,6 +305,14 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
         entry.step = static_cast<uint8_t>(kStepLocalSmallCompare + constantStep);
         entry.run = handlers[entry.step];
       }
+    }
+    // A local assigned to another just before a jump inside the code (the
+    // end of a branch of an "if"): the jump's displacement is the entry's.
+    if (entry.step == kStepLocalCopy && at + kLocalCopyBytes + 2 < size && code[at + kLocalCopyBytes] == OPCODE_GOTO &&
+        jumpsInside(code, size, at + kLocalCopyBytes, 3)) {
+      entry.step = kStepLocalCopyGoto;
+      entry.run = handlers[entry.step];
+      entry.jump = static_cast<int16_t>(groupJump(code, at + kLocalCopyBytes, 3));
     }
     // A FOR loop's step that jumps back to its test runs as one with it.
     if (entry.step != kStepForStep) continue;
@@ -458,11 +471,34 @@ public:
 // The end of an instruction that neither ends the run nor leaves the code.
 #define QV_VM_NEXT                    \
   do {                                \
-    if (--untilCheck == 0) goto due;  \
+    if (--untilCheck == 0) {          \
+      state = EXIT_CONTINUE;          \
+      goto due;                       \
+    }                                 \
     ip = next;                        \
     QV_VM_DISPATCH();                 \
   } while (false)
-// The end of any other instruction.
+// The end of a plan step that ran no code on its way (no call, no
+// release): it was dispatched with tracing and heap logging off, and nothing
+// it did could switch either, so the next one is dispatched without looking.
+// The machine's pointer is set once, for the next instruction (or for the
+// check that is due).
+#define QV_VM_NEXT_QUIET                \
+  do {                                  \
+    if (--untilCheck == 0) {            \
+      vm.mIP = next;                    \
+      state = EXIT_CONTINUE;            \
+      goto due;                         \
+    }                                   \
+    ip = next;                          \
+    at = plan + ip;                     \
+    next = at->next;                    \
+    vm.mIP = next;                      \
+    goto* at->run;                      \
+  } while (false)
+// The end of any other instruction, with the state it leaves the run in
+// (every way to the checks sets it, so that it is not kept between
+// instructions).
 #define QV_VM_END goto ended
 // The operand bytes of the instruction.
 #define QV_VM_OPERAND (codeSpace + ip + 1)
@@ -480,6 +516,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalWordCompare,
                                           &&step_LocalSet,
                                           &&step_LocalSets,
+                                          &&step_LocalCopy,
+                                          &&step_LocalCopyGoto,
                                           &&step_Member,
                                           &&step_SmallConstantOperation,
                                           &&step_ByteConstantOperation,
@@ -550,11 +588,17 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     next = to;
     vm.mIP = to;
   };
+  // The same where QV_VM_NEXT_QUIET follows at once, which sets the
+  // machine's pointer.
+  const auto fusedQuiet = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
+    untilCheck -= extra;
+    next = to;
+  };
   // The result of an integer operation stored in a local at once.
   const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
     if (fusable(3)) {
       vm.mIP = ip + 5;
-      if (setFrameField(readU16(QV_VM_OPERAND + 2))) {
+      if (setFrameField(vm, readU16(QV_VM_OPERAND + 2))) {
         fused(2, ip + 5);
       } else {
         vm.mIP = next;
@@ -573,8 +617,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // "getframe, get?field" or "getframe, set?field" as one step, when it
   // can be. A read releases nothing, so runs no code.
   const auto localGet = [&]() QV_VM_ALWAYS_INLINE {
-    if (!fusable(2) || !getFrameField(readU16(QV_VM_OPERAND + 1))) return false;
-    fused(1, ip + 4);
+    if (!fusable(2) || !getFrameField(vm, readU16(QV_VM_OPERAND + 1))) return false;
+    fusedQuiet(1, ip + 4);
     return true;
   };
   const auto localSet = [&]() QV_VM_ALWAYS_INLINE {
@@ -582,7 +626,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // Where the field instruction leaves the machine, for what a release
     // it makes may run.
     vm.mIP = ip + 4;
-    if (setFrameField(readU16(QV_VM_OPERAND + 1))) {
+    if (setFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
       fused(1, ip + 4);
       return true;
     }
@@ -593,10 +637,10 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // step: the group's bytes up to the jump given.
   const auto localCompare = [&](int32_t length) QV_VM_ALWAYS_INLINE {
     int32_t difference = 0;
-    if (!localDifference(readU16(QV_VM_OPERAND + 1), at->jump, difference)) return false;
+    if (!localDifference(vm, readU16(QV_VM_OPERAND + 1), at->jump, difference)) return false;
     const CodeStep& test = plan[ip + length];
     const int32_t after = ip + length + 3;
-    fused(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
+    fusedQuiet(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
     return true;
   };
   // A conditional jump on the integer taken off the stack.
@@ -769,8 +813,13 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           // The method's frame made and its object and arguments stored,
           // as its first instructions do, in the same step.
           if (plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
+            // Neither tracing nor heap logging is on, and the new frame ran
+            // no code.
             const int32_t entered = enterFrame(entry, plan[entry].jump, untilCheck);
-            if (entered > 0) fused(entered, vm.mIP);
+            if (entered > 0) {
+              fusedQuiet(entered, vm.mIP);
+              QV_VM_NEXT_QUIET;
+            }
           }
           QV_VM_NEXT;
         }
@@ -779,15 +828,17 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       state = invoke(readU16(QV_VM_OPERAND));
       QV_VM_END;
     op_INVOKESTATIC: flush(); state = invokeStatic(readU16(QV_VM_OPERAND)); QV_VM_END;
-    op_INVOKEINDIRECT: flush(); invokeIndirect(); QV_VM_END;
+    op_INVOKEINDIRECT: flush(); invokeIndirect(); state = EXIT_CONTINUE; QV_VM_END;
     op_INVOKENATIVE: flush();
       invokeNative(readU16(QV_VM_OPERAND));
       // Native code may have changed the tick limit.
       recount();
+      state = EXIT_CONTINUE;
       QV_VM_END;
     op_INVOKEBUILTIN: flush();
       VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
       recount();
+      state = EXIT_CONTINUE;
       QV_VM_END;
     op_RETURN:
       if (!vm.mRecord && mCalls.mDepth > 0) {
@@ -796,10 +847,11 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
             runsOwnBytes()) {
           // A quiet return runs nothing and stays in the code: what ran is
-          // counted to it later, as to any instruction of the code.
+          // counted to it later, as to any instruction of the code. It is
+          // made with neither tracing nor heap logging on.
           if (returnQuietly()) {
             next = inside(vm.mIP);
-            QV_VM_NEXT;
+            QV_VM_NEXT_QUIET;
           }
           flush();
           if (returnWithinCode()) {
@@ -904,18 +956,18 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalGets:
       // Two locals read one after the other, as in most expressions: two
       // numbers at once, else one by one.
-      if (fusable(4) && getFrameNumbers(readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-        fused(3, ip + 8);
-        QV_VM_NEXT;
+      if (fusable(4) && getFrameNumbers(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        fusedQuiet(3, ip + 8);
+        QV_VM_NEXT_QUIET;
       }
       if (fusable(4) && localGet()) {
-        if (getFrameField(readU16(QV_VM_OPERAND + 5))) fused(2, ip + 8);
-        QV_VM_NEXT;
+        if (getFrameField(vm, readU16(QV_VM_OPERAND + 5))) fusedQuiet(2, ip + 8);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalReturn:
       // The local pushed, then RETURN runs as its own code would.
-      if (fusable(3) && getFrameField(readU16(QV_VM_OPERAND + 1))) {
+      if (fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
         fused(2, ip + 5);
         goto op_RETURN;
       }
@@ -923,45 +975,45 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_LocalInvoke:
       // The local pushed, then INVOKE runs as its own code would, from its
       // own offset.
-      if (fusable(3) && getFrameField(readU16(QV_VM_OPERAND + 1))) {
+      if (fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
         fused(2, ip + 7);
         ip += 4;
         goto op_INVOKE;
       }
       goto step_LocalGet;
     step_LocalGet:
-      if (localGet()) QV_VM_NEXT;
+      if (localGet()) QV_VM_NEXT_QUIET;
       goto op_GETFRAME;
     step_LocalSmallConstant:
       // A local read and at once taken by an operation with a constant, as
       // in "n - 1": one push of the result.
-      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], at->jump)) {
-        fused(3, ip + 6);
-        QV_VM_NEXT;
+      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], at->jump)) {
+        fusedQuiet(3, ip + 6);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalByteConstant:
-      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], at->jump)) {
-        fused(3, ip + 7);
-        QV_VM_NEXT;
+      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], at->jump)) {
+        fusedQuiet(3, ip + 7);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalWordConstant:
-      if (fusable(4) && localConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], at->jump)) {
-        fused(3, ip + 8);
-        QV_VM_NEXT;
+      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], at->jump)) {
+        fusedQuiet(3, ip + 8);
+        QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
     step_LocalSmallCompare:
       // The comparison and its jump, without the difference passing
       // through the stack.
-      if (fusable(5) && localCompare(kLocalConstantBytes[0])) QV_VM_NEXT;
+      if (fusable(5) && localCompare(kLocalConstantBytes[0])) QV_VM_NEXT_QUIET;
       goto step_LocalSmallConstant;
     step_LocalByteCompare:
-      if (fusable(5) && localCompare(kLocalConstantBytes[1])) QV_VM_NEXT;
+      if (fusable(5) && localCompare(kLocalConstantBytes[1])) QV_VM_NEXT_QUIET;
       goto step_LocalByteConstant;
     step_LocalWordCompare:
-      if (fusable(5) && localCompare(kLocalConstantBytes[2])) QV_VM_NEXT;
+      if (fusable(5) && localCompare(kLocalConstantBytes[2])) QV_VM_NEXT_QUIET;
       goto step_LocalWordConstant;
     step_LocalSets:
       // Two locals stored one after the other, as a method's first
@@ -971,7 +1023,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (fusable(4) && localSet()) {
         if (!vm.mRecord && !vm.mHeap.mLogging) {
           vm.mIP = ip + 8;
-          if (setFrameField(readU16(QV_VM_OPERAND + 5))) {
+          if (setFrameField(vm, readU16(QV_VM_OPERAND + 5))) {
             fused(2, ip + 8);
             QV_VM_NEXT;
           }
@@ -980,25 +1032,40 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT;
       }
       goto step_LocalSet;
+    step_LocalCopy:
+      // A local assigned to another ("fib = n"): a number moves without
+      // passing through the stack.
+      if (fusable(4) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        fusedQuiet(3, ip + kLocalCopyBytes);
+        QV_VM_NEXT_QUIET;
+      }
+      goto step_LocalGet;
+    step_LocalCopyGoto:
+      // The jump after it too, its target checked when the plan was made.
+      if (fusable(5) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        fusedQuiet(4, ip + kLocalCopyBytes + 3 + at->jump);
+        QV_VM_NEXT_QUIET;
+      }
+      goto step_LocalCopy;
     step_LocalSet:
       if (localSet()) QV_VM_NEXT;
       goto op_GETFRAME;
     step_SmallConstantOperation:
       if (fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[at->opcode])) {
-        fused(1, ip + 2);
-        QV_VM_NEXT;
+        fusedQuiet(1, ip + 2);
+        QV_VM_NEXT_QUIET;
       }
       goto* kHandlers[kWidths.handler[at->opcode]];
     step_ByteConstantOperation:
       if (fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
-        fused(1, ip + 3);
-        QV_VM_NEXT;
+        fusedQuiet(1, ip + 3);
+        QV_VM_NEXT_QUIET;
       }
       goto op_BIPUSH;
     step_WordConstantOperation:
       if (fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
-        fused(1, ip + 4);
-        QV_VM_NEXT;
+        fusedQuiet(1, ip + 4);
+        QV_VM_NEXT_QUIET;
       }
       goto op_B2IPUSH;
     step_ForTest:
@@ -1007,8 +1074,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const VmData& limit = stack.mTop[-2];
         if (variable != nullptr && limit.mType == VMINT) {
           const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
-          fused(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
-          QV_VM_NEXT;
+          fusedQuiet(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
+          QV_VM_NEXT_QUIET;
         }
       }
       goto op_RDUP;
@@ -1023,8 +1090,8 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
           const int32_t test = ip + kForStepBytes + at->jump;
           const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
-          fused(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
-          QV_VM_NEXT;
+          fusedQuiet(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
+          QV_VM_NEXT_QUIET;
         }
       }
       goto step_ForStep;
@@ -1034,15 +1101,15 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const VmData& step = stack.mTop[-1];
         if (variable != nullptr && step.mType == VMINT) {
           variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
-          fused(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
-          QV_VM_NEXT;
+          fusedQuiet(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
+          QV_VM_NEXT_QUIET;
         }
       }
       goto op_RDUP;
     step_AddStore:
-      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), 1)) {
-        fused(2, ip + 5);
-        QV_VM_NEXT;
+      if (fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {
+        fusedQuiet(2, ip + 5);
+        QV_VM_NEXT_QUIET;
       }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
         stack.IAdd();
@@ -1051,9 +1118,9 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       storeInLocal();
       QV_VM_NEXT;
     step_SubStore:
-      if (fusable(3) && storeSum(readU16(QV_VM_OPERAND + 2), -1)) {
-        fused(2, ip + 5);
-        QV_VM_NEXT;
+      if (fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), -1)) {
+        fusedQuiet(2, ip + 5);
+        QV_VM_NEXT_QUIET;
       }
       if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
         stack.ISub();
@@ -1064,6 +1131,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     step_End:
       // Running off the code runs nothing more: the loop is between
       // instructions.
+      state = EXIT_CONTINUE;
       goto finished;
 
   single:
@@ -1128,6 +1196,7 @@ int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
 #undef QV_VM_OPERAND
 #undef QV_VM_END
+#undef QV_VM_NEXT_QUIET
 #undef QV_VM_NEXT
 #undef QV_VM_DISPATCH
 #undef QV_VM_HANDLER_LABEL
@@ -1194,13 +1263,15 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
   return address.offset;
 }
 
-QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(uint32_t fieldID) const {
-  if (mCalls.mDepth == 0) return nullptr;
-  const CallFrame& frame = mCalls.mTop[-1];
-  if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) {
-    return fieldID < static_cast<uint32_t>(frame.fieldsLength) ? &mVM.mHeap.mItems[frame.fieldsOffset + fieldID]
-                                                               : nullptr;
-  }
+QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint32_t fieldID) const {
+  // The call stack and the heap reached from the machine itself.
+  const CallStack& calls = vm.mCallStack;
+  if (calls.mDepth == 0) return nullptr;
+  const CallFrame& frame = calls.mTop[-1];
+  VmData* const items = vm.mHeap.mItems.get();
+  // A frame whose block is not known has no fields here: its length is 0.
+  if (fieldID < static_cast<uint32_t>(frame.fieldsLength) && items != nullptr) return &items[frame.fieldsOffset + fieldID];
+  if (frame.fieldsOffset >= 0 && items != nullptr) return nullptr;
   return frameLocalElsewhere(fieldID);
 }
 
@@ -1211,9 +1282,9 @@ VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
   return fields != nullptr && fieldID < static_cast<uint32_t>(length) ? fields + fieldID : nullptr;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
+QV_VM_HOT_INLINE bool Interpreter::getFrameField(const VirtualMachine& vm, uint32_t fieldID) {
   if (mStack.mDepth >= mStack.mCapacity) return false;
-  const VmData* value = frameLocal(fieldID);
+  const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr) return false;
   // The frame object stays where it is: no count changes but the field's.
   if (isPlain(*value)) {
@@ -1226,10 +1297,10 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(uint32_t fieldID) {
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t second) {
+QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(const VirtualMachine& vm, uint32_t first, uint32_t second) {
   if (mStack.mDepth + 2 > mStack.mCapacity) return false;
-  const VmData* a = frameLocal(first);
-  const VmData* b = frameLocal(second);
+  const VmData* a = frameLocal(vm, first);
+  const VmData* b = frameLocal(vm, second);
   if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
   // Two pushes of values without a count: the slots above the top are null.
   copyBits(mStack.mTop[0], *a);
@@ -1239,9 +1310,19 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(uint32_t first, uint32_t seco
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
+QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(const VirtualMachine& vm, uint32_t from, uint32_t to) {
+  // The read's push needs room, as it would as an instruction.
+  if (mStack.mDepth >= mStack.mCapacity) return false;
+  const VmData* source = frameLocal(vm, from);
+  VmData* target = frameLocal(vm, to);
+  if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
+  copyBits(*target, *source);
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::setFrameField(const VirtualMachine& vm, uint32_t fieldID) {
   if (mStack.mDepth == 0) return false;
-  VmData* item = frameLocal(fieldID);
+  VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
@@ -1258,11 +1339,11 @@ QV_VM_HOT_INLINE bool Interpreter::setFrameField(uint32_t fieldID) {
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::localConstant(uint32_t fieldID, uint8_t opcode, int32_t constant) {
+QV_VM_HOT_INLINE bool Interpreter::localConstant(const VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
   // Room for the local and for the constant's push, as the instructions
   // need it.
   if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
-  const VmData* value = frameLocal(fieldID);
+  const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   VmData& top = *mStack.mTop;
   copyBits(top, *value);
@@ -1288,23 +1369,23 @@ QV_VM_HOT_INLINE bool Interpreter::localConstant(uint32_t fieldID, uint8_t opcod
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::localDifference(uint32_t fieldID, int32_t constant, int32_t& difference) const {
+QV_VM_HOT_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const {
   // Room for the local and for the constant's push, as the instructions
   // need it.
   if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
-  const VmData* value = frameLocal(fieldID);
+  const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   difference = wrap(bits(value->mInt) - bits(constant));
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::storeSum(uint32_t fieldID, int32_t sign) {
+QV_VM_HOT_INLINE bool Interpreter::storeSum(const VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
   if (mStack.mDepth < 2) return false;
   VmData* const top = mStack.mTop;
   VmData& left = top[-2];
   const VmData& right = top[-1];
   if (left.mType != VMINT || right.mType != VMINT) return false;
-  VmData* item = frameLocal(fieldID);
+  VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr || !isPlain(*item)) return false;
   // As the operation leaves it in the left operand's slot, then stored.
   const uint32_t sum = bits(left.mInt) + bits(sign) * bits(right.mInt);
@@ -1318,7 +1399,7 @@ QV_VM_HOT_INLINE bool Interpreter::storeSum(uint32_t fieldID, int32_t sign) {
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
-  const VmData* member = frameLocal(localID);
+  const VmData* member = frameLocal(mVM, localID);
   return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
 }
 

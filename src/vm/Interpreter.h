@@ -61,23 +61,28 @@ private:
   // instructions must run one by one (an unusual operand, anything that
   // would report or raise an error).
   // A field of the top frame's object (a local); null where the slow path
-  // would report. Elsewhere: where the frame's block is not known.
-  VmData* frameLocal(uint32_t fieldID) const;
+  // would report. Elsewhere: where the frame's block is not known. The
+  // helpers of the loop's steps are given the machine the loop holds
+  // (this interpreter's), which it keeps at hand.
+  VmData* frameLocal(const VirtualMachine& vm, uint32_t fieldID) const;
   VmData* frameLocalElsewhere(uint32_t fieldID) const;
   // GETFRAME then a field instruction of the frame object.
-  bool getFrameField(uint32_t fieldID);
-  bool setFrameField(uint32_t fieldID);
+  bool getFrameField(const VirtualMachine& vm, uint32_t fieldID);
+  bool setFrameField(const VirtualMachine& vm, uint32_t fieldID);
   // GETFRAME, a field instruction of an integer local, then a constant
   // taken at once by an integer operation: the result pushed.
-  bool localConstant(uint32_t fieldID, uint8_t opcode, int32_t constant);
+  bool localConstant(const VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant);
   // The same with icmp: the difference, which the jump after it takes.
-  bool localDifference(uint32_t fieldID, int32_t constant, int32_t& difference) const;
+  bool localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const;
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
   // "getframe, set?field" of a local holding no count of a block.
-  bool storeSum(uint32_t fieldID, int32_t sign);
+  bool storeSum(const VirtualMachine& vm, uint32_t fieldID, int32_t sign);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
-  bool getFrameNumbers(uint32_t first, uint32_t second);
+  bool getFrameNumbers(const VirtualMachine& vm, uint32_t first, uint32_t second);
+  // "getframe, get?field from, getframe, set?field to" where neither field
+  // holds a count of a block: the first's value copied into the second.
+  bool copyFrameNumber(const VirtualMachine& vm, uint32_t from, uint32_t to);
   // GETFRAME, GETOFIELD of a local holding an object, then a field
   // instruction of that object.
   VmData* memberFields(uint32_t localID, int32_t& length) const;

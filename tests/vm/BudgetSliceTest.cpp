@@ -144,6 +144,8 @@ TEST(BudgetSlice, AGroupWhoseJumpIsChangedToLeaveTheCodeAbortsAsItsJumpDoes) {
        {OPCODE_RDUP, 2, OPCODE_GETIREF, OPCODE_RDUP, 1, OPCODE_IADD, OPCODE_RDUP, 3, OPCODE_SETIREF, OPCODE_GOTO}},
       // "if n < 2": the constant, the comparison and its jump after a local.
       {{"fib", 3}, {OPCODE_BIPUSH, 2, OPCODE_ICMP, OPCODE_IFGE}},
+      // "fib = n" at the end of the branch: a local assigned to another, then the jump.
+      {{"fib", 1}, {OPCODE_GETFRAME, OPCODE_GETIFIELD, 1, 0, OPCODE_GETFRAME, OPCODE_SETIFIELD, 2, 0, OPCODE_GOTO}},
   };
   for (const Case& c : cases) {
     RCPtr<VmCode> code = compileBench();
