@@ -189,6 +189,8 @@ bool ErrorLog::isEnabled(char letter) {
   return state().filter[static_cast<unsigned char>(letter)];
 }
 
+const bool* ErrorLog::enabledLetters() { return state().filter; }
+
 void ErrorLog::setFilter(const std::string& letters) {
   LogState& s = state();
   size_t start = 0;

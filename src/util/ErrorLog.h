@@ -28,6 +28,9 @@ public:
   static void printAsset(const std::string& text);
 
   static bool isEnabled(char letter);
+  // The table isEnabled reads, indexed by the letter as an unsigned char,
+  // for checks on hot paths; it stays where it is for the whole process.
+  static const bool* enabledLetters();
   static void setFilter(const std::string& letters);
   static void setFilterLevel(int level);
   static std::string setIndent(const std::string& indent);

@@ -87,7 +87,10 @@ public:
   }
 
   // The object under the ID, or null without a report.
-  T* find(ID id) const { return isValid(id) ? mContainer[static_cast<size_t>(id)] : nullptr; }
+  T* find(ID id) const {
+    // A free slot holds null itself.
+    return id >= 0 && static_cast<size_t>(id) < mContainer.size() ? mContainer[static_cast<size_t>(id)] : nullptr;
+  }
 
   // The first ID the object is entered under, or the null ID.
   ID find(T* object) const {

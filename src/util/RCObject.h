@@ -12,8 +12,15 @@ public:
   RCObject& operator=(const RCObject&) { return *this; }
   virtual ~RCObject();
 
-  virtual RCObject* addRef();
-  virtual void release();
+  // Inline: counts are taken and given back on hot paths (a VM call holds
+  // its caller's code); no owner counts differently.
+  RCObject* addRef() {
+    ++mRefCount;
+    return this;
+  }
+  void release() {
+    if (--mRefCount <= 0) destroy();
+  }
   // Ends the object when its last reference goes; deletes it through its
   // virtual destructor unless a subclass disposes of it otherwise.
   virtual void destroy();

@@ -346,7 +346,7 @@ const CodeStep* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int3
 }
 
 Interpreter::Interpreter(VirtualMachine& vm)
-    : mVM(vm), mStack(vm.mStackOps.getOperandStack()), mCalls(vm.mCallStack) {}
+    : mVM(vm), mStack(vm.mStackOps.getOperandStack()), mCalls(vm.mCallStack), mLogLetters(ErrorLog::enabledLetters()) {}
 
 int32_t Interpreter::executedOperandBytes(uint8_t opcode) { return kWidths.bytes[opcode]; }
 
@@ -1238,13 +1238,12 @@ QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes() const {
 }
 
 QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
-  // As invoke and enterMethod find the method, silently.
+  // As invoke and enterMethod find the method, silently: a value that is
+  // no object is left to invoke, which warns about it once.
   if (mCalls.mDepth >= mCalls.mCapacity || mStack.mDepth == 0) return -1;
   const VmData& target = mStack.mTop[-1];
-  if (!target.holdsHeapReference()) return -1;
-  const VmClassID classID = target.getType().getClassID();
-  if (classID == kNoClassID) return -1;
-  const VmClass* cls = VmCodeManager::getInstance().findClass(classID);
+  if (!target.mType.isObject() || target.mInt == 0) return -1;
+  const VmClass* cls = VmCodeManager::getInstance().findClass(static_cast<VmClassID>(target.mType));
   if (cls == nullptr) return -1;
   const NameTable<VmMethod>& methods = cls->getMethods();
   if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
@@ -1254,7 +1253,12 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
       address.offset >= mVM.mCodeSize || !runsOwnBytes()) {
     return -1;
   }
-  mCalls.push(mVM.mIP, code);
+  // The frame pushed as CallStack::push pushes it, its room checked above.
+  CallFrame& frame = *mCalls.mTop;
+  frame.returnIP = mVM.mIP;
+  frame.code = code;
+  ++mCalls.mTop;
+  ++mCalls.mDepth;
   mVM.mIP = address.offset;
   return address.offset;
 }
@@ -1452,6 +1456,14 @@ QV_VM_HOT_INLINE VmData* Interpreter::forVariable() const {
 }
 
 QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
+  // A class found before for the entry: one of the code's own, which lives
+  // and keeps its ID while the code and its class table stay as they are.
+  VmCode* const code = mVM.mCode.get();
+  std::vector<const VmClass*>& known = code->getFrameClasses();
+  if (index < known.size() && known[index] != nullptr) {
+    classID = known[index]->getID();
+    return known[index];
+  }
   // The class table read as VmCode::getClassAt reads it, but silently: the
   // single steps make the reports.
   const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
@@ -1464,7 +1476,12 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   if (cl == nullptr) return nullptr;
   classID = cl->getID();
   if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
-  return classID == entry ? cl : manager.findClass(classID);
+  if (classID != entry) return manager.findClass(classID);
+  if (cl->getCode() == code) {
+    if (known.size() < static_cast<size_t>(table.count())) known.resize(static_cast<size_t>(table.count()), nullptr);
+    known[index] = cl;
+  }
+  return cl;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

@@ -199,6 +199,9 @@ private:
   VirtualMachine& mVM;
   OperandStack& mStack;
   CallStack& mCalls;
+  // The log's table of enabled letters: its trace of new objects ('N') is
+  // looked at on every call.
+  const bool* const mLogLetters;
   // The plan of bytes that are not the machine's code object's.
   std::vector<CodeStep> mLoosePlan;
 };

@@ -65,7 +65,7 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   const std::vector<VmData>* fields = cls.initialFields();
   if (fields == nullptr) return false;
   const int32_t count = static_cast<int32_t>(fields->size());
-  if (count >= heap.mItemCount || ErrorLog::isEnabled('N')) return false;
+  if (count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) return false;
   PoolReference pr = kNoPoolReference;
   int32_t offset = 0;
   if (!heap.mPool.allocateParked(count, pr, offset)) return false;

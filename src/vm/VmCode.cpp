@@ -57,6 +57,7 @@ void VmCode::clear() {
   mCodeBytes.clear();
   mPlan.clear();
   mPlanOf = nullptr;
+  mFrameClasses.clear();
   mTotalInstructions = 0;
   mTickInstructions = 0;
   mMostInOneTick = 0;

@@ -91,6 +91,11 @@ public:
   std::vector<CodeStep>& getPlan() { return mPlan; }
   const uint8_t* getPlanOf() const { return mPlanOf; }
   void setPlanOf(const uint8_t* bytes) { mPlanOf = bytes; }
+  // The classes the interpreter found for the code's new frames, by class
+  // table index (null where none is known): only classes of this code,
+  // which live as long as it, kept while its classes and class table stay
+  // as they are.
+  std::vector<const VmClass*>& getFrameClasses() { return mFrameClasses; }
 
   // Instruction statistics: the interpreter counts every instruction it
   // runs in this code, and the frame loop closes each tick. 64 bits: a game
@@ -131,9 +136,16 @@ public:
   VmClass* createShadowClass(const VmClass& cls);
   void patchMethodsInClass(VmClass* newClass, const NativeFunctionTable& table);
 
-  // What the .vmf readers fill while a file loads.
-  ClassList& getClassList() { return mClasses; }
-  NameTable<VmClassID>& getClassTable() { return mClassTable; }
+  // What the .vmf readers fill while a file loads. Either taken for change
+  // forgets the frame classes found.
+  ClassList& getClassList() {
+    mFrameClasses.clear();
+    return mClasses;
+  }
+  NameTable<VmClassID>& getClassTable() {
+    mFrameClasses.clear();
+    return mClassTable;
+  }
   const NameTable<VmClassID>& getClassTable() const { return mClassTable; }
   // A new class of this file at its file-local number; the class table
   // entry holds its name and ID.
@@ -151,6 +163,7 @@ private:
   std::vector<uint8_t> mCodeBytes;
   std::vector<CodeStep> mPlan;
   const uint8_t* mPlanOf = nullptr;  // the bytes the plan was made from
+  std::vector<const VmClass*> mFrameClasses;
   std::string mName;
   int64_t mTotalInstructions = 0;
   int64_t mTickInstructions = 0;

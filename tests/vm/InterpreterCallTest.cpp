@@ -93,6 +93,16 @@ TEST_F(InterpreterCallTest, InvokeOnAValueWithoutClassAbortsAndClearsBothStacks)
   EXPECT_TRUE(vm.getCallStack().isEmpty());
 }
 
+TEST_F(InterpreterCallTest, InvokeOnAStringWarnsOnceThatItHasNoClass) {
+  qvtest::LogCapture log("ew");
+  vm.getStackOps().pushString("text");
+  EXPECT_EQ(EXIT_ABORT, run(Assembler().op16(OPCODE_INVOKE, kGet).op(OPCODE_EXIT)));
+  int warnings = 0;
+  for (const std::string& line : log.lines()) warnings += line.find("is not a valid class id") != std::string::npos;
+  EXPECT_EQ(1, warnings);
+  EXPECT_TRUE(log.contains("OPCODE_INVOKE: Method called on invalid object"));
+}
+
 TEST_F(InterpreterCallTest, InvokeStaticCallsTheMethodOfTheReferencedClass) {
   EXPECT_EQ(EXIT_NORMAL, run(Assembler()
                                  .op16(OPCODE_B2CPUSH, static_cast<uint16_t>(probeNumber))
