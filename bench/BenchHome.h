@@ -12,6 +12,8 @@
 
 #include "util/linux/vesk_paths.h"
 
+#include <benchmark/benchmark.h>
+
 #include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -101,6 +103,17 @@ private:
   bool mKeep;
   static inline BenchHome* sCurrent = nullptr;
 };
+
+// The usual main of a benchmark: its registered cases run inside a
+// temporary home of their own (see BenchHome for program and keep).
+inline int runInTemporaryHome(int argc, char** argv, const char* program = nullptr, bool keep = false) {
+  BenchHome home(program, keep);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace bench
 

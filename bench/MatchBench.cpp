@@ -100,10 +100,5 @@ int main(int argc, char** argv) {
   // The game runs' copies of the game folder, their homes and the child
   // processes' files go to the benchmark's own temporary home (kept with
   // QV_MATCH_KEEP).
-  bench::BenchHome home(nullptr, std::getenv("QV_MATCH_KEEP") != nullptr);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runInTemporaryHome(argc, argv, nullptr, std::getenv("QV_MATCH_KEEP") != nullptr);
 }

@@ -72,10 +72,5 @@ BENCHMARK(PortalWalkEveryOtherShut)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   // The files the benchmark writes go to a temporary folder of its own.
-  bench::BenchHome home(nullptr);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runInTemporaryHome(argc, argv);
 }

@@ -295,10 +295,5 @@ BENCHMARK(BM_SaveAndCompile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The compiler's preferences directory goes to the benchmark's own home.
-  bench::BenchHome home("qv_bench_wiring");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runInTemporaryHome(argc, argv, "qv_bench_wiring");
 }

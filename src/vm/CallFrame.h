@@ -27,6 +27,15 @@ struct CallFrame {
   // a return that finds nothing else holding the object gives its block
   // back without running anything.
   bool quietRelease = false;
+
+  // A freed slot: no return place and no known block (the object and the
+  // code are the caller's to hand out or release).
+  void forgetPlace() {
+    returnIP = kNativeReturn;
+    fieldsOffset = -1;
+    fieldsLength = 0;
+    quietRelease = false;
+  }
 };
 
 #endif

@@ -43,10 +43,7 @@ void CallStack::dropHeldTop() {
   object.swap(slot.object);
   RCPtr<VmCode> code;
   code.swap(slot.code);
-  slot.returnIP = CallFrame::kNativeReturn;
-  slot.fieldsOffset = -1;
-  slot.fieldsLength = 0;
-  slot.quietRelease = false;
+  slot.forgetPlace();
 }
 
 void CallStack::clear() {

@@ -77,10 +77,7 @@ private:
     --mTop;
     --mDepth;
     slot.object = VmData();
-    slot.returnIP = CallFrame::kNativeReturn;
-    slot.fieldsOffset = -1;
-    slot.fieldsLength = 0;
-    slot.quietRelease = false;
+    slot.forgetPlace();
   }
   void dropHeldTop();
   // The fixed messages of a full and of an empty stack; false.

@@ -1434,12 +1434,7 @@ QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fie
   VmData& top = mStack.mTop[-1];
   if (isPlain(top) && isPlain(item)) {
     // A number over a number: no count moves or goes.
-    item.mVMID = top.mVMID;
-    item.mType = top.mType;
-    item.mInt = top.mInt;
-    top.detach();
-    --mStack.mTop;
-    --mStack.mDepth;
+    moveTopInto(item);
     return true;
   }
   VmData value = mStack.takeTop();

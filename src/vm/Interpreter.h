@@ -118,6 +118,9 @@ private:
   // A value that holds no count of a heap block.
   static bool isPlain(const VmData& value);
   void storeTaken(VmData& item, VmData& taken);
+  // The top of the stack moved into an item as it is (its count, if any,
+  // goes with it) and popped.
+  void moveTopInto(VmData& item);
 
   // Constants, stack, comparisons and jumps.
   // Moves the instruction pointer; the new one.

@@ -6,6 +6,7 @@
 
 #include "util/ErrorLog.h"
 #include "vm/CallStack.h"
+#include "vm/InterpreterBlocks.h"
 #include "vm/Interpreter.h"
 #include "vm/Opcode.h"
 #include "vm/OperandStack.h"
@@ -107,13 +108,7 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t pairs,
     // A value of a machine that is gone is stored by the instruction, for
     // its report.
     if (!isPlain(value) && value.mVMID != mVM.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
-    VmData& item = fields[field];
-    item.mVMID = value.mVMID;
-    item.mType = value.mType;
-    item.mInt = value.mInt;
-    value.detach();
-    --mStack.mTop;
-    --mStack.mDepth;
+    moveTopInto(fields[field]);
     at += kFrameStoreBytes;
     ran += kFrameStoreInstructions;
   }
@@ -142,10 +137,7 @@ QV_VM_FRAME_INLINE bool Interpreter::returnQuietly() {
   // not its last.
   RCPtr<VmCode> code;
   code.swap(top.code);
-  top.returnIP = CallFrame::kNativeReturn;
-  top.fieldsOffset = -1;
-  top.fieldsLength = 0;
-  top.quietRelease = false;
+  top.forgetPlace();
   --mCalls.mTop;
   --mCalls.mDepth;
   return true;

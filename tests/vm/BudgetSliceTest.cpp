@@ -5,8 +5,7 @@
 // as many. And a group whose jump is changed between runs to leave the code
 // runs one by one, reporting the jump.
 
-#include "icec/IceCompileCommand.h"
-#include "support/ChildProcess.h"
+#include "CompiledVehicle.h"
 #include "support/TestHome.h"
 #include "util/RCPtr.h"
 #include "vm/CallFrame.h"
@@ -45,20 +44,9 @@ const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
 RCPtr<VmCode> compileBench() {
   const std::string folder = qvtest::makeTempDir("qvslices");
   if (::mkdir((folder + "/Vehicles").c_str(), 0700) != 0) return RCPtr<VmCode>();
-  const std::string path = folder + "/Vehicles/Bench.ice";
-  if (!qvtest::writeFile(path, qvtest::readFile(qvtest::sourceDir() + "/" + kSource))) return RCPtr<VmCode>();
-  // In a child: the compiler sets up the game folder's files process-wide.
-  const qvtest::ChildResult compiled = qvtest::runInChild([&]() {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runIcec({"--game", qvtest::gameDir(), path}, out, err);
-    std::fputs(err.str().c_str(), stderr);
-    return status;
-  });
-  if (!compiled.exited || compiled.status != 0) return RCPtr<VmCode>();
-  RCPtr<VmCode> code = new VmCode("Vehicles/Bench.vmf");
-  std::ifstream in(folder + "/Vehicles/Bench.vmf", std::ios::binary);
-  if (!code->Load(in)) return RCPtr<VmCode>();
+  std::string error;
+  RCPtr<VmCode> code = qvtest::compileVehicleClass(folder, "Bench", kSource, error);
+  if (code.get() == nullptr) std::fprintf(stderr, "%s: %s\n", kSource, error.c_str());
   return code;
 }
 

@@ -11,8 +11,7 @@
 // With QV_WRITE_INSTRUCTION_COUNTS set to a path, the rows measured are
 // written there as a new table.
 
-#include "icec/IceCompileCommand.h"
-#include "support/ChildProcess.h"
+#include "CompiledVehicle.h"
 #include "support/TestHome.h"
 #include "util/RCPtr.h"
 #include "vm/CallFrame.h"
@@ -85,23 +84,9 @@ std::vector<Program> programs() {
 }
 
 RCPtr<VmCode> compileAndLoad(const std::string& folder, const Program& program) {
-  const std::string path = folder + "/Vehicles/" + program.className + ".ice";
-  if (!qvtest::writeFile(path, qvtest::readFile(qvtest::sourceDir() + "/" + program.source))) return RCPtr<VmCode>();
-  // In a child: the compiler sets up the game folder's files process-wide.
-  const qvtest::ChildResult compiled = qvtest::runInChild([&]() {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runIcec({"--game", qvtest::gameDir(), path}, out, err);
-    std::fputs(err.str().c_str(), stderr);
-    return status;
-  });
-  if (!compiled.exited || compiled.status != 0) {
-    ADD_FAILURE() << program.source << ": " << compiled.err;
-    return RCPtr<VmCode>();
-  }
-  RCPtr<VmCode> code = new VmCode("Vehicles/" + program.className + ".vmf");
-  std::ifstream in(folder + "/Vehicles/" + program.className + ".vmf", std::ios::binary);
-  if (!code->Load(in)) return RCPtr<VmCode>();
+  std::string error;
+  RCPtr<VmCode> code = qvtest::compileVehicleClass(folder, program.className, program.source, error);
+  if (code.get() == nullptr) ADD_FAILURE() << program.source << ": " << error;
   return code;
 }
 
