@@ -32,6 +32,11 @@
 #define QV_VM_ALWAYS_INLINE
 #endif
 #define QV_VM_HOT_INLINE inline QV_VM_ALWAYS_INLINE
+#if defined(__GNUC__)
+#define QV_VM_LOOP_ALIGN __attribute__((aligned(64)))
+#else
+#define QV_VM_LOOP_ALIGN
+#endif
 
 namespace {
 
@@ -503,7 +508,10 @@ public:
 // The operand bytes of the instruction.
 #define QV_VM_OPERAND (codeSpace + ip + 1)
 
-int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
+// The loop starts on a cache line boundary, so that where its hot paths fall
+// against the lines does not move with the code linked before it (a shift of
+// 16 bytes changed a call-heavy run's time by a quarter).
+QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
                                           &&step_Truncated,
                                           &&step_LocalGet,
