@@ -182,7 +182,8 @@ enum PlanStep : uint8_t {
   kStepLocalSets,                       // the same twice
   kStepLocalCopy,                       // getframe, get?field, getframe, set?field
   kStepLocalCopyGoto,                   // the same, then goto
-  kStepMember,                          // getframe, getofield, get?field or set?field
+  kStepMemberGet,                       // getframe, getofield, get?field
+  kStepMemberSet,                       // getframe, getofield, set?field
   kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
   kStepByteConstantOperation,           // bipush, then one
   kStepWordConstantOperation,           // b2ipush, then one
@@ -216,9 +217,8 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   switch (opcode) {
     case OPCODE_GETFRAME:
       // A member before a local: "getframe getofield" also reads a local.
-      if (left > 6 && operand[0] == OPCODE_GETOFIELD && (isGetField(operand[3]) || isSetField(operand[3]))) {
-        return kStepMember;
-      }
+      if (left > 6 && operand[0] == OPCODE_GETOFIELD && isGetField(operand[3])) return kStepMemberGet;
+      if (left > 6 && operand[0] == OPCODE_GETOFIELD && isSetField(operand[3])) return kStepMemberSet;
       // A method's result read from its frame as it returns; the object
       // a method is called on read from a local.
       if (left > 4 && isGetField(operand[0]) && operand[3] == OPCODE_RETURN) return kStepLocalReturn;
@@ -526,7 +526,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalSets,
                                           &&step_LocalCopy,
                                           &&step_LocalCopyGoto,
-                                          &&step_Member,
+                                          &&step_MemberGet,
+                                          &&step_MemberSet,
                                           &&step_SmallConstantOperation,
                                           &&step_ByteConstantOperation,
                                           &&step_WordConstantOperation,
@@ -641,6 +642,18 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     vm.mIP = next;
     return false;
   };
+  // "getframe, getofield local, get?field or set?field" as one step, when
+  // it can be, the machine left where the field instruction leaves it (for
+  // an error it raises, or what the release of a field's old value runs).
+  const auto member = [&](bool get) QV_VM_ALWAYS_INLINE {
+    if (!fusable(3)) return false;
+    vm.mIP = ip + 7;
+    const uint32_t localID = readU16(QV_VM_OPERAND + 1);
+    const uint32_t fieldID = readU16(QV_VM_OPERAND + 4);
+    if (get ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) return true;
+    vm.mIP = next;
+    return false;
+  };
   // "getframe, get?field, constant, icmp, if??" of an integer local as one
   // step: the group's bytes up to the jump given.
   const auto localCompare = [&](int32_t length) QV_VM_ALWAYS_INLINE {
@@ -723,8 +736,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // passing through the stack.
       if (fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
         VmClassID classID = kNoClassID;
-        const VmClass* frameClass = frameClassOf(readU16(QV_VM_OPERAND), classID);
-        if (frameClass != nullptr && newFrameInParkedBlock(*frameClass, classID)) {
+        const VmClass* frameClass = frameClassOf(vm, readU16(QV_VM_OPERAND), classID);
+        if (frameClass != nullptr && newFrameInParkedBlock(vm, *frameClass, classID)) {
           fused(kNewFrameInstructions - 1, ip + kNewFrameBytes);
           QV_VM_NEXT;
         }
@@ -815,7 +828,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // A method of the same code: nothing to count elsewhere, no code to
       // follow, nothing ran that could change the tick limit.
       if (!vm.mRecord) {
-        const int32_t entry = invokeWithinCode(readU16(QV_VM_OPERAND));
+        const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND));
         if (entry >= 0) {
           next = entry;
           // The method's frame made and its object and arguments stored,
@@ -823,7 +836,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           if (plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
             // Neither tracing nor heap logging is on, and the new frame ran
             // no code.
-            const int32_t entered = enterFrame(entry, plan[entry].jump, untilCheck);
+            const int32_t entered = enterFrame(vm, entry, plan[entry].jump, untilCheck);
             if (entered > 0) {
               fusedQuiet(entered, vm.mIP);
               QV_VM_NEXT_QUIET;
@@ -853,11 +866,11 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         // Back to a caller in the same code, from a frame of a known block.
         const CallFrame& top = mCalls.mTop[-1];
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
-            runsOwnBytes()) {
+            runsOwnBytes(vm)) {
           // A quiet return runs nothing and stays in the code: what ran is
           // counted to it later, as to any instruction of the code. It is
           // made with neither tracing nor heap logging on.
-          if (returnQuietly()) {
+          if (returnQuietly(vm)) {
             next = inside(vm.mIP);
             QV_VM_NEXT_QUIET;
           }
@@ -948,18 +961,19 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       vm.mIP = ip;
       QV_VM_CHECK(kWidths.bytes[at->opcode] < codeSize - ip, "operand inside the code");
       QV_VM_NEXT;
-    step_Member:
-      if (fusable(3)) {
-        vm.mIP = ip + 7;
-        const uint32_t localID = readU16(QV_VM_OPERAND + 1);
-        const uint32_t fieldID = readU16(QV_VM_OPERAND + 4);
-        if (isGetField(QV_VM_OPERAND[3]) ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) {
-          fused(2, ip + 7);
-          QV_VM_NEXT;
-        }
-        vm.mIP = next;
+    step_MemberGet:
+      // A read takes at most a count: it runs no code.
+      if (member(true)) {
+        fusedQuiet(2, ip + 7);
+        QV_VM_NEXT_QUIET;
       }
       // The object's local, read on its own.
+      goto step_LocalGet;
+    step_MemberSet:
+      if (member(false)) {
+        fused(2, ip + 7);
+        QV_VM_NEXT;
+      }
       goto step_LocalGet;
     step_LocalGets:
       // Two locals read one after the other, as in most expressions: two
@@ -1240,34 +1254,36 @@ QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const 
   return &owner->mHeap.mItems[offset];
 }
 
-QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes() const {
-  const VmCode* code = mVM.mCode.get();
-  return code != nullptr && mVM.mCodeSpace == code->getCodeBytes().data() && mVM.mCodeSize == code->getCodeSize();
+QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes(const VirtualMachine& vm) const {
+  const VmCode* code = vm.mCode.get();
+  return code != nullptr && vm.mCodeSpace == code->getCodeBytes().data() && vm.mCodeSize == code->getCodeSize();
 }
 
-QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(uint32_t methodID) {
+QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint32_t methodID) {
+  CallStack& calls = vm.mCallStack;
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
   // As invoke and enterMethod find the method, silently: a value that is
   // no object is left to invoke, which warns about it once.
-  if (mCalls.mDepth >= mCalls.mCapacity || mStack.mDepth == 0) return -1;
-  const VmData& target = mStack.mTop[-1];
+  if (calls.mDepth >= calls.mCapacity || stack.mDepth == 0) return -1;
+  const VmData& target = stack.mTop[-1];
   if (!target.mType.isObject() || target.mInt == 0) return -1;
   const VmClass* cls = VmCodeManager::getInstance().findClass(static_cast<VmClassID>(target.mType));
   if (cls == nullptr) return -1;
   const NameTable<VmMethod>& methods = cls->getMethods();
   if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
   const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
-  VmCode* code = mVM.mCode.get();
+  VmCode* code = vm.mCode.get();
   if (code == nullptr || address.code != static_cast<VmCodeBase*>(code) || address.offset < 0 ||
-      address.offset >= mVM.mCodeSize || !runsOwnBytes()) {
+      address.offset >= vm.mCodeSize || !runsOwnBytes(vm)) {
     return -1;
   }
   // The frame pushed as CallStack::push pushes it, its room checked above.
-  CallFrame& frame = *mCalls.mTop;
-  frame.returnIP = mVM.mIP;
+  CallFrame& frame = *calls.mTop;
+  frame.returnIP = vm.mIP;
   frame.code = code;
-  ++mCalls.mTop;
-  ++mCalls.mDepth;
-  mVM.mIP = address.offset;
+  ++calls.mTop;
+  ++calls.mDepth;
+  vm.mIP = address.offset;
   return address.offset;
 }
 
@@ -1458,10 +1474,10 @@ QV_VM_HOT_INLINE VmData* Interpreter::forVariable() const {
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
 }
 
-QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClassID& classID) const {
+QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(const VirtualMachine& vm, uint32_t index, VmClassID& classID) const {
   // A class found before for the entry: one of the code's own, which lives
   // and keeps its ID while the code and its class table stay as they are.
-  VmCode* const code = mVM.mCode.get();
+  VmCode* const code = vm.mCode.get();
   std::vector<const VmClass*>& known = code->getFrameClasses();
   if (index < known.size() && known[index] != nullptr) {
     classID = known[index]->getID();
@@ -1469,7 +1485,7 @@ QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(uint32_t index, VmClas
   }
   // The class table read as VmCode::getClassAt reads it, but silently: the
   // single steps make the reports.
-  const NameTable<VmClassID>& table = mVM.mCode->getClassTable();
+  const NameTable<VmClassID>& table = vm.mCode->getClassTable();
   if (index >= static_cast<uint32_t>(table.count())) return nullptr;
   // Inside the table: its entry read without the table's own check.
   const VmClassID entry = (table.begin() + static_cast<std::ptrdiff_t>(index))->second;

@@ -97,11 +97,11 @@ private:
   bool constantOperation(uint8_t opcode, int32_t constant);
   // The class NEWOBJ would allocate an object of after "b2cpush index",
   // and the class ID it would ask for; null whenever either would fail.
-  const VmClass* frameClassOf(uint32_t index, VmClassID& classID) const;
+  const VmClass* frameClassOf(const VirtualMachine& vm, uint32_t index, VmClassID& classID) const;
   // "newobj, setframe" of a frame object (the frame holding none before)
   // in the block of the frame released last, as makeObject would make it
   // there; false, having changed nothing, where makeObject must make it.
-  bool newFrameInParkedBlock(const VmClass& cls, VmClassID classID);
+  bool newFrameInParkedBlock(VirtualMachine& vm, const VmClass& cls, VmClassID classID);
   // "newstring, swap, appendstring, swap, appendstring": the string
   // concatenation, with the two strings and the capacity on the stack.
   bool concatenate();
@@ -146,13 +146,13 @@ private:
   int32_t returnFromMethod();
   // Whether the machine runs its code object's own bytes (setting its code
   // again would change nothing).
-  bool runsOwnBytes() const;
+  bool runsOwnBytes(const VirtualMachine& vm) const;
   // The trace line of a return to the frame below.
   void reportReturn() const;
   // INVOKE of a method of the code that runs, where it needs no report,
   // leaves the machine's code as it is and runs nothing: the frame pushed
   // and the method's offset; -1, having changed nothing, anywhere else.
-  int32_t invokeWithinCode(uint32_t methodID);
+  int32_t invokeWithinCode(VirtualMachine& vm, uint32_t methodID);
   // RETURN to a caller in the code that runs, from a frame whose object's
   // block is known, without a trace: as returnFromMethod; true when that
   // ran no code (the frame's release ran no destroy method), which leaves
@@ -166,12 +166,12 @@ private:
   // INVOKE, the machine's pointer after them; 0, having changed nothing,
   // where the entry must run as it stands.
   // The entry's plan step is the new frame's, with the pairs after it.
-  int32_t enterFrame(int32_t entry, int32_t pairs, int32_t room);
+  int32_t enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room);
   // The same where nothing but the frame's object and its counts go (no
   // trace, no heap logging, no destroy method, nothing else holding the
   // object); false, having changed nothing the slower return would not,
   // anywhere else.
-  bool returnQuietly();
+  bool returnQuietly(VirtualMachine& vm);
   void setFrame();
   // SETFRAME's work on the value taken off: it moves into the top frame.
   void setFrameObject(VmData& value);

@@ -40,13 +40,27 @@ static_assert((OPCODE_SETIFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
                   (OPCODE_SETFFIELD | kFieldStoreBits) == OPCODE_SETSFIELD,
               "the field stores share their other bits");
 
+// The most "getframe, set?field" pairs a new frame's step stores at once
+// (the method's object and arguments; the rest run one by one).
+constexpr int32_t kMaxFrameStores = 64;
+
 bool isFieldStore(uint8_t opcode) { return (opcode | kFieldStoreBits) == OPCODE_SETSFIELD; }
 
+// The field a "getframe, set?field" pair stores into.
+uint32_t frameStoreField(const uint8_t* pair) { return static_cast<uint32_t>(pair[2]) | (static_cast<uint32_t>(pair[3]) << 8); }
+
 // The "getframe, set?field" pairs from the offset on that lie wholly inside
-// the code (at most a new frame's plan entry holds).
+// the code, each into a field that no pair before it stores into: each
+// finds its field as the new frame starts it.
 int32_t frameStores(const uint8_t* code, int32_t size, int32_t at) {
+  const int32_t first = at;
   int32_t pairs = 0;
-  while (pairs < INT16_MAX && size - at >= kFrameStoreBytes && code[at] == OPCODE_GETFRAME && isFieldStore(code[at + 1])) {
+  while (pairs < kMaxFrameStores && size - at >= kFrameStoreBytes && code[at] == OPCODE_GETFRAME &&
+         isFieldStore(code[at + 1])) {
+    const uint32_t field = frameStoreField(code + at);
+    for (int32_t before = first; before < at; before += kFrameStoreBytes) {
+      if (frameStoreField(code + before) == field) return pairs;
+    }
     ++pairs;
     at += kFrameStoreBytes;
   }
@@ -55,13 +69,13 @@ int32_t frameStores(const uint8_t* code, int32_t size, int32_t at) {
 
 }  // namespace
 
-QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, VmClassID classID) {
+QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, const VmClass& cls, VmClassID classID) {
   // What makeObject and SETFRAME do when the fields start as numbers' zeros
   // or null, nothing traces them and the heap hands back the block of the
   // frame released last: nothing can fail, so it is done in one pass.
-  VmHeap& heap = mVM.mHeap;
+  VmHeap& heap = vm.mHeap;
   const VmType type(classID);
-  CallFrame& frame = mCalls.mTop[-1];
+  CallFrame& frame = vm.mCallStack.mTop[-1];
   if (heap.mLogging || !heap.mItems || !type.isObject() || frame.object.holdsHeapReference()) return false;
   const std::vector<VmData>* fields = cls.initialFields();
   if (fields == nullptr) return false;
@@ -73,8 +87,8 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   // Free items hold no references: the image is written over them.
   VmData* const items = &heap.mItems[offset];
   const VmData* const image = fields->data();
-  for (int32_t i = 0; i < count; ++i) std::memcpy(static_cast<void*>(items + i), image + i, sizeof(VmData));
-  frame.object.mVMID = mVM.mID;
+  for (int32_t i = 0; i < count; ++i) copyBits(items[i], image[i]);
+  frame.object.mVMID = vm.mID;
   frame.object.mType = type;
   frame.object.mInt = static_cast<int32_t>(pr);
   frame.fieldsOffset = offset;
@@ -83,45 +97,50 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(const VmClass& cls, V
   return true;
 }
 
-QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(int32_t entry, int32_t pairs, int32_t room) {
-  if (room < 1 + kNewFrameInstructions || mStack.mDepth >= mStack.mCapacity) return 0;
-  const uint8_t* const code = mVM.mCodeSpace;
+QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (room < 1 + kNewFrameInstructions || stack.mDepth >= stack.mCapacity) return 0;
+  const uint8_t* const code = vm.mCodeSpace;
   VmClassID classID = kNoClassID;
-  const VmClass* cls = frameClassOf(static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8),
+  const VmClass* cls = frameClassOf(vm, static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8),
                                     classID);
-  if (cls == nullptr || !newFrameInParkedBlock(*cls, classID)) return 0;
-  const CallFrame& frame = mCalls.mTop[-1];
-  VmData* const fields = &mVM.mHeap.mItems[frame.fieldsOffset];
+  if (cls == nullptr || !newFrameInParkedBlock(vm, *cls, classID)) return 0;
+  const CallFrame& frame = vm.mCallStack.mTop[-1];
+  VmData* const fields = &vm.mHeap.mItems[frame.fieldsOffset];
   const uint32_t length = static_cast<uint32_t>(frame.fieldsLength);
   // The stores that follow, each of a value on the stack into a field that
-  // still holds its first number or null, with room for all in the
-  // countdown: the value's bits (and count) move into the field.
+  // still holds its first number or null (the plan's pairs store into
+  // distinct fields), with room for all in the countdown: the value's bits
+  // (and count) move into the field, and the stack drops them all at once.
   int32_t at = entry + kNewFrameBytes;
-  int32_t ran = kNewFrameInstructions;
   int32_t stores = (room - 1 - kNewFrameInstructions) / kFrameStoreInstructions;
   if (stores > pairs) stores = pairs;
-  if (stores > mStack.mDepth) stores = mStack.mDepth;
-  for (; stores > 0; --stores) {
-    const uint32_t field = static_cast<uint32_t>(code[at + 2]) | (static_cast<uint32_t>(code[at + 3]) << 8);
-    if (field >= length || !isPlain(fields[field])) break;
-    VmData& value = mStack.mTop[-1];
+  if (stores > stack.mDepth) stores = stack.mDepth;
+  VmData* const top = stack.mTop;
+  int32_t stored = 0;
+  for (; stored < stores; ++stored) {
+    const uint32_t field = frameStoreField(code + at);
+    if (field >= length) break;
+    VmData& value = top[-1 - stored];
     // A value of a machine that is gone is stored by the instruction, for
     // its report.
-    if (!isPlain(value) && value.mVMID != mVM.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
-    moveTopInto(fields[field]);
+    if (!isPlain(value) && value.mVMID != vm.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
+    copyBits(fields[field], value);
+    value.detach();
     at += kFrameStoreBytes;
-    ran += kFrameStoreInstructions;
   }
-  mVM.mIP = at;
-  return ran;
+  stack.mTop = top - stored;
+  stack.mDepth -= stored;
+  vm.mIP = at;
+  return kNewFrameInstructions + stored * kFrameStoreInstructions;
 }
 
-QV_VM_FRAME_INLINE bool Interpreter::returnQuietly() {
+QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
   // As returnWithinCode where the frame's release is quiet: the object's
   // count is its last, its class has no destroy method and its fields hold
   // numbers or counts of blocks that keep others.
-  CallFrame& top = mCalls.mTop[-1];
-  VmHeap& heap = mVM.mHeap;
+  CallFrame& top = vm.mCallStack.mTop[-1];
+  VmHeap& heap = vm.mHeap;
   if (!top.quietRelease || heap.mLogging || !heap.mItems) return false;
   const PoolReference pr = top.object.getReference();
   const int32_t block = heap.mPool.soleBlock(pr);
@@ -129,17 +148,17 @@ QV_VM_FRAME_INLINE bool Interpreter::returnQuietly() {
   const int32_t length = top.fieldsLength;
   // Fields cleared before one that needs the whole release stay cleared:
   // that release finds nothing in them.
-  if (heap.releaseCountsInPlace(mVM.mID, true, top.fieldsOffset, length) != length) return false;
+  if (heap.releaseCountsInPlace(vm.mID, true, top.fieldsOffset, length) != length) return false;
   top.object.detach();
   heap.mPool.releaseSole(block, pr);
-  mVM.mIP = top.returnIP;
+  vm.mIP = top.returnIP;
   // The caller's code is the code that runs: the frame's count of it is
   // not its last.
   RCPtr<VmCode> code;
   code.swap(top.code);
   top.forgetPlace();
-  --mCalls.mTop;
-  --mCalls.mDepth;
+  --vm.mCallStack.mTop;
+  --vm.mCallStack.mDepth;
   return true;
 }
 
