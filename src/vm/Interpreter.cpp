@@ -112,6 +112,19 @@ constexpr int32_t kForStepInstructions = 7;
 constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
 // A local assigned to another: "getframe, get?field, getframe, set?field".
 constexpr int32_t kLocalCopyBytes = 8;
+// A member of an object in a local added to or less a local, the result
+// stored back in the member ("total = total + d"): "getframe, getofield o,
+// get?field m, getframe, get?field d, iadd (or isub), getframe, getofield o,
+// set?field m".
+constexpr int32_t kMemberUpdateBytes = 19;
+constexpr int32_t kMemberUpdateInstructions = 9;
+
+bool isMemberUpdate(const uint8_t* at) {
+  return at[0] == OPCODE_GETFRAME && at[1] == OPCODE_GETOFIELD && isGetField(at[4]) && at[7] == OPCODE_GETFRAME &&
+         isGetField(at[8]) && (at[11] == OPCODE_IADD || at[11] == OPCODE_ISUB) && at[12] == OPCODE_GETFRAME &&
+         at[13] == OPCODE_GETOFIELD && isSetField(at[16]) && readU16(at + 2) == readU16(at + 14) &&
+         readU16(at + 5) == readU16(at + 17);
+}
 
 bool isForTest(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
@@ -196,6 +209,7 @@ enum PlanStep : uint8_t {
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
   kStepLocalReturn,                     // getframe, get?field, return
   kStepLocalInvoke,                     // getframe, getofield, invoke
+  kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
   kStepEnd,                             // the end of the code
   kPlanSteps
 };
@@ -217,6 +231,7 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
   switch (opcode) {
     case OPCODE_GETFRAME:
       // A member before a local: "getframe getofield" also reads a local.
+      if (left >= kMemberUpdateBytes && isMemberUpdate(code + at)) return kStepMemberUpdate;
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && isGetField(operand[3])) return kStepMemberGet;
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && isSetField(operand[3])) return kStepMemberSet;
       // A method's result read from its frame as it returns; the object
@@ -540,6 +555,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_Concatenation,
                                           &&step_LocalReturn,
                                           &&step_LocalInvoke,
+                                          &&step_MemberUpdate,
                                           &&step_End};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
@@ -650,7 +666,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     vm.mIP = ip + 7;
     const uint32_t localID = readU16(QV_VM_OPERAND + 1);
     const uint32_t fieldID = readU16(QV_VM_OPERAND + 4);
-    if (get ? getMemberField(localID, fieldID) : setMemberField(localID, fieldID)) return true;
+    if (get ? getMemberField(vm, localID, fieldID) : setMemberField(vm, localID, fieldID)) return true;
     vm.mIP = next;
     return false;
   };
@@ -734,7 +750,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // A method's first instructions make its frame object: "b2cpush
       // class, newobj, setframe", done without the class reference
       // passing through the stack.
-      if (fusable(kNewFrameInstructions) && mCalls.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+      if (fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && stack.mDepth < stack.mCapacity) {
         VmClassID classID = kNoClassID;
         const VmClass* frameClass = frameClassOf(vm, readU16(QV_VM_OPERAND), classID);
         if (frameClass != nullptr && newFrameInParkedBlock(vm, *frameClass, classID)) {
@@ -862,9 +878,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       state = EXIT_CONTINUE;
       QV_VM_END;
     op_RETURN:
-      if (!vm.mRecord && mCalls.mDepth > 0) {
+      if (!vm.mRecord && vm.mCallStack.mDepth > 0) {
         // Back to a caller in the same code, from a frame of a known block.
-        const CallFrame& top = mCalls.mTop[-1];
+        const CallFrame& top = vm.mCallStack.mTop[-1];
         if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
             runsOwnBytes(vm)) {
           // A quiet return runs nothing and stays in the code: what ran is
@@ -969,6 +985,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
       // The object's local, read on its own.
       goto step_LocalGet;
+    step_MemberUpdate:
+      if (fusable(kMemberUpdateInstructions) &&
+          updateMember(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 4), readU16(QV_VM_OPERAND + 8),
+                       QV_VM_OPERAND[10] == OPCODE_IADD ? 1 : -1)) {
+        fusedQuiet(kMemberUpdateInstructions - 1, ip + kMemberUpdateBytes);
+        QV_VM_NEXT_QUIET;
+      }
+      goto step_MemberGet;
     step_MemberSet:
       if (member(false)) {
         fused(2, ip + 7);
@@ -1306,38 +1330,41 @@ VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
   return fields != nullptr && fieldID < static_cast<uint32_t>(length) ? fields + fieldID : nullptr;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::getFrameField(const VirtualMachine& vm, uint32_t fieldID) {
-  if (mStack.mDepth >= mStack.mCapacity) return false;
+QV_VM_HOT_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth >= stack.mCapacity) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr) return false;
   // The frame object stays where it is: no count changes but the field's.
   if (isPlain(*value)) {
-    copyBits(*mStack.mTop, *value);
+    copyBits(*stack.mTop, *value);
   } else {
-    copyInto(*mStack.mTop, *value);
+    copyInto(*stack.mTop, *value);
   }
-  ++mStack.mTop;
-  ++mStack.mDepth;
+  ++stack.mTop;
+  ++stack.mDepth;
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(const VirtualMachine& vm, uint32_t first, uint32_t second) {
-  if (mStack.mDepth + 2 > mStack.mCapacity) return false;
+QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 2 > stack.mCapacity) return false;
   const VmData* a = frameLocal(vm, first);
   const VmData* b = frameLocal(vm, second);
   if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
   // Two pushes of values without a count: the slots above the top are null.
-  copyBits(mStack.mTop[0], *a);
-  copyBits(mStack.mTop[1], *b);
-  mStack.mTop += 2;
-  mStack.mDepth += 2;
+  copyBits(stack.mTop[0], *a);
+  copyBits(stack.mTop[1], *b);
+  stack.mTop += 2;
+  stack.mDepth += 2;
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(const VirtualMachine& vm, uint32_t from, uint32_t to) {
+QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t from, uint32_t to) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the frame object the second GETFRAME pushes above the read,
   // as the instructions need it.
-  if (mStack.mDepth + 2 > mStack.mCapacity) return false;
+  if (stack.mDepth + 2 > stack.mCapacity) return false;
   const VmData* source = frameLocal(vm, from);
   VmData* target = frameLocal(vm, to);
   if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
@@ -1345,33 +1372,35 @@ QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(const VirtualMachine& vm, uin
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::setFrameField(const VirtualMachine& vm, uint32_t fieldID) {
+QV_VM_HOT_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
   // GETFRAME's push needs room, as it would as an instruction.
-  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
+  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
   VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
   // assigned, then dropped.
-  VmData& top = mStack.mTop[-1];
+  VmData& top = stack.mTop[-1];
   if (isPlain(top) && isPlain(*item)) {
     copyBits(*item, top);
-    copyBits(top, VmData());
-    --mStack.mTop;
-    --mStack.mDepth;
+    top.detach();
+    --stack.mTop;
+    --stack.mDepth;
     return true;
   }
-  VmData value = mStack.takeTop();
+  VmData value = stack.takeTop();
   storeTaken(*item, value);
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::localConstant(const VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
+QV_VM_HOT_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the local and for the constant's push, as the instructions
   // need it.
-  if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
+  if (stack.mDepth + 1 >= stack.mCapacity) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
-  VmData& top = *mStack.mTop;
+  VmData& top = *stack.mTop;
   copyBits(top, *value);
   int32_t& result = top.mInt;
   switch (opcode) {
@@ -1381,33 +1410,35 @@ QV_VM_HOT_INLINE bool Interpreter::localConstant(const VirtualMachine& vm, uint3
     case OPCODE_IMUL: result = wrap(bits(result) * bits(constant)); break;
     case OPCODE_IREM:
       if (constant == 0 || constant == -1) {
-        copyBits(top, VmData());
+        top.detach();
         return false;
       }
       result %= constant;
       break;
     default:
-      copyBits(top, VmData());
+      top.detach();
       return false;
   }
-  ++mStack.mTop;
-  ++mStack.mDepth;
+  ++stack.mTop;
+  ++stack.mDepth;
   return true;
 }
 
 QV_VM_HOT_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const {
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the local and for the constant's push, as the instructions
   // need it.
-  if (mStack.mDepth + 1 >= mStack.mCapacity) return false;
+  if (stack.mDepth + 1 >= stack.mCapacity) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   difference = wrap(bits(value->mInt) - bits(constant));
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::storeSum(const VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
-  if (mStack.mDepth < 2) return false;
-  VmData* const top = mStack.mTop;
+QV_VM_HOT_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth < 2) return false;
+  VmData* const top = stack.mTop;
   VmData& left = top[-2];
   const VmData& right = top[-1];
   if (left.mType != VMINT || right.mType != VMINT) return false;
@@ -1417,51 +1448,73 @@ QV_VM_HOT_INLINE bool Interpreter::storeSum(const VirtualMachine& vm, uint32_t f
   const uint32_t sum = bits(left.mInt) + bits(sign) * bits(right.mInt);
   copyBits(*item, left);
   item->mInt = wrap(sum);
-  copyBits(top[-1], VmData());
-  copyBits(top[-2], VmData());
-  mStack.mTop = top - 2;
-  mStack.mDepth -= 2;
+  top[-1].detach();
+  top[-2].detach();
+  stack.mTop = top - 2;
+  stack.mDepth -= 2;
   return true;
 }
 
-QV_VM_HOT_INLINE VmData* Interpreter::memberFields(uint32_t localID, int32_t& length) const {
-  const VmData* member = frameLocal(mVM, localID);
+QV_VM_HOT_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const {
+  const VmData* member = frameLocal(vm, localID);
   return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::getMemberField(uint32_t localID, uint32_t fieldID) {
-  if (mStack.mDepth >= mStack.mCapacity) return false;
+QV_VM_HOT_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth >= stack.mCapacity) return false;
   int32_t length = 0;
-  VmData* fields = memberFields(localID, length);
+  VmData* fields = memberFields(vm, localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   const VmData& value = fields[fieldID];
   if (isPlain(value)) {
     // A number (or null): its bits, without a count to take.
-    mStack.mTop->mVMID = value.mVMID;
-    mStack.mTop->mType = value.mType;
-    mStack.mTop->mInt = value.mInt;
+    stack.mTop->mVMID = value.mVMID;
+    stack.mTop->mType = value.mType;
+    stack.mTop->mInt = value.mInt;
   } else {
-    copyInto(*mStack.mTop, value);
+    copyInto(*stack.mTop, value);
   }
-  ++mStack.mTop;
-  ++mStack.mDepth;
+  ++stack.mTop;
+  ++stack.mDepth;
   return true;
 }
 
-QV_VM_HOT_INLINE bool Interpreter::setMemberField(uint32_t localID, uint32_t fieldID) {
-  // GETFRAME's push needs room, as it would as an instruction.
-  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity) return false;
+QV_VM_HOT_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t localID, uint32_t fieldID, uint32_t termID,
+                                                int32_t sign) {
+  // The instructions push two values at most, above the stack as it is.
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  const VmData* member = frameLocal(vm, localID);
+  // An object of this machine: its heap's counts, which the instructions
+  // take and give back, are not logged.
+  if (member == nullptr || !member->isObject() || member->mVMID != vm.mID) return false;
   int32_t length = 0;
-  VmData* fields = memberFields(localID, length);
+  VmData* fields = blockOf(*member, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length) || fields[fieldID].mType != VMINT) return false;
+  const VmData* term = frameLocal(vm, termID);
+  if (term == nullptr || term->mType != VMINT) return false;
+  // An integer over an integer: nothing is released.
+  int32_t& value = fields[fieldID].mInt;
+  value = wrap(bits(value) + bits(sign) * bits(term->mInt));
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // GETFRAME's push needs room, as it would as an instruction.
+  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(vm, localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
   VmData& item = fields[fieldID];
-  VmData& top = mStack.mTop[-1];
+  VmData& top = stack.mTop[-1];
   if (isPlain(top) && isPlain(item)) {
     // A number over a number: no count moves or goes.
     moveTopInto(item);
     return true;
   }
-  VmData value = mStack.takeTop();
+  VmData value = stack.takeTop();
   storeTaken(item, value);
   return true;
 }

@@ -67,27 +67,31 @@ private:
   VmData* frameLocal(const VirtualMachine& vm, uint32_t fieldID) const;
   VmData* frameLocalElsewhere(uint32_t fieldID) const;
   // GETFRAME then a field instruction of the frame object.
-  bool getFrameField(const VirtualMachine& vm, uint32_t fieldID);
-  bool setFrameField(const VirtualMachine& vm, uint32_t fieldID);
+  bool getFrameField(VirtualMachine& vm, uint32_t fieldID);
+  bool setFrameField(VirtualMachine& vm, uint32_t fieldID);
   // GETFRAME, a field instruction of an integer local, then a constant
   // taken at once by an integer operation: the result pushed.
-  bool localConstant(const VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant);
+  bool localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant);
   // The same with icmp: the difference, which the jump after it takes.
   bool localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const;
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
   // "getframe, set?field" of a local holding no count of a block.
-  bool storeSum(const VirtualMachine& vm, uint32_t fieldID, int32_t sign);
+  bool storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
-  bool getFrameNumbers(const VirtualMachine& vm, uint32_t first, uint32_t second);
+  bool getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second);
   // "getframe, get?field from, getframe, set?field to" where neither field
   // holds a count of a block: the first's value copied into the second.
-  bool copyFrameNumber(const VirtualMachine& vm, uint32_t from, uint32_t to);
+  bool copyFrameNumber(VirtualMachine& vm, uint32_t from, uint32_t to);
   // GETFRAME, GETOFIELD of a local holding an object, then a field
   // instruction of that object.
-  VmData* memberFields(uint32_t localID, int32_t& length) const;
-  bool getMemberField(uint32_t localID, uint32_t fieldID);
-  bool setMemberField(uint32_t localID, uint32_t fieldID);
+  VmData* memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const;
+  bool getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID);
+  bool setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID);
+  // The integer field of an object of this machine in a local, added to
+  // (sign 1) or less (sign -1) an integer local, the result stored back:
+  // what the nine instructions of "member = member + local" do.
+  bool updateMember(VirtualMachine& vm, uint32_t localID, uint32_t fieldID, uint32_t termID, int32_t sign);
   // The integer variable of a FOR loop, reached by the reference below the
   // limit and the step on the stack; null where its test and step must run
   // one by one.

@@ -80,5 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"MemberStore", 24,
                  [](vmtest::Assembler& code) {
                    code.op(OPCODE_GETFRAME).op16(OPCODE_GETOFIELD, kThis).op16(OPCODE_SETIFIELD, 0);
+                 }},
+        // "x = x + argument" of the object's field at one slot below the
+        // top: the GETFRAME after the field's read overflows.
+        EdgeCase{"MemberUpdate", 23,
+                 [](vmtest::Assembler& code) {
+                   code.op(OPCODE_GETFRAME).op16(OPCODE_GETOFIELD, kThis).op16(OPCODE_GETIFIELD, 0);
+                   code.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, kArgument).op(OPCODE_IADD);
+                   code.op(OPCODE_GETFRAME).op16(OPCODE_GETOFIELD, kThis).op16(OPCODE_SETIFIELD, 0);
                  }}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });

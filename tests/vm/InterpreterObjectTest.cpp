@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -257,4 +258,83 @@ TEST_F(InterpreterObjectTest, RetiredStringOpcodesAlwaysFail) {
       {OPCODE_COPYSUBSTRING, "0 == \"Don't use copysubstring!\""},
   };
   for (const Case& c : cases) EXPECT_TRUE(abortsWith(Assembler().op(c.opcode).op(OPCODE_EXIT), c.condition)) << c.condition;
+}
+
+TEST_F(InterpreterObjectTest, AFieldAddedToOrLessALocalEndsAsItsInstructionsOneByOne) {
+  // "x = x + a" and "x = x - a" of the object's field, as methods compile
+  // them, with the object and a in the frame's fields 0 and 1.
+  program.addClass("Probe.update", {{"", VMUNKNOWN}, {"a", VMINT}}, {});
+  const uint16_t frame = static_cast<uint16_t>(program.lastClassNumber());
+  std::vector<vmtest::MethodSpec> methods;
+  for (const Opcode operation : {OPCODE_IADD, OPCODE_ISUB}) {
+    Assembler method;
+    method.op16(OPCODE_B2CPUSH, frame).op(OPCODE_NEWOBJ).op(OPCODE_SETFRAME);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 0).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 1);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_GETOFIELD, 0).op16(OPCODE_GETIFIELD, 0);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 1).op(operation);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_GETOFIELD, 0).op16(OPCODE_SETIFIELD, 0).op(OPCODE_EXIT);
+    methods.push_back({operation == OPCODE_IADD ? "add" : "subtract", program.addCode(method)});
+  }
+  VmClass& cls = program.addClass("Probe", {{"x", VMINT}}, methods);
+  VmData object = newObject(cls);
+  const int32_t count = vm.getHeap().getPool().getRefCount(object.getReference());
+
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t method;
+    int32_t x;
+    int32_t a;
+    int32_t result;
+  };
+  const Case cases[] = {{0, 5, 3, 8}, {1, 5, 3, 2}, {0, kMost, 1, kLeast}, {1, kLeast, 1, kMost}};
+  // One by one (heap logging runs every instruction on its own), then as
+  // the plan groups them.
+  for (const bool single : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(single) + " " + std::to_string(c.method) + " " + std::to_string(c.x));
+      object[0] = VmData(c.x);
+      vm.getHeap().setLogging(single);
+      vm.getStackOps().pushInt(c.a);
+      const int64_t before = program.code().getTotalInstructions();
+      EXPECT_EQ(EXIT_NORMAL, vmtest::callMethod(vm, object, c.method));
+      vm.getHeap().setLogging(false);
+      EXPECT_EQ(17, program.code().getTotalInstructions() - before);
+      EXPECT_EQ(c.result, object[0].getPayload());
+      EXPECT_EQ(0, stack().depth());
+      vm.getCallStack().clear();
+      EXPECT_EQ(count, vm.getHeap().getPool().getRefCount(object.getReference()));
+    }
+  }
+}
+
+TEST_F(InterpreterObjectTest, AFrameFieldStoredTwiceByACalledMethodsFirstInstructionsReleasesTheFirstValue) {
+  // "driver" calls "twice" on its object with the object twice below it;
+  // twice stores both in its frame's field 1: the first store's count goes
+  // with the second, and the frame's release gives back the other.
+  program.addClass("Probe.twice", {{"", VMUNKNOWN}, {"o", VMUNKNOWN}}, {});
+  const uint16_t frame = static_cast<uint16_t>(program.lastClassNumber());
+  Assembler driver;
+  driver.op(OPCODE_DUP).op(OPCODE_DUP).op(OPCODE_DUP).op16(OPCODE_INVOKE, 1);
+  Assembler twice;
+  twice.op16(OPCODE_B2CPUSH, frame).op(OPCODE_NEWOBJ).op(OPCODE_SETFRAME);
+  twice.op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 0);
+  twice.op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 1).op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 1);
+  twice.op(OPCODE_EXIT);
+  const int32_t driverAt = program.addCode(driver);
+  VmClass& cls = program.addClass("Probe", {{"x", VMINT}}, {{"driver", driverAt}, {"twice", program.addCode(twice)}});
+  const VmData object = newObject(cls);
+  const int32_t count = vm.getHeap().getPool().getRefCount(object.getReference());
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single);
+    vm.getHeap().setLogging(single);
+    EXPECT_EQ(EXIT_NORMAL, vmtest::callMethod(vm, object, 0));
+    vm.getHeap().setLogging(false);
+    // The driver's object, and the frame's two fields.
+    EXPECT_EQ(1, stack().depth());
+    EXPECT_EQ(count + 3, vm.getHeap().getPool().getRefCount(object.getReference()));
+    vm.getCallStack().clear();
+    stack().clear();
+    EXPECT_EQ(count, vm.getHeap().getPool().getRefCount(object.getReference()));
+  }
 }
