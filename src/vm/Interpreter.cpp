@@ -1116,7 +1116,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       goto op_B2IPUSH;
     step_ForTest:
       if (fusable(kForTestInstructions)) {
-        const VmData* variable = forVariable();
+        const VmData* variable = forVariable(vm);
         const VmData& limit = stack.mTop[-2];
         if (variable != nullptr && limit.mType == VMINT) {
           const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
@@ -1129,7 +1129,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // The step and the test it jumps back to, where all of both fit in
       // the countdown: the variable, the limit and the step checked once.
       if (fusable(kForStepInstructions + kForTestInstructions)) {
-        VmData* variable = forVariable();
+        VmData* variable = forVariable(vm);
         const VmData& limit = stack.mTop[-2];
         const VmData& step = stack.mTop[-1];
         if (variable != nullptr && limit.mType == VMINT && step.mType == VMINT) {
@@ -1143,7 +1143,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       goto step_ForStep;
     step_ForStep:
       if (fusable(kForStepInstructions)) {
-        VmData* variable = forVariable();
+        VmData* variable = forVariable(vm);
         const VmData& step = stack.mTop[-1];
         if (variable != nullptr && step.mType == VMINT) {
           variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
@@ -1339,7 +1339,7 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t fi
   if (isPlain(*value)) {
     copyBits(*stack.mTop, *value);
   } else {
-    copyInto(*stack.mTop, *value);
+    copyInto(vm, *stack.mTop, *value);
   }
   ++stack.mTop;
   ++stack.mDepth;
@@ -1473,7 +1473,7 @@ QV_VM_HOT_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t l
     stack.mTop->mType = value.mType;
     stack.mTop->mInt = value.mInt;
   } else {
-    copyInto(*stack.mTop, value);
+    copyInto(vm, *stack.mTop, value);
   }
   ++stack.mTop;
   ++stack.mDepth;
@@ -1519,11 +1519,12 @@ QV_VM_HOT_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t l
   return true;
 }
 
-QV_VM_HOT_INLINE VmData* Interpreter::forVariable() const {
+QV_VM_HOT_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm) const {
   // The test pushes two values: room for them, as its instructions would
   // need it.
-  if (mStack.mDepth < 3 || mStack.mDepth + 2 > mStack.mCapacity) return nullptr;
-  VmData* variable = poolItemOf(mStack.mTop[-3]);
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth < 3 || stack.mDepth + 2 > stack.mCapacity) return nullptr;
+  VmData* variable = poolItemOf(stack.mTop[-3]);
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
 }
 

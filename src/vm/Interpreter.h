@@ -95,7 +95,7 @@ private:
   // The integer variable of a FOR loop, reached by the reference below the
   // limit and the step on the stack; null where its test and step must run
   // one by one.
-  VmData* forVariable() const;
+  VmData* forVariable(const VirtualMachine& vm) const;
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);
@@ -116,7 +116,7 @@ private:
   // the block a value holds; null where the slow path would report.
   VmData* poolItemOf(const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
-  void copyInto(VmData& slot, const VmData& value);
+  void copyInto(VirtualMachine& vm, VmData& slot, const VmData& value);
   // The eight bytes of a value, as they are: no count changes.
   static void copyBits(VmData& slot, const VmData& value);
   // A value that holds no count of a heap block.

@@ -25,10 +25,11 @@ inline void Interpreter::copyBits(VmData& slot, const VmData& value) {
 }
 
 // A value copied into a null slot; the count of a reference into this
-// machine's heap is taken in place, as the heap itself takes it.
-inline void Interpreter::copyInto(VmData& slot, const VmData& value) {
-  if (value.holdsHeapReference() && value.mVMID == mVM.mID && mVM.mHeap.mItems && !mVM.mHeap.mLogging) {
-    mVM.mHeap.mPool.addRef(value.getReference());
+// machine's heap (vm, the interpreter's own) is taken in place, as the heap
+// itself takes it.
+inline void Interpreter::copyInto(VirtualMachine& vm, VmData& slot, const VmData& value) {
+  if (value.holdsHeapReference() && value.mVMID == vm.mID && vm.mHeap.mItems && !vm.mHeap.mLogging) {
+    vm.mHeap.mPool.addRef(value.getReference());
     slot.mVMID = value.mVMID;
     slot.mType = value.mType;
     slot.mInt = value.mInt;

@@ -4,6 +4,7 @@
 #include "vm/VmData.h"
 
 #include <cstdint>
+#include <cstring>
 
 // The operand stack of one virtual machine: 1024 VmData slots, with the
 // typed arithmetic, conversion and comparison operations that the
@@ -115,7 +116,10 @@ private:
   // A value without heap reference pushed in place; the stack must have
   // room.
   void pushPlain(const VmData& value) {
-    *mTop++ = value;  // the slot above the top is null
+    // Neither the slot above the top (null) nor the value holds a count:
+    // the value's bits are copied as they are.
+    std::memcpy(static_cast<void*>(mTop), static_cast<const void*>(&value), sizeof(VmData));
+    ++mTop;
     ++mDepth;
   }
   // Two integers on top: the right one taken off, the left one's slot left
