@@ -13,6 +13,26 @@ namespace graphics {
 void setPerFaceDrawing(bool on);
 bool isPerFaceDrawing();
 
+// Held draws. In a pass of opaque meshes that write depth (where the order
+// of draws changes no pixel unless two depths are exactly equal), a batch
+// drawn with mayHold is held back with the texture, the alpha test and the
+// modelview matrix it was drawn with, and the held draws are drawn
+// together when the pass ends or before anything else reaches GL (the
+// guard of armGLHook): grouped by texture and alpha test, so that the
+// renderer's fragment state changes once a group and not once a mesh,
+// with the order of the draws under one matrix kept, and the draws of a
+// group under one matrix in one call. GL state is as it was after.
+void beginHeldDraws();
+void endHeldDraws();
+void drawHeld();
+class HeldDrawPass {
+public:
+  HeldDrawPass() { beginHeldDraws(); }
+  ~HeldDrawPass() { endHeldDraws(); }
+  HeldDrawPass(const HeldDrawPass&) = delete;
+  HeldDrawPass& operator=(const HeldDrawPass&) = delete;
+};
+
 // The static part of one batch: vertex positions, texture coordinates where
 // the batch has them, and the triangles as an index list over its own
 // vertices. Once filled, the first draw places it in the vertex store all
@@ -57,8 +77,9 @@ public:
   float* colors();
   // After bindVertices: every triangle, or the triangles of the list (which
   // indexes the batch's own vertices, as indices() does), in one call.
-  void drawAll();
-  void drawList(const std::vector<GLuint>& list);
+  // With mayHold the draw is held in a pass of held draws.
+  void drawAll(bool mayHold = false);
+  void drawList(const std::vector<GLuint>& list, bool mayHold = false);
 
   // The store's size in vertices (the places given out and the gaps
   // between them), for tests.
@@ -66,6 +87,7 @@ public:
 
 private:
   void release();
+  void draw(const std::vector<GLuint>& placed, bool mayHold);
 
   std::vector<float> mPositions;
   std::vector<float> mTexCoords;
@@ -78,6 +100,7 @@ private:
   uint32_t mPlacedCount = 0;
   bool mPlaced = false;
   bool mTexCoordsStale = false;
+  unsigned mHeldIn = 0;  // the held group it was last held in
 };
 
 }  // namespace graphics

@@ -172,12 +172,19 @@ void setMatrixMode(GLenum mode) {
   state().matrixMode = mode;
 }
 
+GLenum getMatrixMode() { return state().matrixMode; }
+
 void bindGLBuffer(GLenum target, GLuint buffer) {
   RenderState& s = state();
   GLuint& bound = target == GL_ELEMENT_ARRAY_BUFFER ? s.elementBuffer : s.arrayBuffer;
   if (bound == buffer) return;
   graphics::glCalls().glBindBuffer(target, buffer);
   bound = buffer;
+}
+
+GLuint boundGLBuffer(GLenum target) {
+  const RenderState& s = state();
+  return target == GL_ELEMENT_ARRAY_BUFFER ? s.elementBuffer : s.arrayBuffer;
 }
 
 void useClientArrays() {

@@ -31,6 +31,7 @@ void disableGLClientState(GLenum array);
 // meshes leave their buffers bound for the next mesh, so code that hands GL
 // pointers into its own memory calls useClientArrays first.
 void bindGLBuffer(GLenum target, GLuint buffer);
+GLuint boundGLBuffer(GLenum target);
 void useClientArrays();
 // Grows on every useClientArrays and every new context: code that leaves
 // GL's array pointers set for later draws checks that they are still its.
@@ -81,6 +82,7 @@ public:
 
 // glMatrixMode, skipped when the mode is already current.
 void setMatrixMode(GLenum mode);
+GLenum getMatrixMode();
 
 // The camera matrix of the frame being drawn.
 void setCameraMatrix(const math::Matrix4& matrix);

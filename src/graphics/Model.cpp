@@ -605,10 +605,11 @@ bool Model::drawBatched(bool faceted) {
   } else {
     std::copy(mVertexColors.begin(), mVertexColors.end(), out);
   }
+  // A flat mesh is drawn where it is in the order: it writes no depth.
   if (anyCulled)
-    mBatch.drawList(mVisibleIndices);
+    mBatch.drawList(mVisibleIndices, !mFlat);
   else
-    mBatch.drawAll();
+    mBatch.drawAll(!mFlat);
   counters.trianglesDrawn += drawn[0];
   counters.quadsDrawn += drawn[1];
   counters.polysDrawn += drawn[2];

@@ -65,7 +65,8 @@ struct ManagerState {
   // GL's own defaults.
   TexParameters actual = {GL_REPEAT, GL_REPEAT, GL_LINEAR, GL_NEAREST_MIPMAP_LINEAR};
   GLenum envMode = GL_MODULATE;
-  int bound = 0;
+  int bound = 0;    // the texture asked for last
+  int glBound = 0;  // the texture GL has bound: another while a bind waits
   std::multiset<int> binds;
   std::set<int> distinct;
   int boundBytes = 0;
@@ -182,12 +183,12 @@ void cacheAll() {
   for (auto& texture : state().registry) {
     if (texture->isNotCached()) texture->cache();
   }
-  state().bound = -1;
+  state().bound = state().glBound = -1;
 }
 
 void uncacheAll() {
   for (auto& texture : state().registry) texture->uncache();
-  state().bound = -1;
+  state().bound = state().glBound = -1;
 }
 
 GLint getIdealTexParameter(GLenum pname) {
@@ -238,9 +239,15 @@ void setEnvMode(GLenum mode) {
 GLenum getEnvMode() { return state().envMode; }
 
 void bindTexture(GLenum target, int name) {
-  if (target != GL_TEXTURE_2D || name == state().bound) return;
-  state().bound = name;
+  if (target != GL_TEXTURE_2D) return;
+  ManagerState& s = state();
+  s.bound = name;
+  // While draws are held the bind waits: they bind their own textures, and
+  // whatever else reaches GL first draws them, which ends with a bind of
+  // the texture asked for last.
+  if (name == s.glBound || graphics::isGLHookArmed()) return;
   graphics::glCalls().glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+  s.glBound = name;
 }
 
 int getBoundTexture() { return state().bound; }

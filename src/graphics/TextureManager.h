@@ -56,7 +56,8 @@ void setIdealEnvMode(GLenum mode);
 void setEnvMode(GLenum mode);
 GLenum getEnvMode();
 // glBindTexture of GL_TEXTURE_2D, skipped when it is the cached texture
-// (-1 means unknown).
+// (-1 means unknown); while draws are held (see BatchGeometry.h) it waits
+// for the held draws to be drawn. getBoundTexture is the texture asked for.
 void bindTexture(GLenum target, int name);
 int getBoundTexture();
 

@@ -1,6 +1,7 @@
 #include "world/World.h"
 
 #include "graphics/AlphaGeometry.h"
+#include "graphics/BatchGeometry.h"
 #include "graphics/EngineClock.h"
 #include "graphics/Footprint.h"
 #include "graphics/GLCalls.h"
@@ -392,6 +393,8 @@ void World::DrawObjects(const std::function<void()>& afterOpaque) {
   {
     // The opaque meshes set the alpha test each for itself.
     const MeshAlphaTestPass meshes;
+    // Opaque meshes and their shadows write depth: drawn grouped by texture.
+    const graphics::HeldDrawPass held;
     DrawOpaqueFunctor opaque;
     ObjectPool::forEachVisible(opaque);
   }
