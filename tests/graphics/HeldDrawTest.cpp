@@ -1,0 +1,221 @@
+#include "graphics/BatchGeometry.h"
+#include "graphics/GLCalls.h"
+#include "graphics/GLState.h"
+#include "graphics/TextureManager.h"
+#include "support/RecordingGL.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Matrix = std::array<float, 16>;
+
+Matrix moved(float x) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1}; }
+
+// What GL holds as the recorded calls leave it.
+struct Seen {
+  int texture;
+  bool alphaTest;
+  Matrix matrix;
+};
+
+// A mesh of one triangle whose corners all have x = its number, so that a
+// recorded draw shows which meshes it drew.
+struct Mesh {
+  int texture;
+  int matrix;  // drawn under moved(matrix)
+  bool alphaTest;
+};
+
+constexpr int kTextureBefore = 99;
+
+struct HeldDrawing : ::testing::Test {
+  void make(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      auto batch = std::make_unique<graphics::BatchGeometry>();
+      const float x = static_cast<float>(i);
+      batch->positions() = {x, 0, 0, x, 1, 0, x, 0, 1};
+      batch->indices() = {0, 1, 2};
+      batches.push_back(std::move(batch));
+    }
+    // Placed and pointed at before the pass, as meshes drawn in earlier
+    // frames are.
+    for (auto& batch : batches) batch->bindVertices();
+    TextureManager::bindTexture(GL_TEXTURE_2D, kTextureBefore);
+    gl.clear();
+  }
+
+  // The caller's side of one mesh draw: its matrix, texture and alpha test,
+  // then the draw.
+  void drawMesh(size_t i, const Mesh& mesh, bool mayHold = true) {
+    const Matrix m = moved(static_cast<float>(mesh.matrix));
+    graphics::glCalls().glLoadMatrixf(m.data());
+    TextureManager::bindTexture(GL_TEXTURE_2D, mesh.texture);
+    setGLCap(GL_ALPHA_TEST, mesh.alphaTest);
+    batches[i]->bindVertices();
+    batches[i]->drawAll(mayHold);
+  }
+
+  // Walks the recorded calls: for each draw the meshes it drew and what GL
+  // held at it; `after` is what GL holds at the end.
+  struct Call {
+    std::vector<int> meshes;
+    Seen seen;
+  };
+  std::vector<Call> recordedDraws(Seen& after) const {
+    Seen now{kTextureBefore, true, moved(-1)};
+    std::vector<Call> draws;
+    size_t matrix = 0;
+    size_t draw = 0;
+    for (const std::string& call : gl.calls()) {
+      if (call.rfind("glLoadMatrixf", 0) == 0) {
+        now.matrix = gl.matrices().at(matrix++).m;
+      } else if (call.rfind("glBindTexture", 0) == 0) {
+        now.texture = std::stoi(call.substr(call.find(',') + 1));
+      } else if (call == glCall("glEnable", GL_ALPHA_TEST)) {
+        now.alphaTest = true;
+      } else if (call == glCall("glDisable", GL_ALPHA_TEST)) {
+        now.alphaTest = false;
+      } else if (call.rfind("glDrawElements", 0) == 0) {
+        const RecordingGL::Draw& d = gl.draws().at(draw++);
+        Call c{{}, now};
+        for (size_t t = 0; t < d.indices.size(); t += 3)
+          c.meshes.push_back(static_cast<int>(d.vertices.values.at(size_t{d.indices[t]} * 3)));
+        draws.push_back(c);
+      }
+    }
+    after = now;
+    return draws;
+  }
+
+  RecordingGL gl;
+  std::vector<std::unique_ptr<graphics::BatchGeometry>> batches;
+};
+
+void expectDrawnAsMade(const HeldDrawing::Call& call, const std::vector<Mesh>& meshes) {
+  for (const int i : call.meshes) {
+    const Mesh& mesh = meshes.at(static_cast<size_t>(i));
+    EXPECT_EQ(call.seen.texture, mesh.texture) << "mesh " << i;
+    EXPECT_EQ(call.seen.alphaTest, mesh.alphaTest) << "mesh " << i;
+    EXPECT_EQ(call.seen.matrix, moved(static_cast<float>(mesh.matrix))) << "mesh " << i;
+  }
+}
+
+}  // namespace
+
+TEST_F(HeldDrawing, DrawsGroupByTextureEachUnderItsOwnMatrixAndGLIsLeftAsTheCallerSetIt) {
+  const int A = 3;
+  const int B = 4;
+  struct Case {
+    const char* name;
+    std::vector<Mesh> meshes;
+    std::vector<std::vector<int>> calls;  // the meshes each glDrawElements draws
+  };
+  const std::vector<Case> cases = {
+      {"A, B, A under three matrices: the two A's together",
+       {{A, 0, false}, {B, 1, true}, {A, 2, false}},
+       {{0}, {2}, {1}}},
+      {"A, A, B under one matrix: the A's in one call",
+       {{A, 5, true}, {A, 5, true}, {B, 5, false}},
+       {{0, 1}, {2}}},
+      {"A, B, A under one matrix: their order kept",
+       {{A, 5, false}, {B, 5, false}, {A, 5, false}},
+       {{0}, {1}, {2}}},
+      {"one texture, alpha test on then off: two groups",
+       {{A, 0, true}, {A, 1, false}, {A, 2, true}},
+       {{0}, {2}, {1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batches.clear();
+    make(c.meshes.size());
+    {
+      const graphics::HeldDrawPass pass;
+      for (size_t i = 0; i < c.meshes.size(); ++i) drawMesh(i, c.meshes[i]);
+      EXPECT_EQ(gl.count("glDrawElements"), 0) << "held till the pass ends";
+      // What the caller sets last, after its last mesh.
+      TextureManager::bindTexture(GL_TEXTURE_2D, 7);
+      setGLCap(GL_ALPHA_TEST, true);
+      graphics::glCalls().glLoadMatrixf(moved(9).data());
+    }
+    EXPECT_FALSE(graphics::isGLHookArmed());
+    Seen after{};
+    const std::vector<HeldDrawing::Call> draws = recordedDraws(after);
+    ASSERT_EQ(draws.size(), c.calls.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+      EXPECT_EQ(draws[i].meshes, c.calls[i]) << "call " << i;
+      expectDrawnAsMade(draws[i], c.meshes);
+    }
+    EXPECT_EQ(after.texture, 7);
+    EXPECT_TRUE(after.alphaTest);
+    EXPECT_EQ(after.matrix, moved(9));
+    EXPECT_EQ(TextureManager::getBoundTexture(), 7);
+    EXPECT_TRUE(isGLCapEnabled(GL_ALPHA_TEST));
+
+    // Nothing is left held: a later draw reaches GL at once.
+    gl.clear();
+    batches[0]->drawAll(true);
+    EXPECT_EQ(gl.count("glDrawElements"), 1);
+  }
+}
+
+TEST_F(HeldDrawing, AnyOtherCallDrawsWhatIsHeldFirst) {
+  const int A = 3;
+  const int B = 4;
+  // Meshes 0 and 1 are held, then the call, then mesh 2 (the interrupting
+  // draw, where there is one, is mesh 3).
+  const std::vector<Mesh> meshes = {{A, 0, false}, {B, 1, true}, {A, 2, false}, {B, 3, false}};
+  struct Case {
+    const char* name;
+    std::function<void(HeldDrawing&)> call;
+    std::string line;  // the call's own line, or empty for a draw
+  };
+  const std::vector<Case> cases = {
+      {"a state change", [](HeldDrawing&) { graphics::glCalls().glDisable(GL_CULL_FACE); },
+       glCall("glDisable", GL_CULL_FACE)},
+      {"a matrix mode", [](HeldDrawing&) { graphics::glCalls().glMatrixMode(GL_MODELVIEW); },
+       glCall("glMatrixMode", GL_MODELVIEW)},
+      {"a draw that is not held", [&meshes](HeldDrawing& t) { t.drawMesh(3, meshes[3], false); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batches.clear();
+    make(meshes.size());
+    {
+      const graphics::HeldDrawPass pass;
+      drawMesh(0, meshes[0]);
+      drawMesh(1, meshes[1]);
+      EXPECT_EQ(gl.count("glDrawElements"), 0);
+      c.call(*this);
+      EXPECT_EQ(gl.count("glDrawElements"), c.line.empty() ? 3 : 2) << "the held draws reached GL";
+      drawMesh(2, meshes[2]);
+    }
+    Seen after{};
+    const std::vector<HeldDrawing::Call> draws = recordedDraws(after);
+    const std::vector<std::vector<int>> expected =
+        c.line.empty() ? std::vector<std::vector<int>>{{0}, {1}, {3}, {2}} : std::vector<std::vector<int>>{{0}, {1}, {2}};
+    ASSERT_EQ(draws.size(), expected.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+      EXPECT_EQ(draws[i].meshes, expected[i]) << "call " << i;
+      expectDrawnAsMade(draws[i], meshes);
+    }
+    if (!c.line.empty()) {
+      // In its place: after the two held draws, before the next.
+      const std::vector<std::string>& calls = gl.calls();
+      const auto at = std::find(calls.begin(), calls.end(), c.line);
+      ASSERT_NE(at, calls.end());
+      EXPECT_EQ(std::count_if(calls.begin(), at, [](const std::string& l) { return l.rfind("glDrawElements", 0) == 0; }),
+                2);
+    }
+    EXPECT_EQ(after.texture, A);
+    EXPECT_FALSE(after.alphaTest);
+    EXPECT_EQ(after.matrix, moved(2));
+  }
+}
