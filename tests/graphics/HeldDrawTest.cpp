@@ -72,11 +72,24 @@ struct HeldDrawing : ::testing::Test {
   std::vector<Call> recordedDraws(Seen& after) const {
     Seen now{kTextureBefore, true, moved(-1)};
     std::vector<Call> draws;
+    std::vector<Matrix> stack;
     size_t matrix = 0;
     size_t draw = 0;
     for (const std::string& call : gl.calls()) {
       if (call.rfind("glLoadMatrixf", 0) == 0) {
         now.matrix = gl.matrices().at(matrix++).m;
+      } else if (call.rfind("glMultMatrixf", 0) == 0) {
+        const Matrix& by = gl.matrices().at(matrix++).m;
+        Matrix product{};
+        for (int c = 0; c < 4; ++c)
+          for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) product[c * 4 + r] += now.matrix[k * 4 + r] * by[c * 4 + k];
+        now.matrix = product;
+      } else if (call == "glPushMatrix()") {
+        stack.push_back(now.matrix);
+      } else if (call == "glPopMatrix()") {
+        now.matrix = stack.back();
+        stack.pop_back();
       } else if (call.rfind("glBindTexture", 0) == 0) {
         now.texture = std::stoi(call.substr(call.find(',') + 1));
       } else if (call == glCall("glEnable", GL_ALPHA_TEST)) {
@@ -218,4 +231,39 @@ TEST_F(HeldDrawing, AnyOtherCallDrawsWhatIsHeldFirst) {
     EXPECT_FALSE(after.alphaTest);
     EXPECT_EQ(after.matrix, moved(2));
   }
+}
+
+TEST_F(HeldDrawing, AMeshDrawnTwiceOrUnderAProductOfMatricesReachesGLOnceADrawWithItsMatrix) {
+  const int A = 3;
+  make(2);
+  const std::vector<Mesh> meshes = {{A, 0, false}, {A, 1, false}};
+  {
+    const graphics::HeldDrawPass pass;
+    drawMesh(0, meshes[0]);
+    drawMesh(1, meshes[1]);
+    // Mesh 0 again, under a matrix the hook only sees as a product: it is
+    // read back from GL.
+    gl.setModelview(moved(6));
+    graphics::glCalls().glLoadMatrixf(moved(0).data());
+    graphics::glCalls().glMultMatrixf(moved(6).data());
+    batches[0]->bindVertices();
+    batches[0]->drawAll(true);
+  }
+  Seen after{};
+  const std::vector<HeldDrawing::Call> draws = recordedDraws(after);
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[0].meshes, std::vector<int>{0});
+  EXPECT_EQ(draws[0].seen.matrix, moved(0));
+  EXPECT_EQ(draws[1].meshes, std::vector<int>{1});
+  EXPECT_EQ(draws[1].seen.matrix, moved(1));
+  EXPECT_EQ(draws[2].meshes, std::vector<int>{0});
+  EXPECT_EQ(draws[2].seen.matrix, moved(6));
+  // The product is not known: the matrix is kept on the stack around the
+  // loads of the last drawing.
+  const std::vector<std::string> stack = gl.callsNamed({"glPushMatrix", "glPopMatrix", "glDrawElements"});
+  ASSERT_GE(stack.size(), 3u);
+  EXPECT_EQ(stack[stack.size() - 3], "glPushMatrix()");
+  EXPECT_EQ(stack.back(), "glPopMatrix()");
+  EXPECT_EQ(after.texture, A);
+  EXPECT_EQ(after.matrix, moved(6));
 }
