@@ -34,6 +34,24 @@ struct Mesh {
   bool alphaTest;
 };
 
+// Buffer objects for the recording GL: their calls noted as lines. None is
+// ever made, so that the vertex store stays in client memory where the
+// recording GL can read the draws.
+void bindBuffer(GLenum target, GLuint buffer) { RecordingGL::current().note(glCall("glBindBuffer", target, buffer)); }
+void bufferData(GLenum, GLsizeiptr, const void*, GLenum) { RecordingGL::current().note("glBufferData"); }
+void bufferSubData(GLenum, GLintptr, GLsizeiptr, const void*) { RecordingGL::current().note("glBufferSubData"); }
+void deleteBuffers(GLsizei, const GLuint*) {}
+void genBuffers(GLsizei count, GLuint* names) { std::fill_n(names, count, 0u); }
+void* bufferObjectNamed(const char* name) {
+  const std::string n = name;
+  if (n == "glBindBuffer") return reinterpret_cast<void*>(&bindBuffer);
+  if (n == "glBufferData") return reinterpret_cast<void*>(&bufferData);
+  if (n == "glBufferSubData") return reinterpret_cast<void*>(&bufferSubData);
+  if (n == "glDeleteBuffers") return reinterpret_cast<void*>(&deleteBuffers);
+  if (n == "glGenBuffers") return reinterpret_cast<void*>(&genBuffers);
+  return nullptr;
+}
+
 constexpr int kTextureBefore = 99;
 
 struct HeldDrawing : ::testing::Test {
@@ -266,4 +284,35 @@ TEST_F(HeldDrawing, AMeshDrawnTwiceOrUnderAProductOfMatricesReachesGLOnceADrawWi
   EXPECT_EQ(stack.back(), "glPopMatrix()");
   EXPECT_EQ(after.texture, A);
   EXPECT_EQ(after.matrix, moved(6));
+}
+
+TEST_F(HeldDrawing, DrawsHeldWhileTheCallerBoundBuffersDrawFromTheStoreAndTheBindingsArePutBack) {
+  graphics::loadGLBufferObjects("2.1", "", &bufferObjectNamed);
+  make(1);
+  {
+    const graphics::HeldDrawPass pass;
+    drawMesh(0, {3, 0, false});
+    bindGLBuffer(GL_ARRAY_BUFFER, 5);
+    bindGLBuffer(GL_ELEMENT_ARRAY_BUFFER, 6);
+    EXPECT_EQ(gl.count("glDrawElements"), 0);
+  }
+  const std::vector<std::string>& calls = gl.calls();
+  const auto draw = std::find_if(calls.begin(), calls.end(), [](const std::string& l) { return l.rfind("glDrawElements", 0) == 0; });
+  ASSERT_NE(draw, calls.end());
+  // The held indices are in client memory: no element buffer at the draw.
+  const auto lastBind = [&](GLenum target, std::vector<std::string>::const_iterator end) {
+    std::string last;
+    const std::string prefix = "glBindBuffer(" + std::to_string(target) + ",";
+    for (auto it = calls.begin(); it != end; ++it) {
+      if (it->rfind(prefix, 0) == 0) last = *it;
+    }
+    return last;
+  };
+  EXPECT_EQ(lastBind(GL_ELEMENT_ARRAY_BUFFER, draw), glCall("glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, 0));
+  EXPECT_EQ(lastBind(GL_ELEMENT_ARRAY_BUFFER, calls.end()), glCall("glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, 6));
+  EXPECT_EQ(lastBind(GL_ARRAY_BUFFER, calls.end()), glCall("glBindBuffer", GL_ARRAY_BUFFER, 5));
+  EXPECT_EQ(boundGLBuffer(GL_ARRAY_BUFFER), 5u);
+  EXPECT_EQ(boundGLBuffer(GL_ELEMENT_ARRAY_BUFFER), 6u);
+  ASSERT_EQ(gl.draws().size(), 1u);
+  EXPECT_EQ(gl.draws()[0].indices.size(), 3u);
 }
