@@ -206,6 +206,7 @@ struct HeldDraw {
   uint32_t matrix;
   uint32_t firstIndex;
   uint32_t indexCount;
+  bool afterMeshes;
   uint64_t key() const { return (static_cast<uint64_t>(static_cast<uint32_t>(texture)) << 1) | (alphaTest ? 1 : 0); }
 };
 
@@ -240,18 +241,22 @@ int& countOf(std::vector<std::pair<uint64_t, int>>& counts, uint64_t key) {
 // The drawing order: the draws under one matrix (one mesh hierarchy's part)
 // keep their order; of the keys the runs' next draws have, a key no later
 // draw has is taken first, then the key most runs have next, and every run
-// gives all its next draws of that key.
+// gives all its next draws of that key. The draws held to come after the
+// meshes follow, in their order.
 void orderHeld(Held& h) {
   h.order.clear();
   h.runs.clear();
   h.left.clear();
+  uint32_t meshes = 0;
   for (uint32_t i = 0; i < h.draws.size(); ++i) {
+    if (h.draws[i].afterMeshes) continue;
+    ++meshes;
     if (h.runs.empty() || h.draws[h.runs.back().first].matrix != h.draws[i].matrix) h.runs.emplace_back(i, i);
     h.runs.back().second = i + 1;
     ++countOf(h.left, h.draws[i].key());
   }
   std::vector<std::pair<uint64_t, int>> heads;
-  while (h.order.size() < h.draws.size()) {
+  while (h.order.size() < meshes) {
     heads.clear();
     for (const auto& run : h.runs) {
       if (run.first < run.second) ++countOf(heads, h.draws[run.first].key());
@@ -273,6 +278,9 @@ void orderHeld(Held& h) {
         --countOf(h.left, best);
       }
     }
+  }
+  for (uint32_t i = 0; i < h.draws.size(); ++i) {
+    if (h.draws[i].afterMeshes) h.order.push_back(i);
   }
 }
 
@@ -409,19 +417,19 @@ bool BatchGeometry::bindVertices() {
 
 float* BatchGeometry::colors() { return store().colors(mFirst); }
 
-void BatchGeometry::drawAll(bool mayHold) { draw(mPlacedIndices, mayHold); }
+void BatchGeometry::drawAll(Hold hold) { draw(mPlacedIndices, hold); }
 
-void BatchGeometry::drawList(const std::vector<GLuint>& list, bool mayHold) {
+void BatchGeometry::drawList(const std::vector<GLuint>& list, Hold hold) {
   if (list.empty()) return;
   mPlacedList.resize(list.size());
   for (size_t i = 0; i < list.size(); ++i) mPlacedList[i] = list[i] + mFirst;
-  draw(mPlacedList, mayHold);
+  draw(mPlacedList, hold);
 }
 
-void BatchGeometry::draw(const std::vector<GLuint>& placed, bool mayHold) {
+void BatchGeometry::draw(const std::vector<GLuint>& placed, Hold hold) {
   if (placed.empty()) return;
   Held& h = held();
-  if (!mayHold || !h.on || getMatrixMode() != GL_MODELVIEW) {
+  if (hold == Hold::No || !h.on || getMatrixMode() != GL_MODELVIEW) {
     glCalls().glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(placed.size()), GL_UNSIGNED_INT, placed.data());
     return;
   }
@@ -442,6 +450,7 @@ void BatchGeometry::draw(const std::vector<GLuint>& placed, bool mayHold) {
   d.matrix = static_cast<uint32_t>(h.matrices.size() / kMatrixFloats - 1);
   d.firstIndex = static_cast<uint32_t>(h.indices.size());
   d.indexCount = static_cast<uint32_t>(placed.size());
+  d.afterMeshes = hold == Hold::AfterMeshes;
   h.indices.insert(h.indices.end(), placed.begin(), placed.end());
   h.draws.push_back(d);
   mHeldIn = h.group;

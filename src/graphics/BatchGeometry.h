@@ -15,13 +15,18 @@ bool isPerFaceDrawing();
 
 // Held draws. In a pass of opaque meshes that write depth (where the order
 // of draws changes no pixel unless two depths are exactly equal), a batch
-// drawn with mayHold is held back with the texture, the alpha test and the
+// drawn with Hold::WithMeshes is held back with the texture, the alpha test and the
 // modelview matrix it was drawn with, and the held draws are drawn
 // together when the pass ends or before anything else reaches GL (the
 // guard of armGLHook): grouped by texture and alpha test, so that the
 // renderer's fragment state changes once a group and not once a mesh,
 // with the order of the draws under one matrix kept, and the draws of a
-// group under one matrix in one call. GL state is as it was after.
+// group under one matrix in one call. Draws held with Hold::AfterMeshes
+// (shadows on the ground, whose depth ties with the lower edges of the
+// meshes standing on it) are drawn after every mesh held with them, in
+// their order, so that a mesh keeps the pixels where it meets a shadow.
+// GL state is as it was after.
+enum class Hold { No, WithMeshes, AfterMeshes };
 void beginHeldDraws();
 void endHeldDraws();
 void drawHeld();
@@ -76,10 +81,10 @@ public:
   // any batch may move them.
   float* colors();
   // After bindVertices: every triangle, or the triangles of the list (which
-  // indexes the batch's own vertices, as indices() does), in one call.
-  // With mayHold the draw is held in a pass of held draws.
-  void drawAll(bool mayHold = false);
-  void drawList(const std::vector<GLuint>& list, bool mayHold = false);
+  // indexes the batch's own vertices, as indices() does), in one call,
+  // held as `hold` says in a pass of held draws.
+  void drawAll(Hold hold = Hold::No);
+  void drawList(const std::vector<GLuint>& list, Hold hold = Hold::No);
 
   // The store's size in vertices (the places given out and the gaps
   // between them), for tests.
@@ -87,7 +92,7 @@ public:
 
 private:
   void release();
-  void draw(const std::vector<GLuint>& placed, bool mayHold);
+  void draw(const std::vector<GLuint>& placed, Hold hold);
 
   std::vector<float> mPositions;
   std::vector<float> mTexCoords;

@@ -103,6 +103,9 @@ void FlatUglyShadow::draw(std::vector<graphics::Group*> groups) {
     placed.multiply(flatten);
     placed.multiply(m);
     placed.multiply(getViewMatrix());
+    // Onto the camera's matrix, which the modelview holds here, and loaded
+    // whole: a matrix a held draw can take as it is.
+    placed.multiply(getCameraMatrix());
     // The shadow is its colour alone: whatever texture the last mesh left
     // bound would show through, and the alpha test would drop the shadow
     // where that texel is clear. No texture is bound, as for a mesh whose
@@ -110,7 +113,7 @@ void FlatUglyShadow::draw(std::vector<graphics::Group*> groups) {
     TextureManager::bindTexture(GL_TEXTURE_2D, 0);
     setMeshAlphaTest(mColor.getAlpha() == 0);
     gl.glPushMatrix();
-    gl.glMultMatrixf(placed.getData());
+    gl.glLoadMatrixf(placed.getData());
     drawGroup(*group);
     gl.glPopMatrix();
   }
@@ -171,5 +174,5 @@ void FlatUglyShadow::drawBatch(const graphics::Group& group) const {
     cache.color = color;
     cache.colored = true;
   }
-  cache.geometry.drawAll();
+  cache.geometry.drawAll(graphics::Hold::AfterMeshes);
 }

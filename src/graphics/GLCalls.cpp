@@ -82,6 +82,14 @@ struct Hook {
   GLCalls beneath;  // the table the guards call through
   float loaded[16] = {};
   bool known = false;
+  // Pushes made while armed are kept here, not in GL, with the matrix
+  // loaded into each (innermost last), until a pop takes them back or a
+  // call that needs GL's stack as the caller sees it makes them.
+  struct Deferred {
+    bool loaded = false;  // else the matrix below it
+    float m[16];
+  };
+  std::vector<Deferred> deferred;
 };
 
 Hook& hook() {
@@ -134,6 +142,56 @@ void noteMatrix(int index, const GLfloat* m) {
   }
 }
 
+// The pushes kept back made in GL, each with the matrix loaded into it.
+void makeDeferred() {
+  Hook& h = hook();
+  for (const Hook::Deferred& d : h.deferred) {
+    h.beneath.glPushMatrix();
+    if (!d.loaded) continue;
+    h.beneath.glLoadMatrixf(d.m);
+    std::copy_n(d.m, 16, h.loaded);
+    h.known = true;
+  }
+  h.deferred.clear();
+}
+
+// A matrix push, pop or load while armed: kept back where it can be (true).
+template <class... A>
+bool deferMatrix(int, A...) {
+  return false;
+}
+
+bool deferMatrix(int index) {
+  Hook& h = hook();
+  if (index == k_glPushMatrix) {
+    h.deferred.emplace_back();
+    return true;
+  }
+  if (index == k_glPopMatrix && !h.deferred.empty()) {
+    h.deferred.pop_back();
+    return true;
+  }
+  return false;
+}
+
+bool deferMatrix(int index, const GLfloat* m) {
+  Hook& h = hook();
+  if (index == k_glLoadMatrixf && m != nullptr && !h.deferred.empty()) {
+    Hook::Deferred& top = h.deferred.back();
+    std::copy_n(m, 16, top.m);
+    top.loaded = true;
+    return true;
+  }
+  // A product or a read needs the stack as the caller sees it.
+  if (index == k_glMultMatrixf || index == k_glGetFloatv) makeDeferred();
+  return false;
+}
+
+bool deferMatrix(int index, GLenum, GLfloat*) {
+  if (index == k_glGetFloatv) makeDeferred();
+  return false;
+}
+
 void install(void (*run)());
 
 // A hook armed to stay armed is armed again after a call that fired it;
@@ -167,6 +225,9 @@ struct Guarded<R (*)(A...), Member, Index> {
         rearm(run, keepsMatrix);
         return result;
       }
+    }
+    if constexpr (std::is_void_v<R>) {
+      if (deferMatrix(Index, args...)) return;
     }
     noteMatrix(Index, args...);
     return (hook().beneath.*Member)(args...);
@@ -348,6 +409,7 @@ void fireGLHook() {
   gl = h.beneath;
   gl.bufferObjects = bufferObjects;
   h.armed = false;
+  makeDeferred();
   if (h.run != nullptr) h.run();
   h.known = false;
 }
@@ -359,6 +421,9 @@ void disarmGLHook() {
 
 const float* hookedModelview() {
   const Hook& h = hook();
+  for (auto d = h.deferred.rbegin(); d != h.deferred.rend(); ++d) {
+    if (d->loaded) return d->m;
+  }
   return h.known ? h.loaded : nullptr;
 }
 

@@ -607,9 +607,9 @@ bool Model::drawBatched(bool faceted) {
   }
   // A flat mesh is drawn where it is in the order: it writes no depth.
   if (anyCulled)
-    mBatch.drawList(mVisibleIndices, !mFlat);
+    mBatch.drawList(mVisibleIndices, mFlat ? Hold::No : Hold::WithMeshes);
   else
-    mBatch.drawAll(!mFlat);
+    mBatch.drawAll(mFlat ? Hold::No : Hold::WithMeshes);
   counters.trianglesDrawn += drawn[0];
   counters.quadsDrawn += drawn[1];
   counters.polysDrawn += drawn[2];

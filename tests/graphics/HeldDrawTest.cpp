@@ -78,7 +78,7 @@ struct HeldDrawing : ::testing::Test {
     TextureManager::bindTexture(GL_TEXTURE_2D, mesh.texture);
     setGLCap(GL_ALPHA_TEST, mesh.alphaTest);
     batches[i]->bindVertices();
-    batches[i]->drawAll(mayHold);
+    batches[i]->drawAll(mayHold ? graphics::Hold::WithMeshes : graphics::Hold::No);
   }
 
   // Walks the recorded calls: for each draw the meshes it drew and what GL
@@ -192,7 +192,7 @@ TEST_F(HeldDrawing, DrawsGroupByTextureEachUnderItsOwnMatrixAndGLIsLeftAsTheCall
 
     // Nothing is left held: a later draw reaches GL at once.
     gl.clear();
-    batches[0]->drawAll(true);
+    batches[0]->drawAll(graphics::Hold::WithMeshes);
     EXPECT_EQ(gl.count("glDrawElements"), 1);
   }
 }
@@ -265,7 +265,7 @@ TEST_F(HeldDrawing, AMeshDrawnTwiceOrUnderAProductOfMatricesReachesGLOnceADrawWi
     graphics::glCalls().glLoadMatrixf(moved(0).data());
     graphics::glCalls().glMultMatrixf(moved(6).data());
     batches[0]->bindVertices();
-    batches[0]->drawAll(true);
+    batches[0]->drawAll(graphics::Hold::WithMeshes);
   }
   Seen after{};
   const std::vector<HeldDrawing::Call> draws = recordedDraws(after);
@@ -315,4 +315,93 @@ TEST_F(HeldDrawing, DrawsHeldWhileTheCallerBoundBuffersDrawFromTheStoreAndTheBin
   EXPECT_EQ(boundGLBuffer(GL_ELEMENT_ARRAY_BUFFER), 6u);
   ASSERT_EQ(gl.draws().size(), 1u);
   EXPECT_EQ(gl.draws()[0].indices.size(), 3u);
+}
+
+TEST_F(HeldDrawing, MatrixPushesAndPopsAroundHeldDrawsReachGLOnlyWhereACallNeedsThem) {
+  const int A = 3;
+  // Mesh 3 draws unheld under mesh 2's matrix, without loading it: it
+  // shows whether the push and load kept back were made before it.
+  const std::vector<Mesh> meshes = {{A, 0, false}, {A, 1, true}, {A, 2, false}, {A, 2, false}};
+  struct Case {
+    const char* name;
+    std::function<void()> inside;  // a call inside mesh 2's push
+    bool unheld;                   // then mesh 3 drawn there, unheld
+  };
+  const std::vector<Case> cases = {
+      {"held draws alone", nullptr, false},
+      {"a draw that is not held", nullptr, true},
+      {"a state change", [] { graphics::glCalls().glDisable(GL_CULL_FACE); }, true},
+      {"a product", [] { graphics::glCalls().glMultMatrixf(moved(0).data()); }, true},
+      {"a matrix read", [] {
+         float m[16];
+         graphics::glCalls().glGetFloatv(GL_MODELVIEW_MATRIX, m);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batches.clear();
+    setGLCap(GL_ALPHA_TEST, true);
+    make(meshes.size());
+    {
+      const graphics::HeldDrawPass pass;
+      // Each mesh the way a placed part draws: its matrix pushed and loaded
+      // around its draw.
+      for (size_t i = 0; i < 3; ++i) {
+        graphics::glCalls().glPushMatrix();
+        drawMesh(i, meshes[i]);
+        if (i == 2 && c.inside) c.inside();
+        if (i == 2 && c.unheld) {
+          batches[3]->bindVertices();
+          batches[3]->drawAll(graphics::Hold::No);
+        }
+        graphics::glCalls().glPopMatrix();
+      }
+    }
+    // Held alone, the parts' pushes never reach GL: the one push is the
+    // held drawing's own, which keeps the caller's matrix around its loads.
+    if (!c.unheld) {
+      EXPECT_EQ(gl.count("glPushMatrix"), 1);
+    }
+    EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
+    Seen after{};
+    const std::vector<HeldDrawing::Call> draws = recordedDraws(after);
+    const std::vector<std::vector<int>> expected =
+        c.unheld ? std::vector<std::vector<int>>{{0}, {2}, {1}, {3}} : std::vector<std::vector<int>>{{0}, {2}, {1}};
+    ASSERT_EQ(draws.size(), expected.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+      EXPECT_EQ(draws[i].meshes, expected[i]) << "call " << i;
+      expectDrawnAsMade(draws[i], meshes);
+    }
+    EXPECT_EQ(after.matrix, moved(-1)) << "every push popped: the caller's matrix";
+  }
+}
+
+TEST_F(HeldDrawing, DrawsHeldAfterTheMeshesComeAfterEveryMeshHeldWithThemInTheirOrder) {
+  const int A = 3;
+  const int ground = 0;
+  // Mesh, shadow, mesh, shadow, as two vehicles and their shadows draw.
+  const std::vector<Mesh> meshes = {{A, 0, false}, {ground, 1, false}, {A, 2, false}, {ground, 3, false}};
+  make(meshes.size());
+  {
+    const graphics::HeldDrawPass pass;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+      const Matrix m = moved(static_cast<float>(meshes[i].matrix));
+      graphics::glCalls().glLoadMatrixf(m.data());
+      TextureManager::bindTexture(GL_TEXTURE_2D, meshes[i].texture);
+      setGLCap(GL_ALPHA_TEST, meshes[i].alphaTest);
+      batches[i]->bindVertices();
+      batches[i]->drawAll(i % 2 == 0 ? graphics::Hold::WithMeshes : graphics::Hold::AfterMeshes);
+    }
+    EXPECT_EQ(gl.count("glDrawElements"), 0);
+  }
+  Seen after{};
+  const std::vector<HeldDrawing::Call> draws = recordedDraws(after);
+  ASSERT_EQ(draws.size(), 4u);
+  const std::vector<std::vector<int>> expected = {{0}, {2}, {1}, {3}};
+  for (size_t i = 0; i < draws.size(); ++i) {
+    EXPECT_EQ(draws[i].meshes, expected[i]) << "call " << i;
+    expectDrawnAsMade(draws[i], meshes);
+  }
+  EXPECT_EQ(after.texture, ground);
+  EXPECT_EQ(after.matrix, moved(3));
 }

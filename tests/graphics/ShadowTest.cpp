@@ -104,10 +104,10 @@ TEST_F(Shadows, ADirectionalLightShearsTheBlockOntoTheGround) {
   EXPECT_EQ(gl.count("glDrawElements"), 1) << "the group's meshes in one batch";
   ASSERT_EQ(gl.draws().size(), 1u);
   EXPECT_EQ(gl.draws()[0].indices.size(), 36u);
-  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glMultMatrixf", "glDrawElements", "glPopMatrix"}),
-            (std::vector<std::string>{"glPushMatrix()", "glMultMatrixf(ptr)", "glDrawElements(4,36,5125,ptr)",
+  EXPECT_EQ(gl.callsNamed({"glPushMatrix", "glLoadMatrixf", "glMultMatrixf", "glDrawElements", "glPopMatrix"}),
+            (std::vector<std::string>{"glPushMatrix()", "glLoadMatrixf(ptr)", "glDrawElements(4,36,5125,ptr)",
                                       "glPopMatrix()"}))
-      << "shear, squash and placing in one matrix";
+      << "shear, squash, placing and the camera in one matrix";
   // Every corner drawn in the shadow's colour, through the colour array.
   const RecordingGL::Draw& draw = gl.draws()[0];
   ASSERT_EQ(draw.colors.size, 4);

@@ -167,8 +167,9 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   EXPECT_EQ(gl.callsNamed({"glDepthMask"}), (std::vector<std::string>{glCall("glDepthMask", GL_TRUE),
                                                                      glCall("glDepthMask", GL_FALSE),
                                                                      glCall("glDepthMask", GL_TRUE)}));
-  EXPECT_EQ(gl.count("glPushMatrix"), 5) << "the object and its line, the shadowed model (twice; its shadow has no "
-                                            "light to fall from), and the deferred alpha pass";
+  EXPECT_EQ(gl.count("glPushMatrix"), 3)
+      << "the object and its line, and the deferred alpha pass; the shadowed model draws nothing (its shadow has no "
+         "light to fall from), so its pushes and pops are kept back from GL";
   EXPECT_EQ(gl.count("glBlendFunc"), 1) << "the deferred alpha geometry was drawn";
   EXPECT_EQ(std::count(gl.calls().begin(), gl.calls().end(), glCall("glBegin", GL_LINES)), 1);
 
@@ -182,8 +183,7 @@ TEST_F(WorldStep, DrawingWithoutAnArenaOrInTheViewer) {
   EXPECT_TRUE(quiet.lines().empty()) << "the viewer runs no visibility pass";
   EXPECT_EQ(gl.callsNamed({"glDepthMask"}), (std::vector<std::string>{glCall("glDepthMask", GL_TRUE)}))
       << "depth writes stay on without the alpha pass";
-  EXPECT_EQ(gl.count("glPushMatrix"), 4)
-      << "the opaque pass alone: the object and its line, the shadowed model (twice)";
+  EXPECT_EQ(gl.count("glPushMatrix"), 2) << "the opaque pass alone: the object and its line";
   EXPECT_EQ(gl.count("glBlendFunc"), 0) << "no deferred alpha geometry either";
 }
 
