@@ -59,9 +59,6 @@ struct RenderState {
   // known, negative without a depth buffer), what a mark changes.
   bool marking = false;
   double markDepth = 0;
-  GLint blendSource = GL_ONE;
-  GLint blendDestination = GL_ZERO;
-  bool markBlendWas = false;
   bool markTextureWas = false;
   // In a pass of meshes that set the alpha test each for itself.
   bool meshAlphaTests = false;
@@ -224,9 +221,6 @@ bool beginFlatDepthMarks() {
   RenderState& s = state();
   s.marking = false;
   if (flatMarkDepth() <= 0) return false;
-  const graphics::GLCalls& gl = graphics::glCalls();
-  gl.glGetIntegerv(GL_BLEND_SRC, &s.blendSource);
-  gl.glGetIntegerv(GL_BLEND_DST, &s.blendDestination);
   s.marking = true;
   return true;
 }
@@ -238,11 +232,9 @@ bool isMarkingFlatDepth() { return state().marking; }
 void beginDepthMark(bool keepTexture) {
   RenderState& s = state();
   const graphics::GLCalls& gl = graphics::glCalls();
-  s.markBlendWas = s.caps.blend;
   s.markTextureWas = s.caps.texture2D;
   if (!keepTexture) disableGLCap(GL_TEXTURE_2D);
-  enableGLCap(GL_BLEND);
-  gl.glBlendFunc(GL_ZERO, GL_ONE);
+  gl.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   gl.glDepthMask(GL_TRUE);
   gl.glDepthRange(s.markDepth, s.markDepth);
 }
@@ -252,8 +244,7 @@ void endDepthMark() {
   const graphics::GLCalls& gl = graphics::glCalls();
   gl.glDepthRange(0.0, 1.0);
   gl.glDepthMask(GL_FALSE);
-  gl.glBlendFunc(static_cast<GLenum>(s.blendSource), static_cast<GLenum>(s.blendDestination));
-  setGLCap(GL_BLEND, s.markBlendWas);
+  gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   setGLCap(GL_TEXTURE_2D, s.markTextureWas);
 }
 

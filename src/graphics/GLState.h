@@ -42,21 +42,20 @@ void deleteGLBuffers(GLsizei count, const GLuint* buffers);
 // Depth marks of flat meshes. A flat mesh draws without depth writes (what
 // lies on it must not fight its depth), so a pass that has to know where
 // anything was drawn (the sky box drawn behind the world) turns marking on:
-// then a flat mesh drawn opaque is drawn a second time with the colour kept
-// as it is (blended as zero source, whole destination) and the depth range
-// squeezed to one depth just nearer than the cleared depth and farther than
-// anything in view, so it leaves a mark where the depth was clear and
-// changes no depth test of what is drawn after it. beginFlatDepthMarks is
-// false (and marks nothing) where the context has no depth buffer; it
-// remembers the blend function, which each mark puts back.
+// then a flat mesh drawn opaque is drawn a second time with colour writes
+// off and the depth range squeezed to one depth just nearer than the
+// cleared depth and farther than anything in view, so it leaves a mark
+// where the depth was clear and changes no depth test of what is drawn
+// after it. beginFlatDepthMarks is false (and marks nothing) where the
+// context has no depth buffer.
 bool beginFlatDepthMarks();
 void endFlatDepthMarks();
 bool isMarkingFlatDepth();
-// Around the second draw of a mark: blending, depth writes and the squeezed
-// range on, the texture off unless keepTexture (a texture whose clear
-// texels the alpha test drops must mark only where it drew); the end puts
-// back the depth range, the blend function and capability and the texture,
-// and leaves depth writes off, as a flat mesh draws.
+// Around the second draw of a mark: colour writes off, depth writes and the
+// squeezed range on, the texture off unless keepTexture (a texture whose
+// clear texels the alpha test drops must mark only where it drew); the end
+// puts back the depth range, colour writes and the texture, and leaves
+// depth writes off, as a flat mesh draws.
 void beginDepthMark(bool keepTexture);
 void endDepthMark();
 // The depth of the marks: clear depth less a few steps of the buffer.

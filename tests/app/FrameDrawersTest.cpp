@@ -227,13 +227,11 @@ TEST_F(FrameDrawers, WithADepthBufferTheSkyBoxIsDrawnBehindTheOpaqueWorld) {
   initGLState();
   gl.clear();
   GameFrameDrawer().draw();
-  const std::string blendSource = "glGetIntegerv(" + std::to_string(GL_BLEND_SRC) + ",ptr)";
-  const std::string blendDestination = "glGetIntegerv(" + std::to_string(GL_BLEND_DST) + ",ptr)";
   EXPECT_EQ(drawingCalls(),
             (std::vector<std::string>{kEnableCull, kEnableDepth, kClearDepth, kProjection, kIdentity, kModelview,
-                                      kIdentity, kProjection, kPerspective, kModelview, kDepthBits, blendSource,
-                                      blendDestination,  // flat meshes mark the depth
-                                      kDepthWrites,      // the opaque pass
+                                      kIdentity, kProjection, kPerspective, kModelview,
+                                      kDepthBits,    // flat meshes mark the depth
+                                      kDepthWrites,  // the opaque pass
                                       kEnableDepth, glCall("glDepthFunc", GL_LEQUAL), kNoDepthWrites,
                                       "glDepthRange(1,1)", "glPushMatrix()", "glLoadMatrixf(ptr)", "glPopMatrix()",
                                       "glDepthRange(0,1)", kDepthWrites, glCall("glDepthFunc", GL_LESS),  // the sky
