@@ -122,6 +122,10 @@ std::vector<GLCallTally> glCallTallies();
 // table (counting, a new context) runs an armed hook first. A staying hook
 // is armed again after each call that fired it, till disarmGLHook (which
 // runs it once more); a change of the table disarms it for good.
+// While armed, matrix pushes are kept back from GL with the matrices loaded
+// into them, and a pop takes such a push back: GL sees them (in order) only
+// before a call that needs the stack as the caller made it, which is any
+// call that does not pass, a product and a matrix read.
 void armGLHook(void (*run)(), bool staying = false);
 bool isGLHookArmed();
 // Runs an armed hook now (nothing when there is none).
@@ -129,7 +133,7 @@ void fireGLHook();
 void disarmGLHook();
 // The modelview matrix as the armed hook last saw it loaded, or null when it
 // did not see it (a product or pop since, or no load since arming). Still
-// known while the hook runs.
+// known while the hook runs; the pointer holds till the next GL call.
 const float* hookedModelview();
 
 }  // namespace graphics
