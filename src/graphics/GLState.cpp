@@ -2,6 +2,7 @@
 
 #include "graphics/EngineHost.h"
 #include "graphics/GLCalls.h"
+#include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
 
@@ -284,6 +285,7 @@ void initGLState() {
   s.marking = false;
   s.markDepth = 0;
   s.meshAlphaTests = false;
+  TextureManager::forgetBoundTexture();
 
   float r = 0, g = 0, b = 0, a = 0;
   if (util::RegistryMap::lookup(kClearColorR).exists()) {

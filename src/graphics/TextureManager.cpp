@@ -183,12 +183,12 @@ void cacheAll() {
   for (auto& texture : state().registry) {
     if (texture->isNotCached()) texture->cache();
   }
-  state().bound = state().glBound = -1;
+  forgetBoundTexture();
 }
 
 void uncacheAll() {
   for (auto& texture : state().registry) texture->uncache();
-  state().bound = state().glBound = -1;
+  forgetBoundTexture();
 }
 
 GLint getIdealTexParameter(GLenum pname) {
@@ -251,6 +251,8 @@ void bindTexture(GLenum target, int name) {
 }
 
 int getBoundTexture() { return state().bound; }
+
+void forgetBoundTexture() { state().bound = state().glBound = -1; }
 
 void recordBind(int name, int bytes) {
   ManagerState& s = state();

@@ -60,6 +60,8 @@ GLenum getEnvMode();
 // for the held draws to be drawn. getBoundTexture is the texture asked for.
 void bindTexture(GLenum target, int name);
 int getBoundTexture();
+// A new context has none of the textures bound: the next bind reaches GL.
+void forgetBoundTexture();
 
 // Statistics of texture binds.
 void recordBind(int name, int bytes);
