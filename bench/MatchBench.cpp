@@ -3,7 +3,9 @@
 // and per world step, with the battle's two vehicles and with crowds of 8
 // and 32 copies of them (bench-only scenarios that load the battle's
 // vehicles again and again), and the empty arena. Each size runs in a
-// process of its own.
+// process of its own, so give the X server -noreset (xvfb-run -s "-noreset
+// ..."): each size's program is its last client, and a server that resets
+// then refuses the next size's program, which skips that size.
 #include "BenchHome.h"
 #include "support/run/GameRun.h"
 #include "support/run/MatchDriver.h"
