@@ -15,13 +15,13 @@ bool isPerFaceDrawing();
 
 // Held draws. In a pass of opaque meshes that write depth (where the order
 // of draws changes no pixel unless two depths are exactly equal), a batch
-// drawn with Hold::WithMeshes is held back with the texture, the alpha test and the
-// modelview matrix it was drawn with, and the held draws are drawn
-// together when the pass ends or before anything else reaches GL (the
-// guard of armGLHook): grouped by texture and alpha test, so that the
-// renderer's fragment state changes once a group and not once a mesh,
-// with the order of the draws under one matrix kept, and the draws of a
-// group under one matrix in one call. Draws held with Hold::AfterMeshes
+// drawn with Hold::WithMeshes is held back with the texture, the alpha
+// test and the modelview matrix it was drawn with, and the held draws are
+// drawn together when the pass ends or before anything else reaches GL
+// (the guard of armGLHook): grouped by texture and alpha test, so that the
+// renderer's fragment state changes once a group and not once a mesh, with
+// the order of the draws under one matrix kept, and the draws of a group
+// under one matrix in one call. Draws held with Hold::AfterMeshes
 // (shadows on the ground, whose depth ties with the lower edges of the
 // meshes standing on it) are drawn after every mesh held with them, in
 // their order, so that a mesh keeps the pixels where it meets a shadow.

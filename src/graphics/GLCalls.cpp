@@ -182,11 +182,12 @@ bool deferMatrix(int index, const GLfloat* m) {
     top.loaded = true;
     return true;
   }
-  // A product or a read needs the stack as the caller sees it.
-  if (index == k_glMultMatrixf || index == k_glGetFloatv) makeDeferred();
+  // A product needs the stack as the caller sees it.
+  if (index == k_glMultMatrixf) makeDeferred();
   return false;
 }
 
+// So does a read.
 bool deferMatrix(int index, GLenum, GLfloat*) {
   if (index == k_glGetFloatv) makeDeferred();
   return false;

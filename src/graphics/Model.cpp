@@ -606,10 +606,11 @@ bool Model::drawBatched(bool faceted) {
     std::copy(mVertexColors.begin(), mVertexColors.end(), out);
   }
   // A flat mesh is drawn where it is in the order: it writes no depth.
+  const Hold hold = mFlat ? Hold::No : Hold::WithMeshes;
   if (anyCulled)
-    mBatch.drawList(mVisibleIndices, mFlat ? Hold::No : Hold::WithMeshes);
+    mBatch.drawList(mVisibleIndices, hold);
   else
-    mBatch.drawAll(mFlat ? Hold::No : Hold::WithMeshes);
+    mBatch.drawAll(hold);
   counters.trianglesDrawn += drawn[0];
   counters.quadsDrawn += drawn[1];
   counters.polysDrawn += drawn[2];
