@@ -29,6 +29,10 @@ public:
   void placeAt(const math::Position& object) override;
   math::Box getBox(const math::Position& object) const override;
   const math::Box& getLocalBox() override { return mStructure.getLocalBox(); }
+  // The structure's world box from its placed (and keyframed) parts.
+  void updateBox() override { mStructure.updateBox(false); }
+
+  void setPlaybackMode(int mode) override { mStructure.setPlaybackMode(mode); }
 
   bool playAnimation(const std::string& name) override;
   bool playAnimationByIndex(int index) override;

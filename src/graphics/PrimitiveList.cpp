@@ -103,24 +103,20 @@ const math::Box& PrimitiveList::computeBox(const math::Position& owner) {
   return mBox;
 }
 
-void PrimitiveList::updateHierarchies() {
-  for (VisiblePrimitive* primitive : mPrimitives) primitive->updateHierarchy();
+void PrimitiveList::updateBoxes() {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->updateBox();
 }
 
 void PrimitiveList::placeAt(const math::Position& object) {
   for (VisiblePrimitive* primitive : mPrimitives) primitive->placeAt(object);
 }
 
-void PrimitiveList::advance(double dt) {
-  for (VisiblePrimitive* primitive : mPrimitives) primitive->advance(dt);
-}
-
 void PrimitiveList::update(float seconds) {
   for (VisiblePrimitive* primitive : mPrimitives) primitive->update(seconds);
 }
 
-void PrimitiveList::setAnimationMode(int mode) {
-  for (VisiblePrimitive* primitive : mPrimitives) primitive->setAnimationMode(mode);
+void PrimitiveList::setPlaybackMode(int mode) {
+  for (VisiblePrimitive* primitive : mPrimitives) primitive->setPlaybackMode(mode);
 }
 
 bool PrimitiveList::playAnimation(const std::string& name) {

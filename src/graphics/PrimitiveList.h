@@ -43,13 +43,12 @@ public:
   // primitives' own boxes carried to where they are, merged; the empty box
   // at the origin for an empty list. Kept as the list's box.
   const math::Box& computeBox(const math::Position& owner);
-  void updateHierarchies();
+  void updateBoxes();
   void placeAt(const math::Position& object);
-  void advance(double dt);
   // Ages every primitive and moves its fade on.
   void update(float seconds);
 
-  void setAnimationMode(int mode);
+  void setPlaybackMode(int mode);
   bool playAnimation(const std::string& name);
   bool playAnimationByIndex(int index);
   bool animationJustFinished(const std::string& name) const;

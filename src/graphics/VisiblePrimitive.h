@@ -34,13 +34,14 @@ public:
   // The debug outline: cones and lines their box at their place.
   virtual void drawDebug() {}
 
-  // Model hierarchy, placement and animation time.
-  virtual void updateHierarchy() {}
+  // The world box of a model after its placement (keyframes included);
+  // cones and lines have none to refresh.
+  virtual void updateBox() {}
   virtual void placeAt(const math::Position& object);
-  virtual void advance(double dt) { (void)dt; }
 
-  // Animations; primitives without any answer false.
-  virtual void setAnimationMode(int mode) { mAnimationMode = mode; }
+  // Animations; primitives without any answer false. The playback mode
+  // (once, loop, ping-pong) goes to every animation player of a model.
+  virtual void setPlaybackMode(int mode) { (void)mode; }
   virtual bool playAnimation(const std::string& name) { (void)name; return false; }
   virtual bool playAnimationByIndex(int index) { (void)index; return false; }
   virtual bool animationJustFinished(const std::string& name) const { (void)name; return false; }
@@ -71,7 +72,6 @@ public:
   float getAge() const { return mAge; }
   void setVisualProperties(const VisualProperties& properties) { mVisualProperties = properties; }
   const VisualProperties& getVisualProperties() const { return mVisualProperties; }
-  int getAnimationMode() const { return mAnimationMode; }
 
 protected:
   // Green, the debug colour of cones and lines.
@@ -92,7 +92,6 @@ private:
   VisualProperties mVisualProperties;
   bool mActive = false;
   float mAge = 0.0f;
-  int mAnimationMode = 0;
 };
 
 #endif

@@ -211,7 +211,7 @@ int Visible::addColLine(const math::Line2D& line, const math::Position* localPos
 
 math::Box Visible::getPrimitiveBox() { return mPrimitives.getBox(getPositionRef()); }
 
-void Visible::updatePrimitives() { mPrimitives.updateHierarchies(); }
+void Visible::updatePrimitives() { mPrimitives.updateBoxes(); }
 
 void Visible::updateCollisionArea() {
   const math::Position position = getPosition();
@@ -239,7 +239,6 @@ void Visible::expire(float dt) {
       mLifetime = kNoLifetime;
     }
   }
-  mPrimitives.advance(dt);
   mPrimitives.update(static_cast<float>(dt));
 }
 

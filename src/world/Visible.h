@@ -125,7 +125,7 @@ public:
   CollisionArea& getCollisionArea() { return mCollisionArea; }
   PrimitiveList& getPrimitiveList() { return mPrimitives; }
 
-  void setAnimationMode(int mode) { mPrimitives.setAnimationMode(mode); }
+  void setAnimationMode(int mode) { mPrimitives.setPlaybackMode(mode); }
   bool playAnimation(const std::string& name) { return mPrimitives.playAnimation(name); }
   bool playAnimationByIndex(int index) { return mPrimitives.playAnimationByIndex(index); }
   bool animationJustFinished(const std::string& name) const { return mPrimitives.animationJustFinished(name); }

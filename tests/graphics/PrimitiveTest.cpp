@@ -1,4 +1,5 @@
 #include "graphics/Cone2DPrimitive.h"
+#include "graphics/KeyframeHelper.h"
 #include "graphics/Line2DPrimitive.h"
 #include "graphics/ModelPrimitive.h"
 #include "graphics/PrimitiveList.h"
@@ -260,4 +261,82 @@ TEST(ConePrimitives, TheDebugOutlineIsTheGreenBoxAtTheConesPlace) {
   EXPECT_EQ(gl.count("glLoadMatrixf"), 2) << "the view, then the box in its frame under the view";
   EXPECT_GT(gl.count("glVertex3f"), 0);
   EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
+}
+
+namespace {
+
+// A structure with one mesh (a unit square about the origin) that slides
+// 20 units along +X from frame 0 to frame 10, at 10 frames a second.
+struct SlidingModel {
+  SlidingModel() {
+    keys.setPositionKey(0, math::Vector(0, 0, 0));
+    keys.setPositionKey(10, math::Vector(20, 0, 0));
+    keys.prepareKeyframes();
+    keys.setFPS(10);
+    keys.addAnimation(graphics::KeyframeAnimation("slide", "", 0, 10));
+    graphics::Model mesh("slider");
+    mesh.allocateVertices(4);
+    mesh.getVertices() = {math::Point(-1, -1, 0), math::Point(1, -1, 0), math::Point(1, 1, 0), math::Point(-1, 1, 0)};
+    mesh.setKeyframes(&keys);
+    structure.addSubModel(mesh);
+    structure.updateBounds();
+  }
+  graphics::KeyframeHelper keys;
+  graphics::Structure structure;
+};
+
+}  // namespace
+
+// The mode reaches the model's animation player, which the copies in the
+// list share: read back from the player as time passes.
+TEST(ModelPrimitives, ThePlaybackModeReachesTheModelsAnimations) {
+  struct Case {
+    int mode;
+    bool finished;
+    float frameAfterTheEnd;   // 1.2 s: 2 frames past the last key
+    float frameALittleLater;  // 0.3 s more
+  };
+  const Case cases[] = {
+      {graphics::KeyframeHelper::PLAY_ONCE, true, 10.0f, 10.0f},
+      {graphics::KeyframeHelper::PLAY_LOOP, false, 2.0f, 5.0f},
+      {graphics::KeyframeHelper::PLAY_PING_PONG, false, 8.0f, 5.0f},
+  };
+  for (const Case& c : cases) {
+    SlidingModel model;
+    model.keys.setPlaybackMode(c.mode == graphics::KeyframeHelper::PLAY_ONCE ? graphics::KeyframeHelper::PLAY_LOOP
+                                                                                : graphics::KeyframeHelper::PLAY_ONCE);
+    PrimitiveList list;
+    list.add(Line2DPrimitive(math::Line2D(math::Point(0, 0, 0), math::Point(1, 0, 0), 1)));
+    list.add(ModelPrimitive(model.structure));
+    list.setPlaybackMode(c.mode);
+    EXPECT_EQ(model.keys.getPlaybackMode(), c.mode);
+    ASSERT_TRUE(list.playAnimation("slide"));
+    model.keys.update(1.2);
+    EXPECT_EQ(list.animationJustFinished("slide"), c.finished) << c.mode;
+    EXPECT_NEAR(model.keys.getCurrentFrame(), c.frameAfterTheEnd, 1e-4f) << c.mode;
+    model.keys.update(0.3);
+    EXPECT_NEAR(model.keys.getCurrentFrame(), c.frameALittleLater, 1e-4f) << c.mode;
+  }
+}
+
+// A keyframed model moved away from where it was first placed: the box
+// update gives a box about where it now is.
+TEST(ModelPrimitives, TheBoxUpdateFollowsAKeyframedModel) {
+  SlidingModel model;
+  PrimitiveList list;
+  list.add(ModelPrimitive(model.structure));
+  const math::Position owner(math::Point(0, 5, 0), math::Vector::FORWARD, math::Vector::UP);
+  list.placeAt(owner);
+  list.updateBoxes();
+  const auto& primitive = static_cast<const ModelPrimitive&>(list.at(0));
+  expectNear(primitive.getStructure().getBox().center, math::Point(0, 5, 0), "at rest");
+  ASSERT_TRUE(list.playAnimation("slide"));
+  model.keys.update(1.0);
+  list.placeAt(owner);
+  list.updateBoxes();
+  const math::Box& moved = primitive.getStructure().getBox();
+  expectNear(moved.center, math::Point(20, 5, 0), "after the slide");
+  EXPECT_NEAR(moved.halfExtent[0], 1.0f, 1e-4f);
+  EXPECT_NEAR(moved.halfExtent[1], 1.0f, 1e-4f);
+  EXPECT_FALSE(primitive.getStructure().isBoxStale());
 }

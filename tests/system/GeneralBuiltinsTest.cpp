@@ -1,7 +1,10 @@
 #include "WorldScript.h"
 
 #include "event/EventDispatcher.h"
+#include "graphics/KeyframeHelper.h"
+#include "graphics/Structure.h"
 #include "support/LogCapture.h"
+#include "support/NamedAnimations.h"
 #include "support/RecordingGL.h"
 #include "system/ShellHost.h"
 #include "system/SystemGeneral.h"
@@ -187,14 +190,19 @@ TEST_F(GeneralBuiltins, SharedNamedDataWithoutAnArenaReportsAndGivesNull) {
   }
 }
 
+// The mode asked for reaches the animation player of the object's model.
 TEST_F(GeneralBuiltins, PlayAnimationMapsUnknownModesToTheFirst) {
   qvtest::LogCapture log("");
   const int entity = call<int>("entity");
   call<int>("visLine", entity);
-  Visible* visible = GetVisible(entity);
+  graphics::KeyframeHelper* keys = qvtest::namedAnimations({"spin"});
+  graphics::Structure model;
+  model.setKeyframes(keys);
+  GetVisible(entity)->addModel(model, nullptr);
   for (auto mode : {std::pair<int, int>{7, 0}, {2, 2}, {1, 1}, {-1, 0}}) {
-    call<int>("play", entity, "spin", mode.first);
-    EXPECT_EQ(visible->getPrimitiveList().at(0).getAnimationMode(), mode.second) << mode.first;
+    keys->setPlaybackMode(-5);
+    EXPECT_TRUE(call<bool>("play", entity, "spin", mode.first)) << mode.first;
+    EXPECT_EQ(keys->getPlaybackMode(), mode.second) << mode.first;
   }
 }
 
