@@ -10,6 +10,8 @@
 
 #include <SDL_keysym.h>
 
+#include <vector>
+
 using qvtest::WidgetTest;
 
 namespace {
@@ -218,15 +220,28 @@ TEST_F(EditFieldTest, AConsoleFieldRunsItsTextAsACommandOnEnterAndWhenItLosesThe
     console->handleComponentEvent(key(letters[0], letters));
   }
   EXPECT_EQ(console->getText(), "echofield hi");
+  // A commit is delivered at once, never queued: both lists are read.
+  const auto majorChanges = [this](const std::vector<Event>& events) {
+    std::vector<int> values;
+    for (const Event& event : events) {
+      if (event.type == EvMajorChange) values.push_back(event.i);
+    }
+    return values;
+  };
+  delivered.events.clear();
   EXPECT_TRUE(console->handleComponentEvent(key(SDLK_RETURN)));
   EXPECT_EQ(echo.runs, 1);
   EXPECT_EQ(console->getText(), "said hi") << "the reply's first line in place of the command";
   EXPECT_TRUE(console->hasFocus()) << "enter keeps the focus";
-  for (const Event& event : queued()) EXPECT_NE(event.type, EvMajorChange);
+  EXPECT_EQ(majorChanges(delivered.events), std::vector<int>{}) << "enter runs the text and commits nothing";
+  EXPECT_EQ(majorChanges(queued()), std::vector<int>{});
 
-  // Losing the focus runs the text again, whatever it is.
+  // Losing the focus commits as any field does, then runs the text again,
+  // whatever it is.
   console->handleComponentEvent(textEvent(EvDoSetText, 0, "echofield bye"));
+  delivered.events.clear();
   console->loseFocus();
+  EXPECT_EQ(majorChanges(delivered.events), std::vector<int>{0});
   queued();
   EXPECT_EQ(echo.runs, 2);
   EXPECT_EQ(console->getText(), "said bye");
