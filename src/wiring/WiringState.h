@@ -131,11 +131,14 @@ public:
   // only when the class file was written from the current state.
   bool saveAndCompile(std::ostream& errors);
   bool saveAndCompile(std::string& errors);
-  // saveAndCompile when the state is Dirty or its class was not built from
-  // it; otherwise true.
+  // saveAndCompile when the state is Dirty, its last build in this run
+  // failed, or its class file is missing or older than its document;
+  // otherwise true with nothing written, compiled or posted.
   bool saveAndCompileIfDirty(std::ostream& errors);
   // True once a source generated from the current state has compiled.
   bool isBuilt() const { return mBuilt && mState != Dirty; }
+  // The class file beside the document is there and not older than it.
+  bool hasCurrentClassFile() const;
   // Reads base path + ".wst"; false, with the state Invalid, when it
   // cannot be read.
   bool load(const std::string& basePath, std::ostream& errors);
@@ -184,6 +187,9 @@ private:
   // whether that code compiled.
   bool mSourceCurrent = false;
   bool mBuilt = false;
+  // The last saveAndCompile did not end with a class file: the class on
+  // disk, if any, is not this state's.
+  bool mBuildFailed = false;
 };
 
 #endif

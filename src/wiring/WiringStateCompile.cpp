@@ -42,6 +42,7 @@ bool WiringState::saveAndCompile(std::ostream& errors) {
     if (!existing.is_open()) post(EvNewUserVehicleCreated, "", "");
   }
   const bool dirty = mState == Dirty;
+  mBuildFailed = true;
   if (!save(errors)) return false;
   // A Clean state whose source was not made from it (a load, a failed
   // run) gets its source again; the document on disk is already its own.
@@ -79,6 +80,7 @@ bool WiringState::saveAndCompile(std::ostream& errors) {
   VmCodeManager::getInstance().erase(mName);
   post(EvVehicleCompiled, "", getVMFPath());
   mBuilt = mSourceCurrent;
+  mBuildFailed = false;
   return true;
 }
 
@@ -100,7 +102,7 @@ bool WiringState::saveAndCompile(std::string& errors) {
 }
 
 bool WiringState::saveAndCompileIfDirty(std::ostream& errors) {
-  if (mState == Dirty || !isBuilt()) return saveAndCompile(errors);
+  if (mState == Dirty || mBuildFailed || !hasCurrentClassFile()) return saveAndCompile(errors);
   return true;
 }
 

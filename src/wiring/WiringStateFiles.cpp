@@ -22,9 +22,11 @@
 #include "wiring/WiringState.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -136,6 +138,17 @@ std::string WiringState::getFullVMFPath(const std::string& name) const {
   return withExtension(getFullBasePath(name), kClassExtension);
 }
 
+bool WiringState::hasCurrentClassFile() const {
+  const std::string base = getFullBasePath();
+  if (base.empty()) return false;
+  std::error_code failed;
+  const auto classTime = std::filesystem::last_write_time(withExtension(base, kClassExtension), failed);
+  if (failed) return false;
+  const auto documentTime = std::filesystem::last_write_time(base + kDocumentExtension, failed);
+  // Without a document there is nothing newer to build from.
+  return failed || !(classTime < documentTime);
+}
+
 std::string WiringState::makeSnapshotPath(const std::string& path) {
   std::vector<std::string> parts;
   splitPath(path, parts);
@@ -199,6 +212,7 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors) {
   mState = Invalid;
   mSourceCurrent = false;
   mBuilt = false;
+  mBuildFailed = false;
   Kintrovash::List document;
   if (!document.readFile(path, errors)) return false;
   fromDictionary(document);
@@ -294,6 +308,7 @@ bool WiringState::fromDictionary(const Kintrovash::List& document) {
   mState = Clean;
   mSourceCurrent = false;
   mBuilt = false;
+  mBuildFailed = false;
   document.getString(WiringKeys::kName, mName);
   document.getString(WiringKeys::kExtends, mExtends);
   document.getString(WiringKeys::kDescription, mDescription);
@@ -408,6 +423,7 @@ bool WiringState::loadFromVehicle(VMProxy& proxy) {
     mState = Invalid;
     mSourceCurrent = false;
     mBuilt = false;
+    mBuildFailed = false;
     return false;
   }
   mName = vm->getName();
@@ -415,6 +431,7 @@ bool WiringState::loadFromVehicle(VMProxy& proxy) {
   mDebugging = false;
   mSourceCurrent = false;
   mBuilt = false;
+  mBuildFailed = false;
   const ICEfunc<std::string> description(vm, nullptr, "getDescription");
   if (description.succeeded()) mDescription = description.getResult();
   std::string path = vm->getVMFName();

@@ -13,6 +13,7 @@
 #include "vm/VirtualMachine.h"
 #include "wiring/VehicleMachineInfo.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +226,51 @@ TEST_F(GoldenVehicleTest, ALoadedVehicleIsBuiltFromItsDocumentWithoutRewritingIt
   EXPECT_EQ(readGameFile("Vehicles/ann/Scout.ice"), golden("Scout.ice"));
   EXPECT_EQ(readGameFile("Vehicles/ann/Scout.wst"), golden("Scout.wst"));
   EXPECT_TRUE(gameFileExists("Vehicles/ann/Scout.vmf"));
+}
+
+// A vehicle loaded Clean (as every team slot is before a match) is compiled
+// only when its class file is missing or older than its document.
+TEST_F(GoldenVehicleTest, ALoadedVehicleWithACurrentClassIsNotCompiledAgain) {
+  namespace fs = std::filesystem;
+  mFiles.write("Vehicles/ann/Scout.wst", golden("Scout.wst"));
+  const std::string classPath = mFiles.path() + "/Vehicles/ann/Scout.vmf";
+  const std::string documentPath = mFiles.path() + "/Vehicles/ann/Scout.wst";
+  {
+    WiringState first;
+    std::string errors;
+    ASSERT_TRUE(first.loadVehicle("Scout", errors)) << errors;
+    std::ostringstream out;
+    ASSERT_TRUE(first.saveAndCompileIfDirty(out)) << out.str() << mLog.text();
+  }
+  ASSERT_TRUE(fs::exists(classPath));
+  takeEvents();
+  // Older than the class by a little: not a reason to compile.
+  fs::last_write_time(documentPath, fs::last_write_time(classPath) - std::chrono::seconds(1));
+  mFiles.write("Vehicles/ann/Scout.ice", "broken");
+  // As a team slot loads it: Clean.
+  WiringState state;
+  std::string errors;
+  ASSERT_TRUE(state.loadVehicle("Scout", errors)) << errors;
+  state.setValid();
+  std::ostringstream quiet;
+  EXPECT_TRUE(state.saveAndCompileIfDirty(quiet));
+  EXPECT_EQ(quiet.str(), "");
+  EXPECT_TRUE(takeEvents().empty());
+  EXPECT_EQ(readGameFile("Vehicles/ann/Scout.ice"), "broken") << "no source was made";
+
+  // A document newer than its class: the class is made again from it.
+  fs::last_write_time(documentPath, fs::last_write_time(classPath) + std::chrono::seconds(1));
+  std::ostringstream out;
+  EXPECT_TRUE(state.saveAndCompileIfDirty(out)) << out.str() << mLog.text();
+  EXPECT_EQ(readGameFile("Vehicles/ann/Scout.ice"), golden("Scout.ice"));
+  const std::vector<Event> events = takeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, EvVehicleCompiled);
+
+  // A missing class is made too.
+  fs::remove(classPath);
+  EXPECT_TRUE(state.saveAndCompileIfDirty(out)) << out.str() << mLog.text();
+  EXPECT_TRUE(fs::exists(classPath));
 }
 
 TEST_F(GoldenVehicleTest, RenamingCompilesUnderTheNewNameAndThenDeletesTheOldFiles) {
