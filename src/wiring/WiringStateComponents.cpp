@@ -56,7 +56,10 @@ bool WiringState::canPlaceComponent(float x, float y, const PhysicalProxy& proxy
 bool WiringState::placeComponent(float x, float y, PhysicalProxy& proxy) {
   const bool placedIt = mGridList.placeComponent(x, y, proxy);
   mState = Dirty;
-  if (proxy.getID() == mHeldComponentID) {
+  // Wires come back only with their component: restored to an unplaced
+  // one, their ends would name no component and the vehicle would not
+  // build. They stay held for the next placement of the component.
+  if (placedIt && proxy.getID() == mHeldComponentID) {
     mWireList.insert(mWireList.end(), mHeldWires.begin(), mHeldWires.end());
     mHeldWires.clear();
     mHeldComponentID = -1;

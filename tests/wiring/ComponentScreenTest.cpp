@@ -91,6 +91,29 @@ TEST_F(ComponentScreenTest, AMovedComponentKeepsItsWiresUnlessAnotherIsRemovedFi
   EXPECT_EQ(mState.getWireCount(), 0);
 }
 
+// A drop where the component does not fit places nothing and brings none
+// of its wires back: ends without a component would keep the vehicle from
+// building.
+TEST_F(ComponentScreenTest, AFailedPlacementKeepsTheWiresHeldForTheNextOne) {
+  PhysicalProxy radar = physical("Radar", "Radar1");
+  ASSERT_TRUE(mState.placeComponent(0.025f, 0.025f, radar));
+  PhysicalProxy blocker = physical("Radar", "Radar2");
+  ASSERT_TRUE(mState.placeComponent(0.125f, 0.075f, blocker));
+  wireTimerTo(radar.getID());
+  PhysicalProxy moved;
+  ASSERT_TRUE(mState.removeGridComponent(0.025f, 0.025f, moved));
+  for (const auto& spot : {std::pair<float, float>{0.125f, 0.075f}, {5.0f, 5.0f}}) {
+    EXPECT_FALSE(mState.placeComponent(spot.first, spot.second, moved)) << spot.first;
+    EXPECT_EQ(mState.getWireCount(), 0) << spot.first;
+    EXPECT_EQ(mState.getHeldWireCount(), 1) << spot.first;
+    EXPECT_EQ(mState.getHeldComponentID(), radar.getID()) << spot.first;
+  }
+  ASSERT_TRUE(mState.placeComponent(-0.075f, -0.075f, moved));
+  ASSERT_EQ(mState.getWireCount(), 1);
+  EXPECT_EQ(mState.getWire(0).getDestName(), "Radar1");
+  EXPECT_EQ(mState.getHeldWireCount(), 0);
+}
+
 TEST_F(ComponentScreenTest, RemovingAtAFreePointChangesNothing) {
   PhysicalProxy radar = physical("Radar", "Radar1");
   ASSERT_TRUE(mState.placeComponent(0.025f, 0.025f, radar));
