@@ -5,6 +5,7 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
+#include "graphics/KeyframeHelper.h"
 #include "graphics/Structure.h"
 #include "gui/ComponentTree.h"
 #include "util/CommandProcessor.h"
@@ -146,7 +147,10 @@ void ConsoleToggler::stepModel() {
         mPauseStart = now();
       }
       break;
-    default:  // at rest
+    default:  // at rest: the model's own animation is held still
+      if (graphics::Structure* geometry = ConsoleModel::getInstance()->getGeometry()) {
+        if (graphics::KeyframeHelper* keys = geometry->getKeyframes()) keys->stopAnimation();
+      }
       break;
   }
 }

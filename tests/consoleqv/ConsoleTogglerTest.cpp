@@ -1,11 +1,14 @@
 // The console's opening and closing, frame by frame on an injected clock,
 // with a model file that has no animations (none is in the test's folder).
 #include "consoleqv/Console.h"
+#include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "app/StartupValues.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "graphics/EngineClock.h"
+#include "graphics/KeyframeHelper.h"
+#include "graphics/Structure.h"
 #include "gui/ComponentTree.h"
 #include "support/AssertHooks.h"
 #include "support/EventKeeper.h"
@@ -146,4 +149,44 @@ TEST_F(ConsoleTogglerTest, ClosingFadesOutPausesAndPutsTheConsoleLayoutAway) {
   log.clear();
   ASSERT_TRUE(send(EvOpenConsole));
   EXPECT_FALSE(log.contains("MISSING ASSET?"));
+}
+
+// A console model whose frame has animations of its own: they play while
+// the console moves and are held still whenever it is at rest, closed or
+// open, whatever set them going.
+TEST_F(ConsoleTogglerTest, TheModelsOwnAnimationIsStoppedAtRest) {
+  qvtest::LogCapture quiet("");
+  graphics::KeyframeHelper keys;
+  keys.setPositionKey(0, math::Vector(0, 0, 0));
+  keys.setPositionKey(10, math::Vector(0, 3, 0));
+  keys.prepareKeyframes();
+  keys.setFPS(10);
+  for (const char* name : {"open", "close", "idle"}) keys.addAnimation(graphics::KeyframeAnimation(name, "", 0, 10));
+  graphics::Structure* geometry = ConsoleModel::getInstance()->getGeometry();
+  ASSERT_NE(geometry, nullptr);
+  struct Restore {
+    graphics::Structure* geometry;
+    ~Restore() { geometry->setKeyframes(nullptr); }
+  } restore{geometry};
+  geometry->setKeyframes(&keys);
+
+  ASSERT_TRUE(keys.playAnimation("idle"));
+  frameAt(0);
+  EXPECT_FALSE(keys.isPlaying()) << "closed";
+  ASSERT_TRUE(send(EvOpenConsole));
+  EXPECT_EQ(keys.getCurrentAnimName(), "open");
+  keys.update(0.5);
+  frameAt(500);
+  EXPECT_TRUE(keys.isPlaying()) << "opening";
+  EXPECT_EQ(toggler().getModelState(), ConsoleToggler::ModelOpening);
+  keys.update(0.6);  // "open" ends
+  frameAt(1100);
+  EXPECT_EQ(toggler().getModelState(), ConsoleToggler::ModelOpen);
+  ASSERT_TRUE(keys.playAnimation("idle"));
+  keys.update(0.2);
+  frameAt(1200);
+  EXPECT_FALSE(keys.isPlaying()) << "open";
+  const float held = keys.getCurrentFrame();
+  keys.update(0.2);
+  EXPECT_EQ(keys.getCurrentFrame(), held);
 }
