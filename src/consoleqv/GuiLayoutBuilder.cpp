@@ -73,13 +73,13 @@ bool GuiLayoutBuilder::hasRegion() const {
   return static_cast<bool>(mRegion);
 }
 
+bool GuiLayoutBuilder::hasRoot(const std::string& rootName) const {
+  return ComponentTree::getInstance()->hasRoot(rootName);
+}
+
 bool GuiLayoutBuilder::createRoot(const std::string& rootName, bool mouseRoot) {
   ComponentTree* tree = ComponentTree::getInstance();
-  bool made = false;
-  if (!tree->hasRoot(rootName)) {
-    made = tree->createRoot(rootName, mouseRoot);
-    if (!made) ErrorLog::suspend(kReportSource, __LINE__, "success");
-  }
+  const bool made = tree->createRoot(rootName, mouseRoot);
   // After a refused name the root current before stays the cursor's.
   mRegion = tree->currentRootRegion();
   mTranslation = math::Point();

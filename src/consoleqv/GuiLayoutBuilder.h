@@ -54,6 +54,7 @@ public:
   size_t modeStackSize() const { return mModeStack.size(); }
   size_t translationStackSize() const { return mTranslationStack.size(); }
 
+  bool hasRoot(const std::string& rootName) const override;
   bool createRoot(const std::string& rootName, bool mouseRoot) override;
   void finalizeRoot() override;
   bool setRootActiveState(const std::string& rootName, bool active) override;

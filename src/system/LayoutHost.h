@@ -41,9 +41,11 @@ public:
 
   // Roots, regions and translations. A refused or failed step leaves the
   // cursor as it was.
+  // Whether the tree has a root of the name.
+  virtual bool hasRoot(const std::string& rootName) const = 0;
   // A new root (a mouse root or not) becomes current and active; false
-  // when the name is taken. Either way the cursor moves to the tree's
-  // current root and the translation is cleared.
+  // when the name is taken or the tree refuses it. Either way the cursor
+  // moves to the tree's current root and the translation is cleared.
   virtual bool createRoot(const std::string& rootName, bool mouseRoot) = 0;
   virtual void finalizeRoot() = 0;
   virtual bool setRootActiveState(const std::string& rootName, bool active) = 0;

@@ -91,10 +91,16 @@ void internalCreateRoot(VirtualMachine& vm, bool mouseRoot) {
   StackOpsX ops = enter(vm);
   const std::string name = ops.popString();
   LayoutHost* host = hostFor("internalCreateRoot");
-  if (host != nullptr && !host->createRoot(name, mouseRoot)) {
+  if (host == nullptr) return;
+  const bool taken = host->hasRoot(name);
+  if (taken) {
     ErrorLog::printErrorAndSuspend("SystemLayout::internalCreateRoot(): Root with name %s already exists!\n",
                                    name.c_str());
   }
+  // The cursor moves to the tree's current root either way.
+  const bool made = host->createRoot(name, mouseRoot);
+  // A free name the tree would not take is not a taken one.
+  if (!taken && !made) ErrorLog::suspend("SystemLayout", __LINE__, "success");
 }
 
 // The built-ins without arguments that only move the cursor.
