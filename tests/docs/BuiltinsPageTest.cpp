@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -103,6 +105,13 @@ TEST(BuiltinsPage, EveryRegisteredBuiltinIsDescribedUnderItsSignature) {
     EXPECT_EQ(cells[0], "`" + signature(entry) + "`") << where << "the signature differs from the registry's";
     EXPECT_EQ(cells[1], families(entry.accessBits)) << where << "the system classes that carry " << entry.name;
     EXPECT_GE(cells[2].size(), 20u) << where << entry.name << " has no description";
+    // Only a built-in without a handler of its own may be called not built.
+    std::string description = cells[2];
+    std::transform(description.begin(), description.end(), description.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(description.find("not built") != std::string::npos, entry.handler == nullptr)
+        << where << entry.name << (entry.handler == nullptr ? " is not built and the page does not say so"
+                                                            : " is built but the page calls it not built");
   }
   for (const auto& [name, row] : rows) {
     EXPECT_EQ(registered.count(name), 1u) << kBuiltinsPage << ":" << row.line << ": " << name
