@@ -20,6 +20,7 @@
 #include "sound/SoundInterface.h"
 #include "sound/WorldSoundFunctor.h"
 #include "util/ErrorLog.h"
+#include "util/ErrorMark.h"
 #include "util/GLUTFileOutputter.h"
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
@@ -93,7 +94,7 @@ void updateGameFrame() {
   World* world = World::getInstance();
   if (!world->isPaused()) {
     GLUTFileOutputter::getInstance()->newFrame();
-    ErrorLog::printWarning("Updating game frame...\n");
+    if (ErrorLog::isEnabled(errorlog::kFrameLetter)) ErrorLog::printString("Updating game frame...\n");
     nextMatrixFrame();
     world->updateVMs();
     world->projectMotion();

@@ -45,6 +45,7 @@
 #include "system/SystemGeneral.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
+#include "util/ErrorMark.h"
 #include "util/NamedValueTable.h"
 #include "util/RegistryMap.h"
 #include "util/SlowableClock.h"
@@ -87,6 +88,8 @@ constexpr float kStartViewportHeight = 480.0f;
 constexpr float kWorldNearClip = 0.1f;
 constexpr float kWorldFarClip = 100.0f;
 const char* const kDefaultErrorLevel = "e";
+// Before every error line of the log file: an author greps for it.
+const char* const kErrorMark = "Error: ";
 const char* const kEventMapKey = "user/event/eventmap";
 const char* const kDefaultEventMap = "text/eventmap1.map";
 const char* const kDefaultScript = "exec text/default.cfg";
@@ -323,6 +326,7 @@ int runGame(int argc, char** argv) {
   vesk_init(argc, argv, kGameUsage);
   vesk_setcleanup(&SDL_Quit);
   setErrorLevel();
+  errorlog::setErrorMark(kErrorMark);
   storeVersionString();
   const std::string version = namedTexts().get("version");
   if (ErrorLog::isEnabled('e')) ErrorLog::printString("Quintaver Version " + version + "\n");

@@ -27,7 +27,10 @@ public:
   std::string executeArgs(const Words& words) override {
     if (words.size() > 2) return getUsage();
     const int32_t seed = words.size() == 2 ? static_cast<int32_t>(std::strtol(words[1].c_str(), nullptr, 10)) : 0;
-    if (!GoManager::getInstance()->startMatch(seed)) return "Attempt to start scenario failed.\n";
+    GoManager* go = GoManager::getInstance();
+    // The reason stands on the reply's line: the one-line console shows
+    // only that line.
+    if (!go->startMatch(seed)) return "Attempt to start scenario failed: " + go->failureReason() + "\n";
     logMatchMessage("Start scenario: " + std::to_string(seed));
     return "Scenario started.\n";
   }
@@ -94,14 +97,20 @@ bool GoManager::startMatch(int32_t seed) {
   } else {
     world.setUseRandomSeed(true);
   }
-  if (world.isScenarioRunning()) return false;
+  mFailureReason.clear();
+  if (world.isScenarioRunning()) {
+    mFailureReason = "A scenario is running already.";
+    return false;
+  }
   MatchMaker* match = MatchMaker::getInstance();
   if (match->checkReady() != 0) {
-    showConsoleMessage("Match is not ready to be started.\n");
+    mFailureReason = "Match is not ready to be started.";
+    showConsoleMessage(mFailureReason + "\n");
     return false;
   }
   if (match->matchDefinitelyReady() != 0) {
-    showConsoleMessage("MatchMaker::matchDefinitelyReady() failed.\n");
+    mFailureReason = "MatchMaker::matchDefinitelyReady() failed.";
+    showConsoleMessage(mFailureReason + "\n");
     return false;
   }
   CommandProcessor::getInstance()->pauseProcessing(std::string());

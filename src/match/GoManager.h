@@ -25,14 +25,19 @@ public:
 
   void findGoButton();
   bool handleEvent(Event& event) override;
-  // 0 draws a new seed for the run.
+  // 0 draws a new seed for the run. When the match cannot start, the
+  // reason is kept for failureReason() (and shown in the console).
   bool startMatch(int32_t seed);
+  // Why the last startMatch refused, one line without its line end; empty
+  // after a start.
+  const std::string& failureReason() const { return mFailureReason; }
   void setGoButtonEnabled(bool enabled);
   void showConsoleMessage(const std::string& text);
 
 private:
   Button* mGoButton = nullptr;
   std::string mButtonName = kButtonName;
+  std::string mFailureReason;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "match/UserRecord.h"
 #include "match/VehicleSlot.h"
 #include "util/ErrorLog.h"
+#include "util/ErrorMark.h"
 #include "util/RCPtr.h"
 #include "util/StringUtil.h"
 #include "vm/ICEfunc.h"
@@ -28,7 +29,11 @@
 namespace {
 
 void logIfEnabled(char letter, const std::string& text) {
-  if (ErrorLog::isEnabled(letter)) ErrorLog::printString(text);
+  if (letter == 'e') {
+    errorlog::printErrorText(text);
+  } else if (ErrorLog::isEnabled(letter)) {
+    ErrorLog::printString(text);
+  }
 }
 
 void announce(const ComponentProxy& proxy) {

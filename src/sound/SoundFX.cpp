@@ -6,6 +6,7 @@
 #include "event/EventTypes.h"
 #include "sound/SoundInterface.h"
 #include "util/ErrorLog.h"
+#include "util/ErrorMark.h"
 #include "util/StringUtil.h"
 
 #include <cstdlib>
@@ -129,7 +130,9 @@ bool SoundFX::handleEvent(Event& event) {
 }
 
 void SoundFX::playEventSounds(int eventType) {
-  ErrorLog::printWarning("Event:%s\n", eventTypeName(eventType));
+  if (ErrorLog::isEnabled(errorlog::kFrameLetter)) {
+    ErrorLog::printString(std::string("Event:") + eventTypeName(eventType) + "\n");
+  }
   SoundInterface* sound = SoundInterface::getInstance();
   auto range = mEventMap.equal_range(eventType);
   for (auto it = range.first; it != range.second; ++it) {

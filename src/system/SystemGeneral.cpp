@@ -30,6 +30,8 @@
 
 namespace {
 
+// The log letter of the scripts' own lines.
+constexpr char kScriptLetter = 'z';
 // Playback modes of the keyframe player; any other asks for the first.
 constexpr int kPlayOnce = 0;
 constexpr int kLoop = 1;
@@ -101,7 +103,7 @@ StackOpsX enter(VirtualMachine& vm) {
 }
 
 void printNumberToLog(const std::string& text, double number, bool isInteger) {
-  if (!ErrorLog::isEnabled('z')) return;
+  if (!ErrorLog::isEnabled(kScriptLetter)) return;
   std::ostringstream line;
   line << text << ": ";
   if (isInteger) {
@@ -222,13 +224,17 @@ void SystemGeneral::sys_display(VirtualMachine& vm) {
   const int colorIndex = ops.popInt();
   const Event shown(EvDoDisplayConsoleString, "", "", 0, 0, 0, colorIndex, 0.0f, text, 0, Event::kNoTime);
   EventDispatcher::addEvent(shown);
+  // The console's results go to the log as well, under the scripts' own
+  // letter: an author reads a headless run's results there. The match's
+  // message log gets them too.
+  if (ErrorLog::isEnabled(kScriptLetter)) ErrorLog::printString("results: " + text + "\n");
   if (ShellHost* host = ShellHost::installed()) host->logMessage("results: " + text);
 }
 
 void SystemGeneral::sys_printToLog(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   const std::string text = ops.popString();
-  if (ErrorLog::isEnabled('z')) ErrorLog::printString(text + "\n");
+  if (ErrorLog::isEnabled(kScriptLetter)) ErrorLog::printString(text + "\n");
 }
 
 void SystemGeneral::sys_printFloatToLog(VirtualMachine& vm) {

@@ -51,9 +51,38 @@ KeyBindings& keyBindings() {
   return bindings;
 }
 
+// The groups of help's listing, in its order: the source folder that
+// builds a command names its group.
+struct CommandGroup {
+  const char* folder;
+  const char* name;
+};
+const CommandGroup kCommandGroups[] = {
+    {"util", "console and debugging"}, {"event", "keys"},      {"gui", "console"},
+    {"app", "game"},                   {"graphics", "graphics"}, {"world", "world"},
+    {"consoleqv", "screens"},          {"construction", "screens"}, {"match", "match setup"},
+};
+const char kOtherGroup[] = "other";
+
+// The group of a command built in the source file: the folder after the
+// last "src/" of its path.
+const char* groupOfSource(const char* sourceFile) {
+  const std::string path = sourceFile != nullptr ? sourceFile : "";
+  const size_t at = path.rfind("src/");
+  if (at == std::string::npos) return kOtherGroup;
+  const size_t begin = at + 4;
+  const std::string folder = path.substr(begin, path.find('/', begin) - begin);
+  for (const CommandGroup& group : kCommandGroups) {
+    if (folder == group.folder) return group.name;
+  }
+  return kOtherGroup;
+}
+
 }  // namespace
 
-ConsoleCommand::ConsoleCommand(const std::string& word) { registry()[word] = this; }
+ConsoleCommand::ConsoleCommand(const std::string& word, const char* sourceFile) : mGroup(groupOfSource(sourceFile)) {
+  registry()[word] = this;
+}
 
 ConsoleCommand::~ConsoleCommand() {
   Registry& commands = registry();
@@ -113,6 +142,28 @@ std::string ConsoleCommand::listShownCommands() {
   std::string listing;
   for (const auto& entry : registry()) {
     if (entry.second->showInHelp()) listing += entry.first + "\n";
+  }
+  return listing;
+}
+
+std::string ConsoleCommand::listCommandsByGroup() {
+  std::vector<std::string> names;
+  for (const CommandGroup& group : kCommandGroups) {
+    bool seen = false;
+    for (const std::string& name : names) seen = seen || name == group.name;
+    if (!seen) names.push_back(group.name);
+  }
+  names.push_back(kOtherGroup);
+  std::string listing;
+  for (const std::string& name : names) {
+    std::vector<std::string> words;
+    for (const auto& entry : registry()) {
+      if (name == entry.second->group()) words.push_back(entry.first);
+    }
+    if (words.empty()) continue;
+    listing += name + ": ";
+    for (size_t i = 0; i < words.size(); ++i) listing += (i > 0 ? ", " : "") + words[i];
+    listing += "\n";
   }
   return listing;
 }

@@ -21,7 +21,9 @@ public:
 
   // Registers this object under the word. A word already registered (equal
   // without regard to case) keeps its first spelling and now names this object.
-  explicit ConsoleCommand(const std::string& word);
+  // The source file that builds the command (the caller's, by default) puts
+  // it into the group that help lists it under: the subsystem's folder.
+  explicit ConsoleCommand(const std::string& word, const char* sourceFile = __builtin_FILE());
   ConsoleCommand(const ConsoleCommand&) = delete;
   ConsoleCommand& operator=(const ConsoleCommand&) = delete;
 
@@ -46,6 +48,12 @@ public:
   static ConsoleCommand* find(const std::string& word);
   // Every shown command word in registry order, each followed by a line feed.
   static std::string listShownCommands();
+  // Every registered command word, shown or not, one line per group:
+  // "match setup: loadscenario, nolimits, ...\n", the groups in a fixed
+  // order, the words of each in registry order.
+  static std::string listCommandsByGroup();
+  // The group help lists the command under ("console", "match setup", ...).
+  const char* group() const { return mGroup; }
 
   // Key bindings: SDL key symbol values to command texts.
   static void bindKey(unsigned int key, const std::string& command);
@@ -66,6 +74,9 @@ protected:
   // The registry does not own its commands; a command that goes away takes
   // its entry with it, so the registry never reaches a dead object.
   ~ConsoleCommand();
+
+private:
+  const char* mGroup;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "util/ErrorLog.h"
 
+#include "util/ErrorMark.h"
 #include "util/TraceBack.h"
 #include "util/linux/vesk_paths.h"
 
@@ -15,7 +16,6 @@ const char* const kDefaultLogName = "quintav.log";
 const char* const kAssetLogName = "assets.log";
 const char* const kInfoPrefix = "Info: ";
 const char* const kWarningPrefix = "Warn: ";
-const char* const kErrorPrefix = "";
 constexpr size_t kMaxLogName = 255;
 
 // The log's state. It is built and set up (letters "e", the default log
@@ -31,6 +31,7 @@ struct LogState {
   bool assetFailed = false;  // said once; no further attempts in this directory
   bool filter[256] = {};
   std::string indent;
+  std::string errorMark;
   ErrorLog::SuspendFunc suspendFunc = &ErrorLog::defaultSuspend;
   ErrorLog::ErrorHook errorHook = &ErrorLog::defaultErrorHook;
   bool inSuspend = false;
@@ -147,9 +148,10 @@ void ErrorLog::printWarning(const char* format, ...) {
 }
 
 std::string ErrorLog::formatError(const char* format, va_list args) {
-  std::string text = std::string(kErrorPrefix) + (format ? vformatString(format, args) : std::string());
-  writeText(text);
+  std::string text = format ? vformatString(format, args) : std::string();
   LogState& s = state();
+  s.fileHandle << s.errorMark;
+  writeText(text);
   if (s.errorHook) s.errorHook(text);
   s.fileHandle.flush();
   return text;
@@ -184,6 +186,20 @@ void ErrorLog::fatalError(const char* format, ...) {
 void ErrorLog::printString(const std::string& text) {
   writeText(state().indent + text);
 }
+
+namespace errorlog {
+
+void setErrorMark(const std::string& mark) { state().errorMark = mark; }
+
+const std::string& errorMark() { return state().errorMark; }
+
+void printErrorText(const std::string& text) {
+  if (!ErrorLog::isEnabled('e')) return;
+  state().fileHandle << state().errorMark;
+  ErrorLog::printString(text);
+}
+
+}  // namespace errorlog
 
 bool ErrorLog::isEnabled(char letter) {
   return state().filter[static_cast<unsigned char>(letter)];

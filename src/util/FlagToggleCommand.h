@@ -9,7 +9,8 @@
 class FlagToggleCommand : public ConsoleCommand {
 public:
   // The flag name and the usage must outlive the command (string literals).
-  FlagToggleCommand(const char* word, const char* flagName, const char* usage, bool shown);
+  FlagToggleCommand(const char* word, const char* flagName, const char* usage, bool shown,
+                    const char* sourceFile = __builtin_FILE());
   std::string executeArgs(const Words& words) override;
   std::string getUsage() override;
   bool showInHelp() override;

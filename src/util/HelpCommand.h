@@ -3,7 +3,8 @@
 
 #include "util/ConsoleCommand.h"
 
-// "help": lists the shown commands of every subsystem, or the usage of one.
+// "help": lists the shown commands of every subsystem and then every
+// registered command by group, or the usage of one.
 class HelpCommand : public ConsoleCommand {
 public:
   HelpCommand();

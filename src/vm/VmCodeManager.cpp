@@ -3,6 +3,7 @@
 #include "assets/PackedFile.h"
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
+#include "util/ErrorMark.h"
 #include "util/NameTable.h"
 #include "util/PlumtrexException.h"
 #include "util/StringUtil.h"
@@ -22,9 +23,7 @@ const char kDirectorySeparator = '/';
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool isNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-void logError(const std::string& text) {
-  if (ErrorLog::isEnabled('e')) ErrorLog::printString(text);
-}
+void logError(const std::string& text) { errorlog::printErrorText(text); }
 
 // The path under which the asset layer opens the file; empty when there is
 // no such file.

@@ -206,6 +206,13 @@ bool WiringState::save(std::string& errors) {
   return result;
 }
 
+namespace {
+
+// The list reader's words for a file that is not there.
+const char kNoSuchFile[] = "unable to open file";
+
+}  // namespace
+
 bool WiringState::load(const std::string& basePath, std::ostream& errors) {
   const std::string path = basePath + kDocumentExtension;
   ErrorLog::printInfo("WiringState::load() trying to load %s\n", path.c_str());
@@ -214,7 +221,21 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors) {
   mBuilt = false;
   mBuildFailed = false;
   Kintrovash::List document;
-  if (!document.readFile(path, errors)) return false;
+  std::ostringstream readErrors;
+  if (!document.readFile(path, readErrors)) {
+    // The reader's own messages name the line; some callers drop the
+    // stream, so the log gets them too. A vehicle without a document (a
+    // scenario's, say) is no error.
+    if (readErrors.str().find(kNoSuchFile) != std::string::npos) {
+      errors << readErrors.str();
+      return false;
+    }
+    ErrorLog::printError("WiringState::load(%s): the document could not be read:\n%s", path.c_str(),
+                         readErrors.str().c_str());
+    errors << readErrors.str();
+    return false;
+  }
+  errors << readErrors.str();
   fromDictionary(document);
   // The file's name is the vehicle's: the compiler looks for that class,
   // and a name written into the file never reaches a path.

@@ -1,7 +1,10 @@
 #include "texgen/TextureGenerator.h"
 
+#include "support/TestHome.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,4 +97,20 @@ TEST(TextureGenerator, RefusesBadLines) {
     EXPECT_FALSE(TextureGenerator::generate(line, out, error)) << line;
     EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
   }
+}
+
+// The output folder need not exist: it is made, with the folders above it;
+// a folder that cannot be made is named in the error.
+TEST(TextureGenerator, WritesIntoAFolderItMakes) {
+  std::vector<TextureGenerator::Picture> out;
+  std::string error;
+  ASSERT_TRUE(TextureGenerator::generate("a.tga solid 4 2 10 20 30\n", out, error)) << error;
+  const std::string root = qvtest::makeTempDir("qvtexgen");
+  const std::string folder = root + "/textures/new";
+  ASSERT_TRUE(TextureGenerator::writeAll(out, folder, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/a.tga"));
+
+  ASSERT_TRUE(qvtest::writeFile(root + "/file", "not a folder"));
+  EXPECT_FALSE(TextureGenerator::writeAll(out, root + "/file/below", error));
+  EXPECT_EQ(error.rfind("cannot make the folder " + root + "/file/below: ", 0), 0u) << error;
 }

@@ -25,6 +25,11 @@ const Mistake kMistakes[] = {
      "expected the end of the line, a sub name, a function name, a parameter name, a local variable name, a member "
      "variable name, a name, 'if', 'end', 'for', 'do', 'exit', 'select', 'call', 'exec', 'this' or 'super' but "
      "found the reserved word 'left', which cannot be a name"},
+    {"a local named like a constant",
+     "const GOAL = 20\nclass Mistake\n  sub go()\n    goal as integer\n  end sub\nend class\n", 4,
+     "expected the end of the line, a sub name, a function name, a parameter name, a local variable name, a member "
+     "variable name, a name, 'if', 'end', 'for', 'do', 'exit', 'select', 'call', 'exec', 'this' or 'super' but "
+     "found 'goal', the name of a constant (constants are named without regard to case): pick another name"},
     {"an undeclared name", "class Mistake\n  sub go()\n    speed = 5\n  end sub\nend class\n", 3,
      "Undefined variable speed: a name is known only below the line that declares it (near 'speed')"},
     {"a forward reference", "class Mistake\n  sub go()\n    call later()\n  end sub\n  sub later()\n  end sub\nend class\n",

@@ -2,6 +2,7 @@
 
 #include "support/TestHome.h"
 #include "util/ErrorLog.h"
+#include "util/ErrorMark.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,6 +13,9 @@ LogCapture::LogCapture(const std::string& letters)
     : mSavedName(ErrorLog::getLogName()),
       mSavedDirectory(ErrorLog::getLogDirectory()),
       mSavedIndent(ErrorLog::setIndent("")) {
+  // The captured lines are the system's own texts, without the game's mark
+  // (only the game's start-up sets one; it is not put back afterwards).
+  errorlog::setErrorMark("");
   for (int c = 0; c < 256; ++c) mSavedFilter[c] = ErrorLog::isEnabled(static_cast<char>(c));
   mPath = makeTempDir("qvlog") + "/capture.log";
   ErrorLog::setLogDirectory("");

@@ -152,8 +152,10 @@ TEST_F(GeneralBuiltins, HudMessagesAreCreatedChangedAndDeletedByID) {
 TEST_F(GeneralBuiltins, DisplayedTextReachesTheConsoleAndTheMessageLog) {
   FakeShell shell;
   EventDispatcher::reset();
+  qvtest::LogCapture log("z");  // the scripts' letter
   run("show", "hello");
   EXPECT_EQ(shell.mLogged, std::vector<std::string>{"results: hello"});
+  EXPECT_EQ(log.text(), "results: hello\n");
   ASSERT_EQ(EventDispatcher::readyEventCount(), 1);
   EventDispatcher::reset();
 }

@@ -100,6 +100,13 @@ TEST_F(ListFileTest, ReadingConstantExpressions) {
       {"(a => 1) extra", false, ""},
       {"(a => somename)", false, ""},
       {"", false, ""},
+      // The forms the wiring documents' page teaches: () is no list, nil
+      // is the empty one, one unnamed value in parentheses is that value,
+      // ' delimits a string as " does.
+      {"(events => ())", false, ""},
+      {"(events => nil, range => (\"0\", \"1\"))", true, "(events => nil, range => (\"0\", \"1\"))"},
+      {"(events => (\"Tick\"), more => (name => \"Tick\"))", true, "(events => \"Tick\", more => (name => \"Tick\"))"},
+      {"(d => 'say \"hi\"' ** a note\n)", true, "(d => \"say \" & x\"22\" & \"hi\" & x\"22\")"},
   };
   for (const Case& c : cases) {
     file("lists/case.lst", c.text);

@@ -76,7 +76,8 @@ TEST(BuiltinCommands, ATogglePastOneArgumentRepliesItsUsageAndChangesNothing) {
 }
 
 TEST(BuiltinCommands, HelpListsShownCommandsAndShowsAnyUsage) {
-  EXPECT_EQ(run("help"), "drawdebughud\nexec\nfreezecam\nhelp\nrem\nreturnonendscenario\n");
+  const std::string shown = "drawdebughud\nexec\nfreezecam\nhelp\nrem\nreturnonendscenario\n";
+  EXPECT_EQ(run("help").substr(0, shown.size() + 1), shown + "\n") << "the shown commands come first";
   EXPECT_EQ(run("help drawlightpos"),
             "DrawLightPos [0,1]: Disable or enable drawing of light positions as colored points.\n");
   EXPECT_EQ(run("help FreezeCam"),

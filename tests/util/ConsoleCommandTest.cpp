@@ -10,14 +10,18 @@ namespace {
 
 using Words = ConsoleCommand::Words;
 
-// The shown words of the core commands, as help lists them.
+// The shown words of the core commands, as help lists them first.
 const char kCoreListing[] = "drawdebughud\nexec\nfreezecam\nhelp\nrem\nreturnonendscenario\n";
+const char kGroupedHeading[] = "\nEvery command, by group (help [command name] tells its use):\n";
+
+// What help answers: the shown words, then every command by group.
+std::string helpListing() { return kCoreListing + std::string(kGroupedHeading) + ConsoleCommand::listCommandsByGroup(); }
 
 }  // namespace
 
 TEST(ConsoleCommand, LookupIgnoresCaseAndUnknownWordsAreReported) {
   qvtest::LogCapture log("eX");
-  EXPECT_EQ(ConsoleCommand::execute("HELP", {"HELP"}), kCoreListing);
+  EXPECT_EQ(ConsoleCommand::execute("HELP", {"HELP"}), helpListing());
   EXPECT_EQ(log.text(), "Console command 'HELP being executed now.\n");
 
   log.clear();
@@ -42,7 +46,31 @@ TEST(ConsoleCommand, ASecondObjectUnderAnEqualWordTakesOverTheFirstSpelling) {
   // points at a dead command. Put the real help back for the other tests.
   EXPECT_EQ(ConsoleCommand::find("help"), nullptr);
   new HelpCommand;  // kept by the registry for the rest of the process
-  EXPECT_EQ(ConsoleCommand::execute("help", {"help"}), kCoreListing);
+  EXPECT_EQ(ConsoleCommand::execute("help", {"help"}), helpListing());
+}
+
+// Help lists every registered command, shown or not, under the group of
+// the source folder that made it, the groups in a fixed order.
+TEST(ConsoleCommand, HelpListsEveryCommandByTheGroupOfItsFolder) {
+  ProbeCommand slots("zqslots", false, "", "src/match/MatchCommands.cpp");
+  ProbeCommand start("zqstart", false, "", "/home/ann/quintaver/src/match/GoManager.cpp");
+  ProbeCommand rail("zqrail", false, "", "../../src/graphics/CameraRailerCommands.cpp");
+  ProbeCommand stray("zqstray", false, "", "tests/util/Elsewhere.cpp");
+  const std::string listing = ConsoleCommand::listCommandsByGroup();
+  const std::string lines = "\n" + listing;
+  const auto lineOf = [&](const std::string& group) {
+    const size_t at = lines.find("\n" + group + ": ");
+    return at == std::string::npos ? std::string() : lines.substr(at + 1, lines.find('\n', at + 1) - at - 1);
+  };
+  EXPECT_EQ(listing.rfind("console and debugging: ", 0), 0u) << listing;
+  EXPECT_NE(lineOf("console and debugging").find("fillclipvolumes"), std::string::npos) << "hidden ones too";
+  EXPECT_EQ(lineOf("match setup"), "match setup: zqslots, zqstart");
+  EXPECT_EQ(lineOf("graphics"), "graphics: zqrail");
+  EXPECT_NE(lineOf("other").find("zqstray"), std::string::npos);
+  EXPECT_LT(listing.find("graphics: "), listing.find("match setup: "));
+  EXPECT_LT(listing.find("match setup: "), listing.find("other: "));
+  EXPECT_EQ(ConsoleCommand::execute("help", {"help"}), helpListing());
+  EXPECT_NE(helpListing().find("zqslots"), std::string::npos);
 }
 
 TEST(ConsoleCommand, CompletionExtendsToTheCommonBeginning) {

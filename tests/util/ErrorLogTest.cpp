@@ -2,6 +2,7 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "util/ErrorLog.h"
+#include "util/ErrorMark.h"
 #include "util/linux/vesk_paths.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,33 @@ TEST(ErrorLog, PrefixesGoToTheLogFileOnly) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.text(), "Warn: x=5\nInfo: ready\n");
   EXPECT_EQ(err, "x=5\nready\n");
+}
+
+// The game's mark stands before every error line of the file, and only
+// there: the error stream, the error hook and the other lines keep their
+// texts. A capture starts without it.
+TEST(ErrorLog, TheErrorMarkStandsBeforeErrorLinesInTheFile) {
+  LogCapture log("ez");
+  qvtest::AssertRecorder hooks;
+  errorlog::setErrorMark("Error: ");
+  testing::internal::CaptureStderr();
+  ErrorLog::printError("Couldn't load %s\n", "X.vmf");
+  errorlog::printErrorText("found duplicate class name:\n  first  from A\n  second from B\n");
+  ErrorLog::printString("a script's own line\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  errorlog::setErrorMark("");
+  EXPECT_EQ(log.text(),
+            "Error: Couldn't load X.vmf\n"
+            "Error: found duplicate class name:\n  first  from A\n  second from B\n"
+            "a script's own line\n");
+  EXPECT_EQ(err, "Couldn't load X.vmf\nfound duplicate class name:\n  first  from A\n  second from B\na script's own line\n");
+  ASSERT_EQ(hooks.errors().size(), 1u) << "printErrorText calls no hook";
+  EXPECT_EQ(hooks.errors()[0], "Couldn't load X.vmf\n");
+
+  errorlog::setErrorMark("Error: ");
+  LogCapture fresh("e");
+  ErrorLog::printError("plain\n");
+  EXPECT_EQ(fresh.text(), "plain\n");
 }
 
 TEST(ErrorLog, FilterTexts) {

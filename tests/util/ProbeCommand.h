@@ -10,8 +10,10 @@
 // replies with a fixed text. It leaves the registry when it goes.
 class ProbeCommand : public ConsoleCommand {
 public:
-  explicit ProbeCommand(const std::string& word, bool shown = false, const std::string& reply = "")
-      : ConsoleCommand(word), mShown(shown), mReply(reply) {}
+  // The source file puts the command into help's group of that folder.
+  explicit ProbeCommand(const std::string& word, bool shown = false, const std::string& reply = "",
+                        const char* sourceFile = __builtin_FILE())
+      : ConsoleCommand(word, sourceFile), mShown(shown), mReply(reply) {}
   ~ProbeCommand() = default;
 
   std::string executeArgs(const Words& words) override {

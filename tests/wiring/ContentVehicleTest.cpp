@@ -5,6 +5,7 @@
 // game's compiler and loaded into an arena. And the game's wire rules
 // ("text/wiredefaults.txt", when there is one) name only classes, events
 // and properties that exist.
+#include "GameCatalogue.h"
 #include "ScriptFolder.h"
 #include "WiringStateSupport.h"
 #include "support/PrototypeTable.h"
@@ -262,51 +263,9 @@ protected:
     Parser::clearTestModels();
   }
 
-  // The catalogue entry of every component class of the game folder, as
-  // the class itself answers it; physical ones get their model's footprint.
   void readCatalogue() {
-    for (const char* kind : {"Physical", "Logical"}) {
-      const fs::path sources = fs::path(qvtest::sourceDir()) / "data" / "Components" / kind;
-      if (!fs::is_directory(sources)) continue;
-      std::vector<std::string> names;
-      for (const auto& entry : fs::directory_iterator(sources)) {
-        if (entry.path().extension() == ".ice") names.push_back(entry.path().stem().string());
-      }
-      std::sort(names.begin(), names.end());
-      for (const std::string& name : names) readClass(kind, name);
-    }
+    classes = qvtest::readGameCatalogue(catalog);
     ASSERT_FALSE(classes.empty());
-  }
-
-  void readClass(const std::string& kind, const std::string& name) {
-    const std::string path = "Components/" + kind + "/" + name + ".vmf";
-    VmClassID id = kNoClassID;
-    ASSERT_EQ(VmCodeManager::getInstance().loadVMF(path, id), VmCodeManager::kFound) << path;
-    const VmClass* cls = VmCodeManager::getInstance().checkClass(id);
-    ASSERT_NE(cls, nullptr) << path;
-    const std::string base = kind + "Component";
-    if (!cls->derivesFrom(base)) return;  // a projectile or shared data, no component
-    RCPtr<VMProxy> proxy(new VMProxy(path, base + "SystemObject"));
-    VirtualMachine* vm = proxy->getVM();
-    ASSERT_NE(vm, nullptr) << path;
-    const auto answer = [&](const char* method) {
-      const ICEfunc<std::string> function(vm, nullptr, method);
-      EXPECT_TRUE(function.succeeded()) << name << "." << method;
-      return function.succeeded() ? function.getResult() : std::string();
-    };
-    const std::string properties = answer("getPropertyStrings");
-    const std::string events = answer("getEventNames");
-    if (kind == "Logical") {
-      catalog.addLogical(name, properties, events);
-    } else {
-      const std::string model = answer("getModelName");
-      const auto* physics = dynamic_cast<const PhysicsData*>(StructureBank::getInstance()->getPhysicsData(model));
-      ASSERT_NE(physics, nullptr) << name << ": " << model;
-      const AttachPointSet* footprint = physics->getAPGridList().getFirstAttachPointSet();
-      ASSERT_NE(footprint, nullptr) << name << ": " << model;
-      catalog.addPhysical(name, 0.05f, 0.05f, properties, events, 1, model).setAttachPointSet(*footprint);
-    }
-    classes.push_back(name);
   }
 
   // The chassis's attach-point grids, from its model.

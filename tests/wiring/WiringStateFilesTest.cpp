@@ -221,6 +221,28 @@ TEST_F(WiringFilesTest, LoadingRenumbersEverything) {
   EXPECT_EQ(late.getSourceName(), "CantFind0");
 }
 
+// A document the game cannot read is named in the log with the reader's
+// message and its line, whoever asked (the slot loader drops the stream);
+// a vehicle with no document at all is no error.
+TEST_F(WiringFilesTest, AnUnreadableDocumentIsLoggedWithItsLine) {
+  mFiles.write("Vehicles/Broken.wst", "(\n    name => \"Broken\",\n    events => ()\n)\n");
+  WiringState state;
+  std::ostringstream errors;
+  mLog.clear();
+  EXPECT_FALSE(state.loadVehicle("Broken", errors));
+  const std::string path = root() + "/Vehicles//Broken.wst";
+  const std::string said = mLog.text();
+  EXPECT_NE(said.find("WiringState::load(" + path + "): the document could not be read:\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("compile error in file " + path + " at line 3 "), std::string::npos)
+      << "the reader's message names the line: " << said;
+  EXPECT_NE(errors.str(), "");
+  EXPECT_NE(said.find(errors.str()), std::string::npos) << "the caller's stream gets the same message";
+
+  mLog.clear();
+  EXPECT_FALSE(state.loadVehicle("Nothing", errors));
+  EXPECT_EQ(mLog.text().find("could not be read"), std::string::npos) << mLog.text();
+}
+
 TEST_F(WiringFilesTest, WiresThatCannotBeReconnectedAreDropped) {
   WiringState state;
   makeScout(state);

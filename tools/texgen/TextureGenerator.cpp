@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -257,6 +259,13 @@ bool TextureGenerator::generate(const std::string& list, std::vector<Picture>& o
 }
 
 bool TextureGenerator::writeAll(const std::vector<Picture>& pictures, const std::string& folder, std::string& error) {
+  // The output folder is made when it is missing, with the folders above it.
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    error = "cannot make the folder " + folder + ": " + made.message();
+    return false;
+  }
   for (const Picture& p : pictures) {
     ImageData image;
     image.width = p.width;

@@ -37,6 +37,7 @@ const TokenName kTokenNames[] = {
 
 constexpr int32_t kFirstNameToken = 3;   // ClassID
 constexpr int32_t kLastNameToken = 10;   // ID
+constexpr int32_t kConstantNameToken = 9;  // ConstID
 constexpr int32_t kFirstWordOperator = 32;  // Mod
 constexpr int32_t kLastWordOperator = 36;   // Xor
 constexpr int32_t kFirstKeyword = 45;    // IF
@@ -166,6 +167,8 @@ bool ICELexClass::isReservedWord(int32_t token) {
 }
 
 bool ICELexClass::isName(int32_t token) { return token >= kFirstNameToken && token <= kLastNameToken; }
+
+bool ICELexClass::isConstantName(int32_t token) { return token == kConstantNameToken; }
 
 const char* ICELexClass::tokenName(int32_t token) {
   for (const TokenName& entry : kTokenNames) {

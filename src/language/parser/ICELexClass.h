@@ -31,6 +31,8 @@ public:
   // Whether the token is one of the kinds of name (a new name, a local
   // variable, a sub, a class, ...).
   static bool isName(int32_t token);
+  // Whether the token is the name of a constant declared with const.
+  static bool isConstantName(int32_t token);
 
   // The token that opened the line of the last lexeme (after lookup).
   int32_t lineStartToken() const { return mLineStart; }

@@ -114,6 +114,14 @@ std::string foundWords(const SSLexLexeme* lookahead, const std::vector<int32_t>&
   if (nameExpected && ICELexClass::isReservedWord(lookahead->token())) {
     return std::string("the reserved word '") + text + "', which cannot be a name";
   }
+  // The lexer reads a constant's name as a constant wherever it stands, so
+  // a variable of the same name reads as a use of the constant.
+  bool constantAccepted = false;
+  for (int32_t token : valid) constantAccepted = constantAccepted || ICELexClass::isConstantName(token);
+  if (nameExpected && !constantAccepted && ICELexClass::isConstantName(lookahead->token())) {
+    return std::string("'") + text +
+           "', the name of a constant (constants are named without regard to case): pick another name";
+  }
   return std::string("'") + text + "'";
 }
 

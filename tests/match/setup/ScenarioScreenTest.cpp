@@ -250,7 +250,8 @@ TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
 
   world.running = true;
   queuedEvents();
-  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "42"}), "Attempt to start scenario failed.\n");
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "42"}),
+            "Attempt to start scenario failed: A scenario is running already.\n");
   EXPECT_TRUE(queuedEvents().empty());
   EXPECT_EQ(world.seed, 42);
   EXPECT_FALSE(world.drawSeed);
@@ -264,6 +265,10 @@ TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
   ASSERT_EQ(types(events), std::vector<int>{EvDoDisplayConsoleString});
   EXPECT_EQ(events[0].sender, "GoManager");
   EXPECT_EQ(events[0].s, "Match is not ready to be started.\n");
+  // The command's one-line reply carries the reason.
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}),
+            "Attempt to start scenario failed: Match is not ready to be started.\n");
+  queuedEvents();
   // A press of another button starts nothing.
   Event other(EvMajorChange, "VehicleButton");
   EXPECT_FALSE(GoManager::getInstance()->handleEvent(other));

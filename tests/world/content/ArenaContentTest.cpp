@@ -271,6 +271,16 @@ TEST_F(ArenaContent, TheArenaPageNamesWhatTheArenaHas) {
   static const std::regex kCode("`([A-Za-z0-9_]+)`");
   std::string table;  // the first heading cell of the table the row is in
   int checked = 0;
+  const auto expectMarker = [](Arena& in, const std::string& what, const std::string& centre) {
+    math::Box box;
+    ASSERT_TRUE(in.findSpecial(what, box)) << "no marker of that name";
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(centre.c_str(), "(%f, %f, %f)", &x, &y, &z), 3) << centre;
+    EXPECT_NEAR(box.center.x, x, 1e-3);
+    EXPECT_NEAR(box.center.y, y, 1e-3);
+    EXPECT_NEAR(box.center.z, z, 1e-3);
+  };
+  std::vector<docstest::TableRow> trackMarkers;  // checked with the Sprint's track loaded
   for (const docstest::TableRow& row : page->tableRows()) {
     std::smatch name;
     if (row.cells.empty() || !std::regex_match(row.cells[0], name, kCode)) {
@@ -283,14 +293,12 @@ TEST_F(ArenaContent, TheArenaPageNamesWhatTheArenaHas) {
     if (table == "code") {
       EXPECT_GE(arena.findRoomIndex(what), 0) << "no room of that code";
     } else if (table == "marker") {
-      math::Box box;
-      ASSERT_TRUE(arena.findSpecial(what, box)) << "no marker of that name";
-      float x = 0, y = 0, z = 0;
       ASSERT_GE(row.cells.size(), 3u);
-      ASSERT_EQ(std::sscanf(row.cells[2].c_str(), "(%f, %f, %f)", &x, &y, &z), 3) << row.cells[2];
-      EXPECT_NEAR(box.center.x, x, 1e-3);
-      EXPECT_NEAR(box.center.y, y, 1e-3);
-      EXPECT_NEAR(box.center.z, z, 1e-3);
+      expectMarker(arena, what, row.cells[2]);
+    } else if (table == "track marker") {
+      ASSERT_GE(row.cells.size(), 3u);
+      EXPECT_EQ(row.cells[1], "\"models/tracks/sprint_straight.cob\"") << "only the Sprint's track is checked";
+      trackMarkers.push_back(row);
     } else if (table == "portal") {
       bool found = false;
       for (int h = 0; h < arena.getPortalCount(); ++h) found = found || arena.getPortal(h)->getName() == what;
@@ -307,7 +315,16 @@ TEST_F(ArenaContent, TheArenaPageNamesWhatTheArenaHas) {
       ADD_FAILURE() << "a table whose first heading is \"" << table << "\" names nothing this test checks";
     }
   }
-  EXPECT_GE(checked, 3 + 4 + 2 + 1);
+  EXPECT_GE(checked, 3 + 4 + 2 + 1 + 3);
+  ASSERT_FALSE(trackMarkers.empty()) << "the Sprint's markers";
+  World::Free();
+  ASSERT_NE(World::getInstance()->loadArena(arenatest::kSprintScenario), 0);
+  Arena* sprint = World::getInstance()->getArena();
+  ASSERT_NE(sprint, nullptr);
+  for (const docstest::TableRow& row : trackMarkers) {
+    SCOPED_TRACE("arena.md:" + std::to_string(row.line) + ": " + row.cells[0]);
+    expectMarker(*sprint, row.cells[0].substr(1, row.cells[0].size() - 2), row.cells[2]);
+  }
 }
 
 namespace {

@@ -38,6 +38,23 @@ const char kScenarioSource[] =
     "  end function\n"
     "end class\n";
 
+const char kSprintSource[] =
+    "class SprintArena\n"
+    "  system as ScenarioSystemObject\n"
+    "  sub init(system as ScenarioSystemObject)\n"
+    "    this.system = system\n"
+    "  end sub\n"
+    "  function getTitle() as string\n"
+    "    getTitle = \"The straight\"\n"
+    "  end function\n"
+    "  function getRoomSelectorString() as string\n"
+    "    getRoomSelectorString = \"AA\"\n"
+    "  end function\n"
+    "  function getTrackSelectorString() as string\n"
+    "    getTrackSelectorString = \"models/tracks/sprint_straight.cob\"\n"
+    "  end function\n"
+    "end class\n";
+
 }  // namespace
 
 ArenaFolder::ArenaFolder() : mPrevious(WorldHost::install(&mHost)) {
@@ -45,6 +62,7 @@ ArenaFolder::ArenaFolder() : mPrevious(WorldHost::install(&mHost)) {
   // The game folder carries its tables only inside its text archive.
   mFolder.link("text/RoomCodes.txt", qvtest::sourceDir() + "/data/text/RoomCodes.txt");
   EXPECT_EQ(mFolder.compile("Tests/ArenaScenario.ice", kScenarioSource), mFolder.path() + "/" + kScenario);
+  EXPECT_EQ(mFolder.compile("Tests/SprintArena.ice", kSprintSource), mFolder.path() + "/" + kSprintScenario);
 }
 
 ArenaFolder::~ArenaFolder() {

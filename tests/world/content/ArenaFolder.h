@@ -11,6 +11,8 @@ namespace arenatest {
 // The scenario that loads the whole arena: every room, the sky box, the
 // track and every portal.
 constexpr const char* kScenario = "Tests/ArenaScenario.vmf";
+// The hall with the Sprint's straight as its track.
+constexpr const char* kSprintScenario = "Tests/SprintArena.vmf";
 
 // A game folder of the test's own whose models, textures and sounds are the
 // built game folder's and whose room table is the game's, with the scenario
