@@ -18,6 +18,8 @@
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
+#include "util/XMsg.h"
+#include "wiring/IceName.h"
 
 #include <algorithm>
 
@@ -243,6 +245,14 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
     const std::string wanted = reducePlayerName(event.s);
     if (wanted.empty()) {
       mVehicleName->setText(current);
+      return;
+    }
+    if (wanted.size() > kMaxVehicleNameLength) {
+      mVehicleName->setText(current);
+      EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f,
+                                      XMsg("VEHICLE_NAME_TOO_LONG", xarg("name", wanted),
+                                           xarg("max", static_cast<int>(kMaxVehicleNameLength)))
+                                          .str()));
       return;
     }
     if (sameNameIgnoringCase(current, wanted)) return;

@@ -3,17 +3,25 @@
 #include "assets/AssetTree.h"
 #include "assets/PackedFile.h"
 #include "consoleqv/VehicleScreenManager.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
 #include "language/ICECompiler.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
+#include "util/XMsg.h"
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_replacefile.h"
 
 #include <dirent.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -32,10 +40,10 @@ bool endsWith(const std::string& text, const std::string& end) {
 // The scan of one record line of each type, with the file's widths.
 bool scanRecord(const std::string& line, std::string& name, int32_t& value) {
   char buffer[256];
-  int number = 0;
-  if (std::sscanf(line.c_str(), "%255s %d", buffer, &number) != 2) return false;
+  long long number = 0;
+  if (std::sscanf(line.c_str(), "%255s %lld", buffer, &number) != 2) return false;
   name = buffer;
-  value = number;
+  value = static_cast<int32_t>(std::clamp<long long>(number, INT32_MIN, INT32_MAX));
   return true;
 }
 bool scanRecord(const std::string& line, std::string& name, float& value) {
@@ -57,6 +65,47 @@ bool scanRecord(const std::string& line, std::string& name, std::string& value) 
   name = first;
   value = second;
   return true;
+}
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A count line as the writer puts it: one whole number and nothing else.
+// A number beyond the int range reads as the nearest end of it, a count
+// no section can have.
+bool scanCount(const std::string& line, long long& count) {
+  size_t at = 0;
+  while (at < line.size() && isBlank(line[at])) ++at;
+  bool negative = false;
+  if (at < line.size() && (line[at] == '-' || line[at] == '+')) negative = line[at++] == '-';
+  const size_t digits = at;
+  long long number = 0;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+    number = std::min<long long>(number * 10 + (line[at] - '0'), static_cast<long long>(INT32_MAX) + 1);
+  }
+  if (at == digits) return false;
+  while (at < line.size() && isBlank(line[at])) ++at;
+  if (at != line.size()) return false;
+  count = negative ? -number : number;
+  return true;
+}
+
+// A name or string value the file keeps as one word: not empty, at most
+// 200 characters, and nothing the reader takes for a blank or a line end.
+bool isOneWord(const std::string& text) {
+  if (text.empty() || text.size() > UserRecord::kMaxRecordText) return false;
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return c == '\0' || std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// Numbers always fit a line beside a name of 200 characters; strings are
+// the values that must be checked.
+template <class T>
+bool keepsValue(const std::string&, const T&) {
+  return true;
+}
+bool keepsValue(const std::string& name, const std::string& value) {
+  return isOneWord(value) && UserRecord::fitsOneLine(name, value);
 }
 
 void appendRecord(std::string& out, const std::string& name, int32_t value) {
@@ -211,9 +260,10 @@ void UserRecord::clearRecords() {
   mStringRecords.clear();
 }
 
-bool UserRecord::isKeepableText(const std::string& text) {
-  if (text.empty() || text.size() > kMaxRecordText) return false;
-  return text.find_first_of(std::string(" \t\n\r\0", 5)) == std::string::npos;
+bool UserRecord::isKeepableText(const std::string& text) { return isOneWord(text); }
+
+bool UserRecord::fitsOneLine(const std::string& name, const std::string& value) {
+  return name.size() + 1 + value.size() <= kMaxLine;
 }
 
 bool UserRecord::checkRecordName(const char* setter, const std::string& name) const {
@@ -244,6 +294,12 @@ bool UserRecord::setStringRecord(const std::string& name, const std::string& val
   if (!isLoggedIn() || !checkRecordName("setStringRecord", name)) return false;
   if (!isKeepableText(value)) {
     ErrorLog::printError("UserRecord::setStringRecord(%s): not a value the user file can keep.\n", name.c_str());
+    return false;
+  }
+  if (!fitsOneLine(name, value)) {
+    ErrorLog::printError("UserRecord::setStringRecord(%s): name and value are longer together than a line of the "
+                         "user file (%zu characters); not kept.\n",
+                         name.c_str(), kMaxLine);
     return false;
   }
   mStringRecords[name] = value;
@@ -307,14 +363,23 @@ std::string UserRecord::saveText() const {
 
 bool UserRecord::saveCurrent(const std::string& relativeName) {
   int error = 0;
-  if (vesk_replacefile(fullPath(relativeName), saveText(), error) != kReplaceDone) {
-    ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't open file for writing.\n", relativeName.c_str());
-    return false;
+  const int result = vesk_replacefile(fullPath(relativeName), saveText(), error);
+  if (result == kReplaceDone) return true;
+  const char* reason = std::strerror(error);
+  if (result == kReplaceCreateFailed) {
+    ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't open file for writing: %s.\n", relativeName.c_str(),
+                         reason);
+  } else {
+    ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't write the file: %s; the old file is kept.\n",
+                         relativeName.c_str(), reason);
   }
-  return true;
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f,
+                                  XMsg("CANTSAVEUSER", xarg("name", mCurrentUser), xarg("reason", reason)).str()));
+  return false;
 }
 
 void UserRecord::loadCurrentUser() {
+  mLoadDamaged = false;
   if (!isLoggedIn()) return;
   const std::string relative = getCurrentUserFileName();
   const std::string path = fullPath(relative);
@@ -323,80 +388,128 @@ void UserRecord::loadCurrentUser() {
     ErrorLog::printError("UserRecord::loadCurrentUser(): Couldn't open file %s for reading.\n", relative.c_str());
     return;
   }
-  bool damaged = false;
   if (static_cast<long>(bytes.size()) > kMaxFileSize) {
     ErrorLog::printError("UserRecord::loadCurrentUser(): %s is larger than 1 MiB; not read.\n", relative.c_str());
-    damaged = true;
+    mLoadDamaged = true;
   } else {
-    damaged = !loadCurrent(bytes) || mLoadDamaged;
+    loadCurrent(bytes);
   }
-  if (damaged && copyFile(path, path + ".bad")) {
+  if (!mLoadDamaged) return;
+  if (copyFile(path, path + ".bad")) {
     ErrorLog::printError("UserRecord::loadCurrent: %s was damaged; kept a copy as %s.bad\n", relative.c_str(),
+                         relative.c_str());
+  } else {
+    ErrorLog::printError("UserRecord::loadCurrent: %s was damaged, and no copy of it could be kept.\n",
                          relative.c_str());
   }
 }
 
-bool UserRecord::readLine(std::string& line, bool& tooLong) {
-  const std::string& text = *mLoadText;
-  if (mLoadPosition >= text.size()) return false;
-  auto isLineEnd = [](char c) { return c == '\n' || c == '\r' || c == '\0'; };
-  size_t end = mLoadPosition;
-  while (end < text.size() && !isLineEnd(text[end])) ++end;
-  tooLong = end - mLoadPosition > kMaxLine;
-  line = text.substr(mLoadPosition, tooLong ? kMaxLine : end - mLoadPosition);
-  while (end < text.size() && isLineEnd(text[end])) ++end;
-  mLoadPosition = end;
-  return true;
+void UserRecord::splitLines(const std::string& text) {
+  mLoadLines.clear();
+  mLoadNext = 0;
+  int number = 1;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = at;
+    while (end < text.size() && !isLineEnd(text[end])) ++end;
+    FileLine line;
+    line.number = number;
+    line.tooLong = end - at > kMaxLine;
+    line.text = text.substr(at, line.tooLong ? kMaxLine : end - at);
+    mLoadLines.push_back(std::move(line));
+    // Runs of line ends are passed over; a line feed, or a carriage return
+    // without one, starts a new line of the file's numbering.
+    for (at = end; at < text.size() && isLineEnd(text[at]); ++at) {
+      if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) ++number;
+    }
+  }
+}
+
+bool UserRecord::isCountLine(size_t index) const {
+  long long count = 0;
+  return !mLoadLines[index].tooLong && scanCount(mLoadLines[index].text, count);
+}
+
+void UserRecord::noteDamage(const char* format, ...) {
+  mLoadDamaged = true;
+  if (!ErrorLog::isEnabled('e')) return;
+  va_list args;
+  va_start(args, format);
+  const std::string text = ErrorLog::vformatString(format, args);
+  va_end(args);
+  ErrorLog::printError("%s", text.c_str());
 }
 
 bool UserRecord::loadHeader() {
-  std::string line;
-  bool tooLong = false;
-  return readLine(line, tooLong) && !tooLong && line == kHeader;
-}
-
-template <class T>
-bool UserRecord::loadSection(const char* reader, RecordMap<T>& records) {
-  std::string line;
-  bool tooLong = false;
-  int count = 0;
-  if (!readLine(line, tooLong) || tooLong || std::sscanf(line.c_str(), "%d", &count) != 1) {
-    ErrorLog::printError("UserRecord::%s: Error reading line: %s\n", reader, line.c_str());
-    return false;
-  }
-  for (int index = 0; index < count; ++index) {
-    if (!readLine(line, tooLong)) return false;  // the file ended before the count
-    std::string name;
-    T value{};
-    if (!tooLong && scanRecord(line, name, value)) {
-      records[name] = value;
-    } else {
-      ErrorLog::printError("UserRecord::%s: Error reading line %s, skipping it.\n", reader, line.c_str());
-      mLoadDamaged = true;
-    }
-  }
+  if (mLoadLines.empty() || mLoadLines[0].tooLong || mLoadLines[0].text != kHeader) return false;
+  mLoadNext = 1;
   return true;
 }
 
-bool UserRecord::loadCurrent(const std::string& text) {
-  mLoadText = &text;
-  mLoadPosition = 0;
-  mLoadDamaged = false;
-  const char* failure = nullptr;
-  if (!loadHeader()) {
-    failure = "header";
-  } else if (!loadSection("loadIntRecords", mIntRecords)) {
-    failure = "int records";
-  } else if (!loadSection("loadFloatRecords", mFloatRecords)) {
-    failure = "float records";
-  } else if (!loadSection("loadBoolRecords", mBoolRecords)) {
-    failure = "boolean records";
-  } else if (!loadSection("loadStringRecords", mStringRecords)) {
-    failure = "string records";
+// A section is its count line and the record lines up to the next count
+// line (the last one: up to the end of the file). The count is believed
+// when the line after the counted ones starts the next section, so that a
+// record line damaged into a bare number inside the section is skipped
+// rather than taken for the next count.
+template <class T>
+void UserRecord::loadSection(const char* reader, RecordMap<T>& records, bool last) {
+  const size_t total = mLoadLines.size();
+  if (mLoadNext >= total) {
+    noteDamage("UserRecord::%s: the file ends before the section's count; the section is empty.\n", reader);
+    return;
   }
-  mLoadText = nullptr;
-  if (failure != nullptr) {
-    ErrorLog::printError("UserRecord::loadCurrent: Error loading %s.\n", failure);
+  long long count = -1;
+  const FileLine& first = mLoadLines[mLoadNext];
+  const bool counted = !first.tooLong && scanCount(first.text, count);
+  if (!counted) {
+    noteDamage("UserRecord::%s: Error reading line %d: %s is no count; reading on to the next count.\n", reader,
+               first.number, first.text.c_str());
+  }
+  const size_t begin = counted ? mLoadNext + 1 : mLoadNext;
+  size_t end = begin;
+  bool believed = false;
+  if (counted && count >= 0 && static_cast<unsigned long long>(count) <= total - begin) {
+    end = begin + static_cast<size_t>(count);
+    believed = last ? end == total : end == total || isCountLine(end);
+  }
+  if (!believed) {
+    end = begin;
+    while (end < total && (last || !isCountLine(end))) ++end;
+    if (counted) {
+      noteDamage("UserRecord::%s: the count %lld on line %d does not match the %zu record lines that follow; "
+                 "all of them are read.\n",
+                 reader, count, first.number, end - begin);
+    }
+  }
+  for (size_t index = begin; index < end; ++index) {
+    const FileLine& line = mLoadLines[index];
+    std::string name;
+    T value{};
+    if (!line.tooLong && scanRecord(line.text, name, value) && isKeepableText(name) &&
+        keepsValue(name, value)) {
+      records[name] = value;
+    } else {
+      noteDamage("UserRecord::%s: Error reading line %d: %s, skipping it.\n", reader, line.number,
+                 line.text.c_str());
+    }
+  }
+  mLoadNext = end;
+}
+
+bool UserRecord::loadCurrent(const std::string& text) {
+  splitLines(text);
+  mLoadDamaged = false;
+  const bool isUserFile = loadHeader();
+  if (isUserFile) {
+    loadSection("loadIntRecords", mIntRecords, false);
+    loadSection("loadFloatRecords", mFloatRecords, false);
+    loadSection("loadBoolRecords", mBoolRecords, false);
+    loadSection("loadStringRecords", mStringRecords, true);
+  }
+  mLoadLines.clear();
+  if (!isUserFile) {
+    mLoadDamaged = true;
+    ErrorLog::printError("UserRecord::loadCurrent: Error loading header.\n");
     return false;
   }
   int32_t version = 0;

@@ -15,7 +15,14 @@
 // The file: a header line "UserRecord", then an int, a float, a bool and a
 // string section, each a count line and that many "name value" lines. It is
 // read bounded (at most 1 MiB, lines of at most 255 characters) and written
-// whole through a temporary file, so a failed save leaves the old file.
+// whole through a temporary file, so a failed save leaves the old file and
+// the player is told why on the console line.
+//
+// A damaged file keeps every record that is still readable: a section runs
+// to the next count line when its own count disagrees with the lines that
+// follow, a bad line is skipped, each with its line number in the log, and
+// the file as it was is copied to "<name>.usr.bad" before anything is saved
+// over it.
 class UserRecord {
 public:
   // Applied to the records of one type; the value may be changed in place.
@@ -105,19 +112,32 @@ public:
   bool saveCurrentUser();
   bool saveCurrent(const std::string& relativeName);
   void loadCurrentUser();
-  // Reads the records from the text; false when a part failed (what was
-  // read before stays).
+  // Reads the records from the text; false when it is no user file (its
+  // header is wrong). Damage is logged, and wasDamaged() tells of it.
   bool loadCurrent(const std::string& text);
+  bool wasDamaged() const { return mLoadDamaged; }
   void upgradeRecords(int fromVersion, int toVersion);
 
   // The whole file text of the records held now.
   std::string saveText() const;
+  // Whether a string record of that name and value fits one line of the
+  // file, so that it reads back as it was set.
+  static bool fitsOneLine(const std::string& name, const std::string& value);
 
 private:
-  bool readLine(std::string& line, bool& tooLong);
+  // One line of the file being read, with its number in the file.
+  struct FileLine {
+    std::string text;
+    int number = 0;
+    bool tooLong = false;
+  };
+  void splitLines(const std::string& text);
+  bool isCountLine(size_t index) const;
   bool loadHeader();
   template <class T>
-  bool loadSection(const char* reader, RecordMap<T>& records);
+  void loadSection(const char* reader, RecordMap<T>& records, bool last);
+  // Logs a damaged part of the file being read.
+  void noteDamage(const char* format, ...) __attribute__((format(printf, 2, 3)));
   static bool isKeepableText(const std::string& text);
   bool checkRecordName(const char* setter, const std::string& name) const;
 
@@ -127,10 +147,10 @@ private:
   RecordMap<float> mFloatRecords;
   RecordMap<bool> mBoolRecords;
   RecordMap<std::string> mStringRecords;
-  // The text being read and where the reader is, and whether a line of it
-  // was skipped.
-  const std::string* mLoadText = nullptr;
-  size_t mLoadPosition = 0;
+  // The lines being read and the next one, and whether any part of the
+  // file was damaged.
+  std::vector<FileLine> mLoadLines;
+  size_t mLoadNext = 0;
   bool mLoadDamaged = false;
 };
 

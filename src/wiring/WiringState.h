@@ -156,7 +156,9 @@ private:
   // The grid list's look-ups of placed components change nothing, but
   // answer changeable proxies; the read-only forms hand them out as const.
   APGridList& placed() const { return const_cast<APGridList&>(mGridList); }
-  bool saveFailed(const std::string& path, std::ostream& errors) const;
+  // Tells the caller's stream and the log that the file could not be saved,
+  // and why (the system's error number); answers false.
+  bool saveFailed(const std::string& path, int error, std::ostream& errors) const;
   // Runs the code-generation template over the document into the ".ice";
   // the old source stays unless the run was clean.
   bool generateSource(const Kintrovash::List& document, std::ostream& errors);

@@ -9,6 +9,7 @@
 #include "language/ICECompiler.h"
 #include "util/ErrorLog.h"
 #include "vm/VmCodeManager.h"
+#include "wiring/IceName.h"
 #include "wiring/WiringState.h"
 
 #include <cerrno>
@@ -110,6 +111,7 @@ bool WiringState::isFreeVehicleName(const std::string& newName) const {
   const std::string base = getFullBasePath(newName);
   if (base.empty()) return false;
   if (newName == mName) return true;
+  if (newName.size() > kMaxVehicleNameLength) return false;
   for (const char* extension : {".wst", ".ice", ".vmf"}) {
     struct stat status {};
     // Only a file is another vehicle's; anything else in the way fails the save.

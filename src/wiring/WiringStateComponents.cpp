@@ -8,6 +8,7 @@
 #include "wiring/WiringMatchHost.h"
 #include "wiring/WiringState.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -120,5 +121,12 @@ std::string WiringState::makeUniqueVehicleName(const std::set<std::string>& take
   // A user name that is no identifier names no folder of the user's.
   if (!user.empty() && isIceIdentifier(user)) addClassNames("Vehicles/" + user, names);
   for (const char* folder : kClassFolders) addClassNames(folder, names);
-  return makeUniqueName(names, wanted);
+  // The wanted name is cut so that the name, with the number that makes
+  // it unique, keeps within the vehicle name limit.
+  size_t length = kMaxVehicleNameLength;
+  for (;;) {
+    const std::string name = makeUniqueName(names, wanted.substr(0, length));
+    if (name.size() <= kMaxVehicleNameLength || length <= 1) return name;
+    length -= std::min(length - 1, name.size() - kMaxVehicleNameLength);
+  }
 }

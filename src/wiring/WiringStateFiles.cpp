@@ -22,6 +22,7 @@
 #include "wiring/WiringState.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -49,11 +50,16 @@ std::string withExtension(const std::string& base, const char* extension) {
   return base.empty() ? base : base + extension;
 }
 
-// The folder, made when it is missing; false when it cannot be had.
-bool ensureFolder(const std::string& path) {
+// The folder, made when it is missing; false, with the reason in error,
+// when it cannot be had.
+bool ensureFolder(const std::string& path, int& error) {
   if (::mkdir(path.c_str(), kFolderMode) == 0) return true;
+  error = errno;
+  if (error != EEXIST) return false;
   struct stat status {};
-  return errno == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return true;
+  error = ENOTDIR;
+  return false;
 }
 
 // The document in the text form of lists, with its line end; false when
@@ -66,8 +72,7 @@ bool printDocument(const Kintrovash::List& document, std::string& text) {
   return true;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
-  int error = 0;
+bool replaceFile(const std::string& path, const std::string& bytes, int& error) {
   return vesk_replacefile(path, bytes, error) == kReplaceDone;
 }
 
@@ -155,9 +160,10 @@ std::string WiringState::makeSnapshotPath(const std::string& path) {
   return ErrorLog::formatString("%s/%sXXXXXX%s", vesk_getprefsdir(), parts[2].c_str(), parts[3].c_str());
 }
 
-bool WiringState::saveFailed(const std::string& path, std::ostream& errors) const {
-  errors << XMsg("CANTOPENSAVEFILE", xarg("name", path)).str() << '\n';
-  ErrorLog::printError("WiringState::save() can't save to %s\n", path.c_str());
+bool WiringState::saveFailed(const std::string& path, int error, std::ostream& errors) const {
+  const char* reason = std::strerror(error);
+  errors << XMsg("CANTOPENSAVEFILE", xarg("name", path)).str() << ": " << reason << '\n';
+  ErrorLog::printError("WiringState::save() can't save to %s: %s\n", path.c_str(), reason);
   return false;
 }
 
@@ -173,12 +179,14 @@ bool WiringState::save(std::ostream& errors) {
   const std::string documentPath = fullBase + kDocumentExtension;
   const std::string user = WiringMatchHost::currentUserName();
   const std::string folder = rootDirectory() + "/" + kVehiclesFolder;
-  if (!ensureFolder(folder) || (!user.empty() && !ensureFolder(folder + "/" + user))) {
-    return saveFailed(documentPath, errors);
+  int error = 0;
+  if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
+    return saveFailed(documentPath, error, errors);
   }
   const Kintrovash::List document = toDictionary();
   std::string text;
-  if (!printDocument(document, text) || !replaceFile(documentPath, text)) return saveFailed(documentPath, errors);
+  if (!printDocument(document, text)) return saveFailed(documentPath, EINVAL, errors);
+  if (!replaceFile(documentPath, text, error)) return saveFailed(documentPath, error, errors);
   mState = Clean;
   return generateSource(document, errors);
 }
@@ -193,7 +201,8 @@ bool WiringState::generateSource(const Kintrovash::List& document, std::ostream&
     ErrorLog::printError("WiringState::save() got errors generating code to %s\n", sourcePath.c_str());
     return false;
   }
-  if (!replaceFile(sourcePath, source.str())) return saveFailed(sourcePath, errors);
+  int error = 0;
+  if (!replaceFile(sourcePath, source.str(), error)) return saveFailed(sourcePath, error, errors);
   ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());
   mSourceCurrent = true;
   return true;
@@ -274,7 +283,8 @@ bool WiringState::snapshot(const char* tag) {
   const std::string fullBase = getFullBasePath();
   const std::string path = fullBase.empty() ? fullBase : makeSnapshotPath(fullBase + kSnapshotExtension);
   std::string bytes;
-  if (path.empty() || !printDocument(toDictionary(), bytes) || !replaceFile(path, bytes)) {
+  int error = 0;
+  if (path.empty() || !printDocument(toDictionary(), bytes) || !replaceFile(path, bytes, error)) {
     ErrorLog::printError("WiringState::snapshot()%s%s%s couldn't save vehicle snapshot to %s\n", open.c_str(),
                          text.c_str(), close.c_str(), path.c_str());
     return false;

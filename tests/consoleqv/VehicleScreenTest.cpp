@@ -149,6 +149,18 @@ TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "../"));
   EXPECT_EQ(match.slots[0x101].name, "Other2");
   EXPECT_EQ(name->getText(), "Other2");
+  // A name longer than the field shows is refused, and the console line
+  // says why; one of exactly that length is taken.
+  queuedEvents();
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, std::string(21, 'L')));
+  EXPECT_EQ(match.slots[0x101].name, "Other2");
+  EXPECT_EQ(name->getText(), "Other2");
+  const std::vector<Event> refused = queuedEvents();
+  ASSERT_EQ(typeNames(refused), std::vector<std::string>{"DoDisplayConsoleString"});
+  EXPECT_NE(refused[0].s.find(std::string(21, 'L')), std::string::npos) << refused[0].s;
+  EXPECT_NE(refused[0].s.find("20"), std::string::npos) << refused[0].s;
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, std::string(20, 'L')));
+  EXPECT_EQ(match.slots[0x101].name, std::string(20, 'L'));
   // The description: '|' for line breaks, apostrophes for quotes.
   description->setText("one\r\ntwo \"x\"");
   handle(Event(EvMajorChange, "VehicleDescription"));

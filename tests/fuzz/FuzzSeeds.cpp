@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -35,7 +36,19 @@ bool writeProfile(const std::string& folder) {
   vesk_insertconfig("screen", "800x600");
   vesk_insertconfig("fullscreen", "0");
   vesk_insertconfig("music_volume", "0.5");
-  return vesk_saveprofile((folder + "/userprofile.txt").c_str()) == 1;
+  const std::string saved = folder + "/userprofile.txt";
+  if (vesk_saveprofile(saved.c_str()) != 1) return false;
+  // Damaged copies: a line without "=" among good ones, settings under two
+  // section headers, and a header that never closes.
+  std::ifstream in(saved, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream broken(folder + "/broken_line.txt", std::ios::binary);
+  broken << text.substr(0, text.size() / 2) << "broken\n" << text.substr(text.size() / 2);
+  std::ofstream sections(folder + "/sections.txt", std::ios::binary);
+  sections << text << "[Video]\nwidth=640\n[Sound]\nvolume=7\n";
+  std::ofstream unclosed(folder + "/unclosed_header.txt", std::ios::binary);
+  unclosed << "[Video\n" << text;
+  return broken.good() && sections.good() && unclosed.good();
 }
 
 bool writeList(const std::string& path, const Kintrovash::List& list) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,13 @@ bool errorLogged(const std::string& text) {
   for (const std::string& error : sErrors)
     if (error.find(text) != std::string::npos) return true;
   return false;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::string writeScratchFile(const std::string& relative, const uint8_t* data, size_t size) {

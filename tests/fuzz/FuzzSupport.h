@@ -40,6 +40,9 @@ size_t errorCount();
 // True when one of those lines holds the text.
 bool errorLogged(const std::string& text);
 
+// The whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 // The input as text, for readers that take a stream or a string.
 inline std::string textOf(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,9 @@
 // A user file: the bytes are the file of the user "fuzz" in a fresh
 // preferences folder. The user is logged in, and what was read must keep
-// the file's limits; then it is saved and read again until the records no
-// longer change (a first read that failed runs the upgrade on the second),
-// and that fixed point must come back from its own file unchanged.
+// the file's limits; a damaged file must have left a copy of itself. Then
+// the round trip: the records are saved and the user logged in again, and
+// that second load must find every record of the first with the value the
+// file gave it.
 
 #include "FuzzSupport.h"
 
@@ -11,7 +12,6 @@
 
 #include <sys/stat.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,42 +20,42 @@ namespace {
 
 constexpr const char* kUser = "fuzz";
 
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "user_record: %s\n", what);
+[[noreturn]] void fail(const char* what, const std::string& detail = std::string()) {
+  std::fprintf(stderr, "user_record: %s %s\n", what, detail.c_str());
   std::abort();
 }
 
 bool keepable(const std::string& text) {
-  return !text.empty() && text.size() <= UserRecord::kMaxLine &&
-         text.find_first_of(std::string(" \t\r\n\0", 5)) == std::string::npos;
+  return !text.empty() && text.size() <= UserRecord::kMaxRecordText &&
+         text.find_first_of(std::string(" \t\v\f\r\n\0", 7)) == std::string::npos;
 }
 
 template <class Map>
 void checkNames(const Map& records) {
   for (const auto& record : records) {
-    if (!keepable(record.first)) fail("a record name the file cannot hold");
+    if (!keepable(record.first)) fail("a record name the file cannot hold:", record.first);
   }
 }
 
-bool sameFloats(const UserRecord::RecordMap<float>& a, const UserRecord::RecordMap<float>& b) {
-  if (a.size() != b.size()) return false;
-  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
-    if (x->first != y->first) return false;
-    if (!(x->second == y->second || (std::isnan(x->second) && std::isnan(y->second)))) return false;
+// A value as the file writes it: floats by their six decimals.
+std::string shown(int32_t value) { return std::to_string(value); }
+std::string shown(bool value) { return value ? "1" : "0"; }
+std::string shown(const std::string& value) { return value; }
+std::string shown(float value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+  return buffer;
+}
+
+template <class Map>
+void checkKept(const Map& first, const Map& second) {
+  for (const auto& record : first) {
+    const auto found = second.find(record.first);
+    if (found == second.end()) fail("a record was lost by the round trip:", record.first);
+    if (found->first != record.first || shown(found->second) != shown(record.second)) {
+      fail("a record came back changed:", record.first);
+    }
   }
-  return true;
-}
-
-bool sameRecords(const UserRecord& a, const UserRecord& b) {
-  return a.intRecords() == b.intRecords() && sameFloats(a.floatRecords(), b.floatRecords()) &&
-         a.boolRecords() == b.boolRecords() && a.stringRecords() == b.stringRecords();
-}
-
-// Saves the records held and logs the user in again from that file.
-void reload(UserRecord& users) {
-  if (!users.saveCurrentUser()) fail("the records could not be saved");
-  users.logout();
-  if (!users.login(kUser)) fail("the user could not log in again");
 }
 
 }  // namespace
@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = std::string(vesk_getprefsdir()) + "/Users";
   ::mkdir(folder.c_str(), 0700);
   const std::string path = folder + "/" + kUser + ".usr";
-  std::remove((path + ".bad").c_str());
+  const std::string copy = path + ".bad";
+  std::remove(copy.c_str());
+  const std::string input = qvfuzz::textOf(data, size);
   {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) fail("the scratch user file could not be written");
@@ -80,13 +82,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkNames(first.boolRecords());
   checkNames(first.stringRecords());
   for (const auto& record : first.stringRecords()) {
-    if (!keepable(record.second)) fail("a string value the file cannot hold");
+    if (!keepable(record.second) || !UserRecord::fitsOneLine(record.first, record.second)) {
+      fail("a string record the file cannot hold:", record.first);
+    }
   }
-  reload(first);
-  reload(first);
+  struct stat kept {};
+  const bool copied = ::stat(copy.c_str(), &kept) == 0;
+  if (first.wasDamaged() != copied) fail(copied ? "a copy of a sound file was kept" : "a damaged file left no copy");
+  if (copied && qvfuzz::readFile(copy) != input) fail("the copy is not the file as it was");
+
+  if (!first.saveCurrentUser()) fail("the records could not be saved");
   UserRecord second;
-  second.login(kUser);
-  if (!sameRecords(first, second)) fail("the saved records did not come back");
+  if (!second.login(kUser)) fail("the user could not log in again");
+  if (second.wasDamaged()) fail("the saved file reads as damaged");
+  checkKept(first.intRecords(), second.intRecords());
+  checkKept(first.floatRecords(), second.floatRecords());
+  checkKept(first.boolRecords(), second.boolRecords());
+  checkKept(first.stringRecords(), second.stringRecords());
   second.logout();
   first.logout();
   return 0;

@@ -41,6 +41,22 @@ int main(int argc, char** argv) {
 
   // Cut in the middle of the string section.
   ok = write(folder + "/damaged.usr", full.substr(0, full.size() - full.size() / 5)) && ok;
+  // Counts that disagree with the lines after them: the string count made
+  // smaller, the int count the smallest number, and a duplicated line that
+  // pushes the last int record past its count.
+  const std::string strings = std::to_string(users.stringRecords().size()) + "\n";
+  const size_t stringCount = full.rfind("\n" + strings) + 1;
+  ok = write(folder + "/count_too_low.usr", full.substr(0, stringCount) + "2\n" +
+                                                full.substr(stringCount + strings.size())) &&
+       ok;
+  const size_t intCount = full.find('\n') + 1;
+  const size_t firstInt = full.find('\n', intCount) + 1;
+  ok = write(folder + "/smallest_count.usr", full.substr(0, intCount) + "-2147483648" + full.substr(firstInt - 1)) &&
+       ok;
+  const size_t secondInt = full.find('\n', firstInt) + 1;
+  ok = write(folder + "/duplicated_line.usr",
+             full.substr(0, secondInt) + full.substr(firstInt, secondInt - firstInt) + full.substr(secondInt)) &&
+       ok;
   users.clearRecords();
   return ok ? 0 : 1;
 }

@@ -125,7 +125,7 @@ TEST_F(IniFile, ParseErrors) {
       {"k=v\n", false, false, "Parse error at beginning of %s INI file (line 1)!\n"},
       {"\n\n; c\nk=v\n", false, false, "Parse error at beginning of %s INI file (line 4)!\n"},
       {"k=v\n", true, true, ""},
-      {"a=1\nnovalue\nb=2\n", true, false, "Parse error in %s on line 2: end of line before rvalue\n"},
+      {"a=1\nnovalue\nb=2\n", true, true, ""},
       {"[s]\nk\r\n", false, false, "Parse error in %s on line 2: end of line before rvalue\n"},
       {"[s]\nk=v\n[unclosed", false, true, "Parse error in %s: end of file reached while in section name.\n"},
       {"[s]\nk=v\ndangling", false, true, ""},
@@ -149,6 +149,23 @@ TEST_F(IniFile, ParseErrors) {
   EXPECT_EQ(written(unclosed.get()), "[s]\nk=v \n");
   IniPtr dangling(vesk_ini_parse(fixture("d.ini", "[s]\nk=v\ndangling").c_str()));
   EXPECT_EQ(written(dangling.get()), "[s]\nk=v \n\n");
+}
+
+// A lenient read skips only the bad lines and notes each with its number.
+TEST_F(IniFile, LenientReadsSkipBadLinesAndKeepTheRest) {
+  using namespace std::string_literals;
+  const std::string path = fixture("bad.ini", "a=1\nnovalue\n[s]\nb=2\n[open\nc=3\n[again\n\0=4\nd=5 \0x\ne"s);
+  IniPtr ini(vesk_ini_parse(path.c_str(), true));
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(written(ini.get()), "a=1 \n\n[s]\nb=2 \nc=3 \n\nd=5 \n\n");
+  std::vector<std::string> bad;
+  for (int i = 0; i < vesk_ini_badlinecount(ini.get()); ++i) bad.emplace_back(vesk_ini_badline(ini.get(), i));
+  const std::string at = "Parse error in " + path + " on line ";
+  EXPECT_EQ(bad, (std::vector<std::string>{at + "2: end of line before rvalue\n",
+                                           at + "5: end of file reached while in section name\n",
+                                           at + "7: end of file reached while in section name\n",
+                                           at + "8: no name before the =\n", at + "10: end of file before rvalue\n"}));
+  EXPECT_EQ(vesk_ini_badline(ini.get(), 5), nullptr);
 }
 
 TEST_F(IniFile, MissingFiles) {

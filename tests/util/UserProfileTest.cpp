@@ -32,22 +32,52 @@ TEST(UserProfile, LaterProfilesAndThenTheCommandLineWin) {
   });
   EXPECT_EQ(child.status, 0) << child.err;
   EXPECT_EQ(child.out,
-            "a=home;b=data;c=prefs;gllibrary=libhome.so;windowed=1;\n"
-            "a=home;b=data;c=prefs;gllibrary=libcmd.so;fullscreen=1;\n"
+            "a=home;b=data;c=prefs;gllibrary=libhome.so;d=data;windowed=1;\n"
+            "a=home;b=data;c=prefs;gllibrary=libcmd.so;d=data;fullscreen=1;\n"
             "[]\n");
 }
 
-TEST(UserProfile, ReadingKeepsLeadingBlanksAndIgnoresSections) {
+TEST(UserProfile, ReadingKeepsLeadingBlanksEverySectionAndTheGoodLinesOfADamagedFile) {
   qvtest::ProfilePlaces places;
   qvtest::ChildResult child = qvtest::runInChild([&] {
     qvtest::ConfigScope scope;
-    places.setUp("gamma = 1.5\nname=\xff""x#y;z", "[Video]\nwidth=640\n", "broken\nother=1\n");
+    qvtest::LogCapture log;
+    places.setUp("gamma = 1.5\nname=\xff""x#y;z", "[Video]\nwidth=640\n[Sound]\nvolume=7\n",
+                 "a=1\nbroken\nother=1\n[unclosed\nlast=2\n");
     vesk_loadprofile();
     std::printf("%s|%g\n", qvtest::configDump().c_str(), vesk_getconfigfloat("gamma"));
+    const std::string profile = places.prefs + "/userprofile.txt";
+    for (const std::string& line : {"Parse error in " + profile + " on line 2: end of line before rvalue\n",
+                                    "Parse error in " + profile + " on line 4: end of file reached while in "
+                                    "section name\n"}) {
+      if (!log.contains("vesk_loadconfigfile(): " + line)) std::printf("not logged: %s", line.c_str());
+    }
     return 0;
   });
-  EXPECT_EQ(child.out, "gamma= 1.5;name=\xff""x#y;z;|1.5\n");
-  EXPECT_NE(child.err.find("end of line before rvalue"), std::string::npos);  // the broken file adds nothing
+  EXPECT_EQ(child.out, "gamma= 1.5;name=\xff""x#y;z;width=640;volume=7;a=1;other=1;last=2;|1.5\n") << child.err;
+}
+
+// Every setting change saves the profile: the first such save keeps the
+// damaged file beside it, and the good lines live on in the new one.
+TEST(UserProfile, ADamagedProfileIsCopiedAsideBeforeTheFirstSaveOverIt) {
+  const std::string path = qvtest::prefsDir() + "/userprofile.txt";
+  const std::string damaged = "gamma=2.000\nwidth=640\nbroken\nheight=480\n[Video]\ndepth=16\n";
+  qvtest::writeFile(path, damaged);
+  qvtest::ConfigScope scope;
+  EXPECT_EQ(vesk_loadconfigfile(path.c_str()), 1);
+  EXPECT_FALSE(qvtest::fileExists(path + ".bad"));
+  qvtest::LogCapture log;
+  ASSERT_EQ(vesk_saveprofile(nullptr), 1);
+  EXPECT_EQ(qvtest::readFile(path + ".bad"), damaged);
+  EXPECT_TRUE(log.contains("vesk_saveprofile(): " + path + " was damaged; kept a copy as " + path + ".bad\n"));
+  EXPECT_EQ(qvtest::readFile(path), "gamma=2.000 \nwidth=640 \nheight=480 \ndepth=16 \n");
+  // Later saves replace only the profile.
+  vesk_insertconfig("gamma", "1.000");
+  ASSERT_EQ(vesk_saveprofile(nullptr), 1);
+  EXPECT_EQ(qvtest::readFile(path + ".bad"), damaged);
+  qvtest::ConfigScope reread;
+  EXPECT_EQ(vesk_loadconfigfile(path.c_str()), 0);
+  EXPECT_EQ(qvtest::configDump(), "gamma=1.000;width=640;height=480;depth=16;");
 }
 
 TEST(UserProfile, SavingWritesTheWholeListAndReadsBack) {

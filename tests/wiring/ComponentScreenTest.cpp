@@ -5,6 +5,7 @@
 #include "WiringStateSupport.h"
 
 #include "assets/AssetTree.h"
+#include "wiring/IceName.h"
 #include "util/linux/vesk_paths.h"
 
 #include <filesystem>
@@ -197,6 +198,22 @@ TEST_F(ComponentScreenTest, VehicleNamesAvoidStoredVehiclesAndClasses) {
   EXPECT_EQ(mState.makeUniqueVehicleName({}, "HoverL"), "HoverL1");
   EXPECT_EQ(mState.makeUniqueVehicleName({"Buggy"}, "Buggy"), "Buggy1");
   EXPECT_EQ(mState.makeUniqueVehicleName({}, "Buggy"), "Buggy");
+  // Made names keep within the limit, the number that makes them unique
+  // included.
+  const std::string longest(kMaxVehicleNameLength, 'v');
+  EXPECT_EQ(mState.makeUniqueVehicleName({}, longest + "_HoverS"), longest);
+  EXPECT_EQ(mState.makeUniqueVehicleName({longest}, longest + "_HoverS"), longest.substr(1));
+  EXPECT_EQ(mState.makeUniqueVehicleName({longest, longest.substr(1)}, longest), longest.substr(1) + "1");
+  EXPECT_EQ(mState.makeUniqueVehicleName({"Scout9"}, "Scout9"), "Scout10");
+}
+
+TEST_F(ComponentScreenTest, NewVehicleNamesLongerThanTheLimitAreRefused) {
+  mHost.mUser = "ann";
+  WiringState state;
+  state.resetVehicle("HoverS", "Scout", "");
+  EXPECT_FALSE(state.renameVehicle(std::string(kMaxVehicleNameLength + 1, 'n')));
+  EXPECT_FALSE(state.copyVehicle(std::string(kMaxVehicleNameLength + 1, 'n')));
+  EXPECT_EQ(state.getName(), "Scout");
 }
 
 }  // namespace

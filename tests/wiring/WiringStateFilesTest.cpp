@@ -89,8 +89,8 @@ TEST_F(WiringFilesTest, AFailedSaveSaysSoAndLeavesTheOldFilesWhole) {
   std::ostringstream errors;
   EXPECT_FALSE(state.save(errors));
   const std::string document = root() + "/Vehicles/ann/Scout.wst";
-  EXPECT_EQ(errors.str(), "cannot save " + document + "\n");
-  EXPECT_TRUE(mLog.contains("WiringState::save() can't save to " + document + "\n"));
+  EXPECT_EQ(errors.str(), "cannot save " + document + ": Not a directory\n");
+  EXPECT_TRUE(mLog.contains("WiringState::save() can't save to " + document + ": Not a directory\n"));
   EXPECT_TRUE(state.isDirty());
   EXPECT_EQ(readGameFile("Vehicles/ann"), "a plain file");
 
@@ -115,6 +115,7 @@ TEST_F(WiringFilesTest, AFailedSaveSaysSoAndLeavesTheOldFilesWhole) {
     if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
     std::ostringstream childErrors;
     if (state.save(childErrors)) return 1;
+    if (childErrors.str().find(": Permission denied\n") == std::string::npos) return 4;
     return state.isDirty() ? 0 : 2;
   });
   ::chmod((root() + "/Vehicles/ann").c_str(), 0755);

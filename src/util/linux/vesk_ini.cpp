@@ -39,7 +39,12 @@ bool sameText(const char* a, const char* b) { return compareNoCase(a, b) == 0; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A key or value ends at a NUL byte, as every text handed out does, and
+// loses its trailing blanks after that cut, so that it reads back as it is
+// written.
 void trimTrailingBlanks(std::string& text) {
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.erase(nul);
   while (!text.empty() && isBlank(text.back())) text.pop_back();
 }
 
@@ -51,6 +56,8 @@ struct vesk_ini_file {
   bool lenient = false;
   SectionList sections;
   SectionList::iterator cursor;
+  // What a lenient read skipped, as parse error texts.
+  std::vector<std::string> badLines;
 
   vesk_ini_file(const char* filePath, bool isLenient) : path(filePath ? filePath : ""), lenient(isLenient) {
     sections.emplace_back();  // the nameless leading section
@@ -120,15 +127,28 @@ public:
   IniReader(vesk_ini_file& ini, const std::string& bytes) : mIni(ini), mBytes(bytes) {}
 
   bool read() {
-    for (char c : mBytes) {
-      if (!step(c)) return false;
+    for (mAt = 0; mAt < mBytes.size(); ++mAt) {
+      if (!step(mBytes[mAt])) return false;
     }
     finish();
     return true;
   }
 
 private:
-  enum class State { LineStart, Comment, SectionName, AfterHeader, Key, Value };
+  enum class State { LineStart, Comment, SectionName, AfterHeader, Key, Value, BadLine };
+
+  // A strict read stops at a parse error; a lenient one notes it and goes on.
+  bool parseError(const std::string& text) {
+    if (!mIni.lenient) {
+      std::fputs(text.c_str(), stderr);
+      return false;
+    }
+    mIni.badLines.push_back(text);
+    return true;
+  }
+  std::string lineError(const char* what) const {
+    return "Parse error in " + mIni.path + " on line " + std::to_string(mLine) + ": " + what + "\n";
+  }
 
   Section& current() { return mIni.sections.back(); }
   Entry& newEntry() {
@@ -147,10 +167,16 @@ private:
         } else if (c == '#' || c == ';') {
           newEntry().comment = std::string();
           mState = State::Comment;
+        } else if (c == '[' && mNoCloseAhead) {
+          // No "]" follows any more: this header cannot close either.
+          parseError(lineError("end of file reached while in section name"));
+          mState = State::BadLine;
         } else if (c == '[') {
           mIni.sections.emplace_back();
           current().name = std::string();
           mState = State::SectionName;
+          mHeaderLine = mLine;
+          mHeaderEnd = std::string::npos;
         } else {
           if (!mIni.lenient && mIni.sections.size() == 1) {
             std::fprintf(stderr, "Parse error at beginning of %s INI file (line %d)!\n", mIni.path.c_str(), mLine);
@@ -175,7 +201,10 @@ private:
           mState = State::AfterHeader;
           return true;
         }
-        if (c == '\n') ++mLine;
+        if (c == '\n') {
+          if (mHeaderEnd == std::string::npos) mHeaderEnd = mAt;
+          ++mLine;
+        }
         current().name->push_back(c);
         return true;
       case State::AfterHeader:
@@ -191,16 +220,32 @@ private:
       case State::Key:
         if (c == '\r') return true;
         if (c == '\n') {
-          std::fprintf(stderr, "Parse error in %s on line %d: end of line before rvalue\n", mIni.path.c_str(), mLine);
-          return false;
+          // The line's entry stays, without a key, as a blank line.
+          if (!parseError(lineError("end of line before rvalue"))) return false;
+          mToken.clear();
+          ++mLine;
+          mState = State::LineStart;
+          return true;
         }
-        if (c == '=') {
+        if (c == '=' && mIni.lenient && mToken[0] == '\0') {
+          // A key that starts with a NUL byte is empty as a text: nothing
+          // could look it up or write it back.
+          parseError(lineError("no name before the ="));
+          mToken.clear();
+          mState = State::BadLine;
+        } else if (c == '=') {
           trimTrailingBlanks(mToken);
           mEntry->key = mToken;
           mToken.clear();
           mState = State::Value;
         } else {
           mToken.push_back(c);
+        }
+        return true;
+      case State::BadLine:
+        if (c == '\n') {
+          ++mLine;
+          mState = State::LineStart;
         }
         return true;
       case State::Value:
@@ -226,10 +271,26 @@ private:
   void finish() {
     if (mState == State::Value) endValue();
     if (mState == State::SectionName) {
-      std::fprintf(stderr, "Parse error in %s: end of file reached while in section name.\n", mIni.path.c_str());
-      current().name.reset();
+      if (!mIni.lenient) {
+        std::fprintf(stderr, "Parse error in %s: end of file reached while in section name.\n", mIni.path.c_str());
+        current().name.reset();
+        return;
+      }
+      // Only the header line is bad: the lines after it are read again
+      // as lines of the section before it.
+      mIni.sections.pop_back();
+      mLine = mHeaderLine;
+      parseError(lineError("end of file reached while in section name"));
+      if (mHeaderEnd == std::string::npos) return;
+      ++mLine;
+      mState = State::LineStart;
+      mNoCloseAhead = true;
+      for (mAt = mHeaderEnd + 1; mAt < mBytes.size(); ++mAt) step(mBytes[mAt]);
+      finish();
+      return;
     }
     // A key without "=" at the end of the file is dropped; its entry stays.
+    if (mState == State::Key && mIni.lenient) parseError(lineError("end of file before rvalue"));
   }
 
   vesk_ini_file& mIni;
@@ -238,6 +299,11 @@ private:
   Entry* mEntry = nullptr;
   std::string mToken;
   int mLine = 1;
+  size_t mAt = 0;
+  // The line of the last "[" and the first line end inside its name.
+  int mHeaderLine = 0;
+  size_t mHeaderEnd = std::string::npos;
+  bool mNoCloseAhead = false;
 };
 
 bool readWholeFile(FILE* file, std::string& bytes) {
@@ -304,6 +370,13 @@ int vesk_ini_free(vesk_ini_file* ini) {
 }
 
 int vesk_ini_ismodified(const vesk_ini_file* ini) { return ini && ini->modified ? 1 : 0; }
+
+int vesk_ini_badlinecount(const vesk_ini_file* ini) { return ini ? static_cast<int>(ini->badLines.size()) : 0; }
+
+const char* vesk_ini_badline(const vesk_ini_file* ini, int index) {
+  if (ini == nullptr || index < 0 || index >= vesk_ini_badlinecount(ini)) return nullptr;
+  return ini->badLines[static_cast<size_t>(index)].c_str();
+}
 
 const char* vesk_ini_getvalue(vesk_ini_file* ini, const char* section, const char* key) {
   if (ini == nullptr || key == nullptr) return nullptr;

@@ -19,8 +19,11 @@ struct vesk_ini_file;
 struct vesk_ini_iterator;
 
 // Reads the file. A missing file gives none for a lenient read; a strict read
-// creates it, empty. A file that exists but cannot be read, or breaks the
-// syntax, gives none (with the parse error on standard error).
+// creates it, empty. A file that exists but cannot be read gives none. A
+// strict read of a file that breaks the syntax gives none, with the parse
+// error on standard error; a lenient read skips each bad line (a key line
+// without "=", a header that never closes), keeps the rest and notes the
+// bad lines for vesk_ini_badline.
 vesk_ini_file* vesk_ini_parse(const char* path, bool lenient);
 vesk_ini_file* vesk_ini_parse(const char* path);
 // Creates or truncates the file at once; an empty document for it, or none.
@@ -30,6 +33,10 @@ vesk_ini_file* vesk_ini_create(const char* path);
 vesk_ini_file* vesk_ini_new(const char* path, bool lenient);
 int vesk_ini_free(vesk_ini_file* ini);
 int vesk_ini_ismodified(const vesk_ini_file* ini);
+// The lines a lenient read skipped, in file order, each as its parse error
+// text with the line number ("Parse error in <path> on line 3: ...\n").
+int vesk_ini_badlinecount(const vesk_ini_file* ini);
+const char* vesk_ini_badline(const vesk_ini_file* ini, int index);
 
 const char* vesk_ini_getvalue(vesk_ini_file* ini, const char* section, const char* key);
 int vesk_ini_setvalue(vesk_ini_file* ini, const char* section, const char* key, const char* value);

@@ -4,29 +4,66 @@
 #include "util/linux/vesk_config.h"
 #include "util/linux/vesk_ini.h"
 #include "util/linux/vesk_paths.h"
+#include "util/linux/vesk_replacefile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
+
+constexpr const char* kDamagedCopySuffix = ".bad";
+
+// The profiles read with bad lines that have not been saved over yet.
+std::set<std::string>& damagedProfiles() {
+  static std::set<std::string> paths;
+  return paths;
+}
 
 void addPair(const char* name, const char* value, void* user) {
   vesk_ini_setvalue(static_cast<vesk_ini_file*>(user), nullptr, name, value);
 }
 
+int insertPair(vesk_ini_file*, const char*, const char* key, const char* value, void*) {
+  if (key == nullptr) return 0;
+  vesk_insertconfig(key, value);
+  return 1;
+}
+
+// Keeps the damaged profile as it is on disk beside it, before the first
+// save replaces it.
+void keepDamagedCopy(const std::string& path) {
+  if (damagedProfiles().erase(path) == 0) return;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string copy = path + kDamagedCopySuffix;
+  int error = 0;
+  if (!in || vesk_replacefile(copy, bytes.str(), error) != kReplaceDone) {
+    ErrorLog::printError("vesk_saveprofile(): %s was damaged, and no copy could be kept: %s\n", path.c_str(),
+                         std::strerror(error != 0 ? error : errno));
+    return;
+  }
+  ErrorLog::printError("vesk_saveprofile(): %s was damaged; kept a copy as %s\n", path.c_str(), copy.c_str());
+}
+
 }  // namespace
 
-void vesk_loadconfigfile(const char* path) {
+int vesk_loadconfigfile(const char* path) {
   vesk_ini_file* ini = vesk_ini_parse(path, true);
-  if (ini == nullptr) return;
-  if (vesk_ini_iterator* it = vesk_ini_iterate(ini, nullptr)) {
-    do {
-      const char* key = nullptr;
-      const char* value = nullptr;
-      if (vesk_ini_iteratorget(it, &key, &value)) vesk_insertconfig(key, value);
-    } while (vesk_ini_iteratornext(it));
-    vesk_ini_iteratorfree(it);
+  if (ini == nullptr) return 0;
+  // A lenient document matches every section: each one's settings count.
+  vesk_ini_foreach(ini, nullptr, &insertPair, nullptr);
+  const int bad = vesk_ini_badlinecount(ini);
+  for (int index = 0; index < bad; ++index) {
+    ErrorLog::printError("vesk_loadconfigfile(): %s", vesk_ini_badline(ini, index));
   }
+  if (bad > 0) damagedProfiles().insert(path);
   vesk_ini_free(ini);
+  return bad;
 }
 
 void vesk_loadprofile() {
@@ -52,6 +89,7 @@ int vesk_saveprofile(const char* path) {
     }
     target = std::string(vesk_getprefsdir()) + "/" + kVeskProfileName;
   }
+  keepDamagedCopy(target);
   vesk_ini_file* ini = vesk_ini_new(target.c_str(), false);
   vesk_foreachconfig(&addPair, ini);
   int written = vesk_ini_write(ini, nullptr);

@@ -14,11 +14,13 @@ void vesk_loadprofile();
 
 // Writes the whole configuration list to the path, by default the profile in
 // the preferences directory. The old file stays whole when this fails: the
-// failure is logged as a warning and the answer is 0; 1 on success.
+// failure is logged as a warning and the answer is 0; 1 on success. A
+// profile that was read with bad lines is first copied to "<path>.bad".
 int vesk_saveprofile(const char* path);
 
-// Reads one profile file leniently and inserts the settings before its first
-// section header; nothing when the file does not exist.
-void vesk_loadconfigfile(const char* path);
+// Reads one profile file leniently and inserts the settings of every
+// section, in file order; nothing when the file does not exist. Each bad
+// line is logged with its number and skipped; the answer is their count.
+int vesk_loadconfigfile(const char* path);
 
 #endif

@@ -1,7 +1,10 @@
 #include "MatchSetupFixture.h"
 #include "ScriptFolder.h"
 #include "assets/AssetTree.h"
+#include "support/ChildProcess.h"
 #include "support/FileFaults.h"
+#include "event/EventTypes.h"
+#include "support/EventKeeper.h"
 #include "support/LogCapture.h"
 
 #include <unistd.h>
@@ -165,7 +168,14 @@ TEST_F(UserRecords, ValuesGoBackAsTheFileWritesThem) {
     EXPECT_FALSE(users().setFloatRecord(std::string(201, 'n'), 1.0f));
     EXPECT_TRUE(log.contains("UserRecord::setStringRecord(pair): not a value the user file can keep.\n"));
     EXPECT_TRUE(log.contains("UserRecord::setIntRecord(two words): not a record name the user file can keep.\n"));
+    // Name and value share one line of at most 255 characters.
+    EXPECT_FALSE(users().setStringRecord(std::string(200, 'a'), std::string(55, 'v')));
+    EXPECT_TRUE(log.contains("UserRecord::setStringRecord(" + std::string(200, 'a') +
+                             "): name and value are longer together than a line of the user file (255 characters); "
+                             "not kept.\n"));
+    EXPECT_FALSE(users().setIntRecord("tab\tinside", 1));
   }
+  EXPECT_TRUE(users().setStringRecord(std::string(200, 'b'), std::string(54, 'v')));
   ASSERT_TRUE(users().saveCurrentUser());
   const std::string text = qvtest::readFile(userFile("writer"));
   EXPECT_NE(text.find("volume 0.100000\n"), std::string::npos) << text;
@@ -184,6 +194,9 @@ TEST_F(UserRecords, ValuesGoBackAsTheFileWritesThem) {
   EXPECT_FALSE(seen);
   EXPECT_TRUE(users().getIntRecord("negative", negative));
   EXPECT_EQ(negative, -12);
+  EXPECT_TRUE(users().getStringRecord(std::string(200, 'b'), last));
+  EXPECT_EQ(last, std::string(54, 'v'));
+  EXPECT_FALSE(qvtest::fileExists(userFile("writer") + ".bad"));
 }
 
 TEST_F(UserRecords, LineEndsOfAnyKindAndEmptyLinesReadAlike) {
@@ -196,37 +209,91 @@ TEST_F(UserRecords, LineEndsOfAnyKindAndEmptyLinesReadAlike) {
   EXPECT_FALSE(qvtest::fileExists(userFile("crlf") + ".bad"));
 }
 
-TEST_F(UserRecords, DamagedFilesKeepWhatWasReadAndACopy) {
+// A damaged file keeps every record still readable, says where the damage
+// is, leaves a copy of itself, and the next save and load keep all of it.
+TEST_F(UserRecords, DamagedFilesKeepEveryReadableRecordAndACopy) {
   struct Case {
     const char* text;
     const char* message;
-    size_t ints;
+    size_t ints, floats, strings;
   };
   const Case cases[] = {
-      // Int count one too small: the last int line is the float count.
-      {"UserRecord\n1\nver 2\nID 3\n0\n0\n0\n", "UserRecord::loadCurrent: Error loading float records.\n", 1},
-      // One too large: the float count is skipped as an int line.
-      {"UserRecord\n3\nver 2\nID 3\n1\nvolume 0.5\n0\n0\n", "UserRecord::loadCurrent: Error loading float records.\n",
-       2},
-      {"", "UserRecord::loadCurrent: Error loading header.\n", 0},
-      {"UserRecorD\n0\n0\n0\n0\n", "UserRecord::loadCurrent: Error loading header.\n", 0},
-      {"UserRecord\n2147483647\nver 2\n", "UserRecord::loadCurrent: Error loading int records.\n", 1},
-      {"UserRecord\nmany\n", "UserRecord::loadIntRecords: Error reading line: many\n", 0},
+      // The string count lowered from 4 to 2.
+      {"UserRecord\n1\nver 2\n0\n0\n2\nchas1 Vehicles/HoverS\nchas2 Vehicles/HoverM\nscen1 Scenarios/s_Brawl.vmf\n"
+       "scen2 Scenarios/s_Sprint.vmf\n",
+       "UserRecord::loadStringRecords: the count 2 on line 6 does not match the 4 record lines that follow; all of "
+       "them are read.\n",
+       1, 0, 4},
+      {"UserRecord\n-2147483648\nver 2\nID 3\n0\n0\n0\n",
+       "UserRecord::loadIntRecords: the count -2147483648 on line 2 does not match the 2 record lines that follow; "
+       "all of them are read.\n",
+       2, 0, 0},
+      // A duplicated line pushes the last int record past the count.
+      {"UserRecord\n2\nID 3\nID 3\nver 2\n1\nvolume 0.5\n0\n0\n",
+       "UserRecord::loadIntRecords: the count 2 on line 2 does not match the 3 record lines that follow; all of "
+       "them are read.\n",
+       2, 1, 0},
+      // One too large: the float section still starts at its own count.
+      {"UserRecord\n3\nver 2\nID 3\n1\nvolume 0.5\n0\n0\n",
+       "UserRecord::loadIntRecords: the count 3 on line 2 does not match the 2 record lines that follow; all of "
+       "them are read.\n",
+       2, 1, 0},
+      // Line numbers count the file's lines, blank ones and CR LF ends too.
+      {"UserRecord\r\n\r\n1\r\nver 2\r\nID 3\r\n0\r\n0\r\n0\r\n",
+       "UserRecord::loadIntRecords: the count 1 on line 3 does not match the 2 record lines that follow; all of "
+       "them are read.\n",
+       2, 0, 0},
+      {"UserRecord\n2147483647\nver 2\n",
+       "UserRecord::loadFloatRecords: the file ends before the section's count; the section is empty.\n", 1, 0, 0},
+      {"UserRecord\nmany\nver 2\n0\n0\n0\n",
+       "UserRecord::loadIntRecords: Error reading line 2: many is no count; reading on to the next count.\n", 1, 0,
+       0},
+      // A record line damaged into a bare number, inside a count that holds.
+      {"UserRecord\n3\nver 2\n17\nID 3\n1\nvolume 0.5\n0\n0\n",
+       "UserRecord::loadIntRecords: Error reading line 4: 17, skipping it.\n", 2, 1, 0},
+      {"UserRecord\n1\nver 2\n0\n0\n1\nname two words\n", nullptr, 1, 0, 1},
   };
   int index = 0;
   for (const Case& c : cases) {
     const std::string name = "broken" + std::to_string(index++);
     writeUserFile(name, c.text);
+    {
+      LogCapture log;
+      ASSERT_TRUE(users().login(name));
+      if (c.message != nullptr) {
+        EXPECT_TRUE(log.contains(c.message)) << name << ": " << log.text();
+      }
+      EXPECT_TRUE(log.contains("UserRecord::loadCurrent: Users/" + name + ".usr was damaged; kept a copy as Users/" +
+                               name + ".usr.bad\n") == (c.message != nullptr))
+          << name;
+    }
+    EXPECT_EQ(users().intRecords().size(), c.ints) << name;
+    EXPECT_EQ(users().floatRecords().size(), c.floats) << name;
+    EXPECT_EQ(users().stringRecords().size(), c.strings) << name;
+    // "ver" was read, so no upgrade added anything.
+    EXPECT_TRUE(users().boolRecords().empty()) << name;
+    if (c.message != nullptr) {
+      EXPECT_EQ(qvtest::readFile(userFile(name) + ".bad"), c.text) << name;
+    }
+    const std::string kept = users().saveText();
+    users().logout();
     LogCapture log;
     ASSERT_TRUE(users().login(name));
-    EXPECT_TRUE(log.contains(c.message)) << name << ": " << log.text();
-    EXPECT_EQ(users().intRecords().size(), c.ints) << name;
-    // No upgrade ran, and the file as it was read is kept beside it.
-    EXPECT_EQ(users().boolRecords().size(), 0u) << name;
-    EXPECT_EQ(qvtest::readFile(userFile(name) + ".bad"), c.text) << name;
-    EXPECT_TRUE(log.contains("UserRecord::loadCurrent: Users/" + name + ".usr was damaged; kept a copy as Users/" +
-                             name + ".usr.bad\n"))
-        << name;
+    EXPECT_EQ(users().saveText(), kept) << name;
+    EXPECT_EQ(log.text(), "") << name;
+    users().logout();
+  }
+}
+
+TEST_F(UserRecords, AFileWithoutItsHeaderIsNoUserFileButIsKept) {
+  for (const char* text : {"", "UserRecorD\n0\n0\n0\n0\n"}) {
+    writeUserFile("headless", text);
+    LogCapture log;
+    ASSERT_TRUE(users().login("headless"));
+    EXPECT_TRUE(log.contains("UserRecord::loadCurrent: Error loading header.\n")) << log.text();
+    EXPECT_TRUE(users().intRecords().empty());
+    EXPECT_TRUE(users().boolRecords().empty());  // no upgrade ran
+    EXPECT_EQ(qvtest::readFile(userFile("headless") + ".bad"), text);
     users().logout();
   }
 }
@@ -255,23 +322,50 @@ TEST_F(UserRecords, AMissingFileIsReportedAndTheUserHasNoRecords) {
   EXPECT_TRUE(users().intRecords().empty());
 }
 
-TEST_F(UserRecords, AFailedSaveLeavesTheOldFileAsItWas) {
+TEST_F(UserRecords, AFailedSaveLeavesTheOldFileAsItWasAndTellsThePlayerWhy) {
   const std::string old = "UserRecord\n1\nver 2\n0\n0\n0\n";
   writeUserFile("keep", old);
   ASSERT_TRUE(users().login("keep"));
   users().setIntRecord("more", 1);
-  // A disk that is full after a few bytes: the new text cannot be written.
+  // A disk that is full after a few bytes: the new text cannot be written,
+  // neither by a save of its own nor by the one a logout makes.
   EXPECT_EXIT(
       {
         qvtest::limitFileSize(8);
+        // (The log file is limited too: the player's console line is what
+        // is looked at here.)
+        qvtest::EventKeeper console;
         const bool saved = users().saveCurrentUser();
         int32_t more = 0;
         const bool kept = users().getIntRecord("more", more);
-        std::_Exit(!saved && kept && qvtest::readFile(userFile("keep")) == old ? 0 : 1);
+        users().logout();
+        while (EventDispatcher::processQueue()) {
+        }
+        int told = 0;
+        for (const Event& event : console.events) {
+          told += event.type == EvDoDisplayConsoleString && event.s.find("keep") != std::string::npos &&
+                  event.s.find("File too large") != std::string::npos;
+        }
+        std::_Exit((saved ? 1 : 0) | (kept ? 0 : 2) | (told == 2 ? 0 : 4) |
+                   (qvtest::readFile(userFile("keep")) == old ? 0 : 8));
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(qvtest::readFile(userFile("keep")), old);
   EXPECT_EQ(qvtest::listDir(qvtest::prefsDir() + "/Users"), std::vector<std::string>{"keep.usr"});
+
+  // A folder the game may not write to (also for root: the child gives up
+  // its rights).
+  const qvtest::ChildResult child = qvtest::runInChild([] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
+    LogCapture log;
+    if (users().saveCurrentUser()) return 1;
+    return log.contains("UserRecord::saveCurrent(Users/keep.usr): Couldn't open file for writing: Permission "
+                        "denied.\n")
+               ? 0
+               : 2;
+  });
+  EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_EQ(qvtest::readFile(userFile("keep")), old);
 }
 
 TEST_F(UserRecords, VisitingStopsAtTheFirstNameAboveThePrefix) {
