@@ -91,6 +91,10 @@ protected:
 
 private:
   void readResolution();
+  // The mode to open for the one the settings ask: the same when the
+  // display lists it (or lists nothing), in a window any size within the
+  // screen, else the nearest listed mode.
+  DisplayMode usableMode(const DisplayMode& wanted, const std::vector<DisplayMode>& modes) const;
 };
 
 #endif
