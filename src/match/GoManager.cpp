@@ -20,6 +20,15 @@ namespace {
 
 GoManager* gInstance = nullptr;
 
+// A match needs a scenario the player chose on the scenario screen (where
+// there is none, as in a script's run, a loaded one will do).
+bool scenarioChosen() {
+  if (const ScenarioScreenManager* screen = ScenarioScreenManager::findInstance()) {
+    return !screen->getCurrentScenarioPath().empty();
+  }
+  return MatchWorld::current().hasArena();
+}
+
 // "startscenario [seed]".
 class GoCommand : public ConsoleCommand {
 public:
@@ -69,7 +78,7 @@ bool GoManager::handleEvent(Event& event) {
     startMatch(0);
   } else if (event.type == EvGoManagerChangeNotify) {
     ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
-    const bool enable = (screen == nullptr || !screen->isCurrentScenarioLocked()) &&
+    const bool enable = scenarioChosen() && (screen == nullptr || !screen->isCurrentScenarioLocked()) &&
                         MatchMaker::getInstance()->checkReady() == 0 &&
                         PointWeightManager::getInstance()->limitsSatisfied();
     if (mGoButton != nullptr) mGoButton->setEnabled(enable);
@@ -95,6 +104,10 @@ bool GoManager::startMatch(int32_t seed) {
     world.setUseRandomSeed(true);
   }
   if (world.isScenarioRunning()) return false;
+  if (!scenarioChosen()) {
+    showConsoleMessage("Choose a scenario first: pick one in a category of the Scenarios screen.\n");
+    return false;
+  }
   MatchMaker* match = MatchMaker::getInstance();
   if (match->checkReady() != 0) {
     showConsoleMessage("Match is not ready to be started.\n");
