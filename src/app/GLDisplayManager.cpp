@@ -63,7 +63,13 @@ void GLDisplayManager::readResolution() {
   mRefresh = used.refresh;
 }
 
-DisplayMode GLDisplayManager::usableMode(const DisplayMode& wanted, const std::vector<DisplayMode>& modes) const {
+DisplayMode GLDisplayManager::usableMode(const DisplayMode& wanted, const std::vector<DisplayMode>& listedModes) const {
+  // A mode without a size (a desktop whose size could not be read) says
+  // nothing of the screen.
+  std::vector<DisplayMode> modes;
+  for (const DisplayMode& listed : listedModes) {
+    if (listed.width > 0 && listed.height > 0) modes.push_back(listed);
+  }
   // Nothing listed: nothing to judge by; the window opening will tell.
   if (modes.empty()) return wanted;
   for (const DisplayMode& listed : modes) {

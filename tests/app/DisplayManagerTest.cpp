@@ -89,6 +89,20 @@ TEST(DisplayManagerSettings, AWindowKeepsAnySizeThatFitsAndFullScreenTakesTheNea
   }
 }
 
+// Before the window opens, a display that accepts any mode may list the
+// desktop without its size: that says nothing, and the window is as asked.
+TEST(DisplayManagerSettings, ADesktopOfNoSizeLeavesTheWindowAsAsked) {
+  qvtest::ConfigScope scope;
+  FakeDisplay display({{0, 0, 24, 0}});
+  setting("windowed").setString("1");
+  setting("resolution").setString("800x600");
+  qvtest::LogCapture log("e");
+  display.readSettings();
+  EXPECT_EQ(display.getWidth(), 800);
+  EXPECT_EQ(display.getHeight(), 600);
+  EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(DisplayManagerSettings, AFirstRunStoresTheDefaultsItOpensWith) {
   qvtest::ConfigScope scope;
   FakeDisplay display(kModes16);
