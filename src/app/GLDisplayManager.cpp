@@ -4,6 +4,7 @@
 #include "util/RegistryMap.h"
 #include "util/StringUtil.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +15,8 @@ const char* const kWindowedKey = "user/rodevedod/world/windowed";
 const char* const kFullscreenKey = "user/rodevedod/world/fullscreen";
 const char* const kStencilBitsKey = "user/rodevedod/world/stencilBits";
 const DisplayMode kFallbackMode = {640, 480, 16, 0};
+// A mode of another depth counts as this many pixels further off.
+constexpr int64_t kOtherDepthDistance = 1000000;
 
 // A base-10 number of a resolution part; 0 for anything else.
 int32_t parseDimension(const std::string& text) {
@@ -39,24 +42,70 @@ void GLDisplayManager::readResolution() {
     mode.width = kFallbackMode.width;
     mode.height = kFallbackMode.height;
   }
+  const std::vector<DisplayMode> modes = listModes();
   if (parts.size() >= 3) {
     mode.depth = parseDimension(parts[2]);
-  } else {
+  } else if (!modes.empty()) {
     // The resolution the game writes back carries no depth: take the
     // desktop's, so that the stored window is the one opened next time.
-    std::vector<DisplayMode> modes = listModes();
-    if (!modes.empty()) mode.depth = modes.front().depth;
+    mode.depth = modes.front().depth;
   }
   if (parts.size() >= 4) mode.refresh = parseDimension(parts[3]);
-  if (checkMode(mode) == kModeNotListed) mode = kFallbackMode;
-  mWidth = mode.width;
-  mHeight = mode.height;
-  mDepth = mode.depth;
-  mRefresh = mode.refresh;
+  const DisplayMode used = usableMode(mode, modes);
+  if (used.width != mode.width || used.height != mode.height) {
+    ErrorLog::printError(mFullscreen ? "Full screen has no %dx%d mode; using the nearest, %dx%d.\n"
+                                     : "A %dx%d window does not fit the screen; using %dx%d.\n",
+                         mode.width, mode.height, used.width, used.height);
+  }
+  mWidth = used.width;
+  mHeight = used.height;
+  mDepth = used.depth;
+  mRefresh = used.refresh;
+}
+
+DisplayMode GLDisplayManager::usableMode(const DisplayMode& wanted, const std::vector<DisplayMode>& listedModes) const {
+  // A mode without a size (a desktop whose size could not be read) says
+  // nothing of the screen.
+  std::vector<DisplayMode> modes;
+  for (const DisplayMode& listed : listedModes) {
+    if (listed.width > 0 && listed.height > 0) modes.push_back(listed);
+  }
+  // Nothing listed: nothing to judge by; the window opening will tell.
+  if (modes.empty()) return wanted;
+  for (const DisplayMode& listed : modes) {
+    if (listed == wanted) return wanted;
+  }
+  bool depthListed = false;
+  int32_t widest = 0;
+  int32_t tallest = 0;
+  for (const DisplayMode& listed : modes) {
+    depthListed = depthListed || listed.depth == wanted.depth;
+    widest = std::max(widest, listed.width);
+    tallest = std::max(tallest, listed.height);
+  }
+  // A window may take any size that fits the screen, at a depth it has.
+  if (!mFullscreen && wanted.width <= widest && wanted.height <= tallest) {
+    DisplayMode window = wanted;
+    if (!depthListed) window.depth = modes.front().depth;
+    return window;
+  }
+  // Else the nearest listed mode: by size, a mode of the wanted depth first.
+  const DisplayMode* nearest = nullptr;
+  int64_t nearestDistance = 0;
+  for (const DisplayMode& listed : modes) {
+    const int64_t distance = std::abs(static_cast<int64_t>(listed.width) - wanted.width) +
+                             std::abs(static_cast<int64_t>(listed.height) - wanted.height) +
+                             (listed.depth == wanted.depth ? 0 : kOtherDepthDistance);
+    if (nearest == nullptr || distance < nearestDistance) {
+      nearest = &listed;
+      nearestDistance = distance;
+    }
+  }
+  return *nearest;
 }
 
 void GLDisplayManager::readSettings() {
-  readResolution();
+  // Full screen or not first: it decides which modes the display lists.
   float fullscreen = util::RegistryMap::lookup(kWindowedKey).exists() ? 0.0f : 1.0f;
   util::RegEntry& fullscreenEntry = util::RegistryMap::lookup(kFullscreenKey);
   if (fullscreenEntry.exists()) {
@@ -65,6 +114,7 @@ void GLDisplayManager::readSettings() {
     fullscreenEntry.setFloat(fullscreen);
   }
   setFullscreen(fullscreen != 0.0f);
+  readResolution();
   util::RegEntry& stencil = util::RegistryMap::lookup(kStencilBitsKey);
   if (stencil.exists()) mStencilBits = static_cast<int32_t>(stencil.getFloat());
 }

@@ -91,6 +91,11 @@ protected:
 
 private:
   void readResolution();
+  // The mode to open for the one the settings ask: the same when the
+  // display lists it (or lists nothing), in a window any size within the
+  // screen, else the nearest listed mode. Listed modes without a size are
+  // passed over.
+  DisplayMode usableMode(const DisplayMode& wanted, const std::vector<DisplayMode>& listedModes) const;
 };
 
 #endif

@@ -18,6 +18,7 @@ constexpr int kAbortLine = 68;
 constexpr int kInGameLayoutLine = 162;
 constexpr int kEndGameLayoutLine = 170;
 const char* const kReturnOnEndScenario = "returnOnEndScenario";
+const char* const kScenarioScreenMode = "ScenarioMode";
 
 bool inRunningGame() { return GameState::getMode() == GameState::kInGame && !GameState::isViewerMode(); }
 
@@ -81,7 +82,15 @@ bool GameHandler::handleEvent(Event& event) {
 void GameHandler::endPendingScenario() {
   if (!mEndPending) return;
   mEndPending = false;
-  if (inRunningGame()) World::getInstance()->endScenario();
+  if (!inRunningGame()) return;
+  World::getInstance()->endScenario();
+  // The player left the match (Scenarios on the result screen, Leave match
+  // in the menu): the console opens on the scenario screen, whatever screen
+  // the match was started from. Queued, it reaches the console's root, on
+  // top again now that the match's screens are gone.
+  Event scenarios(EvSetConsoleMode);
+  scenarios.s = kScenarioScreenMode;
+  EventDispatcher::addEvent(scenarios);
 }
 
 void GameHandler::toggleInGameMenu() {

@@ -13,7 +13,6 @@
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"
 #include "gui/ListBox.h"
-#include "language/ICECompiler.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "util/RegEntry.h"
@@ -32,13 +31,21 @@ void post(int type, const std::string& text = std::string()) {
   EventDispatcher::addEvent(event);
 }
 
+// The console line under every screen: where the login screen says why it
+// refused a name.
+void say(const std::string& text) {
+  EventDispatcher::addEvent(
+      Event(EvDoDisplayConsoleString, "LoginScreenManager", std::string(), 0, 0, 0, 0, 0.0f, text + "\n"));
+}
+
 class LoginUser : public ConsoleCommand {
 public:
   LoginUser() : ConsoleCommand("login") {}
   std::string executeArgs(const Words& words) override {
     if (words.size() != 2) return getUsage();
-    const std::string used = LoginScreenManager::getInstance()->login(words[1]);
-    if (used.empty()) return "LoginScreenManager::login(): no user name given.\n";
+    LoginScreenManager* screen = LoginScreenManager::getInstance();
+    const std::string used = screen->login(words[1]);
+    if (used.empty()) return screen->getLastRefusal() + "\n";
     return "Logged in as user " + used + ".\n";
   }
   std::string getUsage() override {
@@ -94,14 +101,24 @@ void LoginScreenManager::populateUserList() {
   EventDispatcher::addEvent(select);
 }
 
-std::string LoginScreenManager::login(const std::string& wanted) {
-  const std::string name = reducePlayerName(wanted);
-  if (name.empty()) {
-    ErrorLog::printError("LoginScreenManager::login(): no user name given.\n");
-    return std::string();
-  }
+void LoginScreenManager::refuse(const std::string& name, const std::string& reason) {
+  mLastRefusal = reason;
+  ErrorLog::printError("LoginScreenManager: the name \"%s\" was refused: %s\n", name.c_str(), reason.c_str());
+  say(reason);
+}
+
+std::string LoginScreenManager::login(const std::string& name) {
   // The command may come from a start-up script, before any event.
   if (!mComponentsFound) prepareNewUserField();
+  if (name.empty()) {
+    refuse(name, "No player is chosen yet: type a name and press New player.");
+    return std::string();
+  }
+  const PlayerNameCheck check = checkPlayerName(name);
+  if (!check.refusal.empty()) {
+    refuse(name, check.refusal);
+    return std::string();
+  }
   ConsoleMatchHost& match = ConsoleMatchHost::current();
   beginLoading();
   match.compileAndClearAllSlots();
@@ -119,9 +136,22 @@ std::string LoginScreenManager::login(const std::string& wanted) {
 }
 
 void LoginScreenManager::createNewUser() {
-  std::string name = mNewUserField->getText();
-  ICECompiler::makeIdentifier(name);
-  if (mUserList->selectItemWithText(name)) return;
+  const std::string name = mNewUserField->getText();
+  const PlayerNameCheck check = checkPlayerName(name);
+  if (!check.kept.empty()) {
+    // Shown as it would be kept; a second press takes it as it stands.
+    mNewUserField->setText(check.kept);
+    refuse(name, check.refusal + " Press New player again to use it.");
+    return;
+  }
+  if (!check.refusal.empty()) {
+    refuse(name, check.refusal);
+    return;
+  }
+  if (mUserList->selectItemWithText(name)) {
+    say("\"" + name + "\" is a player already: press Log in to play as " + name + ".");
+    return;
+  }
   mUserList->selectItem(mUserList->addItem(name, name));
   // The parent first: in a fresh preferences directory it is not there yet.
   PackedFile::makeUserDirectory("Vehicles/");
@@ -150,6 +180,12 @@ bool LoginScreenManager::handleEvent(Event& event) {
       }
       break;
     }
+    case EvKeyIgnoredUI:
+      // A character the field refused, typed into the player name.
+      if (event.sender == kNewUserFieldName && !event.s.empty()) {
+        refuse(mNewUserField->getText() + event.s, kPlayerNameCharacters);
+      }
+      break;
     case EvExitGame:
       ConsoleMatchHost::current().compileAllSlots();
       break;

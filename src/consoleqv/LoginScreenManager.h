@@ -14,8 +14,10 @@ struct Event;
 // preselected, new users, and the login itself, which saves and empties
 // the match slots, switches the user, refills the vehicle box, announces
 // LoginUserChanged and moves the console to "ScenarioMode". User names
-// become folder names, so every login reduces the name to an identifier
-// first. It takes no event.
+// become folder names: a name that is no identifier as typed is refused
+// before anything is made of it, and the console line says why (a name the
+// game would only change is shown in the field as it would be kept). It
+// takes no event.
 class LoginScreenManager : public event::EventHandler {
 public:
   static constexpr const char* kUserListName = "UserList";
@@ -35,8 +37,10 @@ public:
   // Binds the components, fills the user list and submits LOGNAME.
   void prepareNewUserField();
   virtual void populateUserList();
-  // Logs the user in; the name used (reduced), or empty when refused.
+  // Logs the user in; the name used, or empty when refused.
   virtual std::string login(const std::string& name);
+  // Why the last name was refused, in the player's words.
+  const std::string& getLastRefusal() const { return mLastRefusal; }
 
   std::string getLastLogin();
   void setLastLogin(const std::string& name);
@@ -46,12 +50,14 @@ private:
   LoginScreenManager() = default;
 
   void createNewUser();
+  void refuse(const std::string& name, const std::string& reason);
 
   DropdownList* mUserList = nullptr;
   VehicleHoloBox* mVehicleHoloBox = nullptr;
   EditField* mNewUserField = nullptr;
   bool mComponentsFound = false;
   std::string mLastLogin;
+  std::string mLastRefusal;
 };
 
 #endif

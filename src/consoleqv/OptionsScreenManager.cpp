@@ -37,6 +37,10 @@ void OptionsScreenManager::findSliders() {
   mFXSlider = tree->crucialComponentPtrWithName<vcSlider>(kFXSliderName);
   mGammaSlider = tree->crucialComponentPtrWithName<vcSlider>(kGammaSliderName);
   mSlidersFound = true;
+  // The sliders show what plays from the first screen on, not the layout's
+  // middle, so that a new player's first login moves none of them.
+  mFXSlider->setValue(mFXVolume->getVolume());
+  mCDSlider->setValue(CDAudio::getInstance()->getVolume());
 }
 
 bool OptionsScreenManager::handleEvent(Event& event) {

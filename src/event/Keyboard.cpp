@@ -26,7 +26,11 @@ int settingOr(const char* key, int fallback) {
 Event keyEvent(const SDL_KeyboardEvent& key) {
   Event event(key.state == SDL_PRESSED ? EvKeyPress : EvKeyRelease);
   event.i = static_cast<int32_t>(key.keysym.sym);
-  if (key.keysym.unicode != 0) event.s.assign(1, static_cast<char>(key.keysym.unicode & 0xff));
+  // Text is one byte: a character beyond Latin-1 has none, rather than the
+  // character its low byte names.
+  if (key.keysym.unicode != 0 && key.keysym.unicode <= 0xff) {
+    event.s.assign(1, static_cast<char>(key.keysym.unicode));
+  }
   event.mod = Keyboard::getModifiers(key.keysym.mod);
   event.mask = Event::kMaskAll;
   return event;

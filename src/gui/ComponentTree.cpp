@@ -260,6 +260,10 @@ bool ComponentTree::routeEvent(Event& event) {
   if (!top) return false;
   if (event.target.empty()) return top->handleEvent(event);
   ConsoleComponent* target = top->componentWithNameConst(event.target);
+  // The pointer left a component that a root opened since covers (the tab
+  // that opened help): it lets go of its hover all the same, or it stays
+  // lit once that root closes.
+  if (target == nullptr && event.type == EvMouseMoveFlyoff) target = componentWithName(event.target);
   return target != nullptr && target->handleEvent(event);
 }
 

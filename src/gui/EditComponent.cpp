@@ -4,6 +4,7 @@
 #include "event/EventTypes.h"
 #include "gui/Clipboard.h"
 #include "gui/ConsoleColors.h"
+#include "gui/FontLayout.h"
 
 #include <SDL_keysym.h>
 
@@ -43,7 +44,11 @@ void EditComponent::setTextColor(signed char index) {
   mPeer.setColor(index);
 }
 
-void EditComponent::sendKeyIgnored() { sendEvent(Event(EvKeyIgnoredUI, getName()), false); }
+void EditComponent::sendKeyIgnored(const std::string& refused) {
+  Event ignored(EvKeyIgnoredUI, getName());
+  ignored.s = refused;
+  sendEvent(ignored, false);
+}
 
 void EditComponent::sendMinorChange() {
   sendEvent(Event(EvMinorChange, getName(), getEventTarget(), 0, 0, 0, 0, 0.0f, getText()), false);
@@ -238,8 +243,9 @@ bool EditComponent::handleKey(const Event& event) {
       viewChanged();
       return true;
     default:
-      if (event.s.empty()) {
-        sendKeyIgnored();
+      // A key the fonts cannot show is refused, not drawn as a blank.
+      if (event.s.empty() || !FontLayout::hasPrintableGlyph(event.s[0])) {
+        sendKeyIgnored(event.s);
         return true;
       }
       mPeer.insertChar(event.s[0]);

@@ -39,8 +39,9 @@ public:
   signed char getTextColor() const { return mTextColor; }
 
 protected:
-  // KeyIgnoredUI: the component refused an input.
-  void sendKeyIgnored();
+  // KeyIgnoredUI: the component refused an input; a refused character's
+  // text goes with it.
+  void sendKeyIgnored(const std::string& refused = std::string());
   // The key table of a focused component.
   bool handleKey(const Event& event);
 

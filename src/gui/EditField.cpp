@@ -4,6 +4,7 @@
 #include "event/EventTypes.h"
 #include "gui/Alphabet.h"
 #include "gui/ConsoleColors.h"
+#include "gui/TextBorder.h"
 
 EditField::EditField(float width, float height, int columns, const std::string& text, bool editable)
     : EditComponent(width, height, columns, 1, text, editable, false) {}
@@ -44,7 +45,7 @@ void EditField::drawSelf() {
   const float alpha = getAlpha();
   ConsoleColors* colors = ConsoleColors::getInstance();
   std::vector<Color>& palette = colors->table();
-  drawBorder(colors->faded(mTextColor, alpha), 0);
+  gui::drawTextBorder(*this, colors->faded(mTextColor, alpha));
   const float x = getPosition().point().x;
   const float y = getPosition().point().z;
   Alphabet* text = Alphabet::getInstance();

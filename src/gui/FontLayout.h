@@ -20,6 +20,16 @@ constexpr char kCharacters[] =
 constexpr int kCharacterCount = static_cast<int>(sizeof(kCharacters)) - 1;
 static_assert(kCharacterCount == kColumns * kRows, "the layout fills the grid");
 
+// Whether a typed character has a glyph of its own: a printable one of the
+// layout (the control characters are drawn, never typed).
+constexpr bool hasPrintableGlyph(char c) {
+  if (c < ' ') return false;
+  for (int p = 0; p < kCharacterCount; ++p) {
+    if (kCharacters[p] == c) return true;
+  }
+  return false;
+}
+
 // The control characters.
 constexpr char kArrowLeft = '\x16';
 constexpr char kArrowRight = '\x17';

@@ -7,6 +7,7 @@
 #include "gui/EmbeddedHScroll.h"
 #include "gui/EmbeddedVScroll.h"
 #include "gui/GuiMode.h"
+#include "gui/TextBorder.h"
 #include "gui/vcScrollBar.h"
 
 TextBoxUI::TextBoxUI(float width, float height, int columns, int rows, const std::string& text, bool editable,
@@ -27,7 +28,9 @@ TextBoxUI::TextBoxUI(float width, float height, int columns, int rows, const std
 TextBoxUI::~TextBoxUI() = default;
 
 void TextBoxUI::layoutParts() {
-  EditComponent::layoutParts();
+  // The model takes the room beside the bars at once: sized first to the
+  // whole box, a model with more rows would scroll back to the top.
+  CompositeComponent::layoutParts();
   resizeTextModel(getWidth() - mVScroll->getWidth(), getHeight() - mHScrollHeight);
 }
 
@@ -88,6 +91,9 @@ bool TextBoxUI::handleKeyPress(const Event& event) {
   } else {
     mPeer.clearSelection();
   }
+  // A page key turns the view by the page too, so the cursor keeps its row
+  // in the view (a read-only page's Next page shows the next page whole).
+  if (command == kPageUp || command == kPageDown) mPeer.scrollRows(rows);
   mPeer.moveCursor(rows, 0);
   viewChanged();
   return true;
@@ -97,7 +103,7 @@ void TextBoxUI::drawSelf() {
   mVScroll->setFineStep(EmbeddedVScroll::rowStep(mPeer.rowCount()));
   const float alpha = getAlpha();
   ConsoleColors* colors = ConsoleColors::getInstance();
-  drawBorder(colors->faded(mTextColor, alpha), 0);
+  gui::drawTextBorder(*this, colors->faded(mTextColor, alpha));
   CompositeComponent::drawSelf();
   const float x = getPosition().point().x;
   const float y = getPosition().point().z;

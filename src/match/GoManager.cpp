@@ -20,6 +20,15 @@ namespace {
 
 GoManager* gInstance = nullptr;
 
+// A match needs a scenario the player chose on the scenario screen (where
+// there is none, as in a script's run, a loaded one will do).
+bool scenarioChosen() {
+  if (const ScenarioScreenManager* screen = ScenarioScreenManager::findInstance()) {
+    return !screen->getCurrentScenarioPath().empty();
+  }
+  return MatchWorld::current().hasArena();
+}
+
 // "startscenario [seed]".
 class GoCommand : public ConsoleCommand {
 public:
@@ -72,7 +81,7 @@ bool GoManager::handleEvent(Event& event) {
     startMatch(0);
   } else if (event.type == EvGoManagerChangeNotify) {
     ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
-    const bool enable = (screen == nullptr || !screen->isCurrentScenarioLocked()) &&
+    const bool enable = scenarioChosen() && (screen == nullptr || !screen->isCurrentScenarioLocked()) &&
                         MatchMaker::getInstance()->checkReady() == 0 &&
                         PointWeightManager::getInstance()->limitsSatisfied();
     if (mGoButton != nullptr) mGoButton->setEnabled(enable);
@@ -100,6 +109,11 @@ bool GoManager::startMatch(int32_t seed) {
   mFailureReason.clear();
   if (world.isScenarioRunning()) {
     mFailureReason = "A scenario is running already.";
+    return false;
+  }
+  if (!scenarioChosen()) {
+    mFailureReason = "Choose a scenario first: pick one in a category of the Scenarios screen.";
+    showConsoleMessage(mFailureReason + "\n");
     return false;
   }
   MatchMaker* match = MatchMaker::getInstance();

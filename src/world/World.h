@@ -89,6 +89,9 @@ public:
   bool selectAndLoadScenario(const std::string& scenarioFile, std::string& category);
   bool startScenario();
   bool internalStartScenario();
+  // A start that cannot go on: the hold is released and the console opens
+  // on the scenario screen with the reason on its line. Answers false.
+  bool failStart(const std::string& reason);
   bool restartScenario();
   bool replayScenario();
   void endScenario();

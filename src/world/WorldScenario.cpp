@@ -33,6 +33,7 @@ namespace {
 
 constexpr const char* kEndGameLayout = "EndGameLayout";
 constexpr const char* kInGameLayout = "InGameLayout";
+constexpr const char* kScenarioScreenMode = "ScenarioMode";
 constexpr const char* kEndGameMessage = "EndGameScenarioMessageText";
 constexpr const char* kEndGameWinLoseTie = "EndGameWinLoseTieButton";
 constexpr const char* kEndGameButtons[] = {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton",
@@ -125,21 +126,16 @@ bool World::internalStartScenario() {
   resetClocks();
   scenarioStartHook();
   mArenaID = loadArena(mScenarioName);
-  if (mArena == nullptr) {
+  // An arena whose scenario class did not load names no scenario.
+  if (mArena == nullptr || mArena->getCurrentScenarioVMF().empty()) {
     ErrorLog::printError("World::internalStartScenario(%s): no arena, aborting scenario run\n", mScenarioName.c_str());
-    CommandProcessor::getInstance()->resumeProcessing(kScenarioHold);
-    post(EvOpenConsole);
-    return false;
+    return failStart(mScenarioName.empty() ? "no scenario is chosen." : "the scenario could not be loaded.");
   }
   mArena->writeCollisionPolys();
   if (!mArena->loadComponents()) {
     ErrorLog::printError("World::internalStartScenario(%s): loadComponents() failed, aborting scenario run\n",
                          mScenarioName.c_str());
-    // Queued commands and key bindings would otherwise wait for a later run.
-    CommandProcessor::getInstance()->resumeProcessing(kScenarioHold);
-    post(EvOpenConsole);
-    mScenarioRunning = false;
-    return false;
+    return failStart("its vehicles and components could not be loaded (the log says which).");
   }
   genVisibleBoxes();
   genVisibleMatrices();
@@ -149,6 +145,17 @@ bool World::internalStartScenario() {
   logTextureCount();
   mScenarioRunning = true;
   return true;
+}
+
+bool World::failStart(const std::string& reason) {
+  // Queued commands and key bindings would otherwise wait for a later run.
+  CommandProcessor::getInstance()->resumeProcessing(kScenarioHold);
+  mScenarioRunning = false;
+  // Back on the scenario screen, its console line saying why.
+  post(EvOpenConsole);
+  post(EvSetConsoleMode, std::string(), 0, 0.0f, kScenarioScreenMode);
+  post(EvDoDisplayConsoleString, std::string(), 0, 0.0f, "The match could not be started: " + reason);
+  return false;
 }
 
 bool World::restartScenario() {

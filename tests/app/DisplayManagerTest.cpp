@@ -28,13 +28,14 @@ TEST(DisplayManagerSettings, ResolutionTexts) {
       {"800 600", kModes16, {800, 600, 16, 0}},
       {"1024x768x16", kModes16, {1024, 768, 16, 0}},
       {"800x600x16x75", kModes16, {800, 600, 16, 75}},  // listed modes carry refresh 0
-      {"1024x768x32", kModes16, {640, 480, 16, 0}},     // not a listed mode
+      {"1024x768x32", kModes16, {1024, 768, 16, 0}},    // not listed: the nearest mode
       {"0x600", kModes16, {640, 480, 16, 0}},           // width 0
       {"800x-2", kModes16, {640, 480, 16, 0}},
       {"wide", kModes16, {800, 600, 16, 0}},            // one part: the defaults stand
       // Without a depth the desktop's is taken, so the saved window opens again.
       {"800x600", modes24, {800, 600, 24, 0}},
-      {"800x600x16", modes24, {640, 480, 16, 0}},
+      {"800x600x16", modes24, {800, 600, 24, 0}},
+      {"900x700", kModes16, {1024, 768, 16, 0}},
   };
   for (const Case& c : cases) {
     qvtest::ConfigScope scope;
@@ -46,6 +47,60 @@ TEST(DisplayManagerSettings, ResolutionTexts) {
     EXPECT_EQ(display.getDepth(), c.expected.depth) << c.text;
     EXPECT_EQ(setting("resolution").getString(), c.text) << "a stored resolution is not rewritten";
   }
+}
+
+TEST(DisplayManagerSettings, AWindowKeepsAnySizeThatFitsAndFullScreenTakesTheNearestMode) {
+  struct Case {
+    bool windowed;
+    const char* text;
+    DisplayMode expected;
+    const char* said;
+  };
+  const Case cases[] = {
+      {true, "800x600", {800, 600, 24, 0}, nullptr},
+      {true, "900x700", {900, 700, 24, 0}, nullptr},
+      {true, "640x480x16", {640, 480, 24, 0}, nullptr},
+      {true, "1280x1024", {1024, 768, 24, 0}, "A 1280x1024 window does not fit the screen; using 1024x768."},
+      {false, "800x600", {1024, 768, 24, 0}, "Full screen has no 800x600 mode; using the nearest, 1024x768."},
+      {false, "1024x768", {1024, 768, 24, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    qvtest::ConfigScope scope;
+    // Xvfb lists 1024 x 768 alone for full screen; SDL lists the desktop
+    // and the smaller standard modes for a window.
+    struct XvfbDisplay : FakeDisplay {
+      std::vector<DisplayMode> listModes() override {
+        if (isFullscreen()) return {{1024, 768, 24, 0}};
+        return {{1024, 768, 24, 0}, {800, 600, 24, 0}, {640, 480, 24, 0}};
+      }
+    } display;
+    if (c.windowed) setting("windowed").setString("1");
+    setting("resolution").setString(c.text);
+    qvtest::LogCapture log("e");
+    display.readSettings();
+    EXPECT_EQ(display.isFullscreen(), !c.windowed) << c.text;
+    EXPECT_EQ(display.getWidth(), c.expected.width) << c.text;
+    EXPECT_EQ(display.getHeight(), c.expected.height) << c.text;
+    EXPECT_EQ(display.getDepth(), c.expected.depth) << c.text;
+    EXPECT_EQ(log.lines(), c.said ? std::vector<std::string>{c.said}
+                                  : std::vector<std::string>{})
+        << c.text;
+    EXPECT_EQ(setting("resolution").getString(), c.text) << "the stored resolution is the player's";
+  }
+}
+
+// Before the window opens, a display that accepts any mode may list the
+// desktop without its size: that says nothing, and the window is as asked.
+TEST(DisplayManagerSettings, ADesktopOfNoSizeLeavesTheWindowAsAsked) {
+  qvtest::ConfigScope scope;
+  FakeDisplay display({{0, 0, 24, 0}});
+  setting("windowed").setString("1");
+  setting("resolution").setString("800x600");
+  qvtest::LogCapture log("e");
+  display.readSettings();
+  EXPECT_EQ(display.getWidth(), 800);
+  EXPECT_EQ(display.getHeight(), 600);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(DisplayManagerSettings, AFirstRunStoresTheDefaultsItOpensWith) {

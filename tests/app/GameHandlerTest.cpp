@@ -4,7 +4,11 @@
 #include "event/EventTypes.h"
 #include "support/AssertHooks.h"
 
+#include "event/EventDispatcher.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -131,10 +135,18 @@ TEST_F(GameHandlerTest, TheScenarioEndsOnlyFromARunningGameAndOnlyAtTheNextPass)
   GameState::setViewerMode(false);
   offer(Event(EvScenarioReturnToConsoleEnd));
   EXPECT_EQ(world()->getScenarioEnds(), before) << "the sender may be a script of the scenario, still running";
+  EventDispatcher::processQueue();
+  qvtest::EventRecorder seen;
+  EventDispatcher::addHandler(&seen, EventDispatcher::kPriorityScreens);
   handler->endPendingScenario();
   EXPECT_EQ(world()->getScenarioEnds(), before + 1);
   handler->endPendingScenario();
   EXPECT_EQ(world()->getScenarioEnds(), before + 1) << "one event, one end";
+  // Left for the scenario screen, whatever screen the match began from.
+  while (EventDispatcher::processQueue()) {
+  }
+  EventDispatcher::removeHandler(&seen);
+  EXPECT_NE(std::find(seen.typeNames().begin(), seen.typeNames().end(), "SetConsoleMode"), seen.typeNames().end());
 }
 
 TEST_F(GameHandlerTest, ResultsAreSkippedWhenTheFlagAsksForIt) {

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -295,8 +297,80 @@ TEST_F(Help, EveryShippedPageLoadsAndEveryOfferedTopicHasOne) {
       const std::string topic = list->itemKey(row);
       if (topic == "short") continue;  // the fixture's page of two lines
       EXPECT_TRUE(manager->loadHelpPage(topic)) << topic;
-      EXPECT_EQ(compareStringsNoCase(list->itemText(row), topic), 0) << "a title is its topic: " << topic;
+      EXPECT_NE(compareStringsNoCase(list->itemText(row), topic), 0) << "a title in the player's words: " << topic;
       EXPECT_NE(iconName(), "") << topic;
     }
   });
+}
+
+namespace {
+
+// The shipped help pages, read from the sources: a page of the topic, its
+// lines in order.
+std::vector<std::string> shippedPage(const std::string& topic) {
+  std::vector<std::string> lines;
+  std::istringstream in(qvtest::readFile(qvtest::sourceDir() + "/data/text/" + topic + ".qvh"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Whether the game's texture list makes the texture, and of which kind.
+std::string textureKind(const std::string& texture) {
+  std::istringstream in(qvtest::readFile(qvtest::sourceDir() + "/data/textures/textures.txt"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name, kind;
+    if (words >> name >> kind && name == texture) return kind;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+// Each screen's page names the screen in the player's words and walks
+// through it in the words on its buttons; every page shows a picture of the
+// game or none, never a stand-in pattern.
+TEST(ShippedHelpPages, EachScreenSaysWhatItIsForAndHowToUseItInItsButtonsWords) {
+  struct Page {
+    const char* topic;
+    const char* title;
+    std::vector<const char*> words;  // buttons and fields the steps name
+    bool steps;                      // a screen's page: numbered steps
+  };
+  const Page pages[] = {
+      {"welcome", "Welcome to Quintaver", {"Player name", "New player", "Log in", "Vehicles", "Go", "Next page", "Close"}, true},
+      {"optionsquit", "The Login screen", {"Player name", "New player", "Log in", "Music", "Effects", "Gamma", "Exit game"}, true},
+      {"login", "Players", {"Player name", "New player", "Log in"}, false},
+      {"scenariomode", "The Scenarios screen", {"Battle", "Race", "Sports", "Misc", "Tutorial", "Vehicles", "Go"}, true},
+      {"scenario", "Scenarios and results", {"Resume", "Leave match", "Replay", "Restart", "Scenarios"}, false},
+      {"vehiclemode", "The Vehicles screen", {"Components", "Wiring", "Clear slot", "Delete", "Drag"}, true},
+      {"componentmode", "The Components screen", {"Remove", "Wiring", "right button"}, true},
+      {"wiringmode", "The Wiring screen", {"tile", "wire", "pan", "Delete", "Go"}, true},
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.topic);
+    const std::vector<std::string> lines = shippedPage(page.topic);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[0], page.title);
+    std::string body;
+    for (size_t i = 3; i < lines.size(); ++i) body += lines[i] + "\n";
+    for (const char* word : page.words) EXPECT_NE(body.find(word), std::string::npos) << word;
+    if (page.steps) {
+      EXPECT_NE(body.find("1. "), std::string::npos) << "step by step";
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(qvtest::sourceDir() + "/data/text")) {
+    if (entry.path().extension() != ".qvh") continue;
+    const std::string topic = entry.path().stem().string();
+    SCOPED_TRACE(topic);
+    const std::vector<std::string> lines = shippedPage(topic);
+    ASSERT_GT(lines.size(), 3u);
+    // The topic's own spelling (a mode's name) is no title for a player.
+    std::string title = lines[0];
+    toLowerCase(title);
+    EXPECT_NE(title, topic);
+    EXPECT_EQ(textureKind(lines[1]), "solid") << lines[1];
+    EXPECT_EQ(lines[2], "help_none.tga");
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 255u) << line;
+  }
 }

@@ -106,16 +106,93 @@ TEST_F(LoginScreenTest, LognameSelectsAKnownUserAfterTheLastLogin) {
   EXPECT_TRUE(match.calls.empty());
 }
 
-TEST_F(LoginScreenTest, AnUnknownLognameIsCreatedAsAnIdentifier) {
-  ::setenv("LOGNAME", "2 fast!", 1);
+TEST_F(LoginScreenTest, AnUnknownLognameIsCreatedAndLoggedIn) {
+  ::setenv("LOGNAME", "Fast_2", 1);
   handle(Event(EvKeyPress));
   handle(Event(EvLoginNewUserCreated));
-  EXPECT_EQ(users->selectedText(), "My2_fast");
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"login My2_fast"}));
-  EXPECT_TRUE(isFolder("Vehicles/My2_fast"));
+  EXPECT_EQ(users->selectedText(), "Fast_2");
+  EXPECT_EQ(match.calls, (std::vector<std::string>{"login Fast_2"}));
+  EXPECT_TRUE(isFolder("Vehicles/Fast_2"));
   const std::vector<std::string> events = posted();
   EXPECT_NE(std::find(events.begin(), events.end(), "LoginNewUserCreatedUI"), events.end());
   EXPECT_EQ(std::find(events.begin(), events.end(), "LoginUserChanged"), events.end());
+}
+
+// What the console line says, of the events queued since the last look.
+std::vector<std::string> consoleLines(const std::vector<Event>& events) {
+  std::vector<std::string> lines;
+  for (const Event& event : events) {
+    if (event.type == EvDoDisplayConsoleString) lines.push_back(event.s);
+  }
+  return lines;
+}
+
+TEST_F(LoginScreenTest, ARefusedNameSaysWhyAndNothingIsMade) {
+  handle(Event(EvKeyPress));
+  queuedEvents();
+  struct Case {
+    std::string typed;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"", "Type a name for the new player first.\n"},
+      {"   ", "Type a name for the new player first.\n"},
+      {"../../etc", "A player name can hold only letters, digits, spaces and _.\n"},
+      {std::string(200, 'a'), "A player name can be at most 32 characters long.\n"},
+      {std::string(33, 'a'), "A player name can be at most 32 characters long.\n"},
+      {"J\xc3\xbcrgen\xe2\x82\xac", "A player name can hold only letters, digits, spaces and _.\n"},
+  };
+  for (const Case& c : cases) {
+    field->setText(c.typed);
+    handle(Event(EvLoginNewUserCreated));
+    EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{c.said}) << c.typed;
+    EXPECT_EQ(field->getText(), c.typed) << "the field keeps what was typed";
+  }
+  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(users->itemCount(), 2);
+  EXPECT_FALSE(isFolder("Vehicles/etc"));
+  EXPECT_FALSE(isFolder("Vehicles/" + std::string(200, 'a')));
+  EXPECT_FALSE(isFolder("Vehicles/Jrgen"));
+  // 32 characters are kept.
+  field->setText(std::string(32, 'a'));
+  handle(Event(EvLoginNewUserCreated));
+  EXPECT_EQ(match.calls, std::vector<std::string>{"login " + std::string(32, 'a')});
+}
+
+TEST_F(LoginScreenTest, ANameTheGameWouldChangeIsShownAsKeptBeforeItIsUsed) {
+  handle(Event(EvKeyPress));
+  queuedEvents();
+  for (const auto& [typed, kept] : {std::pair<std::string, std::string>{"2 fast", "My2_fast"}, {"if", "if1"}}) {
+    field->setText(typed);
+    handle(Event(EvLoginNewUserCreated));
+    EXPECT_EQ(consoleLines(queuedEvents()),
+              std::vector<std::string>{"That name would be kept as \"" + kept +
+                                       "\". Press New player again to use it.\n"});
+    EXPECT_EQ(field->getText(), kept);
+    EXPECT_TRUE(match.calls.empty());
+    EXPECT_FALSE(isFolder("Vehicles/" + kept));
+  }
+  handle(Event(EvLoginNewUserCreated));
+  EXPECT_EQ(match.calls, std::vector<std::string>{"login if1"});
+}
+
+TEST_F(LoginScreenTest, AKnownNameAndARefusedKeySayWhatToDo) {
+  handle(Event(EvKeyPress));
+  queuedEvents();
+  field->setText("bob");
+  handle(Event(EvLoginNewUserCreated));
+  EXPECT_EQ(consoleLines(queuedEvents()),
+            std::vector<std::string>{"\"bob\" is a player already: press Log in to play as bob.\n"});
+  EXPECT_EQ(users->selectedText(), "bob");
+  // The field refused a character it cannot show.
+  handle(Event(EvKeyIgnoredUI, "NewUserEditField", "", 0, 0, 0, 0, 0.0f, "\xfc"));
+  EXPECT_EQ(consoleLines(queuedEvents()),
+            std::vector<std::string>{"A player name can hold only letters, digits, spaces and _.\n"});
+  // Up and Down refused in the field, or a refusal of another field, say nothing.
+  handle(Event(EvKeyIgnoredUI, "NewUserEditField"));
+  handle(Event(EvKeyIgnoredUI, "VehicleName", "", 0, 0, 0, 0, 0.0f, "\xfc"));
+  EXPECT_TRUE(consoleLines(queuedEvents()).empty());
+  EXPECT_TRUE(match.calls.empty());
 }
 
 TEST_F(LoginScreenTest, ALoginRunsInItsOrder) {
@@ -154,21 +231,24 @@ TEST_F(LoginScreenTest, ReturnLogsInOnlyOnTheLoginScreenInConsoleMode) {
   EXPECT_EQ(match.calls, (std::vector<std::string>{"compileAllSlots"}));
 }
 
-TEST_F(LoginScreenTest, TheCommandReducesTheNameAndBindsFirst) {
+TEST_F(LoginScreenTest, TheCommandRefusesANameAsTheScreenDoesAndBindsFirst) {
   EXPECT_EQ(ConsoleCommand::execute("login", {"login"}).find("Login [username]"), 0u);
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "a", "b"}).find("Login [username]"), 0u);
   EXPECT_TRUE(match.calls.empty());
   // Before any event: the components are bound first.
-  EXPECT_EQ(ConsoleCommand::execute("login", {"login", "../x"}), "Logged in as user x.\n");
-  EXPECT_EQ(match.user, "x");
+  EXPECT_EQ(ConsoleCommand::execute("login", {"login", "../x"}),
+            "A player name can hold only letters, digits, spaces and _.\n");
   EXPECT_TRUE(screen().componentsFound());
-  match.calls.clear();
-  EXPECT_EQ(ConsoleCommand::execute("login", {"login", "..."}), "LoginScreenManager::login(): no user name given.\n");
+  EXPECT_EQ(ConsoleCommand::execute("login", {"login", "x y"}), "That name would be kept as \"x_y\".\n");
   EXPECT_TRUE(match.calls.empty());
-  // No selected row is no name either.
+  EXPECT_FALSE(isFolder("Vehicles/x"));
+  // No selected row is no name either, and the console line says so.
   users->clear();
+  queuedEvents();
   handle(Event(EvLoginButtonClicked));
   EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(consoleLines(queuedEvents()),
+            std::vector<std::string>{"No player is chosen yet: type a name and press New player.\n"});
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "bob"}), "Logged in as user bob.\n");
 }
 

@@ -7,6 +7,7 @@
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
 #include "gui/vcSlider.h"
+#include "sound/CDAudio.h"
 #include "sound/MixerVolume.h"
 #include "util/RegEntry.h"
 #include "util/RegistryMap.h"
@@ -95,6 +96,19 @@ TEST_F(OptionsScreenTest, GammaIsStoredOnlyWhenTheDisplayTakesIt) {
   ASSERT_TRUE(stored.exists());
   EXPECT_EQ(stored.getString(), "1.500");
   EXPECT_EQ(volumeEvents(), 0);
+}
+
+TEST_F(OptionsScreenTest, TheSlidersShowThePlayingVolumesBeforeAnyLogin) {
+  MixerVolume probe(kEffectsMixer);
+  Event first(EvKeyPress);
+  screen->handleEvent(first);
+  EXPECT_EQ(fx->snappedValue(), probe.getVolume());
+  EXPECT_EQ(cd->snappedValue(), CDAudio::getInstance()->getVolume());
+  // A new player, without volume records, keeps them where they are.
+  const float shownFX = fx->snappedValue();
+  Event login(EvLoginUserChanged);
+  screen->handleEvent(login);
+  EXPECT_EQ(fx->snappedValue(), shownFX);
 }
 
 TEST_F(OptionsScreenTest, ALoginAppliesTheUsersVolumesAndShowsThem) {

@@ -120,12 +120,11 @@ TEST_F(TutorialFile, AMissingFileChangesNothing) {
   EXPECT_TRUE(machine->getStates().empty());
 }
 
-TEST_F(TutorialFile, TheShippedTutorialLinksButForTheReservedTargets) {
+TEST_F(TutorialFile, TheShippedTutorialLinksWithoutAReport) {
   const std::string shipped = qvtest::readFile(qvtest::sourceDir() + "/data/text/tutorial.tsm");
   ASSERT_FALSE(shipped.empty());
   load(shipped);
-  for (const std::string& line : log->lines())
-    EXPECT_EQ(line, "Couldn't find target state 'TutorialOff' to go with transition.");
+  EXPECT_TRUE(log->lines().empty()) << log->text();
   EXPECT_EQ(machine->getStateName(), "Start");
   const char* const path[][2] = {{"LoginNewUserCreatedUI", ""},
                                  {"SetConsoleMode", "ScenarioMode"},
@@ -142,4 +141,21 @@ TEST_F(TutorialFile, TheShippedTutorialLinksButForTheReservedTargets) {
     machine->handleEvent(next);
   }
   EXPECT_FALSE(machine->isOn()) << "the last state's step switches the tutorial off";
+}
+
+// Switched on anywhere, the tutorial shows the tip of the screen the player
+// is on: a login of a player made before, and every screen opened, move it
+// along from wherever it was.
+TEST_F(TutorialFile, TheShippedTipsFollowTheScreens) {
+  load(qvtest::readFile(qvtest::sourceDir() + "/data/text/tutorial.tsm"));
+  Event loggedIn = event(EvLoginNewUserUI, "ada");
+  machine->handleEvent(loggedIn);
+  EXPECT_EQ(machine->getStateName(), "Named");
+  const char* const screens[][2] = {{"VehicleMode", "Vehicles"}, {"OptionsQuit", "Start"},
+                                    {"ScenarioMode", "Scenarios"}, {"VehicleMode", "Vehicles"}};
+  for (const auto& screen : screens) {
+    Event opened = event(EvSetConsoleMode, screen[0]);
+    machine->handleEvent(opened);
+    EXPECT_EQ(machine->getStateName(), screen[1]) << screen[0];
+  }
 }

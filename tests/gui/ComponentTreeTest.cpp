@@ -106,6 +106,21 @@ TEST_F(TreeTest, TheRootActivatedLastIsDrawnLastAndTakesInput) {
   EXPECT_EQ(a->seen.size(), 1u);
 }
 
+TEST_F(TreeTest, AComponentARootCoveredStillHearsThePointerLeaveIt) {
+  tree->createRoot("A", false);
+  OrderedProbe* a = place(modeOf("A", "M"), new OrderedProbe("a"), 0, 0, 10, 10);
+  tree->createRoot("B", false);
+  place(modeOf("B", "M"), new OrderedProbe("b"), 0, 0, 10, 10);
+  Event flyoff(EvMouseMoveFlyoff, "", "a");
+  tree->handleEvent(flyoff);
+  ASSERT_EQ(a->seen.size(), 1u);
+  EXPECT_EQ(a->seen[0].type, EvMouseMoveFlyoff);
+  // Other events for it still wait until its root is on top.
+  Event flyover(EvMouseMoveFlyover, "", "a");
+  tree->handleEvent(flyover);
+  EXPECT_EQ(a->seen.size(), 1u);
+}
+
 TEST_F(TreeTest, WithNoActiveRootNothingIsDrawnOrDeliveredButRootsCanBeSwitched) {
   tree->createRoot("A", true);
   OrderedProbe* a = place(modeOf("A", "M"), new OrderedProbe("a"), 0, 0, 10, 10);

@@ -156,6 +156,23 @@ TEST_F(EditFieldTest, KeysAFieldDoesNotUse) {
   EXPECT_TRUE(queued().empty());
 }
 
+TEST_F(EditFieldTest, AKeyTheFontsCannotShowIsRefusedWithItsText) {
+  makeField("J", true);
+  focus();
+  field->getPeer().setCursor(0, 1);
+  // u with diaeresis as its Latin-1 byte, a control character, and a key
+  // whose character has no byte at all.
+  for (const char* text : {"\xfc", "\x16", ""}) {
+    EXPECT_TRUE(field->handleComponentEvent(key(SDLK_WORLD_28, text)));
+    const std::vector<Event> events = queued();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, EvKeyIgnoredUI);
+    EXPECT_EQ(events[0].s, text);
+  }
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_r, "r")));
+  EXPECT_EQ(field->getText(), "Jr");
+}
+
 TEST_F(EditFieldTest, PastingNothingDeletesTheSelectionSilently) {
   makeField("keep this", true);
   focus();

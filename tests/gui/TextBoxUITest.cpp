@@ -68,11 +68,17 @@ TEST_F(TextBoxUITest, PageDownMovesAPageAndPageUpOneRowLess) {
   box->getPeer().setCursor(0, 0);
   EXPECT_TRUE(box->handleComponentEvent(key(SDLK_PAGEDOWN)));
   EXPECT_EQ(cursorRow(), 10);
+  EXPECT_EQ(box->getPeer().scrollRow(), 10) << "the view turns a whole page";
+  EXPECT_EQ(box->getPeer().getVisibleRowText(0).rfind("row 10 ", 0), 0u);
   EXPECT_TRUE(box->handleComponentEvent(key(SDLK_PAGEUP)));
   EXPECT_EQ(cursorRow(), 1);
+  EXPECT_EQ(box->getPeer().scrollRow(), 0);
   EXPECT_TRUE(box->handleComponentEvent(key(SDLK_DOWN, "", TextComponent::kShift)));
   EXPECT_EQ(box->getPeer().getSelectedText(), "row 1\n");
   EXPECT_FALSE(box->handleComponentEvent(key(SDLK_F2)));
+  // The last page stops at the end of the text.
+  for (int page = 0; page < 5; ++page) box->handleComponentEvent(key(SDLK_PAGEDOWN));
+  EXPECT_EQ(box->getPeer().scrollRow(), box->getPeer().rowCount() - 10);
 }
 
 TEST_F(TextBoxUITest, EnterBreaksTheRowAndCommitsAtOnceWithoutText) {

@@ -28,6 +28,7 @@
 #include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "gui/Alphabet.h"
+#include "gui/GuiHooks.h"
 #include "gui/Button.h"
 #include "gui/CommandConsole.h"
 #include "gui/Label.h"
@@ -56,6 +57,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -582,4 +584,24 @@ TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
             std::string::npos)
       << child.err;
   EXPECT_EQ(child.err.find("CONSOLELAYOUT.vmf"), std::string::npos) << child.err;
+}
+
+// The smallest window the game opens (the fallback and the smallest of the
+// standard modes): every text of every screen still has a font that fits its
+// box, so the log stays free of the fitting complaint.
+TEST(GameFlowLayouts, EveryTextFitsItsBoxInTheSmallestWindow) {
+  const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {});
+  const qvtest::ChildResult child = qvtest::runInChild([&] {
+    gui::guiHooks().windowWidth = [] { return 640; };
+    gui::guiHooks().windowHeight = [] { return 480; };
+    loadAndCount(game);
+    return 0;
+  });
+  ASSERT_TRUE(child.exited) << child.err;
+  std::set<std::string> complaints;
+  std::istringstream lines(child.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("can't put") != std::string::npos) complaints.insert(line);
+  }
+  for (const std::string& line : complaints) ADD_FAILURE() << line;
 }

@@ -417,7 +417,9 @@ TEST_F(ContentVehicles, TheBrawlLoadsOneVehicleATeamAndTheLastTeamStandingWins) 
       raised.push_back("result");
     } else if (e.type == EvDoAppendText) {
       EXPECT_EQ(e.target, "EndGameScenarioMessageText");
-      EXPECT_EQ(e.s, "\n" + result);
+      // The screen says which team is the player's: the player's slot is on team 1.
+      EXPECT_EQ(e.s, "\n" + result + "\n" +
+                         (winner == 1 ? "Your team, team 1, won." : "Your team, team 1, lost."));
       raised.push_back("text");
     } else if (e.type == EvDoSetValue) {
       EXPECT_EQ(e.target, "EndGameWinLoseTieButton");

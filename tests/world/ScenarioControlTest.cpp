@@ -272,9 +272,34 @@ TEST_F(ScenarioControl, AFailedStartReleasesTheHoldAndOpensTheConsole) {
   EXPECT_FALSE(world().isScenarioRunning());
   EXPECT_TRUE(scenarioHost.modes.empty());
   EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
+  // The console opens on the scenario screen, its line saying why.
+  const std::vector<Event>& events = seen.drain();
+  ASSERT_GE(events.size(), 3u);
+  const std::vector<Event> last(events.end() - 3, events.end());
+  EXPECT_EQ(last[0].type, EvOpenConsole);
+  EXPECT_EQ(last[1].type, EvSetConsoleMode);
+  EXPECT_EQ(last[1].s, "ScenarioMode");
+  EXPECT_EQ(last[2].type, EvDoDisplayConsoleString);
+  EXPECT_EQ(last[2].s, "The match could not be started: its vehicles and components could not be loaded (the log "
+                       "says which).");
+}
+
+TEST_F(ScenarioControl, AScenarioThatDoesNotLoadIsNotStarted) {
+  Events seen;
+  {
+    qvtest::LogCapture quiet("");
+    world().selectScenario("Tests/Missing.vmf");
+  }
+  seen.drain();
+  qvtest::LogCapture log("e");
+  EXPECT_FALSE(world().startScenario());
+  EXPECT_TRUE(log.contains("World::internalStartScenario(Tests/Missing.vmf): no arena, aborting scenario run"));
+  EXPECT_FALSE(world().isScenarioRunning());
+  EXPECT_TRUE(scenarioHost.modes.empty()) << "the game mode stays the console's";
+  EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
   const std::vector<Event>& events = seen.drain();
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().type, EvOpenConsole);
+  EXPECT_EQ(events.back().s, "The match could not be started: the scenario could not be loaded.");
 }
 
 TEST_F(ScenarioControl, ATimeoutEndsTheRunOnceThePhysicsTimePassesIt) {

@@ -54,7 +54,7 @@ Rgb solidColour(const std::string& texture) {
 
 // A page longer than the help box's twenty rows.
 std::string longPage() {
-  std::string page = "VehicleMode\nhelp_vehicle_icon.tga\nhelp_vehicle_graphic.tga\n";
+  std::string page = "VehicleMode\nhelp_vehicle_icon.tga\nhelp_none.tga\n";
   for (int i = 1; i <= 40; ++i) page += "Paragraph " + std::to_string(i) + " of the vehicle screen's page.\n\n";
   return page;
 }

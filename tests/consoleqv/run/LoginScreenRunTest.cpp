@@ -250,8 +250,8 @@ TEST_F(LoginScreenRun, TheLoginScreenShowsItsFieldSlidersAndButtons) {
   ASSERT_FALSE(shot.empty()) << result.describe();
   const Box field = boxOf(result, "NewUserEditField");
   ASSERT_GT(field.x1, field.x0) << result.describe();
-  // The field's border runs along its top.
-  const Box top{field.x0 + 4, field.y0, field.x1 - 4, field.y0 + 2};
+  // The field's border runs along its top, just outside the text.
+  const Box top{field.x0 + 4, field.y0 - 3, field.x1 - 4, field.y0 + 1};
   EXPECT_GT(count(shot, top, [](const Rgb& p) { return p.r > 150 || p.g > 150; }), (field.x1 - field.x0) / 2);
   for (const char* name : {"CDVolumeSlider", "FXVolumeSlider", "GammaSlider"}) {
     const Box slider = boxOf(result, name);

@@ -833,6 +833,8 @@ const qvtest::GameRunResult& playthrough() {
   run.step("back_to_scenarios", leaveResults,
            [](GameRun& r) {
              if (!backInConsole(r)) return false;
+             r.fact(std::string("results left for the ") +
+                    (modeActive("ScenarioMode") && !modeActive("WiringMode") ? "scenario screen" : "wiring screen"));
              r.fact("vehicles after the match " + std::to_string(vehicleCount()));
              auto* menu = dynamic_cast<RadioMenu*>(component("BattleRadioMenu"));
              for (int row = 0; menu != nullptr && row < menu->itemCount(); ++row)
@@ -1359,6 +1361,9 @@ TEST_F(Playthrough, SixTheBrawlIsWonAndMarkedCompleted) {
   }
   EXPECT_LT(sumX / std::max(1L, pixels), (mark.x0 + mark.x1) / 2) << "the tick stands upside down";
   expectReported(std::string("battle row [ ") + char(20) + " The Brawl]");
+  // Scenarios on the result screen leads to the scenario screen, whichever
+  // screen the match was started from.
+  expectReported("results left for the scenario screen");
   // The console comes back framed as the player left it (the Brawl's wide
   // camera leaves the console's model alone): its frame along the left
   // and top edges is as it was on the wiring screen.

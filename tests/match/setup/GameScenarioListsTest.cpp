@@ -3,6 +3,7 @@
 // scenario added, renamed or removed later cannot leave one of them behind.
 #include "IceCall.h"
 #include "ScriptFolder.h"
+#include "graphics/CameraRailer.h"
 #include "match/ScenarioScreenManager.h"
 #include "match/UserRecord.h"
 #include "support/LogCapture.h"
@@ -98,6 +99,18 @@ TEST_F(GameScenarioClasses, EachScenarioIsListedTitledLimitedAndOnlyTheFinalOneP
     }
     EXPECT_EQ(log.text(), "");
   }
+}
+
+// F7 in a match loads the rail named after the scenario's class: each
+// scenario ships one that loads.
+TEST_F(GameScenarioClasses, EachScenarioShipsTheCameraRailF7Plays) {
+  for (const std::string& name : compiledScenarios()) {
+    SCOPED_TRACE(name);
+    qvtest::LogCapture log("ew");
+    EXPECT_TRUE(CameraRailer::getInstance()->loadRail("Scenarios/" + name + ".vmf.rail")) << log.text();
+    EXPECT_EQ(log.text(), "");
+  }
+  CameraRailer::getInstance()->clearRail();
 }
 
 }  // namespace

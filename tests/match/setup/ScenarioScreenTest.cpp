@@ -257,7 +257,21 @@ TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
   EXPECT_FALSE(world.drawSeed);
 }
 
+TEST_F(ScenarioScreen, GoIsOffAndStartsNothingWhileNoScenarioIsChosen) {
+  fillSlots();
+  EXPECT_FALSE(goEnabled());
+  queuedEvents();
+  EXPECT_FALSE(GoManager::getInstance()->startMatch(0));
+  const std::vector<Event> events = queuedEvents();
+  ASSERT_EQ(types(events), std::vector<int>{EvDoDisplayConsoleString});
+  EXPECT_EQ(events[0].s, "Choose a scenario first: pick one in a category of the Scenarios screen.\n");
+  EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 0) << "nothing was started";
+  choose("BattleRadioMenu", brawl);
+  EXPECT_TRUE(goEnabled());
+}
+
 TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
+  choose("BattleRadioMenu", brawl);
   ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
   queuedEvents();
   EXPECT_FALSE(GoManager::getInstance()->startMatch(0));
