@@ -205,6 +205,12 @@ bool VehicleScreenManager::handleEvent(Event& event) {
       case EvSetConsoleMode:
         if (event.s == kModeName) ConsoleMatchHost::current().compileAllSlots();
         break;
+      case EvVehicleCompiled:
+        // Vehicles are compiled on any screen, and at the go button while
+        // the match takes the screen: the component tree would hand the
+        // notice to the box only while the console is on top.
+        if (mVehicleHB) mVehicleHB->vehicleCompiled(event.s);
+        break;
       default:
         HoloScreenManager::handleEvent(event);
         break;
