@@ -45,8 +45,10 @@ void drawSquare(float cx, float cz, float half, const Color& color, float width)
   points.push_back(math::Point(cx + half, 0.0f, cz + half));
   points.push_back(math::Point(cx + half, 0.0f, cz - half));
   points.push_back(math::Point(cx - half, 0.0f, cz - half));
+  // The widths are GUI units, as the cells are: in pixels an outline would
+  // be wider than the layout's cells (5 pixels) and cover the components.
   GuiDrawer drawer;
-  drawer.drawLinesPixels(points, color, true, width < 1.0f ? VisibleGrid::kFreeLineWidth : width, false, nullptr);
+  drawer.drawLines(points, color, true, width < 1.0f ? VisibleGrid::kFreeLineWidth : width, false, nullptr);
 }
 
 Color withAlpha(const Color& color, float alpha) {
