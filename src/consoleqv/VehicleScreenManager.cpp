@@ -206,9 +206,9 @@ bool VehicleScreenManager::handleEvent(Event& event) {
         if (event.s == kModeName) ConsoleMatchHost::current().compileAllSlots();
         break;
       case EvVehicleCompiled:
-        // Vehicles are compiled on any screen, and at the go button while
-        // the match takes the screen: the component tree would hand the
-        // notice to the box only while the console is on top.
+        // A vehicle may be compiled while another root than the console is
+        // on top (the match's countdown, the results, the help screen): the
+        // component tree hands an untargeted notice to the top root alone.
         if (mVehicleHB) mVehicleHB->vehicleCompiled(event.s);
         break;
       default:

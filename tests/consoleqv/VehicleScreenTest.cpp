@@ -223,8 +223,8 @@ TEST_F(VehicleScreenTest, AVehicleCompiledWhileAnotherRootIsOnTopJoinsTheBin) {
   const int rows = vehicles->getRows().size();
   const std::string path = "Vehicles/ada/" + qvtest::BrickClasses::gridName(1, 0) + ".vmf";
   qvtest::BrickClasses::writeAs(gameFiles, qvtest::BrickClasses::gridName(1, 0), path);
-  // The go button compiles as the match's countdown takes the screen: the
-  // tree hands untargeted events to that root alone.
+  // Another root on top, as the match's countdown is: the tree hands
+  // untargeted events to that root alone.
   tree->createRoot("Countdown", true);
   Event compiled(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, path);
   tree->handleEvent(compiled);
