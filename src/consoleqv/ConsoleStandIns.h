@@ -30,6 +30,7 @@ public:
   void setOffsetX(float offset) override { mOffsetX = offset; }
   void setOffsetY(float offset) override { mOffsetY = offset; }
   void zoomToFit() override {}
+  void showVehicle() override {}
 
   int getWireColor() const { return mWireColor; }
   // How often the selection was cleared (the game checks read it).

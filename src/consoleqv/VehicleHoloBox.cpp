@@ -129,9 +129,6 @@ bool VehicleHoloBox::handleComponentEvent(const Event& event) {
       select(column, row, true);
       break;
     }
-    case EvVehicleCompiled:
-      vehicleCompiled(event.s);
-      break;
     default:
       break;
   }

@@ -26,8 +26,9 @@ public:
   bool populateVehicles(const std::string& userName);
   // Removes the displayed brick and moves the selection to its neighbour.
   void removeBrickAt(int column, int row);
-
-private:
+  // The class at the path was compiled: its brick reloads, or a new one
+  // joins the row its class names. The vehicle screen hands the notice on
+  // whatever screen is up, so the box does not take it from the tree.
   void vehicleCompiled(const std::string& path);
 };
 

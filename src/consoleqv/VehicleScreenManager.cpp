@@ -207,6 +207,12 @@ bool VehicleScreenManager::handleEvent(Event& event) {
       case EvSetConsoleMode:
         if (event.s == kModeName) ConsoleMatchHost::current().compileAllSlots();
         break;
+      case EvVehicleCompiled:
+        // A vehicle may be compiled while another root than the console is
+        // on top (the match's countdown, the results, the help screen): the
+        // component tree hands an untargeted notice to the top root alone.
+        if (mVehicleHB) mVehicleHB->vehicleCompiled(event.s);
+        break;
       default:
         HoloScreenManager::handleEvent(event);
         break;

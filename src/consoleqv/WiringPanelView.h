@@ -42,6 +42,8 @@ public:
   virtual void setOffsetY(float offset) = 0;
   // Zooms and pans so that every tile of the current vehicle fits.
   virtual void zoomToFit() = 0;
+  // The wiring screen comes up for the current vehicle.
+  virtual void showVehicle() = 0;
 };
 
 #endif

@@ -557,6 +557,7 @@ bool WiringScreenManager::handleEvent(Event& event) {
     case EvSetConsoleMode:
       if (event.s == kModeName) {
         mWiringModeActive = true;
+        if (mPanel) mPanel->showVehicle();
       } else if (mWiringModeActive) {
         mWiringModeActive = false;
         if (mPanel) mPanel->clearSelection();

@@ -176,8 +176,10 @@ bool PhysCompBrick::handleComponentEvent(const Event& event) {
       mDragging = true;
       return true;
     }
-    case EvMouseDragLeftComplete:
     case EvMouseDragLeftCancel:
+      if (mDragging) refuseDrop(event);
+      [[fallthrough]];
+    case EvMouseDragLeftComplete:
       releaseDragFunctor();
       DragCursor::getInstance()->setFunctor(RCPtr<DrawCursorFunctor>());
       mDragging = false;
@@ -185,6 +187,16 @@ bool PhysCompBrick::handleComponentEvent(const Event& event) {
     default:
       return false;
   }
+}
+
+void PhysCompBrick::refuseDrop(const Event& event) {
+  auto* preview = dynamic_cast<VehiclePreview*>(ComponentTree::getInstance()->findComponent(kPreviewName));
+  if (preview == nullptr) return;
+  float x = static_cast<float>(event.x);
+  float y = static_cast<float>(event.y);
+  pixelsToGuiUnits(x, y);
+  preview->getGrid().refuseDrop(event.x, event.y, DragCursor::getInstance()->getPlacement(),
+                                preview->isOverVehicle(x, y));
 }
 
 void PhysCompBrick::startDrag(const PhysicalProxy& component, construction::VisibleGrid* grid,

@@ -73,6 +73,8 @@ public:
   static void setClock(SlowableClock* clock);
 
 private:
+  // The drag this brick started was let go where no one took it.
+  static void refuseDrop(const Event& event);
   void initializeProxy(PhysicalProxy* prototype);
   void readWeight(PhysicalProxy* prototype);
   void advanceSpin();

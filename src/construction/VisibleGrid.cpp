@@ -16,6 +16,7 @@
 #include "gui/GuiMode.h"
 #include "util/ErrorLog.h"
 #include "util/Position.h"
+#include "util/XMsg.h"
 #include "wiring/APGrid.h"
 #include "wiring/APGridList.h"
 #include "wiring/AttachPointSet.h"
@@ -44,8 +45,10 @@ void drawSquare(float cx, float cz, float half, const Color& color, float width)
   points.push_back(math::Point(cx + half, 0.0f, cz + half));
   points.push_back(math::Point(cx + half, 0.0f, cz - half));
   points.push_back(math::Point(cx - half, 0.0f, cz - half));
+  // The widths are GUI units, as the cells are: in pixels an outline would
+  // be wider than the layout's cells (5 pixels) and cover the components.
   GuiDrawer drawer;
-  drawer.drawLinesPixels(points, color, true, width < 1.0f ? VisibleGrid::kFreeLineWidth : width, false, nullptr);
+  drawer.drawLines(points, color, true, width < 1.0f ? VisibleGrid::kFreeLineWidth : width, false, nullptr);
 }
 
 Color withAlpha(const Color& color, float alpha) {
@@ -347,6 +350,22 @@ bool VisibleGrid::canPlaceAt(const math::Point& point, const PhysicalProxy& comp
   float gy = point.z;
   guiToGrid(gx, gy);
   return ws->canPlaceComponent(gx, gy, component);
+}
+
+void VisibleGrid::refuseDrop(int px, int py, const PhysicalProxy& component, bool onVehicle) {
+  CSSWiringState* ws = state();
+  if (ws == nullptr) return;
+  ws->clearMasks();
+  float gx = static_cast<float>(px);
+  float gy = static_cast<float>(py);
+  pixelsToGrid(gx, gy);
+  const APGridList& grids = ws->getGridList();
+  if (!onVehicle && grids.gridAt(gx, gy) == nullptr) return;
+  const APGrid::Placement placement = grids.placementAt(gx, gy, component);
+  if (placement == APGrid::Placement::kFits) return;
+  const char* key = placement == APGrid::Placement::kCellsTaken ? "PLACEMENT_TAKEN" : "PLACEMENT_OFF_GRID";
+  const std::string text = XMsg(key, xarg("component", component.getClassName())).str();
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, text));
 }
 
 float VisibleGrid::facingAngle(char facing) {

@@ -66,6 +66,11 @@ public:
   bool beginMoveAt(int px, int py);
   void deleteSelectedComponent();
   bool canPlaceAt(const math::Point& point, const PhysicalProxy& component) const;
+  // A component dragged from the parts bin was let go at the pixel and no
+  // one took it: the footprint outline goes, and when the pointer was over
+  // the chassis (onVehicle) or one of its grids, the console's line says
+  // why it could not go there.
+  void refuseDrop(int px, int py, const PhysicalProxy& component, bool onVehicle);
 
 private:
   static CSSWiringState* state();

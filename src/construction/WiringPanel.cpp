@@ -11,11 +11,11 @@
 #include "wiring/CSSWiringState.h"
 #include "wiring/ComponentProxy.h"
 #include "wiring/LogicalWire.h"
-#include "wiring/AttachPointSet.h"
 #include "wiring/PhysicalProxy.h"
 #include "wiring/WSMWiringState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,10 +24,6 @@ namespace {
 
 constexpr char kNameTraceLetter = 'n';
 constexpr int kClipPlanes = 4;
-// Tiles of physical components start out laid out as on the chassis, a
-// little apart.
-constexpr float kPlacementSpacing = 1.1f;
-constexpr float kPlacementSpread = 1.25f;
 
 }  // namespace
 
@@ -137,16 +133,97 @@ void WiringPanel::zoomToFit() {
   mPanY = -(maxY + minY) * 0.5f;
 }
 
+void WiringPanel::fitLegibly() {
+  zoomToFit();
+  mZoom = std::min(mZoom, kLegibleZoom);
+}
+
+void WiringPanel::showVehicle() {
+  const WSMWiringState* ws = getWiringState();
+  std::vector<int> physical;
+  if (ws != nullptr) {
+    // Physical components come first in the list.
+    const int count = ws->getComponentCount() - ws->getLogicComponentCount();
+    for (int i = 0; i < count; ++i) {
+      if (const ComponentProxy* proxy = ws->getProxy(i)) physical.push_back(proxy->getID());
+    }
+  }
+  if (ws == mFittedState && physical == mFittedComponents) return;
+  mFittedState = ws;
+  mFittedComponents = physical;
+  fitLegibly();
+}
+
+namespace {
+
+// The distinct values, largest first.
+std::vector<float> ranks(std::vector<float> values) {
+  std::sort(values.begin(), values.end(), [](float a, float b) { return a > b; });
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+int rankOf(const std::vector<float>& ranked, float value) {
+  return static_cast<int>(std::find(ranked.begin(), ranked.end(), value) - ranked.begin());
+}
+
+// How many tiles one step apart a side of the panel holds at the legible
+// zoom, with the fit's half-tile margins.
+int placesAlong(float side) {
+  const float room = side * WiringPanel::kLegibleZoom - 2.0f * WiringPanel::kTileSize;
+  const int places = static_cast<int>(room / (WiringPanel::kTileSize * WiringPanel::kPlacementStep)) + 1;
+  return std::max(1, places);
+}
+
+}  // namespace
+
 void WiringPanel::placeUnplacedTiles() {
   const WSMWiringState* ws = getWiringState();
   if (ws == nullptr) return;
-  const float step = (kTileSize + kTileSize * (kPlacementSpacing - 1.0f)) * kPlacementSpread / AttachPointSet::gridCellSize();
+  // The panel position is no part of what the vehicle compiles to, so
+  // placing a tile does not mark the vehicle changed.
+  std::vector<ComponentProxy*> unplaced;
+  std::vector<std::pair<float, float>> taken;
+  std::vector<float> forward, left;
   for (int i = 0; i < ws->getComponentCount(); ++i) {
-    // The panel position is no part of what the vehicle compiles to, so
-    // placing a tile does not mark the vehicle changed.
     ComponentProxy* proxy = const_cast<ComponentProxy*>(ws->getProxy(i));
-    if (proxy == nullptr || proxy->isPlaced()) continue;
-    proxy->setPanelPosition(-proxy->getY() * step, -proxy->getX() * step);
+    if (proxy == nullptr) continue;
+    if (proxy->isPlaced()) {
+      taken.emplace_back(proxy->getPanelX(), proxy->getPanelY());
+      continue;
+    }
+    unplaced.push_back(proxy);
+    forward.push_back(proxy->getX());
+    left.push_back(proxy->getY());
+  }
+  if (unplaced.empty()) return;
+  const std::vector<float> rows = ranks(forward);
+  const std::vector<float> columns = ranks(left);
+  const int across = placesAlong(getWidth());
+  const int down = placesAlong(getHeight());
+  const bool asOnChassis = static_cast<int>(columns.size()) <= across && static_cast<int>(rows.size()) <= down;
+  // Front rows first, then from the vehicle's left.
+  std::stable_sort(unplaced.begin(), unplaced.end(), [&](const ComponentProxy* a, const ComponentProxy* b) {
+    const int ra = rankOf(rows, a->getX()), rb = rankOf(rows, b->getX());
+    return ra != rb ? ra < rb : rankOf(columns, a->getY()) < rankOf(columns, b->getY());
+  });
+  const float step = kTileSize * kPlacementStep;
+  const auto isFree = [&](float x, float y) {
+    return std::none_of(taken.begin(), taken.end(), [&](const std::pair<float, float>& at) {
+      return std::fabs(at.first - x) < kTileSize && std::fabs(at.second - y) < kTileSize;
+    });
+  };
+  for (size_t k = 0; k < unplaced.size(); ++k) {
+    ComponentProxy* proxy = unplaced[k];
+    int place = asOnChassis ? rankOf(rows, proxy->getX()) * across + rankOf(columns, proxy->getY())
+                            : static_cast<int>(k);
+    for (int tries = 0; !isFree((place % across) * step, (place / across) * step) && tries < 1000; ++tries) {
+      place = tries;
+    }
+    const float x = (place % across) * step;
+    const float y = (place / across) * step;
+    proxy->setPanelPosition(x, y);
+    taken.emplace_back(x, y);
   }
 }
 
@@ -262,5 +339,7 @@ std::string WiringPanel::componentAt(float x, float y) {
       return tileName(id);
     }
   }
+  // Tiles the player moved far apart can lie beyond the edges.
+  setQuickHelp(kBackgroundHelp);
   return getName();
 }

@@ -38,12 +38,19 @@ public:
   static constexpr float kMaxZoom = 1.4f;
   static constexpr float kZoomInStep = 0.75f;
   static constexpr float kZoomOutStep = 1.3333334f;
+  // The most panel units a GUI unit the panel's own fits use: a tile is
+  // then 32 pixels wide on an 800 by 600 screen (10 GUI units a pixel).
+  static constexpr float kLegibleZoom = kTileSize / (32.0f * 10.0f);
+  // Automatic placement puts tiles this many tile widths apart.
+  static constexpr float kPlacementStep = 1.1f;
   static constexpr const char* kTilePrefix = "WiringPanelComponentID#";
   static constexpr size_t kTilePrefixLength = 23;
   static constexpr size_t kTileDigits = 8;
   static constexpr const char* kPanelName = "WiringPanel";
   static constexpr const char* kTemporaryName = "TEMPORARY_NAME_SO_IT_DOES_NOT_CONFLICT_WITH_ITSELF";
   static constexpr int kFeedbackPaletteEntry = 8;
+  // The hover text of the panel's background.
+  static constexpr const char* kBackgroundHelp = "Drag with the right mouse button to move the view";
 
   // mDesiredSelection.
   enum DesiredSelection {
@@ -88,6 +95,13 @@ public:
   void setOffsetX(float offset) override { mPanX = offset; }
   void setOffsetY(float offset) override { mPanY = offset; }
   void zoomToFit() override;
+  // The wiring screen comes up: when the vehicle shown is another than at
+  // the last fit, or its physical components changed, every tile is fitted
+  // into view; otherwise the player's pan and zoom stay.
+  void showVehicle() override;
+  // zoomToFit, at most at kLegibleZoom: the panel's own fits, on the
+  // player's request and when a component is placed.
+  void fitLegibly();
 
   // --- the vehicle ---
   WSMWiringState* getWiringState() const;
@@ -104,7 +118,11 @@ public:
   void zoomOut();
   void clampZoom();
   // Gives each component without a panel position one from its place on
-  // the chassis grid, without marking the vehicle changed.
+  // the chassis grid, without marking the vehicle changed: the tiles keep
+  // the order of the components on the chassis, turned a quarter (front at
+  // the top, the vehicle's left at the left), one step apart, so that as
+  // many as the panel holds at kLegibleZoom fit; a tile whose place is
+  // taken, or one past what the panel holds, goes to the first free place.
   void placeUnplacedTiles();
 
   // --- tiles by name and ID ---
@@ -200,6 +218,10 @@ private:
   float mPanX = 0.0f;
   float mPanY = 0.0f;
   int mWireColor = 0;
+  // What the last fit on showing was for: the wiring state and the IDs of
+  // its physical components.
+  const WSMWiringState* mFittedState = nullptr;
+  std::vector<int> mFittedComponents;
 
   // Reused by every drawing pass, so that a frame allocates nothing once
   // they have grown.

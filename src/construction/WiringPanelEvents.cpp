@@ -84,7 +84,7 @@ bool WiringPanel::handleOtherEvent(const Event& event) {
       return true;
     case EvPhysicalComponentAdded:
     case EvWiringZoomToFit:
-      zoomToFit();
+      fitLegibly();
       return false;
     case EvWiringZoomIn:
       zoomIn();

@@ -392,18 +392,21 @@ void VehicleSlot::drawSelf() {
     mPrevButton->setHidden(true);
     mNextButton->setHidden(true);
   }
+  // The texts follow the vehicle (a drop, a step through the choices)
+  // while the pointer stays over the part.
+  setQuickHelp(mFlyoverPart != nullptr ? mFlyoverPart->getQuickHelp() : std::string());
   CompositeComponent::drawSelf();
 }
 
 bool VehicleSlot::handleComponentEvent(const Event& event) {
   if (event.type == EvMouseMoveFlyover) {
-    std::string help;
+    mFlyoverPart = nullptr;
     for (ConsoleComponent* part :
          {static_cast<ConsoleComponent*>(mPrevButton.get()), static_cast<ConsoleComponent*>(mNextButton.get()),
           static_cast<ConsoleComponent*>(mContainedSlot.get())}) {
-      if (namesEqual(event.target, part->getName())) help = part->getQuickHelp();
+      if (namesEqual(event.target, part->getName())) mFlyoverPart = part;
     }
-    setQuickHelp(help);
+    setQuickHelp(mFlyoverPart != nullptr ? mFlyoverPart->getQuickHelp() : std::string());
     return CompositeComponent::handleComponentEvent(event);
   }
   if (event.type == EvMajorChange) {

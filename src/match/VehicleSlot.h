@@ -134,6 +134,9 @@ private:
   RCPtr<Button> mPrevButton;
   RCPtr<Button> mNextButton;
   RCPtr<ContainedVehicleSlot> mContainedSlot;
+  // The part the pointer last flew over, whose hover text the slot shows;
+  // null over none of them.
+  ConsoleComponent* mFlyoverPart = nullptr;
 };
 
 #endif

@@ -203,6 +203,14 @@ bool APGrid::validateFootprint(float x, float y, const PhysicalProxy& proxy) con
   return validator.isOk();
 }
 
+APGrid::Placement APGrid::placementAt(float x, float y, const PhysicalProxy& proxy) const {
+  if (validateFootprint(x, y, proxy)) return Placement::kFits;
+  GridRefusal refusal;
+  const_cast<APGrid*>(this)->walkFootprint(x, y, proxy, refusal);
+  // Taken cells are the likelier thing to mend: they are named first.
+  return refusal.isTaken() || !refusal.isOff() ? Placement::kCellsTaken : Placement::kOffTheGrid;
+}
+
 bool APGrid::placeComponent(float x, float y, PhysicalProxy& proxy) {
   if (!validateFootprint(x, y, proxy)) return false;
   // The position snaps to the cell under the point; a point with no cell

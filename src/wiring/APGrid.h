@@ -65,6 +65,9 @@ public:
 
   // --- placement and selection ---
   bool validateFootprint(float x, float y, const PhysicalProxy& proxy) const;
+  // Why the footprint at the point does not fit (kFits when it does).
+  enum class Placement { kFits, kCellsTaken, kOffTheGrid };
+  Placement placementAt(float x, float y, const PhysicalProxy& proxy) const;
   // Covers the proxy's footprint at the point with the next grid component
   // ID, sets the proxy's height and snaps its position to the cells, keeps
   // a copy and selects it. False, changing nothing, when it does not fit.

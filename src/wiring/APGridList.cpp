@@ -66,6 +66,11 @@ bool APGridList::canPlaceComponent(float x, float y, const PhysicalProxy& proxy)
   return grid != nullptr && grid->validateFootprint(x, y, proxy);
 }
 
+APGrid::Placement APGridList::placementAt(float x, float y, const PhysicalProxy& proxy) const {
+  const APGrid* grid = gridAt(x, y);
+  return grid != nullptr ? grid->placementAt(x, y, proxy) : APGrid::Placement::kOffTheGrid;
+}
+
 bool APGridList::placeComponent(float x, float y, PhysicalProxy& proxy) {
   APGrid* grid = gridAt(x, y);
   return grid != nullptr && grid->placeComponent(x, y, proxy);

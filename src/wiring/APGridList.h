@@ -43,6 +43,8 @@ public:
   const APGrid* gridAt(float x, float y) const;
 
   bool canPlaceComponent(float x, float y, const PhysicalProxy& proxy) const;
+  // Why the proxy cannot go at the point: off every grid is kOffTheGrid.
+  APGrid::Placement placementAt(float x, float y, const PhysicalProxy& proxy) const;
   bool placeComponent(float x, float y, PhysicalProxy& proxy);
   bool isOccupied(float x, float y) const;
   // Selects the component under the point in its grid, deselecting every

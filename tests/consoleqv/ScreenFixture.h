@@ -56,6 +56,7 @@ public:
     calls.push_back("fit");
     zoom = fitZoom;
   }
+  void showVehicle() override { calls.push_back("show"); }
 
   int selectionType = kSelectedNothing;
   ComponentProxy* component = nullptr;

@@ -135,16 +135,20 @@ TEST_F(VehicleBoxTest, RenamingDropsTheOldBrickAndOutOfRangeIsReported) {
 TEST_F(VehicleBoxTest, CompiledVehiclesReloadOrJoinTheirRow) {
   const std::string a = vehicle(1, 0);
   vehicles->populateVehicles(user);
-  Event compiled(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, a);
-  vehicles->handleEvent(compiled);
+  vehicles->vehicleCompiled(a);
   EXPECT_EQ(host.vehicle.made.at(a)->reloads, 1);
   const std::string fresh = vehicle(2, 0);
-  vehicles->handleEvent(compiled = Event(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, fresh));
+  vehicles->vehicleCompiled(fresh);
   EXPECT_EQ(vehicles->getRows().getName(2), "R2");
   EXPECT_EQ(shown().back(), (std::vector<std::string>{"Brick: " + fresh}));
   const std::string joins = vehicle(1, 1);
-  vehicles->handleEvent(compiled = Event(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, joins));
+  vehicles->vehicleCompiled(joins);
   EXPECT_EQ(shown()[1].size(), 2u);
+  // The notice through the tree is the vehicle screen's to hand on: the
+  // box alone would add the vehicle a second time.
+  Event compiled(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, vehicle(2, 1));
+  vehicles->handleEvent(compiled);
+  EXPECT_EQ(shown().back().size(), 1u);
 }
 
 TEST_F(VehicleBoxTest, ScenarioChoiceAnnouncesTheVehicleUnderTheCursorAgain) {
@@ -218,8 +222,7 @@ TEST_F(VehicleBoxTest, ACompiledVehicleOfATwelfthRowIsLoggedWithItsRow) {
   gameFiles.write(last, classes.at("Many10"));
   AssetTree::getInstance()->sweepDirectory("Vehicles/" + user);
   qvtest::LogCapture log;
-  Event compiled(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, last);
-  vehicles->handleEvent(compiled);
+  vehicles->vehicleCompiled(last);
   EXPECT_EQ(vehicles->getRows().size(), 12);
   EXPECT_EQ(vehicles->getRows().getName(11), "G10");
   EXPECT_NE(log.text().find("VehicleHoloBox -- category = 'G10', row=11\n"), std::string::npos) << log.text();

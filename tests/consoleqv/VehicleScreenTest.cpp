@@ -230,6 +230,23 @@ TEST_F(VehicleScreenTest, ClearingModesAndLogins) {
   EXPECT_EQ(match.calls, (std::vector<std::string>{"compileAllSlots"}));
 }
 
+TEST_F(VehicleScreenTest, AVehicleCompiledWhileAnotherRootIsOnTopJoinsTheBin) {
+  vehicles->populateVehicles("ada");
+  const int rows = vehicles->getRows().size();
+  const std::string path = "Vehicles/ada/" + qvtest::BrickClasses::gridName(1, 0) + ".vmf";
+  qvtest::BrickClasses::writeAs(gameFiles, qvtest::BrickClasses::gridName(1, 0), path);
+  // Another root on top, as the match's countdown is: the tree hands
+  // untargeted events to that root alone.
+  tree->createRoot("Countdown", true);
+  Event compiled(EvVehicleCompiled, "", "", 0, 0, 0, 0, 0.0f, path);
+  tree->handleEvent(compiled);
+  EXPECT_EQ(vehicles->getRows().size(), rows) << "the tree does not reach the bin";
+  handle(compiled);
+  ASSERT_EQ(vehicles->getRows().size(), rows + 1);
+  int column = -1, row = -1;
+  EXPECT_TRUE(vehicles->getIndexForName("Brick: " + path, column, row));
+}
+
 TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
   match.login("cyd");
   match.strings["cyd/chas1"] = "Vehicles/HoverS";

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 namespace {
@@ -250,6 +252,7 @@ TEST_F(WiringScreenTest, TheModeControlSetsTheWireColourAndLeavingTheScreenClear
   EXPECT_EQ(panel->clears, 1);
 
   panel->clears = 0;
+  panel->calls.clear();
   Event wiring(EvSetConsoleMode);
   wiring.s = "WiringMode";
   send(wiring);
@@ -259,6 +262,9 @@ TEST_F(WiringScreenTest, TheModeControlSetsTheWireColourAndLeavingTheScreenClear
   send(vehicles);
   send(vehicles);
   EXPECT_EQ(panel->clears, 1);
+  // Each time the screen comes up the panel is told, and fits when the
+  // vehicle is new to it.
+  EXPECT_EQ(std::count(panel->calls.begin(), panel->calls.end(), "show"), 2);
 }
 
 TEST_F(WiringScreenTest, OnlyALogicBrickShowsItsDescription) {

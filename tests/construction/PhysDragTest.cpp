@@ -1,5 +1,7 @@
 #include "GridFixture.h"
 
+#include "util/XMsg.h"
+
 namespace {
 
 using qvtest::GridTest;
@@ -39,6 +41,47 @@ TEST_F(GridTest, TheEndOfTheDragReleasesTheFunctorWithoutTakingTheEvent) {
   dragFromBrick();
   EXPECT_FALSE(brick->handleComponentEvent(Event(EvMouseDragLeftCancel, "", brick->getName())));
   EXPECT_FALSE(PhysCompBrick::hasDragFunctor());
+}
+
+TEST_F(GridTest, ADropTheGridRefusesSaysWhyOnTheConsoleLineAndLeavesNoOutline) {
+  XMsg::loadMessages();
+  placeAt(0.0f, -0.025f);
+  queuedEvents();
+  struct Case {
+    const char* what;
+    float gx, gy;
+    bool overGrid;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"on the placed component", 0.0f, -0.025f, true, "Comp21 cannot go there: other components take those cells"},
+      {"partly off the cells", 0.09f, 0.14f, true, "Comp21 does not fit the chassis grid there"},
+      {"away from the chassis", 0.9f, 0.9f, false, ""},
+  };
+  for (const Case& c : cases) {
+    dragFromBrick();
+    if (c.overGrid) {
+      EXPECT_FALSE(query(c.gx, c.gy)) << c.what;
+    }
+    // The queries of the drag so far are in; the helper ends its drag
+    // before it sends the cancel.
+    queuedEvents();
+    DragHelper::getInstance()->reset();
+    const std::pair<int, int> p = pixelOf(c.gx, c.gy);
+    brick->handleComponentEvent(Event(EvMouseDragLeftCancel, "", brick->getName(), p.first, p.second));
+    std::vector<std::string> said;
+    for (const Event& e : queuedEvents()) {
+      if (e.type == EvDoDisplayConsoleString) said.push_back(e.s);
+    }
+    EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said}) << c.what;
+    const APGridList& grids = host.state->getGridList();
+    for (float gx = -0.075f; gx < 0.1f; gx += 0.05f) {
+      for (float gy = -0.125f; gy < 0.15f; gy += 0.05f) {
+        EXPECT_FALSE(grids.getGrid(0)->isMaskedAt(gx, gy)) << c.what << ": an outline stays at " << gx << " " << gy;
+      }
+    }
+  }
+  EXPECT_EQ(placedCount(), 1);
 }
 
 TEST_F(GridTest, QuarterTurnsGoRoundAndOtherLettersStay) {

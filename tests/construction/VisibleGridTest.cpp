@@ -92,6 +92,10 @@ TEST_F(GridTest, OccupiedFreeAndSelectedCellsHaveTheirOutlines) {
   ASSERT_EQ(blue.size(), 22u);
   const float free = blue[0].extent() - cell;
   EXPECT_NEAR(white[0].extent() - cell, free, 0.01f);
+  // 8 GUI units either side of the cell's edge, whatever the screen: at
+  // the layout's cells of 50 units an outline stays thinner than its cell
+  // and the placed components show through.
+  EXPECT_NEAR(free, 2.0f * construction::VisibleGrid::kFreeLineWidth, 0.01f);
   // Deselected, the same cells are occupied: 12 wide against 8.
   host.state->deselectAll();
   gl.clear();

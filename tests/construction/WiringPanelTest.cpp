@@ -39,15 +39,113 @@ TEST_F(WiringPanelTest, FittingAndAutomaticPlacement) {
   EXPECT_FLOAT_EQ(panel->getOffsetX(), -125.0f);
   EXPECT_FLOAT_EQ(panel->getOffsetY(), -125.0f);
 
-  LogicalProxy* unplaced = addComponent(state, "Lamp");
-  unplaced->setPosition(0.1f, 0.2f);
+  // Tiles without a place keep the chassis's order, a quarter turned and
+  // packed: front at the top, the vehicle's left (greater grid y) at the left.
+  const auto unplacedAt = [&](float x, float y) {
+    LogicalProxy* proxy = addComponent(state, "Lamp");
+    proxy->setPosition(x, y);
+    return proxy->getID();
+  };
+  const int front = unplacedAt(0.4f, 0.0f);
+  const int rearLeft = unplacedAt(-0.4f, 0.3f);
+  const int rearRight = unplacedAt(-0.4f, -0.3f);
   state.setDirty(false);
+  panel->setSize(2150.0f, 1600.0f);
   panel->placeUnplacedTiles();
   const WiringState& view = state;
-  const ComponentProxy* placed = view.getProxyByID(unplaced->getID());
-  EXPECT_FLOAT_EQ(placed->getPanelX(), -1375.0f);
-  EXPECT_FLOAT_EQ(placed->getPanelY(), -687.5f);
+  const float step = WiringPanel::kTileSize * WiringPanel::kPlacementStep;
+  const auto at = [&](int id) {
+    const ComponentProxy* placed = view.getProxyByID(id);
+    return std::make_pair(placed->getPanelX(), placed->getPanelY());
+  };
+  EXPECT_EQ(at(front), std::make_pair(step, 0.0f)) << "the front row, the middle column";
+  EXPECT_EQ(at(rearLeft), std::make_pair(0.0f, step));
+  EXPECT_EQ(at(rearRight), std::make_pair(2 * step, step));
   EXPECT_FALSE(state.isDirty()) << "placing a tile changes nothing the vehicle saves";
+}
+
+// Where the wiring screen shows a vehicle's tiles: each inside the panel of
+// the layout (2150 by 1600 GUI units) with a margin, at least 32 pixels
+// wide at 800 by 600, however the components lie on the chassis.
+class ShowingAVehicle : public WiringPanelTest {
+protected:
+  void SetUp() override {
+    WiringPanelTest::SetUp();
+    addPhysical("Dot", "", "Hit");
+    state.setGridList(makeGrid(1.0f, 1.0f));
+    panel->setSize(2150.0f, 1600.0f);
+  }
+  void place(float x, float y) {
+    PhysicalProxy dot = *mCatalog.findPhysicalProxy("Dot");
+    dot.assignNewID();
+    dot.clearPlaced();
+    ASSERT_TRUE(state.placeComponent(x, y, dot)) << x << " " << y;
+  }
+  // Every tile's pixel box lies inside the panel by at least a few pixels,
+  // and a tile is 32 pixels wide or more.
+  void expectAllInView(const std::string& layout) {
+    const float tilePixels = WiringPanel::kTileSize / panel->getZoom() / 10.0f;
+    EXPECT_GE(tilePixels, 32.0f) << layout;
+    const WiringState& view = state;
+    for (int i = 0; i < view.getComponentCount(); ++i) {
+      const ComponentProxy* tile = view.getProxy(i);
+      const float left = (panel->getWidth() * 0.5f + (tile->getPanelX() + panel->getOffsetX()) / panel->getZoom()) / 10.0f;
+      const float top = (panel->getHeight() * 0.5f + (tile->getPanelY() + panel->getOffsetY()) / panel->getZoom()) / 10.0f;
+      EXPECT_GE(left, 4.0f) << layout << " tile " << i;
+      EXPECT_GE(top, 4.0f) << layout << " tile " << i;
+      EXPECT_LE(left + tilePixels, panel->getWidth() / 10.0f - 4.0f) << layout << " tile " << i;
+      EXPECT_LE(top + tilePixels, panel->getHeight() / 10.0f - 4.0f) << layout << " tile " << i;
+    }
+  }
+};
+
+TEST_F(ShowingAVehicle, EveryTileIsInViewAndLegible) {
+  struct Layout {
+    const char* name;
+    std::vector<std::pair<float, float>> cells;
+  };
+  const Layout layouts[] = {
+      {"three far apart", {{0.4f, 0.0f}, {0.0f, 0.3f}, {-0.4f, -0.3f}}},
+      {"one", {{0.2f, 0.2f}}},
+      {"eight in a line from front to back",
+       {{0.4f, 0.0f}, {0.3f, 0.0f}, {0.2f, 0.0f}, {0.1f, 0.0f}, {0.0f, 0.0f}, {-0.1f, 0.0f}, {-0.2f, 0.0f}, {-0.3f, 0.0f}}},
+      {"twelve in a block",
+       {{0.2f, 0.2f}, {0.2f, 0.1f}, {0.2f, 0.0f}, {0.2f, -0.1f}, {0.1f, 0.2f}, {0.1f, 0.1f}, {0.1f, 0.0f}, {0.1f, -0.1f},
+        {0.0f, 0.2f}, {0.0f, 0.1f}, {0.0f, 0.0f}, {0.0f, -0.1f}}},
+  };
+  for (const Layout& layout : layouts) {
+    state.setGridList(makeGrid(1.0f, 1.0f));
+    for (const auto& [x, y] : layout.cells) place(x, y);
+    panel->showVehicle();
+    expectAllInView(layout.name);
+  }
+}
+
+TEST_F(ShowingAVehicle, ThePlayersViewStaysUntilTheVehicleChanges) {
+  place(0.4f, 0.0f);
+  place(-0.4f, 0.3f);
+  panel->showVehicle();
+  const float fittedX = panel->getOffsetX();
+  panel->setOffsetX(fittedX + 900.0f);
+  panel->zoomOut();
+  const float zoom = panel->getZoom();
+  panel->showVehicle();
+  EXPECT_FLOAT_EQ(panel->getOffsetX(), fittedX + 900.0f) << "the same vehicle again";
+  EXPECT_FLOAT_EQ(panel->getZoom(), zoom);
+
+  place(0.0f, -0.3f);
+  panel->showVehicle();
+  expectAllInView("a component added");
+
+  WiringState other;
+  other.setGridList(makeGrid(1.0f, 1.0f));
+  host.state = &other;
+  panel->setOffsetX(5000.0f);
+  panel->showVehicle();
+  EXPECT_FLOAT_EQ(panel->getOffsetX(), 5000.0f) << "a vehicle without components: nothing to fit";
+  host.state = &state;
+  panel->showVehicle();
+  expectAllInView("back to the first vehicle");
 }
 
 TEST_F(WiringPanelTest, TileNamesCarryIDs) {
@@ -79,6 +177,7 @@ TEST_F(WiringPanelTest, TileNamesCarryIDs) {
   EXPECT_EQ(at(150, 10), WiringPanel::tileName(lamp)) << "the higher index wins where tiles overlap";
   EXPECT_EQ(panel->getQuickHelp(), state.getProxyByID(lamp)->getDescriptionText());
   EXPECT_EQ(at(0.0f, 10), "WiringPanel") << "an edge is off the tile";
+  EXPECT_EQ(panel->getQuickHelp(), WiringPanel::kBackgroundHelp) << "the background says how to move the view";
   // The tag sits halfway between the two press points (125, 125) and (225, 125).
   EXPECT_EQ(at(175, 125), WiringPanel::tileName(wire)) << "tags win over tiles";
   EXPECT_EQ(panel->componentAt(1001, 10), "") << "outside the panel";

@@ -35,6 +35,8 @@
 #include "support/TestHome.h"
 #include "util/Random.h"
 #include "util/linux/vesk_paths.h"
+#include "vm/ICEfunc.h"
+#include "vm/VirtualMachine.h"
 #include "wiring/APGrid.h"
 #include "wiring/APGridList.h"
 #include "wiring/LogicalProxy.h"
@@ -876,6 +878,15 @@ const qvtest::GameRunResult& playthrough() {
            [](GameRun& r) {
              if (!r.inputDone() || !modeActive("VehicleMode") || r.passesInStep() <= 3) return false;
              noteBinRows(r, "vehicleHB");
+             // The class the bin's brick of the vehicle holds: the one the
+             // go button compiled (drive and timer), not the one the vehicle
+             // screen compiled before the wiring.
+             auto* brick = dynamic_cast<HoloBrick*>(component(kCompiledVehicleBrick));
+             VirtualMachine* vm = brick != nullptr && brick->getProxy() ? brick->getProxy()->getVM() : nullptr;
+             if (vm != nullptr) {
+               ICEfunc<std::string> listed(vm, "specifyComponents");
+               r.fact("bin brick lists " + (listed.succeeded() ? listed.getResult() : std::string("nothing")));
+             }
              return true;
            });
   // The compiled vehicle is in a row of its own: the pick row's list
@@ -1478,6 +1489,10 @@ TEST_F(Playthrough, SevenTheSprintIsWonWithTheCompiledVehicle) {
   for (const std::string& row : reportedAfter(result(), "vehicleHB row "))
     listed = listed || row.find(std::string("[") + kCompiledVehicleBrick + "]") != std::string::npos;
   EXPECT_TRUE(listed) << result().describe();
+  // In the row of the Brawl's category, which its class names (not "Misc"
+  // for a class without a group), and as the go button compiled it.
+  expectReported(std::string("vehicleHB row 1 Battle: [") + kCompiledVehicleBrick + "]");
+  expectReported("bin brick lists DriveUnit Timer");
   expectReported(std::string("bin shows ") + kCompiledVehicleBrick);
   expectReported(std::string("sprint slot 1_1 holds Ada_WheelM kind 0 class ") + kPlayerVehicle + ".vmf");
   // The totals are those of the drive and the timer of the wiring

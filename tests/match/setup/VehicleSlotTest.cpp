@@ -229,6 +229,12 @@ TEST_F(SlotTest, HoverTextsNameTheVehicleAndItsKind) {
   b->drawSelf();
   b->handleEvent(flyover);
   EXPECT_EQ(b->getQuickHelp(), "Current vehicle:  (empty)");
+  // A vehicle dropped while the pointer stays over the slot: the next frame
+  // names it.
+  b->addChoice(kVehicleUser, "", true);
+  dropVehicle(b, "Vehicles/Plain.vmf");
+  b->drawSelf();
+  EXPECT_EQ(b->getQuickHelp(), "Current vehicle: Plain (user)");
 }
 
 TEST_F(SlotTest, ASlotTheSelectionStringDidNotNameChangesNothing) {
