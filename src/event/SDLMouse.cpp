@@ -67,6 +67,12 @@ void SDLMouse::setPosition(int x, int y) {
   mY = y;
 }
 
+void SDLMouse::takeSystemPosition(int x, int y) {
+  setPosition(x, y);
+  mSystemX = x;
+  mSystemY = y;
+}
+
 void SDLMouse::warpTo(int x, int y) {
   setPosition(x, y);
   mSystemX = x;

@@ -44,6 +44,9 @@ public:
 
   // Stores the position; the system's pointer stays where it is.
   void setPosition(int x, int y);
+  // The system's pointer is at (x, y) (the window has just regained it):
+  // the stored position takes it, and later updates follow it from there.
+  void takeSystemPosition(int x, int y);
   // Puts the system's pointer and the stored position at (x, y): the put
   // back after a pan or a drag step. The pointer's jump is no motion of
   // the player's.

@@ -189,6 +189,18 @@ TEST_F(SDLMouseTest, AWarpPutsBothPointersThereAndIsNoMotionOfThePlayers) {
                                 }));
 }
 
+TEST_F(SDLMouseTest, AStaleHandOverFromTheSystemIsMendedByTheNextReading) {
+  // A pan step put the pointer back; then the window regains the pointer
+  // and the frame loop hands over a position SDL read before the warp.
+  moveTo(126, 388);
+  mMouse->update();
+  mMouse->warpTo(121, 390);
+  mMouse->takeSystemPosition(126, 388);
+  mMouse->update();
+  EXPECT_EQ(mMouse->getAbsoluteX(), 121);
+  EXPECT_EQ(mMouse->getAbsoluteY(), 390);
+}
+
 TEST_F(SDLMouseTest, AButtonActsWhereTheMotionBeforeItLeftThePointer) {
   mNow = 7000;
   moveTo(100, 200);
