@@ -35,7 +35,7 @@ void update() {
   Keyboard::getInstance()->update();
 }
 
-void setMousePosition(int x, int y) { SDLMouse::getInstance()->setPosition(x, y); }
+void setMousePosition(int x, int y) { SDLMouse::getInstance()->takeSystemPosition(x, y); }
 
 void setRelativeMouse() { SDLMouse::getInstance()->setRelativeMode(); }
 

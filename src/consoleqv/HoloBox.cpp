@@ -305,7 +305,7 @@ void HoloBox::dragStep() {
 
 void HoloBox::endDrag() {
   MouseCursor::getInstance()->setVisible(true);
-  SDLMouse::getInstance()->setPosition(gDragStartX, gDragStartY);
+  SDLMouse::getInstance()->warpTo(gDragStartX, gDragStartY);
   mScrolling = false;
   mGridCursor.settle(true);
   EventDispatcher::addEvent(uiEvent(EvHoloScrollCompletedUI));

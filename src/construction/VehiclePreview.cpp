@@ -223,5 +223,5 @@ void VehiclePreview::rotateWithMouse(const Event& event) {
   pixelsToGuiUnits(x, y);
   mYawDrag += x - mAnchorGuiX;
   mPitchDrag += y - mAnchorGuiY;
-  SDLMouse::getInstance()->setPosition(static_cast<int>(mAnchorPixelX), static_cast<int>(mAnchorPixelY));
+  SDLMouse::getInstance()->warpTo(static_cast<int>(mAnchorPixelX), static_cast<int>(mAnchorPixelY));
 }

@@ -242,7 +242,7 @@ void WiringPanel::stepPan(const Event& event) {
   mDragStartY -= dy;
   // The pointer goes back to where the button went down, so a pan is not
   // stopped by the edge of the screen.
-  SDLMouse::getInstance()->setPosition(static_cast<int>(mPanStartScreenX), static_cast<int>(mPanStartScreenY));
+  SDLMouse::getInstance()->warpTo(static_cast<int>(mPanStartScreenX), static_cast<int>(mPanStartScreenY));
 }
 
 void WiringPanel::completeTileDrag() {

@@ -55,6 +55,8 @@ bool SDLMouse::init() {
   int y = 0;
   SDL_GetMouseState(&x, &y);
   setPosition(x, y);
+  mSystemX = x;
+  mSystemY = y;
   SDL_GetRelativeMouseState(nullptr, nullptr);  // the warp is no motion
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   return true;
@@ -65,44 +67,76 @@ void SDLMouse::setPosition(int x, int y) {
   mY = y;
 }
 
+void SDLMouse::takeSystemPosition(int x, int y) {
+  setPosition(x, y);
+  mSystemX = x;
+  mSystemY = y;
+}
+
+void SDLMouse::warpTo(int x, int y) {
+  setPosition(x, y);
+  mSystemX = x;
+  mSystemY = y;
+  // In a window SDL sees the jump when the server reports it, as motion to
+  // (x, y); the next update then finds the pointer where it was put.
+  SDL_WarpMouse(static_cast<Uint16>(std::max(x, 0)), static_cast<Uint16>(std::max(y, 0)));
+}
+
 bool SDLMouse::update() {
   int32_t lastTime = Event::kNoTime;
   postButtonEvents(lastTime);
 
   int dx = 0;
   int dy = 0;
+  // The motion is for the camera, which wants it past the window's edges;
+  // the position is the pointer's own, so a warp is never counted twice.
   mButtons = SDL_GetRelativeMouseState(&dx, &dy);
   mDx = dx;
   mDy = dy;
-  if (mDx != 0 || mDy != 0) {
-    int width = 0;
-    int height = 0;
-    windowSize(width, height);
-    mX = clampToWindow(mX + mDx, width);
-    mY = clampToWindow(mY + mDy, height);
-    Event move = mouseEvent(EvMouseMove, mX, mY, lastTime);
-    move.i = (isLeftButtonDown() ? kMoveLeftHeld : 0) + (isRightButtonDown() ? kMoveRightHeld : 0);
-    EventDispatcher::addEvent(move);
-  }
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  follow(x, y, mButtons, lastTime);
   refreshDragFacts();
   return true;
+}
+
+void SDLMouse::follow(int systemX, int systemY, uint32_t buttons, int32_t time) {
+  if (systemX == mSystemX && systemY == mSystemY) return;
+  mSystemX = systemX;
+  mSystemY = systemY;
+  int width = 0;
+  int height = 0;
+  windowSize(width, height);
+  const int32_t x = clampToWindow(systemX, width);
+  const int32_t y = clampToWindow(systemY, height);
+  if (x == mX && y == mY) return;
+  mX = x;
+  mY = y;
+  Event move = mouseEvent(EvMouseMove, mX, mY, time);
+  move.i = ((buttons & kButtonLeft) != 0 ? kMoveLeftHeld : 0) + ((buttons & kButtonRight) != 0 ? kMoveRightHeld : 0);
+  EventDispatcher::addEvent(move);
 }
 
 void SDLMouse::postButtonEvents(int32_t& lastTime) {
   SDL_Event taken[kEventsPerTake];
   const Uint32 buttonKinds = SDL_EVENTMASK(SDL_MOUSEBUTTONDOWN) | SDL_EVENTMASK(SDL_MOUSEBUTTONUP);
+  // The buttons held as each event comes, for the motion posted before it.
+  uint32_t held = mButtons;
   int count;
   while ((count = SDL_PeepEvents(taken, kEventsPerTake, SDL_GETEVENT, buttonKinds)) > 0) {
     for (int k = 0; k < count; ++k) {
-      const bool left = taken[k].button.button == SDL_BUTTON_LEFT;
-      int32_t type;
-      if (taken[k].type == SDL_MOUSEBUTTONDOWN) {
-        type = left ? EvMouseDownLeft : EvMouseDownRight;
-      } else {
-        type = left ? EvMouseUpLeft : EvMouseUpRight;
-      }
+      const SDL_MouseButtonEvent& button = taken[k].button;
+      const bool left = button.button == SDL_BUTTON_LEFT;
+      const bool down = taken[k].type == SDL_MOUSEBUTTONDOWN;
+      const int32_t type = down ? (left ? EvMouseDownLeft : EvMouseDownRight) : (left ? EvMouseUpLeft : EvMouseUpRight);
       lastTime = EventTime::now();
+      // SDL gives the pointer's position at the button's moment: the motion
+      // that came before it is taken first, so the button acts there.
+      follow(button.x, button.y, held, lastTime);
       EventDispatcher::addEvent(mouseEvent(type, mX, mY, lastTime));
+      const uint32_t bit = button.button >= 1 && button.button <= 32 ? 1u << (button.button - 1) : 0u;
+      held = down ? (held | bit) : (held & ~bit);
     }
   }
 }

@@ -7,12 +7,15 @@ namespace event {
 class DragStatus;
 }
 
-// The pointer position and button state. The position is the program's
-// own: each update adds SDL's relative motion to it and keeps it inside the
-// window (SDL's motion events are switched off). Button presses and
-// releases become "MouseDown..."/"MouseUp..." events, motion one
-// "MouseMove" per frame. In relative mode (game mode, the mouse steers the
-// camera) getX/getY give the last frame's motion instead of the position.
+// The pointer position and button state. The position follows the
+// system's pointer (SDL's, which is the X server's in a window): each
+// update takes it when it has moved and keeps it inside the window (SDL's
+// motion events are switched off). Button presses and releases become
+// "MouseDown..."/"MouseUp..." events at the pointer's position of their
+// moment, each after a "MouseMove" there when the pointer had moved; the
+// rest of a frame's motion is one "MouseMove". In relative mode (game
+// mode, the mouse steers the camera) getX/getY give the last frame's
+// motion instead of the position.
 class SDLMouse {
 public:
   static constexpr int kEventsPerTake = 32;
@@ -39,7 +42,15 @@ public:
   // Posts this frame's button and motion events, refreshes the drag facts.
   bool update();
 
+  // Stores the position; the system's pointer stays where it is.
   void setPosition(int x, int y);
+  // The system's pointer is at (x, y) (the window has just regained it):
+  // the stored position takes it, and later updates follow it from there.
+  void takeSystemPosition(int x, int y);
+  // Puts the system's pointer and the stored position at (x, y): the put
+  // back after a pan or a drag step. The pointer's jump is no motion of
+  // the player's.
+  void warpTo(int x, int y);
   int getX() const { return mRelative ? mDx : mX; }
   int getY() const { return mRelative ? mDy : mY; }
   int getAbsoluteX() const { return mX; }
@@ -67,6 +78,9 @@ public:
 private:
   SDLMouse() = default;
   void postButtonEvents(int32_t& lastTime);
+  // Takes the system pointer's position, when it has moved since it was
+  // last taken, and posts a "MouseMove" when that moves the stored one.
+  void follow(int systemX, int systemY, uint32_t buttons, int32_t time);
   void refreshDragFacts();
 
   uint32_t mButtons = 0;
@@ -74,6 +88,9 @@ private:
   int32_t mX = 0;
   int32_t mDy = 0;
   int32_t mY = 0;
+  // Where the system's pointer was last seen (or put).
+  int32_t mSystemX = 0;
+  int32_t mSystemY = 0;
   bool mRelative = false;
   bool mDragging = false;
   bool mOverDropTarget = false;

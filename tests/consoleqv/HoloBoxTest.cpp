@@ -3,6 +3,7 @@
 #include "event/SDLMouse.h"
 #include "gui/MouseCursor.h"
 #include "support/AssertHooks.h"
+#include "support/DummyVideo.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,8 @@ TEST_F(HoloTest, PressesNamingTheBoxClearOrStartADrag) {
   box->select(3, 0, false);
   queuedEvents();
 
+  qvtest::DummyVideo video;
+  ASSERT_TRUE(video.up());
   SDLMouse* mouse = SDLMouse::getInstance();
   mouse->setPosition(400, 140);
   MouseCursor::getInstance()->setVisible(true);
@@ -192,6 +195,7 @@ TEST_F(HoloTest, PressesNamingTheBoxClearOrStartADrag) {
   EXPECT_EQ(typeNames(queuedEvents()), (std::vector<std::string>{"HoloScrollStartUI"}));
   // 160 pixels to the left are two cells (80 pixels each at 800 by 600).
   mouse->setPosition(240, 140);
+  SDL_WarpMouse(240, 140);  // the player's hand
   Event move(EvMouseMove);
   EXPECT_TRUE(box->handleEvent(move));
   float sx = 0;
@@ -203,7 +207,9 @@ TEST_F(HoloTest, PressesNamingTheBoxClearOrStartADrag) {
   EXPECT_TRUE(box->handleEvent(up));
   EXPECT_FALSE(box->isScrolling());
   EXPECT_TRUE(MouseCursor::getInstance()->isVisible());
+  // The pointer goes back where the drag began, the system's with the game's.
   EXPECT_EQ(mouse->getAbsoluteX(), 400);
+  EXPECT_EQ(qvtest::DummyVideo::pointer(), std::make_pair(400, 140));
   EXPECT_EQ(typeNames(queuedEvents()), (std::vector<std::string>{"HoloScrollCompletedUI"}));
   EXPECT_FALSE(box->handleEvent(up));
   // The notification ends a drag but is not taken.

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "event/SDLMouse.h"
+#include "support/DummyVideo.h"
 
 #include <cmath>
 
@@ -53,6 +54,8 @@ TEST_F(PreviewTest, LeftButtonEventsReachTheGridAsItsOwn) {
 }
 
 TEST_F(PreviewTest, ARightDragTurnsTheModelAndKeepsThePointerAtTheAnchor) {
+  qvtest::DummyVideo video;
+  ASSERT_TRUE(video.up());
   armRightDrag(400, 300);
   EXPECT_TRUE(handle(EvMouseDragRightStart, 400, 300));
   EXPECT_TRUE(preview->isRotating());
@@ -60,9 +63,11 @@ TEST_F(PreviewTest, ARightDragTurnsTheModelAndKeepsThePointerAtTheAnchor) {
   EXPECT_EQ(typeNames(queuedEvents()), std::vector<std::string>{"VehiclePreviewRotationStartUI"});
   // Twice half the screen's width: 8000 GUI units.
   for (int move = 0; move < 2; ++move) {
+    SDL_WarpMouse(800, 300);  // the player's hand
     EXPECT_TRUE(handle(EvMouseDragRightQueryDrop, 800, 300));
     EXPECT_EQ(SDLMouse::getInstance()->getX(), 400);
     EXPECT_EQ(SDLMouse::getInstance()->getY(), 300);
+    EXPECT_EQ(qvtest::DummyVideo::pointer(), std::make_pair(400, 300)) << "the system's pointer at the anchor too";
   }
   EXPECT_FLOAT_EQ(preview->getYawDrag(), 8000.0f);
   EXPECT_FLOAT_EQ(preview->getPitchDrag(), 0.0f);

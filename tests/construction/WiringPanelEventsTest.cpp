@@ -11,7 +11,9 @@
 #include "gui/DragHelper.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
+#include "support/DummyVideo.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,8 @@ TEST_F(PanelEvents, TheDeleteKeysNeedTheFocus) {
 }
 
 TEST_F(PanelEvents, APanStepFollowsThePointerAndPutsItBack) {
+  qvtest::DummyVideo video;
+  ASSERT_TRUE(video.up()) << SDL_GetError();
   SDLMouse::getInstance()->setPosition(0, 0);
   for (float zoom : {0.5625f, 1.4f}) {
     panel->setZoom(zoom);
@@ -124,9 +128,12 @@ TEST_F(PanelEvents, APanStepFollowsThePointerAndPutsItBack) {
     step.type = EvMouseDragRightQueryDrop;
     step.i = EvWiringPanelPan;
     step.x = 50;  // 10 pixels: 100 GUI units
+    SDL_WarpMouse(50, 30);  // where the player's hand took the pointer
     offer(step);
     EXPECT_NEAR((panel->getOffsetX() - before) / zoom, 100.0f, 1e-2) << "100 GUI units at zoom " << zoom;
     EXPECT_EQ(SDLMouse::getInstance()->getAbsoluteX(), 40);
+    // The system's pointer goes back with the game's, so the two agree.
+    EXPECT_EQ(qvtest::DummyVideo::pointer(), std::make_pair(40, 30));
     EXPECT_EQ(DragHelper::getInstance()->getCurrentDropTarget(), "WiringPanel");
   }
 }

@@ -43,22 +43,36 @@ protected:
     qvtest::SdlEventTest::TearDown();
   }
 
-  // Moves SDL's pointer by (dx, dy) from the window's centre, which SDL
-  // counts as relative motion for the next update.
-  static void move(int dx, int dy) {
-    SDL_WarpMouse(kWidth / 2, kHeight / 2);
-    SDL_GetRelativeMouseState(nullptr, nullptr);
-    SDL_WarpMouse(static_cast<Uint16>(kWidth / 2 + dx), static_cast<Uint16>(kHeight / 2 + dy));
-  }
+  // The player's hand: SDL's pointer to (x, y), which the next update reads.
+  static void moveTo(int x, int y) { SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y)); }
 
+  // A button event as SDL makes it: at SDL's pointer position of its moment.
   static void pushButton(Uint8 type, Uint8 button) {
     SDL_Event event{};
     event.type = type;
     event.button.type = type;
     event.button.button = button;
     event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
     ASSERT_EQ(SDL_PushEvent(&event), 0);
   }
+
+  static std::vector<std::string> texts(const std::vector<Event>& events) {
+    std::vector<std::string> all;
+    for (const Event& event : events) all.push_back(event.toString());
+    return all;
+  }
+
+  static void smallWindow(int& width, int& height) {
+    width = kSmallWidth;
+    height = kSmallHeight;
+  }
+  static constexpr int kSmallWidth = 600;
+  static constexpr int kSmallHeight = 400;
 
   SDLMouse* mMouse = SDLMouse::getInstance();
   RecordingHandler mSeen{"seen"};
@@ -82,32 +96,39 @@ TEST_F(SDLMouseTest, InitCentresThePointerAndSwitchesMotionEventsOff) {
   EXPECT_EQ(mMouse->getX(), kWidth / 2);
 }
 
-TEST_F(SDLMouseTest, MotionIsClampedToTheWindow) {
+TEST_F(SDLMouseTest, ThePositionIsTheSystemPointersKeptInsideTheWindow) {
+  // A window the display manager reports smaller than SDL's surface, so
+  // that the clamp shows: 0 below, the width itself at most.
+  SDLMouse::setWindowSizeSource(&smallWindow);
   struct Case {
-    int startX, startY, dx, dy, endX, endY;
+    int toX, toY, endX, endY;
   };
   const Case cases[] = {
-      {10, 100, -25, 0, 0, 100},
-      {kWidth - 1, 100, 25, 0, kWidth, 100},  // the width itself, not width - 1
-      {100, 5, 3, -30, 103, 0},
-      {100, kHeight - 2, 0, 40, 100, kHeight},
-      {100, 100, 7, 9, 107, 109},
+      {107, 109, 107, 109},
+      {0, 100, 0, 100},
+      {kSmallWidth + 20, 100, kSmallWidth, 100},
+      {100, kSmallHeight + 5, 100, kSmallHeight},
+      {kSmallWidth - 1, 3, kSmallWidth - 1, 3},
   };
   for (const Case& c : cases) {
-    mMouse->setPosition(c.startX, c.startY);
-    move(c.dx, c.dy);
+    moveTo(c.toX, c.toY);
     mMouse->update();
-    EXPECT_EQ(mMouse->getAbsoluteX(), c.endX) << c.startX << "+" << c.dx;
-    EXPECT_EQ(mMouse->getAbsoluteY(), c.endY) << c.startY << "+" << c.dy;
+    EXPECT_EQ(mMouse->getAbsoluteX(), c.endX) << c.toX;
+    EXPECT_EQ(mMouse->getAbsoluteY(), c.endY) << c.toY;
   }
+  SDLMouse::setWindowSizeSource(nullptr);
   deliverDueEvents();
-  ASSERT_EQ(mSeen.mSeen.size(), 5u);
-  EXPECT_EQ(mSeen.mSeen[1].toString(), "[Event: MouseMove,x(640),y(100)]");
-  EXPECT_EQ(mSeen.mSeen[0].toString(), "[Event: MouseMove,x(0),y(100)]");
+  EXPECT_EQ(texts(mSeen.mSeen), (std::vector<std::string>{
+                                    "[Event: MouseMove,x(107),y(109)]",
+                                    "[Event: MouseMove,x(0),y(100)]",
+                                    "[Event: MouseMove,x(600),y(100)]",
+                                    "[Event: MouseMove,x(100),y(400)]",
+                                    "[Event: MouseMove,x(599),y(3)]",
+                                }));
 }
 
 TEST_F(SDLMouseTest, AFrameWithoutMotionPostsNoMove) {
-  move(5, 5);
+  moveTo(kWidth / 2 + 5, kHeight / 2 + 5);
   mMouse->update();
   EXPECT_EQ(mMouse->getX(), kWidth / 2 + 5);
   mMouse->setRelativeMode();
@@ -119,51 +140,104 @@ TEST_F(SDLMouseTest, AFrameWithoutMotionPostsNoMove) {
   EXPECT_FALSE(mMouse->isLeftButtonDown());
   EXPECT_FALSE(mMouse->isRightButtonDown());
   EXPECT_EQ(deliverDueEvents(), 1);
+
+  // A position stored without moving the system's pointer stays until the
+  // pointer moves.
+  mMouse->setPosition(10, 20);
+  mMouse->update();
+  EXPECT_EQ(mMouse->getAbsoluteX(), 10);
+  EXPECT_EQ(deliverDueEvents(), 0);
 }
 
 TEST_F(SDLMouseTest, RelativeModeReadsMotionWhileThePositionFollows) {
   mMouse->setRelativeMode();
   EXPECT_TRUE(mMouse->isRelativeMode());
-  mMouse->setPosition(kWidth - 10, 50);
-  move(30, -4);
+  moveTo(kWidth / 2 + 30, kHeight / 2 - 4);
   mMouse->update();
   EXPECT_EQ(mMouse->getX(), 30);
   EXPECT_EQ(mMouse->getY(), -4);
-  EXPECT_EQ(mMouse->getAbsoluteX(), kWidth);
-  EXPECT_EQ(mMouse->getAbsoluteY(), 46);
+  EXPECT_EQ(mMouse->getAbsoluteX(), kWidth / 2 + 30);
+  EXPECT_EQ(mMouse->getAbsoluteY(), kHeight / 2 - 4);
   mMouse->clearRelativeMode();
-  EXPECT_EQ(mMouse->getX(), kWidth);
+  EXPECT_EQ(mMouse->getX(), kWidth / 2 + 30);
 }
 
-TEST_F(SDLMouseTest, ButtonsPostAtTheOldPositionBeforeTheFramesMotion) {
+TEST_F(SDLMouseTest, AWarpPutsBothPointersThereAndIsNoMotionOfThePlayers) {
+  // A pan step: the player's motion, then the pointer put back where the
+  // button went down.
+  moveTo(200, 150);
+  mMouse->update();
+  moveTo(260, 170);
+  mMouse->update();
+  mMouse->warpTo(200, 150);
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 150);
+  mMouse->update();
+  EXPECT_EQ(mMouse->getAbsoluteX(), 200);
+  EXPECT_EQ(mMouse->getAbsoluteY(), 150);
+  // The player's next motion counts from there.
+  moveTo(203, 149);
+  mMouse->update();
+  deliverDueEvents();
+  EXPECT_EQ(texts(mSeen.mSeen), (std::vector<std::string>{
+                                    "[Event: MouseMove,x(200),y(150)]",
+                                    "[Event: MouseMove,x(260),y(170)]",
+                                    "[Event: MouseMove,x(203),y(149)]",
+                                }));
+}
+
+TEST_F(SDLMouseTest, AStaleHandOverFromTheSystemIsMendedByTheNextReading) {
+  // A pan step put the pointer back; then the window regains the pointer
+  // and the frame loop hands over a position SDL read before the warp.
+  moveTo(126, 388);
+  mMouse->update();
+  mMouse->warpTo(121, 390);
+  mMouse->takeSystemPosition(126, 388);
+  mMouse->update();
+  EXPECT_EQ(mMouse->getAbsoluteX(), 121);
+  EXPECT_EQ(mMouse->getAbsoluteY(), 390);
+}
+
+TEST_F(SDLMouseTest, AButtonActsWhereTheMotionBeforeItLeftThePointer) {
   mNow = 7000;
-  mMouse->setPosition(100, 200);
+  moveTo(100, 200);
+  mMouse->update();
+  deliverDueEvents();
+  mSeen.mSeen.clear();
+  // One frame: a move, a press, a move with the button held, the release,
+  // a middle press and a right release where the pointer stayed, and a
+  // last move.
+  moveTo(150, 220);
   pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  moveTo(170, 230);
   pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
   pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);
   pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-  move(10, 0);
+  moveTo(180, 240);
   mMouse->update();
   mNow = 8000;
   deliverDueEvents();
-  EXPECT_EQ(typeNames(mSeen.mSeen), (std::vector<std::string>{"MouseDownLeft", "MouseUpLeft", "MouseDownRight",
-                                                              "MouseUpRight", "MouseMove"}));
-  for (size_t k = 0; k < 4; ++k) {
-    EXPECT_EQ(mSeen.mSeen[k].x, 100);
-    EXPECT_EQ(mSeen.mSeen[k].y, 200);
-    EXPECT_EQ(mSeen.mSeen[k].mask, 0);
-  }
-  EXPECT_EQ(mSeen.mSeen[4].x, 110);
-  EXPECT_EQ(mSeen.mSeen[4].i, 0);
+  EXPECT_EQ(texts(mSeen.mSeen), (std::vector<std::string>{
+                                    "[Event: MouseMove,x(150),y(220)]",
+                                    "[Event: MouseDownLeft,x(150),y(220)]",
+                                    "[Event: MouseMove,x(170),y(230),i(0x1)]",
+                                    "[Event: MouseUpLeft,x(170),y(230)]",
+                                    "[Event: MouseDownRight,x(170),y(230)]",
+                                    "[Event: MouseUpRight,x(170),y(230)]",
+                                    "[Event: MouseMove,x(180),y(240)]",
+                                }));
 }
 
 TEST_F(SDLMouseTest, EventsCarryTheFrameTime) {
   mNow = 7000;
   pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-  move(1, 1);
+  moveTo(321, 241);
   mMouse->update();
   mNow = 7100;
-  move(2, 2);
+  moveTo(323, 243);
   mMouse->update();  // no button: the move is stamped when queued
   mNow = 7200;
   qvtest::LogCapture log("E");

@@ -15,12 +15,14 @@
 #include "gui/ConsoleComponent.h"
 #include "gui/GuiMode.h"
 #include "support/TestHome.h"
+#include "support/XInput.h"
 #include "util/SlowableClock.h"
 #include "world/World.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,10 @@
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/keysym.h>
 
 namespace qvtest {
 
@@ -68,16 +74,40 @@ void pushKey(int sym, int unicode, bool down) {
   SDL_PushEvent(&event);
 }
 
-void pushButton(bool down, int x, int y) {
+void pushButton(bool down, int button, int x, int y) {
   SDL_Event event{};
   event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   event.button.type = event.type;
-  event.button.button = SDL_BUTTON_LEFT;
+  event.button.button = static_cast<Uint8>(button);
   event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   event.button.x = static_cast<Uint16>(x);
   event.button.y = static_cast<Uint16>(y);
   SDL_PushEvent(&event);
 }
+
+// The X keysym of a key the run presses by its SDL symbol and character:
+// a printable character is its own keysym (capitals take the shift).
+unsigned long serverKeysym(int sym, int unicode) {
+  if (unicode >= 0x20 && unicode < 0x7f) return static_cast<unsigned long>(unicode);
+  switch (sym) {
+    case SDLK_RETURN: return XK_Return;
+    case SDLK_BACKSPACE: return XK_BackSpace;
+    case SDLK_TAB: return XK_Tab;
+    case SDLK_ESCAPE: return XK_Escape;
+    case SDLK_DELETE: return XK_Delete;
+    case SDLK_UP: return XK_Up;
+    case SDLK_DOWN: return XK_Down;
+    case SDLK_LEFT: return XK_Left;
+    case SDLK_RIGHT: return XK_Right;
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return XK_F1 + static_cast<unsigned long>(sym - SDLK_F1);
+  if (sym >= 0x20 && sym < 0x7f) return static_cast<unsigned long>(sym);
+  return 0;
+}
+
+// Motions a pointer move is made of, as a hand's path to its target.
+constexpr int kGlideSteps = 4;
 
 }  // namespace
 
@@ -106,6 +136,13 @@ std::string GameRunResult::describe() const {
 }
 
 GameRun::GameRun(std::string name) : mName(std::move(name)) {}
+
+GameRun::~GameRun() = default;
+
+GameRun& GameRun::throughXServer() {
+  mThroughX = true;
+  return *this;
+}
 
 GameRun& GameRun::arguments(std::vector<std::string> args) {
   mArguments = std::move(args);
@@ -280,6 +317,10 @@ void GameRun::framePass() {
 
 void GameRun::feedInput() {
   if (mInput.empty()) return;
+  if (mThroughX) {
+    feedThroughXServer();
+    return;
+  }
   Input& next = mInput.front();
   switch (next.kind) {
     case Input::kKey:
@@ -298,13 +339,95 @@ void GameRun::feedInput() {
       }
       break;
     }
+    case Input::kNudge: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      SDL_WarpMouse(static_cast<Uint16>(std::max(0, x + next.a)), static_cast<Uint16>(std::max(0, y + next.b)));
+      break;
+    }
     case Input::kButtonDown:
     case Input::kButtonUp:
-      pushButton(next.kind == Input::kButtonDown, SDLMouse::getInstance()->getAbsoluteX(),
-                 SDLMouse::getInstance()->getAbsoluteY());
+      pushButton(next.kind == Input::kButtonDown, next.a == XInput::kRight ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT,
+                 SDLMouse::getInstance()->getAbsoluteX(), SDLMouse::getInstance()->getAbsoluteY());
       break;
   }
   mInput.erase(mInput.begin());
+}
+
+XInput* GameRun::server() {
+  if (mServer == nullptr) {
+    mServer = std::make_unique<XInput>();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!mServer->usable() || SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) {
+      fact("no X server with XTest to give the input to");
+      mServer.reset();
+      return nullptr;
+    }
+    // The keys go where the pointer is (the server's focus follows it), and
+    // the pointer stays in the window.
+    mServer->setWindow(info.info.x11.window);
+  }
+  return mServer.get();
+}
+
+void GameRun::feedThroughXServer() {
+  XInput* x = server();
+  if (x == nullptr) {
+    mInput.clear();
+    return;
+  }
+  Input& next = mInput.front();
+  switch (next.kind) {
+    case Input::kKey:
+      if (!x->typeKey(serverKeysym(next.a, next.b))) fact("no X key for symbol " + std::to_string(next.a));
+      break;
+    case Input::kPoint: {
+      if (!next.component.empty() && !componentCentre(next.component, next.a, next.b)) {
+        fact("no component " + next.component + " to point at");
+        break;
+      }
+      int atX = -1, atY = -1;
+      x->pointer(atX, atY);
+      if (atX != next.a || atY != next.b) {
+        x->glideTo(next.a, next.b, kGlideSteps);
+        // A press right after the move goes in with it, in the same frame.
+        if (mInput.size() > 1 && mInput[1].kind == Input::kButtonDown) {
+          x->button(mInput[1].a, true);
+          mInput.erase(mInput.begin(), mInput.begin() + 2);
+        }
+        x->flush();
+        return;
+      }
+      const SDLMouse* mouse = SDLMouse::getInstance();
+      if (mouse->getAbsoluteX() != next.a || mouse->getAbsoluteY() != next.b) return;  // not read yet
+      break;
+    }
+    case Input::kNudge:
+      x->moveBy(next.a, next.b);
+      break;
+    case Input::kButtonDown:
+    case Input::kButtonUp:
+      x->button(next.a, next.kind == Input::kButtonDown);
+      break;
+  }
+  x->flush();
+  mInput.erase(mInput.begin());
+}
+
+void GameRun::nudge(int dx, int dy) { mInput.push_back(Input{Input::kNudge, dx, dy, {}}); }
+
+void GameRun::press(int button) { mInput.push_back(Input{Input::kButtonDown, button, 0, {}}); }
+
+void GameRun::release(int button) { mInput.push_back(Input{Input::kButtonUp, button, 0, {}}); }
+
+void GameRun::notePointers(const std::string& when) {
+  XInput* x = server();
+  int serverX = -1, serverY = -1;
+  if (x != nullptr) x->pointer(serverX, serverY);
+  const SDLMouse* mouse = SDLMouse::getInstance();
+  fact("pointers " + when + " game " + std::to_string(mouse->getAbsoluteX()) + " " +
+       std::to_string(mouse->getAbsoluteY()) + " server " + std::to_string(serverX) + " " + std::to_string(serverY));
 }
 
 void GameRun::pressKey(int sym, int unicode) { mInput.push_back(Input{Input::kKey, sym, unicode, {}}); }
@@ -320,14 +443,14 @@ void GameRun::pointAtPixel(int x, int y) { mInput.push_back(Input{Input::kPoint,
 
 void GameRun::click(const std::string& component) {
   pointAt(component);
-  mInput.push_back(Input{Input::kButtonDown, 0, 0, {}});
-  mInput.push_back(Input{Input::kButtonUp, 0, 0, {}});
+  press();
+  release();
 }
 
 void GameRun::clickPixel(int x, int y) {
   pointAtPixel(x, y);
-  mInput.push_back(Input{Input::kButtonDown, 0, 0, {}});
-  mInput.push_back(Input{Input::kButtonUp, 0, 0, {}});
+  press();
+  release();
 }
 
 bool GameRun::rootActive(const std::string& root) {

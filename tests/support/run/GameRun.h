@@ -13,9 +13,12 @@
 // injected input has all gone in and its condition holds; then the frame
 // is photographed and the next step begins. Input goes in as SDL delivers
 // it from a player: keys and mouse buttons with SDL_PushEvent, the pointer
-// with SDL_WarpMouse, one warp a pass (the game's mouse reads SDL's relative
-// motion). Targets are components found by name in the GUI tree, never
-// hard-coded pixels. After the last step the run quits.
+// with SDL_WarpMouse, one warp a pass. A run made throughXServer() gives
+// it to the X server instead (XInput): pointer motion along a path, button
+// presses in the same pass as the move before them, key strokes, as a
+// person's mouse and keyboard make them. Targets are components found by
+// name in the GUI tree, never hard-coded pixels. After the last step the
+// run quits.
 //
 //   qvtest::GameRun run("help");
 //   run.step("console_open", nullptr, qvtest::GameRun::consoleShown);
@@ -38,12 +41,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Camera;
 
 namespace qvtest {
+
+class XInput;
 
 // What a run left behind, read in the parent.
 struct GameRunResult {
@@ -78,6 +84,7 @@ public:
   static constexpr int kRunLimit = 1500;
 
   explicit GameRun(std::string name);
+  ~GameRun();
 
   // The program's arguments after "--" (for example "--exec", a script).
   GameRun& arguments(std::vector<std::string> args);
@@ -96,6 +103,8 @@ public:
   // game left, and game files are written over. The earlier run's report
   // and screenshots are cleared first.
   GameRun& again(const GameRunResult& earlier);
+  // Input through the X server (XTest) rather than into SDL's queue.
+  GameRun& throughXServer();
   GameRun& step(const std::string& name, Action action, Condition until = nullptr, int limit = kStepLimit);
   // The passes the whole run may take (a run that plays matches needs more).
   GameRun& passLimit(int passes);
@@ -118,6 +127,15 @@ public:
   // Points at the component, then presses and releases the left button.
   void click(const std::string& component);
   void clickPixel(int x, int y);
+  // A motion by (dx, dy) from wherever the pointer is, one a pass, waiting
+  // for nothing: a hand moving on while the game puts the pointer back.
+  void nudge(int dx, int dy);
+  // A press or a release of a button (1 left, 3 right) where the pointer is.
+  void press(int button = 1);
+  void release(int button = 1);
+  // Notes "pointers <when> game <x> <y> server <x> <y>": the game's pointer
+  // and the X server's, in window pixels.
+  void notePointers(const std::string& when);
   // Whether all the injected input has gone in.
   bool inputDone() const { return mInput.empty(); }
   // A report line.
@@ -148,8 +166,8 @@ private:
     int limit;
   };
   struct Input {
-    enum Kind { kKey, kPoint, kButtonDown, kButtonUp } kind;
-    int a = 0;  // key symbol, or x
+    enum Kind { kKey, kPoint, kNudge, kButtonDown, kButtonUp } kind;
+    int a = 0;  // key symbol, x, or button
     int b = 0;  // unicode, or y
     std::string component;
   };
@@ -157,6 +175,8 @@ private:
   static void onFramePass();
   void framePass();
   void feedInput();
+  void feedThroughXServer();
+  XInput* server();
   int childMain(const std::string& gameDir, const std::string& homeDir);
 
   std::string mName;
@@ -172,6 +192,8 @@ private:
 
   // In the child.
   std::vector<Input> mInput;
+  bool mThroughX = false;
+  std::unique_ptr<XInput> mServer;
   std::vector<std::string> mShotNames;
   std::string mReportPath;
   uint32_t mTicks = 0;
