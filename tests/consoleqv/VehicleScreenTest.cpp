@@ -1,6 +1,7 @@
 #include "FakeMatchHost.h"
 #include "HoloFixture.h"
 
+#include "assets/AssetTree.h"
 #include "consoleqv/HoloBoxCreators.h"
 #include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/VehicleScreenManager.h"
@@ -231,10 +232,14 @@ TEST_F(VehicleScreenTest, ClearingModesAndLogins) {
 }
 
 TEST_F(VehicleScreenTest, AVehicleCompiledWhileAnotherRootIsOnTopJoinsTheBin) {
-  vehicles->populateVehicles("ada");
+  // A folder no other test of the run has: the game-file index keeps what
+  // it swept.
+  const std::string user = "adaCompiles";
+  vehicles->populateVehicles(user);
   const int rows = vehicles->getRows().size();
-  const std::string path = "Vehicles/ada/" + qvtest::BrickClasses::gridName(1, 0) + ".vmf";
+  const std::string path = "Vehicles/" + user + "/" + qvtest::BrickClasses::gridName(1, 0) + ".vmf";
   qvtest::BrickClasses::writeAs(gameFiles, qvtest::BrickClasses::gridName(1, 0), path);
+  AssetTree::getInstance()->sweepDirectory("Vehicles/" + user);
   // Another root on top, as the match's countdown is: the tree hands
   // untargeted events to that root alone.
   tree->createRoot("Countdown", true);
