@@ -131,7 +131,13 @@ bool MatchMaker::loadSlot(const std::string& path, int32_t kind) {
   }
   slot = currentSlot();
   slot->chassisModel = vm->getChassisName();
-  slot->getWiringState().setChassisModel(slot->chassisModel);
+  WiringState& loaded = slot->getWiringState();
+  const bool asSaved = loaded.getState() == WiringState::Clean;
+  loaded.setChassisModel(slot->chassisModel);
+  // The chassis model is no part of the document: a vehicle read from its
+  // own document stays as saved, and the match start builds it only when
+  // its class is missing or older.
+  if (asSaved) loaded.setValid();
   slot->vmfPath = vm->getVMFName();
   if (fromChassis) applyChassisGrid();
   return true;

@@ -825,6 +825,13 @@ TEST_F(Playthrough, OneLoginMakesAndLogsInTheNewPlayer) {
   EXPECT_NE(result().log.find("Adding Event to queue: [Event: LoginNewUserCreated"), std::string::npos);
   EXPECT_NE(result().log.find("Adding Event to queue: [Event: LoginButtonClicked"), std::string::npos);
   EXPECT_NE(result().profile.find("lastLogin=Ada"), std::string::npos) << result().profile;
+  // Up to the end of the login's loading, every class the screens list
+  // answers every method they ask of it.
+  const size_t login = result().log.find("LoginUserChanged");
+  ASSERT_NE(login, std::string::npos);
+  const std::string startAndLogin = result().log.substr(0, result().log.find("ConsoleFinishLoadingUI", login));
+  EXPECT_EQ(startAndLogin.find("Method not found"), std::string::npos)
+      << startAndLogin.substr(startAndLogin.find("Method not found"), 200);
 }
 
 TEST_F(Playthrough, TwoTheBrawlIsChosenWithItsThreeSlots) {

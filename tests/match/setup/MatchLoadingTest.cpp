@@ -123,6 +123,21 @@ TEST_F(Loading, AVehicleInUseIsCopiedAsTheUsersOwn) {
   EXPECT_TRUE(qvtest::fileExists(folder.path() + "/" + match().getCurrentVMFPath()));
 }
 
+// A stored vehicle loaded into a slot is as its document says: the start
+// of a match does not build it again while its class is current.
+TEST_F(Loading, AStoredVehicleWithACurrentClassIsNotCompiledAgain) {
+  ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
+  ASSERT_TRUE(match().compileAllSlots());
+  match().clearAllSlots();
+  match().selectSlot(1, 1);
+  ASSERT_TRUE(match().loadSlot("Vehicles/u/u_ab.vmf", kVehicleUnofficial));
+  EXPECT_FALSE(match().currentSlot()->getWiringState().isDirty());
+  queuedEvents();
+  ASSERT_TRUE(match().compileAllSlots());
+  for (const Event& event : queuedEvents()) EXPECT_NE(event.type, EvVehicleCompiled);
+  EXPECT_EQ(match().getSlots()[0].vmfPath, "Vehicles/u/u_ab.vmf");
+}
+
 TEST_F(Loading, AFailedCopyClearsTheSlot) {
   ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
   ASSERT_TRUE(match().compileAllSlots());
