@@ -140,6 +140,18 @@ bool isConcatenation(const uint8_t* at) {
          at[4] == OPCODE_APPENDSTRING;
 }
 
+// "a & b" as the compiler emits it once both strings are on the stack:
+// "swap, rdup 1, stringlength, iadd" (the length of b added to a's), then
+// the concatenation.
+constexpr int32_t kLengthPrefixBytes = 5;
+constexpr int32_t kLengthPrefixInstructions = 4;
+constexpr int32_t kLengthConcatenationBytes = kLengthPrefixBytes + kConcatenationInstructions;
+
+bool isLengthConcatenation(const uint8_t* at) {
+  return at[0] == OPCODE_SWAP && at[1] == OPCODE_RDUP && at[2] == 1 && at[3] == OPCODE_STRINGLENGTH &&
+         at[4] == OPCODE_IADD && isConcatenation(at + kLengthPrefixBytes);
+}
+
 bool isForStep(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
          at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
@@ -207,6 +219,7 @@ enum PlanStep : uint8_t {
   kStepSubStore,                        // isub, then the same
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
+  kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same
   kStepLocalReturn,                     // getframe, get?field, return
   kStepLocalInvoke,                     // getframe, getofield, invoke
   kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
@@ -284,6 +297,9 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       break;
     case OPCODE_NEWSTRING:
       if (left >= kConcatenationInstructions && isConcatenation(code + at)) return kStepConcatenation;
+      break;
+    case OPCODE_SWAP:
+      if (left >= kLengthConcatenationBytes && isLengthConcatenation(code + at)) return kStepLengthConcatenation;
       break;
     default:
       break;
@@ -553,6 +569,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_SubStore,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
+                                          &&step_LengthConcatenation,
                                           &&step_LocalReturn,
                                           &&step_LocalInvoke,
                                           &&step_MemberUpdate,
@@ -941,6 +958,26 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT;
       }
       goto op_NEWSTRING;
+    step_LengthConcatenation:
+      // The length of the string on top is read once, for the sum and for
+      // the append.
+      if (fusable(kLengthPrefixInstructions + kConcatenationInstructions)) {
+        const int32_t length = lengthBeforeConcatenation();
+        if (length >= 0) {
+          // NEWSTRING is the instruction that runs (where a full heap
+          // stops the run).
+          fused(kLengthPrefixInstructions, ip + kLengthConcatenationBytes - kConcatenationInstructions + 1);
+          if (concatenate(length)) {
+            fused(kConcatenationInstructions - 1, ip + kLengthConcatenationBytes);
+            QV_VM_NEXT;
+          }
+          // The four instructions before it are done; NEWSTRING runs next.
+          ++untilCheck;
+          fused(0, ip + kLengthPrefixBytes);
+          QV_VM_NEXT;
+        }
+      }
+      goto op_SWAP;
     op_STRINGLENGTH:
       if (!lengthInPlace()) stringLength();
       QV_VM_NEXT;
@@ -1611,7 +1648,7 @@ bool Interpreter::appendInPlace() {
   return true;
 }
 
-bool Interpreter::concatenate() {
+bool Interpreter::concatenate(int32_t secondKnown) {
   if (mStack.mDepth < 3) return false;
   const VmData& capacityValue = mStack.mTop[-1];
   const VmData& second = mStack.mTop[-2];  // appended first
@@ -1630,27 +1667,41 @@ bool Interpreter::concatenate() {
   if (secondBlock == nullptr || firstBlock == nullptr) return false;
   const char* secondText = reinterpret_cast<const char*>(secondBlock);
   const char* firstText = reinterpret_cast<const char*>(firstBlock);
-  const size_t secondLength = std::strlen(secondText);
+  const size_t secondLength = secondKnown >= 0 ? static_cast<size_t>(secondKnown) : std::strlen(secondText);
   const size_t firstLength = std::strlen(firstText);
   const size_t capacity = static_cast<size_t>(VmHeap::itemsForText(static_cast<size_t>(wanted))) * VmHeap::kCharsPerItem - 1;
   if (secondLength + firstLength > capacity) return false;
 
   // NEWSTRING: the capacity goes, the buffer is made (an exhausted heap
-  // ends the run here, as the instruction itself would).
+  // ends the run here, as the instruction itself would) with the two
+  // appends' bytes.
   *--mStack.mTop = VmData();
   --mStack.mDepth;
-  const PoolReference pr = heap.allocateBuffer(wanted, nullptr);
-  char* bytes = heap.bytesAt(heap.mPool.getOffset(pr));
-  // The two appends.
-  std::memcpy(bytes, secondText, secondLength);
-  std::memcpy(bytes + secondLength, firstText, firstLength);
-  if (secondLength + firstLength < capacity) bytes[secondLength + firstLength] = '\0';
+  const PoolReference pr = heap.allocateJoined(wanted, secondText, secondLength, firstText, firstLength);
   // The strings go in the order the appends drop them; the buffer takes
   // their place.
   { const VmData appendedFirst = mStack.takeTop(); }
   const VmData gone = mStack.takeTop();
   mStack.push(VmData(VmData::Raw{}, mVM.mID, VMSTRING, static_cast<int32_t>(pr)));
   return true;
+}
+
+int32_t Interpreter::lengthBeforeConcatenation() {
+  // "swap, rdup 1, stringlength, iadd" over a string, an integer and a
+  // string: the integer and the top string change places and the integer
+  // becomes the sum with the string's length.
+  if (mStack.mDepth < 3 || mStack.mDepth >= mStack.mCapacity) return -1;
+  VmData* const top = mStack.mTop;
+  if (top[-1].mType != VMSTRING || top[-2].mType != VMINT || top[-3].mType != VMSTRING) return -1;
+  int32_t items = 0;
+  const VmData* block = blockOf(top[-1], items);
+  if (block == nullptr) return -1;
+  const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
+  // The copy of the string that STRINGLENGTH takes off only gives back a
+  // count that the string below it keeps: no count changes.
+  top[-2].swap(top[-1]);
+  top[-1].mInt = wrap(bits(top[-1].mInt) + bits(length));
+  return length;
 }
 
 int32_t Interpreter::jump(int32_t displacement) {

@@ -107,8 +107,14 @@ private:
   // there; false, having changed nothing, where makeObject must make it.
   bool newFrameInParkedBlock(VirtualMachine& vm, const VmClass& cls, VmClassID classID);
   // "newstring, swap, appendstring, swap, appendstring": the string
-  // concatenation, with the two strings and the capacity on the stack.
-  bool concatenate();
+  // concatenation, with the two strings and the capacity on the stack; the
+  // length of the string on top of them, where already known (else -1).
+  bool concatenate(int32_t secondKnown = -1);
+  // "swap, rdup 1, stringlength, iadd" before a concatenation, as "a & b"
+  // compiles, over a string, an integer and a string: done, and the top
+  // string's length; -1, having changed nothing, where they must run one
+  // by one.
+  int32_t lengthBeforeConcatenation();
   // APPENDSTRING and STRINGLENGTH on live strings.
   bool appendInPlace();
   bool lengthInPlace();

@@ -233,6 +233,61 @@ TEST_F(InterpreterObjectTest, StringOpcodes) {
   stack().clear();
 }
 
+TEST_F(InterpreterObjectTest, AConcatenationLeavesTheBytesAndCountsOfItsInstructionsOneByOne) {
+  // "a & b" as it compiles once b, b's length and a are on the stack. The
+  // buffer's bytes past the text (question marks, zeros) are GETCHAR's to
+  // read; a length on the stack that is not b's own makes the buffer
+  // larger, or too small, or of a negative size.
+  program.code().getStringConsts() = {"", "x", "abcdef", "abcdefghijklmno"};
+  struct Case {
+    uint8_t a;
+    uint8_t b;
+    int8_t bLength;
+    int32_t exit;
+  };
+  const Case cases[] = {{2, 1, 1, EXIT_NORMAL},  {3, 1, 1, EXIT_NORMAL},  {0, 0, 0, EXIT_NORMAL},
+                        {2, 0, 0, EXIT_NORMAL},  {1, 2, 6, EXIT_NORMAL},  {3, 1, 5, EXIT_NORMAL},
+                        {0, 3, 15, EXIT_NORMAL}, {3, 2, -6, EXIT_ABORT},  {2, 1, -20, EXIT_ABORT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.bLength));
+    Assembler code;
+    code.op8(OPCODE_LDSC1, c.b).op8(OPCODE_BIPUSH, static_cast<uint8_t>(c.bLength)).op8(OPCODE_LDSC1, c.a);
+    code.op(OPCODE_SWAP).op8(OPCODE_RDUP, 1).op(OPCODE_STRINGLENGTH).op(OPCODE_IADD).op(OPCODE_NEWSTRING);
+    code.op(OPCODE_SWAP).op(OPCODE_APPENDSTRING).op(OPCODE_SWAP).op(OPCODE_APPENDSTRING).op(OPCODE_EXIT);
+    struct Outcome {
+      int32_t exit;
+      int64_t instructions;
+      std::string bytes;  // the whole buffer
+      int32_t reference;
+      int32_t used;
+    };
+    Outcome outcomes[2];
+    // One by one (heap logging runs every instruction on its own), then as
+    // the plan groups them.
+    for (const bool single : {true, false}) {
+      Outcome& outcome = outcomes[single ? 0 : 1];
+      vm.getHeap().setLogging(single);
+      const int64_t before = program.code().getTotalInstructions();
+      outcome.exit = run(code);
+      vm.getHeap().setLogging(false);
+      outcome.instructions = program.code().getTotalInstructions() - before;
+      if (outcome.exit == EXIT_NORMAL && stack().depth() == 1 && top().isa(VMSTRING)) {
+        outcome.bytes.assign(top().c_str(), static_cast<size_t>(top().getStringCapacity()) + 1);
+        outcome.reference = top().getPayload();
+      }
+      outcome.used = vm.getHeap().getAllocatedSize();
+      stack().clear();
+      vm.getCallStack().clear();
+    }
+    EXPECT_EQ(c.exit, outcomes[0].exit);
+    EXPECT_EQ(outcomes[0].exit, outcomes[1].exit);
+    EXPECT_EQ(outcomes[0].instructions, outcomes[1].instructions);
+    EXPECT_EQ(outcomes[0].bytes, outcomes[1].bytes);
+    EXPECT_EQ(outcomes[0].reference, outcomes[1].reference);
+    EXPECT_EQ(outcomes[0].used, outcomes[1].used);
+  }
+}
+
 TEST_F(InterpreterObjectTest, GetCharOutsideTheBufferIsReportedAndReadsZero) {
   qvtest::AssertRecorder asserts;
   const VmData text(vm, "abc");
