@@ -363,6 +363,76 @@ TEST_F(InterpreterObjectTest, AFieldAddedToOrLessALocalEndsAsItsInstructionsOneB
   }
 }
 
+TEST_F(InterpreterObjectTest, ALocalUpdatedByAnotherAndAConstantEndsAsItsInstructionsOneByOne) {
+  // "s = s + a op k" and "s = s - a op k" as methods compile them, with a
+  // and s in the frame's fields 1 and 2, and the same without the store
+  // (both values left on the stack), for every operation a constant is
+  // taken into, with constants that wrap and divisors that fail.
+  program.addClass("Probe.update", {{"", VMUNKNOWN}, {"a", VMINT}, {"s", VMINT}}, {});
+  const uint16_t frame = static_cast<uint16_t>(program.lastClassNumber());
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  struct Case {
+    Opcode operation;
+    int8_t constant;  // pushed by ldiconst_m1, _0, _1 or bipush
+    Opcode sum;       // OPCODE_NOP: no store
+    int32_t a;
+    int32_t s;
+  };
+  const Case cases[] = {{OPCODE_IREM, 7, OPCODE_IADD, 23, 5},        {OPCODE_IREM, 7, OPCODE_ISUB, -23, 5},
+                        {OPCODE_IADD, 1, OPCODE_IADD, kMost, 0},     {OPCODE_ISUB, -1, OPCODE_IADD, kMost, 1},
+                        {OPCODE_IMUL, 100, OPCODE_ISUB, kMost, kLeast}, {OPCODE_ICMP, 0, OPCODE_IADD, 4, kMost},
+                        {OPCODE_IREM, 0, OPCODE_IADD, 4, 1},         {OPCODE_IREM, -1, OPCODE_IADD, kLeast, 1},
+                        {OPCODE_IREM, 7, OPCODE_NOP, 23, 5},         {OPCODE_IMUL, -1, OPCODE_NOP, kLeast, 2}};
+  std::vector<vmtest::MethodSpec> methods;
+  for (const Case& c : cases) {
+    Assembler method;
+    method.op16(OPCODE_B2CPUSH, frame).op(OPCODE_NEWOBJ).op(OPCODE_SETFRAME);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 0).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 1);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 2);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 2).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 1);
+    if (c.constant == -1) method.op(OPCODE_LDICONST_M1);
+    if (c.constant == 0) method.op(OPCODE_LDICONST_0);
+    if (c.constant == 1) method.op(OPCODE_LDICONST_1);
+    if (c.constant < -1 || c.constant > 1) method.op8(OPCODE_BIPUSH, static_cast<uint8_t>(c.constant));
+    method.op(c.operation);
+    if (c.sum != OPCODE_NOP) method.op(c.sum).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 2);
+    // The frame's s, then whatever the stack holds.
+    method.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 2).op(OPCODE_EXIT);
+    methods.push_back({"m" + std::to_string(methods.size()), program.addCode(method)});
+  }
+  VmClass& cls = program.addClass("Probe", {{"x", VMINT}}, methods);
+  VmData object = newObject(cls);
+  for (size_t m = 0; m < methods.size(); ++m) {
+    const Case& c = cases[m];
+    SCOPED_TRACE(m);
+    struct Outcome {
+      int32_t exit;
+      int64_t instructions;
+      std::vector<std::string> stack;
+    };
+    Outcome outcomes[2];
+    // One by one (heap logging runs every instruction on its own), then as
+    // the plan groups them; s and a are the method's arguments.
+    for (const bool single : {true, false}) {
+      Outcome& outcome = outcomes[single ? 0 : 1];
+      vm.getHeap().setLogging(single);
+      vm.getStackOps().pushInt(c.s);
+      vm.getStackOps().pushInt(c.a);
+      const int64_t before = program.code().getTotalInstructions();
+      outcome.exit = vmtest::callMethod(vm, object, static_cast<int32_t>(m));
+      vm.getHeap().setLogging(false);
+      outcome.instructions = program.code().getTotalInstructions() - before;
+      outcome.stack = stackText();
+      stack().clear();
+      vm.getCallStack().clear();
+    }
+    EXPECT_EQ(outcomes[0].exit, outcomes[1].exit);
+    EXPECT_EQ(outcomes[0].instructions, outcomes[1].instructions);
+    EXPECT_EQ(outcomes[0].stack, outcomes[1].stack);
+  }
+}
+
 TEST_F(InterpreterObjectTest, AFrameFieldStoredTwiceByACalledMethodsFirstInstructionsReleasesTheFirstValue) {
   // "driver" calls "twice" on its object with the object twice below it;
   // twice stores both in its frame's field 1: the first store's count goes
