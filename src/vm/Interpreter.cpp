@@ -110,6 +110,8 @@ constexpr int32_t kForStepInstructions = 7;
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
 constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
+// A sum stored in a local: "iadd (or isub), getframe, set?field".
+constexpr int32_t kSumStoreBytes = 5;
 // A local assigned to another: "getframe, get?field, getframe, set?field".
 constexpr int32_t kLocalCopyBytes = 8;
 // A member of an object in a local added to or less a local, the result
@@ -138,6 +140,18 @@ constexpr int32_t kConcatenationInstructions = 5;
 bool isConcatenation(const uint8_t* at) {
   return at[0] == OPCODE_NEWSTRING && at[1] == OPCODE_SWAP && at[2] == OPCODE_APPENDSTRING && at[3] == OPCODE_SWAP &&
          at[4] == OPCODE_APPENDSTRING;
+}
+
+// "a & b" as the compiler emits it once both strings are on the stack:
+// "swap, rdup 1, stringlength, iadd" (the length of b added to a's), then
+// the concatenation.
+constexpr int32_t kLengthPrefixBytes = 5;
+constexpr int32_t kLengthPrefixInstructions = 4;
+constexpr int32_t kLengthConcatenationBytes = kLengthPrefixBytes + kConcatenationInstructions;
+
+bool isLengthConcatenation(const uint8_t* at) {
+  return at[0] == OPCODE_SWAP && at[1] == OPCODE_RDUP && at[2] == 1 && at[3] == OPCODE_STRINGLENGTH &&
+         at[4] == OPCODE_IADD && isConcatenation(at + kLengthPrefixBytes);
 }
 
 bool isForStep(const uint8_t* at) {
@@ -185,6 +199,10 @@ enum PlanStep : uint8_t {
   kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
   kStepLocalGet,                         // getframe, get?field
   kStepLocalGets,                       // the same twice
+  kStepLocalsSmallConstant,             // the same, then ldiconst_m1, _0 or _1 and an integer operation
+  kStepLocalsByteConstant,              // the same with bipush
+  kStepLocalsSmallConstantSum,          // kStepLocalsSmallConstant, then iadd or isub, getframe, set?field
+  kStepLocalsByteConstantSum,           // the same with bipush
   kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
   kStepLocalByteConstant,               // the same with bipush
   kStepLocalWordConstant,               // the same with b2ipush
@@ -207,6 +225,7 @@ enum PlanStep : uint8_t {
   kStepSubStore,                        // isub, then the same
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
+  kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same
   kStepLocalReturn,                     // getframe, get?field, return
   kStepLocalInvoke,                     // getframe, getofield, invoke
   kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
@@ -239,7 +258,17 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left > 4 && isGetField(operand[0]) && operand[3] == OPCODE_RETURN) return kStepLocalReturn;
       if (left > 6 && operand[0] == OPCODE_GETOFIELD && operand[3] == OPCODE_INVOKE) return kStepLocalInvoke;
       if (left > 3 && isGetField(operand[0])) {
-        if (left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4])) return kStepLocalGets;
+        if (left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4])) {
+          // The second local at once taken by an operation with a constant
+          // ("s + i mod 7").
+          const uint8_t constant = left > 8 ? operand[7] : static_cast<uint8_t>(OPCODE_NOP);
+          if ((kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) && left > 9 &&
+              takesConstant(operand[8])) {
+            return kStepLocalsSmallConstant;
+          }
+          if (constant == OPCODE_BIPUSH && left > 10 && takesConstant(operand[9])) return kStepLocalsByteConstant;
+          return kStepLocalGets;
+        }
         if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
         const uint8_t constant = left > 4 ? operand[3] : static_cast<uint8_t>(OPCODE_NOP);
         if (kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) {
@@ -285,6 +314,9 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
     case OPCODE_NEWSTRING:
       if (left >= kConcatenationInstructions && isConcatenation(code + at)) return kStepConcatenation;
       break;
+    case OPCODE_SWAP:
+      if (left >= kLengthConcatenationBytes && isLengthConcatenation(code + at)) return kStepLengthConcatenation;
+      break;
     default:
       break;
   }
@@ -305,6 +337,8 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
     entry.jump = 0;
     // A local's constant: the operand of the instruction after the local.
     if (entry.step == kStepLocalSmallConstant) entry.jump = kWidths.smallConstant[code[at + 4]];
+    if (entry.step == kStepLocalsSmallConstant) entry.jump = kWidths.smallConstant[code[at + 8]];
+    if (entry.step == kStepLocalsByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 9));
     if (entry.step == kStepLocalByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 5));
     if (entry.step == kStepLocalWordConstant) entry.jump = static_cast<int16_t>(readS16(code + at + 5));
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
@@ -323,6 +357,16 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
           jumpsInside(code, size, jumpAt, 3)) {
         plan[static_cast<size_t>(jumpAt)].jump = static_cast<int16_t>(groupJump(code, jumpAt, 3));
         entry.step = static_cast<uint8_t>(kStepLocalSmallCompare + constantStep);
+        entry.run = handlers[entry.step];
+      }
+    }
+    // The sum or difference of the two locals' values stored in a local at
+    // once ("s = s + i mod 7").
+    if (entry.step == kStepLocalsSmallConstant || entry.step == kStepLocalsByteConstant) {
+      const int32_t sumAt = at + (entry.step == kStepLocalsSmallConstant ? 10 : 11);
+      if (sumAt + kSumStoreBytes <= size && (code[sumAt] == OPCODE_IADD || code[sumAt] == OPCODE_ISUB) &&
+          code[sumAt + 1] == OPCODE_GETFRAME && isSetField(code[sumAt + 2])) {
+        entry.step = entry.step == kStepLocalsSmallConstant ? kStepLocalsSmallConstantSum : kStepLocalsByteConstantSum;
         entry.run = handlers[entry.step];
       }
     }
@@ -531,6 +575,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_Truncated,
                                           &&step_LocalGet,
                                           &&step_LocalGets,
+                                          &&step_LocalsSmallConstant,
+                                          &&step_LocalsByteConstant,
+                                          &&step_LocalsSmallConstantSum,
+                                          &&step_LocalsByteConstantSum,
                                           &&step_LocalSmallConstant,
                                           &&step_LocalByteConstant,
                                           &&step_LocalWordConstant,
@@ -553,6 +601,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_SubStore,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
+                                          &&step_LengthConcatenation,
                                           &&step_LocalReturn,
                                           &&step_LocalInvoke,
                                           &&step_MemberUpdate,
@@ -678,6 +727,27 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     const CodeStep& test = plan[ip + length];
     const int32_t after = ip + length + 3;
     fusedQuiet(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
+    return true;
+  };
+  // "getframe, get?field, getframe, get?field", a constant of that many
+  // bytes and the integer operation it is taken into, as one step; then
+  // with the sum stored in a local ("iadd or isub, getframe, set?field").
+  const auto localsWithConstant = [&](int32_t constantBytes) QV_VM_ALWAYS_INLINE {
+    if (!fusable(6) || !localsConstant(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                       QV_VM_OPERAND[7 + constantBytes], at->jump)) {
+      return false;
+    }
+    fusedQuiet(5, ip + 9 + constantBytes);
+    return true;
+  };
+  const auto localUpdate = [&](int32_t constantBytes) QV_VM_ALWAYS_INLINE {
+    if (!fusable(9) || !updateLocal(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                    QV_VM_OPERAND[7 + constantBytes], at->jump,
+                                    QV_VM_OPERAND[8 + constantBytes] == OPCODE_IADD ? 1 : -1,
+                                    readU16(QV_VM_OPERAND + 11 + constantBytes))) {
+      return false;
+    }
+    fusedQuiet(8, ip + 14 + constantBytes);
     return true;
   };
   // A conditional jump on the integer taken off the stack.
@@ -941,6 +1011,26 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT;
       }
       goto op_NEWSTRING;
+    step_LengthConcatenation:
+      // The length of the string on top is read once, for the sum and for
+      // the append.
+      if (fusable(kLengthPrefixInstructions + kConcatenationInstructions)) {
+        const int32_t length = lengthBeforeConcatenation();
+        if (length >= 0) {
+          // NEWSTRING is the instruction that runs (where a full heap
+          // stops the run).
+          fused(kLengthPrefixInstructions, ip + kLengthConcatenationBytes - kConcatenationInstructions + 1);
+          if (concatenate(length)) {
+            fused(kConcatenationInstructions - 1, ip + kLengthConcatenationBytes);
+            QV_VM_NEXT;
+          }
+          // The four instructions before it are done; NEWSTRING runs next.
+          ++untilCheck;
+          fused(0, ip + kLengthPrefixBytes);
+          QV_VM_NEXT;
+        }
+      }
+      goto op_SWAP;
     op_STRINGLENGTH:
       if (!lengthInPlace()) stringLength();
       QV_VM_NEXT;
@@ -1011,6 +1101,23 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         QV_VM_NEXT_QUIET;
       }
       goto step_LocalGet;
+    step_LocalsSmallConstantSum:
+      // The same, the first local's value and the result added (or the
+      // result taken from it) and stored in a local: nothing passes
+      // through the stack.
+      if (localUpdate(1)) QV_VM_NEXT_QUIET;
+      goto step_LocalsSmallConstant;
+    step_LocalsByteConstantSum:
+      if (localUpdate(2)) QV_VM_NEXT_QUIET;
+      goto step_LocalsByteConstant;
+    step_LocalsSmallConstant:
+      // Two locals read, the second at once taken by an operation with a
+      // constant: two pushes, the constant's never made.
+      if (localsWithConstant(1)) QV_VM_NEXT_QUIET;
+      goto step_LocalGets;
+    step_LocalsByteConstant:
+      if (localsWithConstant(2)) QV_VM_NEXT_QUIET;
+      goto step_LocalGets;
     step_LocalReturn:
       // The local pushed, then RETURN runs as its own code would.
       if (fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
@@ -1424,6 +1531,68 @@ QV_VM_HOT_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fi
   return true;
 }
 
+namespace {
+
+// An integer operation a plan step takes a constant into: false for one it
+// leaves to the instruction (a divisor that reports or overflows).
+QV_VM_HOT_INLINE bool operateWithConstant(uint8_t opcode, int32_t constant, int32_t& value) {
+  switch (opcode) {
+    case OPCODE_IADD: value = wrap(bits(value) + bits(constant)); return true;
+    case OPCODE_ISUB:
+    case OPCODE_ICMP: value = wrap(bits(value) - bits(constant)); return true;
+    case OPCODE_IMUL: value = wrap(bits(value) * bits(constant)); return true;
+    case OPCODE_IREM:
+      if (constant == 0 || constant == -1) return false;
+      value %= constant;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+QV_VM_HOT_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
+                                               int32_t constant, int32_t sign, uint32_t targetID) {
+  // The instructions push three values at most, above the stack as it is.
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  const VmData* first = frameLocal(vm, firstID);
+  const VmData* second = frameLocal(vm, secondID);
+  VmData* target = frameLocal(vm, targetID);
+  if (first == nullptr || second == nullptr || target == nullptr || first->mType != VMINT || second->mType != VMINT ||
+      !isPlain(*target)) {
+    return false;
+  }
+  int32_t result = second->mInt;
+  if (!operateWithConstant(opcode, constant, result)) return false;
+  // As the sum leaves it in the first value's slot, then stored.
+  const int32_t sum = wrap(bits(first->mInt) + bits(sign) * bits(result));
+  copyBits(*target, *first);
+  target->mInt = sum;
+  return true;
+}
+
+QV_VM_HOT_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
+                                                  int32_t constant) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // Room for both locals and for the constant's push, as the instructions
+  // need it.
+  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  const VmData* first = frameLocal(vm, firstID);
+  const VmData* second = frameLocal(vm, secondID);
+  if (first == nullptr || second == nullptr || !isPlain(*first) || second->mType != VMINT) return false;
+  int32_t result = second->mInt;
+  if (!operateWithConstant(opcode, constant, result)) return false;
+  // Two pushes of values without a count: the slots above the top are null.
+  VmData* const top = stack.mTop;
+  copyBits(top[0], *first);
+  copyBits(top[1], *second);
+  top[1].mInt = result;
+  stack.mTop = top + 2;
+  stack.mDepth += 2;
+  return true;
+}
+
 QV_VM_HOT_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const {
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the local and for the constant's push, as the instructions
@@ -1611,7 +1780,7 @@ bool Interpreter::appendInPlace() {
   return true;
 }
 
-bool Interpreter::concatenate() {
+bool Interpreter::concatenate(int32_t secondKnown) {
   if (mStack.mDepth < 3) return false;
   const VmData& capacityValue = mStack.mTop[-1];
   const VmData& second = mStack.mTop[-2];  // appended first
@@ -1630,27 +1799,41 @@ bool Interpreter::concatenate() {
   if (secondBlock == nullptr || firstBlock == nullptr) return false;
   const char* secondText = reinterpret_cast<const char*>(secondBlock);
   const char* firstText = reinterpret_cast<const char*>(firstBlock);
-  const size_t secondLength = std::strlen(secondText);
+  const size_t secondLength = secondKnown >= 0 ? static_cast<size_t>(secondKnown) : std::strlen(secondText);
   const size_t firstLength = std::strlen(firstText);
   const size_t capacity = static_cast<size_t>(VmHeap::itemsForText(static_cast<size_t>(wanted))) * VmHeap::kCharsPerItem - 1;
   if (secondLength + firstLength > capacity) return false;
 
   // NEWSTRING: the capacity goes, the buffer is made (an exhausted heap
-  // ends the run here, as the instruction itself would).
+  // ends the run here, as the instruction itself would) with the two
+  // appends' bytes.
   *--mStack.mTop = VmData();
   --mStack.mDepth;
-  const PoolReference pr = heap.allocateBuffer(wanted, nullptr);
-  char* bytes = heap.bytesAt(heap.mPool.getOffset(pr));
-  // The two appends.
-  std::memcpy(bytes, secondText, secondLength);
-  std::memcpy(bytes + secondLength, firstText, firstLength);
-  if (secondLength + firstLength < capacity) bytes[secondLength + firstLength] = '\0';
+  const PoolReference pr = heap.allocateJoined(wanted, secondText, secondLength, firstText, firstLength);
   // The strings go in the order the appends drop them; the buffer takes
   // their place.
   { const VmData appendedFirst = mStack.takeTop(); }
   const VmData gone = mStack.takeTop();
   mStack.push(VmData(VmData::Raw{}, mVM.mID, VMSTRING, static_cast<int32_t>(pr)));
   return true;
+}
+
+int32_t Interpreter::lengthBeforeConcatenation() {
+  // "swap, rdup 1, stringlength, iadd" over a string, an integer and a
+  // string: the integer and the top string change places and the integer
+  // becomes the sum with the string's length.
+  if (mStack.mDepth < 3 || mStack.mDepth >= mStack.mCapacity) return -1;
+  VmData* const top = mStack.mTop;
+  if (top[-1].mType != VMSTRING || top[-2].mType != VMINT || top[-3].mType != VMSTRING) return -1;
+  int32_t items = 0;
+  const VmData* block = blockOf(top[-1], items);
+  if (block == nullptr) return -1;
+  const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
+  // The copy of the string that STRINGLENGTH takes off only gives back a
+  // count that the string below it keeps: no count changes.
+  top[-2].swap(top[-1]);
+  top[-1].mInt = wrap(bits(top[-1].mInt) + bits(length));
+  return length;
 }
 
 int32_t Interpreter::jump(int32_t displacement) {

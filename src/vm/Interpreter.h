@@ -72,6 +72,14 @@ private:
   // GETFRAME, a field instruction of an integer local, then a constant
   // taken at once by an integer operation: the result pushed.
   bool localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant);
+  // Two such reads, the second local (an integer) at once taken by the
+  // operation with the constant: both pushed.
+  bool localsConstant(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode, int32_t constant);
+  // The same where the result is at once added to (sign 1) or taken from
+  // (sign -1) the first local, also an integer, and the sum stored in a
+  // local holding no count: "s = s + i mod 7".
+  bool updateLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode, int32_t constant, int32_t sign,
+                   uint32_t targetID);
   // The same with icmp: the difference, which the jump after it takes.
   bool localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const;
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
@@ -107,8 +115,14 @@ private:
   // there; false, having changed nothing, where makeObject must make it.
   bool newFrameInParkedBlock(VirtualMachine& vm, const VmClass& cls, VmClassID classID);
   // "newstring, swap, appendstring, swap, appendstring": the string
-  // concatenation, with the two strings and the capacity on the stack.
-  bool concatenate();
+  // concatenation, with the two strings and the capacity on the stack; the
+  // length of the string on top of them, where already known (else -1).
+  bool concatenate(int32_t secondKnown = -1);
+  // "swap, rdup 1, stringlength, iadd" before a concatenation, as "a & b"
+  // compiles, over a string, an integer and a string: done, and the top
+  // string's length; -1, having changed nothing, where they must run one
+  // by one.
+  int32_t lengthBeforeConcatenation();
   // APPENDSTRING and STRINGLENGTH on live strings.
   bool appendInPlace();
   bool lengthInPlace();

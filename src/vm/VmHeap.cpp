@@ -63,6 +63,26 @@ PoolReference VmHeap::allocateBuffer(int32_t n, const char* text) {
   return pr;
 }
 
+PoolReference VmHeap::allocateJoined(int32_t n, const char* first, size_t firstLength, const char* second,
+                                     size_t secondLength) {
+  const size_t length = static_cast<size_t>(n < 0 ? 0 : n);
+  const int32_t items = itemsForText(length);
+  const size_t size = static_cast<size_t>(items) * kCharsPerItem;
+  const size_t text = firstLength + secondLength;
+  QV_ASSERT(text < size);
+  PoolReference pr = mPool.allocate(items);
+  char* bytes = bytesAt(mPool.getOffset(pr));
+  std::memcpy(bytes, first, firstLength);
+  std::memcpy(bytes + firstLength, second, secondLength);
+  // What the buffer held past the texts: its first character's zero (now
+  // the terminator), question marks up to n, zeros after.
+  bytes[text] = '\0';
+  if (text + 1 < length) std::memset(bytes + text + 1, '?', length - text - 1);
+  const size_t zeros = text + 1 > length ? text + 1 : length;
+  std::memset(bytes + zeros, 0, size - zeros);
+  return pr;
+}
+
 PoolReference VmHeap::allocateText(const char* text, size_t length) {
   if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
   if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {

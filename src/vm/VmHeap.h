@@ -41,6 +41,11 @@ public:
   // the first character zero, so that it reads as the empty string. Not
   // logged: a logging heap takes the path of allocate(text).
   PoolReference allocateBuffer(int32_t n, const char* text);
+  // The same buffer of n characters (n inside the heap's size) as the
+  // two texts appended to it leave it, where they fit its capacity: each
+  // byte written once (the texts, the terminator, the question marks past
+  // them, the zero tail).
+  PoolReference allocateJoined(int32_t n, const char* first, size_t firstLength, const char* second, size_t secondLength);
   // A new object's block holding a copy of the items (which hold no heap
   // reference), handed to object (null before) as a value of machine vmID;
   // the block's offset. A full heap raises as allocate does. Not logged: a

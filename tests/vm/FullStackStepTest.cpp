@@ -81,6 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
                  [](vmtest::Assembler& code) {
                    code.op(OPCODE_GETFRAME).op16(OPCODE_GETOFIELD, kThis).op16(OPCODE_SETIFIELD, 0);
                  }},
+        // "local = local + argument mod 7" at two slots below the top: the
+        // constant's push overflows; the same without the store.
+        EdgeCase{"LocalsConstantSum", 22,
+                 [](vmtest::Assembler& code) {
+                   code.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, kLocal).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD,
+                                                                                                  kArgument);
+                   code.op8(OPCODE_BIPUSH, 7).op(OPCODE_IREM).op(OPCODE_IADD).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD,
+                                                                                                     kLocal);
+                 }},
+        EdgeCase{"LocalsConstant", 22,
+                 [](vmtest::Assembler& code) {
+                   code.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, kLocal).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD,
+                                                                                                  kArgument);
+                   code.op(OPCODE_LDICONST_1).op(OPCODE_IADD);
+                 }},
         // "x = x + argument" of the object's field at one slot below the
         // top: the GETFRAME after the field's read overflows.
         EdgeCase{"MemberUpdate", 23,

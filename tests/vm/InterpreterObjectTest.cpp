@@ -233,6 +233,61 @@ TEST_F(InterpreterObjectTest, StringOpcodes) {
   stack().clear();
 }
 
+TEST_F(InterpreterObjectTest, AConcatenationLeavesTheBytesAndCountsOfItsInstructionsOneByOne) {
+  // "a & b" as it compiles once b, b's length and a are on the stack. The
+  // buffer's bytes past the text (question marks, zeros) are GETCHAR's to
+  // read; a length on the stack that is not b's own makes the buffer
+  // larger, or too small, or of a negative size.
+  program.code().getStringConsts() = {"", "x", "abcdef", "abcdefghijklmno"};
+  struct Case {
+    uint8_t a;
+    uint8_t b;
+    int8_t bLength;
+    int32_t exit;
+  };
+  const Case cases[] = {{2, 1, 1, EXIT_NORMAL},  {3, 1, 1, EXIT_NORMAL},  {0, 0, 0, EXIT_NORMAL},
+                        {2, 0, 0, EXIT_NORMAL},  {1, 2, 6, EXIT_NORMAL},  {3, 1, 5, EXIT_NORMAL},
+                        {0, 3, 15, EXIT_NORMAL}, {3, 2, -6, EXIT_ABORT},  {2, 1, -20, EXIT_ABORT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.bLength));
+    Assembler code;
+    code.op8(OPCODE_LDSC1, c.b).op8(OPCODE_BIPUSH, static_cast<uint8_t>(c.bLength)).op8(OPCODE_LDSC1, c.a);
+    code.op(OPCODE_SWAP).op8(OPCODE_RDUP, 1).op(OPCODE_STRINGLENGTH).op(OPCODE_IADD).op(OPCODE_NEWSTRING);
+    code.op(OPCODE_SWAP).op(OPCODE_APPENDSTRING).op(OPCODE_SWAP).op(OPCODE_APPENDSTRING).op(OPCODE_EXIT);
+    struct Outcome {
+      int32_t exit;
+      int64_t instructions;
+      std::string bytes;  // the whole buffer
+      int32_t reference;
+      int32_t used;
+    };
+    Outcome outcomes[2];
+    // One by one (heap logging runs every instruction on its own), then as
+    // the plan groups them.
+    for (const bool single : {true, false}) {
+      Outcome& outcome = outcomes[single ? 0 : 1];
+      vm.getHeap().setLogging(single);
+      const int64_t before = program.code().getTotalInstructions();
+      outcome.exit = run(code);
+      vm.getHeap().setLogging(false);
+      outcome.instructions = program.code().getTotalInstructions() - before;
+      if (outcome.exit == EXIT_NORMAL && stack().depth() == 1 && top().isa(VMSTRING)) {
+        outcome.bytes.assign(top().c_str(), static_cast<size_t>(top().getStringCapacity()) + 1);
+        outcome.reference = top().getPayload();
+      }
+      outcome.used = vm.getHeap().getAllocatedSize();
+      stack().clear();
+      vm.getCallStack().clear();
+    }
+    EXPECT_EQ(c.exit, outcomes[0].exit);
+    EXPECT_EQ(outcomes[0].exit, outcomes[1].exit);
+    EXPECT_EQ(outcomes[0].instructions, outcomes[1].instructions);
+    EXPECT_EQ(outcomes[0].bytes, outcomes[1].bytes);
+    EXPECT_EQ(outcomes[0].reference, outcomes[1].reference);
+    EXPECT_EQ(outcomes[0].used, outcomes[1].used);
+  }
+}
+
 TEST_F(InterpreterObjectTest, GetCharOutsideTheBufferIsReportedAndReadsZero) {
   qvtest::AssertRecorder asserts;
   const VmData text(vm, "abc");
@@ -305,6 +360,76 @@ TEST_F(InterpreterObjectTest, AFieldAddedToOrLessALocalEndsAsItsInstructionsOneB
       vm.getCallStack().clear();
       EXPECT_EQ(count, vm.getHeap().getPool().getRefCount(object.getReference()));
     }
+  }
+}
+
+TEST_F(InterpreterObjectTest, ALocalUpdatedByAnotherAndAConstantEndsAsItsInstructionsOneByOne) {
+  // "s = s + a op k" and "s = s - a op k" as methods compile them, with a
+  // and s in the frame's fields 1 and 2, and the same without the store
+  // (both values left on the stack), for every operation a constant is
+  // taken into, with constants that wrap and divisors that fail.
+  program.addClass("Probe.update", {{"", VMUNKNOWN}, {"a", VMINT}, {"s", VMINT}}, {});
+  const uint16_t frame = static_cast<uint16_t>(program.lastClassNumber());
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  struct Case {
+    Opcode operation;
+    int8_t constant;  // pushed by ldiconst_m1, _0, _1 or bipush
+    Opcode sum;       // OPCODE_NOP: no store
+    int32_t a;
+    int32_t s;
+  };
+  const Case cases[] = {{OPCODE_IREM, 7, OPCODE_IADD, 23, 5},        {OPCODE_IREM, 7, OPCODE_ISUB, -23, 5},
+                        {OPCODE_IADD, 1, OPCODE_IADD, kMost, 0},     {OPCODE_ISUB, -1, OPCODE_IADD, kMost, 1},
+                        {OPCODE_IMUL, 100, OPCODE_ISUB, kMost, kLeast}, {OPCODE_ICMP, 0, OPCODE_IADD, 4, kMost},
+                        {OPCODE_IREM, 0, OPCODE_IADD, 4, 1},         {OPCODE_IREM, -1, OPCODE_IADD, kLeast, 1},
+                        {OPCODE_IREM, 7, OPCODE_NOP, 23, 5},         {OPCODE_IMUL, -1, OPCODE_NOP, kLeast, 2}};
+  std::vector<vmtest::MethodSpec> methods;
+  for (const Case& c : cases) {
+    Assembler method;
+    method.op16(OPCODE_B2CPUSH, frame).op(OPCODE_NEWOBJ).op(OPCODE_SETFRAME);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 0).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 1);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 2);
+    method.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 2).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 1);
+    if (c.constant == -1) method.op(OPCODE_LDICONST_M1);
+    if (c.constant == 0) method.op(OPCODE_LDICONST_0);
+    if (c.constant == 1) method.op(OPCODE_LDICONST_1);
+    if (c.constant < -1 || c.constant > 1) method.op8(OPCODE_BIPUSH, static_cast<uint8_t>(c.constant));
+    method.op(c.operation);
+    if (c.sum != OPCODE_NOP) method.op(c.sum).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 2);
+    // The frame's s, then whatever the stack holds.
+    method.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 2).op(OPCODE_EXIT);
+    methods.push_back({"m" + std::to_string(methods.size()), program.addCode(method)});
+  }
+  VmClass& cls = program.addClass("Probe", {{"x", VMINT}}, methods);
+  VmData object = newObject(cls);
+  for (size_t m = 0; m < methods.size(); ++m) {
+    const Case& c = cases[m];
+    SCOPED_TRACE(m);
+    struct Outcome {
+      int32_t exit;
+      int64_t instructions;
+      std::vector<std::string> stack;
+    };
+    Outcome outcomes[2];
+    // One by one (heap logging runs every instruction on its own), then as
+    // the plan groups them; s and a are the method's arguments.
+    for (const bool single : {true, false}) {
+      Outcome& outcome = outcomes[single ? 0 : 1];
+      vm.getHeap().setLogging(single);
+      vm.getStackOps().pushInt(c.s);
+      vm.getStackOps().pushInt(c.a);
+      const int64_t before = program.code().getTotalInstructions();
+      outcome.exit = vmtest::callMethod(vm, object, static_cast<int32_t>(m));
+      vm.getHeap().setLogging(false);
+      outcome.instructions = program.code().getTotalInstructions() - before;
+      outcome.stack = stackText();
+      stack().clear();
+      vm.getCallStack().clear();
+    }
+    EXPECT_EQ(outcomes[0].exit, outcomes[1].exit);
+    EXPECT_EQ(outcomes[0].instructions, outcomes[1].instructions);
+    EXPECT_EQ(outcomes[0].stack, outcomes[1].stack);
   }
 }
 
