@@ -109,6 +109,11 @@ void pushLeftButton(bool down) {
   event.button.type = event.type;
   event.button.button = SDL_BUTTON_LEFT;
   event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  // A button event carries where the pointer is, as SDL's own do.
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  event.button.x = static_cast<Uint16>(x);
+  event.button.y = static_cast<Uint16>(y);
   SDL_PushEvent(&event);
 }
 

@@ -149,12 +149,18 @@ TEST_F(PreviewPixels, ADraggedComponentMarksFreeCellsYellow) {
   dragComp21();
   ASSERT_TRUE(preview->getGrid().handleComponentEvent(at(EvMouseDragLeftQueryDrop, 0.0f, 0.075f)));
   const ScreenPixels screen = drawTreeFrame(kWidth, kHeight, "preview_dragging");
+  // The mark is the cell's outline: look from the cell's middle out past
+  // its edge for a yellow pixel.
   const float cell = preview->getGrid().getCellSize() * kWidth / 8000.0f;
-  const int inner = static_cast<int>(cell * 0.25f);
-  const std::array<int, 3> marked = pixel(screen, 0.025f, 0.075f, inner, 0);
-  EXPECT_TRUE(near(marked, 255, 255, 0)) << show(marked);
-  const std::array<int, 3> unmarked = pixel(screen, 0.025f, -0.075f, inner, 0);
-  EXPECT_FALSE(near(unmarked, 255, 255, 0)) << show(unmarked);
+  const int reach = static_cast<int>(cell * 0.5f) + 2;
+  auto yellowOnTheWayOut = [&](float gx, float gy) {
+    for (int dx = 0; dx <= reach; ++dx) {
+      if (near(pixel(screen, gx, gy, dx, 0), 255, 255, 0)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(yellowOnTheWayOut(0.025f, 0.075f));
+  EXPECT_FALSE(yellowOnTheWayOut(0.025f, -0.075f));
 }
 
 // A user vehicle slot made from the fixture chassis beside an official one,
