@@ -15,6 +15,9 @@
 #include "consoleqv/VehiclePIP.h"
 #include "consoleqv/WiringPIP.h"
 #include "consoleqv/WiringScreenManager.h"
+#include "event/EventDispatcher.h"
+#include "event/EventHandler.h"
+#include "event/EventTypes.h"
 #include "construction/ConstructionInstall.h"
 #include "construction/VehiclePreview.h"
 #include "construction/WiringPanel.h"
@@ -460,6 +463,43 @@ void printBricks(const char* name) {
   std::printf("%s\n", line.c_str());
 }
 
+// Takes every event it is offered, ahead of the screens, and keeps it.
+class ClickKeeper : public event::EventHandler {
+public:
+  bool handleEvent(Event& event) override {
+    events.push_back(event);
+    return true;
+  }
+  std::vector<Event> events;
+};
+
+// The buttons that only queue an event for a screen or the game to act on:
+// the number of them whose click queues no such event.
+int clickEvents() {
+  ClickKeeper keeper;
+  EventDispatcher::addHandler(&keeper, EventDispatcher::kPrioritySound);
+  while (EventDispatcher::processQueue()) {
+  }
+  int wrong = 0;
+  const std::pair<const char*, int> clicks[] = {{"DeleteComponent", EvComponentDeleteComponent},
+                                                {"DeleteVehicle", EvDoDeleteUserVehicle},
+                                                {"ClearSlot", EvDoClearVehicleSlot},
+                                                {"EndGameLayoutBackToScenarioButton", EvScenarioReturnToConsoleEnd}};
+  for (const auto& [button, type] : clicks) {
+    keeper.events.clear();
+    if (ConsoleComponent* found = ComponentTree::getInstance()->findComponent(button))
+      found->getBindings().runWatchBindings("MajorChange");
+    while (EventDispatcher::processQueue()) {
+    }
+    const bool queued = std::any_of(keeper.events.begin(), keeper.events.end(),
+                                    [type = type](const Event& event) { return event.type == type; });
+    if (!queued) std::printf("a click on %s queues no event %d\n", button, type);
+    wrong += queued ? 0 : 1;
+  }
+  EventDispatcher::removeHandler(&keeper);
+  return wrong;
+}
+
 // The console's drop-down lists that would open to no list at all (an open
 // height no more than the closed row's): the number of them.
 int closedLists() {
@@ -543,6 +583,7 @@ int loadAndCount(const std::string& game) {
   wrong += componentScreenOverlaps();
   wrong += wiringScreenOverlaps();
   wrong += closedLists();
+  wrong += clickEvents();
   printBricks("physHB");
   std::printf("suspends %d\n", sSuspends);
   return wrong;
