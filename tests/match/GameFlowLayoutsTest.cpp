@@ -47,8 +47,10 @@
 #include "support/TestHome.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
+#include "util/XMsg.h"
 #include "util/linux/vesk_paths.h"
 #include "vm/SystemClassRegistry.h"
+#include "wiring/IceName.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,22 @@ int scenarioScreenOverlaps() {
   return wrong + overlapsAndStrays(areas);
 }
 
+// Whether the label's font holds the text in its box, measured with the
+// font's widths as the label draws it. A vehicle name is fitted to its label
+// when it is shown, as the point and weight manager shows it.
+bool labelHolds(const std::string& label, const std::string& text, bool fitted = false) {
+  auto* found = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(label));
+  if (found != nullptr && fitted) {
+    found->setText(text);
+    found->fitFontToText();
+  }
+  const float width =
+      found == nullptr ? 0.0f : Alphabet::getInstance()->textWidth(static_cast<int>(text.size()), found->getFontSize());
+  if (found != nullptr && width <= found->getWidth()) return true;
+  std::printf("%s: \"%s\" is %g wide, more than its box\n", label.c_str(), text.c_str(), width);
+  return false;
+}
+
 // The vehicle screen's lower half with the console's buttons: the screen's
 // buttons, the bin and its row list, and each team slot with its frames
 // (the highlight reaches 12 % of the tile and half a line beyond it), its
@@ -269,15 +287,8 @@ int vehicleScreenOverlaps() {
   }
   addConsoleButtons(areas);
   int wrong = 0;
-  const auto textFits = [&wrong](const std::string& label, const std::string& text) {
-    auto* found = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(label));
-    const float width = found == nullptr ? 0.0f
-                                         : Alphabet::getInstance()->textWidth(static_cast<int>(text.size()),
-                                                                             found->getFontSize());
-    if (found == nullptr || width > found->getWidth()) {
-      std::printf("%s: \"%s\" is %g wide, more than its box\n", label.c_str(), text.c_str(), width);
-      ++wrong;
-    }
+  const auto textFits = [&wrong](const std::string& label, const std::string& text, bool fitted = false) {
+    wrong += labelHolds(label, text, fitted) ? 0 : 1;
   };
   for (const int team : {1, 2}) {
     for (const int slot : {1, 2, 3}) {
@@ -296,7 +307,8 @@ int vehicleScreenOverlaps() {
       areas.push_back(Area{"next " + suffix, whole.x1 - side, top, whole.x1, top + side});
       areas.push_back(areaOf("VS_SlotName_" + suffix));
       areas.push_back(areaOf("VS_SlotPointWeight_" + suffix));
-      textFits("VS_SlotName_" + suffix, "Ada_WheelM");
+      // The longest name a vehicle may have.
+      textFits("VS_SlotName_" + suffix, std::string(kMaxVehicleNameLength, 'W'), true);
       textFits("VS_SlotPointWeight_" + suffix, "P:75 W:1600");
     }
     areas.push_back(areaOf("VS_SlotTeamPoint_" + std::to_string(team)));
