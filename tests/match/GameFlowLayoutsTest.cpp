@@ -394,6 +394,15 @@ int wiringScreenOverlaps() {
                      std::max(inspector.x1, part.x1), std::max(inspector.z1, part.z1)};
   }
   areas.push_back(inspector);
+  // The wire's effect caption holds both of its words beside its list.
+  XMsg::loadMessages();
+  for (const char* key : {"ACTIVATE_LABEL", "SET_LABEL"}) {
+    wrong += labelHolds("InspectorWireDestEffectLabel", XMsg(key).str()) ? 0 : 1;
+  }
+  const Area caption = areaOf("InspectorWireDestEffectLabel");
+  const Area list = areaOf("InspectorWireDestPropertyName");
+  if (caption.x1 > list.x0) std::printf("the effect caption reaches into its list\n");
+  wrong += caption.x1 <= list.x0 ? 0 : 1;
   return wrong + overlapsAndStrays(areas);
 }
 
