@@ -141,6 +141,12 @@ int loginOptionsAndVehicleNames() {
                       components != nullptr && !components->isEnabled() && wiring != nullptr && !wiring->isEnabled();
   if (!locked) std::printf("the vehicle screen starts editable\n");
   wrong += locked ? 0 : 1;
+  // No scenario chosen yet: the ways to the vehicles and to a match are off.
+  for (const char* button : {"VehicleButton", "GoButton"}) {
+    ConsoleComponent* found = tree->findComponent(button);
+    if (found == nullptr || found->isEnabled()) std::printf("%s is on before a scenario is chosen\n", button);
+    wrong += found != nullptr && !found->isEnabled() ? 0 : 1;
+  }
   wrong += has<TextBoxUI>("VehicleDescription") ? 0 : 1;
   wrong += has<EditField>("ScenarioName") ? 0 : 1;
   wrong += has<TextBoxUI>("ScenarioDescription") ? 0 : 1;
