@@ -501,6 +501,17 @@ int closedLists() {
   return wrong;
 }
 
+// The help page's text takes the largest font whose rows fit its box's
+// height, as the console's screens do: 1 when it takes a smaller one.
+int helpFont() {
+  auto* text = dynamic_cast<TextBoxUI*>(ComponentTree::getInstance()->findComponent("HelpLayoutTextField"));
+  if (text == nullptr) return 1;
+  const int wanted = gui::windowHeight() >= 600 ? Alphabet::kLarge : Alphabet::kMedium;
+  if (text->getFontSize() == wanted) return 0;
+  std::printf("help text in font %d, not %d\n", text->getFontSize(), wanted);
+  return 1;
+}
+
 // Runs the console's layout loading in the game folder; the number of
 // things that were not as the game-flow screens need them.
 int loadAndCount(const std::string& game) {
@@ -570,6 +581,7 @@ int loadAndCount(const std::string& game) {
   wrong += componentScreenOverlaps();
   wrong += wiringScreenOverlaps();
   wrong += closedLists();
+  wrong += helpFont();
   printBricks("physHB");
   std::printf("suspends %d\n", sSuspends);
   return wrong;
