@@ -330,10 +330,7 @@ TEST_F(XPlaythrough, TheGarageBuildsAndWiresTheHoverL) {
   EXPECT_FALSE(shot("wire_made").empty());
 }
 
-// Off until mended: right after the wiring panel's pan the game's pointer
-// still stands one pan step (a few pixels) from the server's; the next real
-// motion brings them together again.
-TEST_F(XPlaythrough, DISABLED_TheGamesPointerIsTheServersAfterEveryDragAndPan) {
+TEST_F(XPlaythrough, TheGamesPointerIsTheServersAfterEveryDragAndPan) {
   int checked = 0;
   for (const std::string& line : result().report) {
     if (line.compare(0, 9, "pointers ") != 0) continue;
@@ -346,9 +343,10 @@ TEST_F(XPlaythrough, DISABLED_TheGamesPointerIsTheServersAfterEveryDragAndPan) {
     EXPECT_EQ(gx, sx) << line;
     EXPECT_EQ(gy, sy) << line;
   }
-  // The garage's six drags and the wire's, the pan, the move after it and
-  // the Sprint's drop.
-  EXPECT_GE(checked, 9) << result().describe();
+  // The garage's four drops and the wire's, the pan and the move after it
+  // (and the Sprint's drop, when the Sprint is played).
+  EXPECT_GE(checked, 7) << result().describe();
+  expectReported("pointers after the pan");
 }
 
 // The Sprint allows no weapon, so the vehicle races without its launcher,
