@@ -343,9 +343,9 @@ TEST_F(XPlaythrough, TheGamesPointerIsTheServersAfterEveryDragAndPan) {
     EXPECT_EQ(gx, sx) << line;
     EXPECT_EQ(gy, sy) << line;
   }
-  // The garage's four drops and the wire's, the pan and the move after it
-  // (and the Sprint's drop, when the Sprint is played).
-  EXPECT_GE(checked, 7) << result().describe();
+  // The garage's four drops and the wire's, the pan and the move after it,
+  // the timer's drop and its wire, and the Sprint's drop.
+  EXPECT_GE(checked, 10) << result().describe();
   expectReported("pointers after the pan");
 }
 
