@@ -1,54 +1,30 @@
-// The wiring state's files: the paths of a vehicle, saving and loading its
-// wiring document, and snapshots.
+#include "wiring/WiringDocument.h"
 
-#include "assets/AssetTree.h"
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_replacefile.h"
-#include "vm/ICEfunc.h"
-#include "vm/VMProxy.h"
-#include "vm/VirtualMachine.h"
 #include "wiring/ComponentProxy.h"
 #include "wiring/IceName.h"
 #include "wiring/InvalidComponent.h"
 #include "wiring/Obsolete.h"
-#include "wiring/PhysicalProxy.h"
-#include "wiring/VehicleMachineInfo.h"
 #include "wiring/WiringKeys.h"
 #include "wiring/WiringMatchHost.h"
 #include "wiring/WiringState.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
-#include <system_error>
 #include <vector>
 
 namespace {
 
-constexpr const char* kVehiclesFolder = "Vehicles";
-constexpr const char* kDocumentExtension = ".wst";
-constexpr const char* kSourceExtension = ".ice";
-constexpr const char* kClassExtension = ".vmf";
 constexpr const char* kSnapshotExtension = ".snap";
-constexpr const char* kCodegenTemplate = "text/codegen.mac";
 constexpr mode_t kFolderMode = 0755;
-
-std::string rootDirectory() {
-  const std::string& root = AssetTree::getInstance()->getProgramDirectory();
-  return root.empty() ? "." : root;
-}
-
-// A refused (empty) path stays empty.
-std::string withExtension(const std::string& base, const char* extension) {
-  return base.empty() ? base : base + extension;
-}
 
 // The folder, made when it is missing; false, with the reason in error,
 // when it cannot be had.
@@ -104,115 +80,35 @@ void noteStoredComponent(const Kintrovash::List& entry, Obsolete& obsolete) {
 
 }  // namespace
 
-bool WiringState::checkPathNames(const std::string& name, const std::string& user) const {
-  if (name.empty() || !isIceIdentifier(name)) {
-    ErrorLog::printError("WiringState: %s can't be part of a vehicle path\n", name.c_str());
-    return false;
-  }
-  if (!user.empty() && !isIceIdentifier(user)) {
-    ErrorLog::printError("WiringState: %s can't be part of a vehicle path\n", user.c_str());
-    return false;
-  }
-  return true;
-}
-
-std::string WiringState::getVehicleBasePath(const std::string& name) const {
-  const std::string user = WiringMatchHost::currentUserName();
-  if (!checkPathNames(name, user)) return std::string();
-  return std::string(kVehiclesFolder) + "/" + user + "/" + name;
-}
-
-std::string WiringState::getICEPath(const std::string& name) const {
-  return withExtension(getVehicleBasePath(name), kSourceExtension);
-}
-
-std::string WiringState::getVMFPath(const std::string& name) const {
-  return withExtension(getVehicleBasePath(name), kClassExtension);
-}
-
-std::string WiringState::getFullBasePath(const std::string& name) const {
-  const std::string base = getVehicleBasePath(name);
-  return base.empty() ? base : rootDirectory() + "/" + base;
-}
-
-std::string WiringState::getFullICEPath(const std::string& name) const {
-  return withExtension(getFullBasePath(name), kSourceExtension);
-}
-
-std::string WiringState::getFullVMFPath(const std::string& name) const {
-  return withExtension(getFullBasePath(name), kClassExtension);
-}
-
-bool WiringState::hasCurrentClassFile() const {
-  const std::string base = getFullBasePath();
-  if (base.empty()) return false;
-  std::error_code failed;
-  const auto classTime = std::filesystem::last_write_time(withExtension(base, kClassExtension), failed);
-  if (failed) return false;
-  const auto documentTime = std::filesystem::last_write_time(base + kDocumentExtension, failed);
-  // Without a document there is nothing newer to build from.
-  return failed || !(classTime < documentTime);
-}
-
-std::string WiringState::makeSnapshotPath(const std::string& path) {
-  std::vector<std::string> parts;
-  splitPath(path, parts);
-  return ErrorLog::formatString("%s/%sXXXXXX%s", vesk_getprefsdir(), parts[2].c_str(), parts[3].c_str());
-}
-
-bool WiringState::saveFailed(const std::string& path, int error, std::ostream& errors) const {
+bool WiringDocument::saveFailed(const std::string& path, int error, std::ostream& errors) {
   const char* reason = std::strerror(error);
   errors << XMsg("CANTOPENSAVEFILE", xarg("name", path)).str() << ": " << reason << '\n';
   ErrorLog::printError("WiringState::save() can't save to %s: %s\n", path.c_str(), reason);
   return false;
 }
 
-bool WiringState::save(std::ostream& errors) {
-  if (mState != Dirty) {
-    ErrorLog::printInfo("WiringState::save() for %s -- not dirty, skipping save\n", mName.c_str());
+bool WiringDocument::save(WiringState& state, std::ostream& errors) {
+  if (state.mState != WiringState::Dirty) {
+    ErrorLog::printInfo("WiringState::save() for %s -- not dirty, skipping save\n", state.mName.c_str());
     return true;
   }
-  const std::string base = getVehicleBasePath();
+  const std::string base = state.getVehicleBasePath();
   if (base.empty()) return false;
   ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
-  const std::string fullBase = getFullBasePath();
-  const std::string documentPath = fullBase + kDocumentExtension;
+  const std::string fullBase = state.getFullBasePath();
+  const std::string documentPath = fullBase + kExtension;
   const std::string user = WiringMatchHost::currentUserName();
-  const std::string folder = rootDirectory() + "/" + kVehiclesFolder;
+  const std::string folder = WiringState::rootDirectory() + "/" + WiringState::kVehiclesFolder;
   int error = 0;
   if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
     return saveFailed(documentPath, error, errors);
   }
-  const Kintrovash::List document = toDictionary();
+  const Kintrovash::List document = toList(state);
   std::string text;
   if (!printDocument(document, text)) return saveFailed(documentPath, EINVAL, errors);
   if (!replaceFile(documentPath, text, error)) return saveFailed(documentPath, error, errors);
-  mState = Clean;
-  return generateSource(document, errors);
-}
-
-bool WiringState::generateSource(const Kintrovash::List& document, std::ostream& errors) {
-  mSourceCurrent = false;
-  mBuilt = false;
-  const std::string sourcePath = getFullICEPath();
-  std::ostringstream source;
-  Kintrovash language;
-  if (language.runTemplate(kCodegenTemplate, document, source, errors) != 0) {
-    ErrorLog::printError("WiringState::save() got errors generating code to %s\n", sourcePath.c_str());
-    return false;
-  }
-  int error = 0;
-  if (!replaceFile(sourcePath, source.str(), error)) return saveFailed(sourcePath, error, errors);
-  ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());
-  mSourceCurrent = true;
-  return true;
-}
-
-bool WiringState::save(std::string& errors) {
-  std::ostringstream out;
-  const bool result = save(out);
-  errors = out.str();
-  return result;
+  state.mState = WiringState::Clean;
+  return state.generateSource(document, errors);
 }
 
 namespace {
@@ -222,13 +118,13 @@ const char kNoSuchFile[] = "unable to open file";
 
 }  // namespace
 
-bool WiringState::load(const std::string& basePath, std::ostream& errors) {
-  const std::string path = basePath + kDocumentExtension;
+bool WiringDocument::load(WiringState& state, const std::string& basePath, std::ostream& errors) {
+  const std::string path = basePath + kExtension;
   ErrorLog::printInfo("WiringState::load() trying to load %s\n", path.c_str());
-  mState = Invalid;
-  mSourceCurrent = false;
-  mBuilt = false;
-  mBuildFailed = false;
+  state.mState = WiringState::Invalid;
+  state.mSourceCurrent = false;
+  state.mBuilt = false;
+  state.mBuildFailed = false;
   Kintrovash::List document;
   std::ostringstream readErrors;
   if (!document.readFile(path, readErrors)) {
@@ -245,46 +141,30 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors) {
     return false;
   }
   errors << readErrors.str();
-  fromDictionary(document);
+  read(state, document);
   // The file's name is the vehicle's: the compiler looks for that class,
   // and a name written into the file never reaches a path.
   std::vector<std::string> parts;
   splitPath(path, parts);
-  if (mName != parts[2]) {
+  if (state.mName != parts[2]) {
     ErrorLog::printWarning("WiringState::load(%s): document names the vehicle %s; using the file's name\n",
-                           path.c_str(), mName.c_str());
-    mName = parts[2];
+                           path.c_str(), state.mName.c_str());
+    state.mName = parts[2];
   }
   ErrorLog::printInfo("WiringState::load() successfully loaded %s\n", path.c_str());
-  remapIDs();
+  remapIDs(state);
   return true;
 }
 
-bool WiringState::loadVehicle(const std::string& name, std::ostream& errors) {
-  const std::string base = getFullBasePath(name);
-  if (base.empty()) {
-    mState = Invalid;
-    return false;
-  }
-  return load(base, errors);
-}
-
-bool WiringState::loadVehicle(const std::string& name, std::string& errors) {
-  std::ostringstream out;
-  const bool result = loadVehicle(name, out);
-  errors = out.str();
-  return result;
-}
-
-bool WiringState::snapshot(const char* tag) {
+bool WiringDocument::snapshot(const WiringState& state, const char* tag) {
   const std::string open = tag != nullptr ? " [" : "";
   const std::string text = tag != nullptr ? tag : "";
   const std::string close = tag != nullptr ? "]" : "";
-  const std::string fullBase = getFullBasePath();
-  const std::string path = fullBase.empty() ? fullBase : makeSnapshotPath(fullBase + kSnapshotExtension);
+  const std::string fullBase = state.getFullBasePath();
+  const std::string path = fullBase.empty() ? fullBase : WiringState::makeSnapshotPath(fullBase + kSnapshotExtension);
   std::string bytes;
   int error = 0;
-  if (path.empty() || !printDocument(toDictionary(), bytes) || !replaceFile(path, bytes, error)) {
+  if (path.empty() || !printDocument(toList(state), bytes) || !replaceFile(path, bytes, error)) {
     ErrorLog::printError("WiringState::snapshot()%s%s%s couldn't save vehicle snapshot to %s\n", open.c_str(),
                          text.c_str(), close.c_str(), path.c_str());
     return false;
@@ -308,53 +188,53 @@ bool WiringState::snapshot(const char* tag) {
   return true;
 }
 
-Kintrovash::List WiringState::toDictionary() const {
+Kintrovash::List WiringDocument::toList(const WiringState& state) {
   Kintrovash::List document;
-  if (mDebugging) document.addInt(WiringKeys::kDebugging, 1);
+  if (state.mDebugging) document.addInt(WiringKeys::kDebugging, 1);
   document.addString(WiringKeys::kUser, WiringMatchHost::currentUserName());
-  document.addString(WiringKeys::kName, mName);
-  document.addString(WiringKeys::kExtends, mExtends);
-  document.addString(WiringKeys::kDescription, mDescription);
+  document.addString(WiringKeys::kName, state.mName);
+  document.addString(WiringKeys::kExtends, state.mExtends);
+  document.addString(WiringKeys::kDescription, state.mDescription);
   document.addString(WiringKeys::kGroup, WiringMatchHost::currentCategory());
   Kintrovash::List dontCare;
-  dontCare.addString(WiringKeys::kUserConst, mUserConst);
-  dontCare.addString(WiringKeys::kVehicleData, mVehicleData);
-  dontCare.addString(WiringKeys::kUserInit, mUserInit);
-  dontCare.addString(WiringKeys::kUserVars, mUserVars);
+  dontCare.addString(WiringKeys::kUserConst, state.mUserConst);
+  dontCare.addString(WiringKeys::kVehicleData, state.mVehicleData);
+  dontCare.addString(WiringKeys::kUserInit, state.mUserInit);
+  dontCare.addString(WiringKeys::kUserVars, state.mUserVars);
   document.addList(WiringKeys::kDontCareList, dontCare);
   Kintrovash::List components;
-  const int count = getComponentCount();
+  const int count = state.getComponentCount();
   for (int i = 0; i < count; ++i) {
-    if (const ComponentProxy* proxy = getProxy(i)) components.addList(proxy->getName(), proxy->toDictionary());
+    if (const ComponentProxy* proxy = state.getProxy(i)) components.addList(proxy->getName(), proxy->toDictionary());
   }
   document.addList(WiringKeys::kComponents, components);
   Kintrovash::List wires;
-  for (const LogicalWire& wire : mWireList) wires.addList(wire.getName(), wire.save());
+  for (const LogicalWire& wire : state.mWireList) wires.addList(wire.getName(), wire.save());
   document.addList(WiringKeys::kWires, wires);
-  document.addList(WiringKeys::kGridList, mGridList.toDictionary());
+  document.addList(WiringKeys::kGridList, state.mGridList.toDictionary());
   return document;
 }
 
-bool WiringState::fromDictionary(const Kintrovash::List& document) {
-  mState = Clean;
-  mSourceCurrent = false;
-  mBuilt = false;
-  mBuildFailed = false;
-  document.getString(WiringKeys::kName, mName);
-  document.getString(WiringKeys::kExtends, mExtends);
-  document.getString(WiringKeys::kDescription, mDescription);
-  document.getBool(WiringKeys::kDebugging, mDebugging);
+bool WiringDocument::read(WiringState& state, const Kintrovash::List& document) {
+  state.mState = WiringState::Clean;
+  state.mSourceCurrent = false;
+  state.mBuilt = false;
+  state.mBuildFailed = false;
+  document.getString(WiringKeys::kName, state.mName);
+  document.getString(WiringKeys::kExtends, state.mExtends);
+  document.getString(WiringKeys::kDescription, state.mDescription);
+  document.getBool(WiringKeys::kDebugging, state.mDebugging);
   Kintrovash::List dontCare;
   document.getList(WiringKeys::kDontCareList, dontCare);
-  dontCare.getString(WiringKeys::kUserConst, mUserConst);
-  dontCare.getString(WiringKeys::kVehicleData, mVehicleData);
-  dontCare.getString(WiringKeys::kUserInit, mUserInit);
-  dontCare.getString(WiringKeys::kUserVars, mUserVars);
+  dontCare.getString(WiringKeys::kUserConst, state.mUserConst);
+  dontCare.getString(WiringKeys::kVehicleData, state.mVehicleData);
+  dontCare.getString(WiringKeys::kUserInit, state.mUserInit);
+  dontCare.getString(WiringKeys::kUserVars, state.mUserVars);
 
-  LoadingScope loading(this);
+  LoadingScope loading(&state);
   Obsolete obsolete;
-  mGridList.clear();
-  mLogicProxies.clear();
+  state.mGridList.clear();
+  state.mLogicProxies.clear();
   Kintrovash::List components;
   document.getList(WiringKeys::kComponents, components);
   const std::string logicType(1, WiringKeys::kLogicalType);
@@ -365,55 +245,55 @@ bool WiringState::fromDictionary(const Kintrovash::List& document) {
     entry.getString(WiringKeys::kType, type);
     if (type != logicType) continue;
     try {
-      mLogicProxies.emplace_back(entry, obsolete);
+      state.mLogicProxies.emplace_back(entry, obsolete);
     } catch (const InvalidComponent&) {
       // Recorded as obsolete; the vehicle loads without it.
     }
   }
   Kintrovash::List grids;
   document.getList(WiringKeys::kGridList, grids);
-  mGridList.fromDictionary(grids, obsolete);
+  state.mGridList.fromDictionary(grids, obsolete);
   if (!obsolete.isEmpty()) {
-    ErrorLog::printError("Found obsolete component, event or property for vehicle %s\n", mName.c_str());
+    ErrorLog::printError("Found obsolete component, event or property for vehicle %s\n", state.mName.c_str());
   }
-  mWireList.clear();
+  state.mWireList.clear();
   Kintrovash::List wires;
   document.getList(WiringKeys::kWires, wires);
   for (auto it = wires.beginLists(); it != wires.endLists(); it.next()) {
     LogicalWire wire(it.getList());
-    if (obsolete.checkWire(wire)) mWireList.push_back(wire);
+    if (obsolete.checkWire(wire)) state.mWireList.push_back(wire);
   }
-  renameNonIdentifiers();
+  renameNonIdentifiers(state);
   return true;
 }
 
-void WiringState::renameNonIdentifiers() {
+void WiringDocument::renameNonIdentifiers(WiringState& state) {
   // Names become term names of the document and names in the generated
   // code; a name edited into a file that is none would make every later
   // save fail.
-  for (int i = 0; i < getComponentCount(); ++i) {
-    const ComponentProxy* proxy = static_cast<const WiringState*>(this)->getProxy(i);
+  for (int i = 0; i < state.getComponentCount(); ++i) {
+    const ComponentProxy* proxy = static_cast<const WiringState&>(state).getProxy(i);
     if (proxy == nullptr || isIceIdentifier(proxy->getName())) continue;
-    const std::string name = makeUniqueComponentName(proxy->getClassName(), proxy->getName());
+    const std::string name = state.makeUniqueComponentName(proxy->getClassName(), proxy->getName());
     ErrorLog::printWarning("WiringState: component %s is no identifier, renamed %s\n", proxy->getName().c_str(),
                            name.c_str());
-    getProxy(i)->setName(name);
+    state.getProxy(i)->setName(name);
   }
-  for (int i = 0; i < getWireCount(); ++i) {
-    const std::string old = static_cast<const WiringState*>(this)->getWire(i).getName();
+  for (int i = 0; i < state.getWireCount(); ++i) {
+    const std::string old = static_cast<const WiringState&>(state).getWire(i).getName();
     if (isIceIdentifier(old)) continue;
-    const std::string name = makeUniqueWireName(old);
+    const std::string name = state.makeUniqueWireName(old);
     ErrorLog::printWarning("WiringState: wire %s is no identifier, renamed %s\n", old.c_str(), name.c_str());
-    getWire(i).setName(name);
+    state.getWire(i).setName(name);
   }
 }
 
-void WiringState::remapIDs() {
+void WiringDocument::remapIDs(WiringState& state) {
   std::map<int, int> oldToNew;
   std::map<int, std::string> owners;
-  const int count = getComponentCount();
+  const int count = state.getComponentCount();
   for (int i = 0; i < count; ++i) {
-    ComponentProxy* proxy = getProxy(i);
+    ComponentProxy* proxy = state.getProxy(i);
     if (proxy == nullptr) continue;
     const int oldID = proxy->getID();
     auto owner = owners.find(oldID);
@@ -426,15 +306,15 @@ void WiringState::remapIDs() {
     oldToNew[oldID] = newID;
     proxy->setID(newID);
   }
-  for (int i = 0; i < getWireCount();) {
-    LogicalWire& wire = getWire(i);
+  for (int i = 0; i < state.getWireCount();) {
+    LogicalWire& wire = state.getWire(i);
     auto source = oldToNew.find(wire.getSourceCompID());
     auto dest = oldToNew.find(wire.getDestCompID());
     if (source == oldToNew.end() || dest == oldToNew.end()) {
       const int missing = source == oldToNew.end() ? wire.getSourceCompID() : wire.getDestCompID();
       ErrorLog::printError("WiringState::remapIDs(): wire %s names no component %d, dropped\n",
                            wire.getName().c_str(), missing);
-      removeWire(&wire);
+      state.removeWire(&wire);
       continue;
     }
     wire.setID(nextUniqueId());
@@ -442,39 +322,4 @@ void WiringState::remapIDs() {
     wire.setDestCompID(dest->second);
     ++i;
   }
-}
-
-bool WiringState::loadFromVehicle(VMProxy& proxy) {
-  VirtualMachine* vm = proxy.getVM();
-  VehicleMachineInfo* info = VehicleMachineInfo::installed();
-  std::string chassisClass;
-  if (vm == nullptr || info == nullptr || !info->describeVehicle(*vm, chassisClass)) {
-    ErrorLog::printError("WiringState::loadFromVehicle(%s): not a vehicle\n",
-                         vm != nullptr ? vm->getName().c_str() : "");
-    mState = Invalid;
-    mSourceCurrent = false;
-    mBuilt = false;
-    mBuildFailed = false;
-    return false;
-  }
-  mName = vm->getName();
-  mExtends = chassisClass;
-  mDebugging = false;
-  mSourceCurrent = false;
-  mBuilt = false;
-  mBuildFailed = false;
-  const ICEfunc<std::string> description(vm, nullptr, "getDescription");
-  if (description.succeeded()) mDescription = description.getResult();
-  std::string path = vm->getVMFName();
-  if (path.empty() || path.back() == ')') {
-    mState = Invalid;
-    return false;
-  }
-  if (path[0] != '/') path = rootDirectory() + "/" + path;
-  std::vector<std::string> parts;
-  splitPath(path, parts);
-  std::ostringstream dropped;
-  const bool ok = load(parts[0] + parts[1] + parts[2], dropped);
-  mState = ok ? Clean : Invalid;
-  return ok;
 }
