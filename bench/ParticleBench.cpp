@@ -1,16 +1,16 @@
 // The particle systems' frame: every system emits, moves, kills, forges and
 // draws its particles, here twenty fountains of about a thousand particles
 // each, drawn into a GL table that does nothing.
-#include "graphics/FountainGenerator.h"
 #include "graphics/GLCalls.h"
-#include "graphics/GravityMover.h"
 #include "graphics/OpenGLDrawer.h"
-#include "graphics/ParticleSystem.h"
-#include "graphics/ParticleSystemManager.h"
 #include "graphics/Texture.h"
-#include "graphics/TimeForger.h"
-#include "graphics/TimeKiller.h"
 #include "graphics/EngineClock.h"
+#include "graphics/particles/FountainGenerator.h"
+#include "graphics/particles/GravityMover.h"
+#include "graphics/particles/ParticleSystem.h"
+#include "graphics/particles/ParticleSystemManager.h"
+#include "graphics/particles/TimeForger.h"
+#include "graphics/particles/TimeKiller.h"
 #include "util/RegistryMap.h"
 #include "util/SlowableClock.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/DebugMsgCommand.h"
 #include "app/GLDisplayManager.h"
-#include "graphics/ParticleSystemManager.h"
+#include "graphics/particles/ParticleSystemManager.h"
 #include "gui/Alphabet.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"

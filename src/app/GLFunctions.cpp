@@ -1,5 +1,6 @@
 #include "app/GLFunctions.h"
 
+#include "graphics/GLCallCounting.h"
 #include "util/ErrorLog.h"
 
 #include <SDL/SDL.h>

@@ -12,7 +12,7 @@
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
-#include "graphics/ParticleSystemManager.h"
+#include "graphics/particles/ParticleSystemManager.h"
 #include "gui/ComponentTree.h"
 #include "util/SlowableClock.h"
 #include "util/Vector.h"

@@ -1,8 +1,8 @@
 #ifndef QV_CONSOLEQV_CONSOLECONSTRUCTIONHOST_H
 #define QV_CONSOLEQV_CONSOLECONSTRUCTIONHOST_H
 
-#include "consoleqv/BrickFactory.h"
-#include "consoleqv/HoloBrick.h"
+#include "consoleqv/holobox/BrickFactory.h"
+#include "consoleqv/holobox/HoloBrick.h"
 #include "util/RCPtr.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "construction/ConstructionInstall.h"
 
+#include "construction/ChassisBrick.h"
 #include "construction/DragCursor.h"
 #include "construction/LogCompBrick.h"
 #include "construction/PhysCompBrick.h"

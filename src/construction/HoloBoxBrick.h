@@ -1,7 +1,7 @@
 #ifndef QV_CONSTRUCTION_HOLOBOXBRICK_H
 #define QV_CONSTRUCTION_HOLOBOXBRICK_H
 
-#include "consoleqv/HoloBrick.h"
+#include "consoleqv/holobox/HoloBrick.h"
 #include "util/RCPtr.h"
 #include "vm/VMProxy.h"
 

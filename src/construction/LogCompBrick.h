@@ -10,6 +10,7 @@
 
 class WiringPanel;
 
+// LogCompBrick stands for logic-component brick.
 // The holo-box brick of a logic component class (one that lives in the
 // wiring panel, not on the chassis): the class's tile texture and its
 // catalogue prototype. A click announces it; a drag carries a new component

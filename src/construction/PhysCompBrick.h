@@ -18,6 +18,7 @@ namespace construction {
 class VisibleGrid;
 }
 
+// PhysCompBrick stands for physical-component brick.
 // The holo-box brick of a physical component class: its model, turning
 // while the brick is the box's current one, and the class's catalogue
 // prototype (a PhysicalProxy with model, footprint and weight). A click

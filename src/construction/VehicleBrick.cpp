@@ -14,7 +14,6 @@
 #include "util/StringUtil.h"
 #include "vm/ICEfunc.h"
 #include "vm/VMProxyFor.h"
-#include "world/ChassisVM.h"
 #include "world/VehicleVM.h"
 
 #include <cctype>
@@ -159,13 +158,6 @@ void VehicleBrick::startDrag(const std::string& initiator, const std::string& pa
 }
 
 void VehicleBrick::clearDragCursor() { DragCursor::getInstance()->clear(); }
-
-ChassisBrick::ChassisBrick(const std::string& path)
-    : VehicleBrick(RCPtr<VMProxy>(new VMProxyFor<ChassisVM>(path, VehicleVM::kChassisSystemObject))) {}
-
-ChassisBrick::ChassisBrick(const RCPtr<VMProxy>& proxy) : VehicleBrick(proxy) {}
-
-ChassisBrick::~ChassisBrick() = default;
 
 VehicleBrickDrawCursorFunctor::VehicleBrickDrawCursorFunctor(const std::string& brickName) {
   VehicleBrick* brick = dynamic_cast<VehicleBrick*>(ComponentTree::getInstance()->componentWithName(brickName));

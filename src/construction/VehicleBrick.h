@@ -63,18 +63,6 @@ private:
   std::string mCategory;
 };
 
-// A chassis template: a vehicle brick whose class is the chassis itself,
-// allowed when its own class is.
-class ChassisBrick : public VehicleBrick {
-public:
-  explicit ChassisBrick(const std::string& path);
-  explicit ChassisBrick(const RCPtr<VMProxy>& proxy);
-  ~ChassisBrick() override;
-
-  Kind getKind() const override { return Kind::Chassis; }
-  bool isAuthorized() override { return HoloBoxBrick::isAuthorized(); }
-};
-
 // Draws a copy of a dragged vehicle brick centred on the pointer, without
 // its selection outline.
 class VehicleBrickDrawCursorFunctor : public DrawCursorFunctor {

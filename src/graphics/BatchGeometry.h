@@ -1,6 +1,8 @@
 #ifndef QV_GRAPHICS_BATCHGEOMETRY_H
 #define QV_GRAPHICS_BATCHGEOMETRY_H
 
+#include "graphics/HeldDraws.h"
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -12,31 +14,6 @@ namespace graphics {
 // reference the batched drawing is held to), rather than in batches.
 void setPerFaceDrawing(bool on);
 bool isPerFaceDrawing();
-
-// Held draws. In a pass of opaque meshes that write depth (where the order
-// of draws changes no pixel unless two depths are exactly equal), a batch
-// drawn with Hold::WithMeshes is held back with the texture, the alpha
-// test and the modelview matrix it was drawn with, and the held draws are
-// drawn together when the pass ends or before anything else reaches GL
-// (the guard of armGLHook): grouped by texture and alpha test, so that the
-// renderer's fragment state changes once a group and not once a mesh, with
-// the order of the draws under one matrix kept, and the draws of a group
-// under one matrix in one call. Draws held with Hold::AfterMeshes
-// (shadows on the ground, whose depth ties with the lower edges of the
-// meshes standing on it) are drawn after every mesh held with them, in
-// their order, so that a mesh keeps the pixels where it meets a shadow.
-// GL state is as it was after.
-enum class Hold { No, WithMeshes, AfterMeshes };
-void beginHeldDraws();
-void endHeldDraws();
-void drawHeld();
-class HeldDrawPass {
-public:
-  HeldDrawPass() { beginHeldDraws(); }
-  ~HeldDrawPass() { endHeldDraws(); }
-  HeldDrawPass(const HeldDrawPass&) = delete;
-  HeldDrawPass& operator=(const HeldDrawPass&) = delete;
-};
 
 // The static part of one batch: vertex positions, texture coordinates where
 // the batch has them, and the triangles as an index list over its own
@@ -89,6 +66,9 @@ public:
   // The store's size in vertices (the places given out and the gaps
   // between them), for tests.
   static uint32_t storeVertices();
+  // The store's buffer up to date and GL's array pointers at it, as for a
+  // batch's draw: held draws are drawn from the store.
+  static void bindStore();
 
 private:
   void release();

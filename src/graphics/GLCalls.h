@@ -10,9 +10,9 @@
 // Until the table is filled (and after it is reset, when the library is
 // gone) every entry point is a stand-in that does nothing and returns zero
 // (a null string for glGetString), so code may run without a context.
+// Counting the calls (GLCallCounting.h) and holding draws back behind a
+// hook (GLHook.h) put wrappers of their own into this table.
 #include <GL/gl.h>
-
-#include <vector>
 
 // The entry points, group by group, in the order the shell fetches them.
 #define QV_GL_VERTEX_ARRAYS(X) X(glColorPointer) X(glTexCoordPointer) X(glVertexPointer)
@@ -95,46 +95,6 @@ void loadGLBufferObjects(const char* version, const char* extensions, void* (*lo
 // Grows with every context the buffer objects were probed for, so that a
 // drawing cache can tell its buffers are from a context that is gone.
 unsigned glContextGeneration();
-
-// Counting: with it on, every entry point of the table goes through a
-// counter of its own before it reaches GL (a table copied from it while
-// counting is counted too). Whoever fills the table switches counting off
-// first and on again after.
-void setGLCallCounting(bool on);
-bool isGLCallCounting();
-void resetGLCallCounts();
-// The calls made since the last reset, all together and by entry point
-// (only those with calls, most first).
-long long glCallCount();
-struct GLCallTally {
-  const char* name;
-  long long calls;
-};
-std::vector<GLCallTally> glCallTallies();
-
-// The hook of held-back draws. Once armed, the next call through the table
-// that is not one a held draw lets pass runs `run` first (once: the hook is
-// disarmed before it runs), so that whatever else reaches GL finds the held
-// draws drawn. Calls that pass: texture binds, the alpha test on or off,
-// modelview pushes, pops, loads and products, reading a matrix or the error,
-// and buffer binds and uploads. While armed, the matrix last loaded with
-// glLoadMatrixf is known until a later matrix call changes it. Changing the
-// table (counting, a new context) runs an armed hook first. A staying hook
-// is armed again after each call that fired it, till disarmGLHook (which
-// runs it once more); a change of the table disarms it for good.
-// While armed, matrix pushes are kept back from GL with the matrices loaded
-// into them, and a pop takes such a push back: GL sees them (in order) only
-// before a call that needs the stack as the caller made it, which is any
-// call that does not pass, a product and a matrix read.
-void armGLHook(void (*run)(), bool staying = false);
-bool isGLHookArmed();
-// Runs an armed hook now (nothing when there is none).
-void fireGLHook();
-void disarmGLHook();
-// The modelview matrix as the armed hook last saw it loaded, or null when it
-// did not see it (a product or pop since, or no load since arming). Still
-// known while the hook runs; the pointer holds till the next GL call.
-const float* hookedModelview();
 
 }  // namespace graphics
 

@@ -1,7 +1,7 @@
 #ifndef QV_GRAPHICS_OPENGLDRAWER_H
 #define QV_GRAPHICS_OPENGLDRAWER_H
 
-#include "graphics/ParticleDrawer.h"
+#include "graphics/particles/ParticleDrawer.h"
 
 #include <GL/gl.h>
 

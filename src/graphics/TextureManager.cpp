@@ -2,6 +2,7 @@
 
 #include "graphics/AnimTexture.h"
 #include "graphics/GLCalls.h"
+#include "graphics/GLHook.h"
 #include "graphics/StaticTexture.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"

@@ -82,6 +82,32 @@ const MatchSlot* MatchMaker::findSlot(int32_t team, int32_t slotNumber) const {
   return const_cast<MatchMaker*>(this)->findSlot(team, slotNumber);
 }
 
+// A slot token read: the team and slot it names, its type letter and mark
+// ('\0' where the token ends before them) and the vehicle name after them.
+struct MatchMaker::SlotToken {
+  int32_t team = 1;
+  int32_t slotNumber = 0;
+  char letter = '\0';
+  char mark = '\0';
+  std::string vehicle;
+};
+
+MatchMaker::SlotToken MatchMaker::parseSlotToken(const std::string& token, int32_t teamCounts[kTeamCount]) {
+  SlotToken parsed;
+  parsed.team = teamOf(charAt(token, 0));
+  parsed.slotNumber = ++teamCounts[parsed.team - 1];
+  size_t position = 1;
+  const char second = charAt(token, 1);
+  if (second >= '0' && second <= '9') {
+    parsed.slotNumber = second - '0';
+    position = 2;
+  }
+  parsed.letter = charAt(token, position);
+  parsed.mark = charAt(token, position + 1);
+  parsed.vehicle = token.substr(std::min(token.size(), position + 2));
+  return parsed;
+}
+
 bool MatchMaker::initSlotsFromString(const std::string& selection) {
   std::vector<std::string> tokens;
   tokenize(selection, " \t", tokens);
@@ -104,90 +130,81 @@ bool MatchMaker::initSlotsFromString(const std::string& selection) {
   mSlotPrefix = tokens[0];
   tree->refreshMode(mSlotPrefix);
 
-  int32_t counters[kTeamCount] = {};
+  int32_t teamCounts[kTeamCount] = {};
   std::set<std::string> seen;
   bool status = false;
-  for (size_t index = 1; index < tokens.size(); ++index) {
-    const std::string& token = tokens[index];
-    const int32_t team = teamOf(charAt(token, 0));
-    const int32_t count = ++counters[team - 1];
-    size_t position = 1;
-    int32_t slotNumber = count;
-    const char second = charAt(token, 1);
-    if (second >= '0' && second <= '9') {
-      slotNumber = second - '0';
-      position = 2;
-    }
-    const std::string guiName = slotViewName(mSlotPrefix, team, slotNumber);
-    VehicleSlot* gui = dynamic_cast<VehicleSlot*>(tree->findComponent(guiName));
-    if (gui == nullptr) {
-      ErrorLog::printError("MatchMaker::initSlotsFromString(): Couldn't find slot with name %s.\n", guiName.c_str());
-      continue;
-    }
-    const bool isNew = seen.insert(guiName).second;
-    if (isNew) gui->clearChoices();
-
-    MatchSlot prepared;
-    prepared.team = team;
-    prepared.slotNumber = slotNumber;
-    const char letter = charAt(token, position);
-    bool official = false;
-    switch (letter) {
-    case 'R':
-    case 'r':
-      prepared.type = kVehicleOfficial;
-      prepared.declaredOfficial = true;
-      official = true;
-      break;
-    case 'T':
-    case 't':
-      prepared.type = kVehicleTutorial;
-      break;
-    case 'X':
-    case 'x':
-      ErrorLog::printError("MatchMaker::initSlotsFromString(): Found deprecated slot identifier 'X'.  Please change "
-                           "it to U before shipping.\n");
-      prepared.type = kVehicleUnofficial;
-      break;
-    case 'U':
-    case 'u':
-      prepared.type = kVehicleUnofficial;
-      break;
-    default:
-      ErrorLog::printError("MatchMaker::initSlotsFromString: Unrecognized slot type: %c, skipping (%s).\n", letter,
-                           selection.c_str());
-      break;
-    }
-    const bool knownLetter = letter != '\0' && std::string("RrTtXxUu").find(letter) != std::string::npos;
-    if (knownLetter) {
-      gui->setSlotType(prepared.type);
-      status = true;
-    }
-    if (isNew) mSlots.push_back(prepared);
-    selectSlot(team, slotNumber);
-    MatchSlot* current = currentSlot();
-    current->vehicleSlot = gui;
-
-    const char mark = charAt(token, position + 1);
-    if (mark != '-' && mark != '+') {
-      ErrorLog::printError("MatchMaker::initSlotsFromString: Third character of slot must be a hyphen or a plus (%s).\n",
-                           selection.c_str());
-      status = false;
-      continue;
-    }
-    const std::string vehicle = token.substr(std::min(token.size(), position + 2));
-    if (!vehicle.empty()) {
-      if (official) current->declaredOfficial = true;
-      if (mark == '-' && !loadAIVehicle(vehicle, prepared.type)) {
-        ErrorLog::printError("MatchMaker::initSlotsFromString: Couldn't find default vehicle %s (%s).\n",
-                             vehicle.c_str(), selection.c_str());
-        status = false;
-      }
-    }
-    gui->addChoice(prepared.type, vehicle, mark == '-');
-  }
+  for (size_t index = 1; index < tokens.size(); ++index)
+    applySlotToken(parseSlotToken(tokens[index], teamCounts), selection, seen, status);
   if (status) selectSlot(1, 1);
   return status;
+}
+
+void MatchMaker::applySlotToken(const SlotToken& token, const std::string& selection, std::set<std::string>& seen,
+                                bool& status) {
+  const std::string guiName = slotViewName(mSlotPrefix, token.team, token.slotNumber);
+  VehicleSlot* gui = dynamic_cast<VehicleSlot*>(ComponentTree::getInstance()->findComponent(guiName));
+  if (gui == nullptr) {
+    ErrorLog::printError("MatchMaker::initSlotsFromString(): Couldn't find slot with name %s.\n", guiName.c_str());
+    return;
+  }
+  const bool isNew = seen.insert(guiName).second;
+  if (isNew) gui->clearChoices();
+
+  MatchSlot prepared;
+  prepared.team = token.team;
+  prepared.slotNumber = token.slotNumber;
+  bool official = false;
+  switch (token.letter) {
+  case 'R':
+  case 'r':
+    prepared.type = kVehicleOfficial;
+    prepared.declaredOfficial = true;
+    official = true;
+    break;
+  case 'T':
+  case 't':
+    prepared.type = kVehicleTutorial;
+    break;
+  case 'X':
+  case 'x':
+    ErrorLog::printError("MatchMaker::initSlotsFromString(): Found deprecated slot identifier 'X'.  Please change "
+                         "it to U before shipping.\n");
+    prepared.type = kVehicleUnofficial;
+    break;
+  case 'U':
+  case 'u':
+    prepared.type = kVehicleUnofficial;
+    break;
+  default:
+    ErrorLog::printError("MatchMaker::initSlotsFromString: Unrecognized slot type: %c, skipping (%s).\n", token.letter,
+                         selection.c_str());
+    break;
+  }
+  const bool knownLetter = token.letter != '\0' && std::string("RrTtXxUu").find(token.letter) != std::string::npos;
+  if (knownLetter) {
+    gui->setSlotType(prepared.type);
+    status = true;
+  }
+  if (isNew) mSlots.push_back(prepared);
+  selectSlot(token.team, token.slotNumber);
+  MatchSlot* current = currentSlot();
+  current->vehicleSlot = gui;
+
+  if (token.mark != '-' && token.mark != '+') {
+    ErrorLog::printError("MatchMaker::initSlotsFromString: Third character of slot must be a hyphen or a plus (%s).\n",
+                         selection.c_str());
+    status = false;
+    return;
+  }
+  if (!token.vehicle.empty()) {
+    if (official) current->declaredOfficial = true;
+    if (token.mark == '-' && !loadAIVehicle(token.vehicle, prepared.type)) {
+      ErrorLog::printError("MatchMaker::initSlotsFromString: Couldn't find default vehicle %s (%s).\n",
+                           token.vehicle.c_str(), selection.c_str());
+      status = false;
+    }
+  }
+  gui->addChoice(prepared.type, token.vehicle, token.mark == '-');
 }
 
 void MatchMaker::setScenarioPath(const std::string& path) {

@@ -4,6 +4,7 @@
 #include "match/MatchSlot.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ public:
   int32_t getTeamPointTotal(int32_t team) const;
   int32_t getTeamWeightTotal(int32_t team) const;
   int32_t getTeamSlotCount(int32_t team) const;
-  // The current slot's wiring state, made empty when it has none; null
-  // without a current slot or while a slot is cleared temporarily.
+  // The current slot's wiring state (WS) as the component screen's (CSS)
+  // and the wiring screen's (WSM) interface, made empty when it has none;
+  // null without a current slot or while a slot is cleared temporarily.
   CSSWiringState* getCurrentCSSWS();
   WSMWiringState* getCurrentWSMWS();
   // The current slot's wiring state itself, under the same rules.
@@ -105,6 +107,16 @@ public:
   void compileAndClearAllSlots();
 
 private:
+  struct SlotToken;
+  // A slot token of a selection string read (a team character, an
+  // optional slot digit, a type letter, a mark, the vehicle name); a token
+  // without a digit is numbered by the team's count of tokens so far.
+  static SlotToken parseSlotToken(const std::string& token, int32_t teamCounts[kTeamCount]);
+  // The token's slot made (or found again) and current, its GUI slot told
+  // the type and given the vehicle as a choice, a '-' vehicle loaded; the
+  // selection's status set as the token's letter, mark and load say.
+  void applySlotToken(const SlotToken& token, const std::string& selection, std::set<std::string>& seen,
+                      bool& status);
   void clearSlotContents(MatchSlot& slot);
   bool saveAndCompile(MatchSlot& slot, std::string& messages);
 

@@ -1,5 +1,5 @@
 #include "consoleqv/Loading.h"
-#include "consoleqv/TutorialStateMachine.h"
+#include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"

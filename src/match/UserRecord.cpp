@@ -2,7 +2,7 @@
 
 #include "assets/AssetTree.h"
 #include "assets/PackedFile.h"
-#include "consoleqv/VehicleScreenManager.h"
+#include "consoleqv/screens/VehicleScreenManager.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"

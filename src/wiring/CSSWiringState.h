@@ -8,6 +8,9 @@ class APGridList;
 class PhysicalProxy;
 class VMProxy;
 
+// CSS stands for the component screen: CSSWiringState is the wiring state
+// (WS) as the component screen and its grid and preview work on it.
+//
 // The component screen's view of a vehicle's wiring state: the chassis
 // grids and the physical components on them, the chassis model, the
 // vehicle's identity and the naming rules. Positions are in the chassis

@@ -7,6 +7,9 @@ class ComponentProxy;
 class LogicalProxy;
 class LogicalWire;
 
+// WSM stands for the wiring screen manager: WSMWiringState is the wiring
+// state (WS) as the wiring screen and its panel work on it.
+//
 // The wiring screen's view of a vehicle's wiring state: the wires, the logic
 // components, and every component by index or ID. Each operation that hands
 // out something for changing marks the state dirty before it looks.

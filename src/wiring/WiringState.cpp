@@ -4,10 +4,12 @@
 #include "util/ErrorLog.h"
 #include "wiring/ComponentProxy.h"
 #include "wiring/PhysicalProxy.h"
+#include "wiring/WiringDocument.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -216,3 +218,40 @@ std::string WiringState::makeUniqueName(const std::set<std::string>& taken, cons
   }
   return name;
 }
+
+bool WiringState::save(std::ostream& errors) { return WiringDocument::save(*this, errors); }
+
+bool WiringState::save(std::string& errors) {
+  std::ostringstream out;
+  const bool result = save(out);
+  errors = out.str();
+  return result;
+}
+
+bool WiringState::load(const std::string& basePath, std::ostream& errors) {
+  return WiringDocument::load(*this, basePath, errors);
+}
+
+bool WiringState::loadVehicle(const std::string& name, std::ostream& errors) {
+  const std::string base = getFullBasePath(name);
+  if (base.empty()) {
+    mState = Invalid;
+    return false;
+  }
+  return load(base, errors);
+}
+
+bool WiringState::loadVehicle(const std::string& name, std::string& errors) {
+  std::ostringstream out;
+  const bool result = loadVehicle(name, out);
+  errors = out.str();
+  return result;
+}
+
+bool WiringState::snapshot(const char* tag) { return WiringDocument::snapshot(*this, tag); }
+
+Kintrovash::List WiringState::toDictionary() const { return WiringDocument::toList(*this); }
+
+bool WiringState::fromDictionary(const Kintrovash::List& document) { return WiringDocument::read(*this, document); }
+
+void WiringState::remapIDs() { WiringDocument::remapIDs(*this); }

@@ -24,6 +24,8 @@
 class WiringState : public CSSWiringState, public WSMWiringState, public RCObject {
 public:
   enum State { Invalid = 0, Clean = 1, Dirty = 2 };
+  // The folder below the asset tree's root that holds the vehicles.
+  static constexpr const char* kVehiclesFolder = "Vehicles";
 
   WiringState();
   ~WiringState() override;
@@ -147,6 +149,8 @@ public:
   // Writes the document into the preferences directory; tag may be null.
   bool snapshot(const char* tag);
 
+  // The state as its wiring document and back (WiringDocument, which also
+  // saves, loads and snapshots it as above).
   Kintrovash::List toDictionary() const;
   bool fromDictionary(const Kintrovash::List& document);
   // New IDs for every component and wire; the wires follow their ends.
@@ -156,14 +160,14 @@ private:
   // The grid list's look-ups of placed components change nothing, but
   // answer changeable proxies; the read-only forms hand them out as const.
   APGridList& placed() const { return const_cast<APGridList&>(mGridList); }
-  // Tells the caller's stream and the log that the file could not be saved,
-  // and why (the system's error number); answers false.
-  bool saveFailed(const std::string& path, int error, std::ostream& errors) const;
+  friend class WiringDocument;
+
+  // The asset tree's root ("." without one), below which the vehicles are.
+  static std::string rootDirectory();
   // Runs the code-generation template over the document into the ".ice";
   // the old source stays unless the run was clean.
   bool generateSource(const Kintrovash::List& document, std::ostream& errors);
   bool checkPathNames(const std::string& name, const std::string& user) const;
-  void renameNonIdentifiers();
   // A name the vehicle may move to: a path name whose files, if any, are
   // this vehicle's own.
   bool isFreeVehicleName(const std::string& newName) const;

@@ -1,5 +1,5 @@
-// The wiring state's compilation: the generated source turned into the
-// vehicle's class file, with the events that tell the game about it.
+// The wiring state's compilation: the ICE source generated from its document
+// and turned into the vehicle's class file, with the events that tell the game about it.
 
 #include "assets/AssetFile.h"
 #include "assets/AssetTree.h"
@@ -7,9 +7,12 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "language/ICECompiler.h"
+#include "template/Kintrovash.h"
 #include "util/ErrorLog.h"
+#include "util/linux/vesk_replacefile.h"
 #include "vm/VmCodeManager.h"
 #include "wiring/IceName.h"
+#include "wiring/WiringDocument.h"
 #include "wiring/WiringState.h"
 
 #include <cerrno>
@@ -21,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kVehiclesFolder = "Vehicles";
+constexpr const char* kCodegenTemplate = "text/codegen.mac";
 
 void post(int type, const std::string& sender, const std::string& text) {
   EventDispatcher::addEvent(Event(type, sender, "", 0, 0, 0, 0, 0.0f, text));
@@ -35,6 +38,23 @@ std::string absoluteSourcePath(const std::string& path) {
 }
 
 }  // namespace
+
+bool WiringState::generateSource(const Kintrovash::List& document, std::ostream& errors) {
+  mSourceCurrent = false;
+  mBuilt = false;
+  const std::string sourcePath = getFullICEPath();
+  std::ostringstream source;
+  Kintrovash language;
+  if (language.runTemplate(kCodegenTemplate, document, source, errors) != 0) {
+    ErrorLog::printError("WiringState::save() got errors generating code to %s\n", sourcePath.c_str());
+    return false;
+  }
+  int error = 0;
+  if (vesk_replacefile(sourcePath, source.str(), error) != kReplaceDone) return WiringDocument::saveFailed(sourcePath, error, errors);
+  ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());
+  mSourceCurrent = true;
+  return true;
+}
 
 bool WiringState::saveAndCompile(std::ostream& errors) {
   const std::string classPath = getFullVMFPath();

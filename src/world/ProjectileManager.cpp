@@ -1,9 +1,9 @@
 #include "world/ProjectileManager.h"
 
 #include "graphics/EngineClock.h"
+#include "graphics/particles/ParticleSystem.h"
+#include "graphics/particles/ParticleSystemManager.h"
 #include "util/SlowableClock.h"
-#include "graphics/ParticleSystem.h"
-#include "graphics/ParticleSystemManager.h"
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
 #include "vm/ICEfunc.h"

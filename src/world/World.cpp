@@ -1,11 +1,11 @@
 #include "world/World.h"
 
 #include "graphics/AlphaGeometry.h"
-#include "graphics/BatchGeometry.h"
 #include "graphics/EngineClock.h"
 #include "graphics/Footprint.h"
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
+#include "graphics/HeldDraws.h"
 #include "graphics/KeyframeHelper.h"
 #include "graphics/StructureBank.h"
 #include "graphics/WorldLink.h"

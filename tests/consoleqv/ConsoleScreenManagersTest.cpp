@@ -1,12 +1,12 @@
 // The console's table of screen managers: who is registered, in which
 // order, and how they leave at the console's end.
 #include "consoleqv/Console.h"
-#include "consoleqv/ConsoleScreenManagers.h"
-#include "consoleqv/LoginScreenManager.h"
-#include "consoleqv/OptionsScreenManager.h"
-#include "consoleqv/VehicleScreenManager.h"
-#include "consoleqv/TutorialStateMachine.h"
 #include "FakeMatchHost.h"
+#include "consoleqv/screens/ConsoleScreenManagers.h"
+#include "consoleqv/screens/LoginScreenManager.h"
+#include "consoleqv/screens/OptionsScreenManager.h"
+#include "consoleqv/screens/VehicleScreenManager.h"
+#include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/EventDispatcher.h"
 #include "event/EventHandler.h"
 #include "event/EventTypes.h"

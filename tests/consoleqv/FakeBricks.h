@@ -1,9 +1,9 @@
 #ifndef QV_TESTS_CONSOLEQV_FAKEBRICKS_H
 #define QV_TESTS_CONSOLEQV_FAKEBRICKS_H
 
-#include "consoleqv/BrickFactory.h"
 #include "consoleqv/ConsoleConstructionHost.h"
-#include "consoleqv/HoloBrick.h"
+#include "consoleqv/holobox/BrickFactory.h"
+#include "consoleqv/holobox/HoloBrick.h"
 #include "event/Event.h"
 #include "graphics/GLCalls.h"
 #include "gui/GuiDrawer.h"

@@ -1,7 +1,7 @@
 #ifndef QV_TESTS_CONSOLEQV_FAKECLOCK_H
 #define QV_TESTS_CONSOLEQV_FAKECLOCK_H
 
-#include "consoleqv/TimedMover.h"
+#include "consoleqv/holobox/TimedMover.h"
 #include "util/NamedValueTable.h"
 #include "util/SlowableClock.h"
 

@@ -1,8 +1,8 @@
 #include "TutorialFixture.h"
 
 #include "consoleqv/ConsoleShellHooks.h"
-#include "consoleqv/HelpScreenManager.h"
 #include "assets/PackedFile.h"
+#include "consoleqv/screens/HelpScreenManager.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "graphics/Texture.h"

@@ -1,4 +1,4 @@
-#include "consoleqv/HoloBoxCursor.h"
+#include "consoleqv/holobox/HoloBoxCursor.h"
 
 #include "FakeClock.h"
 

@@ -2,8 +2,8 @@
 #include "HoloFixture.h"
 
 #include "consoleqv/ConsoleShellHooks.h"
-#include "consoleqv/LoginScreenManager.h"
-#include "consoleqv/VehicleHoloBox.h"
+#include "consoleqv/holobox/VehicleHoloBox.h"
+#include "consoleqv/screens/LoginScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"

@@ -2,7 +2,7 @@
 #include "GuiFixture.h"
 
 #include "consoleqv/ConsoleShellHooks.h"
-#include "consoleqv/OptionsScreenManager.h"
+#include "consoleqv/screens/OptionsScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"

@@ -1,4 +1,4 @@
-#include "consoleqv/TimedMover.h"
+#include "consoleqv/holobox/TimedMover.h"
 
 #include "FakeClock.h"
 

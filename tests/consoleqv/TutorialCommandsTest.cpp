@@ -1,6 +1,6 @@
 #include "TutorialFixture.h"
 
-#include "consoleqv/TutorialCommands.h"
+#include "consoleqv/tutorial/TutorialCommands.h"
 #include "event/EventTypes.h"
 #include "gui/CommandConsole.h"
 #include "gui/ComponentTree.h"

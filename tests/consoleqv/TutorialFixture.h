@@ -4,7 +4,7 @@
 #include "TreeFixture.h"
 #include "SoundTestSupport.h"
 #include "assets/AssetTree.h"
-#include "consoleqv/TutorialStateMachine.h"
+#include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "support/GameFileFolder.h"
 #include "support/LogCapture.h"
 

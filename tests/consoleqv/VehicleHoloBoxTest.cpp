@@ -1,8 +1,8 @@
 #include "HoloFixture.h"
 
-#include "consoleqv/HoloBoxCreators.h"
-#include "consoleqv/LogicalHoloBox.h"
-#include "consoleqv/VehicleHoloBox.h"
+#include "consoleqv/holobox/HoloBoxCreators.h"
+#include "consoleqv/holobox/LogicalHoloBox.h"
+#include "consoleqv/holobox/VehicleHoloBox.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 

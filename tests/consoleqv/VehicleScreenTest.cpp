@@ -2,9 +2,9 @@
 #include "HoloFixture.h"
 
 #include "assets/AssetTree.h"
-#include "consoleqv/HoloBoxCreators.h"
-#include "consoleqv/VehicleHoloBox.h"
-#include "consoleqv/VehicleScreenManager.h"
+#include "consoleqv/holobox/HoloBoxCreators.h"
+#include "consoleqv/holobox/VehicleHoloBox.h"
+#include "consoleqv/screens/VehicleScreenManager.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"

@@ -6,8 +6,8 @@
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
 
-#include "consoleqv/LogicalHoloBox.h"
-#include "consoleqv/WiringScreenManager.h"
+#include "consoleqv/holobox/LogicalHoloBox.h"
+#include "consoleqv/screens/WiringScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/ListBox.h"
 #include "gui/ScreenRegion.h"

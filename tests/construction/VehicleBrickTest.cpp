@@ -1,5 +1,6 @@
 #include "ConstructionFixture.h"
 
+#include "construction/ChassisBrick.h"
 #include "construction/VehicleBrick.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"

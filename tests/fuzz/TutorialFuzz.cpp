@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "consoleqv/TutorialStateMachine.h"
+#include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/Event.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+#include "graphics/GLCallCounting.h"
 #include "graphics/GLCalls.h"
 #include "support/RecordingGL.h"
 

@@ -1,6 +1,8 @@
 #include "graphics/BatchGeometry.h"
 #include "graphics/GLCalls.h"
+#include "graphics/GLHook.h"
 #include "graphics/GLState.h"
+#include "graphics/HeldDraws.h"
 #include "graphics/TextureManager.h"
 #include "support/RecordingGL.h"
 

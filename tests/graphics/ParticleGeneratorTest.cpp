@@ -1,9 +1,9 @@
 #include "ParticleFixture.h"
 
-#include "graphics/BoxGenerator.h"
-#include "graphics/FanGenerator.h"
-#include "graphics/FountainGenerator.h"
-#include "graphics/PulseFountainGenerator.h"
+#include "graphics/particles/BoxGenerator.h"
+#include "graphics/particles/FanGenerator.h"
+#include "graphics/particles/FountainGenerator.h"
+#include "graphics/particles/PulseFountainGenerator.h"
 
 #include <cmath>
 #include <string>

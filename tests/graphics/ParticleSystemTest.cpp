@@ -1,7 +1,7 @@
 #include "ParticleFixture.h"
 
-#include "graphics/BoxGenerator.h"
-#include "graphics/TimeKiller.h"
+#include "graphics/particles/BoxGenerator.h"
+#include "graphics/particles/TimeKiller.h"
 #include "util/Matrix4.h"
 
 #include <string>

@@ -5,10 +5,10 @@
 
 #include "app/StartupValues.h"
 #include "event/EventTypes.h"
-#include "graphics/ParticleSystemManager.h"
 #include "graphics/Parser.h"
 #include "graphics/StructureBank.h"
 #include "graphics/TestClock.h"
+#include "graphics/particles/ParticleSystemManager.h"
 #include "support/EventKeeper.h"
 #include "support/LogCapture.h"
 #include "support/WorldFrame.h"

@@ -1,19 +1,19 @@
 #include "WorldScript.h"
 
+#include "graphics/particles/BoxGenerator.h"
+#include "graphics/particles/DefaultForger.h"
+#include "graphics/particles/DefaultMover.h"
+#include "graphics/particles/FloorKiller.h"
+#include "graphics/particles/ParticleGenerator.h"
+#include "graphics/particles/ParticleSystem.h"
+#include "graphics/particles/ParticleSystemManager.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "world/ObjectPool.h"
 #include "world/ProjectileManager.h"
 #include "world/SlowProjectile.h"
 #include "world/UnaryObjectFunctorBase.h"
-#include "graphics/BoxGenerator.h"
-#include "graphics/DefaultForger.h"
-#include "graphics/DefaultMover.h"
-#include "graphics/FloorKiller.h"
 #include "graphics/OpenGLDrawer.h"
-#include "graphics/ParticleGenerator.h"
-#include "graphics/ParticleSystem.h"
-#include "graphics/ParticleSystemManager.h"
 
 #include <gtest/gtest.h>
 

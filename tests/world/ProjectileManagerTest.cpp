@@ -1,7 +1,7 @@
 #include "ProjectileTest.h"
 
-#include "graphics/FlashGenerator.h"
-#include "graphics/FountainGenerator.h"
+#include "graphics/particles/FlashGenerator.h"
+#include "graphics/particles/FountainGenerator.h"
 
 #include "support/LogCapture.h"
 #include "world/MineProjectile.h"

@@ -6,8 +6,8 @@
 // bricks, is not built yet: the run puts a stand-in of its host in place
 // whose chassis bricks draw solid squares.
 #include "FakeBricks.h"
-#include "consoleqv/OptionsScreenManager.h"
-#include "consoleqv/HoloBox.h"
+#include "consoleqv/holobox/HoloBox.h"
+#include "consoleqv/screens/OptionsScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"

@@ -5,6 +5,7 @@
 #include "GuiWindow.h"
 
 #include "app/GLFunctions.h"
+#include "construction/ChassisBrick.h"
 #include "construction/PhysCompBrick.h"
 #include "construction/VehicleBrick.h"
 #include "construction/VehiclePreview.h"

@@ -3,7 +3,7 @@
 #include "app/Countdown.h"
 #include "app/GameState.h"
 #include "consoleqv/ConsoleToggler.h"
-#include "consoleqv/HoloBox.h"
+#include "consoleqv/holobox/HoloBox.h"
 #include "consoleqv/run/ScreenRun.h"
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"

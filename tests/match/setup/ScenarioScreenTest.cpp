@@ -1,5 +1,5 @@
 #include "ScenarioFixture.h"
-#include "consoleqv/TutorialStateMachine.h"
+#include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/EventTypes.h"
 #include "match/GoManager.h"
 #include "match/MatchWorld.h"

@@ -16,6 +16,7 @@
 #include "graphics/BatchGeometry.h"
 #include "graphics/Camera.h"
 #include "graphics/EngineClock.h"
+#include "graphics/GLCallCounting.h"
 #include "graphics/GLCalls.h"
 #include "graphics/Screenshot.h"
 #include "gui/ComponentTree.h"

@@ -1,0 +1,63 @@
+#ifndef QV_CONSOLEQV_SCREENS_LOGINSCREENMANAGER_H
+#define QV_CONSOLEQV_SCREENS_LOGINSCREENMANAGER_H
+
+#include "event/EventHandler.h"
+
+#include <string>
+
+class DropdownList;
+class EditField;
+class VehicleHoloBox;
+struct Event;
+
+// The login screen: the user list of the known users with the last login
+// preselected, new users, and the login itself, which saves and empties
+// the match slots, switches the user, refills the vehicle box, announces
+// LoginUserChanged and moves the console to "ScenarioMode". User names
+// become folder names: a name that is no identifier as typed is refused
+// before anything is made of it, and the console line says why (a name the
+// game would only change is shown in the field as it would be kept). It
+// takes no event.
+class LoginScreenManager : public event::EventHandler {
+public:
+  static constexpr const char* kUserListName = "UserList";
+  static constexpr const char* kVehicleHoloBoxName = "vehicleHB";
+  static constexpr const char* kNewUserFieldName = "NewUserEditField";
+  static constexpr const char* kLastLoginKey = "user/rodevedod/world/lastLogin";
+  static constexpr const char* kCreditsScenario = "scenarios/credits/s_testingground3.vmf";
+  static constexpr int kReturnKey = 13;
+  static constexpr int kConsoleMode = 1;
+
+  static LoginScreenManager* getInstance();
+  static void destroyInstance();
+
+  ~LoginScreenManager() override = default;
+
+  bool handleEvent(Event& event) override;
+  // Binds the components, fills the user list and submits LOGNAME.
+  void prepareNewUserField();
+  virtual void populateUserList();
+  // Logs the user in; the name used, or empty when refused.
+  virtual std::string login(const std::string& name);
+  // Why the last name was refused, in the player's words.
+  const std::string& getLastRefusal() const { return mLastRefusal; }
+
+  std::string getLastLogin();
+  void setLastLogin(const std::string& name);
+  bool componentsFound() const { return mComponentsFound; }
+
+private:
+  LoginScreenManager() = default;
+
+  void createNewUser();
+  void refuse(const std::string& name, const std::string& reason);
+
+  DropdownList* mUserList = nullptr;
+  VehicleHoloBox* mVehicleHoloBox = nullptr;
+  EditField* mNewUserField = nullptr;
+  bool mComponentsFound = false;
+  std::string mLastLogin;
+  std::string mLastRefusal;
+};
+
+#endif

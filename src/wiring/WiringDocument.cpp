@@ -1,0 +1,325 @@
+#include "wiring/WiringDocument.h"
+
+#include "util/ErrorLog.h"
+#include "util/HandlerRegistry.h"
+#include "util/StringUtil.h"
+#include "util/XMsg.h"
+#include "util/linux/vesk_paths.h"
+#include "util/linux/vesk_replacefile.h"
+#include "wiring/ComponentProxy.h"
+#include "wiring/IceName.h"
+#include "wiring/InvalidComponent.h"
+#include "wiring/Obsolete.h"
+#include "wiring/WiringKeys.h"
+#include "wiring/WiringMatchHost.h"
+#include "wiring/WiringState.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSnapshotExtension = ".snap";
+constexpr mode_t kFolderMode = 0755;
+
+// The folder, made when it is missing; false, with the reason in error,
+// when it cannot be had.
+bool ensureFolder(const std::string& path, int& error) {
+  if (::mkdir(path.c_str(), kFolderMode) == 0) return true;
+  error = errno;
+  if (error != EEXIST) return false;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return true;
+  error = ENOTDIR;
+  return false;
+}
+
+// The document in the text form of lists, with its line end; false when
+// it cannot be printed.
+bool printDocument(const Kintrovash::List& document, std::string& text) {
+  std::ostringstream out;
+  if (!document.print(out)) return false;
+  out << '\n';
+  text = out.str();
+  return true;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, int& error) {
+  return vesk_replacefile(path, bytes, error) == kReplaceDone;
+}
+
+// Keeps the class-wide loading state for the length of one read.
+class LoadingScope {
+public:
+  explicit LoadingScope(WiringState* state) : mSaved(WiringState::getLoadingState()) {
+    WiringState::setLoadingState(state);
+  }
+  ~LoadingScope() { WiringState::setLoadingState(mSaved); }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+  WiringState* mSaved;
+};
+
+// Physical components are stored in "components" too: every entry is noted,
+// so that wires to a component whose class has gone still know its class.
+void noteStoredComponent(const Kintrovash::List& entry, Obsolete& obsolete) {
+  int id = 0;
+  std::string className;
+  std::string name;
+  entry.getInt(WiringKeys::kId, id);
+  entry.getString(WiringKeys::kClass, className);
+  entry.getString(WiringKeys::kName, name);
+  obsolete.noteStoredComponent(id, className, name);
+}
+
+}  // namespace
+
+bool WiringDocument::saveFailed(const std::string& path, int error, std::ostream& errors) {
+  const char* reason = std::strerror(error);
+  errors << XMsg("CANTOPENSAVEFILE", xarg("name", path)).str() << ": " << reason << '\n';
+  ErrorLog::printError("WiringState::save() can't save to %s: %s\n", path.c_str(), reason);
+  return false;
+}
+
+bool WiringDocument::save(WiringState& state, std::ostream& errors) {
+  if (state.mState != WiringState::Dirty) {
+    ErrorLog::printInfo("WiringState::save() for %s -- not dirty, skipping save\n", state.mName.c_str());
+    return true;
+  }
+  const std::string base = state.getVehicleBasePath();
+  if (base.empty()) return false;
+  ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
+  const std::string fullBase = state.getFullBasePath();
+  const std::string documentPath = fullBase + kExtension;
+  const std::string user = WiringMatchHost::currentUserName();
+  const std::string folder = WiringState::rootDirectory() + "/" + WiringState::kVehiclesFolder;
+  int error = 0;
+  if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
+    return saveFailed(documentPath, error, errors);
+  }
+  const Kintrovash::List document = toList(state);
+  std::string text;
+  if (!printDocument(document, text)) return saveFailed(documentPath, EINVAL, errors);
+  if (!replaceFile(documentPath, text, error)) return saveFailed(documentPath, error, errors);
+  state.mState = WiringState::Clean;
+  return state.generateSource(document, errors);
+}
+
+namespace {
+
+// The list reader's words for a file that is not there.
+const char kNoSuchFile[] = "unable to open file";
+
+}  // namespace
+
+bool WiringDocument::load(WiringState& state, const std::string& basePath, std::ostream& errors) {
+  const std::string path = basePath + kExtension;
+  ErrorLog::printInfo("WiringState::load() trying to load %s\n", path.c_str());
+  state.mState = WiringState::Invalid;
+  state.mSourceCurrent = false;
+  state.mBuilt = false;
+  state.mBuildFailed = false;
+  Kintrovash::List document;
+  std::ostringstream readErrors;
+  if (!document.readFile(path, readErrors)) {
+    // The reader's own messages name the line; some callers drop the
+    // stream, so the log gets them too. A vehicle without a document (a
+    // scenario's, say) is no error.
+    if (readErrors.str().find(kNoSuchFile) != std::string::npos) {
+      errors << readErrors.str();
+      return false;
+    }
+    ErrorLog::printError("WiringState::load(%s): the document could not be read:\n%s", path.c_str(),
+                         readErrors.str().c_str());
+    errors << readErrors.str();
+    return false;
+  }
+  errors << readErrors.str();
+  read(state, document);
+  // The file's name is the vehicle's: the compiler looks for that class,
+  // and a name written into the file never reaches a path.
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  if (state.mName != parts[2]) {
+    ErrorLog::printWarning("WiringState::load(%s): document names the vehicle %s; using the file's name\n",
+                           path.c_str(), state.mName.c_str());
+    state.mName = parts[2];
+  }
+  ErrorLog::printInfo("WiringState::load() successfully loaded %s\n", path.c_str());
+  remapIDs(state);
+  return true;
+}
+
+bool WiringDocument::snapshot(const WiringState& state, const char* tag) {
+  const std::string open = tag != nullptr ? " [" : "";
+  const std::string text = tag != nullptr ? tag : "";
+  const std::string close = tag != nullptr ? "]" : "";
+  const std::string fullBase = state.getFullBasePath();
+  const std::string path = fullBase.empty() ? fullBase : WiringState::makeSnapshotPath(fullBase + kSnapshotExtension);
+  std::string bytes;
+  int error = 0;
+  if (path.empty() || !printDocument(toList(state), bytes) || !replaceFile(path, bytes, error)) {
+    ErrorLog::printError("WiringState::snapshot()%s%s%s couldn't save vehicle snapshot to %s\n", open.c_str(),
+                         text.c_str(), close.c_str(), path.c_str());
+    return false;
+  }
+  long size = 0;
+  std::vector<std::string> candidates;
+  if (!path.empty() && path[0] == '/') {
+    candidates.push_back(path);
+  } else {
+    candidates = {std::string(vesk_getprefsdir()) + "/" + path, std::string(vesk_getdatadir()) + "/" + path, path};
+  }
+  for (const std::string& candidate : candidates) {
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) == 0) {
+      size = static_cast<long>(status.st_size);
+      break;
+    }
+  }
+  ErrorLog::printInfo("WiringState::snapshot()%s%s%s saved vehicle snapshot to %s (%ld bytes)\n", open.c_str(),
+                      text.c_str(), close.c_str(), path.c_str(), size);
+  return true;
+}
+
+Kintrovash::List WiringDocument::toList(const WiringState& state) {
+  Kintrovash::List document;
+  if (state.mDebugging) document.addInt(WiringKeys::kDebugging, 1);
+  document.addString(WiringKeys::kUser, WiringMatchHost::currentUserName());
+  document.addString(WiringKeys::kName, state.mName);
+  document.addString(WiringKeys::kExtends, state.mExtends);
+  document.addString(WiringKeys::kDescription, state.mDescription);
+  document.addString(WiringKeys::kGroup, WiringMatchHost::currentCategory());
+  Kintrovash::List dontCare;
+  dontCare.addString(WiringKeys::kUserConst, state.mUserConst);
+  dontCare.addString(WiringKeys::kVehicleData, state.mVehicleData);
+  dontCare.addString(WiringKeys::kUserInit, state.mUserInit);
+  dontCare.addString(WiringKeys::kUserVars, state.mUserVars);
+  document.addList(WiringKeys::kDontCareList, dontCare);
+  Kintrovash::List components;
+  const int count = state.getComponentCount();
+  for (int i = 0; i < count; ++i) {
+    if (const ComponentProxy* proxy = state.getProxy(i)) components.addList(proxy->getName(), proxy->toDictionary());
+  }
+  document.addList(WiringKeys::kComponents, components);
+  Kintrovash::List wires;
+  for (const LogicalWire& wire : state.mWireList) wires.addList(wire.getName(), wire.save());
+  document.addList(WiringKeys::kWires, wires);
+  document.addList(WiringKeys::kGridList, state.mGridList.toDictionary());
+  return document;
+}
+
+bool WiringDocument::read(WiringState& state, const Kintrovash::List& document) {
+  state.mState = WiringState::Clean;
+  state.mSourceCurrent = false;
+  state.mBuilt = false;
+  state.mBuildFailed = false;
+  document.getString(WiringKeys::kName, state.mName);
+  document.getString(WiringKeys::kExtends, state.mExtends);
+  document.getString(WiringKeys::kDescription, state.mDescription);
+  document.getBool(WiringKeys::kDebugging, state.mDebugging);
+  Kintrovash::List dontCare;
+  document.getList(WiringKeys::kDontCareList, dontCare);
+  dontCare.getString(WiringKeys::kUserConst, state.mUserConst);
+  dontCare.getString(WiringKeys::kVehicleData, state.mVehicleData);
+  dontCare.getString(WiringKeys::kUserInit, state.mUserInit);
+  dontCare.getString(WiringKeys::kUserVars, state.mUserVars);
+
+  LoadingScope loading(&state);
+  Obsolete obsolete;
+  state.mGridList.clear();
+  state.mLogicProxies.clear();
+  Kintrovash::List components;
+  document.getList(WiringKeys::kComponents, components);
+  const std::string logicType(1, WiringKeys::kLogicalType);
+  for (auto it = components.beginLists(); it != components.endLists(); it.next()) {
+    const Kintrovash::List entry = it.getList();
+    noteStoredComponent(entry, obsolete);
+    std::string type;
+    entry.getString(WiringKeys::kType, type);
+    if (type != logicType) continue;
+    try {
+      state.mLogicProxies.emplace_back(entry, obsolete);
+    } catch (const InvalidComponent&) {
+      // Recorded as obsolete; the vehicle loads without it.
+    }
+  }
+  Kintrovash::List grids;
+  document.getList(WiringKeys::kGridList, grids);
+  state.mGridList.fromDictionary(grids, obsolete);
+  if (!obsolete.isEmpty()) {
+    ErrorLog::printError("Found obsolete component, event or property for vehicle %s\n", state.mName.c_str());
+  }
+  state.mWireList.clear();
+  Kintrovash::List wires;
+  document.getList(WiringKeys::kWires, wires);
+  for (auto it = wires.beginLists(); it != wires.endLists(); it.next()) {
+    LogicalWire wire(it.getList());
+    if (obsolete.checkWire(wire)) state.mWireList.push_back(wire);
+  }
+  renameNonIdentifiers(state);
+  return true;
+}
+
+void WiringDocument::renameNonIdentifiers(WiringState& state) {
+  // Names become term names of the document and names in the generated
+  // code; a name edited into a file that is none would make every later
+  // save fail.
+  for (int i = 0; i < state.getComponentCount(); ++i) {
+    const ComponentProxy* proxy = static_cast<const WiringState&>(state).getProxy(i);
+    if (proxy == nullptr || isIceIdentifier(proxy->getName())) continue;
+    const std::string name = state.makeUniqueComponentName(proxy->getClassName(), proxy->getName());
+    ErrorLog::printWarning("WiringState: component %s is no identifier, renamed %s\n", proxy->getName().c_str(),
+                           name.c_str());
+    state.getProxy(i)->setName(name);
+  }
+  for (int i = 0; i < state.getWireCount(); ++i) {
+    const std::string old = static_cast<const WiringState&>(state).getWire(i).getName();
+    if (isIceIdentifier(old)) continue;
+    const std::string name = state.makeUniqueWireName(old);
+    ErrorLog::printWarning("WiringState: wire %s is no identifier, renamed %s\n", old.c_str(), name.c_str());
+    state.getWire(i).setName(name);
+  }
+}
+
+void WiringDocument::remapIDs(WiringState& state) {
+  std::map<int, int> oldToNew;
+  std::map<int, std::string> owners;
+  const int count = state.getComponentCount();
+  for (int i = 0; i < count; ++i) {
+    ComponentProxy* proxy = state.getProxy(i);
+    if (proxy == nullptr) continue;
+    const int oldID = proxy->getID();
+    auto owner = owners.find(oldID);
+    if (owner != owners.end()) {
+      ErrorLog::printWarning("WiringState::remapIDs(): components %s and %s share the ID %d\n",
+                             owner->second.c_str(), proxy->getName().c_str(), oldID);
+    }
+    owners[oldID] = proxy->getName();
+    const int newID = nextUniqueId();
+    oldToNew[oldID] = newID;
+    proxy->setID(newID);
+  }
+  for (int i = 0; i < state.getWireCount();) {
+    LogicalWire& wire = state.getWire(i);
+    auto source = oldToNew.find(wire.getSourceCompID());
+    auto dest = oldToNew.find(wire.getDestCompID());
+    if (source == oldToNew.end() || dest == oldToNew.end()) {
+      const int missing = source == oldToNew.end() ? wire.getSourceCompID() : wire.getDestCompID();
+      ErrorLog::printError("WiringState::remapIDs(): wire %s names no component %d, dropped\n",
+                           wire.getName().c_str(), missing);
+      state.removeWire(&wire);
+      continue;
+    }
+    wire.setID(nextUniqueId());
+    wire.setSourceCompID(source->second);
+    wire.setDestCompID(dest->second);
+    ++i;
+  }
+}
