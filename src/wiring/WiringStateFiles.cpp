@@ -18,7 +18,7 @@
 #include "wiring/PhysicalProxy.h"
 #include "wiring/VehicleMachineInfo.h"
 #include "wiring/WiringKeys.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <cerrno>
@@ -117,7 +117,7 @@ bool WiringState::checkPathNames(const std::string& name, const std::string& use
 }
 
 std::string WiringState::getVehicleBasePath(const std::string& name) const {
-  const std::string user = WiringMatchHost::currentUserName();
+  const std::string user = MatchFacts::currentUserName();
   if (!checkPathNames(name, user)) return std::string();
   return std::string(kVehiclesFolder) + "/" + user + "/" + name;
 }
@@ -177,7 +177,7 @@ bool WiringState::save(std::ostream& errors) {
   ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
   const std::string fullBase = getFullBasePath();
   const std::string documentPath = fullBase + kDocumentExtension;
-  const std::string user = WiringMatchHost::currentUserName();
+  const std::string user = MatchFacts::currentUserName();
   const std::string folder = rootDirectory() + "/" + kVehiclesFolder;
   int error = 0;
   if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
@@ -311,11 +311,11 @@ bool WiringState::snapshot(const char* tag) {
 Kintrovash::List WiringState::toDictionary() const {
   Kintrovash::List document;
   if (mDebugging) document.addInt(WiringKeys::kDebugging, 1);
-  document.addString(WiringKeys::kUser, WiringMatchHost::currentUserName());
+  document.addString(WiringKeys::kUser, MatchFacts::currentUserName());
   document.addString(WiringKeys::kName, mName);
   document.addString(WiringKeys::kExtends, mExtends);
   document.addString(WiringKeys::kDescription, mDescription);
-  document.addString(WiringKeys::kGroup, WiringMatchHost::currentCategory());
+  document.addString(WiringKeys::kGroup, MatchFacts::currentCategory());
   Kintrovash::List dontCare;
   dontCare.addString(WiringKeys::kUserConst, mUserConst);
   dontCare.addString(WiringKeys::kVehicleData, mVehicleData);

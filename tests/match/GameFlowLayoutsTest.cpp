@@ -28,7 +28,7 @@
 #include "consoleqv/VehicleHoloBox.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "gui/Alphabet.h"
-#include "gui/GuiHooks.h"
+#include "graphics/EngineHost.h"
 #include "gui/Button.h"
 #include "gui/CommandConsole.h"
 #include "gui/Label.h"
@@ -474,6 +474,16 @@ int closedLists() {
   return wrong;
 }
 
+// The shell of the smallest window the game opens.
+class SmallWindow : public graphics::EngineHost {
+public:
+  int getWindowWidth() const override { return 640; }
+  int getWindowHeight() const override { return 480; }
+  void printGLErrors(const std::string&) override {}
+  void logMessage(const std::string&) override {}
+  void* getProcAddress(const char*) override { return nullptr; }
+};
+
 // Runs the console's layout loading in the game folder; the number of
 // things that were not as the game-flow screens need them.
 int loadAndCount(const std::string& game) {
@@ -592,8 +602,8 @@ TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
 TEST(GameFlowLayouts, EveryTextFitsItsBoxInTheSmallestWindow) {
   const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {});
   const qvtest::ChildResult child = qvtest::runInChild([&] {
-    gui::guiHooks().windowWidth = [] { return 640; };
-    gui::guiHooks().windowHeight = [] { return 480; };
+    static SmallWindow window;
+    graphics::EngineHost::install(&window);
     loadAndCount(game);
     return 0;
   });
