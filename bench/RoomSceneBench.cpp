@@ -119,9 +119,9 @@ bool openWindow() {
 void RoomScene(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
   SceneHost host;
-  graphics::setEngineHost(&host);
+  graphics::EngineHost::install(&host);
   SceneWorld world;
-  graphics::setWorldLink(&world);
+  graphics::WorldLink::install(&world);
   util::RegistryMap::lookup("user/rodevedod/world/PhysicsRate").setString("32");
   util::RegistryMap::lookup("user/rodevedod/world/PhysicsThrottle").setString("64");
   uint32_t ticks = 1000;
@@ -208,8 +208,8 @@ void RoomScene(benchmark::State& state) {
   state.counters["particles"] = particles.getTotalParticles();
   particles.clear();
   graphics::setEngineClock(nullptr);
-  graphics::setWorldLink(nullptr);
-  graphics::setEngineHost(nullptr);
+  graphics::WorldLink::install(nullptr);
+  graphics::EngineHost::install(nullptr);
 }
 BENCHMARK(RoomScene)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 

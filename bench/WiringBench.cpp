@@ -15,7 +15,7 @@
 #include "wiring/LogicalProxy.h"
 #include "wiring/LogicalWire.h"
 #include "wiring/PhysicalProxy.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +38,7 @@ constexpr int kLargeLaunchers = 10;
 constexpr int kLargeTimers = 20;
 constexpr int kLargeWires = 200;
 
-class BenchUser : public WiringMatchHost {
+class BenchUser : public MatchFacts {
 public:
   std::string getCurrentUserName() override { return "bench"; }
   std::string getCurrentCategory() override { return ""; }
@@ -219,7 +219,7 @@ struct Bench {
 
   explicit Bench(int vehicle) {
     if (!ready) return;
-    WiringMatchHost::install(&user);
+    MatchFacts::install(&user);
     ComponentCatalog::install(&catalog);
     if (vehicle == 0) {
       buildScout(state, catalog);
@@ -232,7 +232,7 @@ struct Bench {
   }
   ~Bench() {
     ComponentCatalog::install(nullptr);
-    WiringMatchHost::install(nullptr);
+    MatchFacts::install(nullptr);
   }
 };
 

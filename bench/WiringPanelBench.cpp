@@ -14,6 +14,7 @@
 #include "graphics/GLCalls.h"
 #include "util/ErrorLog.h"
 #include "wiring/LogicalProxy.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <benchmark/benchmark.h>
@@ -29,11 +30,10 @@ namespace {
 
 std::atomic<long> gAllocations{0};
 
-class BenchHost : public ConstructionMatchHost {
+class BenchHost : public MatchFacts, public ConstructionMatchHost {
 public:
   CSSWiringState* getCurrentCSSWS() override { return state; }
   WSMWiringState* getCurrentWSMWS() override { return state; }
-  bool isComponentAuthorized(const std::string&, VirtualMachine*) override { return true; }
   void fillComponentEvent(Event&, const ComponentProxy&, bool) override {}
   WiringState* state = nullptr;
 };
@@ -76,6 +76,7 @@ void BM_PanelFrame(benchmark::State& run) {
   buildVehicle(state, tiles, wires);
   BenchHost host;
   host.state = &state;
+  MatchFacts* savedFacts = MatchFacts::install(&host);
   ConstructionMatchHost* saved = ConstructionMatchHost::install(&host);
   WiringPanel* panel = new WiringPanel;
   panel->setName("WiringPanel");
@@ -99,6 +100,7 @@ void BM_PanelFrame(benchmark::State& run) {
   run.counters["allocs_2nd100"] = static_cast<double>(secondHundred);
   panel->release();
   ConstructionMatchHost::install(saved);
+  MatchFacts::install(savedFacts);
 }
 BENCHMARK(BM_PanelFrame)->Args({10, 20})->Args({50, 60})->Args({200, 200})->Iterations(1)->Unit(benchmark::kMillisecond);
 

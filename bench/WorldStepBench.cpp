@@ -43,7 +43,6 @@ constexpr int kUpdateRounds = 40;
 
 class BenchHost : public WorldHost {
 public:
-  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
   std::string getRoomModelName(const std::string&) override { return kRoomFile; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/Activation.h"
 #include "app/GLFunctions.h"
+#include "consoleqv/ConsoleShellHost.h"
 #include "graphics/GLState.h"
 #include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
@@ -22,7 +23,6 @@ namespace {
 
 const char* const kGLLibraryKey = "user/rodevedod/world/gllibrary";
 const char* const kOpenGLLibKey = "user/rodevedod/world/OpenGL_LIB";
-const char* const kGammaKey = "user/rodevedod/world/gamma";
 const DisplayMode kSmallerModes[] = {{1024, 768, 0, 0}, {800, 600, 0, 0}, {640, 480, 0, 0}};
 
 const char* const kVideoDriverVariable = "SDL_VIDEODRIVER";
@@ -160,7 +160,7 @@ bool GLDisplayManager_SDL::initWindow() {
     if (!sGlide) SDL_WM_GrabInput(SDL_GRAB_OFF);
     TextureManager::cacheAll();
     mGamma = 1.0f;
-    util::RegEntry& gamma = util::RegistryMap::lookup(kGammaKey);
+    util::RegEntry& gamma = util::RegistryMap::lookup(ConsoleShellHost::kGammaKey);
     if (gamma.exists()) setGamma(gamma.getFloat());
   }
   setActivateLocked(false);

@@ -8,6 +8,7 @@
 // thread only; nothing is saved, every value starts anew with each run.
 #include "event/EventMap.h"
 #include "graphics/Structure.h"
+#include "world/GameMode.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,9 @@ class FrameDrawer;
 
 namespace GameState {
 
-constexpr int kInGame = 0;
-constexpr int kInConsole = 1;
+using GameMode::kInGame;
+using GameMode::kInConsole;
+// The mode before start-up has built the console.
 constexpr int kBeforeStart = 2;
 
 // The drawer each mode gets; the frame drawing installs the function that

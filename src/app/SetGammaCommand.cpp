@@ -1,13 +1,13 @@
 #include "app/SetGammaCommand.h"
 
 #include "app/GLDisplayManager.h"
+#include "consoleqv/ConsoleShellHost.h"
 #include "util/RegistryMap.h"
 
 #include <cstdlib>
 #include <sstream>
 
 namespace {
-const char kGammaKey[] = "user/rodevedod/world/gamma";
 constexpr double kGammaStep = 0.1;
 constexpr double kMaxGamma = 2.0;
 }  // namespace
@@ -25,7 +25,7 @@ std::string SetGammaCommand::executeArgs(const Words& words) {
   if (!display->setGamma(static_cast<float>(value))) return "Gamma not set: the display refused " + word;
   std::ostringstream stored;
   stored << value;
-  util::RegistryMap::lookup(kGammaKey).setString(stored.str());
+  util::RegistryMap::lookup(ConsoleShellHost::kGammaKey).setString(stored.str());
   return "Gamma set to " + word;
 }
 

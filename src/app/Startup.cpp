@@ -5,32 +5,20 @@
 #include "app/FrameLoop.h"
 #include "app/GameCommands.h"
 #include "app/GameHandler.h"
-#include "app/GameWorldHost.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLErrors.h"
-#include "app/GuiShellHooks.h"
 #include "app/GameState.h"
+#include "app/HostInstall.h"
 #include "app/InputDevices.h"
 #include "app/KeyListener.h"
 #include "app/QuitCommand.h"
 #include "app/ShellCommands.h"
-#include "app/ShellEngineHost.h"
 #include "app/ShellEvents.h"
-#include "app/ShellBindings.h"
-#include "app/SoundBindings.h"
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
-#include "assets/PackedFileReader.h"
-#include "app/GameFrameDrawer.h"
-#include "consoleqv/holobox/HoloBoxCreators.h"
-#include "consoleqv/screens/ScreenViewCreators.h"
-#include "consoleqv/screens/VehicleScreenManager.h"
-#include "construction/ConstructionInstall.h"
 #include "consoleqv/Console.h"
-#include "consoleqv/ConsoleShellHooks.h"
 #include "gui/MouseCursor.h"
-#include "match/MatchSetup.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
 #include "graphics/Camera.h"
@@ -52,11 +40,9 @@
 #include "util/linux/vesk_config.h"
 #include "util/linux/vesk_init.h"
 #include "util/linux/vesk_paths.h"
-#include "vm/SystemClassRegistry.h"
 #include "vm/VirtualMachine.h"
 #include "world/ResponseCurve.h"
 #include "world/World.h"
-#include "world/WorldVehicleMachineInfo.h"
 #include "world/WorldCommands.h"
 
 #include <SDL/SDL.h>
@@ -99,6 +85,9 @@ const int kDefaultChannels = 16;
 const int kArgumentOption = 1;
 const char* const kVideoDriverVariable = "SDL_VIDEODRIVER";
 const char* const kDummyVideoDriver = "dummy";
+// Start-up's GL error checks, named as the log reports them.
+const char* const kScreensBuiltCheck = "Quintaver start-up, console or viewer built";
+const char* const kInputReadyCheck = "Quintaver start-up, input devices ready";
 
 // The help text's part for the game's own options, which the utility
 // library's parser does not know: they stand after "--", where its options
@@ -142,7 +131,6 @@ bool flagSetting(const char* key, bool fallback) {
   return entry.exists() ? entry.getInt() != 0 : fallback;
 }
 
-std::string checkPoint(int line) { return "Quintaver line " + std::to_string(line); }
 
 }  // namespace
 
@@ -183,18 +171,6 @@ bool generatesHeadersOnly(int argc, char** argv) {
     if (takesValue(argv[i]) && i + 1 < argc) ++i;
   }
   return false;
-}
-
-// The console draws frames by hand while it loads and reads the game's
-// mode and the display's gamma through these.
-static void installConsoleShellHooks() {
-  ConsoleShellHooks hooks;
-  hooks.drawFrame = [] { DrawFrame(); };
-  hooks.drawGameFrame = [] { GameFrameDrawer().draw(); };
-  hooks.gameMode = [] { return GameState::getMode(); };
-  hooks.getGamma = [] { return GLDisplayManager::getInstance()->getGamma(); };
-  hooks.setGamma = [](float gamma) { return GLDisplayManager::getInstance()->setGamma(gamma); };
-  ConsoleShellHooks::install(hooks);
 }
 
 void parseCommandLine(int argc, char** argv) {
@@ -331,32 +307,14 @@ int runGame(int argc, char** argv) {
   const std::string version = namedTexts().get("version");
   if (ErrorLog::isEnabled('e')) ErrorLog::printString("Quintaver Version " + version + "\n");
 
-  // Console scripts and the message catalogue are read through the asset
-  // tree, from archives and loose files alike.
-  PackedFileReader::install();
-  ShellEngineHost::install();
-  GameWorldHost::installForGame();
-  // The wiring asks the world which machines run vehicles.
-  WorldVehicleMachineInfo::install();
-  installGuiHooks();
+  installHosts();
   // Writing the system headers needs no window: SDL's dummy video driver
   // opens none and needs no X display.
   if (generatesHeadersOnly(argc, argv)) setenv(kVideoDriverVariable, kDummyVideoDriver, 0);
   GLDisplayManager* display = GLDisplayManager::getInstance();
   display->readSettings();
   GameHandler::getInstance();
-  // The script bindings answer the loader from the first class loaded on.
-  SystemClassRegistry::install(&SystemObject::getInstance());
-  SoundBindings::install();
-  ShellBindings::install();
   SystemGeneral::installHudCleanup();
-  holobox_creators::install();
-  screen_view_creators::install();
-  construction::install();
-  installVehicleScreenGrants();
-  // User records, the match maker and the scenario screen behind the
-  // bindings', the wiring's and the console's match hosts.
-  installMatchSetup();
   queueConsoleScript();
   parseCommandLine(argc, argv);
   if (!display->setupRenderer()) {
@@ -373,7 +331,6 @@ int runGame(int argc, char** argv) {
   if (GameState::isViewerMode()) {
     BuildViewer();
   } else {
-    installConsoleShellHooks();
     Console::getInstance();
     MouseCursor::getInstance();
   }
@@ -385,13 +342,13 @@ int runGame(int argc, char** argv) {
   } else {
     GameState::setMode(GameState::kInConsole);
   }
-  printGLErrors(checkPoint(614));
+  printGLErrors(kScreensBuiltCheck);
   TextureManager::cacheAll();
   showSplashScreens(version, 0.8f);
   InputDevices::init();
   InputDevices::setRelativeMouse();
   showSplashScreens(version, 0.9f);
-  printGLErrors(checkPoint(639));
+  printGLErrors(kInputReadyCheck);
   world->resetClocks();
   showSplashScreens(version, 1.0f);
 

@@ -11,7 +11,7 @@
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "gui/GuiMode.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"

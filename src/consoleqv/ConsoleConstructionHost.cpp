@@ -5,8 +5,6 @@
 
 namespace {
 
-ConsoleConstructionHost* gHost = nullptr;
-
 // Logs its line the first time each kind of call reaches it.
 void notInstalled(bool& logged, const char* what) {
   if (logged) return;
@@ -56,15 +54,7 @@ VehiclePreviewView* ConsoleConstructionHost::createVehiclePreview(float scaling)
   return new StandInVehiclePreview(scaling);
 }
 
-ConsoleConstructionHost* ConsoleConstructionHost::installed() { return gHost; }
-
-ConsoleConstructionHost* ConsoleConstructionHost::install(ConsoleConstructionHost* host) {
-  ConsoleConstructionHost* previous = gHost;
-  gHost = host;
-  return previous;
-}
-
-ConsoleConstructionHost& ConsoleConstructionHost::current() {
+ConsoleConstructionHost& ConsoleConstructionHost::neutral() {
   static NeutralConstructionHost neutral;
-  return gHost ? *gHost : neutral;
+  return neutral;
 }

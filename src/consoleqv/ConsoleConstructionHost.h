@@ -4,6 +4,7 @@
 #include "consoleqv/holobox/BrickFactory.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "util/RCPtr.h"
+#include "util/HostSlot.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ class WiringPanelView;
 // layouts create. Construction installs the real one at start-up;
 // tests install fakes. current() answers the installed host, or a neutral
 // one that makes no bricks and logs one line per kind of call.
-class ConsoleConstructionHost {
+class ConsoleConstructionHost : public util::HostSlot<ConsoleConstructionHost> {
 public:
   virtual ~ConsoleConstructionHost();
 
@@ -34,12 +35,8 @@ public:
   // each frame while the GUI drags. Draws nothing unless overridden.
   virtual void drawDragCursor() {}
 
-  // The installed host (not owned), or null.
-  static ConsoleConstructionHost* installed();
-  // Installs a host, or none; returns the one installed before.
-  static ConsoleConstructionHost* install(ConsoleConstructionHost* host);
-  // The installed host or the neutral one.
-  static ConsoleConstructionHost& current();
+  // The stand-in current() answers while no host is installed.
+  static ConsoleConstructionHost& neutral();
 };
 
 #endif

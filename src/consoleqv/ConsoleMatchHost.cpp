@@ -6,8 +6,6 @@
 
 namespace {
 
-ConsoleMatchHost* gHost = nullptr;
-
 // Answers as if there were no match setup: nothing stored, no slot.
 class NeutralMatchHost : public ConsoleMatchHost {
 public:
@@ -15,10 +13,6 @@ public:
   std::vector<std::string> getUserNames() override {
     note("no users");
     return {};
-  }
-  std::string getCurrentUserName() override {
-    note("no users");
-    return std::string();
   }
   bool getFloatRecord(const std::string&, float&) override { return noRecord(); }
   bool setFloatRecord(const std::string&, float) override { return noRecord(); }
@@ -43,7 +37,6 @@ public:
     note("no vehicle slots");
     return nullptr;
   }
-  void updateSlotLabels() override { note("no slot labels"); }
   void setPointWeightLabel(Label&, int, int) override { note("no slot labels"); }
   event::EventHandler* scenarioScreenManager() override { return noManager(); }
   void destroyScenarioScreenManager() override {}
@@ -78,19 +71,7 @@ private:
 
 ConsoleMatchHost::~ConsoleMatchHost() = default;
 
-WSMWiringState* ConsoleMatchHost::getCurrentWSMWS() { return nullptr; }
-
-CSSWiringState* ConsoleMatchHost::getCurrentCSSWS() { return nullptr; }
-
-ConsoleMatchHost* ConsoleMatchHost::installed() { return gHost; }
-
-ConsoleMatchHost* ConsoleMatchHost::install(ConsoleMatchHost* host) {
-  ConsoleMatchHost* previous = gHost;
-  gHost = host;
-  return previous;
-}
-
-ConsoleMatchHost& ConsoleMatchHost::current() {
+ConsoleMatchHost& ConsoleMatchHost::neutral() {
   static NeutralMatchHost neutral;
-  return gHost ? *gHost : neutral;
+  return neutral;
 }

@@ -1,26 +1,28 @@
 #ifndef QV_CONSOLEQV_CONSOLEMATCHHOST_H
 #define QV_CONSOLEQV_CONSOLEMATCHHOST_H
 
+#include "util/HostSlot.h"
+
 #include <string>
 #include <vector>
 
-class CSSWiringState;
 class Label;
 class VehicleSlotView;
-class WSMWiringState;
 namespace event {
 class EventHandler;
 }
 
-// What the console needs of match setup, which sits above it: the user
+// What the console needs of match setup, which sits above it, beyond the
+// match facts every folder asks for (the logged-in user, the current slot's
+// wiring state and the slot labels' refresh come from MatchFacts): the user
 // records, the match maker with its slots, the slot components, the point
-// and weight labels, and the managers of match setup that the console
-// registers. Match setup installs the real one at start-up; tests install
+// and weight label of a vehicle, and the managers of match setup that the
+// console registers. Match setup installs the real one at start-up; tests install
 // fakes. current() answers the installed host, or a neutral one: no users
 // and no records, no current slot (empty names, "NOCURRENTSLOT" for a
 // unique name, false for a rename), no slots and no managers; it logs one
 // line per kind of call.
-class ConsoleMatchHost {
+class ConsoleMatchHost : public util::HostSlot<ConsoleMatchHost> {
 public:
   static constexpr const char* kNoCurrentSlot = "NOCURRENTSLOT";
 
@@ -29,7 +31,6 @@ public:
   // User records.
   virtual void login(const std::string& userName) = 0;
   virtual std::vector<std::string> getUserNames() = 0;
-  virtual std::string getCurrentUserName() = 0;
   virtual bool getFloatRecord(const std::string& key, float& value) = 0;
   virtual bool setFloatRecord(const std::string& key, float value) = 0;
   virtual bool getStringRecord(const std::string& key, std::string& value) = 0;
@@ -48,17 +49,11 @@ public:
   virtual std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) = 0;
   virtual bool renameCurrentVehicle(const std::string& name) = 0;
   virtual bool setCurrentVehicleDescription(const std::string& description) = 0;
-  // The current slot's wiring state, as the wiring and component screens
-  // see it; null when there is no current slot or it is cleared for the
-  // moment. A host that does not override them has none.
-  virtual WSMWiringState* getCurrentWSMWS();
-  virtual CSSWiringState* getCurrentCSSWS();
 
   // A new slot component for "<type>_Slot_<team>_<slot>", or null.
   virtual VehicleSlotView* createVehicleSlot(const std::string& type, int team, int slot) = 0;
 
   // Points and weights.
-  virtual void updateSlotLabels() = 0;
   virtual void setPointWeightLabel(Label& label, int pointCost, int weight) = 0;
 
   // The managers the console registers (null for none), and the end of the
@@ -68,12 +63,8 @@ public:
   virtual event::EventHandler* goManager() = 0;
   virtual event::EventHandler* pointWeightManager() = 0;
 
-  // The installed host (not owned), or null.
-  static ConsoleMatchHost* installed();
-  // Installs a host, or none; returns the one installed before.
-  static ConsoleMatchHost* install(ConsoleMatchHost* host);
-  // The installed host or the neutral one.
-  static ConsoleMatchHost& current();
+  // The stand-in current() answers while no host is installed.
+  static ConsoleMatchHost& neutral();
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "consoleqv/Loading.h"
 
-#include "consoleqv/ConsoleShellHooks.h"
+#include "consoleqv/ConsoleShellHost.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -29,6 +29,5 @@ void endLoading() {
 void drawLoadingFrame() {
   const bool* loading = namedFlags().find(kLoadingFlag);
   if (loading == nullptr || !*loading) return;
-  const ConsoleShellHooks& hooks = ConsoleShellHooks::installed();
-  if (hooks.drawFrame) hooks.drawFrame();
+  ConsoleShellHost::current().drawFrame();
 }

@@ -4,13 +4,8 @@
 
 namespace {
 
-ConstructionMatchHost* gHost = nullptr;
-
 class NeutralMatchHost : public ConstructionMatchHost {
 public:
-  CSSWiringState* getCurrentCSSWS() override { return nullptr; }
-  WSMWiringState* getCurrentWSMWS() override { return nullptr; }
-  bool isComponentAuthorized(const std::string&, VirtualMachine*) override { return true; }
   void fillComponentEvent(Event&, const ComponentProxy&, bool) override {
     if (mLogged) return;
     mLogged = true;
@@ -25,15 +20,7 @@ private:
 
 ConstructionMatchHost::~ConstructionMatchHost() = default;
 
-ConstructionMatchHost* ConstructionMatchHost::installed() { return gHost; }
-
-ConstructionMatchHost* ConstructionMatchHost::install(ConstructionMatchHost* host) {
-  ConstructionMatchHost* previous = gHost;
-  gHost = host;
-  return previous;
-}
-
-ConstructionMatchHost& ConstructionMatchHost::current() {
+ConstructionMatchHost& ConstructionMatchHost::neutral() {
   static NeutralMatchHost neutral;
-  return gHost ? *gHost : neutral;
+  return neutral;
 }

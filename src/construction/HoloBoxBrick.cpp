@@ -1,6 +1,5 @@
 #include "construction/HoloBoxBrick.h"
 
-#include "construction/ConstructionMatchHost.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -11,6 +10,7 @@
 #include "vm/ICEfunc.h"
 #include "vm/VirtualMachine.h"
 #include "wiring/ComponentProxy.h"
+#include "wiring/MatchFacts.h"
 
 HoloBoxBrick::HoloBoxBrick() = default;
 
@@ -76,7 +76,7 @@ bool HoloBoxBrick::handleComponentEvent(const Event& event) {
 VirtualMachine* HoloBoxBrick::getVM() const { return mProxy ? mProxy->getVM() : nullptr; }
 
 bool HoloBoxBrick::isAuthorized() {
-  return ConstructionMatchHost::current().isComponentAuthorized(getClassName(), getVM());
+  return MatchFacts::current().isComponentAuthorized(getClassName(), getVM());
 }
 
 bool HoloBoxBrick::reloadClass() {

@@ -1,6 +1,5 @@
 #include "construction/PhysCompBrick.h"
 
-#include "construction/ConstructionMatchHost.h"
 #include "construction/VehiclePreview.h"
 #include "construction/VisibleGrid.h"
 #include "event/Event.h"
@@ -18,6 +17,7 @@
 #include "util/Point.h"
 #include "util/SlowableClock.h"
 #include "vm/ICEfunc.h"
+#include "wiring/MatchFacts.h"
 #include "world/PhysicsData.h"
 #include "wiring/CSSWiringState.h"
 
@@ -204,7 +204,7 @@ void PhysCompBrick::startDrag(const PhysicalProxy& component, construction::Visi
   PhysicalProxy copy(component);
   const std::string initiatorName = initiator != nullptr ? initiator->getName() : std::string();
   if (grid == nullptr || !ConsoleComponent::namesEqual(grid->getName(), initiatorName)) copy.assignNewID();
-  if (CSSWiringState* state = ConstructionMatchHost::current().getCurrentCSSWS()) {
+  if (CSSWiringState* state = MatchFacts::current().getCurrentCSSWS()) {
     copy.setName(state->makeUniqueComponentName(copy.getClassName(), copy.getName()));
   }
   gDragFunctor = new PhysBrickDrawCursorFunctor(copy, grid);

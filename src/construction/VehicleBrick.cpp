@@ -1,6 +1,5 @@
 #include "construction/VehicleBrick.h"
 
-#include "construction/ConstructionMatchHost.h"
 #include "consoleqv/Loading.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
@@ -14,6 +13,8 @@
 #include "util/StringUtil.h"
 #include "vm/ICEfunc.h"
 #include "vm/VMProxyFor.h"
+#include "wiring/MatchFacts.h"
+#include "world/ChassisVM.h"
 #include "world/VehicleVM.h"
 
 #include <cctype>
@@ -83,14 +84,14 @@ std::string VehicleBrick::getChassisClassName() const {
 }
 
 bool VehicleBrick::isChassisAuthorized() {
-  return ConstructionMatchHost::current().isComponentAuthorized(getChassisClassName(), getVM());
+  return MatchFacts::current().isComponentAuthorized(getChassisClassName(), getVM());
 }
 
 bool VehicleBrick::isAuthorized() {
   // A class that did not load has nothing to show: the box hides it.
   VirtualMachine* vm = getVM();
   if (vm == nullptr) return false;
-  ConstructionMatchHost& host = ConstructionMatchHost::current();
+  MatchFacts& host = MatchFacts::current();
   if (!host.isComponentAuthorized(getChassisClassName(), vm)) return false;
   ICEfunc<std::string> listed(vm, "specifyComponents");
   if (!listed.succeeded()) return true;

@@ -1,6 +1,5 @@
 #include "construction/VehiclePreview.h"
 
-#include "construction/ConstructionMatchHost.h"
 #include "construction/HoloBoxBrick.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -16,6 +15,7 @@
 #include "util/Matrix4.h"
 #include "util/Position.h"
 #include "wiring/CSSWiringState.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/PhysicalProxy.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ std::string VehiclePreview::componentAt(float x, float y) {
 }
 
 graphics::Structure* VehiclePreview::currentChassisStructure() {
-  CSSWiringState* state = ConstructionMatchHost::current().getCurrentCSSWS();
+  CSSWiringState* state = MatchFacts::current().getCurrentCSSWS();
   if (state == nullptr) return nullptr;
   const std::string& name = state->getChassisModel();
   if (name.empty()) return nullptr;
@@ -140,7 +140,7 @@ void VehiclePreview::drawVehicle() {
 }
 
 void VehiclePreview::drawPhysicalComponents(float alpha) {
-  CSSWiringState* state = ConstructionMatchHost::current().getCurrentCSSWS();
+  CSSWiringState* state = MatchFacts::current().getCurrentCSSWS();
   if (state == nullptr) return;
   graphics::GLCalls& gl = graphics::glCalls();
   const int count = state->getPlacedComponentCount();

@@ -21,6 +21,7 @@
 #include "wiring/APGridList.h"
 #include "wiring/AttachPointSet.h"
 #include "wiring/CSSWiringState.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/PhysicalProxy.h"
 
 #include <vector>
@@ -65,7 +66,7 @@ VisibleGrid::VisibleGrid(float scaling)
   setName(kName);
 }
 
-CSSWiringState* VisibleGrid::state() { return ConstructionMatchHost::current().getCurrentCSSWS(); }
+CSSWiringState* VisibleGrid::state() { return MatchFacts::current().getCurrentCSSWS(); }
 
 void VisibleGrid::guiToGrid(float& x, float& y) const {
   const float rx = x - getPosition().point().x;

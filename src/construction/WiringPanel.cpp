@@ -1,6 +1,5 @@
 #include "construction/WiringPanel.h"
 
-#include "construction/ConstructionMatchHost.h"
 #include "construction/WireDefaults.h"
 #include "construction/WiringDrawing.h"
 #include "event/EventTypes.h"
@@ -11,6 +10,7 @@
 #include "wiring/CSSWiringState.h"
 #include "wiring/ComponentProxy.h"
 #include "wiring/LogicalWire.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/PhysicalProxy.h"
 #include "wiring/WSMWiringState.h"
 
@@ -31,9 +31,9 @@ WiringPanel::WiringPanel() : mFeedbackColor(kFeedbackPaletteEntry) {}
 
 WiringPanel::~WiringPanel() = default;
 
-WSMWiringState* WiringPanel::getWiringState() const { return ConstructionMatchHost::current().getCurrentWSMWS(); }
+WSMWiringState* WiringPanel::getWiringState() const { return MatchFacts::current().getCurrentWSMWS(); }
 
-CSSWiringState* WiringPanel::getComponentState() const { return ConstructionMatchHost::current().getCurrentCSSWS(); }
+CSSWiringState* WiringPanel::getComponentState() const { return MatchFacts::current().getCurrentCSSWS(); }
 
 WireDefaults& WiringPanel::wireDefaults() {
   static std::unique_ptr<WireDefaults> rules;

@@ -159,7 +159,7 @@ void Camera::apply() {
     setMatrixMode(GL_MODELVIEW);
     setViewMatrix(mViewRotation, -mViewEye.x, -mViewEye.y, -mViewEye.z);
   } else if (mProjectionMode == kOrthographic) {
-    const graphics::EngineHost& host = graphics::engineHost();
+    const graphics::EngineHost& host = graphics::EngineHost::current();
     const float width = static_cast<float>(host.getWindowWidth());
     const float height = static_cast<float>(host.getWindowHeight());
     graphics::glCalls().glViewport(static_cast<GLint>(width * mViewportX), static_cast<GLint>(height * mViewportY),

@@ -107,7 +107,7 @@ void CameraRailer::clearRail() {
 void CameraRailer::update() {
   const float t = getPlaybackTime();
   if (!mPositionCurve.isOnCurve(t)) return;
-  graphics::WorldLink* world = graphics::worldLink();
+  graphics::WorldLink* world = graphics::WorldLink::installed();
   if (world == nullptr) return;
   const SizableVector q = mOrientationCurve.evaluate(t);
   const SizableVector newPt = mPositionCurve.evaluate(t);
@@ -235,7 +235,7 @@ bool CameraRailer::startFile(const std::string& text) {
 }
 
 bool CameraRailer::writeKeyframe() {
-  graphics::WorldLink* world = graphics::worldLink();
+  graphics::WorldLink* world = graphics::WorldLink::installed();
   if (mRailFileName.empty() || world == nullptr) {
     ErrorLog::printError("CameraRailer::writeKeyframe(): no rail file name yet (no scenario has started).\n");
     return false;

@@ -35,7 +35,7 @@ public:
     if (words.size() == 2) {
       name = words[1];
     } else {
-      graphics::WorldLink* world = graphics::worldLink();
+      graphics::WorldLink* world = graphics::WorldLink::installed();
       name = (world != nullptr ? world->getCurrentScenarioVMF() : std::string()) + ".rail";
     }
     CameraRailer* railer = CameraRailer::getInstance();

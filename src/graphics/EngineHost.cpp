@@ -13,17 +13,15 @@ public:
   void* getProcAddress(const char*) override { return nullptr; }
 };
 
-NoHost sNoHost;
-EngineHost* sHost = &sNoHost;
-
 }  // namespace
 
-void setEngineHost(EngineHost* host) { sHost = host != nullptr ? host : &sNoHost; }
-
-EngineHost& engineHost() { return *sHost; }
+EngineHost& EngineHost::neutral() {
+  static NoHost host;
+  return host;
+}
 
 void checkGLErrors(const char* source, int line) {
-  sHost->printGLErrors(std::string(source) + " line " + std::to_string(line));
+  EngineHost::current().printGLErrors(std::string(source) + " line " + std::to_string(line));
 }
 
 }  // namespace graphics

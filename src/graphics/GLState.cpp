@@ -321,7 +321,7 @@ void checkGLExtensions() {
   RenderState& s = state();
   if (extensions.find(kCompiledVertexArray) != std::string::npos) {
     ErrorLog::printError("Using EXT_compiled_vertex_array\n");
-    graphics::EngineHost& host = graphics::engineHost();
+    graphics::EngineHost& host = graphics::EngineHost::current();
     s.lockArrays = reinterpret_cast<LockArraysFn>(host.getProcAddress("glLockArraysEXT"));
     s.unlockArrays = reinterpret_cast<UnlockArraysFn>(host.getProcAddress("glUnlockArraysEXT"));
     s.compiledVertexArrays = true;
@@ -335,7 +335,7 @@ void checkGLExtensions() {
   }
   if (versionHasClampToEdge(glText(GL_VERSION))) s.clampToEdge = true;
   graphics::loadGLBufferObjects(glText(GL_VERSION).c_str(), extensions.c_str(),
-                                [](const char* name) { return graphics::engineHost().getProcAddress(name); });
+                                [](const char* name) { return graphics::EngineHost::current().getProcAddress(name); });
   // The binding caches start at none: make it so, in case the context is
   // an old one that still has buffers bound.
   const graphics::GLCalls& gl = graphics::glCalls();

@@ -137,7 +137,7 @@ void LightHandle::update() {
     mRoom = mForcedRoom;
     return;
   }
-  graphics::WorldLink* world = graphics::worldLink();
+  graphics::WorldLink* world = graphics::WorldLink::installed();
   if (world != nullptr && world->hasArena()) {
     sArenaWarned = false;
     mRoom = world->findRoomContaining(p);

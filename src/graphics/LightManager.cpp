@@ -240,7 +240,7 @@ void updateAll() {
 
 void assignLightsToRooms() {
   State& s = state();
-  graphics::WorldLink* world = graphics::worldLink();
+  graphics::WorldLink* world = graphics::WorldLink::installed();
   int numLists = 1;
   if (world != nullptr && world->hasArena()) numLists = std::max(world->getNumRooms(), 0) + 1;
   if (static_cast<int>(s.rooms.size()) < numLists) s.rooms.resize(static_cast<size_t>(numLists));

@@ -107,7 +107,7 @@ void OpenGLDrawer::draw(ParticleSystem& system) {
   if (mTexture->isNotCached()) mTexture->cache();
 
   math::Position camera;
-  if (graphics::WorldLink* world = graphics::worldLink()) camera = world->getCamera();
+  if (graphics::WorldLink* world = graphics::WorldLink::installed()) camera = world->getCamera();
   const math::Vector& forward = camera.forward();
   math::Vector left = math::cross(camera.up(), forward);
   math::Vector up = math::cross(forward, left);

@@ -546,7 +546,7 @@ void ParseCob::checkDepth(int32_t id, int depth) const {
 }
 
 void ParseCob::attachAnimations() {
-  WorldLink* world = worldLink();
+  WorldLink* world = WorldLink::installed();
   auto attach = [&](NodeData& node, bool group) {
     auto channels = mChannels.find(node.id);
     if (channels == mChannels.end() || !world) {

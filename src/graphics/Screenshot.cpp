@@ -27,7 +27,7 @@ std::string nextScreenshotName(const std::string& baseName) {
 
 void takeScreenshot(const std::string& baseName) {
   const std::string name = nextScreenshotName(baseName);
-  graphics::EngineHost& host = graphics::engineHost();
+  graphics::EngineHost& host = graphics::EngineHost::current();
   const int width = host.getWindowWidth();
   const int height = host.getWindowHeight();
   if (width <= 0 || height <= 0) {

@@ -6,6 +6,8 @@
 // the arena's rooms, and the frames of visible objects by ID. The world installs its link when it is made; tests
 // install their own. Without a link there is no camera, no scenario, no
 // arena and nowhere to keep helpers.
+#include "util/HostSlot.h"
+
 #include <string>
 
 class Camera;
@@ -18,7 +20,7 @@ namespace graphics {
 
 class KeyframeHelper;
 
-class WorldLink {
+class WorldLink : public util::HostSlot<WorldLink> {
 public:
   virtual ~WorldLink() = default;
 
@@ -42,10 +44,6 @@ public:
   // false, with position untouched, when no visible object has the ID.
   virtual bool getVisiblePosition(int objectID, math::Position& position) = 0;
 };
-
-// The installed link, or null. Not owned.
-void setWorldLink(WorldLink* link);
-WorldLink* worldLink();
 
 }  // namespace graphics
 

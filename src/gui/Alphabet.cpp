@@ -4,7 +4,7 @@
 #include "graphics/GLState.h"
 #include "graphics/TextureManager.h"
 #include "gui/GuiEngineLink.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "gui/GuiMode.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"

@@ -7,7 +7,7 @@
 #include "gui/Alphabet.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/GuiDrawer.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "gui/GuiModeBracket.h"
 #include "gui/MouseCursor.h"
 #include "gui/RegionMode.h"

@@ -4,7 +4,7 @@
 #include "graphics/GLState.h"
 #include "graphics/AlphaGeometry.h"
 #include "graphics/LightManager.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "util/Matrix4.h"
 #include "world/World.h"
 

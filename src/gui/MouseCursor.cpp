@@ -6,7 +6,7 @@
 #include "graphics/AlphaGeometry.h"
 #include "graphics/LightManager.h"
 #include "graphics/Parser.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "util/RegEntry.h"
 #include "util/RegistryMap.h"
 

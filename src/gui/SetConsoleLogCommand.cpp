@@ -1,6 +1,6 @@
 #include "gui/SetConsoleLogCommand.h"
 
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 
 namespace {
 

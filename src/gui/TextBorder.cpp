@@ -2,7 +2,7 @@
 
 #include "gui/ConsoleComponent.h"
 #include "gui/GuiDrawer.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 
 #include <algorithm>
 

@@ -19,7 +19,7 @@
 #include "match/VehicleSlot.h"
 #include "system/MatchHost.h"
 #include "util/ErrorLog.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 
 namespace {
 
@@ -54,15 +54,12 @@ event::EventHandler* joinIf(bool present, const char* manager, event::EventHandl
   return nullptr;
 }
 
-// The scenario built-ins' view: slots from the selection string, labels,
-// the slots' class files, the allowed components.
+// The scenario built-ins' view: slots from the selection string, the
+// slots' class files, the allowed components.
 class ScenarioMatchHost : public MatchHost {
 public:
   bool initSlotsFromString(const std::string& selection) override {
     return MatchMaker::getInstance()->initSlotsFromString(selection);
-  }
-  void updateSlotLabels() override {
-    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
   }
   std::string getSlotVMFPath(int team, int slot) override { return MatchMaker::getInstance()->getSlotVMFPath(team, slot); }
   void setAllowedComponents(const std::string& words) override {
@@ -73,23 +70,51 @@ public:
   }
 };
 
-// The wiring's view: the user's folder and the scenario category.
-class WiringUserHost : public WiringMatchHost {
+// The facts every lower folder asks for: the user, the chosen scenario and
+// its limits, the current slot's vehicle, the allowed classes, the labels.
+class SetupFacts : public MatchFacts {
 public:
   std::string getCurrentUserName() override { return UserRecord::getInstance()->getCurrentUserName(); }
   std::string getCurrentCategory() override {
     ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
     return screen != nullptr ? screen->getCurrentCategory() : std::string();
   }
+  void setScenarioPath(const std::string& path) override { MatchMaker::getInstance()->setScenarioPath(path); }
+  // The limits go to the point-and-weight manager; they are kept here only
+  // while the console has not made that manager.
+  void setPointWeightLimits(int pointLimit, int weightLimit) override {
+    mPointLimit = pointLimit;
+    mWeightLimit = weightLimit;
+    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->setLimits(pointLimit, weightLimit);
+  }
+  int getPointLimit() override {
+    const PointWeightManager* manager = PointWeightManager::findInstance();
+    return manager != nullptr ? manager->getPointLimit() : mPointLimit;
+  }
+  int getWeightLimit() override {
+    const PointWeightManager* manager = PointWeightManager::findInstance();
+    return manager != nullptr ? manager->getWeightLimit() : mWeightLimit;
+  }
+  bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) override {
+    return ScenarioScreenManager::getInstance()->isComponentAuthorized(className, vm);
+  }
+  WSMWiringState* getCurrentWSMWS() override { return MatchMaker::getInstance()->getCurrentWSMWS(); }
+  CSSWiringState* getCurrentCSSWS() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
+  void updateSlotLabels() override {
+    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
+  }
+
+private:
+  int mPointLimit = 0;
+  int mWeightLimit = 0;
 };
 
-// The console's view: users and records, the match maker, slots, labels and
-// the managers the console registers.
+// The console's view: users and records, the match maker, slots, a
+// vehicle's label and the managers the console registers.
 class ConsoleSideHost : public ConsoleMatchHost {
 public:
   void login(const std::string& userName) override { UserRecord::getInstance()->login(userName); }
   std::vector<std::string> getUserNames() override { return UserRecord::getInstance()->getUserNames(); }
-  std::string getCurrentUserName() override { return UserRecord::getInstance()->getCurrentUserName(); }
   bool getFloatRecord(const std::string& key, float& value) override {
     return UserRecord::getInstance()->getFloatRecord(key, value);
   }
@@ -122,13 +147,8 @@ public:
   bool setCurrentVehicleDescription(const std::string& description) override {
     return MatchMaker::getInstance()->setCurrentVehicleDescription(description);
   }
-  WSMWiringState* getCurrentWSMWS() override { return MatchMaker::getInstance()->getCurrentWSMWS(); }
-  CSSWiringState* getCurrentCSSWS() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
   VehicleSlotView* createVehicleSlot(const std::string&, int team, int slot) override {
     return new VehicleSlot(team, slot);
-  }
-  void updateSlotLabels() override {
-    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
   }
   void setPointWeightLabel(Label& label, int pointCost, int weight) override {
     ::setPointWeightLabel(label, pointCost, weight);
@@ -148,15 +168,10 @@ public:
   }
 };
 
-// What vehicle construction asks: the current slot's vehicle, the
-// scenario's authorization, the component-change events.
+// What vehicle construction asks beyond the facts: the component-change
+// events.
 class ConstructionSideHost : public ConstructionMatchHost {
 public:
-  CSSWiringState* getCurrentCSSWS() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
-  WSMWiringState* getCurrentWSMWS() override { return MatchMaker::getInstance()->getCurrentWSMWS(); }
-  bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) override {
-    return ScenarioScreenManager::getInstance()->isComponentAuthorized(className, vm);
-  }
   void fillComponentEvent(Event& event, const ComponentProxy& component, bool added) override {
     if (added) {
       fillComponentAddedEvent(component, event);
@@ -167,12 +182,12 @@ public:
 };
 
 ScenarioMatchHost gScenarioHost;
-WiringUserHost gWiringHost;
+SetupFacts gFacts;
 ConsoleSideHost gConsoleHost;
 ConstructionSideHost gConstructionHost;
 bool gInstalled = false;
 MatchHost* gSavedScenarioHost = nullptr;
-WiringMatchHost* gSavedWiringHost = nullptr;
+MatchFacts* gSavedFacts = nullptr;
 ConsoleMatchHost* gSavedConsoleHost = nullptr;
 ConstructionMatchHost* gSavedConstructionHost = nullptr;
 
@@ -183,7 +198,7 @@ void installMatchSetup() {
   if (gInstalled) return;
   gInstalled = true;
   gSavedScenarioHost = MatchHost::install(&gScenarioHost);
-  gSavedWiringHost = WiringMatchHost::install(&gWiringHost);
+  gSavedFacts = MatchFacts::install(&gFacts);
   gSavedConsoleHost = ConsoleMatchHost::install(&gConsoleHost);
   gSavedConstructionHost = ConstructionMatchHost::install(&gConstructionHost);
 }
@@ -192,7 +207,7 @@ void uninstallMatchSetup() {
   if (!gInstalled) return;
   gInstalled = false;
   MatchHost::install(gSavedScenarioHost);
-  WiringMatchHost::install(gSavedWiringHost);
+  MatchFacts::install(gSavedFacts);
   ConsoleMatchHost::install(gSavedConsoleHost);
   ConstructionMatchHost::install(gSavedConstructionHost);
 }

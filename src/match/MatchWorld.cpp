@@ -2,10 +2,6 @@
 
 #include "world/World.h"
 
-namespace {
-MatchWorld* gInstalled = nullptr;
-}  // namespace
-
 MatchWorld::~MatchWorld() = default;
 
 void MatchWorld::selectScenario(const std::string& path) { World::getInstance()->selectScenario(path); }
@@ -28,13 +24,7 @@ bool MatchWorld::isScenarioRunning() {
   return world != nullptr && world->isScenarioRunning();
 }
 
-MatchWorld& MatchWorld::current() {
+MatchWorld& MatchWorld::neutral() {
   static MatchWorld game;
-  return gInstalled != nullptr ? *gInstalled : game;
-}
-
-MatchWorld* MatchWorld::install(MatchWorld* world) {
-  MatchWorld* previous = gInstalled;
-  gInstalled = world;
-  return previous;
+  return game;
 }

@@ -1,13 +1,15 @@
 #ifndef QV_MATCH_MATCHWORLD_H
 #define QV_MATCH_MATCHWORLD_H
 
+#include "util/HostSlot.h"
+
 #include <cstdint>
 #include <string>
 
 // What match setup asks of the world: the scenario it selects and runs and
 // the run's seed. The game's answers go to the World; tests install a stub
 // and put the game's back afterwards.
-class MatchWorld {
+class MatchWorld : public util::HostSlot<MatchWorld> {
 public:
   virtual ~MatchWorld();
 
@@ -23,10 +25,8 @@ public:
   virtual void setUseRandomSeed(bool use);
   virtual bool isScenarioRunning();
 
-  // The installed world (the game's when none was installed).
-  static MatchWorld& current();
-  // Installs a world (null: the game's again); answers the one before.
-  static MatchWorld* install(MatchWorld* world);
+  // The game's own answers, current() while no stub is installed.
+  static MatchWorld& neutral();
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define QV_SYSTEM_LAYOUTHOST_H
 
 #include "util/Color.h"
+#include "util/HostSlot.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct Event;
 //
 // Positions and sizes are GUI units relative to the current translation;
 // the second coordinate is the GUI's vertical one.
-class LayoutHost {
+class LayoutHost : public util::HostSlot<LayoutHost> {
 public:
   struct Box {
     float x = 0;
@@ -118,10 +119,6 @@ public:
   virtual void setConsoleModeInactive(const std::string& modeName) = 0;
   // False when there is no such component.
   virtual bool bindHelp(const std::string& name, const std::string& quickHelp) = 0;
-
-  static LayoutHost* installed();
-  // Returns the host installed before.
-  static LayoutHost* install(LayoutHost* host);
 };
 
 #endif

@@ -1,22 +1,22 @@
 #ifndef QV_SYSTEM_MATCHHOST_H
 #define QV_SYSTEM_MATCHHOST_H
 
+#include "util/HostSlot.h"
+
 #include <string>
 
-// What the scenario built-ins need of the match setup: the team slots and
-// their labels, and the components the scenario lets the player fit. The
-// match setup installs the one made from its screens; tests install a
-// recording fake. With none installed the built-ins log one line and push
+// What the scenario built-ins need of the match setup beyond the match
+// facts (MatchFacts refreshes the slots' labels): the team slots and the
+// components the scenario lets the player fit. The match setup installs the
+// one made from its screens; tests install a recording fake. With none installed the built-ins log one line and push
 // their neutral value.
-class MatchHost {
+class MatchHost : public util::HostSlot<MatchHost> {
 public:
   virtual ~MatchHost();
 
   // Builds the team slots from a selection string in the match setup's own
   // format; whether that succeeded.
   virtual bool initSlotsFromString(const std::string& selection) = 0;
-  // Refreshes the name, point, weight and team-total labels of every slot.
-  virtual void updateSlotLabels() = 0;
   // The vehicle file of the team's slot; "" when there is no such slot or
   // no vehicle in it.
   virtual std::string getSlotVMFPath(int team, int slot) = 0;
@@ -25,10 +25,6 @@ public:
   virtual void setAllowedComponents(const std::string& words) = 0;
   virtual void setExcludedComponents(const std::string& words) = 0;
 
-  // The installed host (not owned), or null.
-  static MatchHost* installed();
-  // Installs a host, or none; returns the one installed before.
-  static MatchHost* install(MatchHost* host);
 };
 
 #endif

@@ -1,13 +1,15 @@
 #ifndef QV_SYSTEM_SCREENSHOST_H
 #define QV_SYSTEM_SCREENSHOST_H
 
+#include "util/HostSlot.h"
+
 #include <string>
 
 // What the built-ins need of the console's screens: for now the grant of a
 // chassis to the logged-in user. The console installs the one made from its
 // vehicle screen; tests install a recording fake. With none installed the
 // built-ins log one line and push their neutral value.
-class ScreensHost {
+class ScreensHost : public util::HostSlot<ScreensHost> {
 public:
   virtual ~ScreensHost();
 
@@ -15,10 +17,6 @@ public:
   // true, also when the user has it already (then nothing changes).
   virtual bool grantNewChassis(const std::string& chassis) = 0;
 
-  // The installed host (not owned), or null.
-  static ScreensHost* installed();
-  // Installs a host, or none; returns the one installed before.
-  static ScreensHost* install(ScreensHost* host);
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define QV_SYSTEM_SHELLHOST_H
 
 #include "util/Color.h"
+#include "util/HostSlot.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 // made from the real shell; tests install a recording fake. With none
 // installed the HUD refuses new lines, messages go nowhere and the last key
 // is kept here.
-class ShellHost {
+class ShellHost : public util::HostSlot<ShellHost> {
 public:
   // A shown HUD line as the shell knows it; 0 is no line.
   using HudLine = intptr_t;
@@ -30,10 +31,6 @@ public:
   // comes back unchanged (also from this base).
   virtual std::string getRoomLetterCode(const std::string& modelName) { return modelName; }
 
-  // The installed host, or null.
-  static ShellHost* installed();
-  // Installs the host (null uninstalls) and answers the previous one.
-  static ShellHost* install(ShellHost* host);
 };
 
 #endif

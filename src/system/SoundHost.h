@@ -2,6 +2,7 @@
 #define QV_SYSTEM_SOUNDHOST_H
 
 #include "util/Point.h"
+#include "util/HostSlot.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@
 // panning is clamped to [-1, 1] and taken only by 2D types), write the
 // properties back and answer the result of writing them. All but setType
 // then apply the properties to the playing channel.
-class SoundHost {
+class SoundHost : public util::HostSlot<SoundHost> {
 public:
   virtual ~SoundHost();
 
@@ -39,10 +40,6 @@ public:
   // The music player; a looping track is remembered for repeating.
   virtual void playTrack(int track, bool loop) = 0;
 
-  // The installed host (not owned), or null.
-  static SoundHost* installed();
-  // Installs a host, or none; returns the one installed before.
-  static SoundHost* install(SoundHost* host);
 };
 
 #endif

@@ -21,6 +21,7 @@
 #include "util/XMsg.h"
 #include "vm/ICEsub.h"
 #include "vm/VirtualMachine.h"
+#include "wiring/MatchFacts.h"
 #include "world/Arena.h"
 #include "world/ComponentHolder.h"
 #include "world/Door.h"
@@ -192,7 +193,7 @@ void SystemScenario::sys_setupVehicleSelectionScreen(VirtualMachine& vm) {
     return;
   }
   const bool made = match->initSlotsFromString(selection);
-  match->updateSlotLabels();
+  MatchFacts::current().updateSlotLabels();
   ops.pushBool(made);
 }
 

@@ -16,6 +16,7 @@
 #include "world/ObjectPool.h"
 #include "world/Thinking.h"
 #include "world/Visible.h"
+#include "wiring/MatchFacts.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
 
@@ -139,8 +140,7 @@ void SystemVehicle::sys_getComponent(VirtualMachine& vm) {
   const ObjectID id = SystemGeneral::callerID(vm);
   StackOpsX ops = enter(vm);
   const std::string className = ops.popString();
-  WorldHost* host = WorldHost::installed();
-  if (host != nullptr && !host->isComponentAuthorized(className, &vm)) {
+  if (!MatchFacts::current().isComponentAuthorized(className, &vm)) {
     ErrorLog::printError("Vehicle %s may not use %s for this scenario.\n", vm.getName().c_str(), className.c_str());
     ops.push(VmData());
     return;

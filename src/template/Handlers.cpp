@@ -69,7 +69,7 @@ void handleEnter() {
   Ref value = popval();
   BlockString name(get_cstrval(value.get()), kCStrvalTag);
   if (name.get()[0] == '\0') executeError("can't ENTER file \"\"");
-  TemplateHost* host = templateHost();
+  TemplateHost* host = TemplateHost::installed();
   if (host == nullptr) executeError("can't ENTER file \"%s\"", name.get());
   host->enterTemplate(name.get());
 }

@@ -128,7 +128,7 @@ void writeText(const char* text) {
 }
 
 Object* breaklineInForce() {
-  TemplateHost* host = templateHost();
+  TemplateHost* host = TemplateHost::installed();
   return host != nullptr ? host->currentBreakline() : nullptr;
 }
 

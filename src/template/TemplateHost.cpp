@@ -6,29 +6,13 @@
 
 namespace kint {
 
-namespace {
-
-TemplateHost* gHost = nullptr;
-
-}  // namespace
-
-TemplateHost::~TemplateHost() {
-  if (gHost == this) gHost = nullptr;
-}
+TemplateHost::~TemplateHost() = default;
 
 TemplateFile::~TemplateFile() = default;
 
-void setTemplateHost(TemplateHost* host) {
-  gHost = host;
-}
-
-TemplateHost* templateHost() {
-  return gHost;
-}
-
 void writePosition(std::ostream& stream) {
-  if (gHost != nullptr) {
-    gHost->writePosition(stream);
+  if (TemplateHost* host = TemplateHost::installed()) {
+    host->writePosition(stream);
   } else {
     stream << " at end of template file";
   }

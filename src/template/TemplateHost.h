@@ -1,6 +1,8 @@
 #ifndef QV_TEMPLATE_TEMPLATEHOST_H
 #define QV_TEMPLATE_TEMPLATEHOST_H
 
+#include "util/HostSlot.h"
+
 #include <iosfwd>
 
 namespace kint {
@@ -11,7 +13,7 @@ struct Object;
 // loads, compiles and enters templates installs itself here. Without one,
 // no template can be entered, no breakline function is in force and
 // compile messages have no source position.
-class TemplateHost {
+class TemplateHost : public util::HostSlot<TemplateHost> {
 public:
   TemplateHost() = default;
   TemplateHost(const TemplateHost&) = delete;
@@ -26,9 +28,6 @@ public:
   // " in file %s at line %u (around column %u)".
   virtual void writePosition(std::ostream& stream) = 0;
 };
-
-void setTemplateHost(TemplateHost* host);
-TemplateHost* templateHost();
 
 // The position text of compile messages; " at end of template file" when no
 // file is being read.

@@ -394,7 +394,7 @@ Ref readListFile(const char* fileName) {
 
 void installTemplateHost() {
   static TemplateLayer* layer = new TemplateLayer;
-  if (templateHost() != layer) setTemplateHost(layer);
+  if (TemplateHost::installed() != layer) TemplateHost::install(layer);
 }
 
 }  // namespace kint

@@ -2,6 +2,7 @@
 #define QV_VM_SYSTEMCLASSREGISTRY_H
 
 #include "vm/NativeFunction.h"
+#include "util/HostSlot.h"
 
 #include <string>
 
@@ -9,7 +10,7 @@
 // classes to their native methods. The bindings install their registry at
 // start-up; until one is installed no class counts as a system class and
 // loaded code runs as compiled.
-class SystemClassRegistry {
+class SystemClassRegistry : public util::HostSlot<SystemClassRegistry> {
 public:
   virtual ~SystemClassRegistry();
 
@@ -21,10 +22,6 @@ public:
   // The table serving a class with these access bits, or null.
   virtual const NativeFunctionTable* getFunctionTable(int accessSpecifier) const = 0;
 
-  // The installed registry (not owned), or null.
-  static SystemClassRegistry* installed();
-  // Installs a registry, or none; returns the one installed before.
-  static SystemClassRegistry* install(SystemClassRegistry* registry);
 };
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef QV_WIRING_COMPONENTCATALOG_H
 #define QV_WIRING_COMPONENTCATALOG_H
 
+#include "util/HostSlot.h"
+
 #include <string>
 
 class ComponentProxy;
@@ -12,7 +14,7 @@ class PhysicalProxy;
 // above the wiring, so it implements this interface and start-up installs
 // it with one call. With none installed every look-up answers null, so
 // every stored component reads as vanished.
-class ComponentCatalog {
+class ComponentCatalog : public util::HostSlot<ComponentCatalog> {
 public:
   ComponentCatalog() = default;
   ComponentCatalog(const ComponentCatalog&) = delete;
@@ -24,11 +26,6 @@ public:
   virtual const ComponentProxy* findProxy(const std::string& className) const = 0;
   // The physical prototype of the class only, or null.
   virtual const PhysicalProxy* findPhysicalProxy(const std::string& className) const = 0;
-
-  // The catalogue every later look-up goes to (null: none). Answers the
-  // one installed before. The caller keeps ownership.
-  static ComponentCatalog* install(ComponentCatalog* catalog);
-  static ComponentCatalog* installed();
 
   // Look-ups through the installed catalogue; null when none is installed.
   static const ComponentProxy* lookupProxy(const std::string& className);

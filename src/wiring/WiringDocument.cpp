@@ -11,7 +11,7 @@
 #include "wiring/InvalidComponent.h"
 #include "wiring/Obsolete.h"
 #include "wiring/WiringKeys.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <cerrno>
@@ -97,7 +97,7 @@ bool WiringDocument::save(WiringState& state, std::ostream& errors) {
   ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
   const std::string fullBase = state.getFullBasePath();
   const std::string documentPath = fullBase + kExtension;
-  const std::string user = WiringMatchHost::currentUserName();
+  const std::string user = MatchFacts::currentUserName();
   const std::string folder = WiringState::rootDirectory() + "/" + WiringState::kVehiclesFolder;
   int error = 0;
   if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
@@ -191,11 +191,11 @@ bool WiringDocument::snapshot(const WiringState& state, const char* tag) {
 Kintrovash::List WiringDocument::toList(const WiringState& state) {
   Kintrovash::List document;
   if (state.mDebugging) document.addInt(WiringKeys::kDebugging, 1);
-  document.addString(WiringKeys::kUser, WiringMatchHost::currentUserName());
+  document.addString(WiringKeys::kUser, MatchFacts::currentUserName());
   document.addString(WiringKeys::kName, state.mName);
   document.addString(WiringKeys::kExtends, state.mExtends);
   document.addString(WiringKeys::kDescription, state.mDescription);
-  document.addString(WiringKeys::kGroup, WiringMatchHost::currentCategory());
+  document.addString(WiringKeys::kGroup, MatchFacts::currentCategory());
   Kintrovash::List dontCare;
   dontCare.addString(WiringKeys::kUserConst, state.mUserConst);
   dontCare.addString(WiringKeys::kVehicleData, state.mVehicleData);

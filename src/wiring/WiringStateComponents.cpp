@@ -5,7 +5,7 @@
 #include "util/StringUtil.h"
 #include "wiring/IceName.h"
 #include "wiring/PhysicalProxy.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <algorithm>
@@ -117,7 +117,7 @@ bool WiringState::resetVehicle(const std::string& extends, const std::string& na
 
 std::string WiringState::makeUniqueVehicleName(const std::set<std::string>& taken, const std::string& wanted) const {
   std::set<std::string> names = taken;
-  const std::string user = WiringMatchHost::currentUserName();
+  const std::string user = MatchFacts::currentUserName();
   // A user name that is no identifier names no folder of the user's.
   if (!user.empty() && isIceIdentifier(user)) addClassNames("Vehicles/" + user, names);
   for (const char* folder : kClassFolders) addClassNames(folder, names);

@@ -13,7 +13,7 @@
 #include "wiring/IceName.h"
 #include "wiring/VehicleMachineInfo.h"
 #include "wiring/WiringDocument.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 
 #include <filesystem>
 #include <sstream>
@@ -50,7 +50,7 @@ bool WiringState::checkPathNames(const std::string& name, const std::string& use
 }
 
 std::string WiringState::getVehicleBasePath(const std::string& name) const {
-  const std::string user = WiringMatchHost::currentUserName();
+  const std::string user = MatchFacts::currentUserName();
   if (!checkPathNames(name, user)) return std::string();
   return std::string(kVehiclesFolder) + "/" + user + "/" + name;
 }

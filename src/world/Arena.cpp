@@ -18,6 +18,7 @@
 #include "world/LocFunctor.h"
 #include "world/ObjectPool.h"
 #include "world/VisFunctor.h"
+#include "wiring/MatchFacts.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
 
@@ -134,7 +135,7 @@ bool Arena::loadScenario(const std::string& path) {
     weightLimit = 0;
     ErrorLog::printError("Couldn't find function called getWeightLimit() in scenario, the VSS will act weird!\n");
   }
-  if (WorldHost* host = WorldHost::installed()) host->setPointWeightLimits(pointLimit, weightLimit);
+  MatchFacts::current().setPointWeightLimits(pointLimit, weightLimit);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "world/UnaryObjectFunctor.h"
 #include "world/Vehicle.h"
 #include "world/VehicleVM.h"
+#include "wiring/MatchFacts.h"
 #include "world/WorldHost.h"
 
 #include <memory>
@@ -101,8 +102,8 @@ ObjectID Arena::loadVehicle(const std::string& path, int team, int slot) {
   MachineOwner::set(*vm, &vehicle);
 
   const std::string chassisClass = vm->getChassisClassName();
-  WorldHost* host = WorldHost::installed();
-  if (host != nullptr && !host->isComponentAuthorized(chassisClass, vm)) {
+  MatchFacts& match = MatchFacts::current();
+  if (!match.isComponentAuthorized(chassisClass, vm)) {
     ErrorLog::printError("Arena::loadVehicle(%s): can't use chassis %s for this scenario\n", file,
                          chassisClass.c_str());
     return refuseVehicle(id);
@@ -173,8 +174,8 @@ ObjectID Arena::loadVehicle(const std::string& path, int team, int slot) {
   }
 
   // Limits of 0 are no limits; a team exactly at its limit is accepted.
-  const int weightLimit = host != nullptr ? host->getWeightLimit() : 0;
-  const int pointLimit = host != nullptr ? host->getPointLimit() : 0;
+  const int weightLimit = match.getWeightLimit();
+  const int pointLimit = match.getPointLimit();
   TeamEntry& kept = teamTable[id];
   kept.weight = static_cast<int32_t>(vehicle.ComponentHolder::getTotalWeight() * 1000.0f + 0.5f);
   const int teamTotalWeight = teamWeight(team);

@@ -9,7 +9,7 @@
 #include "world/ObjectPool.h"
 #include "world/ParentedVisible.h"
 #include "world/PhysicsData.h"
-#include "world/WorldHost.h"
+#include "world/WorldScriptHost.h"
 #include "world/Visible.h"
 
 #include <memory>
@@ -172,7 +172,7 @@ bool ComponentHolder::placePhysicalComponent(const VmData& component, float x, f
   mPlaced[component] = id;
   // The component hears where it sits; like setComponentID, a failed call
   // is ignored.
-  WorldHost* host = WorldHost::installed();
+  WorldScriptHost* host = WorldScriptHost::installed();
   if (host != nullptr && vm->definesMethod("gotMountedPosition", &component)) {
     ICEsub mounted(vm, &component);
     if (host->pushPosition(mounted.getStackOps(), mount)) mounted.call("gotMountedPosition");

@@ -9,7 +9,7 @@
 #include "world/ObjectPool.h"
 #include "world/ProjectileManager.h"
 #include "world/UnaryObjectFunctor.h"
-#include "world/WorldHost.h"
+#include "world/WorldSoundHost.h"
 
 #include <algorithm>
 
@@ -86,7 +86,7 @@ void SlowProjectile::resetToLastGoodPosition() {
 bool SlowProjectile::explode(const math::Point& point) {
   ProjectileManager* manager = ProjectileManager::getInstance();
   if (!manager->isNotQueued(getID())) return false;
-  if (WorldHost* host = WorldHost::installed()) host->playSoundAtPoint(mExplosionSound, getPosition().point());
+  if (WorldSoundHost* host = WorldSoundHost::installed()) host->playSoundAtPoint(mExplosionSound, getPosition().point());
   getKinematics().commit();
   manager->triggerExplosion(mParentWeaponName, point);
   manager->queueForDeletion(getID());

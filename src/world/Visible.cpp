@@ -23,7 +23,7 @@
 #include "world/CollisionData.h"
 #include "world/CollisionLine2D.h"
 #include "world/PhysicsData.h"
-#include "world/WorldHost.h"
+#include "world/WorldScriptHost.h"
 
 namespace {
 const int kPrimitiveBoxColour = 8;
@@ -295,7 +295,7 @@ void Visible::applyDamage(float amount) {
 void Visible::applyDamageWithVisuals(float amount, const math::Point& hitPoint, const std::string& effect) {
   math::Vector offset(getPositionRef().point(), hitPoint);
   offset.setLength(kDamageEffectReach * offset.length());
-  if (WorldHost* host = WorldHost::installed()) {
+  if (WorldScriptHost* host = WorldScriptHost::installed()) {
     host->spawnEffect(effect, mID, math::Position(math::Point(offset), math::Vector::FORWARD, math::Vector::UP));
   }
   applyDamage(amount);

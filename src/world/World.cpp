@@ -213,7 +213,7 @@ public:
 World* World::getInstance() {
   if (sWorld == nullptr) {
     sWorld = new World;
-    graphics::setWorldLink(&sEngineLink);
+    graphics::WorldLink::install(&sEngineLink);
     ObjectPool::addDeletionHook(&World::forgetDeletedArena);
     StructureBank::setPhysicsFactory([] { return std::make_unique<PhysicsData>(); });
   }
@@ -224,7 +224,7 @@ World* World::findInstance() { return sWorld; }
 
 void World::Free() {
   ErrorLog::printInfo("World::Free: \n");
-  graphics::setWorldLink(nullptr);
+  graphics::WorldLink::install(nullptr);
   ObjectPool::removeDeletionHook(&World::forgetDeletedArena);
   // The world's objects go with it, newest first.
   ObjectPool::cleanup();

@@ -18,6 +18,7 @@
 #include "util/StringUtil.h"
 #include "vm/ICEfunc.h"
 #include "vm/VirtualMachine.h"
+#include "wiring/MatchFacts.h"
 #include "world/Arena.h"
 #include "world/Collision1Map.h"
 #include "world/Collision2Map.h"
@@ -47,7 +48,7 @@ void post(int32_t type, const std::string& target = std::string(), int32_t i = 0
 
 int gameMode() {
   WorldHost* host = WorldHost::installed();
-  return host != nullptr ? host->getMode() : WorldHost::kInConsole;
+  return host != nullptr ? host->getMode() : GameMode::kInConsole;
 }
 
 void setGameMode(int mode) {
@@ -73,10 +74,10 @@ std::string World::categoryOf(const std::string& descriptor) {
 }
 
 void World::selectScenario(const std::string& scenarioFile) {
-  QV_ASSERT(gameMode() != WorldHost::kInGame);
+  QV_ASSERT(gameMode() != GameMode::kInGame);
   mScenarioName = scenarioFile;
   mScenarioRunning = false;
-  if (WorldHost* host = WorldHost::installed()) host->setMatchScenarioName(mScenarioName);
+  MatchFacts::current().setScenarioPath(mScenarioName);
   mArenaID = loadArena(mScenarioName);
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
@@ -85,7 +86,7 @@ void World::selectScenario(const std::string& scenarioFile) {
 }
 
 bool World::selectAndLoadScenario(const std::string& scenarioFile, std::string& category) {
-  if (gameMode() == WorldHost::kInGame) {
+  if (gameMode() == GameMode::kInGame) {
     // Loading another arena would pull the world from under the run.
     ErrorLog::printError("World::selectAndLoadScenario(%s): a scenario is running; it can't be changed now.\n",
                          scenarioFile.c_str());
@@ -140,7 +141,7 @@ bool World::internalStartScenario() {
   genVisibleBoxes();
   genVisibleMatrices();
   CameraRailer::getInstance()->setRailFile(mArena->getCurrentScenarioVMF());
-  setGameMode(WorldHost::kInGame);
+  setGameMode(GameMode::kInGame);
   resetClocks();
   logTextureCount();
   mScenarioRunning = true;
@@ -194,7 +195,7 @@ void World::endScenario() {
   mArenaID = loadArena(mScenarioName);
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
-  setGameMode(WorldHost::kInConsole);
+  setGameMode(GameMode::kInConsole);
   // Back in the console, the run's screens go with it. Their results text
   // is emptied first, while its layout still takes events: the next run's
   // would be appended below it.
@@ -226,7 +227,7 @@ void World::showEndGameLayout(const std::string& message) {
   const std::string text = "\n" + message;
   post(EvDoDisplayConsoleString, std::string(), 1, 0.0f, text);
   logMessage("results: " + message);
-  if (gameMode() != WorldHost::kInGame) {
+  if (gameMode() != GameMode::kInGame) {
     post(EvOpenConsole);
     return;
   }

@@ -6,7 +6,7 @@
 #include "app/FrameDrawing.h"
 #include "app/GameState.h"
 #include "app/GameWorldHost.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "support/ConfigScope.h"
 
@@ -31,13 +31,14 @@ public:
 };
 
 // Drawing tests: a recording GL library, a display without a window, the
-// start-up flags, the GUI's hooks and the game's world host entered, and the game state as the program starts.
+// start-up flags, the shell's engine host and the game's world host
+// entered, and the game state as the program starts.
 struct DrawingTest : testing::Test {
   void SetUp() override {
     GameState::reset();
     GameState::setFrameDrawerMaker(&makeFrameDrawer);
     registerDebugFlags();
-    installGuiHooks();
+    ShellEngineHost::install();
     GameWorldHost::installForGame();
   }
   void TearDown() override { GameState::reset(); }

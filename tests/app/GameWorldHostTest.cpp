@@ -4,7 +4,9 @@
 #include "app/GameWorldHost.h"
 #include "app/MessageLogger.h"
 #include "match/MatchMaker.h"
+#include "match/MatchSetup.h"
 #include "support/TestHome.h"
+#include "wiring/MatchFacts.h"
 #include "world/WorldHost.h"
 
 #include <gtest/gtest.h>
@@ -53,15 +55,21 @@ TEST_F(GameWorldHostTest, TheEndGameLayoutDuringTheCountFreezesTheCountAndShowsT
   EXPECT_EQ(messageLog(), "results: Lost\nresults: Won\n");
 }
 
+// The world hands the chosen scenario and its limits to the match facts
+// that match setup installs.
 TEST_F(GameWorldHostTest, TheScenarioPathGoesToTheMatchMaker) {
-  WorldHost::installed()->setMatchScenarioName("Scenarios/Arena1.vmf");
+  installMatchSetup();
+  MatchFacts::current().setScenarioPath("Scenarios/Arena1.vmf");
   EXPECT_EQ(MatchMaker::getInstance()->getScenarioPath(), "Scenarios/Arena1.vmf");
   EXPECT_EQ(MatchMaker::getInstance()->getScenarioDirectory(), "Scenarios/");
   MatchMaker::destroyInstance();
+  uninstallMatchSetup();
 }
 
 TEST_F(GameWorldHostTest, LimitsAreKeptUntilThePointWeightManagerExists) {
-  WorldHost::installed()->setPointWeightLimits(100, 400);
-  EXPECT_EQ(WorldHost::installed()->getPointLimit(), 100);
-  EXPECT_EQ(WorldHost::installed()->getWeightLimit(), 400);
+  installMatchSetup();
+  MatchFacts::current().setPointWeightLimits(100, 400);
+  EXPECT_EQ(MatchFacts::current().getPointLimit(), 100);
+  EXPECT_EQ(MatchFacts::current().getWeightLimit(), 400);
+  uninstallMatchSetup();
 }

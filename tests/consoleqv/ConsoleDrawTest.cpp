@@ -7,7 +7,7 @@
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
-#include "gui/GuiHooks.h"
+#include "graphics/EngineHost.h"
 #include "support/AssertHooks.h"
 #include "support/RecordingGL.h"
 
@@ -20,6 +20,16 @@
 namespace {
 
 std::vector<std::string> sChecks;
+
+// The shell as the GUI's default window, noting every GL error check.
+class CheckingHost : public graphics::EngineHost {
+public:
+  int getWindowWidth() const override { return 800; }
+  int getWindowHeight() const override { return 600; }
+  void printGLErrors(const std::string& location) override { sChecks.push_back(location); }
+  void logMessage(const std::string&) override {}
+  void* getProcAddress(const char*) override { return nullptr; }
+};
 
 class DrawingConstructionHost : public qvtest::FakeConstructionHost {
 public:
@@ -51,8 +61,7 @@ protected:
     EventDispatcher::reset();
     ComponentTree::resetInstance();
     DragHelper::getInstance()->reset();
-    mSavedHooks = gui::guiHooks();
-    gui::guiHooks().printGLErrors = [](const std::string& location) { sChecks.push_back(location); };
+    mSavedHost = graphics::EngineHost::install(&mHost);
     sChecks.clear();
     qvtest::AssertRecorder noLayouts;  // the test's folder has none
     console = Console::getInstance();
@@ -60,13 +69,14 @@ protected:
   void TearDown() override {
     Console::destroyInstance();
     DragHelper::getInstance()->reset();
-    gui::guiHooks() = mSavedHooks;
+    graphics::EngineHost::install(mSavedHost);
     ComponentTree::resetInstance();
     EventDispatcher::reset();
   }
 
   RecordingGL gl;
-  gui::GuiHooks mSavedHooks;
+  CheckingHost mHost;
+  graphics::EngineHost* mSavedHost = nullptr;
   Console* console = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "consoleqv/VehicleSlotView.h"
 #include "gui/Label.h"
 #include "util/NamedValueTable.h"
+#include "wiring/MatchFacts.h"
 
 #include <algorithm>
 #include <map>
@@ -26,8 +27,9 @@ public:
 };
 
 // The match host with users, records and one slot per (team, slot) that a
-// test fills; every call is noted by name, in order.
-class FakeMatchHost : public ConsoleMatchHost {
+// test fills, installed as the console's match host and as the match facts;
+// every call is noted by name, in order.
+class FakeMatchHost : public ConsoleMatchHost, public MatchFacts {
 public:
   struct Slot {
     std::string name;
@@ -35,8 +37,11 @@ public:
     std::string file;
   };
 
-  FakeMatchHost() : mSaved(install(this)) {}
-  ~FakeMatchHost() override { install(mSaved); }
+  FakeMatchHost() : mSaved(ConsoleMatchHost::install(this)), mSavedFacts(MatchFacts::install(this)) {}
+  ~FakeMatchHost() override {
+    MatchFacts::install(mSavedFacts);
+    ConsoleMatchHost::install(mSaved);
+  }
 
   void login(const std::string& name) override {
     calls.push_back("login " + name);
@@ -145,6 +150,7 @@ public:
 
 private:
   ConsoleMatchHost* mSaved;
+  MatchFacts* mSavedFacts;
 };
 
 }  // namespace qvtest

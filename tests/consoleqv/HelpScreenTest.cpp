@@ -1,6 +1,6 @@
 #include "TutorialFixture.h"
 
-#include "consoleqv/ConsoleShellHooks.h"
+#include "FakeShellHost.h"
 #include "assets/PackedFile.h"
 #include "consoleqv/screens/HelpScreenManager.h"
 #include "event/EventDispatcher.h"
@@ -16,6 +16,7 @@
 #include "util/MessageCatalogue.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
+#include "world/GameMode.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct Help : qvtest::TutorialTest {
     files.write("text/vehicle.qvh", "Vehicle\r\nvehicle_icon.tga  \r\nvehicle_graphic.tga\r\nPick one.\r\n");
     files.write("text/short.qvh", "Short\nshort_icon.tga\n");
     files.write("text/english.txt", qvtest::readFile(qvtest::sourceDir() + "/data/text/english.txt"));
-    mSavedHooks = ConsoleShellHooks::install(ConsoleShellHooks{nullptr, [this] { return gameMode; }, nullptr, nullptr, nullptr});
+    mShell.onGameMode = [this] { return gameMode; };
     tree->createRoot(HelpScreenManager::kRootName, true);
     tree->setRootActiveState(HelpScreenManager::kRootName, false);
     RegionMode& help = modeOf(HelpScreenManager::kRootName, "Help");
@@ -57,7 +58,7 @@ struct Help : qvtest::TutorialTest {
   }
   void TearDown() override {
     HelpScreenManager::destroyInstance();
-    ConsoleShellHooks::install(mSavedHooks);
+    mShell.onGameMode = nullptr;
     TutorialTest::TearDown();
   }
   template <class T>
@@ -90,7 +91,7 @@ struct Help : qvtest::TutorialTest {
     return active;
   }
 
-  int gameMode = HelpScreenManager::kConsoleMode;
+  int gameMode = GameMode::kInConsole;
   HelpScreenManager* manager = nullptr;
   DropdownList* list = nullptr;
   vcButton* icon = nullptr;
@@ -98,7 +99,7 @@ struct Help : qvtest::TutorialTest {
   TextBoxUI* text = nullptr;
 
 private:
-  ConsoleShellHooks mSavedHooks;
+  qvtest::FakeShellHost mShell;
 };
 
 }  // namespace
@@ -148,7 +149,7 @@ TEST_F(Help, ToggleAndEscapeOpenAndCloseInConsoleModeOnly) {
     gameMode = 2;
     send(EvHelpToggle, "NavHelp");
     EXPECT_FALSE(open()) << "outside console mode";
-    gameMode = HelpScreenManager::kConsoleMode;
+    gameMode = GameMode::kInConsole;
     send(EvKeyPress, "", "", HelpScreenManager::kEscape);
     EXPECT_FALSE(open()) << "Escape while closed";
 

@@ -1,5 +1,5 @@
 // The loading brackets and the frames drawn by hand inside them.
-#include "consoleqv/ConsoleShellHooks.h"
+#include "FakeShellHost.h"
 #include "consoleqv/Loading.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "app/StartupValues.h"
@@ -18,12 +18,10 @@ protected:
   void SetUp() override {
     registerDebugFlags();
     EventDispatcher::reset();
-    ConsoleShellHooks hooks;
-    hooks.drawFrame = [this] { ++frames; };
-    mSaved = ConsoleShellHooks::install(hooks);
+    mShell.onDrawFrame = [this] { ++frames; };
   }
   void TearDown() override {
-    ConsoleShellHooks::install(mSaved);
+    mShell.onDrawFrame = nullptr;
     namedFlags().set("areLoading", false);
     MouseCursor::getInstance()->setVisible(true);
     EventDispatcher::reset();
@@ -31,7 +29,7 @@ protected:
   int frames = 0;
 
 private:
-  ConsoleShellHooks mSaved;
+  qvtest::FakeShellHost mShell;
 };
 
 int count(const std::vector<Event>& events, int type) {

@@ -1,7 +1,7 @@
 #include "FakeMatchHost.h"
 #include "HoloFixture.h"
 
-#include "consoleqv/ConsoleShellHooks.h"
+#include "FakeShellHost.h"
 #include "consoleqv/holobox/VehicleHoloBox.h"
 #include "consoleqv/screens/LoginScreenManager.h"
 #include "gui/ComponentTree.h"
@@ -12,8 +12,8 @@
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
+#include "wiring/MatchFacts.h"
 #include "world/World.h"
-#include "world/WorldHost.h"
 #include "util/RegEntry.h"
 #include "util/RegistryMap.h"
 #include "util/linux/vesk_paths.h"
@@ -44,13 +44,11 @@ struct LoginScreenTest : qvtest::HoloTest {
     vehicles = add(mode, new VehicleHoloBox, "vehicleHB");
     field = add(mode, new EditField(2000.0f, 300.0f, 20, "", true), "NewUserEditField");
     match.users = {"ada", "bob"};
-    ConsoleShellHooks hooks;
-    hooks.gameMode = [this] { return gameMode; };
-    mSavedHooks = ConsoleShellHooks::install(hooks);
+    shell.onGameMode = [this] { return gameMode; };
   }
   void TearDown() override {
     LoginScreenManager::destroyInstance();
-    ConsoleShellHooks::install(mSavedHooks);
+    shell.onGameMode = nullptr;
     ComponentTree::resetInstance();
     if (mHadLogname) ::setenv("LOGNAME", mSavedLogname.c_str(), 1);
     HoloTest::TearDown();
@@ -80,7 +78,7 @@ struct LoginScreenTest : qvtest::HoloTest {
   VehicleHoloBox* vehicles = nullptr;
   EditField* field = nullptr;
   int gameMode = 1;
-  ConsoleShellHooks mSavedHooks;
+  qvtest::FakeShellHost shell;
   std::string mSavedLogname;
   bool mHadLogname = false;
 };
@@ -255,21 +253,20 @@ TEST_F(LoginScreenTest, TheCommandRefusesANameAsTheScreenDoesAndBindsFirst) {
 }  // namespace
 
 TEST_F(LoginScreenTest, EnterCreditsSelectsTheCreditsScenario) {
-  // The world names the scenario it selects to its host before it loads the
-  // arena; the game ships no credits scenario, so the load is refused.
-  struct NamingHost : WorldHost {
-    void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
-    void setMatchScenarioName(const std::string& name) override { names.push_back(name); }
+  // The world names the scenario it selects to match setup before it loads
+  // the arena; the game ships no credits scenario, so the load is refused.
+  struct NamingHost : MatchFacts {
+    void setScenarioPath(const std::string& name) override { names.push_back(name); }
     std::vector<std::string> names;
   } host;
-  WorldHost* saved = WorldHost::install(&host);
+  MatchFacts* saved = MatchFacts::install(&host);
   {
     qvtest::AssertRecorder asserts;
     qvtest::LogCapture log;
     handle(Event(EvEnterCredits));
     World::Free();  // the arena it made goes with the test
   }
-  WorldHost::install(saved);
+  MatchFacts::install(saved);
   EXPECT_EQ(host.names, std::vector<std::string>{"scenarios/credits/s_testingground3.vmf"});
   EXPECT_TRUE(match.calls.empty());
 }

@@ -1,7 +1,7 @@
 #include "FakeMatchHost.h"
 #include "GuiFixture.h"
 
-#include "consoleqv/ConsoleShellHooks.h"
+#include "FakeShellHost.h"
 #include "consoleqv/screens/OptionsScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/RegionMode.h"
@@ -28,20 +28,19 @@ struct OptionsScreenTest : qvtest::GuiTest {
     cd = add(mode, new vcSlider(0.0f, 100.0f, 50.0f, 1.0f, 1.0f), "CDVolumeSlider");
     fx = add(mode, new vcSlider(0.0f, 100.0f, 50.0f, 1.0f, 1.0f), "FXVolumeSlider");
     gamma = add(mode, new vcSlider(0.3f, 1.9f, 1.0f, 0.1f, 0.1f), "GammaSlider");
-    ConsoleShellHooks hooks;
-    hooks.getGamma = [this] { return displayGamma; };
-    hooks.setGamma = [this](float value) {
+    shell.onGetGamma = [this] { return displayGamma; };
+    shell.onSetGamma = [this](float value) {
       if (!(value > 0.0f && value < 2.0f)) return false;
       displayGamma = value;
       return true;
     };
-    mSavedHooks = ConsoleShellHooks::install(hooks);
     match.login("ada");
     screen = OptionsScreenManager::getInstance();
   }
   void TearDown() override {
     OptionsScreenManager::destroyInstance();
-    ConsoleShellHooks::install(mSavedHooks);
+    shell.onGetGamma = nullptr;
+    shell.onSetGamma = nullptr;
     ComponentTree::resetInstance();
     GuiTest::TearDown();
   }
@@ -65,7 +64,7 @@ struct OptionsScreenTest : qvtest::GuiTest {
   vcSlider* fx = nullptr;
   vcSlider* gamma = nullptr;
   float displayGamma = 1.0f;
-  ConsoleShellHooks mSavedHooks;
+  qvtest::FakeShellHost shell;
   OptionsScreenManager* screen = nullptr;
 };
 
@@ -86,7 +85,7 @@ TEST_F(OptionsScreenTest, SlidersApplyAndStoreTheirValues) {
 }
 
 TEST_F(OptionsScreenTest, GammaIsStoredOnlyWhenTheDisplayTakesIt) {
-  util::RegEntry& stored = util::RegistryMap::lookup(OptionsScreenManager::kGammaKey);
+  util::RegEntry& stored = util::RegistryMap::lookup(ConsoleShellHost::kGammaKey);
   for (float refused : {2.0f, 0.0f}) {
     move("GammaSlider", refused);
     EXPECT_FALSE(stored.exists()) << refused;

@@ -7,7 +7,7 @@
 #include "ScreenFixture.h"
 
 #include "assets/AssetTree.h"
-#include "consoleqv/ConsoleShellHooks.h"
+#include "FakeShellHost.h"
 #include "consoleqv/GuiLayoutBuilder.h"
 #include "consoleqv/screens/ComponentPIP.h"
 #include "consoleqv/screens/ScenarioPIP.h"
@@ -93,18 +93,15 @@ struct ScenarioViewTest : PictureViewsTest {
     AssetTree::getInstance()->setProgramDirectory(files.path());
     AssetTree::getInstance()->sweepDirectory("rails");
     view = place(new ScenarioPIP, "ScenarioFlightPIP", 4000, 600, 3600, 2400);
-    savedHooks = ConsoleShellHooks::install(ConsoleShellHooks{});
-    ConsoleShellHooks hooks;
-    hooks.drawGameFrame = [this] {
+    shell.onDrawGameFrame = [this] {
       gl.note("game frame");
       framesCamera = World::getInstance()->getCamera();
       if (throwing) throw std::runtime_error("frame failed");
     };
-    ConsoleShellHooks::install(hooks);
     World::getInstance()->getCamera().setNearClip(3.0f);
   }
   void TearDown() override {
-    ConsoleShellHooks::install(savedHooks);
+    shell.onDrawGameFrame = nullptr;
     AssetTree::getInstance()->setProgramDirectory(savedRoot);
     PictureViewsTest::TearDown();
   }
@@ -117,7 +114,7 @@ struct ScenarioViewTest : PictureViewsTest {
   qvtest::GameFileFolder files;
   std::string savedRoot;
   ScenarioPIP* view = nullptr;
-  ConsoleShellHooks savedHooks;
+  qvtest::FakeShellHost shell;
   Camera framesCamera;
   bool throwing = false;
 };

@@ -20,6 +20,7 @@
 #include "vm/VmCode.h"
 #include "vm/VmCodeManager.h"
 #include "wiring/ComponentProxy.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 #include "world/PhysicsData.h"
 
@@ -33,13 +34,17 @@
 
 namespace qvtest {
 
-// Match setup as construction sees it: a real wiring state of the test's
+// Match setup as construction sees it (the match facts and construction's
+// own host): a real wiring state of the test's
 // own as the current vehicle (or none), the classes the scenario forbids,
 // and every authorization question and filled component event recorded.
-class RecordingConstructionHost : public ConstructionMatchHost {
+class RecordingConstructionHost : public MatchFacts, public ConstructionMatchHost {
 public:
-  RecordingConstructionHost() : mSaved(install(this)) {}
-  ~RecordingConstructionHost() override { install(mSaved); }
+  RecordingConstructionHost() : mSavedFacts(MatchFacts::install(this)), mSaved(ConstructionMatchHost::install(this)) {}
+  ~RecordingConstructionHost() override {
+    ConstructionMatchHost::install(mSaved);
+    MatchFacts::install(mSavedFacts);
+  }
   CSSWiringState* getCurrentCSSWS() override { return current ? state.get() : nullptr; }
   WSMWiringState* getCurrentWSMWS() override { return current ? state.get() : nullptr; }
   bool isComponentAuthorized(const std::string& className, VirtualMachine*) override {
@@ -60,6 +65,7 @@ public:
   std::vector<Event> filled;
 
 private:
+  MatchFacts* mSavedFacts;
   ConstructionMatchHost* mSaved;
 };
 

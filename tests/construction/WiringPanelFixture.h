@@ -2,7 +2,7 @@
 #define QV_TESTS_CONSTRUCTION_WIRINGPANELFIXTURE_H
 
 #include "FakeDisplay.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "construction/ConstructionMatchHost.h"
 #include "construction/WiringDrawing.h"
@@ -13,6 +13,7 @@
 #include "gui/Alphabet.h"
 #include "support/RecordingGL.h"
 #include "util/SlowableClock.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 #include "wiring/WiringStateSupport.h"
 
@@ -21,10 +22,10 @@
 
 namespace qvtest {
 
-// The match setup as construction sees it: the test's wiring state as the
-// current slot's (or none), and the component events filled with the
-// class name.
-class PanelMatchHost : public ConstructionMatchHost {
+// The match setup as construction sees it (the match facts and
+// construction's own host): the test's wiring state as the current slot's
+// (or none), and the component events filled with the class name.
+class PanelMatchHost : public MatchFacts, public ConstructionMatchHost {
 public:
   CSSWiringState* getCurrentCSSWS() override { return state; }
   WSMWiringState* getCurrentWSMWS() override { return state; }
@@ -44,11 +45,12 @@ protected:
   void SetUp() override {
     WiringStateTest::SetUp();
     registerDebugFlags();
-    installGuiHooks();
+    ShellEngineHost::install();
     display.setSize(800, 600, 16);
     Alphabet::resetInstance();
     EventDispatcher::reset();
     host.state = &state;
+    mSavedFacts = MatchFacts::install(&host);
     mSavedHost = ConstructionMatchHost::install(&host);
     wiring_drawing::setClock(&clock);
     panel = new WiringPanel;
@@ -65,6 +67,7 @@ protected:
     panel->release();
     wiring_drawing::setClock(nullptr);
     ConstructionMatchHost::install(mSavedHost);
+    MatchFacts::install(mSavedFacts);
     Alphabet::resetInstance();
     EventDispatcher::reset();
     WiringStateTest::TearDown();
@@ -112,6 +115,7 @@ protected:
   SlowableClock clock{[this] { return ticks; }};
 
 private:
+  MatchFacts* mSavedFacts = nullptr;
   ConstructionMatchHost* mSavedHost = nullptr;
 };
 

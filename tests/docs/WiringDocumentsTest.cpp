@@ -16,7 +16,7 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "template/Kintrovash.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 #include "world/World.h"
 
@@ -88,18 +88,18 @@ protected:
     ASSERT_TRUE(qvtest::writeFile(folder.path() + "/text/codegen.mac",
                                   qvtest::readFile(qvtest::sourceDir() + "/data/text/codegen.mac")));
     user.mUser = kUser;
-    mSavedUser = WiringMatchHost::install(&user);
+    mSavedUser = MatchFacts::install(&user);
     qvtest::readGameCatalogue(catalog);
   }
   void TearDown() override {
-    WiringMatchHost::install(mSavedUser);
+    MatchFacts::install(mSavedUser);
     World::Free();
   }
 
   qvtest::ScriptFolder folder;
   qvtest::PrototypeTable catalog;
   qvtest::RecordingMatchHost user;
-  WiringMatchHost* mSavedUser = nullptr;
+  MatchFacts* mSavedUser = nullptr;
 };
 
 }  // namespace

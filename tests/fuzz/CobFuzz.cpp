@@ -79,13 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ErrorLog::setSuspendFunction(&reportsGoOn);
   KeepingWorld world;
-  graphics::setWorldLink(&world);
+  graphics::WorldLink::install(&world);
   graphics::Structure structure;
   graphics::PhysicsRecord physics;
   if (Parser::load(kModel, structure, &physics)) {
     qvfuzz::reachedReader();
     walk(structure.getTopGroup());
   }
-  graphics::setWorldLink(nullptr);
+  graphics::WorldLink::install(nullptr);
   return 0;
 }

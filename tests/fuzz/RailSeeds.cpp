@@ -38,7 +38,7 @@ struct SeedWorld : graphics::WorldLink {
 // apart, turning by the angle (degrees) per keyframe; its path.
 std::string record(const std::string& name, int keyframes, float turn, uint32_t& ticks, SlowableClock& clock) {
   SeedWorld world;
-  graphics::setWorldLink(&world);
+  graphics::WorldLink::install(&world);
   CameraRailer railer;
   railer.setRailFile(name);
   bool ok = true;
@@ -54,7 +54,7 @@ std::string record(const std::string& name, int keyframes, float turn, uint32_t&
   }
   const std::string path = railer.getRailPath();
   railer.closeRailFile();
-  graphics::setWorldLink(nullptr);
+  graphics::WorldLink::install(nullptr);
   return ok ? path : std::string();
 }
 

@@ -19,7 +19,7 @@
 #include "template/Kintrovash.h"
 #include "template/Lexer.h"
 #include "wiring/WiringKeys.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <unistd.h>
@@ -34,7 +34,7 @@
 
 namespace {
 
-class FuzzHost : public WiringMatchHost {
+class FuzzHost : public MatchFacts {
 public:
   std::string getCurrentUserName() override { return "fuzz"; }
   std::string getCurrentCategory() override { return "Fuzzing"; }
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setUpGameFolder();
   static FuzzHost host;
   static qvfuzz::WiringDocumentCatalog catalog;
-  WiringMatchHost::install(&host);
+  MatchFacts::install(&host);
   ComponentCatalog::install(&catalog);
   qvfuzz::writeScratchFile("data/Vehicles/fuzz/Fuzz.wst", data, size);
   kint::resetLexerSettings();

@@ -10,8 +10,8 @@
 // checks and message-logger lines kept in lists.
 class TestHost : public graphics::EngineHost {
 public:
-  TestHost(int width = 640, int height = 480) : width(width), height(height) { graphics::setEngineHost(this); }
-  ~TestHost() override { graphics::setEngineHost(nullptr); }
+  TestHost(int width = 640, int height = 480) : width(width), height(height) { graphics::EngineHost::install(this); }
+  ~TestHost() override { graphics::EngineHost::install(nullptr); }
   TestHost(const TestHost&) = delete;
   TestHost& operator=(const TestHost&) = delete;
 

@@ -19,8 +19,8 @@ struct TestWorld : graphics::WorldLink {
     float minX, minY, maxX, maxY;
   };
 
-  TestWorld() { graphics::setWorldLink(this); }
-  ~TestWorld() override { graphics::setWorldLink(nullptr); }
+  TestWorld() { graphics::WorldLink::install(this); }
+  ~TestWorld() override { graphics::WorldLink::install(nullptr); }
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 

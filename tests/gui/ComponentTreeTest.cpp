@@ -1,7 +1,7 @@
 #include "TreeFixture.h"
 #include "FakeDisplay.h"
 #include "ShellRecordingGL.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "event/SDLMouse.h"
 #include "support/AssertHooks.h"
@@ -266,7 +266,7 @@ TEST_F(TreeTest, EveryLookupWithoutARootOrAnActiveRootStopsSafely) {
 
 TEST(ComponentTreeChecks, AGLErrorWhileARootDrawsIsReportedWithItsPlace) {
   registerDebugFlags();
-  installGuiHooks();
+  ShellEngineHost::install();
   FakeDisplay display;
   display.setSize(800, 600, 16);
   ShellRecordingGL gl;

@@ -2,7 +2,7 @@
 #define QV_TESTS_GUI_GUIFIXTURE_H
 
 #include "FakeDisplay.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -59,7 +59,7 @@ private:
 struct GuiTest : testing::Test {
   void SetUp() override {
     registerDebugFlags();
-    installGuiHooks();
+    ShellEngineHost::install();
     display.setSize(800, 600, 16);
     Alphabet::resetInstance();
     EventDispatcher::reset();

@@ -31,7 +31,8 @@
 #include "consoleqv/holobox/VehicleHoloBox.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "gui/Alphabet.h"
-#include "gui/GuiHooks.h"
+#include "graphics/EngineHost.h"
+#include "gui/EngineAccess.h"
 #include "gui/Button.h"
 #include "gui/CommandConsole.h"
 #include "gui/Label.h"
@@ -541,6 +542,16 @@ int closedLists() {
   return wrong;
 }
 
+// The shell of the smallest window the game opens.
+class SmallWindow : public graphics::EngineHost {
+public:
+  int getWindowWidth() const override { return 640; }
+  int getWindowHeight() const override { return 480; }
+  void printGLErrors(const std::string&) override {}
+  void logMessage(const std::string&) override {}
+  void* getProcAddress(const char*) override { return nullptr; }
+};
+
 // The help page's text takes the largest font whose rows fit its box's
 // height, as the console's screens do: 1 when it takes a smaller one.
 int helpFont() {
@@ -672,8 +683,8 @@ TEST(GameFlowLayouts, ALayoutThatDoesNotLoadIsReportedAndTheOthersStillRun) {
 TEST(GameFlowLayouts, EveryTextFitsItsBoxInTheSmallestWindow) {
   const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {});
   const qvtest::ChildResult child = qvtest::runInChild([&] {
-    gui::guiHooks().windowWidth = [] { return 640; };
-    gui::guiHooks().windowHeight = [] { return 480; };
+    static SmallWindow window;
+    graphics::EngineHost::install(&window);
     loadAndCount(game);
     return 0;
   });

@@ -43,7 +43,6 @@ public:
     }
     return true;
   }
-  void updateSlotLabels() override {}
   std::string getSlotVMFPath(int team, int slot) override {
     auto found = slots.find({team, slot});
     return found != slots.end() ? found->second : std::string();

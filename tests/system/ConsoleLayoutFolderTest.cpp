@@ -2,7 +2,7 @@
 // and what it answers: the layouts of a folder of the test's own, each run
 // in a process of its own whose asset tree files that folder.
 #include "ScriptFolder.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "assets/AssetTree.h"
 #include "consoleqv/Console.h"
@@ -41,7 +41,7 @@ class ConsoleLayoutFolder : public ::testing::Test {
 protected:
   void SetUp() override {
     registerDebugFlags();
-    installGuiHooks();
+    ShellEngineHost::install();
   }
   void layout(const std::string& name) { ASSERT_FALSE(folder.compile("layouts/" + name + ".ice", layoutSource(name)).empty()); }
   void broken(const std::string& file) {

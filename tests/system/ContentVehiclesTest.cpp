@@ -19,6 +19,7 @@
 #include "system/StackOpsX.h"
 #include "system/SystemParticle.h"
 #include "vm/VirtualMachine.h"
+#include "wiring/MatchFacts.h"
 #include "world/Arena.h"
 #include "world/Chassis.h"
 #include "world/Collision1Map.h"
@@ -33,6 +34,8 @@
 #include "world/VehicleVM.h"
 #include "world/World.h"
 #include "world/WorldHost.h"
+#include "world/WorldScriptHost.h"
+#include "world/WorldSoundHost.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +80,19 @@ const char kPitScenario[] =
 // The world's requests: the pit for its code, the game's own room models
 // for the others; Positions for the calls into machines; effects and
 // sounds at points are counted.
-class PitHost : public WorldHost {
+class PitHost : public WorldHost, public WorldScriptHost, public WorldSoundHost, public MatchFacts {
 public:
-  PitHost() : mPrevious(install(this)) {}
-  ~PitHost() override { install(mPrevious); }
+  PitHost()
+      : mPrevious(WorldHost::install(this)),
+        mPreviousScript(WorldScriptHost::install(this)),
+        mPreviousSound(WorldSoundHost::install(this)),
+        mPreviousFacts(MatchFacts::install(this)) {}
+  ~PitHost() override {
+    MatchFacts::install(mPreviousFacts);
+    WorldSoundHost::install(mPreviousSound);
+    WorldScriptHost::install(mPreviousScript);
+    WorldHost::install(mPrevious);
+  }
   void spawnEffect(const std::string& effect, ObjectID, const math::Position&) override { effects.push_back(effect); }
   std::string getRoomModelName(const std::string& code) override {
     if (code == "PT") return kPitRoom;
@@ -108,6 +120,9 @@ public:
 
 private:
   WorldHost* mPrevious;
+  WorldScriptHost* mPreviousScript;
+  WorldSoundHost* mPreviousSound;
+  MatchFacts* mPreviousFacts;
 };
 
 // Records the queued sounds the scripts play; the rest answers as a sound

@@ -3,7 +3,7 @@
 #include "IceCall.h"
 #include "ScriptFolder.h"
 
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/GuiLayoutBuilder.h"
@@ -171,7 +171,7 @@ class LayoutBuiltins : public ::testing::Test {
 protected:
   void SetUp() override {
     registerDebugFlags();
-    installGuiHooks();
+    ShellEngineHost::install();
     EventDispatcher::reset();
     ComponentTree::resetInstance();
     GuiLayoutBuilder::instance().reset();

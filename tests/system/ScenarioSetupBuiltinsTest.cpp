@@ -20,6 +20,7 @@
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
 #include "wiring/AttachPointSet.h"
+#include "wiring/MatchFacts.h"
 #include "world/Arena.h"
 #include "world/Door.h"
 #include "world/ObjectPool.h"
@@ -222,11 +223,14 @@ std::string scenarioLines(const qvtest::LogCapture& log) {
 using EventRecorder = qvtest::EventKeeper;
 
 // The match setup as the built-ins see it: slots of a table, and every
-// call recorded.
-class RecordingMatch : public MatchHost {
+// call recorded (the labels' refresh among the match facts).
+class RecordingMatch : public MatchHost, public MatchFacts {
 public:
-  RecordingMatch() : mPrevious(install(this)) {}
-  ~RecordingMatch() override { install(mPrevious); }
+  RecordingMatch() : mPrevious(MatchHost::install(this)), mPreviousFacts(MatchFacts::install(this)) {}
+  ~RecordingMatch() override {
+    MatchFacts::install(mPreviousFacts);
+    MatchHost::install(mPrevious);
+  }
   bool initSlotsFromString(const std::string& selection) override {
     calls.push_back("init " + selection);
     return selection != "bad";
@@ -247,6 +251,7 @@ public:
 
 private:
   MatchHost* mPrevious;
+  MatchFacts* mPreviousFacts;
 };
 
 class RecordingScreens : public ScreensHost {

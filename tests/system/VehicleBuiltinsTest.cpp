@@ -7,11 +7,11 @@
 #include "system/SystemArenaObject.h"
 #include "system/SystemVehicle.h"
 #include "util/SlowableClock.h"
+#include "wiring/MatchFacts.h"
 #include "world/Kinematics.h"
 #include "world/Moving.h"
 #include "world/Vehicle.h"
 #include "world/ObjectPool.h"
-#include "world/WorldHost.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,14 @@ math::Position facing(const math::Vector& forward) {
 }
 
 // A scenario that allows no component at all.
-class RefusingHost : public WorldHost {
+class RefusingHost : public MatchFacts {
 public:
   RefusingHost() : mPrevious(install(this)) {}
   ~RefusingHost() override { install(mPrevious); }
-  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
   bool isComponentAuthorized(const std::string&, VirtualMachine*) override { return false; }
 
 private:
-  WorldHost* mPrevious;
+  MatchFacts* mPrevious;
 };
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(ErrorReportTest, FatalErrorsAndWarnings) {
 TEST_F(ErrorReportTest, CompileMessagesCarryTheSourcePosition) {
   kint::compileWarning("expecting \"%s\"; found \"%s\" instead", ";", "x");
   PositionHost host;
-  kint::setTemplateHost(&host);
+  kint::TemplateHost::install(&host);
   {
     kint::CatchPoint catchPoint;
     try {

@@ -344,7 +344,7 @@ TEST_F(InterpreterTest, EnterAsksTheTemplateHost) {
             "    in template \"main.mac\" at line 1\n"
             "kINTrOVASH error:  Code generation aborted.\n");
   Host host;
-  kint::setTemplateHost(&host);
+  kint::TemplateHost::install(&host);
   TemplateCodeBuilder code(&mMain);
   code.pushText("other.mac").op(Op::ENTER).pushInt(12).op(Op::ENTER);
   EXPECT_EQ(run(code), 0);

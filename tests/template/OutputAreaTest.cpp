@@ -197,7 +197,7 @@ TEST_F(OutputAreaTest, ABreaklineFunctionReceivesEveryCompleteLine) {
   kint::emitBuiltinCall(breakline.code().op(Op::GET_ARGLIST).tail(), breakline.code().position(), writeBracketed);
   breakline.code().op(Op::RETURN);
   host.breakline = breakline.symbol();
-  kint::setTemplateHost(&host);
+  kint::TemplateHost::install(&host);
   write("one\ntwo\nthr");
   write("ee\nlast");
   EXPECT_EQ(finish(), "<one\n><two\n><three\n>last");

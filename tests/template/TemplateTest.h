@@ -40,7 +40,7 @@ protected:
     EXPECT_EQ(kint::activeFrame(), nullptr);
     EXPECT_FALSE(kint::hasCatchPoints());
     EXPECT_EQ(kint::areaCount(), 0u);
-    kint::setTemplateHost(nullptr);
+    kint::TemplateHost::install(nullptr);
     kint::setTraceLevel(0);
     kint::setOptionLetters("");
     kint::setOutputStream(std::cout);

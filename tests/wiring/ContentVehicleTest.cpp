@@ -42,6 +42,7 @@
 #include "world/ObjectPool.h"
 #include "support/SlotHost.h"
 #include "support/WorldFrame.h"
+#include "world/WorldScriptHost.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +83,15 @@ const char kPitScenario[] =
     "  end function\n"
     "end class\n";
 
-class PitHost : public WorldHost {
+// The pit's rooms as the shell answers them, and positions as the script
+// bindings push them.
+class PitHost : public WorldHost, public WorldScriptHost {
 public:
-  PitHost() : mPrevious(install(this)) {}
-  ~PitHost() override { install(mPrevious); }
-  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
+  PitHost() : mPrevious(WorldHost::install(this)), mPreviousScript(WorldScriptHost::install(this)) {}
+  ~PitHost() override {
+    WorldScriptHost::install(mPreviousScript);
+    WorldHost::install(mPrevious);
+  }
   std::string getRoomModelName(const std::string& code) override {
     if (code == "PT") return kPitRoom;
     if (code == "AA") return "models/rooms/arena_hall.cob";
@@ -99,6 +104,7 @@ public:
 
 private:
   WorldHost* mPrevious;
+  WorldScriptHost* mPreviousScript;
 };
 
 std::vector<std::string> split(const std::string& text, const std::string& delimiters) {
@@ -244,7 +250,7 @@ protected:
     qvtest::writeFile(folder.path() + "/text/codegen.mac",
                       qvtest::readFile(qvtest::sourceDir() + "/data/text/codegen.mac"));
     user.mUser = "ann";
-    mSavedUser = WiringMatchHost::install(&user);
+    mSavedUser = MatchFacts::install(&user);
     ASSERT_FALSE(folder.compile("Tests/ProbePit.ice", kPitScenario).empty());
     Parser::addTestModel(kPitRoom, qvtest::roomModel("PT", -20.0f, -20.0f, 20.0f, 20.0f));
     World* world = World::getInstance();
@@ -254,7 +260,7 @@ protected:
     readCatalogue();
   }
   void TearDown() override {
-    WiringMatchHost::install(mSavedUser);
+    MatchFacts::install(mSavedUser);
     TimerHandlerList::getInstance()->removeAll();
     Collision1Map::getInstance()->clear();
     Collision2Map::getInstance()->clear();
@@ -474,7 +480,7 @@ protected:
   TestClock clock;
   PitHost host;
   Arena* arena = nullptr;
-  WiringMatchHost* mSavedUser = nullptr;
+  MatchFacts* mSavedUser = nullptr;
 };
 
 TEST_F(ContentVehicle, AProbeOfEveryGameComponentIsGeneratedCompiledAndLoaded) {

@@ -33,6 +33,7 @@
 #include "world/World.h"
 #include "world/VMVehicleOrChassisProxy.h"
 #include "world/WorldHost.h"
+#include "world/WorldScriptHost.h"
 #include "world/WorldVehicleMachineInfo.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +62,15 @@ const char kPitScenario[] =
     "  end function\n"
     "end class\n";
 
-class PitHost : public WorldHost {
+// The pit's rooms as the shell answers them, and positions as the script
+// bindings push them.
+class PitHost : public WorldHost, public WorldScriptHost {
 public:
-  PitHost() : mPrevious(install(this)) {}
-  ~PitHost() override { install(mPrevious); }
-  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
+  PitHost() : mPrevious(WorldHost::install(this)), mPreviousScript(WorldScriptHost::install(this)) {}
+  ~PitHost() override {
+    WorldScriptHost::install(mPreviousScript);
+    WorldHost::install(mPrevious);
+  }
   std::string getRoomModelName(const std::string& code) override { return code == "PT" ? "models/test-pit.cob" : code; }
   bool pushPosition(StackOps& ops, const math::Position& position) override {
     return StackOpsX(ops).pushPosition(position);
@@ -73,6 +78,7 @@ public:
 
 private:
   WorldHost* mPrevious;
+  WorldScriptHost* mPreviousScript;
 };
 
 std::string fixture(const std::string& name) { return qvtest::readFile(std::string(QV_WIRING_FIXTURE_DIR) + "/" + name); }
@@ -85,7 +91,7 @@ protected:
     catalog.addPhysical("RocketLauncher", 0.15f, 0.05f, "aim/f/n", "", 5);
     catalog.addLogical("Timer", "period/f/s/1/0.1/10", "Tick");
     user.mUser = "ann";
-    mSavedUser = WiringMatchHost::install(&user);
+    mSavedUser = MatchFacts::install(&user);
     // HoverL: one grid of one set 0.3 x 0.2 at (0, 0, 0.1); Radar 1 x 1
     // cells, RocketLauncher 3 x 1.
     mChassis.addAttachPoints(AttachPointSet(0.3f, 0.2f, math::Point(0.0f, 0.0f, 0.1f)));
@@ -108,7 +114,7 @@ protected:
     ASSERT_NE(arena, nullptr);
   }
   void TearDown() override {
-    WiringMatchHost::install(mSavedUser);
+    MatchFacts::install(mSavedUser);
     TimerHandlerList::getInstance()->removeAll();
     Collision1Map::getInstance()->clear();
     Collision2Map::getInstance()->clear();
@@ -163,7 +169,7 @@ protected:
   PhysicsData mRadar;
   PhysicsData mLauncher;
   Arena* arena = nullptr;
-  WiringMatchHost* mSavedUser = nullptr;
+  MatchFacts* mSavedUser = nullptr;
 };
 
 TEST_F(GoldenVehicleRun, ScoutMountsItsComponentsWhereTheDocumentPutsThem) {

@@ -32,13 +32,13 @@ void WiringStateTest::SetUp() {
   ASSERT_TRUE(XMsg::loadMessages());
   mSavedRoot = AssetTree::getInstance()->getProgramDirectory();
   AssetTree::getInstance()->setProgramDirectory(mFiles.path());
-  mSavedHost = WiringMatchHost::install(&mHost);
+  mSavedHost = MatchFacts::install(&mHost);
   EventDispatcher::reset();
 }
 
 void WiringStateTest::TearDown() {
   EventDispatcher::reset();
-  WiringMatchHost::install(mSavedHost);
+  MatchFacts::install(mSavedHost);
   AssetTree::getInstance()->setProgramDirectory(mSavedRoot);
   WiringTest::TearDown();
 }

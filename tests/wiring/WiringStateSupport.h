@@ -4,7 +4,7 @@
 #include "support/EventKeeper.h"
 #include "wiring/LogicalProxy.h"
 #include "wiring/PhysicalProxy.h"
-#include "wiring/WiringMatchHost.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 #include "wiring/support/WiringFixture.h"
 
@@ -18,7 +18,7 @@ namespace qvtest {
 
 // The match setup as the wiring sees it: a user name and a category that
 // the test sets, and how often each was asked for.
-class RecordingMatchHost : public WiringMatchHost {
+class RecordingMatchHost : public MatchFacts {
 public:
   std::string getCurrentUserName() override {
     ++mUserQuestions;
@@ -70,7 +70,7 @@ protected:
 
 private:
   std::string mSavedRoot;
-  WiringMatchHost* mSavedHost = nullptr;
+  MatchFacts* mSavedHost = nullptr;
 };
 
 }  // namespace qvtest

@@ -12,6 +12,7 @@
 #include "graphics/StructureBank.h"
 #include "util/NamedValueTable.h"
 #include "vm/VirtualMachine.h"
+#include "wiring/MatchFacts.h"
 #include "world/Arena.h"
 #include "world/MachineOwner.h"
 #include "world/ObjectPool.h"
@@ -33,12 +34,15 @@ using qvtest::wallQuad;
 // The room model files the recording host names for room codes.
 inline std::string roomFile(const std::string& code) { return "models/rooms/test-" + code + ".cob"; }
 
-// What the arena asked of the layers above.
-class ArenaHost : public WorldHost {
+// What the arena asked of the layers above: of the game as the world's host
+// and of match setup as the match facts.
+class ArenaHost : public WorldHost, public MatchFacts {
 public:
-  ArenaHost() : mPrevious(install(this)) {}
-  ~ArenaHost() override { install(mPrevious); }
-  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
+  ArenaHost() : mPrevious(WorldHost::install(this)), mPreviousFacts(MatchFacts::install(this)) {}
+  ~ArenaHost() override {
+    MatchFacts::install(mPreviousFacts);
+    WorldHost::install(mPrevious);
+  }
   std::string getRoomModelName(const std::string& code) override { return roomFile(code); }
   void setSkybox(const std::string& model) override { skyboxes.push_back(model); }
   void clearSkybox() override { ++skyboxClears; }
@@ -62,6 +66,7 @@ public:
 
 private:
   WorldHost* mPrevious;
+  MatchFacts* mPreviousFacts;
 };
 
 // Builds arenas as the world will: construct, load the scenario, register

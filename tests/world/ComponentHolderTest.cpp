@@ -11,7 +11,7 @@
 #include "world/ParentedVisible.h"
 #include "world/PhysicsData.h"
 #include "world/Visible.h"
-#include "world/WorldHost.h"
+#include "world/WorldScriptHost.h"
 
 #include <memory>
 
@@ -179,9 +179,8 @@ TEST_F(Holder, PlacingMountsAVisibleFacingTheWayAsked) {
 }
 
 // Hands the mount's x, in tenths, to the component in place of a Position.
-class MountHost : public WorldHost {
+class MountHost : public WorldScriptHost {
 public:
-  void spawnEffect(const std::string&, ObjectID, const math::Position&) override {}
   bool pushPosition(StackOps& ops, const math::Position& position) override {
     ops.pushInt(static_cast<int32_t>(position.point().x * 10.0f + 0.5f));
     return true;
@@ -195,13 +194,13 @@ TEST_F(Holder, PlacingTellsTheComponentItsMountThroughTheHost) {
   ASSERT_TRUE(equipped().placePhysicalComponent(gun, 0, 0, 'n'));
   EXPECT_EQ(object[mountedX].getPayload(), 0) << "without a host nothing is pushed or called";
   MountHost host;
-  WorldHost* before = WorldHost::install(&host);
+  WorldScriptHost* before = WorldScriptHost::install(&host);
   const VmData second = component("secondGun");
   VmData secondObject = second;
   EXPECT_TRUE(carrier().placePhysicalComponent(second, 0.3f, 0.3f, 'n'));
   EXPECT_EQ(secondObject[mountedX].getPayload(), 3);
   EXPECT_NE(secondObject[secondObject.getClass()->findField("id")].getPayload(), 0) << "setComponentID still follows";
-  WorldHost::install(before);
+  WorldScriptHost::install(before);
 }
 
 TEST_F(Holder, APlacedComponentIsNotPlacedAgain) {

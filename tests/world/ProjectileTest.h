@@ -15,18 +15,22 @@
 #include "graphics/particles/ParticleSystemManager.h"
 #include "world/Moving.h"
 #include "world/ProjectileManager.h"
-#include "world/WorldHost.h"
+#include "world/WorldScriptHost.h"
+#include "world/WorldSoundHost.h"
 
 #include <string>
 #include <vector>
 
 namespace worldtest {
 
-// The sounds the world asked for.
-class SoundHost : public WorldHost {
+// The sounds and effects the world asked for.
+class SoundHost : public WorldScriptHost, public WorldSoundHost {
 public:
-  SoundHost() : mPrevious(install(this)) {}
-  ~SoundHost() override { install(mPrevious); }
+  SoundHost() : mPrevious(WorldScriptHost::install(this)), mPreviousSound(WorldSoundHost::install(this)) {}
+  ~SoundHost() override {
+    WorldSoundHost::install(mPreviousSound);
+    WorldScriptHost::install(mPrevious);
+  }
   void spawnEffect(const std::string& effect, ObjectID, const math::Position& local) override {
     effects.push_back(effect);
     effectPlaces.push_back(local.point());
@@ -41,7 +45,8 @@ public:
   std::vector<math::Point> effectPlaces;
 
 private:
-  WorldHost* mPrevious;
+  WorldScriptHost* mPrevious;
+  WorldSoundHost* mPreviousSound;
 };
 
 // The Armory fixture: weapon objects of the classes Cannon, MineLayer and

@@ -63,9 +63,9 @@ public:
   void setLayoutRootActive(const std::string& root, bool active) override {
     layouts.push_back(root + (active ? " on" : " off"));
   }
-  void setMatchScenarioName(const std::string& name) override { matchScenario = name; }
+  void setScenarioPath(const std::string& name) override { matchScenario = name; }
 
-  int mode = kInConsole;
+  int mode = GameMode::kInConsole;
   std::vector<int> modes;
   bool counting = false;
   int countdownPauses = 0;
@@ -166,7 +166,7 @@ TEST_F(ScenarioControl, LoadScenarioSelectsTheArenaAndNamesItsCategory) {
 
 TEST_F(ScenarioControl, NoScenarioChangesWhileOneRuns) {
   world().selectScenario(kBattle);
-  scenarioHost.mode = WorldHost::kInGame;
+  scenarioHost.mode = GameMode::kInGame;
   const ObjectID arena = world().getArenaID();
   qvtest::AssertRecorder asserts;
   qvtest::LogCapture log("e");
@@ -209,7 +209,7 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
   EXPECT_EQ(world().getCurrentScenarioVMF(), kBattle);
   EXPECT_EQ(CameraRailer::getInstance()->getRailFileName(), std::string(kBattle) + ".rail");
   EXPECT_TRUE(world().isScenarioRunning());
-  EXPECT_EQ(scenarioHost.modes, (std::vector<int>{WorldHost::kInGame}));
+  EXPECT_EQ(scenarioHost.modes, (std::vector<int>{GameMode::kInGame}));
   EXPECT_TRUE(CommandProcessor::getInstance()->isPaused());
   EXPECT_EQ(scenarioField("loads"), 1);
   EXPECT_EQ(seen.drain().size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
   world().endScenario();
   EXPECT_FALSE(world().isScenarioRunning());
   EXPECT_EQ(world().getArenaID(), 1);
-  EXPECT_EQ(scenarioHost.modes.back(), WorldHost::kInConsole);
+  EXPECT_EQ(scenarioHost.modes.back(), GameMode::kInConsole);
   EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout off", "InGameLayout off"}))
       << "the run's screens do not stay over the console";
   EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
@@ -360,7 +360,7 @@ TEST_F(ScenarioControl, TheEndGameLayoutInConsoleModeOnlyTellsTheConsole) {
 }
 
 TEST_F(ScenarioControl, TheEndGameLayoutInAGameStopsTheCountAndFillsTheLayout) {
-  scenarioHost.mode = WorldHost::kInGame;
+  scenarioHost.mode = GameMode::kInGame;
   scenarioHost.counting = true;
   world().unpause();
   Events seen;

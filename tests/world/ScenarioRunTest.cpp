@@ -42,7 +42,7 @@ public:
     modes.push_back(newMode);
   }
   void logMessage(const std::string& line) override { messages.push_back(line); }
-  int mode = kInConsole;
+  int mode = GameMode::kInConsole;
   std::vector<int> modes;
   std::vector<std::string> messages;
 };
@@ -173,7 +173,7 @@ TEST_F(ScenarioRun, ABattleRunsFiresEndsOnTimeAndReplays) {
   }
   EXPECT_EQ(doors, 1);
   EXPECT_EQ(ObjectPool::find(secondID), nullptr);
-  EXPECT_EQ(runHost.modes, (std::vector<int>{WorldHost::kInGame, WorldHost::kInConsole}));
+  EXPECT_EQ(runHost.modes, (std::vector<int>{GameMode::kInGame, GameMode::kInConsole}));
   EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
 
   world.setScenarioTimeout(0.0f);

@@ -23,14 +23,14 @@
 #include "support/LogCapture.h"
 #include "world/CollisionData.h"
 #include "world/Visible.h"
-#include "world/WorldHost.h"
+#include "world/WorldScriptHost.h"
 
 namespace {
 
 using worldtest::WorldTest;
 
 // The effects the world asked for.
-class RecordingHost : public WorldHost {
+class RecordingHost : public WorldScriptHost {
 public:
   RecordingHost() : mPrevious(install(this)) {}
   ~RecordingHost() override { install(mPrevious); }
@@ -44,7 +44,7 @@ public:
   std::vector<math::Position> places;
 
 private:
-  WorldHost* mPrevious;
+  WorldScriptHost* mPrevious;
 };
 
 // A model of the in-memory table: a box of half extents 2, 1, 1 around

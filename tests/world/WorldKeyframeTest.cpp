@@ -27,7 +27,7 @@ TEST(WorldKeyframes, TheWorldKeepsCopiesAndStepsThemByTheClock) {
   TestClock clock;
   graphics::WorldLink* link = nullptr;
   World* world = World::getInstance();
-  link = graphics::worldLink();
+  link = graphics::WorldLink::installed();
   ASSERT_NE(link, nullptr);
   EXPECT_FALSE(link->hasArena());
   EXPECT_EQ(link->getNumRooms(), 0);
@@ -54,5 +54,5 @@ TEST(WorldKeyframes, TheWorldKeepsCopiesAndStepsThemByTheClock) {
   EXPECT_FLOAT_EQ(kept->getCurrentFrame(), 1.0f / 32);
   EXPECT_FLOAT_EQ(goesOn->getCurrentFrame(), 1.0f / 32 + dt);
   World::Free();
-  EXPECT_EQ(graphics::worldLink(), nullptr);
+  EXPECT_EQ(graphics::WorldLink::installed(), nullptr);
 }

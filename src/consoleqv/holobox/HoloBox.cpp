@@ -11,7 +11,7 @@
 #include "graphics/GLState.h"
 #include "gui/Alphabet.h"
 #include "gui/GuiDrawer.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "gui/GuiMode.h"
 #include "gui/MouseCursor.h"
 #include "util/Assert.h"

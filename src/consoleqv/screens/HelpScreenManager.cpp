@@ -1,6 +1,6 @@
 #include "consoleqv/screens/HelpScreenManager.h"
 
-#include "consoleqv/ConsoleShellHooks.h"
+#include "consoleqv/ConsoleShellHost.h"
 #include "assets/AssetTree.h"
 #include "assets/PackedFile.h"
 #include "consoleqv/tutorial/TutorialStateMachine.h"
@@ -15,6 +15,7 @@
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
+#include "world/GameMode.h"
 
 #include <set>
 #include <vector>
@@ -69,8 +70,7 @@ HelpScreenManager::~HelpScreenManager() { EventDispatcher::removeHandler(&mEscap
 
 bool HelpScreenManager::EscapeKey::handleEvent(Event& event) {
   if (event.type != EvKeyPress || event.i != kEscape) return false;
-  const ConsoleShellHooks& hooks = ConsoleShellHooks::installed();
-  if (!hooks.gameMode || hooks.gameMode() != kConsoleMode) return false;
+  if (ConsoleShellHost::current().getGameMode() != GameMode::kInConsole) return false;
   ComponentTree* tree = ComponentTree::getInstance();
   bool visible = false;
   if (!tree->getRootActiveState(kRootName, visible) || !visible) return false;
@@ -176,8 +176,7 @@ void HelpScreenManager::select(const Event& event) {
 }
 
 void HelpScreenManager::toggle(const Event& event) {
-  const ConsoleShellHooks& hooks = ConsoleShellHooks::installed();
-  if (!hooks.gameMode || hooks.gameMode() != kConsoleMode) return;
+  if (ConsoleShellHost::current().getGameMode() != GameMode::kInConsole) return;
   if (event.type == EvHelpToggle && !event.s.empty()) {
     mHelpName = event.s;
     mHelpSender = event.sender;

@@ -32,7 +32,6 @@ public:
   static constexpr const char* kPageExtension = "qvh";
   static constexpr int kLineBuffer = 256;
   static constexpr int kEscape = 27;
-  static constexpr int kConsoleMode = 1;
 
   static HelpScreenManager* getInstance();
   static void destroyInstance();

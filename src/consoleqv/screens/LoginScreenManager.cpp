@@ -2,7 +2,7 @@
 
 #include "assets/PackedFile.h"
 #include "consoleqv/ConsoleMatchHost.h"
-#include "consoleqv/ConsoleShellHooks.h"
+#include "consoleqv/ConsoleShellHost.h"
 #include "consoleqv/Loading.h"
 #include "consoleqv/holobox/VehicleHoloBox.h"
 #include "consoleqv/screens/PlayerNames.h"
@@ -17,6 +17,7 @@
 #include "util/ErrorLog.h"
 #include "util/RegEntry.h"
 #include "util/RegistryMap.h"
+#include "world/GameMode.h"
 #include "world/World.h"
 
 #include <cstdlib>
@@ -173,9 +174,8 @@ bool LoginScreenManager::handleEvent(Event& event) {
       break;
     }
     case EvKeyPress: {
-      const ConsoleShellHooks& shell = ConsoleShellHooks::installed();
-      const int mode = shell.gameMode ? shell.gameMode() : 0;
-      if (event.i == kReturnKey && mode == kConsoleMode && ComponentTree::getInstance()->isModeActive("OptionsQuit")) {
+      const int mode = ConsoleShellHost::current().getGameMode();
+      if (event.i == kReturnKey && mode == GameMode::kInConsole && ComponentTree::getInstance()->isModeActive("OptionsQuit")) {
         post(EvLoginButtonClicked);
       }
       break;

@@ -26,7 +26,6 @@ public:
   static constexpr const char* kLastLoginKey = "user/rodevedod/world/lastLogin";
   static constexpr const char* kCreditsScenario = "scenarios/credits/s_testingground3.vmf";
   static constexpr int kReturnKey = 13;
-  static constexpr int kConsoleMode = 1;
 
   static LoginScreenManager* getInstance();
   static void destroyInstance();

@@ -1,7 +1,7 @@
 #include "consoleqv/screens/OptionsScreenManager.h"
 
 #include "consoleqv/ConsoleMatchHost.h"
-#include "consoleqv/ConsoleShellHooks.h"
+#include "consoleqv/ConsoleShellHost.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -46,7 +46,7 @@ void OptionsScreenManager::findSliders() {
 bool OptionsScreenManager::handleEvent(Event& event) {
   findSliders();
   ConsoleMatchHost& match = ConsoleMatchHost::current();
-  const ConsoleShellHooks& shell = ConsoleShellHooks::installed();
+  ConsoleShellHost& shell = ConsoleShellHost::current();
   if (event.type == EvMinorChange || event.type == EvMajorChange) {
     const float value = event.f;
     if (event.sender == kCDSliderName) {
@@ -57,7 +57,7 @@ bool OptionsScreenManager::handleEvent(Event& event) {
       EventDispatcher::addEvent(Event(EvSliderVolumeAdjustUI));
       match.setFloatRecord(kFXVolumeRecord, value);
     } else if (event.sender == kGammaSliderName) {
-      if (shell.setGamma && shell.setGamma(value)) util::RegistryMap::lookup(kGammaKey).setFloat(value);
+      if (shell.setGamma(value)) util::RegistryMap::lookup(ConsoleShellHost::kGammaKey).setFloat(value);
     }
   } else if (event.type == EvLoginUserChanged) {
     float effects = mFXVolume->getVolume();
@@ -66,7 +66,7 @@ bool OptionsScreenManager::handleEvent(Event& event) {
     match.getFloatRecord(kCDVolumeRecord, music);
     mFXVolume->setVolume(effects);
     CDAudio::getInstance()->setVolume(music);
-    const float gamma = shell.getGamma ? shell.getGamma() : 0.0f;
+    const float gamma = shell.getGamma();
     mFXSlider->setValue(effects);
     mCDSlider->setValue(music);
     mGammaSlider->setValue(gamma);

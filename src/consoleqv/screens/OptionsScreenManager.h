@@ -22,7 +22,6 @@ public:
   static constexpr const char* kGammaSliderName = "GammaSlider";
   static constexpr const char* kCDVolumeRecord = "DefaultCDVolumePercentage";
   static constexpr const char* kFXVolumeRecord = "DefaultFXVolumePercentage";
-  static constexpr const char* kGammaKey = "user/rodevedod/world/gamma";
 
   static OptionsScreenManager* getInstance();
   static void destroyInstance();

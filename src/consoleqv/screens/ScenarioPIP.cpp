@@ -1,12 +1,12 @@
 #include "consoleqv/screens/ScenarioPIP.h"
 
-#include "consoleqv/ConsoleShellHooks.h"
+#include "consoleqv/ConsoleShellHost.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "gui/GuiMode.h"
 #include "world/World.h"
 
@@ -121,6 +121,5 @@ void ScenarioPIP::drawSelf() {
   int height = 0;
   pixelRectangle(windowHeight, x, y, width, height);
   scope.begin(x, y, width, height);
-  const ConsoleShellHooks& hooks = ConsoleShellHooks::installed();
-  if (hooks.drawGameFrame) hooks.drawGameFrame();
+  ConsoleShellHost::current().drawGameFrame();
 }

@@ -1,6 +1,5 @@
 #include "consoleqv/screens/VehiclePIP.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/VehiclePreviewView.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "consoleqv/screens/VehicleScreenManager.h"
@@ -18,6 +17,7 @@
 #include "util/SlowableClock.h"
 #include "util/StringUtil.h"
 #include "wiring/CSSWiringState.h"
+#include "wiring/MatchFacts.h"
 
 #include <cmath>
 #include <vector>
@@ -36,7 +36,7 @@ bool VehiclePIP::handleComponentEvent(const Event& event) {
   std::string description;
   HoloBrick* brick = nullptr;
   if (VehicleScreenManager::slotVehicleSelected(event, name, description, nullptr)) {
-    if (CSSWiringState* state = ConsoleMatchHost::current().getCurrentCSSWS()) {
+    if (CSSWiringState* state = MatchFacts::current().getCurrentCSSWS()) {
       const std::string& chassis = state->getChassisModel();
       if (chassis.empty()) {
         mStructure = nullptr;

@@ -20,6 +20,7 @@
 #include "util/NameTable.h"
 #include "util/XMsg.h"
 #include "wiring/IceName.h"
+#include "wiring/MatchFacts.h"
 
 #include <algorithm>
 
@@ -137,7 +138,7 @@ void VehicleScreenManager::showVehicleName(const std::string& name) {
   mVehicleName->setText(name);
   mComponentVehicleNameLabel->setText(name);
   mWiringVehicleNameLabel->setText(name);
-  ConsoleMatchHost::current().updateSlotLabels();
+  MatchFacts::current().updateSlotLabels();
 }
 
 void VehicleScreenManager::setEditing(bool editable) {
@@ -227,7 +228,7 @@ void VehicleScreenManager::deleteSelectedVehicle() {
   const std::string& selected = mVehicleHB->getSelectedName();
   const std::string prefix = HoloBrick::namePrefix();
   const std::string path = selected.compare(0, prefix.size(), prefix) == 0 ? selected.substr(prefix.size()) : "";
-  if (!isUsersVehicleFile(path, ConsoleMatchHost::current().getCurrentUserName())) {
+  if (!isUsersVehicleFile(path, MatchFacts::current().getCurrentUserName())) {
     ErrorLog::printError("VehicleScreenManager: will not delete '%s'.\n", selected.c_str());
     return;
   }
@@ -303,7 +304,7 @@ bool VehicleScreenManager::grantNewChassis(const std::string& chassis) {
   }
   // A grant from a start-up script or a scenario may come before any event.
   findComponents();
-  mVehicleHB->populateVehicles(match.getCurrentUserName());
+  mVehicleHB->populateVehicles(MatchFacts::current().getCurrentUserName());
   return true;
 }
 

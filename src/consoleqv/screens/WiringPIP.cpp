@@ -1,6 +1,5 @@
 #include "consoleqv/screens/WiringPIP.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/VehiclePreviewView.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
@@ -8,13 +7,14 @@
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
 #include "gui/ComponentTree.h"
-#include "gui/GuiHooks.h"
+#include "gui/EngineAccess.h"
 #include "gui/GuiMode.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 #include "util/SlowableClock.h"
 #include "util/StringUtil.h"
 #include "wiring/ComponentProxy.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WSMWiringState.h"
 
 #include <cctype>
@@ -69,7 +69,7 @@ void WiringPIP::setTargetPan(float x, float y) {
 }
 
 void WiringPIP::zoomOnComponent(int id) {
-  WSMWiringState* state = ConsoleMatchHost::current().getCurrentWSMWS();
+  WSMWiringState* state = MatchFacts::current().getCurrentWSMWS();
   if (state == nullptr) {
     ErrorLog::suspend(kReportSource, __LINE__, "ws");
     return;

@@ -25,6 +25,7 @@
 #include "wiring/ComponentProxy.h"
 #include "wiring/LogicalProxy.h"
 #include "wiring/LogicalWire.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/PhysicalProxy.h"
 #include "wiring/WSMWiringState.h"
 
@@ -227,7 +228,7 @@ void WiringScreenManager::refuse(const char* operation, const std::string& why) 
 }
 
 bool WiringScreenManager::resolveWire(const char* operation, WireContext& context) {
-  context.state = ConsoleMatchHost::current().getCurrentWSMWS();
+  context.state = MatchFacts::current().getCurrentWSMWS();
   if (context.state == nullptr) {
     refuse(operation, "no wiring state");
     return false;
@@ -364,7 +365,7 @@ void WiringScreenManager::updateWiringStateFromInspectors(int expected) {
 }
 
 void WiringScreenManager::updateComponentFromInspectors() {
-  CSSWiringState* placement = ConsoleMatchHost::current().getCurrentCSSWS();
+  CSSWiringState* placement = MatchFacts::current().getCurrentCSSWS();
   if (placement == nullptr) {
     refuse("updateComponentFromInspectors", "no wiring state");
     return;
@@ -507,7 +508,7 @@ bool WiringScreenManager::updateInspectorsFromWire() {
 
 void WiringScreenManager::showSelectionSum() {
   int sum = 0;
-  ConsoleMatchHost& match = ConsoleMatchHost::current();
+  MatchFacts& match = MatchFacts::current();
   if (WSMWiringState* logic = match.getCurrentWSMWS()) {
     for (int i = 0; i < logic->getLogicComponentCount(); ++i) {
       const ComponentProxy* proxy = logic->getLogicProxy(i);
@@ -528,7 +529,7 @@ void WiringScreenManager::showSelectionSum() {
   } else {
     ErrorLog::suspend(kReportSource, __LINE__, "csm");
   }
-  if (mPointsLabel) match.setPointWeightLabel(*mPointsLabel, sum, kNoWeight);
+  if (mPointsLabel) ConsoleMatchHost::current().setPointWeightLabel(*mPointsLabel, sum, kNoWeight);
 }
 
 bool WiringScreenManager::handleEvent(Event& event) {

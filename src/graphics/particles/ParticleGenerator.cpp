@@ -43,7 +43,7 @@ void ParticleGenerator::attachToObjectAndPreserveOffset(int objectID) {
 
 const math::Position& ParticleGenerator::getSourcePosition() {
   if (mAttachedObject == 0) return mSourcePosition;
-  graphics::WorldLink* world = graphics::worldLink();
+  graphics::WorldLink* world = graphics::WorldLink::installed();
   math::Position frame;
   if (world == nullptr || !world->getVisiblePosition(mAttachedObject, frame)) {
     ErrorLog::printError("ParticleGenerator::getSourcePosition(): ObjectID %d is not a valid visible id.\n",
@@ -61,7 +61,7 @@ const math::Position& ParticleGenerator::getSourcePosition() {
 
 bool ParticleGenerator::isSourceValid() const {
   if (mAttachedObject == 0) return true;
-  graphics::WorldLink* world = graphics::worldLink();
+  graphics::WorldLink* world = graphics::WorldLink::installed();
   math::Position frame;
   return world != nullptr && world->getVisiblePosition(mAttachedObject, frame);
 }

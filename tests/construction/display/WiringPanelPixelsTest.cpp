@@ -22,6 +22,7 @@
 #include "support/TestHome.h"
 #include "util/SlowableClock.h"
 #include "wiring/LogicalProxy.h"
+#include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,10 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 const char* const kTileTexture = "textures/arena_pad_blue.tga";
 
-class PanelHost : public ConstructionMatchHost {
+class PanelHost : public MatchFacts, public ConstructionMatchHost {
 public:
   CSSWiringState* getCurrentCSSWS() override { return state; }
   WSMWiringState* getCurrentWSMWS() override { return state; }
-  bool isComponentAuthorized(const std::string&, VirtualMachine*) override { return true; }
   void fillComponentEvent(Event&, const ComponentProxy&, bool) override {}
   WiringState* state = nullptr;
 };
@@ -70,6 +70,7 @@ protected:
     tree->regionWithName("Screen")->getOrCreateMode("Main")->addComponent(RCPtr<ConsoleComponent>(panel));
     tree->setAlpha(1.0f);
     host.state = &state;
+    savedFacts = MatchFacts::install(&host);
     saved = ConstructionMatchHost::install(&host);
     wiring_drawing::setClock(&clock);
     LogicalProxy tile;
@@ -98,6 +99,7 @@ protected:
     ComponentTree::resetInstance();
     wiring_drawing::setClock(nullptr);
     ConstructionMatchHost::install(saved);
+    MatchFacts::install(savedFacts);
     EventDispatcher::reset();
     Alphabet::resetInstance();
     qvgl::clearGLFunctions();
@@ -108,6 +110,7 @@ protected:
   WiringPanel* panel = nullptr;
   WiringState state;
   PanelHost host;
+  MatchFacts* savedFacts = nullptr;
   ConstructionMatchHost* saved = nullptr;
   uint32_t ticks = 100000;
   SlowableClock clock{[this] { return ticks; }};

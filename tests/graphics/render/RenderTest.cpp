@@ -117,7 +117,7 @@ protected:
   }
   void SetUp() override {
     if (!sOpen) GTEST_SKIP() << sSkip;
-    graphics::setEngineHost(&mHost);
+    graphics::EngineHost::install(&mHost);
     initGLState();
     graphics::GLCalls& gl = graphics::glCalls();
     gl.glViewport(0, 0, kWidth, kHeight);
@@ -139,7 +139,7 @@ protected:
         disableGLClientState(array);
       }
     }
-    graphics::setEngineHost(nullptr);
+    graphics::EngineHost::install(nullptr);
   }
 
 public:

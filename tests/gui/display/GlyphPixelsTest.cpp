@@ -8,7 +8,7 @@
 #include "FakeDisplay.h"
 #include "GuiWindow.h"
 #include "app/GLFunctions.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "assets/ImageData.h"
 #include "assets/Targa.h"

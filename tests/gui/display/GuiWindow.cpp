@@ -1,7 +1,7 @@
 #include "GuiWindow.h"
 
 #include "app/GLFunctions.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "graphics/GLCalls.h"
@@ -32,7 +32,7 @@ std::string openGuiWindow(FakeDisplay& display, int width, int height) {
   initGLState();
   registerDebugFlags();
   display.setSize(width, height, 24);
-  installGuiHooks();
+  ShellEngineHost::install();
   for (const FontLayout::Font& font : FontLayout::kFonts) {
     AssetTree::getInstance()->insert(font.texture, new FilesystemFile(qvtest::gameDir() + "/" + font.texture));
   }

@@ -7,7 +7,7 @@
 #include "FakeDisplay.h"
 #include "GuiWindow.h"
 #include "app/GLFunctions.h"
-#include "app/GuiShellHooks.h"
+#include "app/ShellEngineHost.h"
 #include "app/StartupValues.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"

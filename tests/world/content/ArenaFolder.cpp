@@ -57,7 +57,10 @@ const char kSprintSource[] =
 
 }  // namespace
 
-ArenaFolder::ArenaFolder() : mPrevious(WorldHost::install(&mHost)) {
+ArenaFolder::ArenaFolder()
+    : mPrevious(WorldHost::install(&mHost)),
+      mPreviousScript(WorldScriptHost::install(&mScript)),
+      mPreviousSound(WorldSoundHost::install(&mSounds)) {
   for (const char* name : {"models", "textures", "sounds", "Vehicles"}) mFolder.link(name, qvtest::gameDir() + "/" + name);
   // The game folder carries its tables only inside its text archive.
   mFolder.link("text/RoomCodes.txt", qvtest::sourceDir() + "/data/text/RoomCodes.txt");
@@ -67,6 +70,8 @@ ArenaFolder::ArenaFolder() : mPrevious(WorldHost::install(&mHost)) {
 
 ArenaFolder::~ArenaFolder() {
   GameState::clearSkybox();
+  WorldSoundHost::install(mPreviousSound);
+  WorldScriptHost::install(mPreviousScript);
   WorldHost::install(mPrevious);
 }
 

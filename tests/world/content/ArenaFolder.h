@@ -3,6 +3,8 @@
 
 #include "ScriptFolder.h"
 #include "app/GameWorldHost.h"
+#include "sound/QueuedWorldSounds.h"
+#include "system/WorldScriptBindings.h"
 
 #include <string>
 
@@ -16,7 +18,7 @@ constexpr const char* kSprintScenario = "Tests/SprintArena.vmf";
 
 // A game folder of the test's own whose models, textures and sounds are the
 // built game folder's and whose room table is the game's, with the scenario
-// compiled into it; the game's world host answers the world meanwhile.
+// compiled into it; the game's world hosts answer the world meanwhile.
 class ArenaFolder {
 public:
   ArenaFolder();
@@ -27,7 +29,11 @@ public:
 private:
   qvtest::ScriptFolder mFolder;
   GameWorldHost mHost;
+  WorldScriptBindings mScript;
+  QueuedWorldSounds mSounds;
   WorldHost* mPrevious;
+  WorldScriptHost* mPreviousScript;
+  WorldSoundHost* mPreviousSound;
 };
 
 }  // namespace arenatest

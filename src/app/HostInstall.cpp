@@ -1,0 +1,67 @@
+#include "app/HostInstall.h"
+
+#include "app/FrameDrawing.h"
+#include "app/GLDisplayManager.h"
+#include "app/GameFrameDrawer.h"
+#include "app/GameState.h"
+#include "app/GameWorldHost.h"
+#include "app/ShellBindings.h"
+#include "app/ShellEngineHost.h"
+#include "app/SoundBindings.h"
+#include "assets/PackedFileReader.h"
+#include "consoleqv/ConsoleShellHost.h"
+#include "consoleqv/HoloBoxCreators.h"
+#include "consoleqv/ScreenViewCreators.h"
+#include "consoleqv/VehicleScreenManager.h"
+#include "construction/ConstructionInstall.h"
+#include "match/MatchSetup.h"
+#include "sound/QueuedWorldSounds.h"
+#include "system/SystemObject.h"
+#include "system/WorldScriptBindings.h"
+#include "vm/SystemClassRegistry.h"
+#include "world/WorldVehicleMachineInfo.h"
+
+namespace {
+
+// The console draws frames by hand while it loads and reads the game's
+// mode and the display's gamma.
+class ShellConsoleHost : public ConsoleShellHost {
+public:
+  void drawFrame() override { DrawFrame(); }
+  void drawGameFrame() override { GameFrameDrawer().draw(); }
+  int getGameMode() override { return GameState::getMode(); }
+  float getGamma() override { return GLDisplayManager::getInstance()->getGamma(); }
+  bool setGamma(float gamma) override { return GLDisplayManager::getInstance()->setGamma(gamma); }
+};
+
+}  // namespace
+
+void installHosts() {
+  // util: console scripts and the message catalogue are read through the
+  // asset tree, from archives and loose files alike.
+  PackedFileReader::install();
+  // vm: the script bindings answer the loader from the first class loaded on.
+  SystemClassRegistry::install(&SystemObject::getInstance());
+  // graphics, and the GUI through it: the window, the GL check, the log.
+  ShellEngineHost::install();
+  // wiring: which machines run vehicles; the component catalogue of the
+  // holo boxes (with the console's bricks); the match facts (with the
+  // hosts match setup fills in system, consoleqv and construction).
+  WorldVehicleMachineInfo::install();
+  construction::install();
+  installMatchSetup();
+  // world: the shell's answers, the script bindings' effects and values,
+  // the queued sounds.
+  GameWorldHost::installForGame();
+  WorldScriptBindings::install();
+  QueuedWorldSounds::install();
+  // system: the sound back end, the shell, the vehicle screen's grants.
+  SoundBindings::install();
+  ShellBindings::install();
+  installVehicleScreenGrants();
+  // consoleqv: the shell, and the components the layouts create.
+  static ShellConsoleHost console;
+  ConsoleShellHost::install(&console);
+  holobox_creators::install();
+  screen_view_creators::install();
+}
