@@ -325,8 +325,12 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
 
 // The plan's entry past the last byte ends the run: every offset the loop
 // goes on at is one after an instruction or a checked jump target, so it
-// never reads beyond the code.
-void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan) {
+// never reads beyond the code. With sites, each INVOKE's entry holds its
+// number among the code's call sites (-1 past the last number, and without
+// sites); the count of numbers given is returned.
+int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan,
+                 bool sites) {
+  int32_t callSites = 0;
   plan.resize(static_cast<size_t>(size) + 1);
   for (int32_t at = 0; at < size; ++at) {
     CodeStep& entry = plan[static_cast<size_t>(at)];
@@ -344,6 +348,10 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
     if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
     if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
+    if (entry.step == kWidths.handler[OPCODE_INVOKE]) {
+      entry.jump = -1;
+      if (sites && callSites < INT16_MAX) entry.jump = static_cast<int16_t>(callSites++);
+    }
   }
   for (int32_t at = 0; at < size; ++at) {
     CodeStep& entry = plan[static_cast<size_t>(at)];
@@ -389,6 +397,7 @@ void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, st
   end.run = handlers[kStepEnd];
   end.opcode = OPCODE_NOP;
   end.next = size;
+  return callSites;
 }
 
 }  // namespace
@@ -399,13 +408,14 @@ const CodeStep* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int3
   if (code != nullptr && codeSpace == bytesOf->getCodeBytes().data() && codeSize == code->getCodeSize()) {
     std::vector<CodeStep>& plan = code->getPlan();
     if (code->getPlanOf() != codeSpace || plan.size() != static_cast<size_t>(codeSize) + 1) {
-      makePlan(codeSpace, codeSize, handlers, plan);
+      const int32_t sites = makePlan(codeSpace, codeSize, handlers, plan, true);
+      code->getCallSites().assign(static_cast<size_t>(sites), VmCode::CallSite());
       code->setPlanOf(codeSpace);
     }
     return plan.data();
   }
   // Bytes that are not (or no longer) those of the machine's code object.
-  makePlan(codeSpace, codeSize, handlers, mLoosePlan);
+  makePlan(codeSpace, codeSize, handlers, mLoosePlan, false);
   return mLoosePlan.data();
 }
 
@@ -914,7 +924,16 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // A method of the same code: nothing to count elsewhere, no code to
       // follow, nothing ran that could change the tick limit.
       if (!vm.mRecord) {
-        const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND));
+        // A call this site made before, its frame made and its arguments
+        // stored as then.
+        if (plan[ip].jump >= 0) {
+          const int32_t entered = callQuickly(vm, plan[ip].jump, untilCheck);
+          if (entered > 0) {
+            fusedQuiet(entered, vm.mIP);
+            QV_VM_NEXT_QUIET;
+          }
+        }
+        const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND), plan[ip].jump);
         if (entry >= 0) {
           next = entry;
           // The method's frame made and its object and arguments stored,
@@ -922,7 +941,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           if (plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
             // Neither tracing nor heap logging is on, and the new frame ran
             // no code.
-            const int32_t entered = enterFrame(vm, entry, plan[entry].jump, untilCheck);
+            const int32_t entered = enterFrame(vm, entry, plan[entry].jump, untilCheck, plan[ip].jump);
             if (entered > 0) {
               fusedQuiet(entered, vm.mIP);
               QV_VM_NEXT_QUIET;
@@ -1378,7 +1397,11 @@ QV_VM_HOT_INLINE bool Interpreter::isPlain(const VmData& value) {
 
 QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
   if (poolIndex.mType != VMPOOLINDEX) return nullptr;
-  VirtualMachine* owner = VirtualMachine::findByID(poolIndex.mVMID);
+  // Most references a loop runs by are into its own machine's heap (a
+  // machine without an ID is not found by it).
+  const VirtualMachine* owner = poolIndex.mVMID == mVM.mID && mVM.mID != VirtualMachine::kNullID
+                                    ? &mVM
+                                    : VirtualMachine::findByID(poolIndex.mVMID);
   if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
   const int32_t offset = poolIndex.mInt;
   if (offset < 0 || offset >= owner->mHeap.mItemCount) return nullptr;
@@ -1390,7 +1413,7 @@ QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes(const VirtualMachine& vm) const 
   return code != nullptr && vm.mCodeSpace == code->getCodeBytes().data() && vm.mCodeSize == code->getCodeSize();
 }
 
-QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint32_t methodID) {
+QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint32_t methodID, int32_t site) {
   CallStack& calls = vm.mCallStack;
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   // As invoke and enterMethod find the method, silently: a value that is
@@ -1398,15 +1421,37 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint3
   if (calls.mDepth >= calls.mCapacity || stack.mDepth == 0) return -1;
   const VmData& target = stack.mTop[-1];
   if (!target.mType.isObject() || target.mInt == 0) return -1;
-  const VmClass* cls = VmCodeManager::getInstance().findClass(static_cast<VmClassID>(target.mType));
-  if (cls == nullptr) return -1;
-  const NameTable<VmMethod>& methods = cls->getMethods();
-  if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
-  const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
   VmCode* code = vm.mCode.get();
-  if (code == nullptr || address.code != static_cast<VmCodeBase*>(code) || address.offset < 0 ||
-      address.offset >= vm.mCodeSize || !runsOwnBytes(vm)) {
-    return -1;
+  // A site numbered in the plan is one of the machine's code, which runs
+  // its own bytes: what the site found last still holds while no class
+  // came or went and no method table changed since.
+  VmCode::CallSite* found = nullptr;
+  int32_t entry = -1;
+  if (site >= 0) {
+    found = &code->getCallSites()[static_cast<size_t>(site)];
+    if (found->filled && found->receiver == target.mType && found->changes == VmClass::callTargetChanges()) {
+      entry = found->entry;
+    }
+  }
+  if (entry < 0) {
+    const VmClass* cls = VmCodeManager::getInstance().findClass(static_cast<VmClassID>(target.mType));
+    if (cls == nullptr) return -1;
+    const NameTable<VmMethod>& methods = cls->getMethods();
+    if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
+    const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
+    if (code == nullptr || address.code != static_cast<VmCodeBase*>(code) || address.offset < 0 ||
+        address.offset >= vm.mCodeSize || !runsOwnBytes(vm)) {
+      return -1;
+    }
+    entry = address.offset;
+    if (found != nullptr) {
+      found->filled = true;
+      found->receiver = target.mType;
+      found->changes = VmClass::callTargetChanges();
+      found->entry = entry;
+      found->frameClass = nullptr;
+      found->quickFrame = false;
+    }
   }
   // The frame pushed as CallStack::push pushes it, its room checked above.
   CallFrame& frame = *calls.mTop;
@@ -1414,8 +1459,8 @@ QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint3
   frame.code = code;
   ++calls.mTop;
   ++calls.mDepth;
-  vm.mIP = address.offset;
-  return address.offset;
+  vm.mIP = entry;
+  return entry;
 }
 
 QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint32_t fieldID) const {
@@ -1427,6 +1472,20 @@ QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint3
   // A frame whose block is not known has no fields here: its length is 0.
   if (fieldID < static_cast<uint32_t>(frame.fieldsLength) && items != nullptr) return &items[frame.fieldsOffset + fieldID];
   if (frame.fieldsOffset >= 0 && items != nullptr) return nullptr;
+  return frameLocalElsewhere(fieldID);
+}
+
+QV_VM_HOT_INLINE Interpreter::TopFields Interpreter::topFields(const VirtualMachine& vm) const {
+  const CallStack& calls = vm.mCallStack;
+  if (calls.mDepth == 0) return TopFields{nullptr, 0, true};
+  const CallFrame& frame = calls.mTop[-1];
+  VmData* const items = vm.mHeap.mItems.get();
+  if (frame.fieldsOffset < 0 || items == nullptr) return TopFields{nullptr, 0, false};
+  return TopFields{items + frame.fieldsOffset, static_cast<uint32_t>(frame.fieldsLength), true};
+}
+
+QV_VM_HOT_INLINE VmData* Interpreter::localIn(const TopFields& fields, uint32_t fieldID) const {
+  if (fields.known) return fieldID < fields.count ? fields.base + fieldID : nullptr;
   return frameLocalElsewhere(fieldID);
 }
 
@@ -1456,8 +1515,9 @@ QV_VM_HOT_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t fi
 QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   if (stack.mDepth + 2 > stack.mCapacity) return false;
-  const VmData* a = frameLocal(vm, first);
-  const VmData* b = frameLocal(vm, second);
+  const TopFields fields = topFields(vm);
+  const VmData* a = localIn(fields, first);
+  const VmData* b = localIn(fields, second);
   if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
   // Two pushes of values without a count: the slots above the top are null.
   copyBits(stack.mTop[0], *a);
@@ -1472,8 +1532,9 @@ QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t 
   // Room for the frame object the second GETFRAME pushes above the read,
   // as the instructions need it.
   if (stack.mDepth + 2 > stack.mCapacity) return false;
-  const VmData* source = frameLocal(vm, from);
-  VmData* target = frameLocal(vm, to);
+  const TopFields fields = topFields(vm);
+  const VmData* source = localIn(fields, from);
+  VmData* target = localIn(fields, to);
   if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
   copyBits(*target, *source);
   return true;
@@ -1556,9 +1617,10 @@ QV_VM_HOT_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t firs
   // The instructions push three values at most, above the stack as it is.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   if (stack.mDepth + 3 > stack.mCapacity) return false;
-  const VmData* first = frameLocal(vm, firstID);
-  const VmData* second = frameLocal(vm, secondID);
-  VmData* target = frameLocal(vm, targetID);
+  const TopFields fields = topFields(vm);
+  const VmData* first = localIn(fields, firstID);
+  const VmData* second = localIn(fields, secondID);
+  VmData* target = localIn(fields, targetID);
   if (first == nullptr || second == nullptr || target == nullptr || first->mType != VMINT || second->mType != VMINT ||
       !isPlain(*target)) {
     return false;
@@ -1578,8 +1640,9 @@ QV_VM_HOT_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t f
   // Room for both locals and for the constant's push, as the instructions
   // need it.
   if (stack.mDepth + 3 > stack.mCapacity) return false;
-  const VmData* first = frameLocal(vm, firstID);
-  const VmData* second = frameLocal(vm, secondID);
+  const TopFields fields = topFields(vm);
+  const VmData* first = localIn(fields, firstID);
+  const VmData* second = localIn(fields, secondID);
   if (first == nullptr || second == nullptr || !isPlain(*first) || second->mType != VMINT) return false;
   int32_t result = second->mInt;
   if (!operateWithConstant(opcode, constant, result)) return false;
@@ -1654,14 +1717,15 @@ QV_VM_HOT_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t loc
   // The instructions push two values at most, above the stack as it is.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   if (stack.mDepth + 2 > stack.mCapacity) return false;
-  const VmData* member = frameLocal(vm, localID);
+  const TopFields locals = topFields(vm);
+  const VmData* member = localIn(locals, localID);
   // An object of this machine: its heap's counts, which the instructions
   // take and give back, are not logged.
   if (member == nullptr || !member->isObject() || member->mVMID != vm.mID) return false;
   int32_t length = 0;
   VmData* fields = blockOf(*member, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length) || fields[fieldID].mType != VMINT) return false;
-  const VmData* term = frameLocal(vm, termID);
+  const VmData* term = localIn(locals, termID);
   if (term == nullptr || term->mType != VMINT) return false;
   // An integer over an integer: nothing is released.
   int32_t& value = fields[fieldID].mInt;

@@ -97,13 +97,26 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, c
   return true;
 }
 
-QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room) {
+QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room,
+                                                   int32_t site) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   if (room < 1 + kNewFrameInstructions || stack.mDepth >= stack.mCapacity) return 0;
   const uint8_t* const code = vm.mCodeSpace;
+  // The call site's INVOKE was just run by invokeWithinCode, which left
+  // its entry current.
+  VmCode::CallSite* const found = site >= 0 ? &vm.mCode->getCallSites()[static_cast<size_t>(site)] : nullptr;
   VmClassID classID = kNoClassID;
-  const VmClass* cls = frameClassOf(vm, static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8),
-                                    classID);
+  const VmClass* cls = nullptr;
+  if (found != nullptr && found->frameClass != nullptr) {
+    cls = found->frameClass;
+    classID = found->frameClassID;
+  } else {
+    cls = frameClassOf(vm, static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8), classID);
+    if (found != nullptr && cls != nullptr) {
+      found->frameClass = cls;
+      found->frameClassID = classID;
+    }
+  }
   if (cls == nullptr || !newFrameInParkedBlock(vm, *cls, classID)) return 0;
   const CallFrame& frame = vm.mCallStack.mTop[-1];
   VmData* const fields = &vm.mHeap.mItems[frame.fieldsOffset];
@@ -132,7 +145,71 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t e
   stack.mTop = top - stored;
   stack.mDepth -= stored;
   vm.mIP = at;
+  if (found != nullptr && pairs <= VmCode::CallSite::kQuickStores && stored == pairs) {
+    // What callQuickly needs to make the same frame at this site again.
+    found->quickFrame = true;
+    found->quietFrame = frame.quietRelease;
+    found->stores = static_cast<uint8_t>(stored);
+    found->frameType = frame.object.mType;
+    found->frameItems = frame.fieldsLength;
+    found->frameImage = cls->initialFields()->data();
+    for (int32_t i = 0; i < stored; ++i) {
+      found->storeFields[i] = static_cast<uint16_t>(frameStoreField(code + entry + kNewFrameBytes + i * kFrameStoreBytes));
+    }
+    found->afterStores = at;
+  }
   return kNewFrameInstructions + stored * kFrameStoreInstructions;
+}
+
+QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, int32_t site, int32_t room) {
+  const VmCode::CallSite& found = vm.mCode->getCallSites()[static_cast<size_t>(site)];
+  if (!found.quickFrame) return 0;
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  CallStack& calls = vm.mCallStack;
+  VmHeap& heap = vm.mHeap;
+  const int32_t stores = found.stores;
+  // The checks of invokeWithinCode and enterFrame, for what may differ
+  // from the last time: the receiver, the classes, the room on both
+  // stacks and in the countdown, the heap and its parked block, logging.
+  if (stack.mDepth == 0) return 0;
+  VmData* const top = stack.mTop;
+  const VmData& target = top[-1];
+  if (target.mType != found.receiver || target.mInt == 0 || found.changes != VmClass::callTargetChanges()) return 0;
+  if (calls.mDepth >= calls.mCapacity || stack.mDepth < stores || stack.mDepth >= stack.mCapacity) return 0;
+  if (room < 1 + kNewFrameInstructions + stores * kFrameStoreInstructions) return 0;
+  const int32_t count = found.frameItems;
+  if (heap.mLogging || !heap.mItems || count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) return 0;
+  // Values of this machine or without a count move as they are.
+  for (int32_t i = 0; i < stores; ++i) {
+    const VmData& value = top[-1 - i];
+    if (!isPlain(value) && value.mVMID != vm.mID) return 0;
+  }
+  PoolReference pr = kNoPoolReference;
+  int32_t offset = 0;
+  if (!heap.mPool.allocateParked(count, pr, offset)) return 0;
+  CallFrame& frame = *calls.mTop;
+  frame.returnIP = vm.mIP;
+  frame.code = vm.mCode.get();
+  ++calls.mTop;
+  ++calls.mDepth;
+  VmData* const items = &heap.mItems[offset];
+  const VmData* const image = found.frameImage;
+  for (int32_t i = 0; i < count; ++i) copyBits(items[i], image[i]);
+  frame.object.mVMID = vm.mID;
+  frame.object.mType = found.frameType;
+  frame.object.mInt = static_cast<int32_t>(pr);
+  frame.fieldsOffset = offset;
+  frame.fieldsLength = count;
+  frame.quietRelease = found.quietFrame;
+  for (int32_t i = 0; i < stores; ++i) {
+    VmData& value = top[-1 - i];
+    copyBits(items[found.storeFields[i]], value);
+    value.detach();
+  }
+  stack.mTop = top - stores;
+  stack.mDepth -= stores;
+  vm.mIP = found.afterStores;
+  return kNewFrameInstructions + stores * kFrameStoreInstructions;
 }
 
 QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
