@@ -26,10 +26,17 @@ int settingOr(const char* key, int fallback) {
 Event keyEvent(const SDL_KeyboardEvent& key) {
   Event event(key.state == SDL_PRESSED ? EvKeyPress : EvKeyRelease);
   event.i = static_cast<int32_t>(key.keysym.sym);
-  // Text is one byte: a character beyond Latin-1 has none, rather than the
-  // character its low byte names.
-  if (key.keysym.unicode != 0 && key.keysym.unicode <= 0xff) {
-    event.s.assign(1, static_cast<char>(key.keysym.unicode));
+  // Text is the character's Latin-1 byte; a character beyond Latin-1 is
+  // written in UTF-8 (never as the character its low byte names), so that a
+  // field that cannot show it refuses it as typed rather than as no key.
+  const Uint16 unicode = key.keysym.unicode;
+  if (unicode != 0 && unicode <= 0xff) {
+    event.s.assign(1, static_cast<char>(unicode));
+  } else if (unicode > 0xff && unicode < 0x800) {
+    event.s = {static_cast<char>(0xc0 | (unicode >> 6)), static_cast<char>(0x80 | (unicode & 0x3f))};
+  } else if (unicode >= 0x800) {
+    event.s = {static_cast<char>(0xe0 | (unicode >> 12)), static_cast<char>(0x80 | ((unicode >> 6) & 0x3f)),
+               static_cast<char>(0x80 | (unicode & 0x3f))};
   }
   event.mod = Keyboard::getModifiers(key.keysym.mod);
   event.mask = Event::kMaskAll;

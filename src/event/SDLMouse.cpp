@@ -50,7 +50,7 @@ bool SDLMouse::init() {
   int width = 0;
   int height = 0;
   windowSize(width, height);
-  SDL_WarpMouse(static_cast<Uint16>(width / 2), static_cast<Uint16>(height / 2));
+  warpSystemPointer(width / 2, height / 2);
   int x = 0;
   int y = 0;
   SDL_GetMouseState(&x, &y);
@@ -77,9 +77,18 @@ void SDLMouse::warpTo(int x, int y) {
   setPosition(x, y);
   mSystemX = x;
   mSystemY = y;
-  // In a window SDL sees the jump when the server reports it, as motion to
-  // (x, y); the next update then finds the pointer where it was put.
+  warpSystemPointer(x, y);
+}
+
+void SDLMouse::warpSystemPointer(int x, int y) {
   SDL_WarpMouse(static_cast<Uint16>(std::max(x, 0)), static_cast<Uint16>(std::max(y, 0)));
+  // In a window SDL learns of the jump only when it reads the server's
+  // report of it, as motion to (x, y). Until then SDL's pointer is where the
+  // player's last motion before the jump left it, which the next reading
+  // would take for a motion of the player's after it. Reading the server's
+  // reports now makes SDL's pointer the one put here (or where the player
+  // has moved it on to from here).
+  SDL_PumpEvents();
 }
 
 bool SDLMouse::update() {

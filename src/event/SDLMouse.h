@@ -49,7 +49,8 @@ public:
   void takeSystemPosition(int x, int y);
   // Puts the system's pointer and the stored position at (x, y): the put
   // back after a pan or a drag step. The pointer's jump is no motion of
-  // the player's.
+  // the player's, and neither is a motion SDL read before the jump: the
+  // jump took the system's pointer away from it.
   void warpTo(int x, int y);
   int getX() const { return mRelative ? mDx : mX; }
   int getY() const { return mRelative ? mDy : mY; }
@@ -77,6 +78,9 @@ public:
 
 private:
   SDLMouse() = default;
+  // Moves the system's pointer and has SDL read the server's reports up to
+  // the move, so that SDL's pointer is no longer the one from before it.
+  static void warpSystemPointer(int x, int y);
   void postButtonEvents(int32_t& lastTime);
   // Takes the system pointer's position, when it has moved since it was
   // last taken, and posts a "MouseMove" when that moves the stored one.

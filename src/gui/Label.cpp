@@ -25,6 +25,18 @@ void Label::setSize(float width, float height) {
                                                            static_cast<int>(mText.size()), 1);
 }
 
+void Label::fitFontToText() {
+  const Alphabet* alphabet = Alphabet::getInstance();
+  const int columns = static_cast<int>(mText.size());
+  for (int size = Alphabet::kLarge; size > Alphabet::kSmall; --size) {
+    if (alphabet->cellHeight(size) <= getHeight() && alphabet->textWidth(columns, size) <= getWidth()) {
+      mFontSize = size;
+      return;
+    }
+  }
+  mFontSize = Alphabet::kSmall;
+}
+
 void Label::setText(const std::string& text) {
   mText = text;
   if (mUseColorIndices) extendColorIndices();

@@ -23,6 +23,10 @@ public:
   bool handleComponentEvent(const Event&) override { return false; }
   // The size, then the largest font that fits the current text.
   void setSize(float width, float height) override;
+  // The largest font that holds the current text in the box, for a text
+  // that changes after the label is sized (a player's vehicle name); the
+  // small one when none does, without the layout's fitting complaint.
+  void fitFontToText();
 
   virtual std::string getText() const { return mText; }
   // With palette colours, new characters take the last index.

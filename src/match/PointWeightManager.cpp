@@ -205,7 +205,11 @@ void PointWeightManager::updateSlotLabels() {
     for (int32_t slot = 1; slot <= count; ++slot) {
       match->selectSlot(team, slot);
       const std::string suffix = teamDigit + "_" + digit(slot);
-      if (Label* name = findLabel(prefix + "_SlotName_" + suffix)) name->setText(match->getCurrentVehicleName());
+      if (Label* name = findLabel(prefix + "_SlotName_" + suffix)) {
+        // A vehicle name may be longer than the label's font holds.
+        name->setText(match->getCurrentVehicleName());
+        name->fitFontToText();
+      }
       Label* pointWeight = findLabel(prefix + "_SlotPointWeight_" + suffix);
       if (pointWeight == nullptr) {
         reportFailedCheck("PointWeightManager::updateSlotLabels", "labelPtr");

@@ -74,7 +74,7 @@ TEST_F(KeyboardTest, KeyEventsBecomePressAndReleaseEvents) {
   EXPECT_EQ(mSeen.mSeen[2].toString(), "[Event: KeyPress,mod(0x10),mask(0xffffffff),i(0x11a)]");
 }
 
-TEST_F(KeyboardTest, ACharacterBeyondLatin1HasNoText) {
+TEST_F(KeyboardTest, ACharacterBeyondLatin1IsItsUtf8Text) {
   pushKey(SDL_KEYDOWN, SDLK_WORLD_28, KMOD_NONE, 0xfc);   // u with diaeresis: its Latin-1 byte
   pushKey(SDL_KEYDOWN, SDLK_UNKNOWN, KMOD_NONE, 0x20ac);  // the euro sign
   pushKey(SDL_KEYDOWN, SDLK_UNKNOWN, KMOD_NONE, 0x0141);  // L with stroke: not the A of its low byte
@@ -82,8 +82,8 @@ TEST_F(KeyboardTest, ACharacterBeyondLatin1HasNoText) {
   deliverDueEvents();
   ASSERT_EQ(mSeen.mSeen.size(), 3u);
   EXPECT_EQ(mSeen.mSeen[0].s, "\xfc");
-  EXPECT_EQ(mSeen.mSeen[1].s, "");
-  EXPECT_EQ(mSeen.mSeen[2].s, "");
+  EXPECT_EQ(mSeen.mSeen[1].s, "\xe2\x82\xac");
+  EXPECT_EQ(mSeen.mSeen[2].s, "\xc5\x81");
 }
 
 TEST_F(KeyboardTest, KeyEventsAreStampedWithTheirFrame) {

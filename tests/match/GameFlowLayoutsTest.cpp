@@ -15,6 +15,9 @@
 #include "consoleqv/VehiclePIP.h"
 #include "consoleqv/WiringPIP.h"
 #include "consoleqv/WiringScreenManager.h"
+#include "event/EventDispatcher.h"
+#include "event/EventHandler.h"
+#include "event/EventTypes.h"
 #include "construction/ConstructionInstall.h"
 #include "construction/VehiclePreview.h"
 #include "construction/WiringPanel.h"
@@ -47,8 +50,10 @@
 #include "support/TestHome.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
+#include "util/XMsg.h"
 #include "util/linux/vesk_paths.h"
 #include "vm/SystemClassRegistry.h"
+#include "wiring/IceName.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +144,12 @@ int loginOptionsAndVehicleNames() {
                       components != nullptr && !components->isEnabled() && wiring != nullptr && !wiring->isEnabled();
   if (!locked) std::printf("the vehicle screen starts editable\n");
   wrong += locked ? 0 : 1;
+  // No scenario chosen yet: the ways to the vehicles and to a match are off.
+  for (const char* button : {"VehicleButton", "GoButton"}) {
+    ConsoleComponent* found = tree->findComponent(button);
+    if (found == nullptr || found->isEnabled()) std::printf("%s is on before a scenario is chosen\n", button);
+    wrong += found != nullptr && !found->isEnabled() ? 0 : 1;
+  }
   wrong += has<TextBoxUI>("VehicleDescription") ? 0 : 1;
   wrong += has<EditField>("ScenarioName") ? 0 : 1;
   wrong += has<TextBoxUI>("ScenarioDescription") ? 0 : 1;
@@ -255,6 +266,22 @@ int scenarioScreenOverlaps() {
   return wrong + overlapsAndStrays(areas);
 }
 
+// Whether the label's font holds the text in its box, measured with the
+// font's widths as the label draws it. A vehicle name is fitted to its label
+// when it is shown, as the point and weight manager shows it.
+bool labelHolds(const std::string& label, const std::string& text, bool fitted = false) {
+  auto* found = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(label));
+  if (found != nullptr && fitted) {
+    found->setText(text);
+    found->fitFontToText();
+  }
+  const float width =
+      found == nullptr ? 0.0f : Alphabet::getInstance()->textWidth(static_cast<int>(text.size()), found->getFontSize());
+  if (found != nullptr && width <= found->getWidth()) return true;
+  std::printf("%s: \"%s\" is %g wide, more than its box\n", label.c_str(), text.c_str(), width);
+  return false;
+}
+
 // The vehicle screen's lower half with the console's buttons: the screen's
 // buttons, the bin and its row list, and each team slot with its frames
 // (the highlight reaches 12 % of the tile and half a line beyond it), its
@@ -269,15 +296,8 @@ int vehicleScreenOverlaps() {
   }
   addConsoleButtons(areas);
   int wrong = 0;
-  const auto textFits = [&wrong](const std::string& label, const std::string& text) {
-    auto* found = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(label));
-    const float width = found == nullptr ? 0.0f
-                                         : Alphabet::getInstance()->textWidth(static_cast<int>(text.size()),
-                                                                             found->getFontSize());
-    if (found == nullptr || width > found->getWidth()) {
-      std::printf("%s: \"%s\" is %g wide, more than its box\n", label.c_str(), text.c_str(), width);
-      ++wrong;
-    }
+  const auto textFits = [&wrong](const std::string& label, const std::string& text, bool fitted = false) {
+    wrong += labelHolds(label, text, fitted) ? 0 : 1;
   };
   for (const int team : {1, 2}) {
     for (const int slot : {1, 2, 3}) {
@@ -296,7 +316,8 @@ int vehicleScreenOverlaps() {
       areas.push_back(Area{"next " + suffix, whole.x1 - side, top, whole.x1, top + side});
       areas.push_back(areaOf("VS_SlotName_" + suffix));
       areas.push_back(areaOf("VS_SlotPointWeight_" + suffix));
-      textFits("VS_SlotName_" + suffix, "Ada_WheelM");
+      // The longest name a vehicle may have.
+      textFits("VS_SlotName_" + suffix, std::string(kMaxVehicleNameLength, 'W'), true);
       textFits("VS_SlotPointWeight_" + suffix, "P:75 W:1600");
     }
     areas.push_back(areaOf("VS_SlotTeamPoint_" + std::to_string(team)));
@@ -382,6 +403,15 @@ int wiringScreenOverlaps() {
                      std::max(inspector.x1, part.x1), std::max(inspector.z1, part.z1)};
   }
   areas.push_back(inspector);
+  // The wire's effect caption holds both of its words beside its list.
+  XMsg::loadMessages();
+  for (const char* key : {"ACTIVATE_LABEL", "SET_LABEL"}) {
+    wrong += labelHolds("InspectorWireDestEffectLabel", XMsg(key).str()) ? 0 : 1;
+  }
+  const Area caption = areaOf("InspectorWireDestEffectLabel");
+  const Area list = areaOf("InspectorWireDestPropertyName");
+  if (caption.x1 > list.x0) std::printf("the effect caption reaches into its list\n");
+  wrong += caption.x1 <= list.x0 ? 0 : 1;
   return wrong + overlapsAndStrays(areas);
 }
 
@@ -460,6 +490,43 @@ void printBricks(const char* name) {
   std::printf("%s\n", line.c_str());
 }
 
+// Takes every event it is offered, ahead of the screens, and keeps it.
+class ClickKeeper : public event::EventHandler {
+public:
+  bool handleEvent(Event& event) override {
+    events.push_back(event);
+    return true;
+  }
+  std::vector<Event> events;
+};
+
+// The buttons that only queue an event for a screen or the game to act on:
+// the number of them whose click queues no such event.
+int clickEvents() {
+  ClickKeeper keeper;
+  EventDispatcher::addHandler(&keeper, EventDispatcher::kPrioritySound);
+  while (EventDispatcher::processQueue()) {
+  }
+  int wrong = 0;
+  const std::pair<const char*, int> clicks[] = {{"DeleteComponent", EvComponentDeleteComponent},
+                                                {"DeleteVehicle", EvDoDeleteUserVehicle},
+                                                {"ClearSlot", EvDoClearVehicleSlot},
+                                                {"EndGameLayoutBackToScenarioButton", EvScenarioReturnToConsoleEnd}};
+  for (const auto& [button, type] : clicks) {
+    keeper.events.clear();
+    if (ConsoleComponent* found = ComponentTree::getInstance()->findComponent(button))
+      found->getBindings().runWatchBindings("MajorChange");
+    while (EventDispatcher::processQueue()) {
+    }
+    const bool queued = std::any_of(keeper.events.begin(), keeper.events.end(),
+                                    [type = type](const Event& event) { return event.type == type; });
+    if (!queued) std::printf("a click on %s queues no event %d\n", button, type);
+    wrong += queued ? 0 : 1;
+  }
+  EventDispatcher::removeHandler(&keeper);
+  return wrong;
+}
+
 // The console's drop-down lists that would open to no list at all (an open
 // height no more than the closed row's): the number of them.
 int closedLists() {
@@ -472,6 +539,17 @@ int closedLists() {
     ++wrong;
   }
   return wrong;
+}
+
+// The help page's text takes the largest font whose rows fit its box's
+// height, as the console's screens do: 1 when it takes a smaller one.
+int helpFont() {
+  auto* text = dynamic_cast<TextBoxUI*>(ComponentTree::getInstance()->findComponent("HelpLayoutTextField"));
+  if (text == nullptr) return 1;
+  const int wanted = gui::windowHeight() >= 600 ? Alphabet::kLarge : Alphabet::kMedium;
+  if (text->getFontSize() == wanted) return 0;
+  std::printf("help text in font %d, not %d\n", text->getFontSize(), wanted);
+  return 1;
 }
 
 // Runs the console's layout loading in the game folder; the number of
@@ -543,6 +621,8 @@ int loadAndCount(const std::string& game) {
   wrong += componentScreenOverlaps();
   wrong += wiringScreenOverlaps();
   wrong += closedLists();
+  wrong += clickEvents();
+  wrong += helpFont();
   printBricks("physHB");
   std::printf("suspends %d\n", sSuspends);
   return wrong;

@@ -36,6 +36,7 @@ XInput::XInput() {
 }
 
 XInput::~XInput() {
+  restoreKeys();
   if (mDisplay != nullptr) XCloseDisplay(mDisplay);
 }
 
@@ -89,9 +90,48 @@ void XInput::button(int number, bool down) {
   if (usable()) XTestFakeButtonEvent(mDisplay, static_cast<unsigned int>(number), down ? True : False, CurrentTime);
 }
 
+unsigned char XInput::keycodeOf(unsigned long keysym) const {
+  for (const auto& [bound, code] : mBound) {
+    if (bound == keysym) return code;
+  }
+  return XKeysymToKeycode(mDisplay, keysym);
+}
+
+bool XInput::bindSpareKeys(const std::vector<unsigned long>& keysyms) {
+  if (!usable()) return false;
+  int lowest = 0, highest = 0, perCode = 0;
+  XDisplayKeycodes(mDisplay, &lowest, &highest);
+  KeySym* map = XGetKeyboardMapping(mDisplay, static_cast<KeyCode>(lowest), highest - lowest + 1, &perCode);
+  if (map == nullptr) return false;
+  size_t next = 0;
+  // From the top, where a keyboard's map leaves keycodes free.
+  for (int code = highest; code >= lowest && next < keysyms.size(); --code) {
+    bool spare = true;
+    for (int level = 0; level < perCode; ++level) spare = spare && map[(code - lowest) * perCode + level] == NoSymbol;
+    if (!spare) continue;
+    KeySym both[2] = {keysyms[next], keysyms[next]};  // the same with or without shift
+    XChangeKeyboardMapping(mDisplay, code, 2, both, 1);
+    mBound.emplace_back(keysyms[next], static_cast<unsigned char>(code));
+    ++next;
+  }
+  XFree(map);
+  XSync(mDisplay, False);
+  return next == keysyms.size();
+}
+
+void XInput::restoreKeys() {
+  if (mDisplay == nullptr) return;
+  for (const auto& bound : mBound) {
+    KeySym none[1] = {NoSymbol};
+    XChangeKeyboardMapping(mDisplay, bound.second, 1, none, 1);
+  }
+  mBound.clear();
+  XSync(mDisplay, False);
+}
+
 bool XInput::key(unsigned long keysym, bool down) {
   if (!usable()) return false;
-  const KeyCode code = XKeysymToKeycode(mDisplay, keysym);
+  const KeyCode code = keycodeOf(keysym);
   if (code == 0) return false;
   XTestFakeKeyEvent(mDisplay, code, down ? True : False, CurrentTime);
   return true;
@@ -99,10 +139,13 @@ bool XInput::key(unsigned long keysym, bool down) {
 
 bool XInput::typeKey(unsigned long keysym) {
   if (!usable()) return false;
-  const KeyCode code = XKeysymToKeycode(mDisplay, keysym);
+  const KeyCode code = keycodeOf(keysym);
   if (code == 0) return false;
   // The key's unshifted level gives another keysym: the shift makes this one.
-  const bool shifted = XkbKeycodeToKeysym(mDisplay, code, 0, 0) != keysym;
+  // A bound key gives its keysym on both levels.
+  bool bound = false;
+  for (const auto& entry : mBound) bound = bound || entry.first == keysym;
+  const bool shifted = !bound && XkbKeycodeToKeysym(mDisplay, code, 0, 0) != keysym;
   if (shifted) key(XK_Shift_L, true);
   XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
   XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);

@@ -2,6 +2,8 @@
 #define QV_TESTS_SUPPORT_XINPUT_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Input as a person's mouse and keyboard give it: pointer motion, button
 // presses and releases and key strokes made by the X server itself (the
@@ -63,6 +65,13 @@ public:
   bool typeKey(unsigned long keysym);
   // Every character of the text (printable ASCII, and '\n' as Return).
   bool typeText(const std::string& text);
+  // Binds each keysym to a keycode that has none in the server's keyboard
+  // map, as a keyboard with more keys has them (a "ü" or a "€" key), so that
+  // key() and typeKey() can send it; false when the map has too few spare
+  // keycodes. The bindings last until restoreKeys().
+  bool bindSpareKeys(const std::vector<unsigned long>& keysyms);
+  // Gives the keycodes bindSpareKeys() took back their empty mapping.
+  void restoreKeys();
 
   // Where the server's pointer is, in pixels of the window; false when the
   // pointer is on another screen.
@@ -72,10 +81,13 @@ public:
 
 private:
   bool toRoot(int x, int y, int& rootX, int& rootY) const;
+  // The keycode of a keysym: a bound spare one first, else the map's.
+  unsigned char keycodeOf(unsigned long keysym) const;
 
   Display* mDisplay = nullptr;
   bool mHasXTest = false;
   unsigned long mWindow = 0;
+  std::vector<std::pair<unsigned long, unsigned char>> mBound;  // keysym, spare keycode
 };
 
 }  // namespace qvtest

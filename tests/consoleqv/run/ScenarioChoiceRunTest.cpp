@@ -17,6 +17,7 @@
 #include "match/PointWeightManager.h"
 #include "match/ScenarioScreenManager.h"
 #include "match/VehicleSlot.h"
+#include "wiring/IceName.h"
 #include "ScreenRun.h"
 
 #include <SDL.h>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,12 @@ int brawlRow() {
     if (menu->itemKey(row).find("s_Brawl") != std::string::npos) return row;
   }
   return -1;
+}
+
+// The slots' vehicle names while the run shows long ones, in slot order.
+std::vector<std::string>& shownNames() {
+  static std::vector<std::string> names;
+  return names;
 }
 
 const qvtest::GameRunResult& choiceRun() {
@@ -126,6 +134,32 @@ const qvtest::GameRunResult& choiceRun() {
                     (dynamic_cast<VehiclePreview*>(tree->findComponent("VehiclePreview")) ? "construction's" : "other"));
              return true;
            });
+  // Every slot's vehicle under the longest name a vehicle may have, shown
+  // as the point and weight manager shows a vehicle; the names are given
+  // back after the shot.
+  run.step("long_names",
+           [](GameRun&) {
+             for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots()) {
+               WiringState& wiring = const_cast<MatchSlot&>(slot).getWiringState();
+               shownNames().push_back(wiring.getName());
+               wiring.setName(std::string(kMaxVehicleNameLength, 'W'));
+             }
+             PointWeightManager::getInstance()->updateSlotLabels();
+           },
+           [](GameRun& r) {
+             if (r.passesInStep() < 2) return false;
+             for (int team = 1; team <= 2; ++team) {
+               for (int slot = 1; slot <= 3; ++slot) noteBox(r, "VS_SlotName_" + slotSuffix(team, slot));
+             }
+             return true;
+           });
+  run.step("names_back", [](GameRun&) {
+    size_t i = 0;
+    for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots()) {
+      if (i < shownNames().size()) const_cast<MatchSlot&>(slot).getWiringState().setName(shownNames()[i++]);
+    }
+    PointWeightManager::getInstance()->updateSlotLabels();
+  });
   return run.run();
 }
 
@@ -139,7 +173,7 @@ protected:
 }  // namespace
 
 TEST_F(ScenarioChoiceRunTest, ThePlayerReachesTheVehicleScreenAndTheRunEndsCleanly) {
-  expectCompleteRun("vehicle_screen");
+  expectCompleteRun("names_back");
 }
 
 TEST_F(ScenarioChoiceRunTest, TheConsolesMatchManagersJoinWithTheShippedLayouts) {
@@ -185,5 +219,20 @@ TEST_F(ScenarioChoiceRunTest, TheVehicleScreenShowsThePlayersSlotAndTheOfficialO
       });
       EXPECT_GT(outline, 20) << name;
     }
+  }
+}
+
+// The longest vehicle name shows whole in each slot of the Brawl's: its
+// text lit inside the name label's box, and nothing lit in the gap after
+// the box, before the next slot's frame.
+TEST_F(ScenarioChoiceRunTest, TheLongestVehicleNameShowsWholeInsideEachSlotsLabel) {
+  const ScreenshotPixels& names = shot("long_names");
+  ASSERT_FALSE(names.empty());
+  const auto lit = [](const Rgb& p) { return p.g > 120.0f; };
+  for (const std::string& suffix : {std::string("1_1"), std::string("1_2"), std::string("2_1")}) {
+    const Box label = box("VS_SlotName_" + suffix);
+    ASSERT_TRUE(label.found) << suffix << "\n" << result().describe();
+    EXPECT_GT(count(names, label.x0, label.y0, label.x1, label.y1, lit), 100) << suffix;
+    EXPECT_EQ(count(names, label.x1, label.y0, label.x1 + 2, label.y1, lit), 0) << suffix;
   }
 }

@@ -36,7 +36,7 @@ constexpr const char* kWindowTitle = "Quintaver: The Tyvena Project";
 // What the X server is to make, one thing a frame pass, so that a press
 // never comes in the pass of the motion that led to it.
 struct XStep {
-  enum Kind { kPointAt, kPointAtPixel, kDown, kUp, kKey, kText } kind;
+  enum Kind { kPointAt, kPointAtPixel, kDown, kUp, kKey, kText, kRestoreKeys } kind;
   std::string text;  // component, or text to type
   unsigned long keysym = 0;
   int x = 0;
@@ -92,6 +92,9 @@ void feedX(GameRun& run) {
       break;
     case XStep::kText:
       input.typeText(step.text);
+      break;
+    case XStep::kRestoreKeys:
+      input.restoreKeys();
       break;
   }
   input.flush();
@@ -184,6 +187,30 @@ const qvtest::GameRunResult& firstStart() {
   addNameStep(run, "empty_name", "", "Vehicles");
   addNameStep(run, "dotted_name", "../../etc", "Vehicles/etc");
   addNameStep(run, "long_name", std::string(40, 'a'), "Vehicles/" + std::string(40, 'a'));
+  // Typed on a keyboard with a "ü" and a "€" key (bound to spare keycodes
+  // for the step): keys the fonts cannot show.
+  run.step("unshown_keys",
+           [](GameRun& r) {
+             if (!xInput(r).bindSpareKeys({XK_udiaeresis, XK_EuroSign})) r.fact("no spare keycodes");
+             xName("J");
+             xKey(XK_udiaeresis);
+             xType("rgen");
+             xKey(XK_EuroSign);
+             xSteps().push_back({XStep::kRestoreKeys, ""});
+             xPark();
+           },
+           [wait = settled(6)](GameRun& r) mutable {
+             if (!wait(r)) return false;
+             r.fact("unshown_keys says " + consoleLine());
+             r.fact(std::string("unshown_keys mode ") +
+                    (ComponentTree::getInstance()->isModeActive("OptionsQuit") ? "login" : "moved on"));
+             const bool made = folderExists("Vehicles/Jrgen") || folderExists("Vehicles/J_rgen") ||
+                               folderExists("Vehicles/J\xc3\xbcrgen") || folderExists("Vehicles/J\xfcrgen");
+             r.fact(std::string("unshown_keys folder ") + (made ? "made" : "none"));
+             if (auto* field = dynamic_cast<EditField*>(component("NewUserEditField")))
+               r.fact("unshown_keys field [" + field->getText() + "]");
+             return true;
+           });
   addNameStep(run, "spaced_name", "Ada Lee", "Vehicles/Ada_Lee");
   // Pressed again, the name shown as kept is made.
   run.step("player_made",
@@ -338,6 +365,18 @@ TEST_F(PlayerFlowXRun, ARefusedNameSaysWhyOnTheLoginScreenAndMakesNothing) {
     EXPECT_TRUE(result().reported(std::string(c.step) + " folder none")) << result().describe();
   }
   EXPECT_TRUE(result().reported("dotted_name field [../../etc]")) << result().describe();
+  // Each key the fonts cannot show is refused as it is typed, with the reason.
+  EXPECT_FALSE(result().reported("no spare keycodes")) << result().describe();
+  EXPECT_TRUE(result().reported("unshown_keys says A player name can hold only letters, digits, spaces and _."))
+      << result().describe();
+  EXPECT_TRUE(result().reported("unshown_keys mode login")) << result().describe();
+  EXPECT_TRUE(result().reported("unshown_keys folder none")) << result().describe();
+  EXPECT_TRUE(result().reported("unshown_keys field [Jrgen]")) << result().describe();
+  for (const char* typed : {"J\xfc", "Jrgen\xe2\x82\xac"}) {
+    EXPECT_NE(result().log.find(std::string("the name \"") + typed + "\" was refused: A player name can hold only"),
+              std::string::npos)
+        << typed;
+  }
   EXPECT_TRUE(result().reported("spaced_name field [Ada_Lee]")) << result().describe();
   EXPECT_TRUE(result().reported("player_made folder made")) << result().describe();
   EXPECT_TRUE(result().reported("logged_in mode scenarios")) << result().describe();

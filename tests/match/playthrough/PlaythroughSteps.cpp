@@ -12,12 +12,15 @@
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
 #include "util/linux/vesk_paths.h"
+#include "wiring/LogicalProxy.h"
+#include "wiring/WiringState.h"
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
 #include "world/SlowProjectile.h"
 #include "world/Vehicle.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -57,6 +60,41 @@ bool findByHit(const std::string& parent, const std::string& wanted, int& x, int
   return true;
 }
 
+bool findBackground(const std::string& parent, int& x, int& y) {
+  ConsoleComponent* box = component(parent);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (box == nullptr || !pixelBox(*box, x0, y0, x1, y1)) return false;
+  std::vector<std::pair<int, int>> taken;
+  for (int py = y0; py < y1; py += 2) {
+    for (int px = x0; px < x1; px += 2) {
+      float gx = static_cast<float>(px);
+      float gy = static_cast<float>(py);
+      pixelsToGuiUnits(gx, gy);
+      if (componentNameAtGuiPoint(gx, gy) != parent) taken.emplace_back(px, py);
+    }
+  }
+  long best = -1;
+  const int margin = 40;  // the dropped tile, centred on the pointer, stays inside
+  for (int py = y0 + margin; py < y1 - margin; py += 8) {
+    for (int px = x0 + margin; px < x1 - margin; px += 8) {
+      float gx = static_cast<float>(px);
+      float gy = static_cast<float>(py);
+      pixelsToGuiUnits(gx, gy);
+      if (componentNameAtGuiPoint(gx, gy) != parent) continue;
+      long nearest = 1L << 40;
+      for (const auto& [tx, ty] : taken)
+        nearest = std::min(nearest, long(tx - px) * (tx - px) + long(ty - py) * (ty - py));
+      if (nearest > best) {
+        best = nearest;
+        x = px;
+        y = py;
+      }
+    }
+  }
+  return best >= 0;
+}
+
+
 void addDrag(GameRun& run, const std::string& name, PixelLookup source, PixelLookup target,
              GameRun::Condition done) {
   auto from = std::make_shared<std::pair<int, int>>(-1, -1);
@@ -87,6 +125,21 @@ void addDrag(GameRun& run, const std::string& name, PixelLookup source, PixelLoo
              r.notePointers("after " + name);
              return true;
            });
+}
+
+void addTimerDrop(GameRun& run, const std::string& name) {
+  addDrag(run, name, [](int& x, int& y) { return findByHit("logHB", "LogicalBrick.Timer", x, y); },
+          [](int& x, int& y) { return findBackground("WiringPanel", x, y); },
+          [](GameRun& r) {
+            WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+            const int logic = state == nullptr ? 0 : state->getLogicComponentCount();
+            if (logic < 1 && r.passesInStep() <= 20) return false;
+            for (int index = 0; index < logic; ++index) {
+              const LogicalProxy* proxy = state->getLogicProxy(index);
+              r.fact("logic component " + proxy->getName() + " of " + proxy->getClassName());
+            }
+            return true;
+          });
 }
 
 void noteSlots(GameRun& r) {

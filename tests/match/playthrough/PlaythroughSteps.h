@@ -28,6 +28,10 @@ ConsoleComponent* component(const std::string& name);
 // own hit test, names the wanted component or brick.
 bool findByHit(const std::string& parent, const std::string& wanted, int& x, int& y);
 
+// A pixel of the panel's own background as far from every tile as the
+// panel's box allows, by the tree's hit test.
+bool findBackground(const std::string& parent, int& x, int& y);
+
 // A drag as a player makes it: the pointer to the source, a press, moves in
 // steps (well past the drag threshold) to the target, a release there; then
 // the game's pointer and the X server's are noted ("pointers after <name>").
@@ -35,6 +39,10 @@ bool findByHit(const std::string& parent, const std::string& wanted, int& x, int
 using PixelLookup = std::function<bool(int&, int&)>;
 void addDrag(qvtest::GameRun& run, const std::string& name, PixelLookup source, PixelLookup target,
              qvtest::GameRun::Condition done);
+
+// A timer dragged from the logic bin onto the wiring panel's background;
+// notes "logic component <name> of <class>" for each logic component.
+void addTimerDrop(qvtest::GameRun& run, const std::string& name);
 
 // Notes "slot <team>_<n> loaded|empty type <t> points <p> <class>" for each slot.
 void noteSlots(qvtest::GameRun& r);

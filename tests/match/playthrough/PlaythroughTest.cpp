@@ -81,42 +81,6 @@ constexpr const char* kWheelBrick = "Brick: Vehicles/WheelM.vmf";
 constexpr const char* kTimerBrick = "LogicalBrick.Timer";
 constexpr const char* kPanel = "WiringPanel";
 
-// A pixel of the panel's own background as far from every tile as the
-// panel's box allows, by the tree's hit test.
-bool findBackground(const std::string& parent, int& x, int& y) {
-  ConsoleComponent* box = component(parent);
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (box == nullptr || !pixelBox(*box, x0, y0, x1, y1)) return false;
-  std::vector<std::pair<int, int>> taken;
-  for (int py = y0; py < y1; py += 2) {
-    for (int px = x0; px < x1; px += 2) {
-      float gx = static_cast<float>(px);
-      float gy = static_cast<float>(py);
-      pixelsToGuiUnits(gx, gy);
-      if (componentNameAtGuiPoint(gx, gy) != parent) taken.emplace_back(px, py);
-    }
-  }
-  long best = -1;
-  const int margin = 40;  // the dropped tile, centred on the pointer, stays inside
-  for (int py = y0 + margin; py < y1 - margin; py += 8) {
-    for (int px = x0 + margin; px < x1 - margin; px += 8) {
-      float gx = static_cast<float>(px);
-      float gy = static_cast<float>(py);
-      pixelsToGuiUnits(gx, gy);
-      if (componentNameAtGuiPoint(gx, gy) != parent) continue;
-      long nearest = 1L << 40;
-      for (const auto& [tx, ty] : taken)
-        nearest = std::min(nearest, long(tx - px) * (tx - px) + long(ty - py) * (ty - py));
-      if (nearest > best) {
-        best = nearest;
-        x = px;
-        y = py;
-      }
-    }
-  }
-  return best >= 0;
-}
-
 // The tile of the vehicle's first logic component (the timer) or of its
 // first placed component (the drive), as the panel's hit test names it.
 std::string tileOf(bool logic) {
@@ -414,18 +378,7 @@ const qvtest::GameRunResult& playthrough() {
              r.pointAtPixel(kPointerParkX, kPointerParkY);
            },
            [](GameRun& r) { return r.inputDone() && modeActive("WiringMode") && r.passesInStep() > 3; });
-  addDrag(run, "timer_dropped", [](int& x, int& y) { return findByHit("logHB", kTimerBrick, x, y); },
-          [](int& x, int& y) { return findBackground(kPanel, x, y); },
-          [](GameRun& r) {
-            WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
-            const int logic = state == nullptr ? 0 : state->getLogicComponentCount();
-            if (logic < 1 && r.passesInStep() <= 20) return false;
-            for (int index = 0; index < logic; ++index) {
-              const LogicalProxy* proxy = state->getLogicProxy(index);
-              r.fact("logic component " + proxy->getName() + " of " + proxy->getClassName());
-            }
-            return true;
-          });
+  addTimerDrop(run, "timer_dropped");
   addDrag(run, "wire_made", [](int& x, int& y) { return findTile(true, x, y); },
           [](int& x, int& y) { return findTile(false, x, y); },
           [](GameRun& r) {

@@ -1,5 +1,7 @@
 #include "MatchSetupFixture.h"
 #include "event/EventTypes.h"
+#include "gui/Alphabet.h"
+#include "gui/Label.h"
 #include "match/ComponentEvents.h"
 #include "match/PointWeightManager.h"
 #include "support/LogCapture.h"
@@ -142,6 +144,29 @@ TEST_F(PointWeights, LabelsShowSlotTeamAndVehicleTotals) {
   EXPECT_EQ(scratch.getText(), "Points: 12");
   setPointWeightLabel(scratch, 12, 0);
   EXPECT_EQ(scratch.getText(), "Points: 12 Weight:0");
+}
+
+// A name label is sized while it is empty, with the font of its height; a
+// name it shows is fitted to it, a short one in that font, a long one in a
+// smaller font that holds it whole.
+TEST_F(PointWeights, ASlotsNameIsShownInAFontThatHoldsItInItsLabel) {
+  Label* name = addLabel("P_SlotName_1_1");
+  name->setSize(1240, 120);
+  const int sized = name->getFontSize();
+  match().selectSlot(1, 1);
+  for (const std::string& vehicle : {std::string("Ada_WheelM"), std::string(20, 'W')}) {
+    match().currentSlot()->getWiringState().setName(vehicle);
+    manager->updateSlotLabels();
+    ASSERT_EQ(text("P_SlotName_1_1"), vehicle);
+    EXPECT_LE(Alphabet::getInstance()->textWidth(static_cast<int>(vehicle.size()), name->getFontSize()),
+              name->getWidth())
+        << vehicle;
+    EXPECT_LE(Alphabet::getInstance()->cellHeight(name->getFontSize()), name->getHeight()) << vehicle;
+  }
+  EXPECT_LT(name->getFontSize(), sized);
+  match().currentSlot()->getWiringState().setName("Ada_WheelM");
+  manager->updateSlotLabels();
+  EXPECT_EQ(name->getFontSize(), sized);
 }
 
 TEST_F(PointWeights, ALimitIsKeptUpToItsValueAndNolimitsLiftsIt) {

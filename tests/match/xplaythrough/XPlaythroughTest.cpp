@@ -5,8 +5,11 @@
 // puts the pointer back itself after a pan. Positions come from the
 // component tree; a new player "Ada" logs in, builds a HoverL with a drive,
 // a radar and a rocket launcher for the Brawl, wires the radar to the
-// launcher on the wiring screen as it opens, pans it once, wins the Brawl,
-// and takes the same vehicle from the bin for the Sprint in the same run.
+// launcher on the wiring screen as it opens, pans it once, wires a timer to
+// the drive so that the vehicle drives, wins the Brawl, leaves its results
+// by their Scenarios button, takes the launcher off (the Sprint allows no
+// weapon), and takes the same vehicle from the bin for the Sprint in the
+// same run.
 // After every drag and pan the game's pointer is checked against the
 // server's.
 #include "PlaythroughSteps.h"
@@ -58,6 +61,25 @@ std::string tileOfClass(const std::string& className) {
 bool findTileOf(const std::string& className, int& x, int& y) {
   const std::string tile = tileOfClass(className);
   return !tile.empty() && findByHit(kPanel, tile, x, y);
+}
+
+// The tile of the vehicle's first logic component, the timer.
+bool findTimerTile(int& x, int& y) {
+  WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+  if (state == nullptr || state->getLogicComponentCount() == 0) return false;
+  return findByHit(kPanel, WiringPanel::tileName(state->getLogicProxy(0)->getID()), x, y);
+}
+
+// Notes "wire from <source> to <destination> event <event>" for each wire.
+bool noteWires(GameRun& r, int atLeast) {
+  WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+  const int wires = state == nullptr ? 0 : state->getWireCount();
+  if (wires < atLeast && r.passesInStep() <= 20) return false;
+  for (int k = 0; k < wires; ++k) {
+    const LogicalWire& wire = state->getWire(k);
+    r.fact("wire from " + wire.getSourceName() + " to " + wire.getDestName() + " event " + wire.getSourceEvent());
+  }
+  return true;
 }
 
 // A pixel of the chassis as the preview draws it, at fractions of its
@@ -182,16 +204,7 @@ const qvtest::GameRunResult& xplaythrough() {
            });
   addDrag(run, "wire_made", [](int& x, int& y) { return findTileOf("RadarScanner", x, y); },
           [](int& x, int& y) { return findTileOf("RocketLauncher", x, y); },
-          [](GameRun& r) {
-            WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
-            const int wires = state == nullptr ? 0 : state->getWireCount();
-            if (wires < 1 && r.passesInStep() <= 20) return false;
-            for (int k = 0; k < wires; ++k) {
-              const LogicalWire& wire = state->getWire(k);
-              r.fact("wire from " + wire.getSourceName() + " to " + wire.getDestName());
-            }
-            return true;
-          });
+          [](GameRun& r) { return noteWires(r, 1); });
   run.step("pan_grabbed",
            [](GameRun& r) {
              int x = 0, y = 0;
@@ -217,13 +230,57 @@ const qvtest::GameRunResult& xplaythrough() {
              return true;
            });
 
-  // The Brawl played to its result.
+  // A timer on the panel, wired to the drive: its tick starts the drive.
+  addTimerDrop(run, "timer_dropped");
+  addDrag(run, "drive_wired", findTimerTile, [](int& x, int& y) { return findTileOf("DriveUnit", x, y); },
+          [](GameRun& r) { return noteWires(r, 2); });
+
+  // The Brawl played to its result, and left by the result screen's
+  // Scenarios button.
   run.step("brawl_go", [](GameRun& r) { r.click("GoButton"); },
            [](GameRun& r) { return r.inputDone() && GameState::getMode() == GameState::kInGame; });
   run.step("brawl_start", nullptr, [](GameRun&) { return matchStarted(); });
   run.step("brawl_result", nullptr,
            [](GameRun& r) { return GameRun::rootActive("EndGameLayout") && r.passesInStep() >= 3; }, kMatchPasses);
-  run.step("brawl_back", leaveResults, backInConsole);
+  run.step("brawl_back", leaveResults,
+           [](GameRun& r) {
+             if (!backInConsole(r)) return false;
+             r.fact(std::string("results left for the ") +
+                    (modeActive("ScenarioMode") && !modeActive("WiringMode") ? "scenario screen" : "wiring screen"));
+             return true;
+           });
+
+  // The Sprint allows no weapon: the launcher comes off the vehicle on the
+  // Brawl's component screen (picked on the chassis, then Remove), and the
+  // vehicle screen saves and compiles it.
+  run.step("brawl_vehicles_again", clickThen({"VehicleButton", "VS_Slot_1_1"}), inMode("VehicleMode"));
+  run.step("brawl_components_again", clickThen({"ComponentButton"}), inMode("ComponentMode"));
+  run.step("launcher_picked",
+           [](GameRun& r) {
+             int x = 0, y = 0;
+             if (!chassisPoint(0.25f, 0.72f, x, y)) {
+               r.fact("no chassis drawn");
+               return;
+             }
+             r.clickPixel(x, y);
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+             const PhysicalProxy* picked = state == nullptr ? nullptr : state->getSelectedComponent();
+             if (!r.inputDone() || r.passesInStep() < 2 || (picked == nullptr && r.passesInStep() <= 20)) return false;
+             r.fact("picked on the chassis " + (picked == nullptr ? std::string("nothing") : picked->getClassName()));
+             return true;
+           });
+  run.step("launcher_removed", clickThen({"DeleteComponent"}),
+           [](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() < 2) return false;
+             if (!tileOfClass("RocketLauncher").empty() && r.passesInStep() <= 20) return false;
+             r.fact(std::string("launcher ") + (tileOfClass("RocketLauncher").empty() ? "removed" : "kept") +
+                    ", grid holds " + std::to_string(placedCount()));
+             return true;
+           });
+  run.step("brawl_vehicle_saved", clickThen({"NavVehicles"}), inMode("VehicleMode"));
 
   // The Sprint with the same vehicle, picked from the bin.
   addCategory(run, "race_scenarios", "Race");
@@ -273,10 +330,7 @@ TEST_F(XPlaythrough, TheGarageBuildsAndWiresTheHoverL) {
   EXPECT_FALSE(shot("wire_made").empty());
 }
 
-// Off until mended: right after the wiring panel's pan the game's pointer
-// still stands one pan step (a few pixels) from the server's; the next real
-// motion brings them together again.
-TEST_F(XPlaythrough, DISABLED_TheGamesPointerIsTheServersAfterEveryDragAndPan) {
+TEST_F(XPlaythrough, TheGamesPointerIsTheServersAfterEveryDragAndPan) {
   int checked = 0;
   for (const std::string& line : result().report) {
     if (line.compare(0, 9, "pointers ") != 0) continue;
@@ -289,16 +343,24 @@ TEST_F(XPlaythrough, DISABLED_TheGamesPointerIsTheServersAfterEveryDragAndPan) {
     EXPECT_EQ(gx, sx) << line;
     EXPECT_EQ(gy, sy) << line;
   }
-  // The garage's six drags and the wire's, the pan, the move after it and
-  // the Sprint's drop.
-  EXPECT_GE(checked, 9) << result().describe();
+  // The garage's four drops and the wire's, the pan and the move after it
+  // (and the Sprint's drop, when the Sprint is played).
+  EXPECT_GE(checked, 7) << result().describe();
+  expectReported("pointers after the pan");
 }
 
-// Off until mended: the Sprint's rules leave the rocket launcher out, and the
-// Brawl's three-part vehicle, wired only radar to launcher, does not drive
-// to the Sprint's finish.
-TEST_F(XPlaythrough, DISABLED_TheBrawlAndTheSprintAreWonWithTheVehicleBuiltInTheRun) {
+// The Sprint allows no weapon, so the vehicle races without its launcher,
+// taken off between the two matches; the timer's wire makes it drive.
+TEST_F(XPlaythrough, TheBrawlAndTheSprintAreWonWithTheVehicleBuiltInTheRun) {
+  expectReported("wire from Timer1 to DriveUnit1 event Tick");
   EXPECT_NE(result().log.find("Scenario s_Brawl: result: Team 1 wins"), std::string::npos) << result().describe();
+  // The result screen's Scenarios button, pressed through the server.
+  expectReported("results left for the scenario screen");
+  expectReported("picked on the chassis RocketLauncher");
+  expectReported("launcher removed, grid holds 2");
+  // Offered in the Sprint's bin, in the row its class names.
+  expectReported(std::string("vehicleHB row 1 Battle: [") + kCompiledBrick + "]");
+  expectReported(std::string("vehicleHB shows ") + kCompiledBrick);
   expectReported(std::string("sprint slot 1_1 holds Ada_HoverL class Vehicles/Ada/Ada_HoverL.vmf"));
   EXPECT_NE(result().log.find("Scenario s_Sprint: result: Team 1 wins"), std::string::npos) << result().describe();
   expectCompleteRun("quit");
