@@ -1,6 +1,7 @@
 #include "vm/Interpreter.h"
 #include "vm/InterpreterBlocks.h"
 #include "vm/InterpreterFrames.h"
+#include "vm/InterpreterSteps.h"
 
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
@@ -25,13 +26,12 @@
 #include <sstream>
 #include <vector>
 
-// The helpers of the loop's fast paths are compiled into it.
+// The loop's lambdas are compiled into it.
 #if defined(__GNUC__)
 #define QV_VM_ALWAYS_INLINE __attribute__((always_inline))
 #else
 #define QV_VM_ALWAYS_INLINE
 #endif
-#define QV_VM_HOT_INLINE inline QV_VM_ALWAYS_INLINE
 #if defined(__GNUC__)
 #define QV_VM_LOOP_ALIGN __attribute__((aligned(64)))
 #else
@@ -40,358 +40,12 @@
 
 namespace {
 
-enum class FieldAccess : uint8_t { kNone, kGet, kSet };
-
-// Operand bytes per opcode as the loop reads them: the widths of the
-// instruction set, except that INVOKESUPER runs as an undefined opcode and
-// BUILDSUPERHANDLER fails before any operand is read.
-struct OperandWidths {
-  std::array<uint8_t, 256> bytes{};
-  // The opcodes that may leave the machine in other code.
-  std::array<bool, 256> changesCode{};
-  // The opcodes that read or write a field of the object on top.
-  std::array<FieldAccess, 256> fieldAccess{};
-  // The place of each opcode's code in the loop's table, in the order the
-  // instruction set lists them; undefined values have the last.
-  std::array<uint8_t, 256> handler{};
-  // The value the constant opcodes without operand push.
-  std::array<int8_t, 256> smallConstant{};
-
-  constexpr OperandWidths() {
-#define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
-    QV_VM_OPCODES(QV_VM_OPCODE_WIDTH)
-#undef QV_VM_OPCODE_WIDTH
-    for (uint8_t& place : handler) place = static_cast<uint8_t>(kDefinedOpcodes);
-    uint8_t place = 0;
-#define QV_VM_OPCODE_PLACE(name, value, kind) handler[value] = place++;
-    QV_VM_OPCODES(QV_VM_OPCODE_PLACE)
-#undef QV_VM_OPCODE_PLACE
-    bytes[OPCODE_INVOKESUPER] = 0;
-    bytes[OPCODE_BUILDSUPERHANDLER] = 0;
-    for (const uint8_t opcode : {OPCODE_INVOKE, OPCODE_INVOKESTATIC, OPCODE_INVOKEINDIRECT, OPCODE_INVOKENATIVE,
-                                 OPCODE_INVOKEBUILTIN, OPCODE_RETURN}) {
-      changesCode[opcode] = true;
-    }
-    smallConstant[OPCODE_LDICONST_M1] = -1;
-    smallConstant[OPCODE_LDICONST_1] = 1;
-    for (const uint8_t opcode : {OPCODE_GETIFIELD, OPCODE_GETOFIELD, OPCODE_GETFFIELD, OPCODE_GETSFIELD}) {
-      fieldAccess[opcode] = FieldAccess::kGet;
-    }
-    for (const uint8_t opcode : {OPCODE_SETIFIELD, OPCODE_SETOFIELD, OPCODE_SETFFIELD, OPCODE_SETSFIELD}) {
-      fieldAccess[opcode] = FieldAccess::kSet;
-    }
-  }
-};
-
-constexpr OperandWidths kWidths;
-
-inline uint32_t readU16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
-inline int32_t readS16(const uint8_t* p) { return static_cast<int16_t>(readU16(p)); }
-inline int32_t readS8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
-
 // The field the trace writes the instruction text in.
 constexpr int kTraceTextWidth = 30;
 
-int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
-uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
-
-bool isGetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kGet; }
-bool isSetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kSet; }
-
-// The FOR loop over an integer: its test "rdup 1, rdup 3, getiref, icmp,
-// iflt out" and its step "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref,
-// goto test", with the variable's reference, the limit and the step on the
-// stack.
-constexpr int32_t kForTestBytes = 9;
-constexpr int32_t kForTestInstructions = 5;
-constexpr int32_t kForStepBytes = 12;
-constexpr int32_t kForStepInstructions = 7;
-
-// A local and a constant taken at once by an integer operation: its bytes
-// by the constant's instruction (ldiconst_?, bipush, b2ipush).
-constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
-// A sum stored in a local: "iadd (or isub), getframe, set?field".
-constexpr int32_t kSumStoreBytes = 5;
-// A local assigned to another: "getframe, get?field, getframe, set?field".
-constexpr int32_t kLocalCopyBytes = 8;
-// A member of an object in a local added to or less a local, the result
-// stored back in the member ("total = total + d"): "getframe, getofield o,
-// get?field m, getframe, get?field d, iadd (or isub), getframe, getofield o,
-// set?field m".
-constexpr int32_t kMemberUpdateBytes = 19;
-constexpr int32_t kMemberUpdateInstructions = 9;
-
-bool isMemberUpdate(const uint8_t* at) {
-  return at[0] == OPCODE_GETFRAME && at[1] == OPCODE_GETOFIELD && isGetField(at[4]) && at[7] == OPCODE_GETFRAME &&
-         isGetField(at[8]) && (at[11] == OPCODE_IADD || at[11] == OPCODE_ISUB) && at[12] == OPCODE_GETFRAME &&
-         at[13] == OPCODE_GETOFIELD && isSetField(at[16]) && readU16(at + 2) == readU16(at + 14) &&
-         readU16(at + 5) == readU16(at + 17);
-}
-
-bool isForTest(const uint8_t* at) {
-  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
-         at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
-}
-
-// The concatenation of two strings, with the capacity their lengths add up
-// to: "newstring, swap, appendstring, swap, appendstring", one byte each.
-constexpr int32_t kConcatenationInstructions = 5;
-
-bool isConcatenation(const uint8_t* at) {
-  return at[0] == OPCODE_NEWSTRING && at[1] == OPCODE_SWAP && at[2] == OPCODE_APPENDSTRING && at[3] == OPCODE_SWAP &&
-         at[4] == OPCODE_APPENDSTRING;
-}
-
-// "a & b" as the compiler emits it once both strings are on the stack:
-// "swap, rdup 1, stringlength, iadd" (the length of b added to a's), then
-// the concatenation.
-constexpr int32_t kLengthPrefixBytes = 5;
-constexpr int32_t kLengthPrefixInstructions = 4;
-constexpr int32_t kLengthConcatenationBytes = kLengthPrefixBytes + kConcatenationInstructions;
-
-bool isLengthConcatenation(const uint8_t* at) {
-  return at[0] == OPCODE_SWAP && at[1] == OPCODE_RDUP && at[2] == 1 && at[3] == OPCODE_STRINGLENGTH &&
-         at[4] == OPCODE_IADD && isConcatenation(at + kLengthPrefixBytes);
-}
-
-bool isForStep(const uint8_t* at) {
-  return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
-         at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
-}
-
-// The jumps on the integer on top of the stack.
-bool isConditionalJump(uint8_t opcode) {
-  return opcode == OPCODE_IFEQ || opcode == OPCODE_IFNE || opcode == OPCODE_IFLT || opcode == OPCODE_IFLE ||
-         opcode == OPCODE_IFGT || opcode == OPCODE_IFGE;
-}
-
-// Whether a conditional jump on a difference is taken.
-bool jumpTaken(uint8_t opcode, int32_t difference) {
-  switch (opcode) {
-    case OPCODE_IFEQ: return difference == 0;
-    case OPCODE_IFNE: return difference != 0;
-    case OPCODE_IFLT: return difference < 0;
-    case OPCODE_IFLE: return difference <= 0;
-    case OPCODE_IFGT: return difference > 0;
-    default: return difference >= 0;
-  }
-}
-
-// The integer operations a constant pushed just before them is taken by
-// at once.
-bool takesConstant(uint8_t opcode) {
-  return opcode == OPCODE_IADD || opcode == OPCODE_ISUB || opcode == OPCODE_ICMP || opcode == OPCODE_IMUL ||
-         opcode == OPCODE_IREM;
-}
-
-// The plan of a code: for every offset, the place in the loop's table of
-// the code that runs the instruction there (and that code's address, the
-// offset after the instruction and what a group decodes once: its jump or
-// its constant). That is the opcode's own code,
-// except where an instruction starts one of the groups the compiler always
-// emits together: these are recognised once, when the code first runs, and
-// each group's code tries it as one step. Where it cannot (the budget, the
-// ticks, tracing or heap logging could act between its instructions, or an
-// operand is unusual), a smaller group or the opcode's own code runs it.
-// Every offset has an entry, so a jump into the middle of a group runs the
-// instruction there.
-enum PlanStep : uint8_t {
-  kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
-  kStepLocalGet,                         // getframe, get?field
-  kStepLocalGets,                       // the same twice
-  kStepLocalsSmallConstant,             // the same, then ldiconst_m1, _0 or _1 and an integer operation
-  kStepLocalsByteConstant,              // the same with bipush
-  kStepLocalsSmallConstantSum,          // kStepLocalsSmallConstant, then iadd or isub, getframe, set?field
-  kStepLocalsByteConstantSum,           // the same with bipush
-  kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
-  kStepLocalByteConstant,               // the same with bipush
-  kStepLocalWordConstant,               // the same with b2ipush
-  kStepLocalSmallCompare,               // getframe, get?field, ldiconst_?, icmp, then a conditional jump
-  kStepLocalByteCompare,                // the same with bipush
-  kStepLocalWordCompare,                // the same with b2ipush
-  kStepLocalSet,                        // getframe, set?field
-  kStepLocalSets,                       // the same twice
-  kStepLocalCopy,                       // getframe, get?field, getframe, set?field
-  kStepLocalCopyGoto,                   // the same, then goto
-  kStepMemberGet,                       // getframe, getofield, get?field
-  kStepMemberSet,                       // getframe, getofield, set?field
-  kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
-  kStepByteConstantOperation,           // bipush, then one
-  kStepWordConstantOperation,           // b2ipush, then one
-  kStepForTest,                         // the FOR loop's test over an integer
-  kStepForStep,                         // the FOR loop's step over an integer
-  kStepForLoop,                         // the same, jumping back to the test
-  kStepAddStore,                        // iadd, then getframe, set?field
-  kStepSubStore,                        // isub, then the same
-  kStepNewFrame,                        // b2cpush, newobj, setframe
-  kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
-  kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same
-  kStepLocalReturn,                     // getframe, get?field, return
-  kStepLocalInvoke,                     // getframe, getofield, invoke
-  kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
-  kStepEnd,                             // the end of the code
-  kPlanSteps
-};
-static_assert(kPlanSteps <= 256, "a plan step is one byte");
-
-// The displacement of the jump a group of that length ends in, and whether
-// it lands inside the code (its end included).
-int32_t groupJump(const uint8_t* code, int32_t at, int32_t length) { return readS16(code + at + length - 2); }
-bool jumpsInside(const uint8_t* code, int32_t size, int32_t at, int32_t length) {
-  const int32_t target = at + length + groupJump(code, at, length);
-  return target >= 0 && target <= size;
-}
-
-uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
-  const uint8_t opcode = code[at];
-  const int32_t left = size - at;  // the bytes from the opcode on
-  if (kWidths.bytes[opcode] >= left) return kStepTruncated;
-  const uint8_t* operand = code + at + 1;
-  switch (opcode) {
-    case OPCODE_GETFRAME:
-      // A member before a local: "getframe getofield" also reads a local.
-      if (left >= kMemberUpdateBytes && isMemberUpdate(code + at)) return kStepMemberUpdate;
-      if (left > 6 && operand[0] == OPCODE_GETOFIELD && isGetField(operand[3])) return kStepMemberGet;
-      if (left > 6 && operand[0] == OPCODE_GETOFIELD && isSetField(operand[3])) return kStepMemberSet;
-      // A method's result read from its frame as it returns; the object
-      // a method is called on read from a local.
-      if (left > 4 && isGetField(operand[0]) && operand[3] == OPCODE_RETURN) return kStepLocalReturn;
-      if (left > 6 && operand[0] == OPCODE_GETOFIELD && operand[3] == OPCODE_INVOKE) return kStepLocalInvoke;
-      if (left > 3 && isGetField(operand[0])) {
-        if (left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4])) {
-          // The second local at once taken by an operation with a constant
-          // ("s + i mod 7").
-          const uint8_t constant = left > 8 ? operand[7] : static_cast<uint8_t>(OPCODE_NOP);
-          if ((kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) && left > 9 &&
-              takesConstant(operand[8])) {
-            return kStepLocalsSmallConstant;
-          }
-          if (constant == OPCODE_BIPUSH && left > 10 && takesConstant(operand[9])) return kStepLocalsByteConstant;
-          return kStepLocalGets;
-        }
-        if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
-        const uint8_t constant = left > 4 ? operand[3] : static_cast<uint8_t>(OPCODE_NOP);
-        if (kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) {
-          if (left > 5 && takesConstant(operand[4])) return kStepLocalSmallConstant;
-        }
-        if (constant == OPCODE_BIPUSH && left > 6 && takesConstant(operand[5])) return kStepLocalByteConstant;
-        if (constant == OPCODE_B2IPUSH && left > 7 && takesConstant(operand[6])) return kStepLocalWordConstant;
-        return kStepLocalGet;
-      }
-      if (left > 3 && isSetField(operand[0])) {
-        return left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4]) ? kStepLocalSets : kStepLocalSet;
-      }
-      break;
-    case OPCODE_LDICONST_M1:
-    case OPCODE_LDICONST_0:
-    case OPCODE_LDICONST_1:
-      if (left > 1 && takesConstant(operand[0])) return kStepSmallConstantOperation;
-      break;
-    case OPCODE_BIPUSH:
-      if (left > 2 && takesConstant(operand[1])) return kStepByteConstantOperation;
-      break;
-    case OPCODE_B2IPUSH:
-      if (left > 3 && takesConstant(operand[2])) return kStepWordConstantOperation;
-      break;
-    case OPCODE_RDUP:
-      // Groups whose jump leaves the code run one by one, to report it.
-      if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
-        return kStepForTest;
-      }
-      if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
-        return kStepForStep;
-      }
-      break;
-    case OPCODE_IADD:
-    case OPCODE_ISUB:
-      if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
-        return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
-      }
-      break;
-    case OPCODE_B2CPUSH:
-      if (left >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME) return kStepNewFrame;
-      break;
-    case OPCODE_NEWSTRING:
-      if (left >= kConcatenationInstructions && isConcatenation(code + at)) return kStepConcatenation;
-      break;
-    case OPCODE_SWAP:
-      if (left >= kLengthConcatenationBytes && isLengthConcatenation(code + at)) return kStepLengthConcatenation;
-      break;
-    default:
-      break;
-  }
-  return kWidths.handler[opcode];
-}
-
-// The plan's entry past the last byte ends the run: every offset the loop
-// goes on at is one after an instruction or a checked jump target, so it
-// never reads beyond the code.
-void makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan) {
-  plan.resize(static_cast<size_t>(size) + 1);
-  for (int32_t at = 0; at < size; ++at) {
-    CodeStep& entry = plan[static_cast<size_t>(at)];
-    entry.step = planStep(code, size, at);
-    entry.run = handlers[entry.step];
-    entry.opcode = code[at];
-    entry.next = at + 1 + kWidths.bytes[code[at]];
-    entry.jump = 0;
-    // A local's constant: the operand of the instruction after the local.
-    if (entry.step == kStepLocalSmallConstant) entry.jump = kWidths.smallConstant[code[at + 4]];
-    if (entry.step == kStepLocalsSmallConstant) entry.jump = kWidths.smallConstant[code[at + 8]];
-    if (entry.step == kStepLocalsByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 9));
-    if (entry.step == kStepLocalByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 5));
-    if (entry.step == kStepLocalWordConstant) entry.jump = static_cast<int16_t>(readS16(code + at + 5));
-    if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
-    if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
-    if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
-  }
-  for (int32_t at = 0; at < size; ++at) {
-    CodeStep& entry = plan[static_cast<size_t>(at)];
-    // A comparison of a local with a constant whose result a conditional
-    // jump inside the code takes at once ("if n < 2"): the jump's
-    // displacement is its own entry's.
-    const int32_t constantStep = entry.step - kStepLocalSmallConstant;
-    if (constantStep >= 0 && constantStep < 3) {
-      const int32_t jumpAt = at + kLocalConstantBytes[constantStep];
-      if (code[jumpAt - 1] == OPCODE_ICMP && jumpAt + 2 < size && isConditionalJump(code[jumpAt]) &&
-          jumpsInside(code, size, jumpAt, 3)) {
-        plan[static_cast<size_t>(jumpAt)].jump = static_cast<int16_t>(groupJump(code, jumpAt, 3));
-        entry.step = static_cast<uint8_t>(kStepLocalSmallCompare + constantStep);
-        entry.run = handlers[entry.step];
-      }
-    }
-    // The sum or difference of the two locals' values stored in a local at
-    // once ("s = s + i mod 7").
-    if (entry.step == kStepLocalsSmallConstant || entry.step == kStepLocalsByteConstant) {
-      const int32_t sumAt = at + (entry.step == kStepLocalsSmallConstant ? 10 : 11);
-      if (sumAt + kSumStoreBytes <= size && (code[sumAt] == OPCODE_IADD || code[sumAt] == OPCODE_ISUB) &&
-          code[sumAt + 1] == OPCODE_GETFRAME && isSetField(code[sumAt + 2])) {
-        entry.step = entry.step == kStepLocalsSmallConstant ? kStepLocalsSmallConstantSum : kStepLocalsByteConstantSum;
-        entry.run = handlers[entry.step];
-      }
-    }
-    // A local assigned to another just before a jump inside the code (the
-    // end of a branch of an "if"): the jump's displacement is the entry's.
-    if (entry.step == kStepLocalCopy && at + kLocalCopyBytes + 2 < size && code[at + kLocalCopyBytes] == OPCODE_GOTO &&
-        jumpsInside(code, size, at + kLocalCopyBytes, 3)) {
-      entry.step = kStepLocalCopyGoto;
-      entry.run = handlers[entry.step];
-      entry.jump = static_cast<int16_t>(groupJump(code, at + kLocalCopyBytes, 3));
-    }
-    // A FOR loop's step that jumps back to its test runs as one with it.
-    if (entry.step != kStepForStep) continue;
-    if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
-    entry.step = kStepForLoop;
-    entry.run = handlers[kStepForLoop];
-  }
-  CodeStep& end = plan[static_cast<size_t>(size)];
-  end.step = kStepEnd;
-  end.run = handlers[kStepEnd];
-  end.opcode = OPCODE_NOP;
-  end.next = size;
-}
-
 }  // namespace
+
+using namespace codeplan;
 
 const CodeStep* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int32_t codeSize,
                                     const void* const* handlers) {
@@ -399,13 +53,14 @@ const CodeStep* Interpreter::planOf(VmCode* code, const uint8_t* codeSpace, int3
   if (code != nullptr && codeSpace == bytesOf->getCodeBytes().data() && codeSize == code->getCodeSize()) {
     std::vector<CodeStep>& plan = code->getPlan();
     if (code->getPlanOf() != codeSpace || plan.size() != static_cast<size_t>(codeSize) + 1) {
-      makePlan(codeSpace, codeSize, handlers, plan);
+      const int32_t sites = makePlan(codeSpace, codeSize, handlers, plan, true);
+      code->getCallSites().assign(static_cast<size_t>(sites), VmCode::CallSite());
       code->setPlanOf(codeSpace);
     }
     return plan.data();
   }
   // Bytes that are not (or no longer) those of the machine's code object.
-  makePlan(codeSpace, codeSize, handlers, mLoosePlan);
+  makePlan(codeSpace, codeSize, handlers, mLoosePlan, false);
   return mLoosePlan.data();
 }
 
@@ -914,7 +569,16 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // A method of the same code: nothing to count elsewhere, no code to
       // follow, nothing ran that could change the tick limit.
       if (!vm.mRecord) {
-        const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND));
+        // A call this site made before, its frame made and its arguments
+        // stored as then.
+        if (plan[ip].jump >= 0) {
+          const int32_t entered = callQuickly(vm, plan[ip].jump, untilCheck);
+          if (entered > 0) {
+            fusedQuiet(entered, vm.mIP);
+            QV_VM_NEXT_QUIET;
+          }
+        }
+        const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND), plan[ip].jump);
         if (entry >= 0) {
           next = entry;
           // The method's frame made and its object and arguments stored,
@@ -922,7 +586,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
           if (plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
             // Neither tracing nor heap logging is on, and the new frame ran
             // no code.
-            const int32_t entered = enterFrame(vm, entry, plan[entry].jump, untilCheck);
+            const int32_t entered = enterFrame(vm, entry, plan[entry].jump, untilCheck, plan[ip].jump);
             if (entered > 0) {
               fusedQuiet(entered, vm.mIP);
               QV_VM_NEXT_QUIET;
@@ -1369,378 +1033,6 @@ void Interpreter::traceInstruction(int32_t ip) const {
   line << std::hex << std::setw(4) << std::setfill('0') << ip << std::dec << std::setfill(' ') << ": " << std::left
        << std::setw(kTraceTextWidth) << text.str() << "VMF:" << parts[2] << " vm:" << mVM.getName();
   ErrorLog::printString(line.str());
-}
-
-QV_VM_HOT_INLINE bool Interpreter::isPlain(const VmData& value) {
-  // Integers first: most values the loop moves are.
-  return value.mType == VMINT || value.mInt == 0 || !value.mType.isReferenceType();
-}
-
-QV_VM_HOT_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
-  if (poolIndex.mType != VMPOOLINDEX) return nullptr;
-  VirtualMachine* owner = VirtualMachine::findByID(poolIndex.mVMID);
-  if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
-  const int32_t offset = poolIndex.mInt;
-  if (offset < 0 || offset >= owner->mHeap.mItemCount) return nullptr;
-  return &owner->mHeap.mItems[offset];
-}
-
-QV_VM_HOT_INLINE bool Interpreter::runsOwnBytes(const VirtualMachine& vm) const {
-  const VmCode* code = vm.mCode.get();
-  return code != nullptr && vm.mCodeSpace == code->getCodeBytes().data() && vm.mCodeSize == code->getCodeSize();
-}
-
-QV_VM_HOT_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint32_t methodID) {
-  CallStack& calls = vm.mCallStack;
-  const OperandStack& stack = vm.mStackOps.getOperandStack();
-  // As invoke and enterMethod find the method, silently: a value that is
-  // no object is left to invoke, which warns about it once.
-  if (calls.mDepth >= calls.mCapacity || stack.mDepth == 0) return -1;
-  const VmData& target = stack.mTop[-1];
-  if (!target.mType.isObject() || target.mInt == 0) return -1;
-  const VmClass* cls = VmCodeManager::getInstance().findClass(static_cast<VmClassID>(target.mType));
-  if (cls == nullptr) return -1;
-  const NameTable<VmMethod>& methods = cls->getMethods();
-  if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
-  const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
-  VmCode* code = vm.mCode.get();
-  if (code == nullptr || address.code != static_cast<VmCodeBase*>(code) || address.offset < 0 ||
-      address.offset >= vm.mCodeSize || !runsOwnBytes(vm)) {
-    return -1;
-  }
-  // The frame pushed as CallStack::push pushes it, its room checked above.
-  CallFrame& frame = *calls.mTop;
-  frame.returnIP = vm.mIP;
-  frame.code = code;
-  ++calls.mTop;
-  ++calls.mDepth;
-  vm.mIP = address.offset;
-  return address.offset;
-}
-
-QV_VM_HOT_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint32_t fieldID) const {
-  // The call stack and the heap reached from the machine itself.
-  const CallStack& calls = vm.mCallStack;
-  if (calls.mDepth == 0) return nullptr;
-  const CallFrame& frame = calls.mTop[-1];
-  VmData* const items = vm.mHeap.mItems.get();
-  // A frame whose block is not known has no fields here: its length is 0.
-  if (fieldID < static_cast<uint32_t>(frame.fieldsLength) && items != nullptr) return &items[frame.fieldsOffset + fieldID];
-  if (frame.fieldsOffset >= 0 && items != nullptr) return nullptr;
-  return frameLocalElsewhere(fieldID);
-}
-
-VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
-  const CallFrame& frame = mCalls.mTop[-1];
-  int32_t length = 0;
-  VmData* fields = frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
-  return fields != nullptr && fieldID < static_cast<uint32_t>(length) ? fields + fieldID : nullptr;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t fieldID) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth >= stack.mCapacity) return false;
-  const VmData* value = frameLocal(vm, fieldID);
-  if (value == nullptr) return false;
-  // The frame object stays where it is: no count changes but the field's.
-  if (isPlain(*value)) {
-    copyBits(*stack.mTop, *value);
-  } else {
-    copyInto(vm, *stack.mTop, *value);
-  }
-  ++stack.mTop;
-  ++stack.mDepth;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
-  const VmData* a = frameLocal(vm, first);
-  const VmData* b = frameLocal(vm, second);
-  if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
-  // Two pushes of values without a count: the slots above the top are null.
-  copyBits(stack.mTop[0], *a);
-  copyBits(stack.mTop[1], *b);
-  stack.mTop += 2;
-  stack.mDepth += 2;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t from, uint32_t to) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  // Room for the frame object the second GETFRAME pushes above the read,
-  // as the instructions need it.
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
-  const VmData* source = frameLocal(vm, from);
-  VmData* target = frameLocal(vm, to);
-  if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
-  copyBits(*target, *source);
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t fieldID) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  // GETFRAME's push needs room, as it would as an instruction.
-  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
-  VmData* item = frameLocal(vm, fieldID);
-  if (item == nullptr) return false;
-  // As SETxFIELD does it: the value taken off (its count with it),
-  // assigned, then dropped.
-  VmData& top = stack.mTop[-1];
-  if (isPlain(top) && isPlain(*item)) {
-    copyBits(*item, top);
-    top.detach();
-    --stack.mTop;
-    --stack.mDepth;
-    return true;
-  }
-  VmData value = stack.takeTop();
-  storeTaken(*item, value);
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  // Room for the local and for the constant's push, as the instructions
-  // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
-  const VmData* value = frameLocal(vm, fieldID);
-  if (value == nullptr || value->mType != VMINT) return false;
-  VmData& top = *stack.mTop;
-  copyBits(top, *value);
-  int32_t& result = top.mInt;
-  switch (opcode) {
-    case OPCODE_IADD: result = wrap(bits(result) + bits(constant)); break;
-    case OPCODE_ISUB:
-    case OPCODE_ICMP: result = wrap(bits(result) - bits(constant)); break;
-    case OPCODE_IMUL: result = wrap(bits(result) * bits(constant)); break;
-    case OPCODE_IREM:
-      if (constant == 0 || constant == -1) {
-        top.detach();
-        return false;
-      }
-      result %= constant;
-      break;
-    default:
-      top.detach();
-      return false;
-  }
-  ++stack.mTop;
-  ++stack.mDepth;
-  return true;
-}
-
-namespace {
-
-// An integer operation a plan step takes a constant into: false for one it
-// leaves to the instruction (a divisor that reports or overflows).
-QV_VM_HOT_INLINE bool operateWithConstant(uint8_t opcode, int32_t constant, int32_t& value) {
-  switch (opcode) {
-    case OPCODE_IADD: value = wrap(bits(value) + bits(constant)); return true;
-    case OPCODE_ISUB:
-    case OPCODE_ICMP: value = wrap(bits(value) - bits(constant)); return true;
-    case OPCODE_IMUL: value = wrap(bits(value) * bits(constant)); return true;
-    case OPCODE_IREM:
-      if (constant == 0 || constant == -1) return false;
-      value %= constant;
-      return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
-QV_VM_HOT_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
-                                               int32_t constant, int32_t sign, uint32_t targetID) {
-  // The instructions push three values at most, above the stack as it is.
-  const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
-  const VmData* first = frameLocal(vm, firstID);
-  const VmData* second = frameLocal(vm, secondID);
-  VmData* target = frameLocal(vm, targetID);
-  if (first == nullptr || second == nullptr || target == nullptr || first->mType != VMINT || second->mType != VMINT ||
-      !isPlain(*target)) {
-    return false;
-  }
-  int32_t result = second->mInt;
-  if (!operateWithConstant(opcode, constant, result)) return false;
-  // As the sum leaves it in the first value's slot, then stored.
-  const int32_t sum = wrap(bits(first->mInt) + bits(sign) * bits(result));
-  copyBits(*target, *first);
-  target->mInt = sum;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
-                                                  int32_t constant) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  // Room for both locals and for the constant's push, as the instructions
-  // need it.
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
-  const VmData* first = frameLocal(vm, firstID);
-  const VmData* second = frameLocal(vm, secondID);
-  if (first == nullptr || second == nullptr || !isPlain(*first) || second->mType != VMINT) return false;
-  int32_t result = second->mInt;
-  if (!operateWithConstant(opcode, constant, result)) return false;
-  // Two pushes of values without a count: the slots above the top are null.
-  VmData* const top = stack.mTop;
-  copyBits(top[0], *first);
-  copyBits(top[1], *second);
-  top[1].mInt = result;
-  stack.mTop = top + 2;
-  stack.mDepth += 2;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const {
-  const OperandStack& stack = vm.mStackOps.getOperandStack();
-  // Room for the local and for the constant's push, as the instructions
-  // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
-  const VmData* value = frameLocal(vm, fieldID);
-  if (value == nullptr || value->mType != VMINT) return false;
-  difference = wrap(bits(value->mInt) - bits(constant));
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth < 2) return false;
-  VmData* const top = stack.mTop;
-  VmData& left = top[-2];
-  const VmData& right = top[-1];
-  if (left.mType != VMINT || right.mType != VMINT) return false;
-  VmData* item = frameLocal(vm, fieldID);
-  if (item == nullptr || !isPlain(*item)) return false;
-  // As the operation leaves it in the left operand's slot, then stored.
-  const uint32_t sum = bits(left.mInt) + bits(sign) * bits(right.mInt);
-  copyBits(*item, left);
-  item->mInt = wrap(sum);
-  top[-1].detach();
-  top[-2].detach();
-  stack.mTop = top - 2;
-  stack.mDepth -= 2;
-  return true;
-}
-
-QV_VM_HOT_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const {
-  const VmData* member = frameLocal(vm, localID);
-  return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth >= stack.mCapacity) return false;
-  int32_t length = 0;
-  VmData* fields = memberFields(vm, localID, length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
-  const VmData& value = fields[fieldID];
-  if (isPlain(value)) {
-    // A number (or null): its bits, without a count to take.
-    stack.mTop->mVMID = value.mVMID;
-    stack.mTop->mType = value.mType;
-    stack.mTop->mInt = value.mInt;
-  } else {
-    copyInto(vm, *stack.mTop, value);
-  }
-  ++stack.mTop;
-  ++stack.mDepth;
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t localID, uint32_t fieldID, uint32_t termID,
-                                                int32_t sign) {
-  // The instructions push two values at most, above the stack as it is.
-  const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
-  const VmData* member = frameLocal(vm, localID);
-  // An object of this machine: its heap's counts, which the instructions
-  // take and give back, are not logged.
-  if (member == nullptr || !member->isObject() || member->mVMID != vm.mID) return false;
-  int32_t length = 0;
-  VmData* fields = blockOf(*member, length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length) || fields[fieldID].mType != VMINT) return false;
-  const VmData* term = frameLocal(vm, termID);
-  if (term == nullptr || term->mType != VMINT) return false;
-  // An integer over an integer: nothing is released.
-  int32_t& value = fields[fieldID].mInt;
-  value = wrap(bits(value) + bits(sign) * bits(term->mInt));
-  return true;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  // GETFRAME's push needs room, as it would as an instruction.
-  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
-  int32_t length = 0;
-  VmData* fields = memberFields(vm, localID, length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
-  VmData& item = fields[fieldID];
-  VmData& top = stack.mTop[-1];
-  if (isPlain(top) && isPlain(item)) {
-    // A number over a number: no count moves or goes.
-    moveTopInto(item);
-    return true;
-  }
-  VmData value = stack.takeTop();
-  storeTaken(item, value);
-  return true;
-}
-
-QV_VM_HOT_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm) const {
-  // The test pushes two values: room for them, as its instructions would
-  // need it.
-  const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth < 3 || stack.mDepth + 2 > stack.mCapacity) return nullptr;
-  VmData* variable = poolItemOf(stack.mTop[-3]);
-  return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
-}
-
-QV_VM_HOT_INLINE const VmClass* Interpreter::frameClassOf(const VirtualMachine& vm, uint32_t index, VmClassID& classID) const {
-  // A class found before for the entry: one of the code's own, which lives
-  // and keeps its ID while the code and its class table stay as they are.
-  VmCode* const code = vm.mCode.get();
-  std::vector<const VmClass*>& known = code->getFrameClasses();
-  if (index < known.size() && known[index] != nullptr) {
-    classID = known[index]->getID();
-    return known[index];
-  }
-  // The class table read as VmCode::getClassAt reads it, but silently: the
-  // single steps make the reports.
-  const NameTable<VmClassID>& table = vm.mCode->getClassTable();
-  if (index >= static_cast<uint32_t>(table.count())) return nullptr;
-  // Inside the table: its entry read without the table's own check.
-  const VmClassID entry = (table.begin() + static_cast<std::ptrdiff_t>(index))->second;
-  if (entry == kNoClassID) return nullptr;
-  const VmCodeManager& manager = VmCodeManager::getInstance();
-  const VmClass* cl = manager.findClass(entry);
-  if (cl == nullptr) return nullptr;
-  classID = cl->getID();
-  if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
-  if (classID != entry) return manager.findClass(classID);
-  if (cl->getCode() == code) {
-    if (known.size() < static_cast<size_t>(table.count())) known.resize(static_cast<size_t>(table.count()), nullptr);
-    known[index] = cl;
-  }
-  return cl;
-}
-
-QV_VM_HOT_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
-  // The constant's push needs room, as it would as an instruction.
-  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity || mStack.mTop[-1].mType != VMINT) return false;
-  int32_t& value = mStack.mTop[-1].mInt;
-  switch (opcode) {
-    case OPCODE_IADD: value = wrap(bits(value) + bits(constant)); return true;
-    case OPCODE_ISUB:
-    case OPCODE_ICMP: value = wrap(bits(value) - bits(constant)); return true;
-    case OPCODE_IMUL: value = wrap(bits(value) * bits(constant)); return true;
-    case OPCODE_IREM:
-      if (constant == 0 || constant == -1) return false;
-      value %= constant;
-      return true;
-    default: return false;
-  }
 }
 
 bool Interpreter::lengthInPlace() {

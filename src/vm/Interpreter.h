@@ -66,6 +66,16 @@ private:
   // (this interpreter's), which it keeps at hand.
   VmData* frameLocal(const VirtualMachine& vm, uint32_t fieldID) const;
   VmData* frameLocalElsewhere(uint32_t fieldID) const;
+  // The top frame's fields found once for several locals: with a known
+  // block its first item and count (none without a frame); elsewhere each
+  // local is found the long way. localIn answers as frameLocal does.
+  struct TopFields {
+    VmData* base;
+    uint32_t count;
+    bool known;
+  };
+  TopFields topFields(const VirtualMachine& vm) const;
+  VmData* localIn(const TopFields& fields, uint32_t fieldID) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(VirtualMachine& vm, uint32_t fieldID);
   bool setFrameField(VirtualMachine& vm, uint32_t fieldID);
@@ -170,7 +180,9 @@ private:
   // INVOKE of a method of the code that runs, where it needs no report,
   // leaves the machine's code as it is and runs nothing: the frame pushed
   // and the method's offset; -1, having changed nothing, anywhere else.
-  int32_t invokeWithinCode(VirtualMachine& vm, uint32_t methodID);
+  // site: the INVOKE's number among the code's call sites, or -1: what it
+  // found is kept there for the next time.
+  int32_t invokeWithinCode(VirtualMachine& vm, uint32_t methodID, int32_t site);
   // RETURN to a caller in the code that runs, from a frame whose object's
   // block is known, without a trace: as returnFromMethod; true when that
   // ran no code (the frame's release ran no destroy method), which leaves
@@ -184,7 +196,15 @@ private:
   // INVOKE, the machine's pointer after them; 0, having changed nothing,
   // where the entry must run as it stands.
   // The entry's plan step is the new frame's, with the pairs after it.
-  int32_t enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room);
+  // site: the INVOKE's call site (as for invokeWithinCode), which keeps the
+  // frame's class.
+  int32_t enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room, int32_t site);
+  // INVOKE and its method's first steps as enterFrame ran them last at
+  // this call site (which it noted), where the receiver's class, the
+  // classes and the heap's parked block let them run the same way again:
+  // the instructions run beyond the INVOKE, the machine's pointer after
+  // them; 0, having changed nothing, anywhere else.
+  int32_t callQuickly(VirtualMachine& vm, int32_t site, int32_t room);
   // The same where nothing but the frame's object and its counts go (no
   // trace, no heap logging, no destroy method, nothing else holding the
   // object); false, having changed nothing the slower return would not,

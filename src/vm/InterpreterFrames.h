@@ -6,6 +6,7 @@
 
 #include "util/ErrorLog.h"
 #include "vm/CallStack.h"
+#include "vm/CodePlan.h"
 #include "vm/InterpreterBlocks.h"
 #include "vm/Interpreter.h"
 #include "vm/Opcode.h"
@@ -22,52 +23,6 @@
 #else
 #define QV_VM_FRAME_INLINE inline
 #endif
-
-namespace {
-
-// A new frame object: "b2cpush class, newobj, setframe".
-constexpr int32_t kNewFrameBytes = 5;
-constexpr int32_t kNewFrameInstructions = 3;
-// A value stored in a frame field: "getframe, set?field field".
-constexpr int32_t kFrameStoreBytes = 4;
-constexpr int32_t kFrameStoreInstructions = 2;
-
-// SETIFIELD, SETOFIELD, SETFFIELD and SETSFIELD differ only in bits 0 and
-// 3 of their codes, which no other opcode shares.
-constexpr uint8_t kFieldStoreBits = 0x09;
-static_assert((OPCODE_SETIFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
-                  (OPCODE_SETOFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
-                  (OPCODE_SETFFIELD | kFieldStoreBits) == OPCODE_SETSFIELD,
-              "the field stores share their other bits");
-
-// The most "getframe, set?field" pairs a new frame's step stores at once
-// (the method's object and arguments; the rest run one by one).
-constexpr int32_t kMaxFrameStores = 64;
-
-bool isFieldStore(uint8_t opcode) { return (opcode | kFieldStoreBits) == OPCODE_SETSFIELD; }
-
-// The field a "getframe, set?field" pair stores into.
-uint32_t frameStoreField(const uint8_t* pair) { return static_cast<uint32_t>(pair[2]) | (static_cast<uint32_t>(pair[3]) << 8); }
-
-// The "getframe, set?field" pairs from the offset on that lie wholly inside
-// the code, each into a field that no pair before it stores into: each
-// finds its field as the new frame starts it.
-int32_t frameStores(const uint8_t* code, int32_t size, int32_t at) {
-  const int32_t first = at;
-  int32_t pairs = 0;
-  while (pairs < kMaxFrameStores && size - at >= kFrameStoreBytes && code[at] == OPCODE_GETFRAME &&
-         isFieldStore(code[at + 1])) {
-    const uint32_t field = frameStoreField(code + at);
-    for (int32_t before = first; before < at; before += kFrameStoreBytes) {
-      if (frameStoreField(code + before) == field) return pairs;
-    }
-    ++pairs;
-    at += kFrameStoreBytes;
-  }
-  return pairs;
-}
-
-}  // namespace
 
 QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, const VmClass& cls, VmClassID classID) {
   // What makeObject and SETFRAME do when the fields start as numbers' zeros
@@ -97,13 +52,26 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, c
   return true;
 }
 
-QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room) {
+QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room,
+                                                   int32_t site) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (room < 1 + kNewFrameInstructions || stack.mDepth >= stack.mCapacity) return 0;
+  if (room < 1 + codeplan::kNewFrameInstructions || stack.mDepth >= stack.mCapacity) return 0;
   const uint8_t* const code = vm.mCodeSpace;
+  // The call site's INVOKE was just run by invokeWithinCode, which left
+  // its entry current.
+  VmCode::CallSite* const found = site >= 0 ? &vm.mCode->getCallSites()[static_cast<size_t>(site)] : nullptr;
   VmClassID classID = kNoClassID;
-  const VmClass* cls = frameClassOf(vm, static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8),
-                                    classID);
+  const VmClass* cls = nullptr;
+  if (found != nullptr && found->frameClass != nullptr) {
+    cls = found->frameClass;
+    classID = found->frameClassID;
+  } else {
+    cls = frameClassOf(vm, static_cast<uint32_t>(code[entry + 1]) | (static_cast<uint32_t>(code[entry + 2]) << 8), classID);
+    if (found != nullptr && cls != nullptr) {
+      found->frameClass = cls;
+      found->frameClassID = classID;
+    }
+  }
   if (cls == nullptr || !newFrameInParkedBlock(vm, *cls, classID)) return 0;
   const CallFrame& frame = vm.mCallStack.mTop[-1];
   VmData* const fields = &vm.mHeap.mItems[frame.fieldsOffset];
@@ -112,14 +80,14 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t e
   // still holds its first number or null (the plan's pairs store into
   // distinct fields), with room for all in the countdown: the value's bits
   // (and count) move into the field, and the stack drops them all at once.
-  int32_t at = entry + kNewFrameBytes;
-  int32_t stores = (room - 1 - kNewFrameInstructions) / kFrameStoreInstructions;
+  int32_t at = entry + codeplan::kNewFrameBytes;
+  int32_t stores = (room - 1 - codeplan::kNewFrameInstructions) / codeplan::kFrameStoreInstructions;
   if (stores > pairs) stores = pairs;
   if (stores > stack.mDepth) stores = stack.mDepth;
   VmData* const top = stack.mTop;
   int32_t stored = 0;
   for (; stored < stores; ++stored) {
-    const uint32_t field = frameStoreField(code + at);
+    const uint32_t field = codeplan::frameStoreField(code + at);
     if (field >= length) break;
     VmData& value = top[-1 - stored];
     // A value of a machine that is gone is stored by the instruction, for
@@ -127,12 +95,76 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t e
     if (!isPlain(value) && value.mVMID != vm.mID && VirtualMachine::findByID(value.mVMID) == nullptr) break;
     copyBits(fields[field], value);
     value.detach();
-    at += kFrameStoreBytes;
+    at += codeplan::kFrameStoreBytes;
   }
   stack.mTop = top - stored;
   stack.mDepth -= stored;
   vm.mIP = at;
-  return kNewFrameInstructions + stored * kFrameStoreInstructions;
+  if (found != nullptr && pairs <= VmCode::CallSite::kQuickStores && stored == pairs) {
+    // What callQuickly needs to make the same frame at this site again.
+    found->quickFrame = true;
+    found->quietFrame = frame.quietRelease;
+    found->stores = static_cast<uint8_t>(stored);
+    found->frameType = frame.object.mType;
+    found->frameItems = frame.fieldsLength;
+    found->frameImage = cls->initialFields()->data();
+    for (int32_t i = 0; i < stored; ++i) {
+      found->storeFields[i] = static_cast<uint16_t>(codeplan::frameStoreField(code + entry + codeplan::kNewFrameBytes + i * codeplan::kFrameStoreBytes));
+    }
+    found->afterStores = at;
+  }
+  return codeplan::kNewFrameInstructions + stored * codeplan::kFrameStoreInstructions;
+}
+
+QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, int32_t site, int32_t room) {
+  const VmCode::CallSite& found = vm.mCode->getCallSites()[static_cast<size_t>(site)];
+  if (!found.quickFrame) return 0;
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  CallStack& calls = vm.mCallStack;
+  VmHeap& heap = vm.mHeap;
+  const int32_t stores = found.stores;
+  // The checks of invokeWithinCode and enterFrame, for what may differ
+  // from the last time: the receiver, the classes, the room on both
+  // stacks and in the countdown, the heap and its parked block, logging.
+  if (stack.mDepth == 0) return 0;
+  VmData* const top = stack.mTop;
+  const VmData& target = top[-1];
+  if (target.mType != found.receiver || target.mInt == 0 || found.changes != VmClass::callTargetChanges()) return 0;
+  if (calls.mDepth >= calls.mCapacity || stack.mDepth < stores || stack.mDepth >= stack.mCapacity) return 0;
+  if (room < 1 + codeplan::kNewFrameInstructions + stores * codeplan::kFrameStoreInstructions) return 0;
+  const int32_t count = found.frameItems;
+  if (heap.mLogging || !heap.mItems || count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) return 0;
+  // Values of this machine or without a count move as they are.
+  for (int32_t i = 0; i < stores; ++i) {
+    const VmData& value = top[-1 - i];
+    if (!isPlain(value) && value.mVMID != vm.mID) return 0;
+  }
+  PoolReference pr = kNoPoolReference;
+  int32_t offset = 0;
+  if (!heap.mPool.allocateParked(count, pr, offset)) return 0;
+  CallFrame& frame = *calls.mTop;
+  frame.returnIP = vm.mIP;
+  frame.code = vm.mCode.get();
+  ++calls.mTop;
+  ++calls.mDepth;
+  VmData* const items = &heap.mItems[offset];
+  const VmData* const image = found.frameImage;
+  for (int32_t i = 0; i < count; ++i) copyBits(items[i], image[i]);
+  frame.object.mVMID = vm.mID;
+  frame.object.mType = found.frameType;
+  frame.object.mInt = static_cast<int32_t>(pr);
+  frame.fieldsOffset = offset;
+  frame.fieldsLength = count;
+  frame.quietRelease = found.quietFrame;
+  for (int32_t i = 0; i < stores; ++i) {
+    VmData& value = top[-1 - i];
+    copyBits(items[found.storeFields[i]], value);
+    value.detach();
+  }
+  stack.mTop = top - stores;
+  stack.mDepth -= stores;
+  vm.mIP = found.afterStores;
+  return codeplan::kNewFrameInstructions + stores * codeplan::kFrameStoreInstructions;
 }
 
 QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {

@@ -14,6 +14,8 @@ const char* const kUnknownClassName = "Unknown class name";
 const char* const kTraceSource = "VmClass";
 }  // namespace
 
+uint32_t VmClass::sCallTargetChanges = 0;
+
 VmClass::VmClass(VmCode* code)
     : mCode(code),
       mID(kNoClassID),

@@ -47,6 +47,13 @@ public:
   VmClass& operator=(const VmClass&) = delete;
   ~VmClass() override;
 
+  // Counts every change that may send a call elsewhere: a class made or
+  // gone (an ID then names another class, or none) and a method table
+  // taken for change. The interpreter keeps what its call sites found only
+  // while the count stays as it was then.
+  static uint32_t callTargetChanges() { return sCallTargetChanges; }
+  static void noteCallTargetsChanged() { ++sCallTargetChanges; }
+
   VmClassID getID() const { return mID; }
   VmCode* getCode() const { return mCode; }
   const std::string& getName() const { return mName; }
@@ -66,7 +73,10 @@ public:
   void setFieldRange(uint32_t first, uint32_t end) { mFieldRange = IDRange(first, end); }
 
   int32_t getDestroyMethod() const { return mDestroyMethod; }
-  void setDestroyMethod(int32_t methodID) { mDestroyMethod = methodID; }
+  void setDestroyMethod(int32_t methodID) {
+    noteCallTargetsChanged();
+    mDestroyMethod = methodID;
+  }
 
   // The native functions of a class bound to a system class, or null.
   const NativeFunctionTable* getVTable() const { return mVTable; }
@@ -80,7 +90,12 @@ public:
   const std::string& getMethodName(int32_t methodID) const;
   // Where the method's body is: its code (shared) and byte offset.
   void getMethodOffset(int32_t index, VmCodeAddress& out) const;
-  NameTable<VmMethod>& getMethods() { return mMethodList; }
+  // Taken for change, the table may move methods: calls found before are
+  // looked up again.
+  NameTable<VmMethod>& getMethods() {
+    noteCallTargetsChanged();
+    return mMethodList;
+  }
   const NameTable<VmMethod>& getMethods() const { return mMethodList; }
 
   // Stores the field at that ID under that name; returns the stored field.
@@ -103,6 +118,7 @@ public:
   // for object set-up are worked out again on the next use.
   NameTable<VmField>& getFields() {
     mInitialFieldsState = kInitialFieldsUnknown;
+    noteCallTargetsChanged();
     return mFields;
   }
   const NameTable<VmField>& getFields() const { return mFields; }
@@ -130,6 +146,7 @@ public:
   void print(std::ostream& out) const;
 
 private:
+  static uint32_t sCallTargetChanges;
   enum InitialFieldsState : uint8_t { kInitialFieldsUnknown, kInitialFieldsPlain, kInitialFieldsNotPlain };
   void findInitialFields() const;
 

@@ -96,6 +96,33 @@ public:
   // which live as long as it, kept while its classes and class table stay
   // as they are.
   std::vector<const VmClass*>& getFrameClasses() { return mFrameClasses; }
+  // What the interpreter found for each INVOKE of the plan (numbered in
+  // the plan): the receiver's class, the method's offset in this code and,
+  // where the method makes its frame object first, the frame's class (and
+  // the ID it is made with). Kept with the plan; an entry counts only while
+  // VmClass::callTargetChanges() is what it was when it was filled.
+  struct CallSite {
+    uint32_t changes = 0;
+    bool filled = false;
+    VmType receiver;
+    int32_t entry = 0;
+    const VmClass* frameClass = nullptr;
+    VmClassID frameClassID = kNoClassID;
+    // Where the method's first steps make its frame object from a plain
+    // image and store its object and arguments (at most kQuickStores): the
+    // frame object's type, image and item count, whether its class has no
+    // destroy method, the fields stored, and the offset after the stores.
+    static constexpr int32_t kQuickStores = 4;
+    bool quickFrame = false;
+    bool quietFrame = false;
+    uint8_t stores = 0;
+    VmType frameType;
+    int32_t frameItems = 0;
+    const VmData* frameImage = nullptr;
+    uint16_t storeFields[kQuickStores] = {};
+    int32_t afterStores = 0;
+  };
+  std::vector<CallSite>& getCallSites() { return mCallSites; }
 
   // Instruction statistics: the interpreter counts every instruction it
   // runs in this code, and the frame loop closes each tick. 64 bits: a game
@@ -140,10 +167,12 @@ public:
   // forgets the frame classes found.
   ClassList& getClassList() {
     mFrameClasses.clear();
+    VmClass::noteCallTargetsChanged();
     return mClasses;
   }
   NameTable<VmClassID>& getClassTable() {
     mFrameClasses.clear();
+    VmClass::noteCallTargetsChanged();
     return mClassTable;
   }
   const NameTable<VmClassID>& getClassTable() const { return mClassTable; }
@@ -164,6 +193,7 @@ private:
   std::vector<CodeStep> mPlan;
   const uint8_t* mPlanOf = nullptr;  // the bytes the plan was made from
   std::vector<const VmClass*> mFrameClasses;
+  std::vector<CallSite> mCallSites;
   std::string mName;
   int64_t mTotalInstructions = 0;
   int64_t mTickInstructions = 0;

@@ -57,9 +57,13 @@ VmCodeManager::VmCodeManager() : mClassIDs("VmClassID", kFirstClassID, kLastClas
   setSearchPath(kDefaultSearchPath);
 }
 
-VmClassID VmCodeManager::allocateClassID(VmClass* cls) { return mClassIDs.create(cls); }
+VmClassID VmCodeManager::allocateClassID(VmClass* cls) {
+  VmClass::noteCallTargetsChanged();
+  return mClassIDs.create(cls);
+}
 
 void VmCodeManager::releaseClassID(VmClassID id) {
+  VmClass::noteCallTargetsChanged();
   // A class made when every class ID was in use holds the null ID.
   if (id != decltype(mClassIDs)::kNullID) mClassIDs.release(id);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -312,4 +313,57 @@ TEST_F(InterpreterCallTest, FieldsOfALocalsObjectAnswerAsSingleSteps) {
   EXPECT_TRUE(log.contains("'object of a live machine'"));
   vm.getCallStack().clear();
   stack().clear();
+}
+
+// One INVOKE met by receivers of two classes whose methods make frames of
+// different sizes, as compiled methods do ("b2cpush, newobj, setframe",
+// then the object and the argument stored): each call runs its receiver's
+// own method in its own frame, however often the site saw the other class
+// before, and a method table changed between calls sends the next call to
+// the method it now names.
+TEST_F(InterpreterCallTest, ACallSiteRunsTheMethodOfEachReceiversClassInItsOwnFrame) {
+  program.addClass("Low.value", {{"", VMUNKNOWN}, {"n", VMINT}}, {});
+  const auto lowFrame = static_cast<uint16_t>(program.lastClassNumber());
+  program.addClass("High.value", {{"", VMUNKNOWN}, {"n", VMINT}, {"a", VMINT}, {"b", VMINT}}, {});
+  const auto highFrame = static_cast<uint16_t>(program.lastClassNumber());
+  const auto prologue = [](uint16_t frame) {
+    Assembler code;
+    code.op16(OPCODE_B2CPUSH, frame).op(OPCODE_NEWOBJ).op(OPCODE_SETFRAME);
+    code.op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 0).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 1);
+    return code;
+  };
+  // Low: n + 1. High: n * 10 + b, b a field only its frame has. Later: n + 70.
+  const int32_t low = program.addCode(
+      prologue(lowFrame).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 1).op(OPCODE_LDICONST_1).op(OPCODE_IADD).op(OPCODE_RETURN));
+  const int32_t high = program.addCode(prologue(highFrame)
+                                           .op(OPCODE_GETFRAME)
+                                           .op16(OPCODE_GETIFIELD, 1)
+                                           .op8(OPCODE_BIPUSH, 10)
+                                           .op(OPCODE_IMUL)
+                                           .op(OPCODE_GETFRAME)
+                                           .op16(OPCODE_GETIFIELD, 3)
+                                           .op(OPCODE_IADD)
+                                           .op(OPCODE_RETURN));
+  const int32_t seventy = program.addCode(
+      prologue(lowFrame).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 1).op8(OPCODE_BIPUSH, 70).op(OPCODE_IADD).op(OPCODE_RETURN));
+  // call: value(5) on the object, from one INVOKE for both classes.
+  const int32_t call =
+      program.addCode(Assembler().op8(OPCODE_BIPUSH, 5).op(OPCODE_SWAP).op16(OPCODE_INVOKE, 0).op(OPCODE_RETURN));
+  VmClass& lowClass = program.addClass("Low", {{"x", VMINT}}, {{"value", low}, {"call", call}});
+  const VmData lowObject = newObject(lowClass);
+  VmClass& highClass = program.addClass("High", {{"x", VMINT}}, {{"value", high}, {"call", call}});
+  const VmData highObject = newObject(highClass);
+
+  const std::vector<std::pair<const VmData*, int32_t>> calls = {
+      {&lowObject, 6},   {&lowObject, 6},  {&lowObject, 6},  {&highObject, 50}, {&highObject, 50},
+      {&highObject, 50}, {&lowObject, 6},  {&lowObject, 6},  {&highObject, 50}, {&lowObject, 6}};
+  for (size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(EXIT_RANUNTILRETURN, vmtest::callMethod(vm, *calls[i].first, 1));
+    EXPECT_EQ(calls[i].second, vm.getStackOps().popInt());
+    EXPECT_TRUE(stack().isEmpty());
+  }
+  lowClass.getMethods().at(0).setCodeAddress(VmCodeAddress(program.get(), seventy));
+  EXPECT_EQ(EXIT_RANUNTILRETURN, vmtest::callMethod(vm, lowObject, 1));
+  EXPECT_EQ(75, vm.getStackOps().popInt());
 }

@@ -1,0 +1,233 @@
+#include "vm/CodePlan.h"
+
+namespace codeplan {
+
+namespace {
+
+// The most "getframe, set?field" pairs a new frame's step stores at once
+// (the method's object and arguments; the rest run one by one).
+constexpr int32_t kMaxFrameStores = 64;
+
+// The "getframe, set?field" pairs from the offset on that lie wholly inside
+// the code, each into a field that no pair before it stores into: each
+// finds its field as the new frame starts it.
+int32_t frameStores(const uint8_t* code, int32_t size, int32_t at) {
+  const int32_t first = at;
+  int32_t pairs = 0;
+  while (pairs < kMaxFrameStores && size - at >= kFrameStoreBytes && code[at] == OPCODE_GETFRAME &&
+         isFieldStore(code[at + 1])) {
+    const uint32_t field = frameStoreField(code + at);
+    for (int32_t before = first; before < at; before += kFrameStoreBytes) {
+      if (frameStoreField(code + before) == field) return pairs;
+    }
+    ++pairs;
+    at += kFrameStoreBytes;
+  }
+  return pairs;
+}
+
+bool isMemberUpdate(const uint8_t* at) {
+  return at[0] == OPCODE_GETFRAME && at[1] == OPCODE_GETOFIELD && isGetField(at[4]) && at[7] == OPCODE_GETFRAME &&
+         isGetField(at[8]) && (at[11] == OPCODE_IADD || at[11] == OPCODE_ISUB) && at[12] == OPCODE_GETFRAME &&
+         at[13] == OPCODE_GETOFIELD && isSetField(at[16]) && readU16(at + 2) == readU16(at + 14) &&
+         readU16(at + 5) == readU16(at + 17);
+}
+
+bool isForTest(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
+         at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
+}
+
+bool isConcatenation(const uint8_t* at) {
+  return at[0] == OPCODE_NEWSTRING && at[1] == OPCODE_SWAP && at[2] == OPCODE_APPENDSTRING && at[3] == OPCODE_SWAP &&
+         at[4] == OPCODE_APPENDSTRING;
+}
+
+bool isLengthConcatenation(const uint8_t* at) {
+  return at[0] == OPCODE_SWAP && at[1] == OPCODE_RDUP && at[2] == 1 && at[3] == OPCODE_STRINGLENGTH &&
+         at[4] == OPCODE_IADD && isConcatenation(at + kLengthPrefixBytes);
+}
+
+bool isForStep(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
+         at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
+}
+
+// The jumps on the integer on top of the stack.
+bool isConditionalJump(uint8_t opcode) {
+  return opcode == OPCODE_IFEQ || opcode == OPCODE_IFNE || opcode == OPCODE_IFLT || opcode == OPCODE_IFLE ||
+         opcode == OPCODE_IFGT || opcode == OPCODE_IFGE;
+}
+
+// The integer operations a constant pushed just before them is taken by
+// at once.
+bool takesConstant(uint8_t opcode) {
+  return opcode == OPCODE_IADD || opcode == OPCODE_ISUB || opcode == OPCODE_ICMP || opcode == OPCODE_IMUL ||
+         opcode == OPCODE_IREM;
+}
+
+
+// The displacement of the jump a group of that length ends in, and whether
+// it lands inside the code (its end included).
+int32_t groupJump(const uint8_t* code, int32_t at, int32_t length) { return readS16(code + at + length - 2); }
+bool jumpsInside(const uint8_t* code, int32_t size, int32_t at, int32_t length) {
+  const int32_t target = at + length + groupJump(code, at, length);
+  return target >= 0 && target <= size;
+}
+
+uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
+  const uint8_t opcode = code[at];
+  const int32_t left = size - at;  // the bytes from the opcode on
+  if (kWidths.bytes[opcode] >= left) return kStepTruncated;
+  const uint8_t* operand = code + at + 1;
+  switch (opcode) {
+    case OPCODE_GETFRAME:
+      // A member before a local: "getframe getofield" also reads a local.
+      if (left >= kMemberUpdateBytes && isMemberUpdate(code + at)) return kStepMemberUpdate;
+      if (left > 6 && operand[0] == OPCODE_GETOFIELD && isGetField(operand[3])) return kStepMemberGet;
+      if (left > 6 && operand[0] == OPCODE_GETOFIELD && isSetField(operand[3])) return kStepMemberSet;
+      // A method's result read from its frame as it returns; the object
+      // a method is called on read from a local.
+      if (left > 4 && isGetField(operand[0]) && operand[3] == OPCODE_RETURN) return kStepLocalReturn;
+      if (left > 6 && operand[0] == OPCODE_GETOFIELD && operand[3] == OPCODE_INVOKE) return kStepLocalInvoke;
+      if (left > 3 && isGetField(operand[0])) {
+        if (left > 7 && operand[3] == OPCODE_GETFRAME && isGetField(operand[4])) {
+          // The second local at once taken by an operation with a constant
+          // ("s + i mod 7").
+          const uint8_t constant = left > 8 ? operand[7] : static_cast<uint8_t>(OPCODE_NOP);
+          if ((kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) && left > 9 &&
+              takesConstant(operand[8])) {
+            return kStepLocalsSmallConstant;
+          }
+          if (constant == OPCODE_BIPUSH && left > 10 && takesConstant(operand[9])) return kStepLocalsByteConstant;
+          return kStepLocalGets;
+        }
+        if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
+        const uint8_t constant = left > 4 ? operand[3] : static_cast<uint8_t>(OPCODE_NOP);
+        if (kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) {
+          if (left > 5 && takesConstant(operand[4])) return kStepLocalSmallConstant;
+        }
+        if (constant == OPCODE_BIPUSH && left > 6 && takesConstant(operand[5])) return kStepLocalByteConstant;
+        if (constant == OPCODE_B2IPUSH && left > 7 && takesConstant(operand[6])) return kStepLocalWordConstant;
+        return kStepLocalGet;
+      }
+      if (left > 3 && isSetField(operand[0])) {
+        return left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4]) ? kStepLocalSets : kStepLocalSet;
+      }
+      break;
+    case OPCODE_LDICONST_M1:
+    case OPCODE_LDICONST_0:
+    case OPCODE_LDICONST_1:
+      if (left > 1 && takesConstant(operand[0])) return kStepSmallConstantOperation;
+      break;
+    case OPCODE_BIPUSH:
+      if (left > 2 && takesConstant(operand[1])) return kStepByteConstantOperation;
+      break;
+    case OPCODE_B2IPUSH:
+      if (left > 3 && takesConstant(operand[2])) return kStepWordConstantOperation;
+      break;
+    case OPCODE_RDUP:
+      // Groups whose jump leaves the code run one by one, to report it.
+      if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
+        return kStepForTest;
+      }
+      if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
+        return kStepForStep;
+      }
+      break;
+    case OPCODE_IADD:
+    case OPCODE_ISUB:
+      if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
+        return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
+      }
+      break;
+    case OPCODE_B2CPUSH:
+      if (left >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME) return kStepNewFrame;
+      break;
+    case OPCODE_NEWSTRING:
+      if (left >= kConcatenationInstructions && isConcatenation(code + at)) return kStepConcatenation;
+      break;
+    case OPCODE_SWAP:
+      if (left >= kLengthConcatenationBytes && isLengthConcatenation(code + at)) return kStepLengthConcatenation;
+      break;
+    default:
+      break;
+  }
+  return kWidths.handler[opcode];
+}
+
+}  // namespace
+
+int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan,
+                 bool sites) {
+  int32_t callSites = 0;
+  plan.resize(static_cast<size_t>(size) + 1);
+  for (int32_t at = 0; at < size; ++at) {
+    CodeStep& entry = plan[static_cast<size_t>(at)];
+    entry.step = planStep(code, size, at);
+    entry.run = handlers[entry.step];
+    entry.opcode = code[at];
+    entry.next = at + 1 + kWidths.bytes[code[at]];
+    entry.jump = 0;
+    // A local's constant: the operand of the instruction after the local.
+    if (entry.step == kStepLocalSmallConstant) entry.jump = kWidths.smallConstant[code[at + 4]];
+    if (entry.step == kStepLocalsSmallConstant) entry.jump = kWidths.smallConstant[code[at + 8]];
+    if (entry.step == kStepLocalsByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 9));
+    if (entry.step == kStepLocalByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 5));
+    if (entry.step == kStepLocalWordConstant) entry.jump = static_cast<int16_t>(readS16(code + at + 5));
+    if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
+    if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
+    if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
+    if (entry.step == kWidths.handler[OPCODE_INVOKE]) {
+      entry.jump = -1;
+      if (sites && callSites < INT16_MAX) entry.jump = static_cast<int16_t>(callSites++);
+    }
+  }
+  for (int32_t at = 0; at < size; ++at) {
+    CodeStep& entry = plan[static_cast<size_t>(at)];
+    // A comparison of a local with a constant whose result a conditional
+    // jump inside the code takes at once ("if n < 2"): the jump's
+    // displacement is its own entry's.
+    const int32_t constantStep = entry.step - kStepLocalSmallConstant;
+    if (constantStep >= 0 && constantStep < 3) {
+      const int32_t jumpAt = at + kLocalConstantBytes[constantStep];
+      if (code[jumpAt - 1] == OPCODE_ICMP && jumpAt + 2 < size && isConditionalJump(code[jumpAt]) &&
+          jumpsInside(code, size, jumpAt, 3)) {
+        plan[static_cast<size_t>(jumpAt)].jump = static_cast<int16_t>(groupJump(code, jumpAt, 3));
+        entry.step = static_cast<uint8_t>(kStepLocalSmallCompare + constantStep);
+        entry.run = handlers[entry.step];
+      }
+    }
+    // The sum or difference of the two locals' values stored in a local at
+    // once ("s = s + i mod 7").
+    if (entry.step == kStepLocalsSmallConstant || entry.step == kStepLocalsByteConstant) {
+      const int32_t sumAt = at + (entry.step == kStepLocalsSmallConstant ? 10 : 11);
+      if (sumAt + kSumStoreBytes <= size && (code[sumAt] == OPCODE_IADD || code[sumAt] == OPCODE_ISUB) &&
+          code[sumAt + 1] == OPCODE_GETFRAME && isSetField(code[sumAt + 2])) {
+        entry.step = entry.step == kStepLocalsSmallConstant ? kStepLocalsSmallConstantSum : kStepLocalsByteConstantSum;
+        entry.run = handlers[entry.step];
+      }
+    }
+    // A local assigned to another just before a jump inside the code (the
+    // end of a branch of an "if"): the jump's displacement is the entry's.
+    if (entry.step == kStepLocalCopy && at + kLocalCopyBytes + 2 < size && code[at + kLocalCopyBytes] == OPCODE_GOTO &&
+        jumpsInside(code, size, at + kLocalCopyBytes, 3)) {
+      entry.step = kStepLocalCopyGoto;
+      entry.run = handlers[entry.step];
+      entry.jump = static_cast<int16_t>(groupJump(code, at + kLocalCopyBytes, 3));
+    }
+    // A FOR loop's step that jumps back to its test runs as one with it.
+    if (entry.step != kStepForStep) continue;
+    if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
+    entry.step = kStepForLoop;
+    entry.run = handlers[kStepForLoop];
+  }
+  CodeStep& end = plan[static_cast<size_t>(size)];
+  end.step = kStepEnd;
+  end.run = handlers[kStepEnd];
+  end.opcode = OPCODE_NOP;
+  end.next = size;
+  return callSites;
+}
+
+}  // namespace codeplan

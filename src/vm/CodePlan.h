@@ -1,0 +1,205 @@
+#ifndef QV_VM_CODEPLAN_H
+#define QV_VM_CODEPLAN_H
+
+// The interpreter's plan of a code's bytes (see CodeStep): what the loop runs
+// at every offset, found once when the code first runs. Here are the
+// operand widths the loop decodes by, the groups of instructions the
+// compiler always emits together with their lengths, the plan's steps that
+// run them as one, and the planner that finds them in the bytes.
+
+#include "vm/CodeStep.h"
+#include "vm/Opcode.h"
+#include "vm/OpcodeInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace codeplan {
+
+enum class FieldAccess : uint8_t { kNone, kGet, kSet };
+
+// Operand bytes per opcode as the loop reads them: the widths of the
+// instruction set, except that INVOKESUPER runs as an undefined opcode and
+// BUILDSUPERHANDLER fails before any operand is read.
+struct OperandWidths {
+  std::array<uint8_t, 256> bytes{};
+  // The opcodes that may leave the machine in other code.
+  std::array<bool, 256> changesCode{};
+  // The opcodes that read or write a field of the object on top.
+  std::array<FieldAccess, 256> fieldAccess{};
+  // The place of each opcode's code in the loop's table, in the order the
+  // instruction set lists them; undefined values have the last.
+  std::array<uint8_t, 256> handler{};
+  // The value the constant opcodes without operand push.
+  std::array<int8_t, 256> smallConstant{};
+
+  constexpr OperandWidths() {
+#define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
+    QV_VM_OPCODES(QV_VM_OPCODE_WIDTH)
+#undef QV_VM_OPCODE_WIDTH
+    for (uint8_t& place : handler) place = static_cast<uint8_t>(kDefinedOpcodes);
+    uint8_t place = 0;
+#define QV_VM_OPCODE_PLACE(name, value, kind) handler[value] = place++;
+    QV_VM_OPCODES(QV_VM_OPCODE_PLACE)
+#undef QV_VM_OPCODE_PLACE
+    bytes[OPCODE_INVOKESUPER] = 0;
+    bytes[OPCODE_BUILDSUPERHANDLER] = 0;
+    for (const uint8_t opcode : {OPCODE_INVOKE, OPCODE_INVOKESTATIC, OPCODE_INVOKEINDIRECT, OPCODE_INVOKENATIVE,
+                                 OPCODE_INVOKEBUILTIN, OPCODE_RETURN}) {
+      changesCode[opcode] = true;
+    }
+    smallConstant[OPCODE_LDICONST_M1] = -1;
+    smallConstant[OPCODE_LDICONST_1] = 1;
+    for (const uint8_t opcode : {OPCODE_GETIFIELD, OPCODE_GETOFIELD, OPCODE_GETFFIELD, OPCODE_GETSFIELD}) {
+      fieldAccess[opcode] = FieldAccess::kGet;
+    }
+    for (const uint8_t opcode : {OPCODE_SETIFIELD, OPCODE_SETOFIELD, OPCODE_SETFFIELD, OPCODE_SETSFIELD}) {
+      fieldAccess[opcode] = FieldAccess::kSet;
+    }
+  }
+};
+
+inline constexpr OperandWidths kWidths;
+
+inline uint32_t readU16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+inline int32_t readS16(const uint8_t* p) { return static_cast<int16_t>(readU16(p)); }
+inline int32_t readS8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
+
+inline int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
+inline uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
+
+inline bool isGetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kGet; }
+inline bool isSetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kSet; }
+
+// The FOR loop over an integer: its test "rdup 1, rdup 3, getiref, icmp,
+// iflt out" and its step "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref,
+// goto test", with the variable's reference, the limit and the step on the
+// stack.
+inline constexpr int32_t kForTestBytes = 9;
+inline constexpr int32_t kForTestInstructions = 5;
+inline constexpr int32_t kForStepBytes = 12;
+inline constexpr int32_t kForStepInstructions = 7;
+
+// A local and a constant taken at once by an integer operation: its bytes
+// by the constant's instruction (ldiconst_?, bipush, b2ipush).
+inline constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
+// A sum stored in a local: "iadd (or isub), getframe, set?field".
+inline constexpr int32_t kSumStoreBytes = 5;
+// A local assigned to another: "getframe, get?field, getframe, set?field".
+inline constexpr int32_t kLocalCopyBytes = 8;
+// A member of an object in a local added to or less a local, the result
+// stored back in the member ("total = total + d"): "getframe, getofield o,
+// get?field m, getframe, get?field d, iadd (or isub), getframe, getofield o,
+// set?field m".
+inline constexpr int32_t kMemberUpdateBytes = 19;
+inline constexpr int32_t kMemberUpdateInstructions = 9;
+
+// The concatenation of two strings, with the capacity their lengths add up
+// to: "newstring, swap, appendstring, swap, appendstring", one byte each.
+inline constexpr int32_t kConcatenationInstructions = 5;
+
+// "a & b" as the compiler emits it once both strings are on the stack:
+// "swap, rdup 1, stringlength, iadd" (the length of b added to a's), then
+// the concatenation.
+inline constexpr int32_t kLengthPrefixBytes = 5;
+inline constexpr int32_t kLengthPrefixInstructions = 4;
+inline constexpr int32_t kLengthConcatenationBytes = kLengthPrefixBytes + kConcatenationInstructions;
+
+// Whether a conditional jump on a difference is taken.
+inline bool jumpTaken(uint8_t opcode, int32_t difference) {
+  switch (opcode) {
+    case OPCODE_IFEQ: return difference == 0;
+    case OPCODE_IFNE: return difference != 0;
+    case OPCODE_IFLT: return difference < 0;
+    case OPCODE_IFLE: return difference <= 0;
+    case OPCODE_IFGT: return difference > 0;
+    default: return difference >= 0;
+  }
+}
+
+
+// A new frame object: "b2cpush class, newobj, setframe".
+inline constexpr int32_t kNewFrameBytes = 5;
+inline constexpr int32_t kNewFrameInstructions = 3;
+// A value stored in a frame field: "getframe, set?field field".
+inline constexpr int32_t kFrameStoreBytes = 4;
+inline constexpr int32_t kFrameStoreInstructions = 2;
+
+// SETIFIELD, SETOFIELD, SETFFIELD and SETSFIELD differ only in bits 0 and
+// 3 of their codes, which no other opcode shares.
+inline constexpr uint8_t kFieldStoreBits = 0x09;
+static_assert((OPCODE_SETIFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
+                  (OPCODE_SETOFIELD | kFieldStoreBits) == OPCODE_SETSFIELD &&
+                  (OPCODE_SETFFIELD | kFieldStoreBits) == OPCODE_SETSFIELD,
+              "the field stores share their other bits");
+
+inline bool isFieldStore(uint8_t opcode) { return (opcode | kFieldStoreBits) == OPCODE_SETSFIELD; }
+
+// The field a "getframe, set?field" pair stores into.
+inline uint32_t frameStoreField(const uint8_t* pair) { return static_cast<uint32_t>(pair[2]) | (static_cast<uint32_t>(pair[3]) << 8); }
+
+
+// The plan of a code: for every offset, the place in the loop's table of
+// the code that runs the instruction there (and that code's address, the
+// offset after the instruction and what a group decodes once: its jump or
+// its constant). That is the opcode's own code,
+// except where an instruction starts one of the groups the compiler always
+// emits together: these are recognised once, when the code first runs, and
+// each group's code tries it as one step. Where it cannot (the budget, the
+// ticks, tracing or heap logging could act between its instructions, or an
+// operand is unusual), a smaller group or the opcode's own code runs it.
+// Every offset has an entry, so a jump into the middle of a group runs the
+// instruction there.
+enum PlanStep : uint8_t {
+  kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
+  kStepLocalGet,                         // getframe, get?field
+  kStepLocalGets,                       // the same twice
+  kStepLocalsSmallConstant,             // the same, then ldiconst_m1, _0 or _1 and an integer operation
+  kStepLocalsByteConstant,              // the same with bipush
+  kStepLocalsSmallConstantSum,          // kStepLocalsSmallConstant, then iadd or isub, getframe, set?field
+  kStepLocalsByteConstantSum,           // the same with bipush
+  kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
+  kStepLocalByteConstant,               // the same with bipush
+  kStepLocalWordConstant,               // the same with b2ipush
+  kStepLocalSmallCompare,               // getframe, get?field, ldiconst_?, icmp, then a conditional jump
+  kStepLocalByteCompare,                // the same with bipush
+  kStepLocalWordCompare,                // the same with b2ipush
+  kStepLocalSet,                        // getframe, set?field
+  kStepLocalSets,                       // the same twice
+  kStepLocalCopy,                       // getframe, get?field, getframe, set?field
+  kStepLocalCopyGoto,                   // the same, then goto
+  kStepMemberGet,                       // getframe, getofield, get?field
+  kStepMemberSet,                       // getframe, getofield, set?field
+  kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
+  kStepByteConstantOperation,           // bipush, then one
+  kStepWordConstantOperation,           // b2ipush, then one
+  kStepForTest,                         // the FOR loop's test over an integer
+  kStepForStep,                         // the FOR loop's step over an integer
+  kStepForLoop,                         // the same, jumping back to the test
+  kStepAddStore,                        // iadd, then getframe, set?field
+  kStepSubStore,                        // isub, then the same
+  kStepNewFrame,                        // b2cpush, newobj, setframe
+  kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
+  kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same
+  kStepLocalReturn,                     // getframe, get?field, return
+  kStepLocalInvoke,                     // getframe, getofield, invoke
+  kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
+  kStepEnd,                             // the end of the code
+  kPlanSteps
+};
+static_assert(kPlanSteps <= 256, "a plan step is one byte");
+
+// The plan of the bytes: an entry per offset and one for the end, each
+// with the address of its code in the loop's table of handlers (one per
+// plan step, in the order of PlanStep). The plan's entry past the last byte
+// ends the run: every offset the loop goes on at is one after an
+// instruction or a checked jump target, so it never reads beyond the code.
+// With sites, each INVOKE's entry holds its number among the code's call
+// sites (-1 past the last number, and without sites); the count of numbers
+// given is returned.
+int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan, bool sites);
+
+}  // namespace codeplan
+
+#endif

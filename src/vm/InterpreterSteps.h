@@ -1,0 +1,438 @@
+#ifndef QV_VM_INTERPRETERSTEPS_H
+#define QV_VM_INTERPRETERSTEPS_H
+
+// The helpers of the loop's fast paths (the plan's fused steps and the
+// calls within one code), compiled into the loop: each answers false (or
+// null, or -1), having changed nothing, where the instructions must run one
+// by one.
+
+#include "util/NameTable.h"
+#include "vm/CallStack.h"
+#include "vm/CodePlan.h"
+#include "vm/Interpreter.h"
+#include "vm/InterpreterBlocks.h"
+#include "vm/OperandStack.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmClass.h"
+#include "vm/VmCode.h"
+#include "vm/VmCodeManager.h"
+#include "vm/VmHeap.h"
+
+#include <cstdint>
+#include <vector>
+
+#if defined(__GNUC__)
+#define QV_VM_STEP_INLINE inline __attribute__((always_inline))
+#else
+#define QV_VM_STEP_INLINE inline
+#endif
+
+QV_VM_STEP_INLINE bool Interpreter::isPlain(const VmData& value) {
+  // Integers first: most values the loop moves are.
+  return value.mType == VMINT || value.mInt == 0 || !value.mType.isReferenceType();
+}
+
+QV_VM_STEP_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
+  if (poolIndex.mType != VMPOOLINDEX) return nullptr;
+  // Most references a loop runs by are into its own machine's heap (a
+  // machine without an ID is not found by it).
+  const VirtualMachine* owner = poolIndex.mVMID == mVM.mID && mVM.mID != VirtualMachine::kNullID
+                                    ? &mVM
+                                    : VirtualMachine::findByID(poolIndex.mVMID);
+  if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
+  const int32_t offset = poolIndex.mInt;
+  if (offset < 0 || offset >= owner->mHeap.mItemCount) return nullptr;
+  return &owner->mHeap.mItems[offset];
+}
+
+QV_VM_STEP_INLINE bool Interpreter::runsOwnBytes(const VirtualMachine& vm) const {
+  const VmCode* code = vm.mCode.get();
+  return code != nullptr && vm.mCodeSpace == code->getCodeBytes().data() && vm.mCodeSize == code->getCodeSize();
+}
+
+QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint32_t methodID, int32_t site) {
+  CallStack& calls = vm.mCallStack;
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  // As invoke and enterMethod find the method, silently: a value that is
+  // no object is left to invoke, which warns about it once.
+  if (calls.mDepth >= calls.mCapacity || stack.mDepth == 0) return -1;
+  const VmData& target = stack.mTop[-1];
+  if (!target.mType.isObject() || target.mInt == 0) return -1;
+  VmCode* code = vm.mCode.get();
+  // A site numbered in the plan is one of the machine's code, which runs
+  // its own bytes: what the site found last still holds while no class
+  // came or went and no method table changed since.
+  VmCode::CallSite* found = nullptr;
+  int32_t entry = -1;
+  if (site >= 0) {
+    found = &code->getCallSites()[static_cast<size_t>(site)];
+    if (found->filled && found->receiver == target.mType && found->changes == VmClass::callTargetChanges()) {
+      entry = found->entry;
+    }
+  }
+  if (entry < 0) {
+    const VmClass* cls = VmCodeManager::getInstance().findClass(static_cast<VmClassID>(target.mType));
+    if (cls == nullptr) return -1;
+    const NameTable<VmMethod>& methods = cls->getMethods();
+    if (methodID >= static_cast<uint32_t>(methods.count())) return -1;
+    const VmCodeAddress& address = (methods.begin() + methodID)->second.getCodeAddress();
+    if (code == nullptr || address.code != static_cast<VmCodeBase*>(code) || address.offset < 0 ||
+        address.offset >= vm.mCodeSize || !runsOwnBytes(vm)) {
+      return -1;
+    }
+    entry = address.offset;
+    if (found != nullptr) {
+      found->filled = true;
+      found->receiver = target.mType;
+      found->changes = VmClass::callTargetChanges();
+      found->entry = entry;
+      found->frameClass = nullptr;
+      found->quickFrame = false;
+    }
+  }
+  // The frame pushed as CallStack::push pushes it, its room checked above.
+  CallFrame& frame = *calls.mTop;
+  frame.returnIP = vm.mIP;
+  frame.code = code;
+  ++calls.mTop;
+  ++calls.mDepth;
+  vm.mIP = entry;
+  return entry;
+}
+
+QV_VM_STEP_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint32_t fieldID) const {
+  // The call stack and the heap reached from the machine itself.
+  const CallStack& calls = vm.mCallStack;
+  if (calls.mDepth == 0) return nullptr;
+  const CallFrame& frame = calls.mTop[-1];
+  VmData* const items = vm.mHeap.mItems.get();
+  // A frame whose block is not known has no fields here: its length is 0.
+  if (fieldID < static_cast<uint32_t>(frame.fieldsLength) && items != nullptr) return &items[frame.fieldsOffset + fieldID];
+  if (frame.fieldsOffset >= 0 && items != nullptr) return nullptr;
+  return frameLocalElsewhere(fieldID);
+}
+
+QV_VM_STEP_INLINE Interpreter::TopFields Interpreter::topFields(const VirtualMachine& vm) const {
+  const CallStack& calls = vm.mCallStack;
+  if (calls.mDepth == 0) return TopFields{nullptr, 0, true};
+  const CallFrame& frame = calls.mTop[-1];
+  VmData* const items = vm.mHeap.mItems.get();
+  if (frame.fieldsOffset < 0 || items == nullptr) return TopFields{nullptr, 0, false};
+  return TopFields{items + frame.fieldsOffset, static_cast<uint32_t>(frame.fieldsLength), true};
+}
+
+QV_VM_STEP_INLINE VmData* Interpreter::localIn(const TopFields& fields, uint32_t fieldID) const {
+  if (fields.known) return fieldID < fields.count ? fields.base + fieldID : nullptr;
+  return frameLocalElsewhere(fieldID);
+}
+
+inline VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
+  const CallFrame& frame = mCalls.mTop[-1];
+  int32_t length = 0;
+  VmData* fields = frame.object.isObject() ? blockOf(frame.object, length) : nullptr;
+  return fields != nullptr && fieldID < static_cast<uint32_t>(length) ? fields + fieldID : nullptr;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth >= stack.mCapacity) return false;
+  const VmData* value = frameLocal(vm, fieldID);
+  if (value == nullptr) return false;
+  // The frame object stays where it is: no count changes but the field's.
+  if (isPlain(*value)) {
+    copyBits(*stack.mTop, *value);
+  } else {
+    copyInto(vm, *stack.mTop, *value);
+  }
+  ++stack.mTop;
+  ++stack.mDepth;
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  const TopFields fields = topFields(vm);
+  const VmData* a = localIn(fields, first);
+  const VmData* b = localIn(fields, second);
+  if (a == nullptr || b == nullptr || !isPlain(*a) || !isPlain(*b)) return false;
+  // Two pushes of values without a count: the slots above the top are null.
+  copyBits(stack.mTop[0], *a);
+  copyBits(stack.mTop[1], *b);
+  stack.mTop += 2;
+  stack.mDepth += 2;
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t from, uint32_t to) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // Room for the frame object the second GETFRAME pushes above the read,
+  // as the instructions need it.
+  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  const TopFields fields = topFields(vm);
+  const VmData* source = localIn(fields, from);
+  VmData* target = localIn(fields, to);
+  if (source == nullptr || target == nullptr || !isPlain(*source) || !isPlain(*target)) return false;
+  copyBits(*target, *source);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // GETFRAME's push needs room, as it would as an instruction.
+  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
+  VmData* item = frameLocal(vm, fieldID);
+  if (item == nullptr) return false;
+  // As SETxFIELD does it: the value taken off (its count with it),
+  // assigned, then dropped.
+  VmData& top = stack.mTop[-1];
+  if (isPlain(top) && isPlain(*item)) {
+    copyBits(*item, top);
+    top.detach();
+    --stack.mTop;
+    --stack.mDepth;
+    return true;
+  }
+  VmData value = stack.takeTop();
+  storeTaken(*item, value);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // Room for the local and for the constant's push, as the instructions
+  // need it.
+  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  const VmData* value = frameLocal(vm, fieldID);
+  if (value == nullptr || value->mType != VMINT) return false;
+  VmData& top = *stack.mTop;
+  copyBits(top, *value);
+  int32_t& result = top.mInt;
+  switch (opcode) {
+    case OPCODE_IADD: result = codeplan::wrap(codeplan::bits(result) + codeplan::bits(constant)); break;
+    case OPCODE_ISUB:
+    case OPCODE_ICMP: result = codeplan::wrap(codeplan::bits(result) - codeplan::bits(constant)); break;
+    case OPCODE_IMUL: result = codeplan::wrap(codeplan::bits(result) * codeplan::bits(constant)); break;
+    case OPCODE_IREM:
+      if (constant == 0 || constant == -1) {
+        top.detach();
+        return false;
+      }
+      result %= constant;
+      break;
+    default:
+      top.detach();
+      return false;
+  }
+  ++stack.mTop;
+  ++stack.mDepth;
+  return true;
+}
+
+namespace codeplan {
+
+// An integer operation a plan step takes a constant into: false for one it
+// leaves to the instruction (a divisor that reports or overflows).
+QV_VM_STEP_INLINE bool operateWithConstant(uint8_t opcode, int32_t constant, int32_t& value) {
+  switch (opcode) {
+    case OPCODE_IADD: value = codeplan::wrap(codeplan::bits(value) + codeplan::bits(constant)); return true;
+    case OPCODE_ISUB:
+    case OPCODE_ICMP: value = codeplan::wrap(codeplan::bits(value) - codeplan::bits(constant)); return true;
+    case OPCODE_IMUL: value = codeplan::wrap(codeplan::bits(value) * codeplan::bits(constant)); return true;
+    case OPCODE_IREM:
+      if (constant == 0 || constant == -1) return false;
+      value %= constant;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace codeplan
+
+QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
+                                               int32_t constant, int32_t sign, uint32_t targetID) {
+  // The instructions push three values at most, above the stack as it is.
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  const TopFields fields = topFields(vm);
+  const VmData* first = localIn(fields, firstID);
+  const VmData* second = localIn(fields, secondID);
+  VmData* target = localIn(fields, targetID);
+  if (first == nullptr || second == nullptr || target == nullptr || first->mType != VMINT || second->mType != VMINT ||
+      !isPlain(*target)) {
+    return false;
+  }
+  int32_t result = second->mInt;
+  if (!codeplan::operateWithConstant(opcode, constant, result)) return false;
+  // As the sum leaves it in the first value's slot, then stored.
+  const int32_t sum = codeplan::wrap(codeplan::bits(first->mInt) + codeplan::bits(sign) * codeplan::bits(result));
+  copyBits(*target, *first);
+  target->mInt = sum;
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
+                                                  int32_t constant) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // Room for both locals and for the constant's push, as the instructions
+  // need it.
+  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  const TopFields fields = topFields(vm);
+  const VmData* first = localIn(fields, firstID);
+  const VmData* second = localIn(fields, secondID);
+  if (first == nullptr || second == nullptr || !isPlain(*first) || second->mType != VMINT) return false;
+  int32_t result = second->mInt;
+  if (!codeplan::operateWithConstant(opcode, constant, result)) return false;
+  // Two pushes of values without a count: the slots above the top are null.
+  VmData* const top = stack.mTop;
+  copyBits(top[0], *first);
+  copyBits(top[1], *second);
+  top[1].mInt = result;
+  stack.mTop = top + 2;
+  stack.mDepth += 2;
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const {
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  // Room for the local and for the constant's push, as the instructions
+  // need it.
+  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  const VmData* value = frameLocal(vm, fieldID);
+  if (value == nullptr || value->mType != VMINT) return false;
+  difference = codeplan::wrap(codeplan::bits(value->mInt) - codeplan::bits(constant));
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth < 2) return false;
+  VmData* const top = stack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  if (left.mType != VMINT || right.mType != VMINT) return false;
+  VmData* item = frameLocal(vm, fieldID);
+  if (item == nullptr || !isPlain(*item)) return false;
+  // As the operation leaves it in the left operand's slot, then stored.
+  const uint32_t sum = codeplan::bits(left.mInt) + codeplan::bits(sign) * codeplan::bits(right.mInt);
+  copyBits(*item, left);
+  item->mInt = codeplan::wrap(sum);
+  top[-1].detach();
+  top[-2].detach();
+  stack.mTop = top - 2;
+  stack.mDepth -= 2;
+  return true;
+}
+
+QV_VM_STEP_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const {
+  const VmData* member = frameLocal(vm, localID);
+  return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth >= stack.mCapacity) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(vm, localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  const VmData& value = fields[fieldID];
+  if (isPlain(value)) {
+    // A number (or null): its bits, without a count to take.
+    stack.mTop->mVMID = value.mVMID;
+    stack.mTop->mType = value.mType;
+    stack.mTop->mInt = value.mInt;
+  } else {
+    copyInto(vm, *stack.mTop, value);
+  }
+  ++stack.mTop;
+  ++stack.mDepth;
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t localID, uint32_t fieldID, uint32_t termID,
+                                                int32_t sign) {
+  // The instructions push two values at most, above the stack as it is.
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  const TopFields locals = topFields(vm);
+  const VmData* member = localIn(locals, localID);
+  // An object of this machine: its heap's counts, which the instructions
+  // take and give back, are not logged.
+  if (member == nullptr || !member->isObject() || member->mVMID != vm.mID) return false;
+  int32_t length = 0;
+  VmData* fields = blockOf(*member, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length) || fields[fieldID].mType != VMINT) return false;
+  const VmData* term = localIn(locals, termID);
+  if (term == nullptr || term->mType != VMINT) return false;
+  // An integer over an integer: nothing is released.
+  int32_t& value = fields[fieldID].mInt;
+  value = codeplan::wrap(codeplan::bits(value) + codeplan::bits(sign) * codeplan::bits(term->mInt));
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // GETFRAME's push needs room, as it would as an instruction.
+  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
+  int32_t length = 0;
+  VmData* fields = memberFields(vm, localID, length);
+  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
+  VmData& item = fields[fieldID];
+  VmData& top = stack.mTop[-1];
+  if (isPlain(top) && isPlain(item)) {
+    // A number over a number: no count moves or goes.
+    moveTopInto(item);
+    return true;
+  }
+  VmData value = stack.takeTop();
+  storeTaken(item, value);
+  return true;
+}
+
+QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm) const {
+  // The test pushes two values: room for them, as its instructions would
+  // need it.
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth < 3 || stack.mDepth + 2 > stack.mCapacity) return nullptr;
+  VmData* variable = poolItemOf(stack.mTop[-3]);
+  return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
+}
+
+QV_VM_STEP_INLINE const VmClass* Interpreter::frameClassOf(const VirtualMachine& vm, uint32_t index, VmClassID& classID) const {
+  // A class found before for the entry: one of the code's own, which lives
+  // and keeps its ID while the code and its class table stay as they are.
+  VmCode* const code = vm.mCode.get();
+  std::vector<const VmClass*>& known = code->getFrameClasses();
+  if (index < known.size() && known[index] != nullptr) {
+    classID = known[index]->getID();
+    return known[index];
+  }
+  // The class table read as VmCode::getClassAt reads it, but silently: the
+  // single steps make the reports.
+  const NameTable<VmClassID>& table = vm.mCode->getClassTable();
+  if (index >= static_cast<uint32_t>(table.count())) return nullptr;
+  // Inside the table: its entry read without the table's own check.
+  const VmClassID entry = (table.begin() + static_cast<std::ptrdiff_t>(index))->second;
+  if (entry == kNoClassID) return nullptr;
+  const VmCodeManager& manager = VmCodeManager::getInstance();
+  const VmClass* cl = manager.findClass(entry);
+  if (cl == nullptr) return nullptr;
+  classID = cl->getID();
+  if (classID < kFirstClassID || classID > kLastClassID) return nullptr;
+  if (classID != entry) return manager.findClass(classID);
+  if (cl->getCode() == code) {
+    if (known.size() < static_cast<size_t>(table.count())) known.resize(static_cast<size_t>(table.count()), nullptr);
+    known[index] = cl;
+  }
+  return cl;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
+  // The constant's push needs room, as it would as an instruction.
+  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity || mStack.mTop[-1].mType != VMINT) return false;
+  return codeplan::operateWithConstant(opcode, constant, mStack.mTop[-1].mInt);
+}
+
+#undef QV_VM_STEP_INLINE
+
+#endif
