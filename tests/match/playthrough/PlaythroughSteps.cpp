@@ -127,6 +127,26 @@ void addDrag(GameRun& run, const std::string& name, PixelLookup source, PixelLoo
            });
 }
 
+void addNewPlayer(GameRun& run, const std::string& name, int settlePasses) {
+  run.step("login_screen", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
+           [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
+  run.step("user_made",
+           [name](GameRun& r) {
+             typePlayerName(r, name);
+             r.click("NewUserButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [settlePasses](GameRun& r) {
+             auto* list = dynamic_cast<DropdownList*>(component("UserList"));
+             if (!r.inputDone() || list == nullptr || list->itemCount() == 0 || r.passesInStep() < settlePasses) {
+               return false;
+             }
+             for (int row = 0; row < list->itemCount(); ++row) r.fact("user row " + list->itemText(row));
+             r.fact("user list selects " + list->selectedText());
+             return true;
+           });
+}
+
 void addTimerDrop(GameRun& run, const std::string& name) {
   addDrag(run, name, [](int& x, int& y) { return findByHit("logHB", "LogicalBrick.Timer", x, y); },
           [](int& x, int& y) { return findBackground("WiringPanel", x, y); },

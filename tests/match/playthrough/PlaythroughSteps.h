@@ -40,6 +40,12 @@ using PixelLookup = std::function<bool(int&, int&)>;
 void addDrag(qvtest::GameRun& run, const std::string& name, PixelLookup source, PixelLookup target,
              qvtest::GameRun::Condition done);
 
+// The login screen, then a new player of that name typed and made with New
+// player: notes "user row <name>" for each row of the user list and "user
+// list selects <name>", once the list has held a row for more than
+// `settlePasses` passes.
+void addNewPlayer(qvtest::GameRun& run, const std::string& name, int settlePasses);
+
 // A timer dragged from the logic bin onto the wiring panel's background;
 // notes "logic component <name> of <class>" for each logic component.
 void addTimerDrop(qvtest::GameRun& run, const std::string& name);

@@ -248,21 +248,7 @@ const qvtest::GameRunResult& playthrough() {
   run.profileLine("clearColorB=0");
 
   // 1. Login.
-  run.step("login_screen", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
-           [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
-  run.step("user_made",
-           [](GameRun& r) {
-             typePlayerName(r, "Ada");
-             r.click("NewUserButton");
-             r.pointAtPixel(kPointerParkX, kPointerParkY);
-           },
-           [](GameRun& r) {
-             auto* list = dynamic_cast<DropdownList*>(component("UserList"));
-             if (!r.inputDone() || list == nullptr || list->itemCount() == 0) return false;
-             for (int row = 0; row < list->itemCount(); ++row) r.fact("user row " + list->itemText(row));
-             r.fact("user list selects " + list->selectedText());
-             return true;
-           });
+  addNewPlayer(run, "Ada", 0);
   run.step("logged_in", [](GameRun& r) { r.pressKey(SDLK_RETURN, '\r'); },
            [](GameRun& r) {
              if (!r.inputDone() || !modeActive("ScenarioMode")) return false;

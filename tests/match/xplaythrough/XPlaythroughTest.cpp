@@ -156,20 +156,7 @@ const qvtest::GameRunResult& xplaythrough() {
   run.profileLine("clearColorB=0");
 
   // The login, typed and clicked.
-  run.step("login_screen", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
-           [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
-  run.step("user_made",
-           [](GameRun& r) {
-             typePlayerName(r, "Ada");
-             r.click("NewUserButton");
-             r.pointAtPixel(kPointerParkX, kPointerParkY);
-           },
-           [](GameRun& r) {
-             auto* list = dynamic_cast<DropdownList*>(component("UserList"));
-             if (!r.inputDone() || list == nullptr || list->itemCount() == 0 || r.passesInStep() < 3) return false;
-             r.fact("user list selects " + list->selectedText());
-             return true;
-           });
+  addNewPlayer(run, "Ada", 3);
   run.step("logged_in", [](GameRun& r) { r.pressKey(SDLK_RETURN, '\r'); },
            [](GameRun& r) { return r.inputDone() && modeActive("ScenarioMode") && r.passesInStep() > 2; });
 
