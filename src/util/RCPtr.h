@@ -1,6 +1,7 @@
 #ifndef QV_UTIL_RCPTR_H
 #define QV_UTIL_RCPTR_H
 
+#include <cassert>
 #include <cstddef>
 
 // The owner handle of a reference-counted object (an RCObject subclass):
@@ -21,6 +22,14 @@ public:
     mPtr = object;
     dispose(old);
     return *this;
+  }
+
+  // Takes a reference to the object into a handle that holds none (a free
+  // slot): what assignment does there, without looking at the old object.
+  void adopt(T* object) {
+    assert(mPtr == nullptr);
+    acquire(object);
+    mPtr = object;
   }
 
   // Exchanges the objects held; no count changes.

@@ -23,6 +23,9 @@ struct CallFrame {
   // object, -1 otherwise. The block cannot move while the frame holds it.
   int32_t fieldsOffset = -1;
   int32_t fieldsLength = 0;
+  // The first of those fields (the heap's items do not move while the
+  // machine lives), null where no block is known.
+  VmData* fields = nullptr;
   // Set with a known block when the object's class has no destroy method:
   // a return that finds nothing else holding the object gives its block
   // back without running anything.
@@ -34,6 +37,7 @@ struct CallFrame {
     returnIP = kNativeReturn;
     fieldsOffset = -1;
     fieldsLength = 0;
+    fields = nullptr;
     quietRelease = false;
   }
 };

@@ -5,17 +5,25 @@
 #include <new>
 
 CallStack::CallStack() : mTop(nullptr), mBase(nullptr), mCapacity(kCapacity), mDepth(0) {
-  mBase = new (std::nothrow) CallFrame[kCapacity];
-  if (mBase == nullptr) {
+  // One slot more, below the lowest frame: the free slot that the top of
+  // an empty stack is, so that the top frame's fields are looked up
+  // without asking for the depth first (it has none).
+  CallFrame* slots = new (std::nothrow) CallFrame[kCapacity + 1];
+  if (slots == nullptr) {
     ErrorLog::printError("util:Stack memory allocation failed (this is a major error).\n");
     mCapacity = 0;
+    // A stack that holds nothing still has a free slot below its top.
+    static CallFrame noFrames[1];
+    mTop = noFrames + 1;
+    return;
   }
+  mBase = slots + 1;
   mTop = mBase;
 }
 
 CallStack::~CallStack() {
   clear();
-  delete[] mBase;
+  if (mBase != nullptr) delete[] (mBase - 1);
 }
 
 bool CallStack::reportOverflow() {

@@ -25,7 +25,7 @@ public:
     if (mDepth >= mCapacity) return reportOverflow();
     CallFrame& slot = *mTop;
     slot.returnIP = returnIP;
-    slot.code = code;
+    slot.code.adopt(code);
     ++mTop;
     ++mDepth;
     return true;
@@ -60,7 +60,8 @@ public:
   int32_t depth() const { return mDepth; }
   bool isEmpty() const { return mDepth == 0; }
   bool isAllocated() const { return mBase != nullptr; }
-  // Frame i counted from the bottom (0 is the lowest); no check.
+  // Frame i counted from the bottom (0 is the lowest); no check. Below
+  // the lowest lies a free slot that is never used.
   const CallFrame& frame(int32_t i) const { return mBase[i]; }
 
 private:

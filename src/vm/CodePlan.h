@@ -119,6 +119,16 @@ inline bool jumpTaken(uint8_t opcode, int32_t difference) {
 }
 
 
+// "getframe, getofield, invoke": the object a method is called on read
+// from a local, and the call; "getframe, get?field, return".
+inline constexpr int32_t kLocalInvokeBytes = 7;
+inline constexpr int32_t kLocalInvokeInstructions = 3;
+inline constexpr int32_t kLocalReturnBytes = 5;
+inline constexpr int32_t kLocalReturnInstructions = 3;
+// "iadd, getframe, set?field".
+inline constexpr int32_t kAddStoreBytes = 5;
+inline constexpr int32_t kAddStoreInstructions = 3;
+
 // A new frame object: "b2cpush class, newobj, setframe".
 inline constexpr int32_t kNewFrameBytes = 5;
 inline constexpr int32_t kNewFrameInstructions = 3;
@@ -185,6 +195,11 @@ enum PlanStep : uint8_t {
   kStepLocalReturn,                     // getframe, get?field, return
   kStepLocalInvoke,                     // getframe, getofield, invoke
   kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
+  kStepSmallConstantInvoke,             // ldiconst_m1, _0 or _1, then kStepLocalInvoke (an argument and the call)
+  kStepByteConstantInvoke,              // the same with bipush
+  kStepLocalSmallConstantInvoke,        // kStepLocalSmallConstant, then kStepLocalInvoke
+  kStepLocalByteConstantInvoke,         // kStepLocalByteConstant, then kStepLocalInvoke
+  kStepAddStoreReturn,                  // kStepAddStore, then kStepLocalReturn
   kStepEnd,                             // the end of the code
   kPlanSteps
 };

@@ -1,6 +1,7 @@
 #include "vm/Interpreter.h"
 #include "vm/InterpreterBlocks.h"
 #include "vm/InterpreterFrames.h"
+#include "vm/InterpreterLoopState.h"
 #include "vm/InterpreterSteps.h"
 
 #include "util/ErrorLog.h"
@@ -26,12 +27,6 @@
 #include <sstream>
 #include <vector>
 
-// The loop's lambdas are compiled into it.
-#if defined(__GNUC__)
-#define QV_VM_ALWAYS_INLINE __attribute__((always_inline))
-#else
-#define QV_VM_ALWAYS_INLINE
-#endif
 #if defined(__GNUC__)
 #define QV_VM_LOOP_ALIGN __attribute__((aligned(64)))
 #else
@@ -110,117 +105,59 @@ void Interpreter::abortCleanup() {
   mStack.clear();
 }
 
-namespace {
-
-// The loop's registers. The budget and the tick limit are kept as one
-// countdown: the instructions that can run before either could stop the run.
-// Only when it runs out (or an instruction ends the run) are the budget and
-// the ticks brought up to date and checked, exactly as each instruction
-// would have checked them. The budget left and the instructions run but not
-// yet added to their code's statistics are handed back on every way out of
-// the loop, exceptions included.
-class LoopRegisters {
-public:
-  LoopRegisters(const VirtualMachine& vm, VmCode* code, int32_t& budget, bool budgeted)
-      : mVM(vm), mCode(code), mBudgetOut(budget), mBudgeted(budgeted), mBudget(budget) {
-    restart();
-  }
-  LoopRegisters(const LoopRegisters&) = delete;
-  LoopRegisters& operator=(const LoopRegisters&) = delete;
-  ~LoopRegisters() {
-    flush();
-    catchUp();
-    mBudgetOut = mBudget;
-  }
-
-  // Brings budget and ticks up to date with the countdown.
-  void catchUp() {
-    const int32_t ran = mStart - mLeft;
-    mTicks += ran;
-    if (mBudgeted) mBudget -= ran;
-    mStart = mLeft;
-  }
-  // A new countdown from the current budget, ticks and tick limit.
-  void restart() {
-    int64_t left = static_cast<int64_t>(mVM.getMaxTicks()) - mTicks;
-    if (left < 1) left = 1;
-    if (mBudgeted && mBudget < left) left = mBudget < 1 ? 1 : mBudget;
-    mLeft = static_cast<int32_t>(left);
-    mStart = mLeft;
-  }
-  // The count goes to the code the instructions ran in, before anything
-  // that may change the code runs.
-  void flush() {
-    if (mCode != nullptr && mCounted > 0) mCode->countInstructions(mCounted);
-    mCounted = 0;
-  }
-  void follow(VmCode* code) { mCode = code; }
-  VmCode* code() const { return mCode; }
-
-  const VirtualMachine& mVM;
-  VmCode* mCode;
-  int32_t& mBudgetOut;
-  const bool mBudgeted;
-  int32_t mBudget;
-  int32_t mTicks = 0;
-  int32_t mLeft = 0;   // instructions until a check is due
-  int32_t mStart = 0;  // the countdown when budget and ticks were last brought up to date
-  int64_t mCounted = 0;
-};
-
-}  // namespace
 
 // Each instruction's code ends in its own jump to the next one's
 // (labels as values, which GCC and Clang provide): what an instruction does
-// before and after its own work is only what it needs. The loop's locals
-// are reached only by lambdas that are compiled into it.
+// before and after its own work is only what it needs. The loop's state
+// and the small steps its instructions share are a LoopState, compiled
+// into it.
 #define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
 // The next instruction, as the plan has it: run, or (while tracing or heap
 // logging) run on its own, after its trace line. That its operands lie inside the code was checked when the plan was
 // made: the plan runs an instruction that ends past the code as a step that
 // reports it, and the end of the code as a step that ends the run.
-#define QV_VM_DISPATCH()             \
-  do {                               \
-    at = plan + ip;                  \
-    if (vm.mRecord || vm.mHeap.mLogging) goto single; \
-    next = at->next;                 \
-    vm.mIP = next;                   \
-    goto* at->run;                   \
+#define QV_VM_DISPATCH()                                                     \
+  do {                                                                       \
+    s.at = s.plan + s.ip;                                                    \
+    if (vm.mRecord || vm.mHeap.mLogging) goto single;                        \
+    s.next = s.at->next;                                                     \
+    vm.mIP = s.next;                                                         \
+    goto* s.at->run;                                                         \
   } while (false)
 // The end of an instruction that neither ends the run nor leaves the code.
-#define QV_VM_NEXT                    \
-  do {                                \
-    if (--untilCheck == 0) {          \
-      state = EXIT_CONTINUE;          \
-      goto due;                       \
-    }                                 \
-    ip = next;                        \
-    QV_VM_DISPATCH();                 \
+#define QV_VM_NEXT                                                           \
+  do {                                                                       \
+    if (--s.untilCheck == 0) {                                               \
+      state = EXIT_CONTINUE;                                                 \
+      goto due;                                                              \
+    }                                                                        \
+    s.ip = s.next;                                                           \
+    QV_VM_DISPATCH();                                                        \
   } while (false)
 // The end of a plan step that ran no code on its way (no call, no
 // release): it was dispatched with tracing and heap logging off, and nothing
 // it did could switch either, so the next one is dispatched without looking.
 // The machine's pointer is set once, for the next instruction (or for the
 // check that is due).
-#define QV_VM_NEXT_QUIET                \
-  do {                                  \
-    if (--untilCheck == 0) {            \
-      vm.mIP = next;                    \
-      state = EXIT_CONTINUE;            \
-      goto due;                         \
-    }                                   \
-    ip = next;                          \
-    at = plan + ip;                     \
-    next = at->next;                    \
-    vm.mIP = next;                      \
-    goto* at->run;                      \
+#define QV_VM_NEXT_QUIET                                                     \
+  do {                                                                       \
+    if (--s.untilCheck == 0) {                                               \
+      vm.mIP = s.next;                                                       \
+      state = EXIT_CONTINUE;                                                 \
+      goto due;                                                              \
+    }                                                                        \
+    s.ip = s.next;                                                           \
+    s.at = s.plan + s.ip;                                                    \
+    s.next = s.at->next;                                                     \
+    vm.mIP = s.next;                                                         \
+    goto* s.at->run;                                                         \
   } while (false)
 // The end of any other instruction, with the state it leaves the run in
 // (every way to the checks sets it, so that it is not kept between
 // instructions).
 #define QV_VM_END goto ended
 // The operand bytes of the instruction.
-#define QV_VM_OPERAND (codeSpace + ip + 1)
+#define QV_VM_OPERAND (s.codeSpace + s.ip + 1)
 
 // The loop starts on a cache line boundary, so that where its hot paths fall
 // against the lines does not move with the code linked before it (a shift of
@@ -260,754 +197,615 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalReturn,
                                           &&step_LocalInvoke,
                                           &&step_MemberUpdate,
+                                          &&step_SmallConstantInvoke,
+                                          &&step_ByteConstantInvoke,
+                                          &&step_LocalSmallConstantInvoke,
+                                          &&step_LocalByteConstantInvoke,
+                                          &&step_AddStoreReturn,
                                           &&step_End};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
+  LoopState s(*this, budgetLeft, budgeted, kHandlers);
   int32_t state = EXIT_CONTINUE;
-  LoopRegisters registers(vm, vm.mCode.get(), budgetLeft, budgeted);
-  // The countdown is kept here, and given to the registers where these
-  // need it. The instructions not yet counted to their code follow from it:
-  // countBase less the countdown, less one between instructions (the
-  // countdown goes down as an instruction ends).
-  int32_t untilCheck = registers.mLeft;
-  int64_t countBase = registers.mCounted + untilCheck + 1;
-  // Whether the loop is between instructions, for an exception there.
-  bool between = true;
-  const auto countedWithin = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck; };
-  const auto countedBetween = [&]() QV_VM_ALWAYS_INLINE { return countBase - untilCheck - 1; };
-  // The instruction pointer and the code are kept here between
-  // instructions; every instruction still leaves the machine's own pointer
-  // where it is to go on, and when calls, returns, native functions or
-  // anything else moved it, the loop follows.
-  const uint8_t* codeSpace = vm.mCodeSpace;
-  int32_t codeSize = vm.mCodeSize;
-  // An offset outside the code runs as its end.
-  const auto inside = [&](int32_t offset) QV_VM_ALWAYS_INLINE {
-    return static_cast<uint32_t>(offset) > static_cast<uint32_t>(codeSize) ? codeSize : offset;
-  };
-  int32_t ip = inside(vm.mIP);
-  const CodeStep* plan = planOf(vm.mCode.get(), codeSpace, codeSize, kHandlers);
-  const CodeStep* at = plan + ip;
-  int32_t next = ip;
+  s.between = false;
+  QV_VM_DISPATCH();
+  // Values without a heap reference are moved in place below; anything
+  // else, and every case that reports, goes through the stack's own
+  // operations. Calls, returns and native code may change the code: what
+  // ran so far is counted where it ran first.
+  op_NOP:
+  op_TRY:
+  op_CATCH:
+    QV_VM_NEXT;
 
-  // What ran so far, the instruction that runs included, is counted where
-  // it ran.
-  const auto flush = [&]() QV_VM_ALWAYS_INLINE {
-    registers.mCounted = countedWithin();
-    registers.flush();
-    countBase = untilCheck;
-  };
-  // Budget and ticks brought up to date, and a new countdown.
-  const auto recount = [&]() QV_VM_ALWAYS_INLINE {
-    registers.mLeft = untilCheck;
-    registers.catchUp();
-    registers.restart();
-    countBase += registers.mLeft - untilCheck;
-    untilCheck = registers.mLeft;
-  };
-  // Whether fused steps may run: while tracing or heap logging every
-  // instruction runs on its own, and nothing fused steps do before deciding
-  // can switch either.
-  const auto fusable = [&](int32_t count) QV_VM_ALWAYS_INLINE { return count <= untilCheck; };
-  // A fused step: the instructions it stands for beyond the first are
-  // counted, and the run goes on at the offset given.
-  const auto fused = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
-    untilCheck -= extra;
-    next = to;
-    vm.mIP = to;
-  };
-  // The same where QV_VM_NEXT_QUIET follows at once, which sets the
-  // machine's pointer.
-  const auto fusedQuiet = [&](int32_t extra, int32_t to) QV_VM_ALWAYS_INLINE {
-    untilCheck -= extra;
-    next = to;
-  };
-  // The result of an integer operation stored in a local at once.
-  const auto storeInLocal = [&]() QV_VM_ALWAYS_INLINE {
-    if (fusable(3)) {
-      vm.mIP = ip + 5;
-      if (setFrameField(vm, readU16(QV_VM_OPERAND + 2))) {
-        fused(2, ip + 5);
-      } else {
-        vm.mIP = next;
+  // Arithmetic and conversions.
+  op_IADD:
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) stack.IAdd();
+    QV_VM_NEXT;
+  op_ISUB:
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ISub();
+    QV_VM_NEXT;
+  op_IMUL:
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
+    QV_VM_NEXT;
+  op_IDIV: stack.IDiv(); QV_VM_NEXT;
+  op_IREM:
+    // Divisors 0 and -1 report or overflow: the stack's own operation.
+    if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+        !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
+      stack.IRem();
+    }
+    QV_VM_NEXT;
+  op_INEG: stack.INeg(); QV_VM_NEXT;
+  op_FADD: stack.FAdd(); QV_VM_NEXT;
+  op_FSUB: stack.FSub(); QV_VM_NEXT;
+  op_FMUL: stack.FMult(); QV_VM_NEXT;
+  op_FDIV: stack.FDiv(); QV_VM_NEXT;
+  op_FNEG: stack.FNeg(); QV_VM_NEXT;
+  op_ISHL: stack.IShl(); QV_VM_NEXT;
+  op_ISHR: stack.IShr(); QV_VM_NEXT;
+  op_IUSHR: stack.UIShr(); QV_VM_NEXT;
+  op_IAND: stack.IAnd(); QV_VM_NEXT;
+  op_IOR: stack.IOr(); QV_VM_NEXT;
+  op_IXOR: stack.IXor(); QV_VM_NEXT;
+  op_INOT: stack.INot(); QV_VM_NEXT;
+  op_I2F: stack.I2F(); QV_VM_NEXT;
+  op_F2I: stack.F2I(); QV_VM_NEXT;
+
+  // Constants.
+  op_LDICONST_0: s.pushIntConstant(int32_t{0}); QV_VM_NEXT;
+  op_LDOCONST_NULL: stack.push(VmData()); QV_VM_NEXT;
+  op_LDICONST_M1: s.pushIntConstant(int32_t{-1}); QV_VM_NEXT;
+  op_LDICONST_1: s.pushIntConstant(int32_t{1}); QV_VM_NEXT;
+  op_LDFCONST_0: stack.push(VmData(0.0f)); QV_VM_NEXT;
+  op_LDFCONST_M1: stack.push(VmData(-1.0f)); QV_VM_NEXT;
+  op_LDFCONST_1: stack.push(VmData(1.0f)); QV_VM_NEXT;
+  op_BIPUSH: s.pushIntConstant(readS8(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_B2IPUSH: s.pushIntConstant(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_B2CPUSH:
+    pushClassRef(readU16(QV_VM_OPERAND));
+    QV_VM_NEXT;
+  step_NewFrame:
+    // A method's first instructions make its frame object: "b2cpush
+    // class, newobj, setframe", done without the class reference
+    // passing through the stack.
+    if (s.fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+      VmClassID classID = kNoClassID;
+      const VmClass* frameClass = frameClassOf(vm, readU16(QV_VM_OPERAND), classID);
+      if (frameClass != nullptr && newFrameInParkedBlock(vm, *frameClass, classID)) {
+        s.fused(kNewFrameInstructions - 1, s.ip + kNewFrameBytes);
+        QV_VM_NEXT;
+      }
+      if (frameClass != nullptr) {
+        s.fused(1, s.ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
+        {
+          // The object goes to the frame without passing through the
+          // stack, which has room for it; its scope ends before the jump.
+          VmData object;
+          int32_t offset = -1;
+          QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
+          s.fused(1, s.ip + kNewFrameBytes);  // SETFRAME runs
+          setFrameObject(object, offset, frameClass->getFields().count(), frameClass->getDestroyMethod() == -1);
+        }
+        QV_VM_NEXT;
       }
     }
-  };
-  // An integer constant pushed (the plan's steps take it at once into the
-  // integer operation after it where they can).
-  const auto pushIntConstant = [&](int32_t value) QV_VM_ALWAYS_INLINE {
-    if (stack.mDepth < stack.mCapacity) {
-      stack.pushPlain(VmData(value));
+    goto op_B2CPUSH;
+  op_LDIC1: loadIntConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+  op_LDIC2: loadIntConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDFC1: loadFloatConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+  op_LDFC2: loadFloatConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDSC1: loadStringConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
+  op_LDSC2: loadStringConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+
+  // Operand stack.
+  op_POP:
+    if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
+      *--stack.mTop = VmData();
+      --stack.mDepth;
     } else {
-      stack.push(VmData(value));
+      stack.drop();
     }
-  };
-  // "getframe, get?field" or "getframe, set?field" as one step, when it
-  // can be. A read releases nothing, so runs no code.
-  const auto localGet = [&]() QV_VM_ALWAYS_INLINE {
-    if (!fusable(2) || !getFrameField(vm, readU16(QV_VM_OPERAND + 1))) return false;
-    fusedQuiet(1, ip + 4);
-    return true;
-  };
-  const auto localSet = [&]() QV_VM_ALWAYS_INLINE {
-    if (!fusable(2)) return false;
-    // Where the field instruction leaves the machine, for what a release
-    // it makes may run.
-    vm.mIP = ip + 4;
-    if (setFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
-      fused(1, ip + 4);
-      return true;
+    QV_VM_NEXT;
+  op_DUP: stack.dup(); QV_VM_NEXT;
+  op_SWAP: stack.swap(); QV_VM_NEXT;
+  op_BUBBLE: stack.bubble(QV_VM_OPERAND[0]); QV_VM_NEXT;
+  op_SINK: stack.sink(QV_VM_OPERAND[0]); QV_VM_NEXT;
+  op_RDUP:
+    // The FOR loop's groups are the plan's steps below.
+    if (QV_VM_OPERAND[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+               !stack.mTop[-1 - QV_VM_OPERAND[0]].holdsHeapReference()) {
+      stack.pushPlain(stack.mTop[-1 - QV_VM_OPERAND[0]]);
+    } else {
+      stack.get(QV_VM_OPERAND[0]);
     }
-    vm.mIP = next;
-    return false;
-  };
-  // "getframe, getofield local, get?field or set?field" as one step, when
-  // it can be, the machine left where the field instruction leaves it (for
-  // an error it raises, or what the release of a field's old value runs).
-  const auto member = [&](bool get) QV_VM_ALWAYS_INLINE {
-    if (!fusable(3)) return false;
-    vm.mIP = ip + 7;
-    const uint32_t localID = readU16(QV_VM_OPERAND + 1);
-    const uint32_t fieldID = readU16(QV_VM_OPERAND + 4);
-    if (get ? getMemberField(vm, localID, fieldID) : setMemberField(vm, localID, fieldID)) return true;
-    vm.mIP = next;
-    return false;
-  };
-  // "getframe, get?field, constant, icmp, if??" of an integer local as one
-  // step: the group's bytes up to the jump given.
-  const auto localCompare = [&](int32_t length) QV_VM_ALWAYS_INLINE {
-    int32_t difference = 0;
-    if (!localDifference(vm, readU16(QV_VM_OPERAND + 1), at->jump, difference)) return false;
-    const CodeStep& test = plan[ip + length];
-    const int32_t after = ip + length + 3;
-    fusedQuiet(4, jumpTaken(test.opcode, difference) ? after + test.jump : after);
-    return true;
-  };
-  // "getframe, get?field, getframe, get?field", a constant of that many
-  // bytes and the integer operation it is taken into, as one step; then
-  // with the sum stored in a local ("iadd or isub, getframe, set?field").
-  const auto localsWithConstant = [&](int32_t constantBytes) QV_VM_ALWAYS_INLINE {
-    if (!fusable(6) || !localsConstant(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                       QV_VM_OPERAND[7 + constantBytes], at->jump)) {
-      return false;
-    }
-    fusedQuiet(5, ip + 9 + constantBytes);
-    return true;
-  };
-  const auto localUpdate = [&](int32_t constantBytes) QV_VM_ALWAYS_INLINE {
-    if (!fusable(9) || !updateLocal(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                    QV_VM_OPERAND[7 + constantBytes], at->jump,
-                                    QV_VM_OPERAND[8 + constantBytes] == OPCODE_IADD ? 1 : -1,
-                                    readU16(QV_VM_OPERAND + 11 + constantBytes))) {
-      return false;
-    }
-    fusedQuiet(8, ip + 14 + constantBytes);
-    return true;
-  };
-  // A conditional jump on the integer taken off the stack.
-  const auto jumpIf = [&](auto test) QV_VM_ALWAYS_INLINE {
-    int32_t value = 0;
-    if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
-    if (test(value)) next = jump(readS16(QV_VM_OPERAND));
-  };
+    QV_VM_NEXT;
 
-  try {
-    between = false;
-    QV_VM_DISPATCH();
-    // Values without a heap reference are moved in place below; anything
-    // else, and every case that reports, goes through the stack's own
-    // operations. Calls, returns and native code may change the code: what
-    // ran so far is counted where it ran first.
-    op_NOP:
-    op_TRY:
-    op_CATCH:
-      QV_VM_NEXT;
+  // Jumps.
+  op_IFEQ: s.jumpIf([](int32_t value) { return value == 0; }); QV_VM_NEXT;
+  op_IFNE: s.jumpIf([](int32_t value) { return value != 0; }); QV_VM_NEXT;
+  op_IFLT: s.jumpIf([](int32_t value) { return value < 0; }); QV_VM_NEXT;
+  op_IFLE: s.jumpIf([](int32_t value) { return value <= 0; }); QV_VM_NEXT;
+  op_IFGT: s.jumpIf([](int32_t value) { return value > 0; }); QV_VM_NEXT;
+  op_IFGE: s.jumpIf([](int32_t value) { return value >= 0; }); QV_VM_NEXT;
+  op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_GOTO: s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
 
-    // Arithmetic and conversions.
-    op_IADD:
-      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) stack.IAdd();
-      QV_VM_NEXT;
-    op_ISUB:
-      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ISub();
-      QV_VM_NEXT;
-    op_IMUL:
-      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
-      QV_VM_NEXT;
-    op_IDIV: stack.IDiv(); QV_VM_NEXT;
-    op_IREM:
-      // Divisors 0 and -1 report or overflow: the stack's own operation.
-      if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
-          !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
-        stack.IRem();
-      }
-      QV_VM_NEXT;
-    op_INEG: stack.INeg(); QV_VM_NEXT;
-    op_FADD: stack.FAdd(); QV_VM_NEXT;
-    op_FSUB: stack.FSub(); QV_VM_NEXT;
-    op_FMUL: stack.FMult(); QV_VM_NEXT;
-    op_FDIV: stack.FDiv(); QV_VM_NEXT;
-    op_FNEG: stack.FNeg(); QV_VM_NEXT;
-    op_ISHL: stack.IShl(); QV_VM_NEXT;
-    op_ISHR: stack.IShr(); QV_VM_NEXT;
-    op_IUSHR: stack.UIShr(); QV_VM_NEXT;
-    op_IAND: stack.IAnd(); QV_VM_NEXT;
-    op_IOR: stack.IOr(); QV_VM_NEXT;
-    op_IXOR: stack.IXor(); QV_VM_NEXT;
-    op_INOT: stack.INot(); QV_VM_NEXT;
-    op_I2F: stack.I2F(); QV_VM_NEXT;
-    op_F2I: stack.F2I(); QV_VM_NEXT;
+  // Comparisons.
+  op_ICMP:
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
+    QV_VM_NEXT;
+  op_OCMP: stack.OCmp(); QV_VM_NEXT;
+  op_ISEQ: stack.IsEq(); QV_VM_NEXT;
+  op_ISNE: stack.IsNe(); QV_VM_NEXT;
+  op_ISLT: stack.IsLt(); QV_VM_NEXT;
+  op_ISLE: stack.IsLe(); QV_VM_NEXT;
+  op_ISGT: stack.IsGt(); QV_VM_NEXT;
+  op_ISGE: stack.IsGe(); QV_VM_NEXT;
+  op_FCMP: stack.FCmp(); QV_VM_NEXT;
+  op_STRCMP: compareStrings(); QV_VM_NEXT;
+  op_HCMP: compareHandlers(); QV_VM_NEXT;
 
-    // Constants.
-    op_LDICONST_0: pushIntConstant(int32_t{0}); QV_VM_NEXT;
-    op_LDOCONST_NULL: stack.push(VmData()); QV_VM_NEXT;
-    op_LDICONST_M1: pushIntConstant(int32_t{-1}); QV_VM_NEXT;
-    op_LDICONST_1: pushIntConstant(int32_t{1}); QV_VM_NEXT;
-    op_LDFCONST_0: stack.push(VmData(0.0f)); QV_VM_NEXT;
-    op_LDFCONST_M1: stack.push(VmData(-1.0f)); QV_VM_NEXT;
-    op_LDFCONST_1: stack.push(VmData(1.0f)); QV_VM_NEXT;
-    op_BIPUSH: pushIntConstant(readS8(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_B2IPUSH: pushIntConstant(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_B2CPUSH:
-      pushClassRef(readU16(QV_VM_OPERAND));
-      QV_VM_NEXT;
-    step_NewFrame:
-      // A method's first instructions make its frame object: "b2cpush
-      // class, newobj, setframe", done without the class reference
-      // passing through the stack.
-      if (fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && stack.mDepth < stack.mCapacity) {
-        VmClassID classID = kNoClassID;
-        const VmClass* frameClass = frameClassOf(vm, readU16(QV_VM_OPERAND), classID);
-        if (frameClass != nullptr && newFrameInParkedBlock(vm, *frameClass, classID)) {
-          fused(kNewFrameInstructions - 1, ip + kNewFrameBytes);
-          QV_VM_NEXT;
-        }
-        if (frameClass != nullptr) {
-          fused(1, ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
-          {
-            // The object goes to the frame without passing through the
-            // stack, which has room for it; its scope ends before the jump.
-            VmData object;
-            int32_t offset = -1;
-            QV_VM_CHECK(vm.makeObject(*frameClass, classID, object, &offset), "class ID of a loaded class");
-            fused(1, ip + kNewFrameBytes);  // SETFRAME runs
-            setFrameObject(object, offset, frameClass->getFields().count(), frameClass->getDestroyMethod() == -1);
-          }
-          QV_VM_NEXT;
+  // Objects and arrays.
+  op_NEWOBJ: newObject(); QV_VM_NEXT;
+  op_GETCLASS: QV_THROW(VmInternalError, "0 == \"Don't use getclass!\"");
+  op_NEWARRAY:
+  op_NEWOARRAY: newArray(VMUNKNOWN); QV_VM_NEXT;
+  op_NEWIARRAY: newArray(VMINT); QV_VM_NEXT;
+  op_NEWFARRAY: newArray(VMFLOAT); QV_VM_NEXT;
+  op_NEWSARRAY: newArray(VMSTRING); QV_VM_NEXT;
+  op_ARRAYLENGTH: arrayLength(); QV_VM_NEXT;
+  op_DOWNCAST: state = downcast(readU16(QV_VM_OPERAND)); QV_VM_END;
+
+  // Calls, frames and handlers.
+  op_INVOKE:
+    // A method of the same code: nothing to count elsewhere, no code to
+    // follow, nothing ran that could change the tick limit.
+    if (!vm.mRecord) {
+      // A call this site made before, its frame made and its arguments
+      // stored as then.
+      if (s.plan[s.ip].jump >= 0) {
+        const int32_t entered = callQuickly(vm, s.plan[s.ip].jump, s.untilCheck);
+        if (entered > 0) {
+          s.fusedQuiet(entered, vm.mIP);
+          QV_VM_NEXT_QUIET;
         }
       }
-      goto op_B2CPUSH;
-    op_LDIC1: loadIntConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
-    op_LDIC2: loadIntConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_LDFC1: loadFloatConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
-    op_LDFC2: loadFloatConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_LDSC1: loadStringConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
-    op_LDSC2: loadStringConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-
-    // Operand stack.
-    op_POP:
-      if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
-        *--stack.mTop = VmData();
-        --stack.mDepth;
-      } else {
-        stack.drop();
-      }
-      QV_VM_NEXT;
-    op_DUP: stack.dup(); QV_VM_NEXT;
-    op_SWAP: stack.swap(); QV_VM_NEXT;
-    op_BUBBLE: stack.bubble(QV_VM_OPERAND[0]); QV_VM_NEXT;
-    op_SINK: stack.sink(QV_VM_OPERAND[0]); QV_VM_NEXT;
-    op_RDUP:
-      // The FOR loop's groups are the plan's steps below.
-      if (QV_VM_OPERAND[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
-                 !stack.mTop[-1 - QV_VM_OPERAND[0]].holdsHeapReference()) {
-        stack.pushPlain(stack.mTop[-1 - QV_VM_OPERAND[0]]);
-      } else {
-        stack.get(QV_VM_OPERAND[0]);
-      }
-      QV_VM_NEXT;
-
-    // Jumps.
-    op_IFEQ: jumpIf([](int32_t value) { return value == 0; }); QV_VM_NEXT;
-    op_IFNE: jumpIf([](int32_t value) { return value != 0; }); QV_VM_NEXT;
-    op_IFLT: jumpIf([](int32_t value) { return value < 0; }); QV_VM_NEXT;
-    op_IFLE: jumpIf([](int32_t value) { return value <= 0; }); QV_VM_NEXT;
-    op_IFGT: jumpIf([](int32_t value) { return value > 0; }); QV_VM_NEXT;
-    op_IFGE: jumpIf([](int32_t value) { return value >= 0; }); QV_VM_NEXT;
-    op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_GOTO: next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
-
-    // Comparisons.
-    op_ICMP:
-      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
-      QV_VM_NEXT;
-    op_OCMP: stack.OCmp(); QV_VM_NEXT;
-    op_ISEQ: stack.IsEq(); QV_VM_NEXT;
-    op_ISNE: stack.IsNe(); QV_VM_NEXT;
-    op_ISLT: stack.IsLt(); QV_VM_NEXT;
-    op_ISLE: stack.IsLe(); QV_VM_NEXT;
-    op_ISGT: stack.IsGt(); QV_VM_NEXT;
-    op_ISGE: stack.IsGe(); QV_VM_NEXT;
-    op_FCMP: stack.FCmp(); QV_VM_NEXT;
-    op_STRCMP: compareStrings(); QV_VM_NEXT;
-    op_HCMP: compareHandlers(); QV_VM_NEXT;
-
-    // Objects and arrays.
-    op_NEWOBJ: newObject(); QV_VM_NEXT;
-    op_GETCLASS: QV_THROW(VmInternalError, "0 == \"Don't use getclass!\"");
-    op_NEWARRAY:
-    op_NEWOARRAY: newArray(VMUNKNOWN); QV_VM_NEXT;
-    op_NEWIARRAY: newArray(VMINT); QV_VM_NEXT;
-    op_NEWFARRAY: newArray(VMFLOAT); QV_VM_NEXT;
-    op_NEWSARRAY: newArray(VMSTRING); QV_VM_NEXT;
-    op_ARRAYLENGTH: arrayLength(); QV_VM_NEXT;
-    op_DOWNCAST: state = downcast(readU16(QV_VM_OPERAND)); QV_VM_END;
-
-    // Calls, frames and handlers.
-    op_INVOKE:
-      // A method of the same code: nothing to count elsewhere, no code to
-      // follow, nothing ran that could change the tick limit.
-      if (!vm.mRecord) {
-        // A call this site made before, its frame made and its arguments
-        // stored as then.
-        if (plan[ip].jump >= 0) {
-          const int32_t entered = callQuickly(vm, plan[ip].jump, untilCheck);
+      const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND), s.plan[s.ip].jump);
+      if (entry >= 0) {
+        s.next = entry;
+        // The method's frame made and its object and arguments stored,
+        // as its first instructions do, in the same step.
+        if (s.plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
+          // Neither tracing nor heap logging is on, and the new frame ran
+          // no code.
+          const int32_t entered = enterFrame(vm, entry, s.plan[entry].jump, s.untilCheck, s.plan[s.ip].jump);
           if (entered > 0) {
-            fusedQuiet(entered, vm.mIP);
+            s.fusedQuiet(entered, vm.mIP);
             QV_VM_NEXT_QUIET;
           }
         }
-        const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND), plan[ip].jump);
-        if (entry >= 0) {
-          next = entry;
-          // The method's frame made and its object and arguments stored,
-          // as its first instructions do, in the same step.
-          if (plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
-            // Neither tracing nor heap logging is on, and the new frame ran
-            // no code.
-            const int32_t entered = enterFrame(vm, entry, plan[entry].jump, untilCheck, plan[ip].jump);
-            if (entered > 0) {
-              fusedQuiet(entered, vm.mIP);
-              QV_VM_NEXT_QUIET;
-            }
-          }
-          QV_VM_NEXT;
-        }
-      }
-      flush();
-      state = invoke(readU16(QV_VM_OPERAND));
-      QV_VM_END;
-    op_INVOKESTATIC: flush(); state = invokeStatic(readU16(QV_VM_OPERAND)); QV_VM_END;
-    op_INVOKEINDIRECT: flush(); invokeIndirect(); state = EXIT_CONTINUE; QV_VM_END;
-    op_INVOKENATIVE: flush();
-      invokeNative(readU16(QV_VM_OPERAND));
-      // Native code may have changed the tick limit.
-      recount();
-      state = EXIT_CONTINUE;
-      QV_VM_END;
-    op_INVOKEBUILTIN: flush();
-      VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
-      recount();
-      state = EXIT_CONTINUE;
-      QV_VM_END;
-    op_RETURN:
-      if (!vm.mRecord && vm.mCallStack.mDepth > 0) {
-        // Back to a caller in the same code, from a frame of a known block.
-        const CallFrame& top = vm.mCallStack.mTop[-1];
-        if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
-            runsOwnBytes(vm)) {
-          // A quiet return runs nothing and stays in the code: what ran is
-          // counted to it later, as to any instruction of the code. It is
-          // made with neither tracing nor heap logging on.
-          if (returnQuietly(vm)) {
-            next = inside(vm.mIP);
-            QV_VM_NEXT_QUIET;
-          }
-          flush();
-          if (returnWithinCode()) {
-            next = inside(vm.mIP);
-            QV_VM_NEXT;
-          }
-          // The frame's release ran code: the loop follows the machine.
-          state = EXIT_CONTINUE;
-          QV_VM_END;
-        }
-      }
-      flush();
-      state = returnFromMethod();
-      QV_VM_END;
-    op_SETFRAME: setFrame(); QV_VM_NEXT;
-    op_GETFRAME:
-      // The locals' groups are the plan's steps below.
-      getFrame();
-      QV_VM_NEXT;
-    op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
-
-    // Fields and references.
-    op_LDRFIELD: loadFieldRef(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_LDRENTRY: loadEntryRef(); QV_VM_NEXT;
-    op_GETIFIELD:
-    op_GETOFIELD:
-    op_GETFFIELD:
-    op_GETSFIELD: getField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_SETIFIELD:
-    op_SETOFIELD:
-    op_SETFFIELD:
-    op_SETSFIELD: setField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-    op_GETIREF:
-    op_GETOREF:
-    op_GETFREF:
-    op_GETSREF: getRef(); QV_VM_NEXT;
-    op_SETIREF:
-    op_SETOREF:
-    op_SETFREF:
-    op_SETSREF: setRef(); QV_VM_NEXT;
-
-    // Strings.
-    op_NEWSTRING:
-      newString();
-      QV_VM_NEXT;
-    step_Concatenation:
-      if (fusable(kConcatenationInstructions) && concatenate()) {
-        fused(kConcatenationInstructions - 1, ip + kConcatenationInstructions);
         QV_VM_NEXT;
       }
-      goto op_NEWSTRING;
-    step_LengthConcatenation:
-      // The length of the string on top is read once, for the sum and for
-      // the append.
-      if (fusable(kLengthPrefixInstructions + kConcatenationInstructions)) {
-        const int32_t length = lengthBeforeConcatenation();
-        if (length >= 0) {
-          // NEWSTRING is the instruction that runs (where a full heap
-          // stops the run).
-          fused(kLengthPrefixInstructions, ip + kLengthConcatenationBytes - kConcatenationInstructions + 1);
-          if (concatenate(length)) {
-            fused(kConcatenationInstructions - 1, ip + kLengthConcatenationBytes);
-            QV_VM_NEXT;
-          }
-          // The four instructions before it are done; NEWSTRING runs next.
-          ++untilCheck;
-          fused(0, ip + kLengthPrefixBytes);
+    }
+    s.flush();
+    state = invoke(readU16(QV_VM_OPERAND));
+    QV_VM_END;
+  op_INVOKESTATIC: s.flush(); state = invokeStatic(readU16(QV_VM_OPERAND)); QV_VM_END;
+  op_INVOKEINDIRECT: s.flush(); invokeIndirect(); state = EXIT_CONTINUE; QV_VM_END;
+  op_INVOKENATIVE: s.flush();
+    invokeNative(readU16(QV_VM_OPERAND));
+    // Native code may have changed the tick limit.
+    s.recount();
+    state = EXIT_CONTINUE;
+    QV_VM_END;
+  op_INVOKEBUILTIN: s.flush();
+    VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
+    s.recount();
+    state = EXIT_CONTINUE;
+    QV_VM_END;
+  op_RETURN:
+    if (!vm.mRecord && vm.mCallStack.mDepth > 0) {
+      // Back to a caller in the same code, from a frame of a known block.
+      const CallFrame& top = vm.mCallStack.mTop[-1];
+      if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
+          runsOwnBytes(vm)) {
+        // A quiet return runs nothing and stays in the code: what ran is
+        // counted to it later, as to any instruction of the code. It is
+        // made with neither tracing nor heap logging on.
+        if (returnQuietly(vm)) {
+          s.next = s.inside(vm.mIP);
+          QV_VM_NEXT_QUIET;
+        }
+        s.flush();
+        if (returnWithinCode()) {
+          s.next = s.inside(vm.mIP);
           QV_VM_NEXT;
         }
+        // The frame's release ran code: the loop follows the machine.
+        state = EXIT_CONTINUE;
+        QV_VM_END;
       }
-      goto op_SWAP;
-    op_STRINGLENGTH:
-      if (!lengthInPlace()) stringLength();
-      QV_VM_NEXT;
-    op_GETCAPACITY: getCapacity(); QV_VM_NEXT;
-    op_GETCHAR: getChar(); QV_VM_NEXT;
-    op_SETCHAR: setChar(); QV_VM_NEXT;
-    op_APPENDSTRING:
-      if (!appendInPlace()) appendString();
-      QV_VM_NEXT;
-    op_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
-    op_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
-    op_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
-    op_COPYSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use copysubstring!\"");
+    }
+    s.flush();
+    state = returnFromMethod();
+    QV_VM_END;
+  op_SETFRAME: setFrame(); QV_VM_NEXT;
+  op_GETFRAME:
+    // The locals' groups are the plan's steps below.
+    getFrame();
+    QV_VM_NEXT;
+  op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
-    // Run control.
-    op_THROW: state = EXIT_THROW; QV_VM_END;
-    op_EXIT: state = EXIT_NORMAL; QV_VM_END;
-    op_YIELD: state = EXIT_YIELD; QV_VM_END;
-    op_BREAKPOINT:
-      vm.mIP = ip;  // the next run executes it again
-      next = ip;
-      state = EXIT_BREAKPOINT;
-      QV_VM_END;
+  // Fields and references.
+  op_LDRFIELD: loadFieldRef(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDRENTRY: loadEntryRef(); QV_VM_NEXT;
+  op_GETIFIELD:
+  op_GETOFIELD:
+  op_GETFFIELD:
+  op_GETSFIELD: getField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_SETIFIELD:
+  op_SETOFIELD:
+  op_SETFFIELD:
+  op_SETSFIELD: setField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_GETIREF:
+  op_GETOREF:
+  op_GETFREF:
+  op_GETSREF: getRef(); QV_VM_NEXT;
+  op_SETIREF:
+  op_SETOREF:
+  op_SETFREF:
+  op_SETSREF: setRef(); QV_VM_NEXT;
 
-    op_undefined:
-    op_INVOKESUPER:  // undefined values, INVOKESUPER among them
-      ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", at->opcode);
+  // Strings.
+  op_NEWSTRING:
+    newString();
+    QV_VM_NEXT;
+  step_Concatenation:
+    if (s.fusable(kConcatenationInstructions) && concatenate()) {
+      s.fused(kConcatenationInstructions - 1, s.ip + kConcatenationInstructions);
       QV_VM_NEXT;
-
-    // The steps of the plan: each found in the code with all its bytes
-    // inside it.
-    step_Truncated:
-      // Nothing of it runs; the machine stays on it.
-      vm.mIP = ip;
-      QV_VM_CHECK(kWidths.bytes[at->opcode] < codeSize - ip, "operand inside the code");
-      QV_VM_NEXT;
-    step_MemberGet:
-      // A read takes at most a count: it runs no code.
-      if (member(true)) {
-        fusedQuiet(2, ip + 7);
-        QV_VM_NEXT_QUIET;
-      }
-      // The object's local, read on its own.
-      goto step_LocalGet;
-    step_MemberUpdate:
-      if (fusable(kMemberUpdateInstructions) &&
-          updateMember(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 4), readU16(QV_VM_OPERAND + 8),
-                       QV_VM_OPERAND[10] == OPCODE_IADD ? 1 : -1)) {
-        fusedQuiet(kMemberUpdateInstructions - 1, ip + kMemberUpdateBytes);
-        QV_VM_NEXT_QUIET;
-      }
-      goto step_MemberGet;
-    step_MemberSet:
-      if (member(false)) {
-        fused(2, ip + 7);
+    }
+    goto op_NEWSTRING;
+  step_LengthConcatenation:
+    // The length of the string on top is read once, for the sum and for
+    // the append.
+    if (s.fusable(kLengthPrefixInstructions + kConcatenationInstructions)) {
+      const int32_t length = lengthBeforeConcatenation();
+      if (length >= 0) {
+        // NEWSTRING is the instruction that runs (where a full heap
+        // stops the run).
+        s.fused(kLengthPrefixInstructions, s.ip + kLengthConcatenationBytes - kConcatenationInstructions + 1);
+        if (concatenate(length)) {
+          s.fused(kConcatenationInstructions - 1, s.ip + kLengthConcatenationBytes);
+          QV_VM_NEXT;
+        }
+        // The four instructions before it are done; NEWSTRING runs next.
+        ++s.untilCheck;
+        s.fused(0, s.ip + kLengthPrefixBytes);
         QV_VM_NEXT;
       }
-      goto step_LocalGet;
-    step_LocalGets:
-      // Two locals read one after the other, as in most expressions: two
-      // numbers at once, else one by one.
-      if (fusable(4) && getFrameNumbers(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-        fusedQuiet(3, ip + 8);
-        QV_VM_NEXT_QUIET;
-      }
-      if (fusable(4) && localGet()) {
-        if (getFrameField(vm, readU16(QV_VM_OPERAND + 5))) fusedQuiet(2, ip + 8);
-        QV_VM_NEXT_QUIET;
-      }
-      goto step_LocalGet;
-    step_LocalsSmallConstantSum:
-      // The same, the first local's value and the result added (or the
-      // result taken from it) and stored in a local: nothing passes
-      // through the stack.
-      if (localUpdate(1)) QV_VM_NEXT_QUIET;
-      goto step_LocalsSmallConstant;
-    step_LocalsByteConstantSum:
-      if (localUpdate(2)) QV_VM_NEXT_QUIET;
-      goto step_LocalsByteConstant;
-    step_LocalsSmallConstant:
-      // Two locals read, the second at once taken by an operation with a
-      // constant: two pushes, the constant's never made.
-      if (localsWithConstant(1)) QV_VM_NEXT_QUIET;
-      goto step_LocalGets;
-    step_LocalsByteConstant:
-      if (localsWithConstant(2)) QV_VM_NEXT_QUIET;
-      goto step_LocalGets;
-    step_LocalReturn:
-      // The local pushed, then RETURN runs as its own code would.
-      if (fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
-        fused(2, ip + 5);
+    }
+    goto op_SWAP;
+  op_STRINGLENGTH:
+    if (!lengthInPlace()) stringLength();
+    QV_VM_NEXT;
+  op_GETCAPACITY: getCapacity(); QV_VM_NEXT;
+  op_GETCHAR: getChar(); QV_VM_NEXT;
+  op_SETCHAR: setChar(); QV_VM_NEXT;
+  op_APPENDSTRING:
+    if (!appendInPlace()) appendString();
+    QV_VM_NEXT;
+  op_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
+  op_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
+  op_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
+  op_COPYSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use copysubstring!\"");
+
+  // Run control.
+  op_THROW: state = EXIT_THROW; QV_VM_END;
+  op_EXIT: state = EXIT_NORMAL; QV_VM_END;
+  op_YIELD: state = EXIT_YIELD; QV_VM_END;
+  op_BREAKPOINT:
+    vm.mIP = s.ip;  // the next run executes it again
+    s.next = s.ip;
+    state = EXIT_BREAKPOINT;
+    QV_VM_END;
+
+  op_undefined:
+  op_INVOKESUPER:  // undefined values, INVOKESUPER among them
+    ErrorLog::printError("VirtualMachine::run(): Invalid opcode %02x!  Memory problems?  Fix this!\n", s.at->opcode);
+    QV_VM_NEXT;
+
+  // The steps of the plan: each found in the code with all its bytes
+  // inside it.
+  step_Truncated:
+    // Nothing of it runs; the machine stays on it.
+    vm.mIP = s.ip;
+    QV_VM_CHECK(kWidths.bytes[s.at->opcode] < s.codeSize - s.ip, "operand inside the code");
+    QV_VM_NEXT;
+  step_MemberGet:
+    // A read takes at most a count: it runs no code.
+    if (s.member(true)) {
+      s.fusedQuiet(2, s.ip + 7);
+      QV_VM_NEXT_QUIET;
+    }
+    // The object's local, read on its own.
+    goto step_LocalGet;
+  step_MemberUpdate:
+    if (s.fusable(kMemberUpdateInstructions) &&
+        updateMember(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 4), readU16(QV_VM_OPERAND + 8),
+                     QV_VM_OPERAND[10] == OPCODE_IADD ? 1 : -1)) {
+      s.fusedQuiet(kMemberUpdateInstructions - 1, s.ip + kMemberUpdateBytes);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_MemberGet;
+  step_MemberSet:
+    if (s.member(false)) {
+      s.fused(2, s.ip + 7);
+      QV_VM_NEXT;
+    }
+    goto step_LocalGet;
+  step_LocalGets:
+    // Two locals read one after the other, as in most expressions: two
+    // numbers at once, else one by one.
+    if (s.fusable(4) && getFrameNumbers(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      s.fusedQuiet(3, s.ip + 8);
+      QV_VM_NEXT_QUIET;
+    }
+    if (s.fusable(4) && s.localGet()) {
+      if (getFrameField(vm, readU16(QV_VM_OPERAND + 5))) s.fusedQuiet(2, s.ip + 8);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGet;
+  step_LocalsSmallConstantSum:
+    // The same, the first local's value and the result added (or the
+    // result taken from it) and stored in a local: nothing passes
+    // through the stack.
+    if (s.localUpdate(1)) QV_VM_NEXT_QUIET;
+    goto step_LocalsSmallConstant;
+  step_LocalsByteConstantSum:
+    if (s.localUpdate(2)) QV_VM_NEXT_QUIET;
+    goto step_LocalsByteConstant;
+  step_LocalsSmallConstant:
+    // Two locals read, the second at once taken by an operation with a
+    // constant: two pushes, the constant's never made.
+    if (s.localsWithConstant(1)) QV_VM_NEXT_QUIET;
+    goto step_LocalGets;
+  step_LocalsByteConstant:
+    if (s.localsWithConstant(2)) QV_VM_NEXT_QUIET;
+    goto step_LocalGets;
+  step_LocalReturn:
+    // The local pushed, then RETURN runs as its own code would.
+    if (s.fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
+      s.fused(2, s.ip + 5);
+      goto op_RETURN;
+    }
+    goto step_LocalGet;
+  step_LocalInvoke:
+    // The local pushed, then INVOKE runs as its own code would, from its
+    // own offset.
+    if (s.fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
+      s.fused(2, s.ip + 7);
+      s.ip += 4;
+      goto op_INVOKE;
+    }
+    goto step_LocalGet;
+  step_SmallConstantInvoke:
+    // An argument pushed, then the same from the next offset.
+    if (s.fusable(1 + kLocalInvokeInstructions) && s.argumentForCall(kWidths.smallConstant[s.at->opcode], 1)) {
+      s.fused(kLocalInvokeInstructions, s.ip + 1 + kLocalInvokeBytes);
+      s.ip += 1 + kLocalInvokeBytes - 3;
+      goto op_INVOKE;
+    }
+    goto* kHandlers[kWidths.handler[s.at->opcode]];
+  step_ByteConstantInvoke:
+    if (s.fusable(1 + kLocalInvokeInstructions) && s.argumentForCall(readS8(QV_VM_OPERAND), 2)) {
+      s.fused(kLocalInvokeInstructions, s.ip + 2 + kLocalInvokeBytes);
+      s.ip += 2 + kLocalInvokeBytes - 3;
+      goto op_INVOKE;
+    }
+    goto op_BIPUSH;
+  step_LocalSmallConstantInvoke:
+    // "n - 1" pushed as the argument, then the call as above; the
+    // argument alone where the object cannot be read at once.
+    switch (s.localArgumentForCall(kLocalConstantBytes[0])) {
+      case LoopState::kCall: goto op_INVOKE;
+      case LoopState::kArgument: QV_VM_NEXT_QUIET;
+      default: goto step_LocalSmallConstant;
+    }
+  step_LocalByteConstantInvoke:
+    switch (s.localArgumentForCall(kLocalConstantBytes[1])) {
+      case LoopState::kCall: goto op_INVOKE;
+      case LoopState::kArgument: QV_VM_NEXT_QUIET;
+      default: goto step_LocalByteConstant;
+    }
+  step_AddStoreReturn:
+    // The sum stored, then read back and RETURN run as its own code would.
+    if (s.fusable(kAddStoreInstructions + kLocalReturnInstructions) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {
+      if (getFrameField(vm, readU16(QV_VM_OPERAND + kAddStoreBytes + 1))) {
+        s.fused(kAddStoreInstructions + kLocalReturnInstructions - 1, s.ip + kAddStoreBytes + kLocalReturnBytes);
         goto op_RETURN;
       }
-      goto step_LocalGet;
-    step_LocalInvoke:
-      // The local pushed, then INVOKE runs as its own code would, from its
-      // own offset.
-      if (fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
-        fused(2, ip + 7);
-        ip += 4;
-        goto op_INVOKE;
-      }
-      goto step_LocalGet;
-    step_LocalGet:
-      if (localGet()) QV_VM_NEXT_QUIET;
-      goto op_GETFRAME;
-    step_LocalSmallConstant:
-      // A local read and at once taken by an operation with a constant, as
-      // in "n - 1": one push of the result.
-      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], at->jump)) {
-        fusedQuiet(3, ip + 6);
-        QV_VM_NEXT_QUIET;
-      }
-      goto step_LocalGet;
-    step_LocalByteConstant:
-      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], at->jump)) {
-        fusedQuiet(3, ip + 7);
-        QV_VM_NEXT_QUIET;
-      }
-      goto step_LocalGet;
-    step_LocalWordConstant:
-      if (fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], at->jump)) {
-        fusedQuiet(3, ip + 8);
-        QV_VM_NEXT_QUIET;
-      }
-      goto step_LocalGet;
-    step_LocalSmallCompare:
-      // The comparison and its jump, without the difference passing
-      // through the stack.
-      if (fusable(5) && localCompare(kLocalConstantBytes[0])) QV_VM_NEXT_QUIET;
-      goto step_LocalSmallConstant;
-    step_LocalByteCompare:
-      if (fusable(5) && localCompare(kLocalConstantBytes[1])) QV_VM_NEXT_QUIET;
-      goto step_LocalByteConstant;
-    step_LocalWordCompare:
-      if (fusable(5) && localCompare(kLocalConstantBytes[2])) QV_VM_NEXT_QUIET;
-      goto step_LocalWordConstant;
-    step_LocalSets:
-      // Two locals stored one after the other, as a method's first
-      // instructions store its object and its first argument. A release
-      // the first store makes may run code that switches tracing or heap
-      // logging: the second pair is fused only where it still may be.
-      if (fusable(4) && localSet()) {
-        if (!vm.mRecord && !vm.mHeap.mLogging) {
-          vm.mIP = ip + 8;
-          if (setFrameField(vm, readU16(QV_VM_OPERAND + 5))) {
-            fused(2, ip + 8);
-            QV_VM_NEXT;
-          }
-          vm.mIP = ip + 4;
-        }
-        QV_VM_NEXT;
-      }
-      goto step_LocalSet;
-    step_LocalCopy:
-      // A local assigned to another ("fib = n"): a number moves without
-      // passing through the stack.
-      if (fusable(4) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-        fusedQuiet(3, ip + kLocalCopyBytes);
-        QV_VM_NEXT_QUIET;
-      }
-      goto step_LocalGet;
-    step_LocalCopyGoto:
-      // The jump after it too, its target checked when the plan was made.
-      if (fusable(5) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-        fusedQuiet(4, ip + kLocalCopyBytes + 3 + at->jump);
-        QV_VM_NEXT_QUIET;
-      }
-      goto step_LocalCopy;
-    step_LocalSet:
-      if (localSet()) QV_VM_NEXT;
-      goto op_GETFRAME;
-    step_SmallConstantOperation:
-      if (fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[at->opcode])) {
-        fusedQuiet(1, ip + 2);
-        QV_VM_NEXT_QUIET;
-      }
-      goto* kHandlers[kWidths.handler[at->opcode]];
-    step_ByteConstantOperation:
-      if (fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
-        fusedQuiet(1, ip + 3);
-        QV_VM_NEXT_QUIET;
-      }
-      goto op_BIPUSH;
-    step_WordConstantOperation:
-      if (fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
-        fusedQuiet(1, ip + 4);
-        QV_VM_NEXT_QUIET;
-      }
-      goto op_B2IPUSH;
-    step_ForTest:
-      if (fusable(kForTestInstructions)) {
-        const VmData* variable = forVariable(vm);
-        const VmData& limit = stack.mTop[-2];
-        if (variable != nullptr && limit.mType == VMINT) {
-          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
-          fusedQuiet(kForTestInstructions - 1, ip + kForTestBytes + (out ? at->jump : 0));
-          QV_VM_NEXT_QUIET;
-        }
-      }
-      goto op_RDUP;
-    step_ForLoop:
-      // The step and the test it jumps back to, where all of both fit in
-      // the countdown: the variable, the limit and the step checked once.
-      if (fusable(kForStepInstructions + kForTestInstructions)) {
-        VmData* variable = forVariable(vm);
-        const VmData& limit = stack.mTop[-2];
-        const VmData& step = stack.mTop[-1];
-        if (variable != nullptr && limit.mType == VMINT && step.mType == VMINT) {
-          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
-          const int32_t test = ip + kForStepBytes + at->jump;
-          const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
-          fusedQuiet(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? plan[test].jump : 0));
-          QV_VM_NEXT_QUIET;
-        }
-      }
-      goto step_ForStep;
-    step_ForStep:
-      if (fusable(kForStepInstructions)) {
-        VmData* variable = forVariable(vm);
-        const VmData& step = stack.mTop[-1];
-        if (variable != nullptr && step.mType == VMINT) {
-          variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
-          fusedQuiet(kForStepInstructions - 1, ip + kForStepBytes + at->jump);
-          QV_VM_NEXT_QUIET;
-        }
-      }
-      goto op_RDUP;
-    step_AddStore:
-      if (fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {
-        fusedQuiet(2, ip + 5);
-        QV_VM_NEXT_QUIET;
-      }
-      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
-        stack.IAdd();
-        QV_VM_NEXT;
-      }
-      storeInLocal();
-      QV_VM_NEXT;
-    step_SubStore:
-      if (fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), -1)) {
-        fusedQuiet(2, ip + 5);
-        QV_VM_NEXT_QUIET;
-      }
-      if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
-        stack.ISub();
-        QV_VM_NEXT;
-      }
-      storeInLocal();
-      QV_VM_NEXT;
-    step_End:
-      // Running off the code runs nothing more: the loop is between
-      // instructions.
-      state = EXIT_CONTINUE;
-      goto finished;
-
-  single:
-    // Each instruction on its own, traced; nothing is traced at the end of
-    // the code nor where the operands run past it.
-    if (at->step == kStepEnd) goto step_End;
-    next = at->next;
-    vm.mIP = next;
-    if (at->step == kStepTruncated) goto step_Truncated;
-    if (vm.mRecord) traceInstruction(ip);
-    goto* kHandlers[kWidths.handler[at->opcode]];
-
-  ended:
-    if (--untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
-  due:
-    between = true;
-    registers.mLeft = untilCheck;
-    registers.catchUp();
-    if (budgeted && registers.mBudget == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
-    if (state == EXIT_ABORT) abortCleanup();
-    if (registers.mTicks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
-    registers.restart();
-    countBase += registers.mLeft - untilCheck;
-    untilCheck = registers.mLeft;
-  advance:
-    between = true;
-    ip = next;
-    // Only calls, returns and native code leave the machine elsewhere: a
-    // method run from within any other instruction (a destroy method) puts
-    // the machine back where it was.
-    if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != registers.code()) {
-      // Calls and returns; native code may also have changed the tick
-      // limit.
-      registers.mCounted = countedBetween();
-      registers.flush();
-      countBase = untilCheck + 1;
-      registers.follow(vm.mCode.get());
-      recount();
-      if (vm.mCodeSpace != codeSpace || vm.mCodeSize != codeSize) {
-        codeSpace = vm.mCodeSpace;
-        codeSize = vm.mCodeSize;
-        plan = planOf(vm.mCode.get(), codeSpace, codeSize, kHandlers);
-      }
-      ip = inside(vm.mIP);
+      s.fusedQuiet(kAddStoreInstructions - 1, s.ip + kAddStoreBytes);
+      QV_VM_NEXT_QUIET;
     }
-    if (state == EXIT_CONTINUE) {
-      between = false;
-      QV_VM_DISPATCH();
+    goto step_AddStore;
+  step_LocalGet:
+    if (s.localGet()) QV_VM_NEXT_QUIET;
+    goto op_GETFRAME;
+  step_LocalSmallConstant:
+    // A local read and at once taken by an operation with a constant, as
+    // in "n - 1": one push of the result.
+    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], s.at->jump)) {
+      s.fusedQuiet(3, s.ip + 6);
+      QV_VM_NEXT_QUIET;
     }
-  finished:;
-  } catch (...) {
-    // An instruction that fails ends the run: the registers hand back
-    // what ran.
-    registers.mLeft = untilCheck;
-    registers.mCounted = between ? countedBetween() : countedWithin();
-    throw;
+    goto step_LocalGet;
+  step_LocalByteConstant:
+    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], s.at->jump)) {
+      s.fusedQuiet(3, s.ip + 7);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGet;
+  step_LocalWordConstant:
+    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], s.at->jump)) {
+      s.fusedQuiet(3, s.ip + 8);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGet;
+  step_LocalSmallCompare:
+    // The comparison and its jump, without the difference passing
+    // through the stack.
+    if (s.fusable(5) && s.localCompare(kLocalConstantBytes[0])) QV_VM_NEXT_QUIET;
+    goto step_LocalSmallConstant;
+  step_LocalByteCompare:
+    if (s.fusable(5) && s.localCompare(kLocalConstantBytes[1])) QV_VM_NEXT_QUIET;
+    goto step_LocalByteConstant;
+  step_LocalWordCompare:
+    if (s.fusable(5) && s.localCompare(kLocalConstantBytes[2])) QV_VM_NEXT_QUIET;
+    goto step_LocalWordConstant;
+  step_LocalSets:
+    // Two locals stored one after the other, as a method's first
+    // instructions store its object and its first argument. A release
+    // the first store makes may run code that switches tracing or heap
+    // logging: the second pair is fused only where it still may be.
+    if (s.fusable(4) && s.localSet()) {
+      if (!vm.mRecord && !vm.mHeap.mLogging) {
+        vm.mIP = s.ip + 8;
+        if (setFrameField(vm, readU16(QV_VM_OPERAND + 5))) {
+          s.fused(2, s.ip + 8);
+          QV_VM_NEXT;
+        }
+        vm.mIP = s.ip + 4;
+      }
+      QV_VM_NEXT;
+    }
+    goto step_LocalSet;
+  step_LocalCopy:
+    // A local assigned to another ("fib = n"): a number moves without
+    // passing through the stack.
+    if (s.fusable(4) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      s.fusedQuiet(3, s.ip + kLocalCopyBytes);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGet;
+  step_LocalCopyGoto:
+    // The jump after it too, its target checked when the plan was made.
+    if (s.fusable(5) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      s.fusedQuiet(4, s.ip + kLocalCopyBytes + 3 + s.at->jump);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalCopy;
+  step_LocalSet:
+    if (s.localSet()) QV_VM_NEXT;
+    goto op_GETFRAME;
+  step_SmallConstantOperation:
+    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[s.at->opcode])) {
+      s.fusedQuiet(1, s.ip + 2);
+      QV_VM_NEXT_QUIET;
+    }
+    goto* kHandlers[kWidths.handler[s.at->opcode]];
+  step_ByteConstantOperation:
+    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
+      s.fusedQuiet(1, s.ip + 3);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_BIPUSH;
+  step_WordConstantOperation:
+    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
+      s.fusedQuiet(1, s.ip + 4);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_B2IPUSH;
+  step_ForTest:
+    if (s.fusable(kForTestInstructions)) {
+      const VmData* variable = forVariable(vm);
+      const VmData& limit = stack.mTop[-2];
+      if (variable != nullptr && limit.mType == VMINT) {
+        const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+        s.fusedQuiet(kForTestInstructions - 1, s.ip + kForTestBytes + (out ? s.at->jump : 0));
+        QV_VM_NEXT_QUIET;
+      }
+    }
+    goto op_RDUP;
+  step_ForLoop:
+    // The step and the test it jumps back to, where all of both fit in
+    // the countdown: the variable, the limit and the step checked once.
+    if (s.fusable(kForStepInstructions + kForTestInstructions)) {
+      VmData* variable = forVariable(vm);
+      const VmData& limit = stack.mTop[-2];
+      const VmData& step = stack.mTop[-1];
+      if (variable != nullptr && limit.mType == VMINT && step.mType == VMINT) {
+        variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+        const int32_t test = s.ip + kForStepBytes + s.at->jump;
+        const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+        s.fusedQuiet(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? s.plan[test].jump : 0));
+        QV_VM_NEXT_QUIET;
+      }
+    }
+    goto step_ForStep;
+  step_ForStep:
+    if (s.fusable(kForStepInstructions)) {
+      VmData* variable = forVariable(vm);
+      const VmData& step = stack.mTop[-1];
+      if (variable != nullptr && step.mType == VMINT) {
+        variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+        s.fusedQuiet(kForStepInstructions - 1, s.ip + kForStepBytes + s.at->jump);
+        QV_VM_NEXT_QUIET;
+      }
+    }
+    goto op_RDUP;
+  step_AddStore:
+    if (s.fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
+      stack.IAdd();
+      QV_VM_NEXT;
+    }
+    s.storeInLocal();
+    QV_VM_NEXT;
+  step_SubStore:
+    if (s.fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), -1)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
+      stack.ISub();
+      QV_VM_NEXT;
+    }
+    s.storeInLocal();
+    QV_VM_NEXT;
+  step_End:
+    // Running off the code runs nothing more: the loop is between
+    // instructions.
+    s.between = true;
+    return EXIT_CONTINUE;
+
+single:
+  // Each instruction on its own, traced; nothing is traced at the end of
+  // the code nor where the operands run past it.
+  if (s.at->step == kStepEnd) goto step_End;
+  s.next = s.at->next;
+  vm.mIP = s.next;
+  if (s.at->step == kStepTruncated) goto step_Truncated;
+  if (vm.mRecord) traceInstruction(s.ip);
+  goto* kHandlers[kWidths.handler[s.at->opcode]];
+
+ended:
+  if (--s.untilCheck != 0 && state == EXIT_CONTINUE) goto advance;
+due:
+  state = s.check(state);
+advance:
+  s.advance();
+  if (state == EXIT_CONTINUE) {
+    s.between = false;
+    QV_VM_DISPATCH();
   }
-  registers.mLeft = untilCheck;
-  registers.mCounted = countedBetween();
   return state;
 }
 

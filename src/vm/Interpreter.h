@@ -46,6 +46,9 @@ public:
   static int32_t executedOperandBytes(uint8_t opcode);
 
 private:
+  // The state of one run of the loop (InterpreterLoopState.h).
+  struct LoopState;
+
   int32_t loop(int32_t& budget, bool budgeted);
   // The plan the loop runs the bytes by: the code's own, made when it
   // first runs them.
@@ -66,13 +69,15 @@ private:
   // (this interpreter's), which it keeps at hand.
   VmData* frameLocal(const VirtualMachine& vm, uint32_t fieldID) const;
   VmData* frameLocalElsewhere(uint32_t fieldID) const;
+  // A local that is not one of the top frame's known fields.
+  VmData* localOutside(uint32_t fieldID) const;
   // The top frame's fields found once for several locals: with a known
-  // block its first item and count (none without a frame); elsewhere each
-  // local is found the long way. localIn answers as frameLocal does.
+  // block its first item and count (0 without one, or without a frame);
+  // elsewhere each local is found the long way. localIn answers as
+  // frameLocal does.
   struct TopFields {
     VmData* base;
     uint32_t count;
-    bool known;
   };
   TopFields topFields(const VirtualMachine& vm) const;
   VmData* localIn(const TopFields& fields, uint32_t fieldID) const;

@@ -177,6 +177,7 @@ void Interpreter::setFrameObject(VmData& value) {
   frame->object.swap(value);
   frame->fieldsOffset = -1;
   frame->fieldsLength = 0;
+  frame->fields = nullptr;
   frame->quietRelease = false;
   if (frame->object.isObject() && frame->object.mVMID == mVM.mID) {
     int32_t length = 0;
@@ -184,6 +185,7 @@ void Interpreter::setFrameObject(VmData& value) {
     if (fields != nullptr) {
       frame->fieldsOffset = static_cast<int32_t>(fields - mVM.mHeap.mItems.get());
       frame->fieldsLength = length;
+      frame->fields = const_cast<VmData*>(fields);
     }
   }
 }
@@ -197,6 +199,7 @@ void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length, 
   frame.object.swap(value);
   frame.fieldsOffset = offset;
   frame.fieldsLength = length;
+  frame.fields = &mVM.mHeap.mItems[offset];
   frame.quietRelease = quiet;
 }
 

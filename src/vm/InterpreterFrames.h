@@ -48,6 +48,7 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, c
   frame.object.mInt = static_cast<int32_t>(pr);
   frame.fieldsOffset = offset;
   frame.fieldsLength = count;
+  frame.fields = items;
   frame.quietRelease = cls.getDestroyMethod() == -1;
   return true;
 }
@@ -144,7 +145,8 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, int32_t 
   if (!heap.mPool.allocateParked(count, pr, offset)) return 0;
   CallFrame& frame = *calls.mTop;
   frame.returnIP = vm.mIP;
-  frame.code = vm.mCode.get();
+  // A slot above the top holds no code.
+  frame.code.adopt(vm.mCode.get());
   ++calls.mTop;
   ++calls.mDepth;
   VmData* const items = &heap.mItems[offset];
@@ -155,6 +157,7 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, int32_t 
   frame.object.mInt = static_cast<int32_t>(pr);
   frame.fieldsOffset = offset;
   frame.fieldsLength = count;
+  frame.fields = items;
   frame.quietRelease = found.quietFrame;
   for (int32_t i = 0; i < stores; ++i) {
     VmData& value = top[-1 - i];

@@ -93,7 +93,7 @@ QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint
   // The frame pushed as CallStack::push pushes it, its room checked above.
   CallFrame& frame = *calls.mTop;
   frame.returnIP = vm.mIP;
-  frame.code = code;
+  frame.code.adopt(code);
   ++calls.mTop;
   ++calls.mDepth;
   vm.mIP = entry;
@@ -101,29 +101,31 @@ QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint
 }
 
 QV_VM_STEP_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint32_t fieldID) const {
-  // The call stack and the heap reached from the machine itself.
-  const CallStack& calls = vm.mCallStack;
-  if (calls.mDepth == 0) return nullptr;
-  const CallFrame& frame = calls.mTop[-1];
-  VmData* const items = vm.mHeap.mItems.get();
-  // A frame whose block is not known has no fields here: its length is 0.
-  if (fieldID < static_cast<uint32_t>(frame.fieldsLength) && items != nullptr) return &items[frame.fieldsOffset + fieldID];
-  if (frame.fieldsOffset >= 0 && items != nullptr) return nullptr;
+  // The call stack reached from the machine itself. A frame whose block is
+  // not known has no fields here: its length is 0; so has the free slot
+  // below an empty stack's top.
+  const CallFrame& frame = vm.mCallStack.mTop[-1];
+  if (fieldID < static_cast<uint32_t>(frame.fieldsLength)) return frame.fields + fieldID;
+  return localOutside(fieldID);
+}
+
+inline VmData* Interpreter::localOutside(uint32_t fieldID) const {
+  // No frame, a field past the end of a known block, or a frame whose
+  // block is not known.
+  if (mCalls.mDepth == 0) return nullptr;
+  const CallFrame& frame = mCalls.mTop[-1];
+  if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) return nullptr;
   return frameLocalElsewhere(fieldID);
 }
 
 QV_VM_STEP_INLINE Interpreter::TopFields Interpreter::topFields(const VirtualMachine& vm) const {
-  const CallStack& calls = vm.mCallStack;
-  if (calls.mDepth == 0) return TopFields{nullptr, 0, true};
-  const CallFrame& frame = calls.mTop[-1];
-  VmData* const items = vm.mHeap.mItems.get();
-  if (frame.fieldsOffset < 0 || items == nullptr) return TopFields{nullptr, 0, false};
-  return TopFields{items + frame.fieldsOffset, static_cast<uint32_t>(frame.fieldsLength), true};
+  const CallFrame& frame = vm.mCallStack.mTop[-1];
+  return TopFields{frame.fields, static_cast<uint32_t>(frame.fieldsLength)};
 }
 
 QV_VM_STEP_INLINE VmData* Interpreter::localIn(const TopFields& fields, uint32_t fieldID) const {
-  if (fields.known) return fieldID < fields.count ? fields.base + fieldID : nullptr;
-  return frameLocalElsewhere(fieldID);
+  if (fieldID < fields.count) return fields.base + fieldID;
+  return localOutside(fieldID);
 }
 
 inline VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,30 +33,35 @@
 namespace budgetslice {
 
 // The benchmark's jobs: recursion, a FOR loop over locals, calls of a sub
-// on the object itself, string building.
+// on the object itself, string building; and calls with each kind of
+// argument the loop pushes together with the call.
 const char* const kSource = "bench/ice/Bench.ice";
+const char* const kCallsSource = "tests/vm/ice/Calls.ice";
 
 struct Job {
   const char* method;
   int32_t argument;
 };
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
+const Job kCallsJobs[] = {{"check", 23}, {"down", 25}};
 
-RCPtr<VmCode> compileBench() {
+RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
   if (::mkdir((folder + "/Vehicles").c_str(), 0700) != 0) return RCPtr<VmCode>();
   std::string error;
-  RCPtr<VmCode> code = qvtest::compileVehicleClass(folder, "Bench", kSource, error);
-  if (code.get() == nullptr) std::fprintf(stderr, "%s: %s\n", kSource, error.c_str());
+  RCPtr<VmCode> code = qvtest::compileVehicleClass(folder, className, source, error);
+  if (code.get() == nullptr) std::fprintf(stderr, "%s: %s\n", source, error.c_str());
   return code;
 }
+
+RCPtr<VmCode> compileBench() { return compileClass("Bench", kSource); }
 
 // A machine that has entered the job's method on a new Bench object, as
 // native code calls it.
 class Runner {
 public:
-  Runner(VmCode& code, const Job& job) {
-    VmClass* cls = code.getClass("Bench", false);
+  Runner(VmCode& code, const Job& job, const char* className = "Bench") {
+    VmClass* cls = code.getClass(className, false);
     mReady = cls != nullptr && enter(code, *cls, job);
   }
 
@@ -92,13 +98,13 @@ private:
   bool mReady = false;
 };
 
-TEST(BudgetSlice, EverySliceEndsWhereAsManySingleInstructionsEnd) {
-  RCPtr<VmCode> code = compileBench();
-  ASSERT_TRUE(code.get() != nullptr);
-  for (const Job& job : kJobs) {
+// Runs every job in slices of each small budget against the same job run
+// one instruction at a time.
+void expectSlicesEndAsSingleInstructions(VmCode& code, const char* className, const Job* jobs, size_t count) {
+  for (const Job& job : std::vector<Job>(jobs, jobs + count)) {
     for (int32_t budget = 2; budget <= 13; ++budget) {
-      Runner sliced(*code, job);
-      Runner single(*code, job);
+      Runner sliced(code, job, className);
+      Runner single(code, job, className);
       ASSERT_TRUE(sliced.ready() && single.ready()) << job.method;
       int32_t state = EXIT_COUNTEXPIRED;
       int32_t slices = 0;
@@ -111,8 +117,25 @@ TEST(BudgetSlice, EverySliceEndsWhereAsManySingleInstructionsEnd) {
         ++slices;
       }
       EXPECT_EQ(EXIT_RANUNTILRETURN, state) << job.method << " budget " << budget;
+      // And run without a budget, every group at once.
+      Runner whole(code, job, className);
+      ASSERT_TRUE(whole.ready()) << job.method;
+      EXPECT_EQ(EXIT_RANUNTILRETURN, whole.run(0)) << job.method;
+      EXPECT_EQ(single.place(), whole.place()) << job.method;
     }
   }
+}
+
+TEST(BudgetSlice, EverySliceEndsWhereAsManySingleInstructionsEnd) {
+  RCPtr<VmCode> code = compileBench();
+  ASSERT_TRUE(code.get() != nullptr);
+  expectSlicesEndAsSingleInstructions(*code, "Bench", kJobs, std::size(kJobs));
+}
+
+TEST(BudgetSlice, CallsWithTheirArgumentsPushedAtOnceStopWhereSingleInstructionsStop) {
+  RCPtr<VmCode> code = compileClass("Calls", kCallsSource);
+  ASSERT_TRUE(code.get() != nullptr);
+  expectSlicesEndAsSingleInstructions(*code, "Calls", kCallsJobs, std::size(kCallsJobs));
 }
 
 // The offset of the first place the bytes occur at in the code; -1 when

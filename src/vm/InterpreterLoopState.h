@@ -1,0 +1,315 @@
+#ifndef QV_VM_INTERPRETERLOOPSTATE_H
+#define QV_VM_INTERPRETERLOOPSTATE_H
+
+// The state of one run of the interpreter's loop and the small steps its
+// instructions share, compiled into the loop.
+
+#include "vm/CodePlan.h"
+#include "vm/ExitState.h"
+#include "vm/Interpreter.h"
+#include "vm/InterpreterSteps.h"
+#include "vm/Opcode.h"
+#include "vm/OperandStack.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmCode.h"
+
+#include <cstdint>
+
+#if defined(__GNUC__)
+#define QV_VM_STATE_INLINE inline __attribute__((always_inline))
+#else
+#define QV_VM_STATE_INLINE inline
+#endif
+
+// Where the loop is in the code, and its countdown. The budget and the
+// tick limit are kept as one countdown: the instructions that can run
+// before either could stop the run. Only when it runs out (or an
+// instruction ends the run) are the budget and the ticks brought up to
+// date and checked, exactly as each instruction would have checked them.
+// The instructions run but not yet added to their code's statistics follow
+// from the countdown: countBase less the countdown, less one between
+// instructions (the countdown goes down as an instruction ends). The
+// budget left and those instructions are handed back on every way out of
+// the loop, exceptions included.
+//
+// The instruction pointer and the code are kept here between
+// instructions; every instruction still leaves the machine's own pointer
+// where it is to go on, and when calls, returns, native functions or
+// anything else moved it, the loop follows.
+struct Interpreter::LoopState {
+  QV_VM_STATE_INLINE LoopState(Interpreter& interpreter, int32_t& budget, bool budgeted,
+                               const void* const* handlers)
+      : codeSpace(interpreter.mVM.mCodeSpace), codeSize(interpreter.mVM.mCodeSize),
+        code(interpreter.mVM.mCode.get()), in(interpreter), vm(interpreter.mVM), stack(interpreter.mStack),
+        budgetOut(budget), budgeted(budgeted), budgetLeft(budget), handlers(handlers) {
+    restart();
+    countBase = static_cast<int64_t>(untilCheck) + 1;
+    ip = inside(vm.mIP);
+    plan = in.planOf(code, codeSpace, codeSize, handlers);
+    at = plan + ip;
+    next = ip;
+  }
+  LoopState(const LoopState&) = delete;
+  LoopState& operator=(const LoopState&) = delete;
+  QV_VM_STATE_INLINE ~LoopState() {
+    flushCounted(between ? countedBetween() : countedWithin());
+    catchUp();
+    budgetOut = budgetLeft;
+  }
+
+  // The instructions not yet counted to their code, the one that runs
+  // included (within) or not (between).
+  QV_VM_STATE_INLINE int64_t countedWithin() const { return countBase - untilCheck; }
+  QV_VM_STATE_INLINE int64_t countedBetween() const { return countBase - untilCheck - 1; }
+  // An offset outside the code runs as its end.
+  QV_VM_STATE_INLINE int32_t inside(int32_t offset) const {
+    return static_cast<uint32_t>(offset) > static_cast<uint32_t>(codeSize) ? codeSize : offset;
+  }
+  // The operand bytes of the instruction.
+  QV_VM_STATE_INLINE const uint8_t* operand() const { return codeSpace + ip + 1; }
+
+  // What ran so far, the instruction that runs included, is counted where
+  // it ran, before anything that may change the code runs.
+  QV_VM_STATE_INLINE void flush() {
+    flushCounted(countedWithin());
+    countBase = untilCheck;
+  }
+  // Budget and ticks brought up to date, and a new countdown.
+  QV_VM_STATE_INLINE void recount() {
+    catchUp();
+    const int32_t before = untilCheck;
+    restart();
+    countBase += untilCheck - before;
+  }
+  // The checks that are due: the state the run ends in, or EXIT_CONTINUE
+  // with a new countdown.
+  QV_VM_STATE_INLINE int32_t check(int32_t state) {
+    between = true;
+    catchUp();
+    if (budgeted && budgetLeft == 0 && state == EXIT_CONTINUE) state = EXIT_COUNTEXPIRED;
+    if (state == EXIT_ABORT) in.abortCleanup();
+    if (ticks >= vm.mMaxTicks) state = EXIT_MAXTICKS;
+    recount();
+    return state;
+  }
+  // Between instructions, at the next one: where calls, returns or native
+  // code left the machine elsewhere (a method run from within any other
+  // instruction, a destroy method, puts it back where it was), what ran is
+  // counted to the code it ran in and the loop follows the machine.
+  QV_VM_STATE_INLINE void advance() {
+    between = true;
+    ip = next;
+    if (vm.mIP != next || vm.mCodeSpace != codeSpace || vm.mCode.get() != code) {
+      flushCounted(countedBetween());
+      countBase = static_cast<int64_t>(untilCheck) + 1;
+      code = vm.mCode.get();
+      // Native code may also have changed the tick limit.
+      recount();
+      if (vm.mCodeSpace != codeSpace || vm.mCodeSize != codeSize) {
+        codeSpace = vm.mCodeSpace;
+        codeSize = vm.mCodeSize;
+        plan = in.planOf(code, codeSpace, codeSize, handlers);
+      }
+      ip = inside(vm.mIP);
+    }
+  }
+
+  // Whether fused steps may run: while tracing or heap logging every
+  // instruction runs on its own, and nothing fused steps do before deciding
+  // can switch either.
+  QV_VM_STATE_INLINE bool fusable(int32_t count) const { return count <= untilCheck; }
+  // A fused step: the instructions it stands for beyond the first are
+  // counted, and the run goes on at the offset given.
+  QV_VM_STATE_INLINE void fused(int32_t extra, int32_t to) {
+    untilCheck -= extra;
+    next = to;
+    vm.mIP = to;
+  }
+  // The same where QV_VM_NEXT_QUIET follows at once, which sets the
+  // machine's pointer.
+  QV_VM_STATE_INLINE void fusedQuiet(int32_t extra, int32_t to) {
+    untilCheck -= extra;
+    next = to;
+  }
+
+  // The result of an integer operation stored in a local at once.
+  QV_VM_STATE_INLINE void storeInLocal() {
+    if (fusable(3)) {
+      vm.mIP = ip + 5;
+      if (in.setFrameField(vm, codeplan::readU16(operand() + 2))) {
+        fused(2, ip + 5);
+      } else {
+        vm.mIP = next;
+      }
+    }
+  }
+  // An integer constant pushed (the plan's steps take it at once into the
+  // integer operation after it where they can).
+  QV_VM_STATE_INLINE void pushIntConstant(int32_t value) {
+    if (stack.mDepth < stack.mCapacity) {
+      stack.pushPlain(VmData(value));
+    } else {
+      stack.push(VmData(value));
+    }
+  }
+  // "getframe, get?field" or "getframe, set?field" as one step, when it
+  // can be. A read releases nothing, so runs no code.
+  QV_VM_STATE_INLINE bool localGet() {
+    if (!fusable(2) || !in.getFrameField(vm, codeplan::readU16(operand() + 1))) return false;
+    fusedQuiet(1, ip + 4);
+    return true;
+  }
+  QV_VM_STATE_INLINE bool localSet() {
+    if (!fusable(2)) return false;
+    // Where the field instruction leaves the machine, for what a release
+    // it makes may run.
+    vm.mIP = ip + 4;
+    if (in.setFrameField(vm, codeplan::readU16(operand() + 1))) {
+      fused(1, ip + 4);
+      return true;
+    }
+    vm.mIP = next;
+    return false;
+  }
+  // "getframe, getofield local, get?field or set?field" as one step, when
+  // it can be, the machine left where the field instruction leaves it (for
+  // an error it raises, or what the release of a field's old value runs).
+  QV_VM_STATE_INLINE bool member(bool get) {
+    if (!fusable(3)) return false;
+    vm.mIP = ip + 7;
+    const uint32_t localID = codeplan::readU16(operand() + 1);
+    const uint32_t fieldID = codeplan::readU16(operand() + 4);
+    if (get ? in.getMemberField(vm, localID, fieldID) : in.setMemberField(vm, localID, fieldID)) return true;
+    vm.mIP = next;
+    return false;
+  }
+  // "getframe, get?field, constant, icmp, if??" of an integer local as one
+  // step: the group's bytes up to the jump given.
+  QV_VM_STATE_INLINE bool localCompare(int32_t length) {
+    int32_t difference = 0;
+    if (!in.localDifference(vm, codeplan::readU16(operand() + 1), at->jump, difference)) return false;
+    const CodeStep& test = plan[ip + length];
+    const int32_t after = ip + length + 3;
+    fusedQuiet(4, codeplan::jumpTaken(test.opcode, difference) ? after + test.jump : after);
+    return true;
+  }
+  // "getframe, get?field, getframe, get?field", a constant of that many
+  // bytes and the integer operation it is taken into, as one step; then
+  // with the sum stored in a local ("iadd or isub, getframe, set?field").
+  QV_VM_STATE_INLINE bool localsWithConstant(int32_t constantBytes) {
+    const uint8_t* const bytes = operand();
+    if (!fusable(6) || !in.localsConstant(vm, codeplan::readU16(bytes + 1), codeplan::readU16(bytes + 5),
+                                          bytes[7 + constantBytes], at->jump)) {
+      return false;
+    }
+    fusedQuiet(5, ip + 9 + constantBytes);
+    return true;
+  }
+  QV_VM_STATE_INLINE bool localUpdate(int32_t constantBytes) {
+    const uint8_t* const bytes = operand();
+    if (!fusable(9) || !in.updateLocal(vm, codeplan::readU16(bytes + 1), codeplan::readU16(bytes + 5),
+                                       bytes[7 + constantBytes], at->jump,
+                                       bytes[8 + constantBytes] == OPCODE_IADD ? 1 : -1,
+                                       codeplan::readU16(bytes + 11 + constantBytes))) {
+      return false;
+    }
+    fusedQuiet(8, ip + 14 + constantBytes);
+    return true;
+  }
+  // An integer argument of that many bytes pushed before the object a
+  // method is called on is read from a local ("getframe, getofield") just
+  // after it; false, having changed nothing, where they must run one by
+  // one.
+  QV_VM_STATE_INLINE bool argumentForCall(int32_t value, int32_t bytes) {
+    if (stack.mDepth + 1 >= stack.mCapacity) return false;
+    stack.pushPlain(VmData(value));
+    if (in.getFrameField(vm, codeplan::readU16(codeSpace + ip + bytes + 2))) return true;
+    // The argument is a number: it goes without a count.
+    stack.mTop[-1].detach();
+    --stack.mTop;
+    --stack.mDepth;
+    return false;
+  }
+  // "getframe, get?field, constant, operation" of that many bytes (the
+  // constant's own being the last but one) pushed as an argument, then the
+  // object read from its local: kCall, all counted but the INVOKE, which
+  // is to run from its own offset; kArgument where only the argument could
+  // be pushed (the group counted, the machine after it); kNone, having
+  // changed nothing, where they must run one by one.
+  enum CallGroup { kNone, kArgument, kCall };
+  QV_VM_STATE_INLINE CallGroup localArgumentForCall(int32_t bytes) {
+    constexpr int32_t kArgumentInstructions = 4;
+    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) ||
+        !in.localConstant(vm, codeplan::readU16(operand() + 1), operand()[bytes - 2], at->jump)) {
+      return kNone;
+    }
+    if (!in.getFrameField(vm, codeplan::readU16(codeSpace + ip + bytes + 2))) {
+      fusedQuiet(kArgumentInstructions - 1, ip + bytes);
+      return kArgument;
+    }
+    fused(kArgumentInstructions + codeplan::kLocalInvokeInstructions - 1, ip + bytes + codeplan::kLocalInvokeBytes);
+    ip += bytes + codeplan::kLocalInvokeBytes - 3;
+    return kCall;
+  }
+  // A conditional jump on the integer taken off the stack.
+  template <class Test>
+  QV_VM_STATE_INLINE void jumpIf(Test test) {
+    int32_t value = 0;
+    if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
+    if (test(value)) next = in.jump(codeplan::readS16(operand()));
+  }
+
+  // The next instruction and the code that runs.
+  int32_t ip = 0;
+  int32_t next = 0;
+  const CodeStep* at = nullptr;
+  const CodeStep* plan = nullptr;
+  const uint8_t* codeSpace;
+  int32_t codeSize;
+  VmCode* code;
+
+  Interpreter& in;
+  VirtualMachine& vm;
+  OperandStack& stack;
+
+  // The countdown, and whether the loop is between instructions (for an
+  // exception there).
+  int32_t untilCheck = 0;
+  int64_t countBase = 0;
+  bool between = true;
+
+
+private:
+  // Brings budget and ticks up to date with the countdown.
+  QV_VM_STATE_INLINE void catchUp() {
+    const int32_t ran = countStart - untilCheck;
+    ticks += ran;
+    if (budgeted) budgetLeft -= ran;
+    countStart = untilCheck;
+  }
+  // A new countdown from the current budget, ticks and tick limit.
+  QV_VM_STATE_INLINE void restart() {
+    int64_t left = static_cast<int64_t>(vm.getMaxTicks()) - ticks;
+    if (left < 1) left = 1;
+    if (budgeted && budgetLeft < left) left = budgetLeft < 1 ? 1 : budgetLeft;
+    untilCheck = static_cast<int32_t>(left);
+    countStart = untilCheck;
+  }
+  // The count goes to the code the instructions ran in.
+  QV_VM_STATE_INLINE void flushCounted(int64_t counted) {
+    if (code != nullptr && counted > 0) code->countInstructions(counted);
+  }
+
+  int32_t& budgetOut;
+  const bool budgeted;
+  int32_t budgetLeft;
+  int32_t ticks = 0;
+  // The countdown when budget and ticks were last brought up to date.
+  int32_t countStart = 0;
+  const void* const* const handlers;
+
+};
+
+#undef QV_VM_STATE_INLINE
+
+#endif
