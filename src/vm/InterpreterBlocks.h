@@ -8,6 +8,12 @@
 
 #include <cstring>
 
+#if defined(__GNUC__)
+#define QV_VM_BLOCK_INLINE inline __attribute__((always_inline))
+#else
+#define QV_VM_BLOCK_INLINE inline
+#endif
+
 // The heap block of a value, for the interpreter's fast paths in every one
 // of its source files: found without a report, so that the slow path can
 // make the one it always made.
@@ -27,7 +33,7 @@ inline void Interpreter::copyBits(VmData& slot, const VmData& value) {
 // A value copied into a null slot; the count of a reference into this
 // machine's heap (vm, the interpreter's own) is taken in place, as the heap
 // itself takes it.
-inline void Interpreter::copyInto(VirtualMachine& vm, VmData& slot, const VmData& value) {
+QV_VM_BLOCK_INLINE void Interpreter::copyInto(VirtualMachine& vm, VmData& slot, const VmData& value) {
   if (value.holdsHeapReference() && value.mVMID == vm.mID && vm.mHeap.mItems && !vm.mHeap.mLogging) {
     vm.mHeap.mPool.addRef(value.getReference());
     slot.mVMID = value.mVMID;
@@ -64,5 +70,7 @@ inline void Interpreter::moveTopInto(VmData& item) {
   --mStack.mTop;
   --mStack.mDepth;
 }
+
+#undef QV_VM_BLOCK_INLINE
 
 #endif
