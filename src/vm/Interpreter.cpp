@@ -833,12 +833,23 @@ void Interpreter::traceInstruction(int32_t ip) const {
   ErrorLog::printString(line.str());
 }
 
+namespace {
+
+// The block of a string value in its machine's heap, found as blockOf
+// finds it: none where the slow path would report.
+bool findText(const VmData& value, VmHeap::StringBlock& block) {
+  if (value.getPayload() == 0) return false;
+  VirtualMachine* owner = VirtualMachine::findByID(value.getVMID());
+  return owner != nullptr && owner->getHeap().findString(value.getReference(), block);
+}
+
+}  // namespace
+
 bool Interpreter::lengthInPlace() {
   if (mStack.mDepth == 0 || mStack.mTop[-1].mType != VMSTRING) return false;
-  int32_t items = 0;
-  const VmData* block = blockOf(mStack.mTop[-1], items);
-  if (block == nullptr) return false;
-  const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
+  VmHeap::StringBlock block;
+  if (!findText(mStack.mTop[-1], block)) return false;
+  const int32_t length = static_cast<int32_t>(VmHeap::textLength(block));
   // As STRINGLENGTH does it: the string taken off, the length pushed, then
   // the string dropped.
   const VmData text = mStack.takeTop();
@@ -848,23 +859,20 @@ bool Interpreter::lengthInPlace() {
 
 bool Interpreter::appendInPlace() {
   if (mStack.mDepth < 2 || mStack.mTop[-1].mType != VMSTRING || mStack.mTop[-2].mType != VMSTRING) return false;
-  int32_t sourceItems = 0;
-  int32_t destItems = 0;
-  const VmData* sourceBlock = blockOf(mStack.mTop[-1], sourceItems);
-  VmData* destBlock = blockOf(mStack.mTop[-2], destItems);
-  if (sourceBlock == nullptr || destBlock == nullptr) return false;
-  const char* source = reinterpret_cast<const char*>(sourceBlock);
-  char* dest = reinterpret_cast<char*>(destBlock);
-  const size_t sLen = std::strlen(source);
-  const size_t dLen = std::strlen(dest);
-  const size_t capacity = static_cast<size_t>(destItems) * VmHeap::kCharsPerItem - 1;
+  VmHeap::StringBlock source;
+  VmHeap::StringBlock dest;
+  if (!findText(mStack.mTop[-1], source) || !findText(mStack.mTop[-2], dest)) return false;
+  const size_t sLen = VmHeap::textLength(source);
+  const size_t dLen = VmHeap::textLength(dest);
+  const size_t capacity = static_cast<size_t>(dest.items) * VmHeap::kCharsPerItem - 1;
   if (sLen + dLen > capacity) return false;
   // One string may be both: its bytes below sLen are read, those from
   // dLen = sLen on written.
-  std::memmove(dest + dLen, source, sLen);
+  std::memmove(dest.bytes + dLen, source.bytes, sLen);
   // At full capacity the block's last byte, which is always zero, ends the
   // text.
-  if (dLen + sLen < capacity) dest[dLen + sLen] = '\0';
+  if (dLen + sLen < capacity) dest.bytes[dLen + sLen] = '\0';
+  VmHeap::noteText(dest, dLen + sLen, VmHeap::isPlain(source) && VmHeap::isPlain(dest));
   // The source goes; the destination stays on top.
   const VmData gone = mStack.takeTop();
   return true;
@@ -883,23 +891,23 @@ bool Interpreter::concatenate(int32_t secondKnown) {
   if (!heap.mItems || static_cast<int64_t>(wanted) >= static_cast<int64_t>(heap.mItemCount) * VmHeap::kCharsPerItem) {
     return false;
   }
-  int32_t items = 0;
-  const VmData* secondBlock = blockOf(second, items);
-  const VmData* firstBlock = blockOf(first, items);
-  if (secondBlock == nullptr || firstBlock == nullptr) return false;
-  const char* secondText = reinterpret_cast<const char*>(secondBlock);
-  const char* firstText = reinterpret_cast<const char*>(firstBlock);
-  const size_t secondLength = secondKnown >= 0 ? static_cast<size_t>(secondKnown) : std::strlen(secondText);
-  const size_t firstLength = std::strlen(firstText);
+  VmHeap::StringBlock secondBlock;
+  VmHeap::StringBlock firstBlock;
+  if (!findText(second, secondBlock) || !findText(first, firstBlock)) return false;
+  const size_t secondLength = secondKnown >= 0 ? static_cast<size_t>(secondKnown) : VmHeap::textLength(secondBlock);
+  const size_t firstLength = VmHeap::textLength(firstBlock);
   const size_t capacity = static_cast<size_t>(VmHeap::itemsForText(static_cast<size_t>(wanted))) * VmHeap::kCharsPerItem - 1;
   if (secondLength + firstLength > capacity) return false;
+  // Read before the allocation, which may move the notes.
+  const bool plain = VmHeap::isPlain(secondBlock) && VmHeap::isPlain(firstBlock);
 
   // NEWSTRING: the capacity goes, the buffer is made (an exhausted heap
   // ends the run here, as the instruction itself would) with the two
   // appends' bytes.
   *--mStack.mTop = VmData();
   --mStack.mDepth;
-  const PoolReference pr = heap.allocateJoined(wanted, secondText, secondLength, firstText, firstLength);
+  const PoolReference pr =
+      heap.allocateJoined(wanted, secondBlock.bytes, secondLength, firstBlock.bytes, firstLength, plain);
   // The strings go in the order the appends drop them; the buffer takes
   // their place.
   { const VmData appendedFirst = mStack.takeTop(); }
@@ -915,10 +923,9 @@ int32_t Interpreter::lengthBeforeConcatenation() {
   if (mStack.mDepth < 3 || mStack.mDepth >= mStack.mCapacity) return -1;
   VmData* const top = mStack.mTop;
   if (top[-1].mType != VMSTRING || top[-2].mType != VMINT || top[-3].mType != VMSTRING) return -1;
-  int32_t items = 0;
-  const VmData* block = blockOf(top[-1], items);
-  if (block == nullptr) return -1;
-  const int32_t length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(block)));
+  VmHeap::StringBlock block;
+  if (!findText(top[-1], block)) return -1;
+  const int32_t length = static_cast<int32_t>(VmHeap::textLength(block));
   // The copy of the string that STRINGLENGTH takes off only gives back a
   // count that the string below it keeps: no count changes.
   top[-2].swap(top[-1]);

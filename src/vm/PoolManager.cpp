@@ -214,6 +214,20 @@ void PoolManager::freeBlock(int32_t index, PoolReference pr) {
   if (word < mFirstFreeWord) mFirstFreeWord = word;
 }
 
+uint32_t* PoolManager::noteAt(int32_t offset) {
+  for (int32_t i = mHead; i != kNone; i = mBlocks[static_cast<size_t>(i)].next) {
+    Block& b = mBlocks[static_cast<size_t>(i)];
+    if (offset < b.item.offset || offset >= b.item.offset + b.item.length) continue;
+    if (b.item.refcount == 0) return nullptr;
+    // A parked block keeps its count but is free.
+    for (const Parked& parked : mParked) {
+      if (parked.index == i) return nullptr;
+    }
+    return &b.note;
+  }
+  return nullptr;
+}
+
 void PoolManager::checkConsistency() {
   if (!mParked.empty()) settleParked();
   for (int32_t i = mHead; i != kNone; i = mBlocks[static_cast<size_t>(i)].next) {

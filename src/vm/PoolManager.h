@@ -130,6 +130,37 @@ public:
     return true;
   }
 
+  // A word kept in an allocated block's record for the pool's user (the
+  // heap: what it knows of a string's bytes); the pool never reads it.
+  uint32_t getNote(PoolReference pr) const { return block(pr).note; }
+  void setNote(PoolReference pr, uint32_t note) { block(pr).note = note; }
+  // The block and note of a valid reference, without a report for any
+  // other.
+  bool find(PoolReference pr, int32_t& offset, int32_t& length, uint32_t*& note) {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
+    const int32_t index = mRefTable[pr];
+    if (index == kNone) return false;
+    Block& b = mBlocks[static_cast<size_t>(index)];
+    offset = b.item.offset;
+    length = b.item.length;
+    note = &b.note;
+    return true;
+  }
+  // The note of the allocated block that holds the item at the offset;
+  // null where the item is free. Walks the blocks: for rare checks.
+  uint32_t* noteAt(int32_t offset);
+  // release, except that a block whose count reaches 0 is freed at once,
+  // never parked.
+  bool releaseWithoutParking(PoolReference pr) {
+    const int32_t index = blockIndex(pr);
+    int32_t& count = mBlocks[static_cast<size_t>(index)].item.refcount;
+    if (count > 1) {
+      --count;
+      return false;
+    }
+    return releaseUnparked(index, pr);
+  }
+
   int32_t getSize() const { return mSize; }
   // Items in blocks whose count is above 0.
   int32_t getUsed() const { return mUsed; }
@@ -151,7 +182,7 @@ private:
     int32_t next;
     int32_t previousFree;  // neighbours in the list of free blocks
     int32_t nextFree;
-    int32_t unused;  // makes a record 32 bytes: an index is scaled by a shift
+    uint32_t note;  // the heap's word for the block while allocated; also makes a record 32 bytes
   };
   static_assert(sizeof(Block) == 32, "a block record is 32 bytes");
 

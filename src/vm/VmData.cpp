@@ -182,7 +182,7 @@ bool VmData::setChar(int32_t index, char character) {
     ErrorLog::printError("VmData::setChar(%d, %c): index is too large for string.\n", index, character);
     return false;
   }
-  stringBytes()[index] = character;
+  findVM()->getHeap().setChar(getReference(), index, character);
   return true;
 }
 

@@ -10,7 +10,10 @@
 #include <cstring>
 
 VmHeap::VmHeap(int32_t itemCount)
-    : mItemCount(itemCount < 0 ? 0 : itemCount), mPool(mItemCount), mItems(new VmData[static_cast<size_t>(mItemCount)]) {}
+    : mItemCount(itemCount < 0 ? 0 : itemCount),
+      mPool(mItemCount),
+      mItems(new VmData[static_cast<size_t>(mItemCount)]),
+      mStringItems((static_cast<size_t>(mItemCount) + 63) / 64, 0) {}
 
 VmHeap::~VmHeap() { clear(); }
 
@@ -30,6 +33,7 @@ PoolReference VmHeap::allocate(int32_t siz) {
     mItems[i].mType = VMUNKNOWN;
     mItems[i].mInt = 0;
   }
+  markStringItems(offset, n, false);
   if (mLogging) ErrorLog::printError("VmHeap::allocate(%ld) returning %ld\n", static_cast<long>(n), static_cast<long>(offset));
   return pr;
 }
@@ -60,18 +64,20 @@ PoolReference VmHeap::allocateBuffer(int32_t n, const char* text) {
   std::memset(bytes + copied, '?', length - copied);
   std::memset(bytes + length, 0, static_cast<size_t>(items) * kCharsPerItem - length);
   bytes[0] = '\0';
+  noteString(pr, offset, items, std::memchr(bytes, 0xFF, copied) != nullptr ? kAnyBytes : plainText(0));
   return pr;
 }
 
 PoolReference VmHeap::allocateJoined(int32_t n, const char* first, size_t firstLength, const char* second,
-                                     size_t secondLength) {
+                                     size_t secondLength, bool plain) {
   const size_t length = static_cast<size_t>(n < 0 ? 0 : n);
   const int32_t items = itemsForText(length);
   const size_t size = static_cast<size_t>(items) * kCharsPerItem;
   const size_t text = firstLength + secondLength;
   QV_ASSERT(text < size);
   PoolReference pr = mPool.allocate(items);
-  char* bytes = bytesAt(mPool.getOffset(pr));
+  const int32_t offset = mPool.getOffset(pr);
+  char* bytes = bytesAt(offset);
   std::memcpy(bytes, first, firstLength);
   std::memcpy(bytes + firstLength, second, secondLength);
   // What the buffer held past the texts: its first character's zero (now
@@ -80,6 +86,7 @@ PoolReference VmHeap::allocateJoined(int32_t n, const char* first, size_t firstL
   if (text + 1 < length) std::memset(bytes + text + 1, '?', length - text - 1);
   const size_t zeros = text + 1 > length ? text + 1 : length;
   std::memset(bytes + zeros, 0, size - zeros);
+  noteString(pr, offset, items, plain ? plainText(text) : kAnyBytes);
   return pr;
 }
 
@@ -94,10 +101,11 @@ PoolReference VmHeap::allocateText(const char* text, size_t length) {
   PoolReference pr = mPool.allocate(items);
   const int32_t offset = mPool.getOffset(pr);
   char* bytes = bytesAt(offset);
-  // The whole block is cleared, so its last byte is always a terminator,
-  // whatever setChar later overwrites.
-  std::memset(bytes, 0, static_cast<size_t>(items) * kCharsPerItem);
+  // The block's last byte is always a terminator, whatever setChar later
+  // overwrites.
   std::memcpy(bytes, text, length);
+  std::memset(bytes + length, 0, static_cast<size_t>(items) * kCharsPerItem - length);
+  noteString(pr, offset, items, std::memchr(text, 0xFF, length) != nullptr ? kAnyBytes : kPlainBytes);
   if (mLogging) {
     ErrorLog::printError("VmHeap::allocate(%s) allocating %ld items at %ld\n", std::string(text, length).c_str(),
                          static_cast<long>(items), static_cast<long>(offset));
@@ -134,8 +142,13 @@ void VmHeap::beginRelease(const VmData& value) {
   ReleaseFrame frame{value.getVMID(), type, pr, offset, offset};
   if (type.isObject() || type == VMARRAY || type == VMHANDLER) {
     frame.end = offset + length;
-  } else if (type == VMSTRING) {
+  } else if (type == VMSTRING && (mLogging || mPool.getNote(pr) == kAnyBytes)) {
+    // The trace shows the string as its release leaves it, empty; and
+    // bytes that may hold 0xFF could read as VMINT to the for-steps (see
+    // the class comment). Any other string's bytes stay until its items
+    // are read or reused.
     std::memset(bytesAt(offset), 0, static_cast<size_t>(length) * kCharsPerItem);
+    markStringItems(offset, length, false);
   }
   mReleaseStack.push_back(frame);
 }
@@ -143,7 +156,9 @@ void VmHeap::beginRelease(const VmData& value) {
 bool VmHeap::finishRelease(const ReleaseFrame& frame) {
   const VmDataView view(frame.vmID, frame.type, static_cast<int32_t>(frame.pr));
   logDecrement(view.get());
-  return mPool.release(frame.pr);
+  // A string's items may still be marked: the frames that take a parked
+  // block back write over it without unmarking.
+  return frame.type == VMSTRING ? mPool.releaseWithoutParking(frame.pr) : mPool.release(frame.pr);
 }
 
 // The last reference to a block goes: an object's destroy method runs, then
@@ -244,6 +259,34 @@ VmData& VmHeap::getItemFor(const VmData& value) { return getItem(getOffset(value
 
 int32_t VmHeap::getStringCapacity(PoolReference pr) const { return mPool.getLength(pr) * kCharsPerItem - 1; }
 
+void VmHeap::setChar(PoolReference pr, int32_t index, char character) {
+  bytesAt(mPool.getOffset(pr))[index] = character;
+  const uint32_t note = mPool.getNote(pr);
+  if (note == kAnyBytes) return;
+  if (character == '\xff') {
+    mPool.setNote(pr, kAnyBytes);
+    return;
+  }
+  if (note == kPlainBytes) return;
+  // A zero inside the text ends it there; a character over its terminator
+  // joins it to whatever follows.
+  const size_t length = note - kPlainBytes - 1;
+  const size_t at = static_cast<size_t>(index);
+  if (character == '\0' && at < length) mPool.setNote(pr, plainText(at));
+  if (character != '\0' && at == length) mPool.setNote(pr, kPlainBytes);
+}
+
+void VmHeap::settleStringItem(int32_t offset) {
+  uint32_t* note = mPool.noteAt(offset);
+  if (note != nullptr) {
+    *note = kAnyBytes;
+    return;
+  }
+  // Bytes of a released string: the free item becomes the null it reads as.
+  std::memset(static_cast<void*>(&mItems[offset]), 0, sizeof(VmData));
+  markStringItems(offset, 1, false);
+}
+
 bool VmHeap::setLogging(bool on) {
   const bool previous = mLogging;
   mLogging = on;
@@ -253,5 +296,6 @@ bool VmHeap::setLogging(bool on) {
 void VmHeap::clear() {
   if (mItems) std::memset(static_cast<void*>(mItems.get()), 0, static_cast<size_t>(mItemCount) * sizeof(VmData));
   mItems.reset();
+  mStringItems.clear();
   mItemCount = 0;
 }

@@ -4,6 +4,7 @@
 #include "vm/PoolManager.h"
 #include "vm/VmData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,20 @@
 //
 // Strings are stored inline: a text of n characters takes (n + 1) / 8 + 1
 // items, eight bytes each, with room for the terminating zero.
+//
+// Free items read as null, but a released string's bytes are not cleared
+// when it goes: the items that hold string bytes are marked (mStringItems),
+// an allocation writes over all its items anyway, and the one way to read
+// an item outside a known block, getItem (a pool index's), clears a free
+// marked item first. The loop's for-steps alone read a variable through a
+// pool index without the heap, and only use it where its type reads VMINT
+// (0xFFFF): string bytes left in place never hold 0xFF, since a block
+// whose bytes may is cleared when it goes.
+//
+// Each string block's pool note says what the heap knows of its bytes:
+// kAnyBytes (nothing), kPlainBytes (no byte is 0xFF), or kPlainBytes + 1 +
+// n (no 0xFF, and the text is n characters long), kept true by every
+// writer of string bytes, so that a length is known without a scan.
 class VmHeap {
 public:
   static constexpr int32_t kMachineItems = 16384;
@@ -45,7 +60,9 @@ public:
   // two texts appended to it leave it, where they fit its capacity: each
   // byte written once (the texts, the terminator, the question marks past
   // them, the zero tail).
-  PoolReference allocateJoined(int32_t n, const char* first, size_t firstLength, const char* second, size_t secondLength);
+  // The texts hold no zero byte; plain when neither holds 0xFF.
+  PoolReference allocateJoined(int32_t n, const char* first, size_t firstLength, const char* second, size_t secondLength,
+                               bool plain);
   // A new object's block holding a copy of the items (which hold no heap
   // reference), handed to object (null before) as a value of machine vmID;
   // the block's offset. A full heap raises as allocate does. Not logged: a
@@ -59,6 +76,7 @@ public:
     if (pr == kNoPoolReference) mPool.getOffset(pr);
     // Free items hold no references, so they are overwritten without release.
     if (n > 0) std::memcpy(static_cast<void*>(&mItems[offset]), items.data(), static_cast<size_t>(n) * sizeof(VmData));
+    markStringItems(offset, n, false);
     object.mVMID = vmID;
     object.mType = type;
     object.mInt = static_cast<int32_t>(pr);
@@ -87,6 +105,7 @@ public:
   // The item at an absolute offset; VmInternalError outside the heap.
   VmData& getItem(int32_t offset) {
     if (!mItems || offset < 0 || offset >= mItemCount) throwOutsideHeap();
+    if (holdsStringBytes(offset)) settleStringItem(offset);
     return mItems[offset];
   }
   // The first item of the value's block.
@@ -99,6 +118,38 @@ public:
     item.mInt = 0;  // the bits of 0.0f too
   }
   int32_t getStringCapacity(PoolReference pr) const;
+  // Writes one byte of a string block inside its capacity.
+  void setChar(PoolReference pr, int32_t index, char character);
+
+  // A string block found without a report, with the heap's note of its
+  // bytes (valid until the next allocation of that heap).
+  struct StringBlock {
+    char* bytes = nullptr;
+    int32_t items = 0;
+    uint32_t* note = nullptr;
+  };
+  bool findString(PoolReference pr, StringBlock& block) {
+    int32_t offset = 0;
+    if (!mItems || !mPool.find(pr, offset, block.items, block.note)) return false;
+    block.bytes = bytesAt(offset);
+    return true;
+  }
+  // The length of the block's text, measured where the note does not say
+  // it (and noted where the bytes allow).
+  static size_t textLength(const StringBlock& block) {
+    const uint32_t note = *block.note;
+    if (note > kPlainBytes) return note - kPlainBytes - 1;
+    const size_t length = std::strlen(block.bytes);
+    if (note == kPlainBytes) *block.note = plainText(length);
+    return length;
+  }
+  // Whether no byte of the block is 0xFF.
+  static bool isPlain(const StringBlock& block) { return *block.note != kAnyBytes; }
+  // The block's text is now that long; plain when no byte of the block is
+  // 0xFF.
+  static void noteText(const StringBlock& block, size_t length, bool plain) {
+    *block.note = plain ? plainText(length) : kAnyBytes;
+  }
 
   PoolManager& getPool() { return mPool; }
   const PoolManager& getPool() const { return mPool; }
@@ -128,7 +179,27 @@ private:
     int32_t end;
   };
 
+  // The notes of a string block (see the class comment).
+  static constexpr uint32_t kAnyBytes = 0;
+  static constexpr uint32_t kPlainBytes = 1;
+  static uint32_t plainText(size_t length) {
+    return length < UINT32_MAX - kPlainBytes ? static_cast<uint32_t>(length) + kPlainBytes + 1 : kPlainBytes;
+  }
+
   PoolReference allocateText(const char* text, size_t length);
+  // A string block just allocated: its items marked, its note written.
+  void noteString(PoolReference pr, int32_t offset, int32_t items, uint32_t note) {
+    mPool.setNote(pr, note);
+    markStringItems(offset, items, true);
+  }
+  bool holdsStringBytes(int32_t offset) const {
+    return (mStringItems[static_cast<size_t>(offset) / 64] >> (static_cast<uint32_t>(offset) % 64) & 1u) != 0;
+  }
+  // Marks (or unmarks) the items from first on as holding string bytes.
+  void markStringItems(int32_t first, int32_t count, bool on);
+  // A marked item about to be read or written as a value: cleared when
+  // it is free; when it is a live string's, its note no longer holds.
+  void settleStringItem(int32_t offset);
   [[noreturn]] static void throwOutsideHeap();
   [[noreturn]] static void throwNoItems();
   void beginRelease(const VmData& value);
@@ -146,11 +217,30 @@ private:
   int32_t mItemCount;
   PoolManager mPool;
   std::unique_ptr<VmData[]> mItems;
+  // A bit per item: set where the item holds string bytes, a live
+  // string's or those of one released since.
+  std::vector<uint64_t> mStringItems;
   std::vector<ReleaseFrame> mReleaseStack;  // grows to the deepest nesting met, then stays
 
   friend class VmData;
   friend class Interpreter;
 };
+
+inline void VmHeap::markStringItems(int32_t first, int32_t count, bool on) {
+  if (count <= 0) return;
+  const size_t begin = static_cast<size_t>(first);
+  const size_t last = begin + static_cast<size_t>(count) - 1;
+  uint64_t* const words = mStringItems.data();
+  const size_t firstWord = begin / 64;
+  const size_t lastWord = last / 64;
+  uint64_t head = ~uint64_t{0} << (begin % 64);
+  const uint64_t tail = ~uint64_t{0} >> (63 - last % 64);
+  if (firstWord == lastWord) head &= tail;
+  words[firstWord] = on ? words[firstWord] | head : words[firstWord] & ~head;
+  if (firstWord == lastWord) return;
+  std::fill(words + firstWord + 1, words + lastWord, on ? ~uint64_t{0} : uint64_t{0});
+  words[lastWord] = on ? words[lastWord] | tail : words[lastWord] & ~tail;
+}
 
 inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
   VmData* const items = &mItems[offset];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -461,5 +462,110 @@ TEST_F(InterpreterObjectTest, AFrameFieldStoredTwiceByACalledMethodsFirstInstruc
     vm.getCallStack().clear();
     stack().clear();
     EXPECT_EQ(count, vm.getHeap().getPool().getRefCount(object.getReference()));
+  }
+}
+
+TEST_F(InterpreterObjectTest, AStringsLengthFollowsEveryWayItsBytesAreWritten) {
+  // STRINGLENGTH as the loop runs it, checked against the bytes themselves.
+  const auto length = [this](const VmData& text) {
+    stack().push(text);
+    EXPECT_EQ(EXIT_NORMAL, run(Assembler().op(OPCODE_STRINGLENGTH).op(OPCODE_EXIT)));
+    const int32_t measured = top().getPayload();
+    stack().clear();
+    EXPECT_EQ(measured, static_cast<int32_t>(std::strlen(text.c_str())));
+    return measured;
+  };
+  const auto append = [this](const VmData& dest, const VmData& source) {
+    stack().push(dest);
+    stack().push(source);
+    EXPECT_EQ(EXIT_NORMAL, run(Assembler().op(OPCODE_APPENDSTRING).op(OPCODE_EXIT)));
+    stack().clear();
+  };
+
+  // "hello" then question marks up to 12, the first character zero.
+  VmData buffer = vm.makeStringBuffer(12, "hello");
+  EXPECT_EQ(length(buffer), 0);
+  buffer.setChar(0, 'h');  // over the terminator: joined to the rest
+  EXPECT_EQ(length(buffer), 12);
+  buffer.setChar(5, '\0');
+  EXPECT_EQ(length(buffer), 5);
+  buffer.setChar(9, 'x');  // past the terminator
+  EXPECT_EQ(length(buffer), 5);
+  buffer.setChar(5, '!');
+  EXPECT_EQ(length(buffer), 12);
+  buffer.setChar(2, '\xff');
+  EXPECT_EQ(length(buffer), 12);
+  buffer.setChar(2, '\0');
+  EXPECT_EQ(length(buffer), 2);
+
+  // Appends in place, up to the block's full capacity.
+  VmData dest = vm.makeStringBuffer(10, nullptr);
+  ASSERT_EQ(dest.getStringCapacity(), 15);
+  append(dest, VmData(vm, "abc"));
+  EXPECT_EQ(length(dest), 3);
+  append(dest, VmData(vm, "\xff"));
+  EXPECT_EQ(length(dest), 4);
+  append(dest, VmData(vm, "defghijklmn"));
+  EXPECT_EQ(length(dest), 15);
+  dest.setChar(14, '\0');
+  EXPECT_EQ(length(dest), 14);
+
+  // A concatenation's buffer, then a zero written into it.
+  program.code().getStringConsts() = {"abc", "defg"};
+  Assembler concatenation;
+  concatenation.op8(OPCODE_LDSC1, 1).op(OPCODE_DUP).op(OPCODE_STRINGLENGTH).op8(OPCODE_LDSC1, 0);
+  concatenation.op(OPCODE_SWAP).op8(OPCODE_RDUP, 1).op(OPCODE_STRINGLENGTH).op(OPCODE_IADD).op(OPCODE_NEWSTRING);
+  concatenation.op(OPCODE_SWAP).op(OPCODE_APPENDSTRING).op(OPCODE_SWAP).op(OPCODE_APPENDSTRING).op(OPCODE_EXIT);
+  ASSERT_EQ(EXIT_NORMAL, run(concatenation));
+  VmData joined = top();
+  stack().clear();
+  EXPECT_STREQ(joined.c_str(), "abcdefg");
+  EXPECT_EQ(length(joined), 7);
+  joined.setChar(1, '\0');
+  EXPECT_EQ(length(joined), 1);
+
+  // A value stored through a pool index into a live string's item: an
+  // integer's bits, whose type's bytes are 0xFF, end the text at byte 8.
+  const VmData text(vm, "abcdefghijklmnopqrst");
+  EXPECT_EQ(length(text), 20);
+  VmData index(text.getPoolIndex() + 1);
+  index.makePoolIndex(vm);
+  VmData(0).storeToPool(index);
+  EXPECT_EQ(length(text), 8);
+}
+
+TEST_F(InterpreterObjectTest, AForTestOverAReleasedStringsItemRunsAsOverANullOne) {
+  // "rdup 1, rdup 3, getiref, icmp, iflt" over a pool index left to an item
+  // of a string since released: the plan fuses it where the item reads as
+  // an integer, which a free item never does. The second text's item 1
+  // would read as integer 5.
+  const std::string texts[] = {"abcdefghijklmnop", std::string("abcdefghij\xff\xff\x05", 13)};
+  Assembler code;
+  code.op8(OPCODE_RDUP, 1).op8(OPCODE_RDUP, 3).op(OPCODE_GETIREF).op(OPCODE_ICMP).jump(OPCODE_IFLT, "out");
+  code.op(OPCODE_LDICONST_0).op(OPCODE_EXIT).label("out").op(OPCODE_LDICONST_1).op(OPCODE_EXIT);
+  for (const std::string& text : texts) {
+    struct Outcome {
+      int32_t exit;
+      std::vector<std::string> stack;
+    } outcomes[2];
+    for (const bool single : {false, true}) {
+      VmData index;
+      {
+        const VmData released(vm, text);
+        index = VmData(released.getPoolIndex() + 1);
+        index.makePoolIndex(vm);
+      }
+      stack().push(index);
+      stack().push(VmData(10));
+      stack().push(VmData(1));
+      vm.getHeap().setLogging(single);
+      outcomes[single ? 1 : 0].exit = run(code);
+      vm.getHeap().setLogging(false);
+      outcomes[single ? 1 : 0].stack = stackText();
+      stack().clear();
+      vm.getCallStack().clear();
+    }
+    EXPECT_EQ(outcomes[0].exit, outcomes[1].exit) << text;
+    EXPECT_EQ(outcomes[0].stack, outcomes[1].stack) << text;
   }
 }

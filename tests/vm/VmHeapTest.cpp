@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -201,4 +202,63 @@ TEST_F(VmHeapTest, LoggingTracesTheCountsABlocksItemsGiveBack) {
   };
   EXPECT_EQ(log.lines(), expected);
   EXPECT_EQ(heap().getPool().getRefCount(shared.getReference()), 1);
+}
+
+TEST_F(VmHeapTest, AReleasedStringsItemsReadAsNullHoweverItsBytesWereWritten) {
+  // Item 1 of the buffer is written to hold the bits of a live object's
+  // reference: read or written through a pool index after the release, it
+  // must be the null a free item is, not a count to take or give back.
+  VmData target(vm, VmType(5), 1);
+  const int32_t targetReference = target.getPayload();
+  unsigned char fake[8] = {};
+  const int16_t id = vm.getID();
+  const int16_t type = 5;
+  std::memcpy(fake, &id, 2);
+  std::memcpy(fake + 2, &type, 2);
+  std::memcpy(fake + 4, &targetReference, 4);
+  struct Case {
+    const char* name;
+    std::string text;        // the string's first text
+    bool writeFake;          // item 1 then written by setChar
+    int32_t extraIndex;      // and one more character there, or -1
+    char extra;
+  } cases[] = {
+      {"text", "a text of three items", false, -1, 0},
+      {"text holding 0xFF", "ab\xff\xff" "cdefghijklmnopq", false, -1, 0},
+      {"reference written past the terminator", "ab", true, -1, 0},
+      {"reference and 0xFF past the terminator", "ab", true, 18, '\xff'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t offset = 0;
+    int32_t items = 0;
+    VmData index;
+    {
+      VmData text = VmData::makeBuffer(vm, 20, c.text.c_str());
+      text.setChar(0, c.text[0]);
+      offset = text.getPoolIndex();
+      items = text.getItemCount();
+      ASSERT_EQ(items, 3);
+      if (c.writeFake) {
+        for (int32_t i = 0; i < 8; ++i) ASSERT_TRUE(text.setChar(8 + i, static_cast<char>(fake[i])));
+      }
+      if (c.extraIndex >= 0) ASSERT_TRUE(text.setChar(c.extraIndex, c.extra));
+      index = VmData(offset + 1);
+      index.makePoolIndex(vm);
+    }
+    VmData read;
+    read.loadFromPool(index);
+    EXPECT_TRUE(read.isNull()) << read.toString();
+    VmData(7).storeToPool(index);
+    read.loadFromPool(index);
+    EXPECT_EQ(read.toString(), "7");
+    EXPECT_EQ(heap().getPool().getRefCount(static_cast<PoolReference>(targetReference)), 1);
+    EXPECT_TRUE(vm.destroyed.empty());
+    VmData().storeToPool(index);
+    for (int32_t i = 0; i < items; ++i) EXPECT_TRUE(heap().getItem(offset + i).isNull()) << i;
+    // The same items taken again by an array: null elements.
+    VmData array(vm, VMARRAY, items);
+    EXPECT_EQ(array.getPoolIndex(), offset);
+    for (int32_t i = 0; i < items; ++i) EXPECT_TRUE(array[i].isNull()) << i;
+  }
 }
