@@ -242,7 +242,9 @@ TEST_F(VmHeapTest, AReleasedStringsItemsReadAsNullHoweverItsBytesWereWritten) {
       if (c.writeFake) {
         for (int32_t i = 0; i < 8; ++i) ASSERT_TRUE(text.setChar(8 + i, static_cast<char>(fake[i])));
       }
-      if (c.extraIndex >= 0) ASSERT_TRUE(text.setChar(c.extraIndex, c.extra));
+      if (c.extraIndex >= 0) {
+        ASSERT_TRUE(text.setChar(c.extraIndex, c.extra));
+      }
       index = VmData(offset + 1);
       index.makePoolIndex(vm);
     }
