@@ -4,6 +4,7 @@
 #include "app/GLDisplayManager.h"
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
+#include "app/GameStateSound.h"
 #include "app/GameWorldHost.h"
 #include "app/ShellBindings.h"
 #include "app/ShellEngineHost.h"
@@ -55,6 +56,8 @@ void installHosts() {
   GameWorldHost::installForGame();
   WorldScriptBindings::install();
   QueuedWorldSounds::install();
+  // sound: whether sound and music are on.
+  GameStateSound::install();
   // system: the sound back end, the shell, the vehicle screen's grants.
   SoundBindings::install();
   ShellBindings::install();
