@@ -11,6 +11,7 @@
 #include "app/SoundBindings.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/ConsoleShellHost.h"
+#include "consoleqv/GuiLayoutBuilder.h"
 #include "consoleqv/holobox/HoloBoxCreators.h"
 #include "consoleqv/screens/ScreenViewCreators.h"
 #include "consoleqv/screens/VehicleScreenManager.h"
@@ -58,13 +59,16 @@ void installHosts() {
   QueuedWorldSounds::install();
   // sound: whether sound and music are on.
   GameStateSound::install();
-  // system: the sound back end, the shell, the vehicle screen's grants.
+  // system: the sound back end, the shell, the layouts' builder on the
+  // component tree, the vehicle screen's grants.
   SoundBindings::install();
   ShellBindings::install();
+  GuiLayoutBuilder::install();
   installVehicleScreenGrants();
-  // consoleqv: the shell, and the components the layouts create.
+  // consoleqv: the shell, and the holo boxes and screen views the layouts
+  // create.
   static ShellConsoleHost console;
   ConsoleShellHost::install(&console);
-  holobox_creators::install();
-  screen_view_creators::install();
+  HoloBoxCreators::install();
+  ScreenViewCreators::install();
 }
