@@ -16,8 +16,7 @@
 #include "graphics/particles/GravityMover.h"
 #include "graphics/particles/ParticleSystem.h"
 #include "graphics/particles/ParticleSystemManager.h"
-#include "util/GameFileReader.h"
-#include "util/LooseGameFile.h"
+#include "util/LooseFileOpener.h"
 #include "util/NamedValueTable.h"
 #include "app/GLFunctions.h"
 #include "graphics/EngineClock.h"
@@ -86,10 +85,10 @@ bool loadScene(graphics::Structure& room, graphics::Structure& beacon, std::stri
                            "textures/beacon_a03.tga"})
     AssetTree::getInstance()->insert(file, new FilesystemFile(game + "/" + file));
   if (!roomfiles::load(roomfiles::roomSource("AA", 0, 40, 50), room, error)) return false;
-  GameFileReader::Opener saved = GameFileReader::setOpener(
-      [game](const std::string& name) { return std::make_unique<LooseGameFile>(game, name); });
+  LooseFileOpener opener(game);
+  GameFileOpener* const saved = GameFileOpener::install(&opener);
   const bool loaded = Parser::load("models/demo/beacon.cob", beacon, nullptr);
-  GameFileReader::setOpener(saved);
+  GameFileOpener::install(saved);
   if (!loaded) error = "the demo beacon did not load from " + game;
   return loaded;
 }

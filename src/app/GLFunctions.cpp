@@ -62,10 +62,13 @@ bool loadGLFunctions() {
 #define QV_GL_LOAD(name) qvgl::name = reinterpret_cast<decltype(qvgl::name)>(requireGLProc(#name));
   QV_GL_ALL(QV_GL_LOAD)
 #undef QV_GL_LOAD
-  graphics::GLCalls& engine = graphics::glCalls();
+  // The buffer-object entry points stay as they are until the context is
+  // probed for them.
+  graphics::GLCalls engine = graphics::glCalls();
 #define QV_GL_HAND_OVER(name) engine.name = qvgl::name;
   QV_GL_ALL(QV_GL_HAND_OVER)
 #undef QV_GL_HAND_OVER
+  graphics::GLCalls::install(engine);
   qvgl::setCallCounting(counting);
   return true;
 }

@@ -4,12 +4,14 @@
 #include "app/GLDisplayManager.h"
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
+#include "app/GameStateSound.h"
 #include "app/GameWorldHost.h"
 #include "app/ShellBindings.h"
 #include "app/ShellEngineHost.h"
 #include "app/SoundBindings.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/ConsoleShellHost.h"
+#include "consoleqv/GuiLayoutBuilder.h"
 #include "consoleqv/holobox/HoloBoxCreators.h"
 #include "consoleqv/screens/ScreenViewCreators.h"
 #include "consoleqv/screens/VehicleScreenManager.h"
@@ -55,13 +57,18 @@ void installHosts() {
   GameWorldHost::installForGame();
   WorldScriptBindings::install();
   QueuedWorldSounds::install();
-  // system: the sound back end, the shell, the vehicle screen's grants.
+  // sound: whether sound and music are on.
+  GameStateSound::install();
+  // system: the sound back end, the shell, the layouts' builder on the
+  // component tree, the vehicle screen's grants.
   SoundBindings::install();
   ShellBindings::install();
+  GuiLayoutBuilder::install();
   installVehicleScreenGrants();
-  // consoleqv: the shell, and the components the layouts create.
+  // consoleqv: the shell, and the holo boxes and screen views the layouts
+  // create.
   static ShellConsoleHost console;
   ConsoleShellHost::install(&console);
-  holobox_creators::install();
-  screen_view_creators::install();
+  HoloBoxCreators::install();
+  ScreenViewCreators::install();
 }

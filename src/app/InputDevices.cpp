@@ -3,24 +3,29 @@
 #include "app/GLDisplayManager.h"
 #include "event/Keyboard.h"
 #include "event/SDLMouse.h"
+#include "event/WindowSizeHost.h"
 #include "gui/DragHelper.h"
 
 namespace InputDevices {
 namespace {
 
-void windowSize(int& width, int& height) {
-  GLDisplayManager* display = GLDisplayManager::getInstance();
-  width = display->getWidth();
-  height = display->getHeight();
-}
+// The mouse keeps the pointer inside the display manager's window.
+class DisplayWindowSize : public event::WindowSizeHost {
+public:
+  void getWindowSize(int& width, int& height) const override {
+    GLDisplayManager* display = GLDisplayManager::getInstance();
+    width = display->getWidth();
+    height = display->getHeight();
+  }
+};
 
 }  // namespace
 
 void init() {
-  SDLMouse::setWindowSizeSource(&windowSize);
+  static DisplayWindowSize windowSize;
+  event::WindowSizeHost::install(&windowSize);
   // The drag helper sees the mouse's events before the GUI does.
-  DragHelper::getInstance();
-  SDLMouse::setDragStatusSource(&DragHelper::dragStatus);
+  event::DragStatus::install(DragHelper::getInstance());
   SDLMouse::getInstance()->init();
   Keyboard::getInstance()->init();
 }

@@ -28,7 +28,6 @@
 #include "sound/CDAudio.h"
 #include "sound/CDManager.h"
 #include "sound/OpenAL.h"
-#include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "system/SystemGeneral.h"
 #include "system/SystemObject.h"
@@ -263,8 +262,6 @@ std::string soundOffMessage(const std::string& reason) {
 }
 
 void initAudio() {
-  QueuedSoundList::setSoundEnabledSource(&GameState::isSoundEnabled);
-  CDManager::setMusicVolumeSource(&GameState::getCDAudioVolume);
   SoundInterface* sound = SoundInterface::getInstance();
   if (sound->init(audioChannelCount(), audioSampleRate())) {
     GameState::setSoundEnabled(true);

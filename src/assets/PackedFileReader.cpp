@@ -2,6 +2,17 @@
 
 #include <memory>
 
+namespace {
+
+class PackedFileOpener : public GameFileOpener {
+public:
+  std::unique_ptr<GameFileReader> open(const std::string& name) override {
+    return std::make_unique<PackedFileReader>(name);
+  }
+};
+
+}  // namespace
+
 PackedFileReader::PackedFileReader(const std::string& name) : mOpen(mFile.open(name, false)) {}
 
 void PackedFileReader::close() {
@@ -9,7 +20,7 @@ void PackedFileReader::close() {
   mOpen = false;
 }
 
-GameFileReader::Opener PackedFileReader::install() {
-  return GameFileReader::setOpener(
-      [](const std::string& name) { return std::make_unique<PackedFileReader>(name); });
+GameFileOpener* PackedFileReader::install() {
+  static PackedFileOpener opener;
+  return GameFileOpener::install(&opener);
 }

@@ -2,6 +2,7 @@
 #define QV_ASSETS_PACKEDFILEREADER_H
 
 #include "assets/PackedFile.h"
+#include "util/GameFileOpener.h"
 #include "util/GameFileReader.h"
 
 #include <string>
@@ -19,9 +20,9 @@ public:
   std::istream* getStream() override { return mOpen ? &mFile.getStream() : nullptr; }
   void close() override;
 
-  // Makes every later GameFileReader::open read through the asset tree;
-  // answers the opener that was installed before.
-  static Opener install();
+  // Installs the opener that makes every later GameFileReader::open read
+  // through the asset tree; answers the opener it replaces.
+  static GameFileOpener* install();
 
 private:
   PackedFile mFile;

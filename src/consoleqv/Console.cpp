@@ -4,7 +4,6 @@
 #include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleToggler.h"
-#include "consoleqv/GuiLayoutBuilder.h"
 #include "assets/AssetTree.h"
 #include "consoleqv/screens/ConsoleScreenManagers.h"
 #include "event/EventDispatcher.h"
@@ -57,7 +56,6 @@ bool Console::exists() { return sConsole != nullptr; }
 
 Console::Console() : mToggler(std::make_unique<ConsoleToggler>(kFadeTime, kPauseTime)) {
   ComponentTree::getInstance();
-  GuiLayoutBuilder::install();
   EventDispatcher::addHandler(this, EventDispatcher::kPriorityScreens);
 }
 

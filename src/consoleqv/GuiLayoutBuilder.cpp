@@ -1,6 +1,8 @@
 #include "consoleqv/GuiLayoutBuilder.h"
 
 #include "consoleqv/Console.h"
+#include "consoleqv/LayoutHoloBoxHost.h"
+#include "consoleqv/LayoutViewHost.h"
 #include "consoleqv/LoadingIndicator.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -163,14 +165,15 @@ bool GuiLayoutBuilder::addComponent(ConsoleComponent* component, const std::stri
   return true;
 }
 
-template <class Creator, class... Args>
-void GuiLayoutBuilder::addCreated(const char* builtin, const char* kind, const Creator& creator,
+template <class Host, class... Params, class... Args>
+void GuiLayoutBuilder::addCreated(const char* builtin, const char* kind, ConsoleComponent* (Host::*make)(Params...),
                                   const std::string& name, const Box& box, Args&&... args) {
-  if (!creator) {
+  Host* host = Host::installed();
+  if (host == nullptr) {
     ErrorLog::printError("SystemLayout::sys_%s(): %s components are not available\n", builtin, kind);
     return;
   }
-  if (ConsoleComponent* made = creator(std::forward<Args>(args)...)) addComponent(made, name, box);
+  if (ConsoleComponent* made = (host->*make)(std::forward<Args>(args)...)) addComponent(made, name, box);
 }
 
 void GuiLayoutBuilder::createTestRectangle(const std::string& name, const Box& box) {
@@ -249,20 +252,21 @@ void GuiLayoutBuilder::createVCColor(const std::string& name, const Box& box, in
 }
 
 void GuiLayoutBuilder::createHolobox(const std::string& name, const Box& box, HoloBoxKind kind) {
-  if (!mCreators.holobox) {
+  LayoutHoloBoxHost* holoBoxes = LayoutHoloBoxHost::installed();
+  if (holoBoxes == nullptr) {
     ErrorLog::printError("SystemLayout::sys_createHolobox(): holo box components are not available\n");
     return;
   }
-  ConsoleComponent* made = mCreators.holobox(kind);
+  ConsoleComponent* made = holoBoxes->createHolobox(kind);
   if (made == nullptr) return;
   RCPtr<ConsoleComponent> held(made);
-  if (addComponent(made, name, box) && mCreators.populateHolobox) mCreators.populateHolobox(*made);
+  if (addComponent(made, name, box)) holoBoxes->populateHolobox(*made);
 }
 
 void GuiLayoutBuilder::createVehicleSlot(const std::string& name, const std::string& type, int team, int slot,
                                          float x, float z) {
   const Box box{x - kSlotOffsetX, z, kSlotWidth, kSlotHeight};
-  addCreated("createVehicleSlot", "vehicle slot", mCreators.vehicleSlot, name, box, type, team, slot);
+  addCreated("createVehicleSlot", "vehicle slot", &LayoutHoloBoxHost::createVehicleSlot, name, box, type, team, slot);
 }
 
 void GuiLayoutBuilder::createCommandConsole(const std::string& name, const Box& area, float btnWidth,
@@ -274,21 +278,21 @@ void GuiLayoutBuilder::createCommandConsole(const std::string& name, const Box& 
 }
 
 void GuiLayoutBuilder::createWiringPanel(const std::string& name, const Box& box) {
-  addCreated("createWiringPanel", "wiring panel", mCreators.wiringPanel, name, box);
+  addCreated("createWiringPanel", "wiring panel", &LayoutViewHost::createWiringPanel, name, box);
 }
 
 void GuiLayoutBuilder::createVehiclePreview(const std::string& name, float x, float z, float scaling) {
   const Box box{x, z, kPreviewOwnSize, kPreviewOwnSize};
-  addCreated("createVehiclePreview", "vehicle preview", mCreators.vehiclePreview, name, box, scaling);
+  addCreated("createVehiclePreview", "vehicle preview", &LayoutViewHost::createVehiclePreview, name, box, scaling);
 }
 
 void GuiLayoutBuilder::createVehiclePIP(const std::string& name, const Box& box) {
-  addCreated("createVehiclePIP", "vehicle picture-in-picture", mCreators.vehiclePIP, name, box);
+  addCreated("createVehiclePIP", "vehicle picture-in-picture", &LayoutViewHost::createVehiclePIP, name, box);
 }
 
 void GuiLayoutBuilder::createComponentPIP(const std::string& name, const std::string& wiringPanelName,
                                           const Box& box) {
-  addCreated("createComponentPIP", "component picture-in-picture", mCreators.componentPIP, name, box,
+  addCreated("createComponentPIP", "component picture-in-picture", &LayoutViewHost::createComponentPIP, name, box,
              wiringPanelName);
 }
 
@@ -297,11 +301,12 @@ void GuiLayoutBuilder::createWiringPIP(const std::string& name, const std::strin
   // Placed at the centre of its area, the halves truncated toward zero.
   const Box box{static_cast<float>(x + sizeX / 2), static_cast<float>(z + sizeZ / 2), static_cast<float>(sizeX),
                 static_cast<float>(sizeZ)};
-  addCreated("createWiringPIP", "wiring picture-in-picture", mCreators.wiringPIP, name, box, vehiclePreview, scaling);
+  addCreated("createWiringPIP", "wiring picture-in-picture", &LayoutViewHost::createWiringPIP, name, box,
+             vehiclePreview, scaling);
 }
 
 void GuiLayoutBuilder::createScenarioPIP(const std::string& name, const Box& box) {
-  addCreated("createScenarioPIP", "scenario picture-in-picture", mCreators.scenarioPIP, name, box);
+  addCreated("createScenarioPIP", "scenario picture-in-picture", &LayoutViewHost::createScenarioPIP, name, box);
 }
 
 void GuiLayoutBuilder::createLoadingIndicator(const std::string& name, const Box& box, Color background,

@@ -7,7 +7,6 @@
 #include "util/Point.h"
 #include "util/RCPtr.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,29 +18,15 @@ class ConsoleComponent;
 // A step whose region, mode or stack entry is missing is reported and
 // leaves the cursor as it was.
 //
-// The components of the vehicle, wiring and match screens are made by the
-// subsystems that own them, through the creator entries below; with an
-// entry still empty, the built-in says so and adds nothing.
+// The holo boxes, team slots and the screens' views are made by the
+// folders that own them, through the LayoutHoloBoxHost and the
+// LayoutViewHost; with the host not installed, the built-in says so and
+// adds nothing.
 class GuiLayoutBuilder : public LayoutHost {
 public:
-  // A created component, or null to add nothing.
-  struct Creators {
-    std::function<ConsoleComponent*(HoloBoxKind kind)> holobox;
-    // Fills a holo box once it is placed (with an empty text).
-    std::function<void(ConsoleComponent& holobox)> populateHolobox;
-    std::function<ConsoleComponent*(const std::string& type, int team, int slot)> vehicleSlot;
-    std::function<ConsoleComponent*()> wiringPanel;
-    std::function<ConsoleComponent*(float scaling)> vehiclePreview;
-    std::function<ConsoleComponent*()> vehiclePIP;
-    std::function<ConsoleComponent*(const std::string& wiringPanelName)> componentPIP;
-    std::function<ConsoleComponent*(const std::string& vehiclePreview, float scaling)> wiringPIP;
-    std::function<ConsoleComponent*()> scenarioPIP;
-  };
-
   // The one builder, installed as the LayoutHost.
   static GuiLayoutBuilder& instance();
   static void install();
-  static Creators& creators() { return instance().mCreators; }
 
   // Back to the state at start (no region, mode or translation, empty
   // stacks); only tests call it.
@@ -125,11 +110,11 @@ private:
   // it and appends it to the current mode. Without a current mode it is
   // reported and released. Answers whether it was added.
   bool addComponent(ConsoleComponent* component, const std::string& name, const Box& box);
-  // A component from a creator entry: the built-in's "not available" line
-  // when the entry is empty.
-  template <class Creator, class... Args>
-  void addCreated(const char* builtin, const char* kind, const Creator& creator, const std::string& name,
-                  const Box& box, Args&&... args);
+  // A component the installed host makes: the built-in's "not available"
+  // line when there is none.
+  template <class Host, class... Params, class... Args>
+  void addCreated(const char* builtin, const char* kind, ConsoleComponent* (Host::*make)(Params...),
+                  const std::string& name, const Box& box, Args&&... args);
   bool hasRegion() const;
   // The named ornamentation of the current mode, or null (reported).
   class Ornamentation* ornamentation(const std::string& name);
@@ -140,7 +125,6 @@ private:
   std::vector<RCPtr<ScreenRegion>> mRegionStack;
   std::vector<RCPtr<RegionMode>> mModeStack;
   std::vector<math::Point> mTranslationStack;
-  Creators mCreators;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTime.h"
 #include "event/EventTypes.h"
+#include "event/WindowSizeHost.h"
 #include "util/ErrorLog.h"
 
 #include <SDL.h>
@@ -13,16 +14,7 @@
 
 namespace {
 
-void videoSurfaceSize(int& width, int& height) {
-  const SDL_Surface* surface = SDL_GetVideoSurface();
-  width = surface ? surface->w : 0;
-  height = surface ? surface->h : 0;
-}
-
-SDLMouse::WindowSizeSource gWindowSize = &videoSurfaceSize;
-SDLMouse::DragStatusSource gDragStatus = nullptr;
-
-void windowSize(int& width, int& height) { gWindowSize(width, height); }
+void windowSize(int& width, int& height) { event::WindowSizeHost::current().getWindowSize(width, height); }
 
 // 0 when negative, else at most the limit (the limit itself is allowed).
 int32_t clampToWindow(int32_t value, int32_t limit) { return value < 0 ? 0 : std::min(value, limit); }
@@ -41,10 +33,6 @@ SDLMouse* SDLMouse::getInstance() {
   static SDLMouse* instance = new SDLMouse;  // lives to the end of the process
   return instance;
 }
-
-void SDLMouse::setWindowSizeSource(WindowSizeSource source) { gWindowSize = source ? source : &videoSurfaceSize; }
-
-void SDLMouse::setDragStatusSource(DragStatusSource source) { gDragStatus = source; }
 
 bool SDLMouse::init() {
   int width = 0;
@@ -151,7 +139,7 @@ void SDLMouse::postButtonEvents(int32_t& lastTime) {
 }
 
 void SDLMouse::refreshDragFacts() {
-  const event::DragStatus* drag = gDragStatus ? gDragStatus() : nullptr;
+  const event::DragStatus* drag = event::DragStatus::installed();
   if (drag == nullptr) ErrorLog::suspend("SDLMouse", __LINE__, "drag");
   mDragging = drag != nullptr && drag->isDragging();
   mOverDropTarget = mDragging && drag->hasDropTarget();

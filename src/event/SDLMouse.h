@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-namespace event {
-class DragStatus;
-}
-
 // The pointer position and button state. The position follows the
 // system's pointer (SDL's, which is the X server's in a window): each
 // update takes it when it has moved and keeps it inside the window (SDL's
@@ -15,7 +11,9 @@ class DragStatus;
 // moment, each after a "MouseMove" there when the pointer had moved; the
 // rest of a frame's motion is one "MouseMove". In relative mode (game
 // mode, the mouse steers the camera) getX/getY give the last frame's
-// motion instead of the position.
+// motion instead of the position. The window's size comes from the
+// event::WindowSizeHost, the drag facts from the installed
+// event::DragStatus.
 class SDLMouse {
 public:
   static constexpr int kEventsPerTake = 32;
@@ -24,11 +22,6 @@ public:
   static constexpr uint32_t kButtonRight = 4;
   static constexpr int32_t kMoveLeftHeld = 1;   // `i` of "MouseMove"
   static constexpr int32_t kMoveRightHeld = 2;
-
-  // The window's size in pixels; the display manager installs its own.
-  using WindowSizeSource = void (*)(int& width, int& height);
-  // The drag helper, or null when there is none; the GUI installs it.
-  using DragStatusSource = const event::DragStatus* (*)();
 
   // Made on first use, never destroyed.
   static SDLMouse* getInstance();
@@ -70,11 +63,6 @@ public:
   bool reacquire() { return true; }
   void unacquire() {}
   bool close() { return true; }
-
-  // Null puts back the defaults: the SDL video surface's size, and no drag
-  // helper (which the update reports).
-  static void setWindowSizeSource(WindowSizeSource source);
-  static void setDragStatusSource(DragStatusSource source);
 
 private:
   SDLMouse() = default;

@@ -63,13 +63,19 @@ GLCalls& glCalls() {
   return calls;
 }
 
-void resetGLCalls() {
+GLCalls GLCalls::install(const GLCalls& table) {
   disarmGLHook();
   const bool wasCounting = isGLCallCounting();
   setGLCallCounting(false);
-  glCalls() = GLCalls();
-  ++sContextGeneration;
+  GLCalls previous = glCalls();
+  glCalls() = table;
   setGLCallCounting(wasCounting);
+  return previous;
+}
+
+void resetGLCalls() {
+  GLCalls::install(GLCalls());
+  ++sContextGeneration;
 }
 
 int glEntryPointCount() {

@@ -68,6 +68,13 @@ struct GLCalls {
 
   // Every entry point a stand-in that does nothing.
   GLCalls();
+
+  // Puts the table in place of the process's (the shell's once the GL
+  // library is loaded, or a test's recording one): call counting, when on,
+  // goes on counting over it, and a held-draw hook is disarmed first.
+  // Answers the table it replaces.
+  // Kept by value, not in a util::HostSlot: every GL call reads its entry point straight from the table.
+  static GLCalls install(const GLCalls& table);
 };
 
 // The table of the process.

@@ -27,8 +27,6 @@ DragHelper* DragHelper::getInstance() {
   return instance;
 }
 
-const event::DragStatus* DragHelper::dragStatus() { return getInstance(); }
-
 DragHelper::DragHelper() = default;
 
 void DragHelper::reset() {

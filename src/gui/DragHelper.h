@@ -26,9 +26,6 @@ public:
 
   // Made and registered with the dispatcher on first use; never destroyed.
   static DragHelper* getInstance();
-  // For the mouse (SDLMouse::setDragStatusSource): the helper, made on
-  // first use.
-  static const event::DragStatus* dragStatus();
 
   DragHelper(const DragHelper&) = delete;
   DragHelper& operator=(const DragHelper&) = delete;
@@ -48,7 +45,8 @@ public:
   // Pixels; a value below 1 is reported and stored.
   void setSensitivity(int newSensitivity);
 
-  // event::DragStatus: a drag is valid while it has an initiator.
+  // event::DragStatus, installed for the mouse when the input devices
+  // start: a drag is valid while it has an initiator.
   bool isDragging() const override { return !mDragInitiator.empty(); }
   bool hasDropTarget() const override { return hasValidDropTarget(); }
 

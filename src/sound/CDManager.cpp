@@ -1,6 +1,7 @@
 #include "sound/CDManager.h"
 
 #include "sound/CDAudio.h"
+#include "sound/SoundShellHost.h"
 #include "util/RegistryMap.h"
 #include "util/StringUtil.h"
 
@@ -29,18 +30,14 @@ const CategoryDefault kDefaults[CDManager::kCategoryCount] = {
     {"Tutorial", "14,2 13,2 9,2 10,1 6,1 4,1"},
 };
 
-CDManager::MusicVolumeSource sMusicVolume = nullptr;
-
 util::RegEntry& setting(const std::string& name) {
   return util::RegistryMap::lookup((kSettingsPrefix + name).c_str());
 }
 
 }  // namespace
 
-void CDManager::setMusicVolumeSource(MusicVolumeSource source) { sMusicVolume = source; }
-
 CDManager::CDManager() {
-  mEnabled = sMusicVolume != nullptr && sMusicVolume() > 0.0f;
+  mEnabled = SoundShellHost::current().getMusicVolume() > 0.0f;
   util::RegEntry& opening = setting(kOpeningTrackName);
   mOpeningTrack = opening.exists() ? static_cast<int>(opening.getFloat()) : kDefaultOpeningTrack;
   for (int i = 0; i < kCategoryCount; ++i) loadCategory(mCategories[i], kDefaults[i].name, kDefaults[i].list);

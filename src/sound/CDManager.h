@@ -18,13 +18,8 @@ public:
   static constexpr int kCategoryCount = 5;
   static constexpr int kMaxDraws = 6;
 
-  // The music volume of the game (0: no music); start-up installs the game
-  // state's. Without a source there is no music.
-  using MusicVolumeSource = float (*)();
-  static void setMusicVolumeSource(MusicVolumeSource source);
-
   // Reads the opening track and the categories; the manager does nothing at
-  // all when the music volume is 0 now.
+  // all when the shell's music volume (SoundShellHost) is 0 now.
   CDManager();
 
   bool playOpeningTrack();

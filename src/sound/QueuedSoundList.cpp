@@ -1,14 +1,6 @@
 #include "sound/QueuedSoundList.h"
 
-namespace {
-
-QueuedSoundList::SoundEnabledSource sSoundEnabled = nullptr;
-
-}  // namespace
-
-void QueuedSoundList::setSoundEnabledSource(SoundEnabledSource source) { sSoundEnabled = source; }
-
-bool QueuedSoundList::soundEnabled() { return sSoundEnabled != nullptr && sSoundEnabled(); }
+#include "sound/SoundShellHost.h"
 
 QueuedSound& QueuedSoundList::findOrAdd(const std::string& fileName) {
   for (QueuedSound& group : mGroups) {
@@ -19,11 +11,11 @@ QueuedSound& QueuedSoundList::findOrAdd(const std::string& fileName) {
 }
 
 bool QueuedSoundList::playQueuedSound(const std::string& fileName) {
-  if (!soundEnabled() || fileName.empty()) return false;
+  if (!SoundShellHost::current().isSoundEnabled() || fileName.empty()) return false;
   return findOrAdd(fileName).playNext();
 }
 
 bool QueuedSoundList::playQueuedSoundAtPoint(const std::string& fileName, const math::Point& point) {
-  if (!soundEnabled() || fileName.empty()) return false;
+  if (!SoundShellHost::current().isSoundEnabled() || fileName.empty()) return false;
   return findOrAdd(fileName).playNextAtPoint(point);
 }

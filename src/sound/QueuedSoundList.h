@@ -12,11 +12,7 @@
 // group of three loaded instances, kept until shut-down.
 class QueuedSoundList : public Singleton<QueuedSoundList> {
 public:
-  // Whether the game started its sound back end; start-up installs the
-  // game state's answer. Without a source, sound counts as off.
-  using SoundEnabledSource = bool (*)();
-  static void setSoundEnabledSource(SoundEnabledSource source);
-
+  // Nothing plays while the shell says sound is off (SoundShellHost).
   bool playQueuedSound(const std::string& fileName);
   bool playQueuedSoundAtPoint(const std::string& fileName, const math::Point& point);
   // The group of the name (compared byte for byte), made when there is none.
@@ -25,8 +21,6 @@ public:
   const std::vector<QueuedSound>& getGroups() const { return mGroups; }
 
 private:
-  static bool soundEnabled();
-
   std::vector<QueuedSound> mGroups;
 };
 

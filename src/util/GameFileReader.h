@@ -1,7 +1,6 @@
 #ifndef QV_UTIL_GAMEFILEREADER_H
 #define QV_UTIL_GAMEFILEREADER_H
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -13,8 +12,8 @@
 // The asset layer owns the real game-file handle, which finds a name in pak
 // archives and loose files alike; the core cannot call it, since it sits
 // below the asset layer. So the core reads through this interface, and the
-// asset layer installs, at start-up, an opener whose readers forward to its
-// handle:
+// asset layer installs, at start-up, an opener (GameFileOpener) whose
+// readers forward to its handle:
 //   eof       -> the handle's end-of-file test
 //   getline   -> the handle's line reader (same buffer rule and results)
 //   getStream -> the handle's input stream
@@ -23,8 +22,6 @@
 // directory (the program directory the game runs from), see LooseGameFile.
 class GameFileReader {
 public:
-  using Opener = std::function<std::unique_ptr<GameFileReader>(const std::string& name)>;
-
   GameFileReader() = default;
   GameFileReader(const GameFileReader&) = delete;
   GameFileReader& operator=(const GameFileReader&) = delete;
@@ -45,10 +42,6 @@ public:
   // Opens the named game file through the installed opener. Never null: a
   // file that cannot be opened gives a reader that is at its end.
   static std::unique_ptr<GameFileReader> open(const std::string& name);
-
-  // Installs the opener every later open goes through; an empty opener puts
-  // back the loose-file reader. Answers the opener that was installed.
-  static Opener setOpener(Opener opener);
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "app/FatalErrorDisplay.h"
 #include "app/GameState.h"
+#include "app/GameStateSound.h"
 #include "app/VmErrorReport.h"
 #include "vm/VirtualMachine.h"
 #include "app/Startup.h"
@@ -235,6 +236,7 @@ TEST(StartupAudio, NoCdromSilencesTheMusicWithoutAMessage) {
   fileStartupSounds();
   RecordingMusicPlayer music;
   qvtest::LogCapture log("e");
+  GameStateSound::install();
   initAudio();
   EXPECT_EQ(GameState::getCDAudioVolume(), 0.0f);
   EXPECT_TRUE(music.calls.empty()) << "no music player step without music";
@@ -268,6 +270,7 @@ TEST(StartupAudio, MusicStartsWithTheOpeningTrack) {
       RecordingMusicPlayer music;
       music.available = c.available;
       qvtest::LogCapture log("e");
+      GameStateSound::install();
       initAudio();
       const bool ok = music.calls == std::vector<std::string>{"init 0", c.played} && log.text() == c.logged &&
                       CDManager::getInstance()->isEnabled();

@@ -187,7 +187,7 @@ TEST_F(PackedFileTest, PreferenceFilesExistAreMadeAndDeleted) {
 
 TEST_F(PackedFileTest, CoreReadersFindGameFilesInArchivesOnceInstalled) {
   withFreshTree([] {
-    const GameFileReader::Opener saved = PackedFileReader::install();
+    GameFileOpener* const saved = PackedFileReader::install();
     std::unique_ptr<GameFileReader> reader = GameFileReader::open("text/english.txt");
     ASSERT_FALSE(reader->eof());
     char line[32];
@@ -200,7 +200,7 @@ TEST_F(PackedFileTest, CoreReadersFindGameFilesInArchivesOnceInstalled) {
     std::unique_ptr<GameFileReader> missing = GameFileReader::open("text/missing.txt");
     EXPECT_TRUE(missing->eof());
     EXPECT_EQ(missing->getStream(), nullptr);
-    GameFileReader::setOpener(saved);
+    GameFileOpener::install(saved);
   });
 }
 

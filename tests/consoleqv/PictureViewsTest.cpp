@@ -298,8 +298,8 @@ TEST_F(VehicleViewTest, NoStructureOrAZeroExtentDrawsOnlyTheLabel) {
 
 TEST_F(PictureViewsTest, TheCreatorsPlaceTheWiringViewAtItsCentreAndRefuseAPanelThatIsNone) {
   GuiLayoutBuilder::install();
-  const GuiLayoutBuilder::Creators saved = GuiLayoutBuilder::creators();
-  screen_view_creators::install();
+  LayoutViewHost* const saved = LayoutViewHost::installed();
+  ScreenViewCreators::install();
   GuiLayoutBuilder& builder = GuiLayoutBuilder::instance();
   builder.reset();
   builder.createRoot("Views", true);
@@ -318,7 +318,7 @@ TEST_F(PictureViewsTest, TheCreatorsPlaceTheWiringViewAtItsCentreAndRefuseAPanel
   EXPECT_NE(child.err.find("Couldn't find component of correct type with name: [NoPanel]."), std::string::npos)
       << child.err;
   builder.reset();
-  GuiLayoutBuilder::creators() = saved;
+  LayoutViewHost::install(saved);
 }
 
 TEST_F(PictureViewsTest, TheMiniatureLendsThePanelItsPlaceAndGivesEverythingBack) {

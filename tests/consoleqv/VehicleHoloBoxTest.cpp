@@ -165,15 +165,16 @@ TEST_F(VehicleBoxTest, ScenarioChoiceAnnouncesTheVehicleUnderTheCursorAgain) {
 namespace {
 
 TEST(HoloBoxCreatorsTest, EachModeMakesItsKindAndPlacedBoxesAreFilled) {
-  RCPtr<ConsoleComponent> vehicle(holobox_creators::create(LayoutHost::HoloBoxKind::Vehicle));
-  RCPtr<ConsoleComponent> physical(holobox_creators::create(LayoutHost::HoloBoxKind::Physical));
-  RCPtr<ConsoleComponent> logical(holobox_creators::create(LayoutHost::HoloBoxKind::Logical));
+  HoloBoxCreators creators;
+  RCPtr<ConsoleComponent> vehicle(creators.createHolobox(LayoutHost::HoloBoxKind::Vehicle));
+  RCPtr<ConsoleComponent> physical(creators.createHolobox(LayoutHost::HoloBoxKind::Physical));
+  RCPtr<ConsoleComponent> logical(creators.createHolobox(LayoutHost::HoloBoxKind::Logical));
   EXPECT_NE(dynamic_cast<VehicleHoloBox*>(vehicle.get()), nullptr);
   EXPECT_NE(dynamic_cast<PhysicalHoloBox*>(physical.get()), nullptr);
   EXPECT_NE(dynamic_cast<LogicalHoloBox*>(logical.get()), nullptr);
   EventDispatcher::reset();
   vehicle->setName("vehicleHB");
-  holobox_creators::populate(*vehicle);
+  creators.populateHolobox(*vehicle);
   qvtest::EventCollector collector;
   EventDispatcher::addHandler(&collector, EventDispatcher::kPriorityScreens);
   while (EventDispatcher::processQueue()) {

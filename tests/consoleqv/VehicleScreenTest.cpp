@@ -287,9 +287,10 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
 namespace {
 
 TEST(VehicleSlotCreatorTest, SlotsComeFromTheMatchHost) {
-  EXPECT_EQ(holobox_creators::createVehicleSlot("VS", 1, 2), nullptr);
+  HoloBoxCreators creators;
+  EXPECT_EQ(creators.createVehicleSlot("VS", 1, 2), nullptr);
   qvtest::FakeMatchHost match;
-  RCPtr<ConsoleComponent> slot(holobox_creators::createVehicleSlot("Player", 2, 3));
+  RCPtr<ConsoleComponent> slot(creators.createVehicleSlot("Player", 2, 3));
   EXPECT_NE(dynamic_cast<VehicleSlotView*>(slot.get()), nullptr);
   EXPECT_EQ(match.calls, (std::vector<std::string>{"slot Player 2 3"}));
 }

@@ -4,6 +4,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "event/SDLMouse.h"
+#include "event/WindowSizeHost.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 
@@ -25,21 +26,19 @@ public:
 };
 
 FakeDrag gDrag;
-const event::DragStatus* fakeDrag() { return &gDrag; }
-const event::DragStatus* noDrag() { return nullptr; }
 
 class SDLMouseTest : public qvtest::SdlEventTest {
 protected:
   void SetUp() override {
     qvtest::SdlEventTest::SetUp();
     gDrag = FakeDrag();
-    SDLMouse::setDragStatusSource(&fakeDrag);
+    event::DragStatus::install(&gDrag);
     mMouse->clearRelativeMode();
     ASSERT_TRUE(mMouse->init());
     EventDispatcher::addHandler(&mSeen, 2);
   }
   void TearDown() override {
-    SDLMouse::setDragStatusSource(nullptr);
+    event::DragStatus::install(nullptr);
     qvtest::SdlEventTest::TearDown();
   }
 
@@ -67,12 +66,15 @@ protected:
     return all;
   }
 
-  static void smallWindow(int& width, int& height) {
-    width = kSmallWidth;
-    height = kSmallHeight;
-  }
   static constexpr int kSmallWidth = 600;
   static constexpr int kSmallHeight = 400;
+  class SmallWindow : public event::WindowSizeHost {
+  public:
+    void getWindowSize(int& width, int& height) const override {
+      width = kSmallWidth;
+      height = kSmallHeight;
+    }
+  };
 
   SDLMouse* mMouse = SDLMouse::getInstance();
   RecordingHandler mSeen{"seen"};
@@ -99,7 +101,8 @@ TEST_F(SDLMouseTest, InitCentresThePointerAndSwitchesMotionEventsOff) {
 TEST_F(SDLMouseTest, ThePositionIsTheSystemPointersKeptInsideTheWindow) {
   // A window the display manager reports smaller than SDL's surface, so
   // that the clamp shows: 0 below, the width itself at most.
-  SDLMouse::setWindowSizeSource(&smallWindow);
+  SmallWindow smallWindow;
+  event::WindowSizeHost::install(&smallWindow);
   struct Case {
     int toX, toY, endX, endY;
   };
@@ -116,7 +119,7 @@ TEST_F(SDLMouseTest, ThePositionIsTheSystemPointersKeptInsideTheWindow) {
     EXPECT_EQ(mMouse->getAbsoluteX(), c.endX) << c.toX;
     EXPECT_EQ(mMouse->getAbsoluteY(), c.endY) << c.toY;
   }
-  SDLMouse::setWindowSizeSource(nullptr);
+  event::WindowSizeHost::install(nullptr);
   deliverDueEvents();
   EXPECT_EQ(texts(mSeen.mSeen), (std::vector<std::string>{
                                     "[Event: MouseMove,x(107),y(109)]",
@@ -277,7 +280,7 @@ TEST_F(SDLMouseTest, DragFactsComeFromTheDragHelper) {
   gDrag.mDragging = true;
   gDrag.mDropTarget = true;
   mMouse->update();
-  SDLMouse::setDragStatusSource(&noDrag);
+  event::DragStatus::install(nullptr);
   qvtest::AssertRecorder asserts;
   mMouse->update();
   ASSERT_EQ(asserts.count(), 1u);

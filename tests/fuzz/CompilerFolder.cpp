@@ -3,8 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "assets/AssetTree.h"
-#include "util/GameFileReader.h"
-#include "util/LooseGameFile.h"
+#include "util/LooseFileOpener.h"
 #include "util/linux/vesk_paths.h"
 
 #include <unistd.h>
@@ -25,8 +24,8 @@ void setUpCompilerFolder() {
   }
   ::symlink(QV_FUZZ_SOURCE_DIR "/data/text/english.txt", (program + "/text/english.txt").c_str());
   AssetTree::getInstance()->setProgramDirectory(program);
-  GameFileReader::setOpener(
-      [program](const std::string& name) { return std::make_unique<LooseGameFile>(program, name); });
+  static LooseFileOpener loose(program);
+  GameFileOpener::install(&loose);
 }
 
 std::string writePrefsFile(const std::string& relative, const std::string& contents) {

@@ -5,8 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "util/CommandProcessor.h"
-#include "util/GameFileReader.h"
-#include "util/LooseGameFile.h"
+#include "util/LooseFileOpener.h"
 
 #include <memory>
 
@@ -19,9 +18,8 @@ constexpr int kLineBudget = 2000;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
   static const bool opener = [] {
-    const std::string base = qvfuzz::scratchFolder() + "/data";
-    GameFileReader::setOpener(
-        [base](const std::string& name) { return std::make_unique<LooseGameFile>(base, name); });
+    static LooseFileOpener loose(qvfuzz::scratchFolder() + "/data");
+    GameFileOpener::install(&loose);
     return true;
   }();
   (void)opener;

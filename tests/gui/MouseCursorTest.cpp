@@ -23,13 +23,13 @@ void pointCursorAt(const std::string& model) {
 struct Cursor : TreeTest {
   void SetUp() override {
     TreeTest::SetUp();
-    SDLMouse::setDragStatusSource(&DragHelper::dragStatus);
+    event::DragStatus::install(DragHelper::getInstance());
     SDLMouse::getInstance()->clearRelativeMode();
     SDLMouse::getInstance()->setPosition(100, 200);
   }
   void TearDown() override {
     pointCursorAt("");
-    SDLMouse::setDragStatusSource(nullptr);
+    event::DragStatus::install(nullptr);
     TreeTest::TearDown();
   }
   // The triangle's colour call and corners.

@@ -14,7 +14,6 @@
 #include "language/VarSymbol.h"
 
 #include "support/TestHome.h"
-#include "util/LooseGameFile.h"
 #include "util/linux/vesk_paths.h"
 
 #include <sys/stat.h>
@@ -126,13 +125,12 @@ ProgramFolder::ProgramFolder() : mPath(makeTempDir("qvprogram")) {
   vesk_initpaths(kSelf);
   mSavedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
   AssetTree::getInstance()->setProgramDirectory(mPath);
-  std::string base = mPath;
-  mSavedOpener = GameFileReader::setOpener(
-      [base](const std::string& name) { return std::make_unique<LooseGameFile>(base, name); });
+  mOpener = std::make_unique<LooseFileOpener>(mPath);
+  mSavedOpener = GameFileOpener::install(mOpener.get());
 }
 
 ProgramFolder::~ProgramFolder() {
-  GameFileReader::setOpener(mSavedOpener);
+  GameFileOpener::install(mSavedOpener);
   AssetTree::getInstance()->setProgramDirectory(mSavedProgramDirectory);
   ::unsetenv(kDataVariable);
   vesk_initpaths(kSelf);

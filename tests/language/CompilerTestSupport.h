@@ -1,9 +1,10 @@
 #ifndef QV_TESTS_LANGUAGE_COMPILERTESTSUPPORT_H
 #define QV_TESTS_LANGUAGE_COMPILERTESTSUPPORT_H
 
-#include "util/GameFileReader.h"
+#include "util/LooseFileOpener.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,7 +81,8 @@ public:
 private:
   std::string mPath;
   std::string mSavedProgramDirectory;
-  GameFileReader::Opener mSavedOpener;
+  std::unique_ptr<LooseFileOpener> mOpener;
+  GameFileOpener* mSavedOpener = nullptr;
 };
 
 // Writes a file under the preferences directory (folders made as needed);

@@ -5,6 +5,7 @@
 #include "app/StartupValues.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "consoleqv/GuiLayoutBuilder.h"
 #include "consoleqv/holobox/HoloBoxCreators.h"
 #include "consoleqv/screens/ComponentPIP.h"
 #include "consoleqv/screens/ComponentScreenManager.h"
@@ -574,8 +575,9 @@ int loadAndCount(const std::string& game) {
   PackedFileReader::install();
   SystemClassRegistry::install(&SystemObject::getInstance());
   ErrorLog::setSuspendFunction(&countSuspend);
-  holobox_creators::install();
-  screen_view_creators::install();
+  GuiLayoutBuilder::install();
+  HoloBoxCreators::install();
+  ScreenViewCreators::install();
   construction::install();
   installMatchSetup();
   Console::getInstance();

@@ -3,6 +3,7 @@
 #include "sound/MP3Audio.h"
 #include "support/ConfigScope.h"
 #include "support/LogCapture.h"
+#include "support/SoundShell.h"
 #include "util/RegistryMap.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,8 @@ private:
   CDAudio* mSaved;
 };
 
-float sVolume = 1.0f;
-float musicVolume() { return sVolume; }
-
 class MusicSelection : public testing::Test {
 protected:
-  void SetUp() override {
-    sVolume = 1.0f;
-    CDManager::setMusicVolumeSource(&musicVolume);
-  }
-  void TearDown() override { CDManager::setMusicVolumeSource(nullptr); }
-
   static void set(const std::string& key, const char* value) {
     util::RegistryMap::lookup(("user/audio/" + key).c_str()).setString(value);
   }
@@ -59,6 +51,7 @@ protected:
 
   qvtest::ConfigScope mConfig;
   RecordingPlayer mPlayer;
+  qvtest::SoundShell mShell;
 };
 
 }  // namespace
@@ -190,9 +183,9 @@ TEST_F(MusicSelection, TheOpeningTrackLoops) {
 
 TEST_F(MusicSelection, WithoutMusicNothingHappens) {
   for (float volume : {0.0f, -1.0f}) {
-    sVolume = volume;
+    mShell.musicVolume = volume;
     CDManager manager;
-    sVolume = 1.0f;  // fixed when the manager was made
+    mShell.musicVolume = 1.0f;  // fixed when the manager was made
     EXPECT_FALSE(manager.isEnabled());
     EXPECT_FALSE(manager.playOpeningTrack());
     EXPECT_FALSE(manager.playCategory("Battle"));
@@ -200,7 +193,7 @@ TEST_F(MusicSelection, WithoutMusicNothingHappens) {
     manager.resetCategory();
     EXPECT_TRUE(mPlayer.played.empty());
   }
-  CDManager::setMusicVolumeSource(nullptr);
+  SoundShellHost::install(nullptr);
   CDManager unhooked;
   EXPECT_FALSE(unhooked.isEnabled());
 }

@@ -2,22 +2,16 @@
 
 #include "sound/QueuedSoundList.h"
 #include "support/LogCapture.h"
+#include "support/SoundShell.h"
 #include "util/linux/vesk_paths.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool gEnabled = true;
-bool soundEnabled() { return gEnabled; }
-
 class QueuedSounds : public testing::Test {
 protected:
-  void SetUp() override {
-    gEnabled = true;
-    QueuedSoundList::setSoundEnabledSource(&soundEnabled);
-  }
-  void TearDown() override { QueuedSoundList::setSoundEnabledSource(nullptr); }
+  qvtest::SoundShell mShell;
 };
 
 }  // namespace
@@ -45,10 +39,10 @@ TEST_F(QueuedSounds, NothingIsLoadedWithoutSoundOrName) {
   QueuedSoundList list;
   EXPECT_FALSE(list.playQueuedSound(""));
   EXPECT_FALSE(list.playQueuedSoundAtPoint("", math::Point()));
-  gEnabled = false;
+  mShell.soundEnabled = false;
   EXPECT_FALSE(list.playQueuedSound("sounds/hit.wav"));
   EXPECT_FALSE(list.playQueuedSoundAtPoint("sounds/hit.wav", math::Point()));
-  QueuedSoundList::setSoundEnabledSource(nullptr);
+  SoundShellHost::install(nullptr);
   EXPECT_FALSE(list.playQueuedSound("sounds/hit.wav"));
   EXPECT_TRUE(list.getGroups().empty());
   EXPECT_TRUE(sound.calls.empty());

@@ -1,19 +1,15 @@
 #include "support/GameFileFolder.h"
 
 #include "support/TestHome.h"
-#include "util/LooseGameFile.h"
 
 #include <sys/stat.h>
 
 namespace qvtest {
 
-GameFileFolder::GameFileFolder() : mPath(makeTempDir("qvgame")) {
-  const std::string base = mPath;
-  mSaved = GameFileReader::setOpener(
-      [base](const std::string& name) { return std::make_unique<LooseGameFile>(base, name); });
-}
+GameFileFolder::GameFileFolder()
+    : mPath(makeTempDir("qvgame")), mOpener(mPath), mSaved(GameFileOpener::install(&mOpener)) {}
 
-GameFileFolder::~GameFileFolder() { GameFileReader::setOpener(mSaved); }
+GameFileFolder::~GameFileFolder() { GameFileOpener::install(mSaved); }
 
 void GameFileFolder::write(const std::string& name, const std::string& contents) const {
   for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {

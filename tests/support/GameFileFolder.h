@@ -1,7 +1,7 @@
 #ifndef QV_TESTS_SUPPORT_GAMEFILEFOLDER_H
 #define QV_TESTS_SUPPORT_GAMEFILEFOLDER_H
 
-#include "util/GameFileReader.h"
+#include "util/LooseFileOpener.h"
 
 #include <string>
 
@@ -23,7 +23,8 @@ public:
 
 private:
   std::string mPath;
-  GameFileReader::Opener mSaved;
+  LooseFileOpener mOpener;
+  GameFileOpener* mSaved;
 };
 
 }  // namespace qvtest

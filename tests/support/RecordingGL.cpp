@@ -146,10 +146,11 @@ struct Recorder<N, R (*)(A...)> {
 };
 
 void fillEngineTable() {
-  graphics::GLCalls& calls = graphics::glCalls();
+  graphics::GLCalls calls;
 #define QV_GL_FILL(name) calls.name = &Recorder<k_##name, decltype(&::name)>::call;
   QV_GL_ALL(QV_GL_FILL)
 #undef QV_GL_FILL
+  graphics::GLCalls::install(calls);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ protected:
   void SetUp() override {
     registerDebugFlags();
     ShellEngineHost::install();
+    GuiLayoutBuilder::install();
   }
   void layout(const std::string& name) { ASSERT_FALSE(folder.compile("layouts/" + name + ".ice", layoutSource(name)).empty()); }
   void broken(const std::string& file) {

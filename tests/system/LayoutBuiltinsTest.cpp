@@ -7,6 +7,8 @@
 #include "app/StartupValues.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/GuiLayoutBuilder.h"
+#include "consoleqv/LayoutHoloBoxHost.h"
+#include "consoleqv/LayoutViewHost.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
@@ -176,15 +178,16 @@ protected:
     ComponentTree::resetInstance();
     GuiLayoutBuilder::instance().reset();
     GuiLayoutBuilder::install();
-    mSavedCreators = GuiLayoutBuilder::creators();
-    GuiLayoutBuilder::creators() = GuiLayoutBuilder::Creators();
+    mSavedHoloBoxes = LayoutHoloBoxHost::install(nullptr);
+    mSavedViews = LayoutViewHost::install(nullptr);
     ASSERT_FALSE(folder.compile("Include/CountingBinding.ice", kCountingBinding).empty());
     const std::string probe = folder.compile("Scenarios/LayoutProbe.ice", kProbe);
     ASSERT_FALSE(probe.empty());
     ASSERT_TRUE(vm->loadVMF(probe, true, "LayoutSystemObject"));
   }
   void TearDown() override {
-    GuiLayoutBuilder::creators() = mSavedCreators;
+    LayoutViewHost::install(mSavedViews);
+    LayoutHoloBoxHost::install(mSavedHoloBoxes);
     GuiLayoutBuilder::instance().reset();
     Console::destroyInstance();
     ComponentTree::resetInstance();
@@ -219,7 +222,8 @@ protected:
   qvtest::ScriptFolder folder;
   qvtest::TestMachine vm;
   qvtest::AssertRecorder asserts;
-  GuiLayoutBuilder::Creators mSavedCreators;
+  LayoutHoloBoxHost* mSavedHoloBoxes = nullptr;
+  LayoutViewHost* mSavedViews = nullptr;
 };
 
 }  // namespace
@@ -513,20 +517,23 @@ TEST_F(LayoutBuiltins, HelpIsSetOnAComponentThatExists) {
 
 TEST_F(LayoutBuiltins, HoloBoxesAskTheirCreatorForTheKindOfTheirMode) {
   mainMode();
-  std::vector<LayoutHost::HoloBoxKind> asked;
-  int populated = 0;
-  GuiLayoutBuilder::creators().holobox = [&](LayoutHost::HoloBoxKind kind) -> ConsoleComponent* {
-    asked.push_back(kind);
-    return new TestRectangle;
-  };
-  GuiLayoutBuilder::creators().populateHolobox = [&](ConsoleComponent&) { ++populated; };
+  struct HoloBoxes : LayoutHoloBoxHost {
+    ConsoleComponent* createHolobox(LayoutHost::HoloBoxKind kind) override {
+      asked.push_back(kind);
+      return new TestRectangle;
+    }
+    void populateHolobox(ConsoleComponent&) override { ++populated; }
+    std::vector<LayoutHost::HoloBoxKind> asked;
+    int populated = 0;
+  } holoBoxes;
+  LayoutHoloBoxHost::install(&holoBoxes);
   qvtest::LogCapture log;
   for (int mode : {1, 2, 3, 0}) run("holo", ("h" + std::to_string(mode)).c_str(), mode);
   using Kind = LayoutHost::HoloBoxKind;
-  EXPECT_EQ(asked, (std::vector<Kind>{Kind::Vehicle, Kind::Physical, Kind::Logical, Kind::Vehicle}));
+  EXPECT_EQ(holoBoxes.asked, (std::vector<Kind>{Kind::Vehicle, Kind::Physical, Kind::Logical, Kind::Vehicle}));
   EXPECT_EQ(log.lines().at(0), "SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3.");
   EXPECT_EQ(asserts.count(), 1u);
-  EXPECT_EQ(populated, 4);
+  EXPECT_EQ(holoBoxes.populated, 4);
   EXPECT_NE(find("h0"), nullptr);
 }
 
@@ -536,11 +543,15 @@ TEST_F(LayoutBuiltins, VehicleSlotsTakeTeamAndSlotFromTheirName) {
     std::string type;
     int team, slot;
   };
-  std::vector<Asked> asked;
-  GuiLayoutBuilder::creators().vehicleSlot = [&](const std::string& type, int team, int slot) -> ConsoleComponent* {
-    asked.push_back({type, team, slot});
-    return new TestRectangle;
-  };
+  struct Slots : LayoutHoloBoxHost {
+    ConsoleComponent* createVehicleSlot(const std::string& type, int team, int slot) override {
+      asked.push_back({type, team, slot});
+      return new TestRectangle;
+    }
+    std::vector<Asked> asked;
+  } slots;
+  LayoutHoloBoxHost::install(&slots);
+  const std::vector<Asked>& asked = slots.asked;
   qvtest::LogCapture log;
   run("slot", "Player_Slot_2_3", 1000, 2000);
   ASSERT_EQ(asked.size(), 1u);
@@ -585,9 +596,10 @@ TEST_F(LayoutBuiltins, RowsWhoseCreatorIsEmptySaySoAndAddNothing) {
 
 TEST_F(LayoutBuiltins, AWiringPictureIsPlacedAtTheCentreOfItsArea) {
   mainMode();
-  GuiLayoutBuilder::creators().wiringPIP = [](const std::string&, float) -> ConsoleComponent* {
-    return new TestRectangle;
-  };
+  struct Views : LayoutViewHost {
+    ConsoleComponent* createWiringPIP(const std::string&, float) override { return new TestRectangle; }
+  } views;
+  LayoutViewHost::install(&views);
   run("others", "w");
   expectAt(find("w"), 150, 100, 301, 201);
 }

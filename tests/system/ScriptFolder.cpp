@@ -5,7 +5,6 @@
 #include "icec/IceCompileCommand.h"
 #include "support/TestHome.h"
 #include "system/SystemObject.h"
-#include "util/LooseGameFile.h"
 #include "util/RCPtr.h"
 #include "util/linux/vesk_paths.h"
 #include "vm/SystemClassRegistry.h"
@@ -62,9 +61,8 @@ ScriptFolder::ScriptFolder() : mPath(makeTempDir("qvscripts")) {
   vesk_initpaths(kSelf);
   mSavedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
   AssetTree::getInstance()->setProgramDirectory(mPath);
-  const std::string base = mPath;
-  mSavedOpener = GameFileReader::setOpener(
-      [base](const std::string& name) { return std::make_unique<LooseGameFile>(base, name); });
+  mOpener = std::make_unique<LooseFileOpener>(mPath);
+  mSavedOpener = GameFileOpener::install(mOpener.get());
   mSavedRegistry = SystemClassRegistry::install(&SystemObject::getInstance());
   mWorkingDirectory = std::make_unique<DirectoryGuard>(mPath);
 }
@@ -76,7 +74,7 @@ ScriptFolder::~ScriptFolder() {
   }
   mWorkingDirectory.reset();
   SystemClassRegistry::install(mSavedRegistry);
-  GameFileReader::setOpener(mSavedOpener);
+  GameFileOpener::install(mSavedOpener);
   AssetTree::getInstance()->setProgramDirectory(mSavedProgramDirectory);
   ::unsetenv(kDataVariable);
   vesk_initpaths(kSelf);

@@ -1,7 +1,7 @@
 #ifndef QV_TESTS_SYSTEM_SCRIPTFOLDER_H
 #define QV_TESTS_SYSTEM_SCRIPTFOLDER_H
 
-#include "util/GameFileReader.h"
+#include "util/LooseFileOpener.h"
 
 #include <memory>
 #include <string>
@@ -36,7 +36,8 @@ public:
 private:
   std::string mPath;
   std::string mSavedProgramDirectory;
-  GameFileReader::Opener mSavedOpener;
+  std::unique_ptr<LooseFileOpener> mOpener;
+  GameFileOpener* mSavedOpener = nullptr;
   SystemClassRegistry* mSavedRegistry;
   std::unique_ptr<DirectoryGuard> mWorkingDirectory;
   std::vector<std::string> mClassNames;

@@ -9,6 +9,7 @@
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "support/LogCapture.h"
+#include "support/SoundShell.h"
 #include "support/TestHome.h"
 #include "vm/ICEfunc.h"
 #include "vm/ICEsub.h"
@@ -100,7 +101,7 @@ TEST_F(SoundBackEnd, ProgramsLoadPlayAndShapeRealSounds) {
 }
 
 TEST_F(SoundBackEnd, QueuedSoundsPlayAtTheirPoint) {
-  QueuedSoundList::setSoundEnabledSource([] { return true; });
+  qvtest::SoundShell soundOn;
   EXPECT_TRUE(call<bool>("queuedAt", "sounds/hit.wav", 3.0f));
   const QueuedSound& group = QueuedSoundList::getInstance()->findOrAdd("sounds/hit.wav");
   ASSERT_FALSE(group.getEntries().empty());
@@ -111,7 +112,6 @@ TEST_F(SoundBackEnd, QueuedSoundsPlayAtTheirPoint) {
   ASSERT_NE(where, nullptr);
   EXPECT_EQ(where->x, 3.0f);
   EXPECT_EQ(where->y, 2.0f);
-  QueuedSoundList::setSoundEnabledSource(nullptr);
 }
 
 TEST_F(SoundBackEnd, TracksReachTheMusicPlayer) {

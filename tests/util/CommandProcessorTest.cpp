@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "util/CommandProcessor.h"
 #include "util/ExecCommand.h"
+#include "util/GameFileOpener.h"
 #include "util/GameFileReader.h"
 
 #include <gtest/gtest.h>
@@ -223,10 +224,14 @@ TEST_F(ScriptTest, AReaderThatNeverSaysEndStillStops) {
     std::istream* getStream() override { return nullptr; }
     void close() override {}
   };
-  GameFileReader::Opener saved =
-      GameFileReader::setOpener([](const std::string&) { return std::make_unique<Stuck>(); });
+  class StuckOpener : public GameFileOpener {
+  public:
+    std::unique_ptr<GameFileReader> open(const std::string&) override { return std::make_unique<Stuck>(); }
+  };
+  StuckOpener opener;
+  GameFileOpener* const saved = GameFileOpener::install(&opener);
   EXPECT_EQ(processor.executeNow("exec text/stuck.cfg"), "");
-  GameFileReader::setOpener(saved);
+  GameFileOpener::install(saved);
   EXPECT_EQ(processor.popQueuedCommand(), "");
   EXPECT_FALSE(processor.hasQueuedCommands());
 }

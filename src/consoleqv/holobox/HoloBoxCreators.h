@@ -1,25 +1,22 @@
 #ifndef QV_CONSOLEQV_HOLOBOX_HOLOBOXCREATORS_H
 #define QV_CONSOLEQV_HOLOBOX_HOLOBOXCREATORS_H
 
-#include "system/LayoutHost.h"
+#include "consoleqv/LayoutHoloBoxHost.h"
 
 #include <string>
 
-class ConsoleComponent;
+// The holo boxes and team slots of the layouts: makes the holo-box kind
+// asked for and fills it once it is placed, and asks the match host for a
+// slot (null, so nothing is added, until match setup is installed).
+class HoloBoxCreators : public LayoutHoloBoxHost {
+public:
+  ConsoleComponent* createHolobox(LayoutHost::HoloBoxKind kind) override;
+  // HoloBox::populate with an empty text; other components are left alone.
+  void populateHolobox(ConsoleComponent& component) override;
+  ConsoleComponent* createVehicleSlot(const std::string& type, int team, int slot) override;
 
-// The holo boxes and team slots of the layouts: the builder's creator
-// entries make the holo-box kind asked for and fill it once it is placed,
-// and ask the match host for a slot (null, so nothing is added, until match
-// setup is installed).
-namespace holobox_creators {
-
-ConsoleComponent* create(LayoutHost::HoloBoxKind kind);
-// HoloBox::populate with an empty text; other components are left alone.
-void populate(ConsoleComponent& component);
-ConsoleComponent* createVehicleSlot(const std::string& type, int team, int slot);
-// Fills the three entries of the layout builder.
-void install();
-
-}  // namespace holobox_creators
+  // Installs the one instance for the layout builder.
+  static void install();
+};
 
 #endif

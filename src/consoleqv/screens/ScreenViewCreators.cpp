@@ -1,7 +1,6 @@
 #include "consoleqv/screens/ScreenViewCreators.h"
 
 #include "consoleqv/ConsoleConstructionHost.h"
-#include "consoleqv/GuiLayoutBuilder.h"
 #include "consoleqv/VehiclePreviewView.h"
 #include "consoleqv/WiringPanelView.h"
 #include "consoleqv/screens/ComponentPIP.h"
@@ -9,20 +8,27 @@
 #include "consoleqv/screens/VehiclePIP.h"
 #include "consoleqv/screens/WiringPIP.h"
 
-namespace screen_view_creators {
-
-void install() {
-  GuiLayoutBuilder::Creators& creators = GuiLayoutBuilder::creators();
-  creators.wiringPanel = []() -> ConsoleComponent* { return ConsoleConstructionHost::current().createWiringPanel(); };
-  creators.vehiclePreview = [](float scaling) -> ConsoleComponent* {
-    return ConsoleConstructionHost::current().createVehiclePreview(scaling);
-  };
-  creators.vehiclePIP = []() -> ConsoleComponent* { return new VehiclePIP; };
-  creators.componentPIP = [](const std::string& panelName) -> ConsoleComponent* { return new ComponentPIP(panelName); };
-  creators.wiringPIP = [](const std::string& previewName, float scaling) -> ConsoleComponent* {
-    return new WiringPIP(previewName, scaling);
-  };
-  creators.scenarioPIP = []() -> ConsoleComponent* { return new ScenarioPIP; };
+ConsoleComponent* ScreenViewCreators::createWiringPanel() {
+  return ConsoleConstructionHost::current().createWiringPanel();
 }
 
-}  // namespace screen_view_creators
+ConsoleComponent* ScreenViewCreators::createVehiclePreview(float scaling) {
+  return ConsoleConstructionHost::current().createVehiclePreview(scaling);
+}
+
+ConsoleComponent* ScreenViewCreators::createVehiclePIP() { return new VehiclePIP; }
+
+ConsoleComponent* ScreenViewCreators::createComponentPIP(const std::string& wiringPanelName) {
+  return new ComponentPIP(wiringPanelName);
+}
+
+ConsoleComponent* ScreenViewCreators::createWiringPIP(const std::string& vehiclePreview, float scaling) {
+  return new WiringPIP(vehiclePreview, scaling);
+}
+
+ConsoleComponent* ScreenViewCreators::createScenarioPIP() { return new ScenarioPIP; }
+
+void ScreenViewCreators::install() {
+  static ScreenViewCreators creators;
+  LayoutViewHost::install(&creators);
+}

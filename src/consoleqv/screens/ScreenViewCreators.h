@@ -1,14 +1,25 @@
 #ifndef QV_CONSOLEQV_SCREENS_SCREENVIEWCREATORS_H
 #define QV_CONSOLEQV_SCREENS_SCREENVIEWCREATORS_H
 
-// Fills the layout builder's entries for the wiring panel and the vehicle
+#include "consoleqv/LayoutViewHost.h"
+
+#include <string>
+
+// The screens' views the layouts place: the wiring panel and the vehicle
 // preview (made by the construction host, or the console's stand-ins) and
-// for the four picture-in-picture views. Start-up calls it once; tests that
-// run layouts call it too.
-namespace screen_view_creators {
+// the four picture-in-picture views.
+class ScreenViewCreators : public LayoutViewHost {
+public:
+  ConsoleComponent* createWiringPanel() override;
+  ConsoleComponent* createVehiclePreview(float scaling) override;
+  ConsoleComponent* createVehiclePIP() override;
+  ConsoleComponent* createComponentPIP(const std::string& wiringPanelName) override;
+  ConsoleComponent* createWiringPIP(const std::string& vehiclePreview, float scaling) override;
+  ConsoleComponent* createScenarioPIP() override;
 
-void install();
-
-}  // namespace screen_view_creators
+  // Installs the one instance for the layout builder (start-up does; tests
+  // that run layouts do too).
+  static void install();
+};
 
 #endif

@@ -63,8 +63,8 @@ protected:
     if (!skip.empty()) GTEST_SKIP() << skip;
     util::RegistryMap::lookup(MouseCursor::kSettingKey).setString("models/no_such_cursor.cob");
     MouseCursor::resetInstance();
-    SDLMouse::setDragStatusSource(&DragHelper::dragStatus);
     EventDispatcher::reset();
+    event::DragStatus::install(DragHelper::getInstance());
     qvtest::BrickClasses::writeInto(gameFiles);
     savedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
     AssetTree::getInstance()->setProgramDirectory(gameFiles.path());
@@ -102,7 +102,7 @@ protected:
     ComponentTree::resetInstance();
     qvtest::BrickClasses::forget();
     if (!savedProgramDirectory.empty()) AssetTree::getInstance()->setProgramDirectory(savedProgramDirectory);
-    SDLMouse::setDragStatusSource(nullptr);
+    event::DragStatus::install(nullptr);
     MouseCursor::resetInstance();
     EventDispatcher::reset();
     Alphabet::resetInstance();

@@ -27,10 +27,7 @@ public:
   bool hasDropTarget() const override { return false; }
 };
 
-const event::DragStatus* noDrag() {
-  static NoDrag drag;
-  return &drag;
-}
+NoDrag gNoDrag;
 
 class PointerDisplayTest : public qvtest::EventTest, public testing::WithParamInterface<bool> {
 protected:
@@ -52,12 +49,12 @@ protected:
     SDL_VERSION(&info.version);
     ASSERT_GT(SDL_GetWMInfo(&info), 0);
     mServer.setWindow(info.info.x11.window);
-    SDLMouse::setDragStatusSource(&noDrag);
+    event::DragStatus::install(&gNoDrag);
     mMouse->clearRelativeMode();
     ASSERT_TRUE(mMouse->init());
   }
   void TearDown() override {
-    SDLMouse::setDragStatusSource(nullptr);
+    event::DragStatus::install(nullptr);
     if (mSdl) SDL_Quit();
     qvtest::EventTest::TearDown();
   }

@@ -44,8 +44,7 @@
 #include "graphics/Cone2DPrimitive.h"
 #include "graphics/VisualProperties.h"
 #include "graphics/OpenGLDrawer.h"
-#include "util/GameFileReader.h"
-#include "util/LooseGameFile.h"
+#include "util/LooseFileOpener.h"
 #include "util/NamedValueTable.h"
 
 #include <gtest/gtest.h>
@@ -373,14 +372,14 @@ TEST_F(Render, TheDemoBeaconsArmTurnsWithItsKeyframes) {
                            "textures/beacon_a00.tga", "textures/beacon_a01.tga", "textures/beacon_a02.tga",
                            "textures/beacon_a03.tga"})
     AssetTree::getInstance()->insert(file, new FilesystemFile(game + "/" + file));
-  GameFileReader::Opener saved = GameFileReader::setOpener(
-      [game](const std::string& name) { return std::make_unique<LooseGameFile>(game, name); });
+  LooseFileOpener opener(game);
+  GameFileOpener* const saved = GameFileOpener::install(&opener);
   namedFlags().set("haveOpenGLContext", true);
   namedFlags().set("drawAlphaGeometry", true);
   TestWorld world;
   graphics::Structure beacon;
   ASSERT_TRUE(Parser::load("models/demo/beacon.cob", beacon, nullptr));
-  GameFileReader::setOpener(saved);
+  GameFileOpener::install(saved);
   ASSERT_FALSE(world.helpers.empty());
 
   Camera camera;
@@ -678,8 +677,8 @@ TEST_F(Render, EveryShippedModelLooksTheSameBatchedAsFaceByFace) {
   }
   std::sort(models.begin(), models.end());
   ASSERT_GE(models.size(), 10u) << "the game folder's models";
-  GameFileReader::Opener saved = GameFileReader::setOpener(
-      [game](const std::string& name) { return std::make_unique<LooseGameFile>(game, name); });
+  LooseFileOpener opener(game);
+  GameFileOpener* const saved = GameFileOpener::install(&opener);
   namedFlags().set("haveOpenGLContext", true);
   namedFlags().set("drawAlphaGeometry", true);
   TestWorld world;
@@ -747,7 +746,7 @@ TEST_F(Render, EveryShippedModelLooksTheSameBatchedAsFaceByFace) {
     }
   }
   EXPECT_GE(shown, 2 * (static_cast<int>(models.size()) - 1)) << "every model shows but the invisible portals";
-  GameFileReader::setOpener(saved);
+  GameFileOpener::install(saved);
   namedFlags().set("haveOpenGLContext", false);
   namedFlags().set("drawAlphaGeometry", false);
 }
