@@ -195,9 +195,7 @@ enum PlanStep : uint8_t {
   kStepLocalReturn,                     // getframe, get?field, return
   kStepLocalInvoke,                     // getframe, getofield, invoke
   kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
-  kStepSmallConstantInvoke,             // ldiconst_m1, _0 or _1, then kStepLocalInvoke (an argument and the call)
-  kStepByteConstantInvoke,              // the same with bipush
-  kStepLocalSmallConstantInvoke,        // kStepLocalSmallConstant, then kStepLocalInvoke
+  kStepLocalSmallConstantInvoke,        // kStepLocalSmallConstant, then kStepLocalInvoke (an argument and the call)
   kStepLocalByteConstantInvoke,         // kStepLocalByteConstant, then kStepLocalInvoke
   kStepAddStoreReturn,                  // kStepAddStore, then kStepLocalReturn
   kStepEnd,                             // the end of the code

@@ -197,8 +197,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalReturn,
                                           &&step_LocalInvoke,
                                           &&step_MemberUpdate,
-                                          &&step_SmallConstantInvoke,
-                                          &&step_ByteConstantInvoke,
                                           &&step_LocalSmallConstantInvoke,
                                           &&step_LocalByteConstantInvoke,
                                           &&step_AddStoreReturn,
@@ -593,21 +591,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       goto op_INVOKE;
     }
     goto step_LocalGet;
-  step_SmallConstantInvoke:
-    // An argument pushed, then the same from the next offset.
-    if (s.fusable(1 + kLocalInvokeInstructions) && s.argumentForCall(kWidths.smallConstant[s.at->opcode], 1)) {
-      s.fused(kLocalInvokeInstructions, s.ip + 1 + kLocalInvokeBytes);
-      s.ip += 1 + kLocalInvokeBytes - 3;
-      goto op_INVOKE;
-    }
-    goto* kHandlers[kWidths.handler[s.at->opcode]];
-  step_ByteConstantInvoke:
-    if (s.fusable(1 + kLocalInvokeInstructions) && s.argumentForCall(readS8(QV_VM_OPERAND), 2)) {
-      s.fused(kLocalInvokeInstructions, s.ip + 2 + kLocalInvokeBytes);
-      s.ip += 2 + kLocalInvokeBytes - 3;
-      goto op_INVOKE;
-    }
-    goto op_BIPUSH;
   step_LocalSmallConstantInvoke:
     // "n - 1" pushed as the argument, then the call as above; the
     // argument alone where the object cannot be read at once.

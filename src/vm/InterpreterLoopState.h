@@ -216,20 +216,6 @@ struct Interpreter::LoopState {
     fusedQuiet(8, ip + 14 + constantBytes);
     return true;
   }
-  // An integer argument of that many bytes pushed before the object a
-  // method is called on is read from a local ("getframe, getofield") just
-  // after it; false, having changed nothing, where they must run one by
-  // one.
-  QV_VM_STATE_INLINE bool argumentForCall(int32_t value, int32_t bytes) {
-    if (stack.mDepth + 1 >= stack.mCapacity) return false;
-    stack.pushPlain(VmData(value));
-    if (in.getFrameField(vm, codeplan::readU16(codeSpace + ip + bytes + 2))) return true;
-    // The argument is a number: it goes without a count.
-    stack.mTop[-1].detach();
-    --stack.mTop;
-    --stack.mDepth;
-    return false;
-  }
   // "getframe, get?field, constant, operation" of that many bytes (the
   // constant's own being the last but one) pushed as an argument, then the
   // object read from its local: kCall, all counted but the INVOKE, which

@@ -34,7 +34,7 @@ namespace budgetslice {
 
 // The benchmark's jobs: recursion, a FOR loop over locals, calls of a sub
 // on the object itself, string building; and calls with each kind of
-// argument the loop pushes together with the call.
+// argument pushed just before the call (some run as one step with it).
 const char* const kSource = "bench/ice/Bench.ice";
 const char* const kCallsSource = "tests/vm/ice/Calls.ice";
 
