@@ -101,12 +101,8 @@ QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint
 }
 
 QV_VM_STEP_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint32_t fieldID) const {
-  // The call stack reached from the machine itself. A frame whose block is
-  // not known has no fields here: its length is 0; so has the free slot
-  // below an empty stack's top.
-  const CallFrame& frame = vm.mCallStack.mTop[-1];
-  if (fieldID < static_cast<uint32_t>(frame.fieldsLength)) return frame.fields + fieldID;
-  return localOutside(fieldID);
+  // The call stack reached from the machine itself.
+  return localIn(topFields(vm), fieldID);
 }
 
 inline VmData* Interpreter::localOutside(uint32_t fieldID) const {
@@ -119,6 +115,8 @@ inline VmData* Interpreter::localOutside(uint32_t fieldID) const {
 }
 
 QV_VM_STEP_INLINE Interpreter::TopFields Interpreter::topFields(const VirtualMachine& vm) const {
+  // A frame whose block is not known has no fields here: its length is 0;
+  // so has the free slot below an empty stack's top.
   const CallFrame& frame = vm.mCallStack.mTop[-1];
   return TopFields{frame.fields, static_cast<uint32_t>(frame.fieldsLength)};
 }
