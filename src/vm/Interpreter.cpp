@@ -365,7 +365,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // A call this site made before, its frame made and its arguments
       // stored as then.
       if (s.plan[s.ip].jump >= 0) {
-        const int32_t entered = callQuickly(vm, s.plan[s.ip].jump, s.untilCheck);
+        const int32_t entered = callQuickly(vm, *s.code, s.plan[s.ip].jump, s.untilCheck, nullptr);
         if (entered > 0) {
           s.fusedQuiet(entered, vm.mIP);
           QV_VM_NEXT_QUIET;
@@ -405,15 +405,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     state = EXIT_CONTINUE;
     QV_VM_END;
   op_RETURN:
-    if (!vm.mRecord && vm.mCallStack.mDepth > 0) {
+    if (!vm.mRecord && vm.mCallStack.mDepth > 0 && s.ownBytes) {
       // Back to a caller in the same code, from a frame of a known block.
       const CallFrame& top = vm.mCallStack.mTop[-1];
-      if (top.fieldsOffset >= 0 && top.returnIP != CallFrame::kNativeReturn && top.code.get() == vm.mCode.get() &&
-          runsOwnBytes(vm)) {
+      if (top.returnIP != CallFrame::kNativeReturn && top.code.get() == s.code && top.fieldsOffset >= 0) {
         // A quiet return runs nothing and stays in the code: what ran is
         // counted to it later, as to any instruction of the code. It is
         // made with neither tracing nor heap logging on.
-        if (returnQuietly(vm)) {
+        if (top.quietRelease && returnQuietly(vm)) {
           s.next = s.inside(vm.mIP);
           QV_VM_NEXT_QUIET;
         }
@@ -583,8 +582,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
     goto step_LocalGet;
   step_LocalInvoke:
-    // The local pushed, then INVOKE runs as its own code would, from its
-    // own offset.
+    // The local is the object called: where the call site's frame can be
+    // made again, straight from the local; else the local pushed, then
+    // INVOKE runs as its own code would, from its own offset.
+    if (s.fusable(3) && s.callFromLocal(readU16(QV_VM_OPERAND + 1), 0, 0)) QV_VM_NEXT_QUIET;
     if (s.fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
       s.fused(2, s.ip + 7);
       s.ip += 4;
@@ -595,12 +596,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // "n - 1" pushed as the argument, then the call as above; the
     // argument alone where the object cannot be read at once.
     switch (s.localArgumentForCall(kLocalConstantBytes[0])) {
+      case LoopState::kCalled: QV_VM_NEXT_QUIET;
       case LoopState::kCall: goto op_INVOKE;
       case LoopState::kArgument: QV_VM_NEXT_QUIET;
       default: goto step_LocalSmallConstant;
     }
   step_LocalByteConstantInvoke:
     switch (s.localArgumentForCall(kLocalConstantBytes[1])) {
+      case LoopState::kCalled: QV_VM_NEXT_QUIET;
       case LoopState::kCall: goto op_INVOKE;
       case LoopState::kArgument: QV_VM_NEXT_QUIET;
       default: goto step_LocalByteConstant;
@@ -705,9 +708,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     goto op_B2IPUSH;
   step_ForTest:
     if (s.fusable(kForTestInstructions)) {
-      const VmData* variable = forVariable(vm);
-      const VmData& limit = stack.mTop[-2];
-      if (variable != nullptr && limit.mType == VMINT) {
+      const VmData* top = nullptr;
+      const VmData* variable = forVariable(vm, top);
+      if (variable != nullptr && top[-2].mType == VMINT) {
+        const VmData& limit = top[-2];
         const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
         s.fusedQuiet(kForTestInstructions - 1, s.ip + kForTestBytes + (out ? s.at->jump : 0));
         QV_VM_NEXT_QUIET;
@@ -718,10 +722,11 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // The step and the test it jumps back to, where all of both fit in
     // the countdown: the variable, the limit and the step checked once.
     if (s.fusable(kForStepInstructions + kForTestInstructions)) {
-      VmData* variable = forVariable(vm);
-      const VmData& limit = stack.mTop[-2];
-      const VmData& step = stack.mTop[-1];
-      if (variable != nullptr && limit.mType == VMINT && step.mType == VMINT) {
+      const VmData* top = nullptr;
+      VmData* variable = forVariable(vm, top);
+      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
+        const VmData& limit = top[-2];
+        const VmData& step = top[-1];
         variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
         const int32_t test = s.ip + kForStepBytes + s.at->jump;
         const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
@@ -732,9 +737,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     goto step_ForStep;
   step_ForStep:
     if (s.fusable(kForStepInstructions)) {
-      VmData* variable = forVariable(vm);
-      const VmData& step = stack.mTop[-1];
-      if (variable != nullptr && step.mType == VMINT) {
+      const VmData* top = nullptr;
+      VmData* variable = forVariable(vm, top);
+      if (variable != nullptr && top[-1].mType == VMINT) {
+        const VmData& step = top[-1];
         variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
         s.fusedQuiet(kForStepInstructions - 1, s.ip + kForStepBytes + s.at->jump);
         QV_VM_NEXT_QUIET;

@@ -117,8 +117,8 @@ private:
   bool updateMember(VirtualMachine& vm, uint32_t localID, uint32_t fieldID, uint32_t termID, int32_t sign);
   // The integer variable of a FOR loop, reached by the reference below the
   // limit and the step on the stack; null where its test and step must run
-  // one by one.
-  VmData* forVariable(const VirtualMachine& vm) const;
+  // one by one. top: the stack's top, where the limit and the step lie.
+  VmData* forVariable(const VirtualMachine& vm, const VmData*& top) const;
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);
@@ -143,7 +143,7 @@ private:
   bool lengthInPlace();
   // The heap item a pool index designates, or the first item and length of
   // the block a value holds; null where the slow path would report.
-  VmData* poolItemOf(const VmData& poolIndex) const;
+  VmData* poolItemOf(const VirtualMachine& vm, const VmData& poolIndex) const;
   VmData* blockOf(const VmData& value, int32_t& length) const;
   void copyInto(VirtualMachine& vm, VmData& slot, const VmData& value);
   // The eight bytes of a value, as they are: no count changes.
@@ -208,8 +208,11 @@ private:
   // this call site (which it noted), where the receiver's class, the
   // classes and the heap's parked block let them run the same way again:
   // the instructions run beyond the INVOKE, the machine's pointer after
-  // them; 0, having changed nothing, anywhere else.
-  int32_t callQuickly(VirtualMachine& vm, int32_t site, int32_t room);
+  // them; 0, having changed nothing, anywhere else. code: the machine's
+  // code, as the loop holds it. receiver: the object called where a step
+  // reads it from a local instead of pushing it (null: it is on top of
+  // the stack, above the arguments).
+  int32_t callQuickly(VirtualMachine& vm, VmCode& code, int32_t site, int32_t room, const VmData* receiver);
   // The same where nothing but the frame's object and its counts go (no
   // trace, no heap logging, no destroy method, nothing else holding the
   // object); false, having changed nothing the slower return would not,

@@ -113,31 +113,49 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t e
       found->storeFields[i] = static_cast<uint16_t>(codeplan::frameStoreField(code + entry + codeplan::kNewFrameBytes + i * codeplan::kFrameStoreBytes));
     }
     found->afterStores = at;
+    bool leading = true;
+    for (int32_t i = 0; i < stored; ++i) leading = leading && found->storeFields[i] < stored;
+    found->imageFrom = leading ? stored : 0;
+    found->quickInstructions = codeplan::kNewFrameInstructions + stored * codeplan::kFrameStoreInstructions;
   }
   return codeplan::kNewFrameInstructions + stored * codeplan::kFrameStoreInstructions;
 }
 
-QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, int32_t site, int32_t room) {
-  const VmCode::CallSite& found = vm.mCode->getCallSites()[static_cast<size_t>(site)];
+QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& code, int32_t site, int32_t room,
+                                                    const VmData* receiver) {
+  const VmCode::CallSite& found = code.getCallSites()[static_cast<size_t>(site)];
   if (!found.quickFrame) return 0;
   OperandStack& stack = vm.mStackOps.getOperandStack();
   CallStack& calls = vm.mCallStack;
   VmHeap& heap = vm.mHeap;
   const int32_t stores = found.stores;
+  // A receiver read from a local is the first value stored, as it would
+  // be from the top of the stack; the stack holds the others.
+  const int32_t fromLocal = receiver != nullptr ? 1 : 0;
+  const int32_t depth = stack.mDepth;
+  const int32_t pushed = depth + fromLocal;
   // The checks of invokeWithinCode and enterFrame, for what may differ
   // from the last time: the receiver, the classes, the room on both
   // stacks and in the countdown, the heap and its parked block, logging.
-  if (stack.mDepth == 0) return 0;
+  if (pushed == 0 || pushed < stores || pushed >= stack.mCapacity || calls.mDepth >= calls.mCapacity) return 0;
+  if (room <= found.quickInstructions || stores < fromLocal) return 0;
   VmData* const top = stack.mTop;
-  const VmData& target = top[-1];
+  const VmData& target = receiver != nullptr ? *receiver : top[-1];
   if (target.mType != found.receiver || target.mInt == 0 || found.changes != VmClass::callTargetChanges()) return 0;
-  if (calls.mDepth >= calls.mCapacity || stack.mDepth < stores || stack.mDepth >= stack.mCapacity) return 0;
-  if (room < 1 + codeplan::kNewFrameInstructions + stores * codeplan::kFrameStoreInstructions) return 0;
   const int32_t count = found.frameItems;
-  if (heap.mLogging || !heap.mItems || count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) return 0;
+  if (heap.mLogging || !heap.mItems || count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) {
+    return 0;
+  }
+  // The local keeps its count: the frame takes one more, in place.
+  int32_t* receiverCount = nullptr;
+  if (receiver != nullptr) {
+    if (receiver->mVMID != vm.mID) return 0;
+    receiverCount = heap.mPool.countSlot(receiver->getReference());
+    if (receiverCount == nullptr) return 0;
+  }
   // Values of this machine or without a count move as they are.
-  for (int32_t i = 0; i < stores; ++i) {
-    const VmData& value = top[-1 - i];
+  for (int32_t i = fromLocal; i < stores; ++i) {
+    const VmData& value = top[-1 - (i - fromLocal)];
     if (!isPlain(value) && value.mVMID != vm.mID) return 0;
   }
   PoolReference pr = kNoPoolReference;
@@ -146,12 +164,12 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, int32_t 
   CallFrame& frame = *calls.mTop;
   frame.returnIP = vm.mIP;
   // A slot above the top holds no code.
-  frame.code.adopt(vm.mCode.get());
+  frame.code.adopt(&code);
   ++calls.mTop;
   ++calls.mDepth;
   VmData* const items = &heap.mItems[offset];
   const VmData* const image = found.frameImage;
-  for (int32_t i = 0; i < count; ++i) copyBits(items[i], image[i]);
+  for (int32_t i = found.imageFrom; i < count; ++i) copyBits(items[i], image[i]);
   frame.object.mVMID = vm.mID;
   frame.object.mType = found.frameType;
   frame.object.mInt = static_cast<int32_t>(pr);
@@ -159,24 +177,30 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, int32_t 
   frame.fieldsLength = count;
   frame.fields = items;
   frame.quietRelease = found.quietFrame;
-  for (int32_t i = 0; i < stores; ++i) {
-    VmData& value = top[-1 - i];
+  if (receiver != nullptr) {
+    copyBits(items[found.storeFields[0]], *receiver);
+    ++*receiverCount;
+  }
+  for (int32_t i = fromLocal; i < stores; ++i) {
+    VmData& value = top[-1 - (i - fromLocal)];
     copyBits(items[found.storeFields[i]], value);
     value.detach();
   }
-  stack.mTop = top - stores;
-  stack.mDepth -= stores;
+  stack.mTop = top - (stores - fromLocal);
+  stack.mDepth = depth - (stores - fromLocal);
   vm.mIP = found.afterStores;
-  return codeplan::kNewFrameInstructions + stores * codeplan::kFrameStoreInstructions;
+  return found.quickInstructions;
 }
 
 QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
   // As returnWithinCode where the frame's release is quiet: the object's
   // count is its last, its class has no destroy method and its fields hold
-  // numbers or counts of blocks that keep others.
-  CallFrame& top = vm.mCallStack.mTop[-1];
+  // numbers or counts of blocks that keep others. A frame of a quiet
+  // release has a known block, so the heap has its items.
+  CallStack& calls = vm.mCallStack;
+  CallFrame& top = calls.mTop[-1];
   VmHeap& heap = vm.mHeap;
-  if (!top.quietRelease || heap.mLogging || !heap.mItems) return false;
+  if (heap.mLogging) return false;
   const PoolReference pr = top.object.getReference();
   const int32_t block = heap.mPool.soleBlock(pr);
   if (block < 0) return false;
@@ -192,8 +216,8 @@ QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
   RCPtr<VmCode> code;
   code.swap(top.code);
   top.forgetPlace();
-  --vm.mCallStack.mTop;
-  --vm.mCallStack.mDepth;
+  --calls.mTop;
+  --calls.mDepth;
   return true;
 }
 

@@ -46,6 +46,7 @@ struct Interpreter::LoopState {
     countBase = static_cast<int64_t>(untilCheck) + 1;
     ip = inside(vm.mIP);
     plan = in.planOf(code, codeSpace, codeSize, handlers);
+    ownBytes = in.runsOwnBytes(vm);
     at = plan + ip;
     next = ip;
   }
@@ -110,6 +111,7 @@ struct Interpreter::LoopState {
         codeSize = vm.mCodeSize;
         plan = in.planOf(code, codeSpace, codeSize, handlers);
       }
+      ownBytes = in.runsOwnBytes(vm);
       ip = inside(vm.mIP);
     }
   }
@@ -222,13 +224,16 @@ struct Interpreter::LoopState {
   // is to run from its own offset; kArgument where only the argument could
   // be pushed (the group counted, the machine after it); kNone, having
   // changed nothing, where they must run one by one.
-  enum CallGroup { kNone, kArgument, kCall };
+  // kCalled where the call was made as well, straight from the object's
+  // local (callFromLocal).
+  enum CallGroup { kNone, kArgument, kCall, kCalled };
   QV_VM_STATE_INLINE CallGroup localArgumentForCall(int32_t bytes) {
     constexpr int32_t kArgumentInstructions = 4;
     if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) ||
         !in.localConstant(vm, codeplan::readU16(operand() + 1), operand()[bytes - 2], at->jump)) {
       return kNone;
     }
+    if (callFromLocal(codeplan::readU16(codeSpace + ip + bytes + 2), bytes, kArgumentInstructions)) return kCalled;
     if (!in.getFrameField(vm, codeplan::readU16(codeSpace + ip + bytes + 2))) {
       fusedQuiet(kArgumentInstructions - 1, ip + bytes);
       return kArgument;
@@ -236,6 +241,29 @@ struct Interpreter::LoopState {
     fused(kArgumentInstructions + codeplan::kLocalInvokeInstructions - 1, ip + bytes + codeplan::kLocalInvokeBytes);
     ip += bytes + codeplan::kLocalInvokeBytes - 3;
     return kCall;
+  }
+  // "getframe, getofield local, invoke" after a group of that many bytes
+  // and instructions at the step's start, where the INVOKE's call site can make its frame again at once
+  // (Interpreter::callQuickly): the object is read from its local and
+  // stored in the new frame without passing through the stack, the call
+  // and the instructions before it counted. False, having changed
+  // nothing, anywhere else.
+  QV_VM_STATE_INLINE bool callFromLocal(uint32_t localID, int32_t groupBytes, int32_t groupInstructions) {
+    const int32_t invoke = ip + groupBytes + codeplan::kLocalInvokeBytes - 3;
+    const int32_t site = plan[invoke].jump;
+    if (site < 0) return false;
+    const VmData* receiver = in.frameLocal(vm, localID);
+    if (receiver == nullptr) return false;
+    // The frame returns to the instruction after the INVOKE.
+    const int32_t before = groupInstructions + codeplan::kLocalInvokeInstructions - 1;
+    vm.mIP = invoke + 3;
+    const int32_t entered = in.callQuickly(vm, *code, site, untilCheck - before, receiver);
+    if (entered == 0) {
+      vm.mIP = next;
+      return false;
+    }
+    fusedQuiet(before + entered, vm.mIP);
+    return true;
   }
   // A conditional jump on the integer taken off the stack.
   template <class Test>
@@ -263,6 +291,9 @@ struct Interpreter::LoopState {
   int32_t untilCheck = 0;
   int64_t countBase = 0;
   bool between = true;
+  // Whether the code's bytes are the machine's code object's own (its
+  // plan and call sites are the object's).
+  bool ownBytes = false;
 
 
 private:

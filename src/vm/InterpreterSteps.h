@@ -32,12 +32,12 @@ QV_VM_STEP_INLINE bool Interpreter::isPlain(const VmData& value) {
   return value.mType == VMINT || value.mInt == 0 || !value.mType.isReferenceType();
 }
 
-QV_VM_STEP_INLINE VmData* Interpreter::poolItemOf(const VmData& poolIndex) const {
+QV_VM_STEP_INLINE VmData* Interpreter::poolItemOf(const VirtualMachine& vm, const VmData& poolIndex) const {
   if (poolIndex.mType != VMPOOLINDEX) return nullptr;
   // Most references a loop runs by are into its own machine's heap (a
   // machine without an ID is not found by it).
-  const VirtualMachine* owner = poolIndex.mVMID == mVM.mID && mVM.mID != VirtualMachine::kNullID
-                                    ? &mVM
+  const VirtualMachine* owner = poolIndex.mVMID == vm.mID && vm.mID != VirtualMachine::kNullID
+                                    ? &vm
                                     : VirtualMachine::findByID(poolIndex.mVMID);
   if (owner == nullptr || !owner->mHeap.mItems) return nullptr;
   const int32_t offset = poolIndex.mInt;
@@ -255,13 +255,21 @@ QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t fir
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   if (stack.mDepth + 3 > stack.mCapacity) return false;
   const TopFields fields = topFields(vm);
-  const VmData* first = localIn(fields, firstID);
-  const VmData* second = localIn(fields, secondID);
-  VmData* target = localIn(fields, targetID);
-  if (first == nullptr || second == nullptr || target == nullptr || first->mType != VMINT || second->mType != VMINT ||
-      !isPlain(*target)) {
-    return false;
+  const VmData* first = nullptr;
+  const VmData* second = nullptr;
+  VmData* target = nullptr;
+  if (firstID < fields.count && secondID < fields.count && targetID < fields.count) {
+    // Locals of the top frame's known block, as nearly always.
+    first = fields.base + firstID;
+    second = fields.base + secondID;
+    target = fields.base + targetID;
+  } else {
+    first = localIn(fields, firstID);
+    second = localIn(fields, secondID);
+    target = localIn(fields, targetID);
+    if (first == nullptr || second == nullptr || target == nullptr) return false;
   }
+  if (first->mType != VMINT || second->mType != VMINT || !isPlain(*target)) return false;
   int32_t result = second->mInt;
   if (!codeplan::operateWithConstant(opcode, constant, result)) return false;
   // As the sum leaves it in the first value's slot, then stored.
@@ -389,12 +397,13 @@ QV_VM_STEP_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t 
   return true;
 }
 
-QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm) const {
+QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top) const {
   // The test pushes two values: room for them, as its instructions would
   // need it.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   if (stack.mDepth < 3 || stack.mDepth + 2 > stack.mCapacity) return nullptr;
-  VmData* variable = poolItemOf(stack.mTop[-3]);
+  top = stack.mTop;
+  VmData* variable = poolItemOf(vm, top[-3]);
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "vm/PoolItem.h"
 #include "vm/PoolReference.h"
+#include "vm/VmInline.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +54,7 @@ public:
   }
   // The same as allocate(n, offset) where that hands back the block
   // released last; false, changing nothing, anywhere else.
-#if defined(__GNUC__)
-  __attribute__((always_inline))
-#endif
-  bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
+  QV_VM_ALWAYS_INLINE bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
     if (!takesParked(n)) return false;
     pr = takeParked(offset);
     return true;
@@ -101,6 +99,13 @@ public:
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
   int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
   int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
+  // The count of a valid reference, to be changed in place; null, without
+  // a report, for any other.
+  int32_t* countSlot(PoolReference pr) {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
+    const int32_t index = mRefTable[pr];
+    return index == kNone ? nullptr : &mBlocks[static_cast<size_t>(index)].item.refcount;
+  }
   // The count of a valid reference, 0 for any other, without a report.
   int32_t countOf(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return 0;
@@ -188,7 +193,7 @@ private:
 
   Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
   const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
-  int32_t blockIndex(PoolReference pr) const {
+  QV_VM_ALWAYS_INLINE int32_t blockIndex(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) throwInvalidReference();
     const int32_t index = mRefTable[pr];
     if (index == kNone) throwFreeReference();

@@ -121,6 +121,10 @@ public:
     const VmData* frameImage = nullptr;
     uint16_t storeFields[kQuickStores] = {};
     int32_t afterStores = 0;
+    // The first field the image is copied into (the stores fill those
+    // before it), and the instructions the call and the stores count.
+    int32_t imageFrom = 0;
+    int32_t quickInstructions = 0;
   };
   std::vector<CallSite>& getCallSites() { return mCallSites; }
 

@@ -2,6 +2,7 @@
 #define QV_VM_VMDATA_H
 
 #include "vm/PoolReference.h"
+#include "vm/VmInline.h"
 #include "vm/VmType.h"
 
 #include <cstdint>
@@ -101,7 +102,7 @@ public:
   bool isa(VmType type) const { return mType == type; }
   bool isObject() const { return mType.isObject(); }
   bool isNull() const { return mType == VMUNKNOWN && mInt == 0; }
-  bool holdsHeapReference() const { return mInt != 0 && mType.isReferenceType(); }
+  QV_VM_ALWAYS_INLINE bool holdsHeapReference() const { return mInt != 0 && mType.isReferenceType(); }
 
   // The payload as a number. A value of another type is reported and its
   // raw payload returned.

@@ -247,7 +247,8 @@ inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t
   int32_t i = 0;
   for (; i < length; ++i) {
     VmData& item = items[i];
-    if (!item.holdsHeapReference()) {
+    // Integers first: most fields are.
+    if (item.mType == VMINT || !item.holdsHeapReference()) {
       item.mVMID = 0;
       item.mType = VMINT;
       item.mInt = 0;

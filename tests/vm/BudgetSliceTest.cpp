@@ -12,10 +12,13 @@
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
 #include "vm/Opcode.h"
+#include "vm/PoolManager.h"
+#include "vm/PoolReference.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
+#include "vm/VmHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +71,15 @@ public:
   bool ready() const { return mReady; }
   int32_t run(int32_t budget) { return mVM.run(budget); }
   int32_t ip() const { return mVM.getIP(); }
-  // Where the machine stands: its instruction pointer, its stacks' depths
-  // and the operand stack's values (type and payload: the two machines'
-  // IDs differ).
+  // Where the machine stands: its instruction pointer, its stacks' depths,
+  // the heap's items in use, the count of the object the job runs on, and
+  // the operand stack's values (type and payload: the two machines' IDs
+  // differ).
   std::string place() {
     std::ostringstream text;
-    text << "ip " << mVM.getIP() << " frames " << mVM.getCallStack().depth() << " stack";
+    const PoolManager& pool = mVM.getHeap().getPool();
+    text << "ip " << mVM.getIP() << " frames " << mVM.getCallStack().depth() << " heap " << pool.getUsed()
+         << " object count " << pool.countOf(mObject) << " stack";
     const OperandStack& stack = mVM.getStackOps().getOperandStack();
     for (const VmData* it = stack.begin(); it != stack.end(); ++it) {
       text << " " << it->getType().getTypeID() << ":" << it->getPayload();
@@ -86,6 +92,7 @@ private:
     mVM.setCode(&code);
     if (!mVM.allocateObject(cls.getID())) return false;
     const VmData object = mVM.getStackOps().pop();
+    mObject = object.getReference();
     if (!mVM.getCallStack().push(0, &code) || !mVM.getCallStack().push(CallFrame::kNativeReturn, &code)) return false;
     if (!mVM.enterMethod(cls, cls.findMethod(job.method))) return false;
     mVM.getStackOps().pushInt(job.argument);
@@ -96,6 +103,7 @@ private:
 
   VirtualMachine mVM;
   bool mReady = false;
+  PoolReference mObject = kNoPoolReference;
 };
 
 // Runs every job in slices of each small budget against the same job run
