@@ -365,7 +365,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // A call this site made before, its frame made and its arguments
       // stored as then.
       if (s.plan[s.ip].jump >= 0) {
-        const int32_t entered = callQuickly(vm, *s.code, s.plan[s.ip].jump, s.untilCheck, nullptr);
+        const int32_t entered = callQuickly(vm, *s.code, s.plan[s.ip].jump, s.untilCheck, nullptr, nullptr);
         if (entered > 0) {
           s.fusedQuiet(entered, vm.mIP);
           QV_VM_NEXT_QUIET;
@@ -585,7 +585,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // The local is the object called: where the call site's frame can be
     // made again, straight from the local; else the local pushed, then
     // INVOKE runs as its own code would, from its own offset.
-    if (s.fusable(3) && s.callFromLocal(readU16(QV_VM_OPERAND + 1), 0, 0)) QV_VM_NEXT_QUIET;
+    if (s.fusable(3) && s.callFromLocal(readU16(QV_VM_OPERAND + 1), 0, 0, nullptr)) QV_VM_NEXT_QUIET;
     if (s.fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
       s.fused(2, s.ip + 7);
       s.ip += 4;

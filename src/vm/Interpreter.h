@@ -87,6 +87,9 @@ private:
   // GETFRAME, a field instruction of an integer local, then a constant
   // taken at once by an integer operation: the result pushed.
   bool localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant);
+  // The same result without the push: false where the instructions must
+  // run one by one (result may then hold anything without a count).
+  bool localWithConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant, VmData& result);
   // Two such reads, the second local (an integer) at once taken by the
   // operation with the constant: both pushed.
   bool localsConstant(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode, int32_t constant);
@@ -211,8 +214,11 @@ private:
   // them; 0, having changed nothing, anywhere else. code: the machine's
   // code, as the loop holds it. receiver: the object called where a step
   // reads it from a local instead of pushing it (null: it is on top of
-  // the stack, above the arguments).
-  int32_t callQuickly(VirtualMachine& vm, VmCode& code, int32_t site, int32_t room, const VmData* receiver);
+  // the stack, above the arguments); argument: with a receiver, the value
+  // below it where the step made it without pushing it (a number), else
+  // null.
+  int32_t callQuickly(VirtualMachine& vm, VmCode& code, int32_t site, int32_t room, const VmData* receiver,
+                      const VmData* argument);
   // The same where nothing but the frame's object and its counts go (no
   // trace, no heap logging, no destroy method, nothing else holding the
   // object); false, having changed nothing the slower return would not,

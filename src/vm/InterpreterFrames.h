@@ -122,7 +122,7 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t e
 }
 
 QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& code, int32_t site, int32_t room,
-                                                    const VmData* receiver) {
+                                                    const VmData* receiver, const VmData* argument) {
   const VmCode::CallSite& found = code.getCallSites()[static_cast<size_t>(site)];
   if (!found.quickFrame) return 0;
   OperandStack& stack = vm.mStackOps.getOperandStack();
@@ -130,15 +130,16 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   VmHeap& heap = vm.mHeap;
   const int32_t stores = found.stores;
   // A receiver read from a local is the first value stored, as it would
-  // be from the top of the stack; the stack holds the others.
-  const int32_t fromLocal = receiver != nullptr ? 1 : 0;
+  // be from the top of the stack, an argument not pushed the second; the
+  // stack holds the others.
+  const int32_t aside = (receiver != nullptr ? 1 : 0) + (argument != nullptr ? 1 : 0);
   const int32_t depth = stack.mDepth;
-  const int32_t pushed = depth + fromLocal;
+  const int32_t pushed = depth + aside;
   // The checks of invokeWithinCode and enterFrame, for what may differ
   // from the last time: the receiver, the classes, the room on both
   // stacks and in the countdown, the heap and its parked block, logging.
   if (pushed == 0 || pushed < stores || pushed >= stack.mCapacity || calls.mDepth >= calls.mCapacity) return 0;
-  if (room <= found.quickInstructions || stores < fromLocal) return 0;
+  if (room <= found.quickInstructions || stores < aside) return 0;
   VmData* const top = stack.mTop;
   const VmData& target = receiver != nullptr ? *receiver : top[-1];
   if (target.mType != found.receiver || target.mInt == 0 || found.changes != VmClass::callTargetChanges()) return 0;
@@ -154,8 +155,8 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
     if (receiverCount == nullptr) return 0;
   }
   // Values of this machine or without a count move as they are.
-  for (int32_t i = fromLocal; i < stores; ++i) {
-    const VmData& value = top[-1 - (i - fromLocal)];
+  for (int32_t i = aside; i < stores; ++i) {
+    const VmData& value = top[-1 - (i - aside)];
     if (!isPlain(value) && value.mVMID != vm.mID) return 0;
   }
   PoolReference pr = kNoPoolReference;
@@ -181,13 +182,14 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
     copyBits(items[found.storeFields[0]], *receiver);
     ++*receiverCount;
   }
-  for (int32_t i = fromLocal; i < stores; ++i) {
-    VmData& value = top[-1 - (i - fromLocal)];
+  if (argument != nullptr) copyBits(items[found.storeFields[1]], *argument);
+  for (int32_t i = aside; i < stores; ++i) {
+    VmData& value = top[-1 - (i - aside)];
     copyBits(items[found.storeFields[i]], value);
     value.detach();
   }
-  stack.mTop = top - (stores - fromLocal);
-  stack.mDepth = depth - (stores - fromLocal);
+  stack.mTop = top - (stores - aside);
+  stack.mDepth = depth - (stores - aside);
   vm.mIP = found.afterStores;
   return found.quickInstructions;
 }

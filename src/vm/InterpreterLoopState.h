@@ -229,12 +229,16 @@ struct Interpreter::LoopState {
   enum CallGroup { kNone, kArgument, kCall, kCalled };
   QV_VM_STATE_INLINE CallGroup localArgumentForCall(int32_t bytes) {
     constexpr int32_t kArgumentInstructions = 4;
-    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) ||
-        !in.localConstant(vm, codeplan::readU16(operand() + 1), operand()[bytes - 2], at->jump)) {
+    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions)) return kNone;
+    VmData argument(VmData::Raw{}, 0, VMINT, 0);
+    if (!in.localWithConstant(vm, codeplan::readU16(operand() + 1), operand()[bytes - 2], at->jump, argument)) {
       return kNone;
     }
-    if (callFromLocal(codeplan::readU16(codeSpace + ip + bytes + 2), bytes, kArgumentInstructions)) return kCalled;
-    if (!in.getFrameField(vm, codeplan::readU16(codeSpace + ip + bytes + 2))) {
+    const uint32_t objectID = codeplan::readU16(codeSpace + ip + bytes + 2);
+    if (callFromLocal(objectID, bytes, kArgumentInstructions, &argument)) return kCalled;
+    // The argument pushed, as its instructions push it (they had room).
+    stack.pushPlain(argument);
+    if (!in.getFrameField(vm, objectID)) {
       fusedQuiet(kArgumentInstructions - 1, ip + bytes);
       return kArgument;
     }
@@ -243,12 +247,14 @@ struct Interpreter::LoopState {
     return kCall;
   }
   // "getframe, getofield local, invoke" after a group of that many bytes
-  // and instructions at the step's start, where the INVOKE's call site can make its frame again at once
+  // and instructions at the step's start (which made the argument given,
+  // if any, without pushing it), where the INVOKE's call site can make its frame again at once
   // (Interpreter::callQuickly): the object is read from its local and
   // stored in the new frame without passing through the stack, the call
   // and the instructions before it counted. False, having changed
   // nothing, anywhere else.
-  QV_VM_STATE_INLINE bool callFromLocal(uint32_t localID, int32_t groupBytes, int32_t groupInstructions) {
+  QV_VM_STATE_INLINE bool callFromLocal(uint32_t localID, int32_t groupBytes, int32_t groupInstructions,
+                                        const VmData* argument) {
     const int32_t invoke = ip + groupBytes + codeplan::kLocalInvokeBytes - 3;
     const int32_t site = plan[invoke].jump;
     if (site < 0) return false;
@@ -257,7 +263,7 @@ struct Interpreter::LoopState {
     // The frame returns to the instruction after the INVOKE.
     const int32_t before = groupInstructions + codeplan::kLocalInvokeInstructions - 1;
     vm.mIP = invoke + 3;
-    const int32_t entered = in.callQuickly(vm, *code, site, untilCheck - before, receiver);
+    const int32_t entered = in.callQuickly(vm, *code, site, untilCheck - before, receiver, argument);
     if (entered == 0) {
       vm.mIP = next;
       return false;

@@ -198,37 +198,6 @@ QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t f
   return true;
 }
 
-QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
-  OperandStack& stack = vm.mStackOps.getOperandStack();
-  // Room for the local and for the constant's push, as the instructions
-  // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
-  const VmData* value = frameLocal(vm, fieldID);
-  if (value == nullptr || value->mType != VMINT) return false;
-  VmData& top = *stack.mTop;
-  copyBits(top, *value);
-  int32_t& result = top.mInt;
-  switch (opcode) {
-    case OPCODE_IADD: result = codeplan::wrap(codeplan::bits(result) + codeplan::bits(constant)); break;
-    case OPCODE_ISUB:
-    case OPCODE_ICMP: result = codeplan::wrap(codeplan::bits(result) - codeplan::bits(constant)); break;
-    case OPCODE_IMUL: result = codeplan::wrap(codeplan::bits(result) * codeplan::bits(constant)); break;
-    case OPCODE_IREM:
-      if (constant == 0 || constant == -1) {
-        top.detach();
-        return false;
-      }
-      result %= constant;
-      break;
-    default:
-      top.detach();
-      return false;
-  }
-  ++stack.mTop;
-  ++stack.mDepth;
-  return true;
-}
-
 namespace codeplan {
 
 // An integer operation a plan step takes a constant into: false for one it
@@ -248,6 +217,33 @@ QV_VM_STEP_INLINE bool operateWithConstant(uint8_t opcode, int32_t constant, int
 }
 
 }  // namespace codeplan
+
+QV_VM_STEP_INLINE bool Interpreter::localWithConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode,
+                                                     int32_t constant, VmData& result) {
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  // Room for the local and for the constant's push, as the instructions
+  // need it.
+  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  const VmData* value = frameLocal(vm, fieldID);
+  if (value == nullptr || value->mType != VMINT) return false;
+  copyBits(result, *value);
+  return codeplan::operateWithConstant(opcode, constant, result.mInt);
+}
+
+QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  VmData& top = *stack.mTop;
+  // The slot above the top is null: it takes the result's bits.
+  if (!localWithConstant(vm, fieldID, opcode, constant, top)) {
+    top.detach();
+    return false;
+  }
+  ++stack.mTop;
+  ++stack.mDepth;
+  return true;
+}
+
 
 QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
                                                int32_t constant, int32_t sign, uint32_t targetID) {
