@@ -363,9 +363,16 @@ QV_VM_STEP_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t lo
   // An object of this machine: its heap's counts, which the instructions
   // take and give back, are not logged.
   if (member == nullptr || !member->isObject() || member->mVMID != vm.mID) return false;
+  // Its block, in this machine's own heap, as blockOf finds it (a machine
+  // without an ID is not found by it).
+  int32_t offset = 0;
   int32_t length = 0;
-  VmData* fields = blockOf(*member, length);
-  if (fields == nullptr || fieldID >= static_cast<uint32_t>(length) || fields[fieldID].mType != VMINT) return false;
+  if (member->mInt == 0 || vm.mID == VirtualMachine::kNullID || !vm.mHeap.mItems ||
+      !vm.mHeap.mPool.find(member->getReference(), offset, length)) {
+    return false;
+  }
+  VmData* fields = &vm.mHeap.mItems[offset];
+  if (fieldID >= static_cast<uint32_t>(length) || fields[fieldID].mType != VMINT) return false;
   const VmData* term = localIn(locals, termID);
   if (term == nullptr || term->mType != VMINT) return false;
   // An integer over an integer: nothing is released.
