@@ -205,6 +205,12 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
       if (sumAt + kSumStoreBytes <= size && (code[sumAt] == OPCODE_IADD || code[sumAt] == OPCODE_ISUB) &&
           code[sumAt + 1] == OPCODE_GETFRAME && isSetField(code[sumAt + 2])) {
         entry.step = entry.step == kStepLocalsSmallConstant ? kStepLocalsSmallConstantSum : kStepLocalsByteConstantSum;
+        // A remainder added, of a divisor that can neither fault nor
+        // overflow: the step need not look at the operation at all.
+        if (entry.step == kStepLocalsByteConstantSum && code[sumAt - 1] == OPCODE_IREM && code[sumAt] == OPCODE_IADD &&
+            entry.jump != 0 && entry.jump != -1) {
+          entry.step = kStepLocalsByteRemainderSum;
+        }
         entry.run = handlers[entry.step];
       }
     }

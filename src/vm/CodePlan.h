@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace codeplan {
@@ -62,7 +63,17 @@ struct OperandWidths {
 
 inline constexpr OperandWidths kWidths;
 
-inline uint32_t readU16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+// Code stores its 16-bit operands little-endian and unaligned; where the
+// host is little-endian too they are read with one load.
+inline uint32_t readU16(const uint8_t* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint16_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+#else
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
+#endif
+}
 inline int32_t readS16(const uint8_t* p) { return static_cast<int16_t>(readU16(p)); }
 inline int32_t readS8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
 
@@ -169,6 +180,7 @@ enum PlanStep : uint8_t {
   kStepLocalsByteConstant,              // the same with bipush
   kStepLocalsSmallConstantSum,          // kStepLocalsSmallConstant, then iadd or isub, getframe, set?field
   kStepLocalsByteConstantSum,           // the same with bipush
+  kStepLocalsByteRemainderSum,          // the same where the operation is irem of a divisor other than 0 and -1, the sum iadd
   kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
   kStepLocalByteConstant,               // the same with bipush
   kStepLocalWordConstant,               // the same with b2ipush

@@ -171,6 +171,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalsByteConstant,
                                           &&step_LocalsSmallConstantSum,
                                           &&step_LocalsByteConstantSum,
+                                          &&step_LocalsByteRemainderSum,
                                           &&step_LocalSmallConstant,
                                           &&step_LocalByteConstant,
                                           &&step_LocalWordConstant,
@@ -566,6 +567,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalsByteConstantSum:
     if (s.localUpdate(2)) QV_VM_NEXT_QUIET;
     goto step_LocalsByteConstant;
+  step_LocalsByteRemainderSum:
+    if (s.localRemainderUpdate()) QV_VM_NEXT_QUIET;
+    goto step_LocalsByteConstantSum;
   step_LocalsSmallConstant:
     // Two locals read, the second at once taken by an operation with a
     // constant: two pushes, the constant's never made.

@@ -98,6 +98,8 @@ private:
   // local holding no count: "s = s + i mod 7".
   bool updateLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode, int32_t constant, int32_t sign,
                    uint32_t targetID);
+  // updateLocal of irem by a divisor other than 0 and -1 and a sum.
+  bool addRemainderToLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, int32_t divisor, uint32_t targetID);
   // The same with icmp: the difference, which the jump after it takes.
   bool localDifference(const VirtualMachine& vm, uint32_t fieldID, int32_t constant, int32_t& difference) const;
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then

@@ -218,6 +218,17 @@ struct Interpreter::LoopState {
     fusedQuiet(8, ip + 14 + constantBytes);
     return true;
   }
+  // The same with a byte constant the plan proved a safe divisor, the
+  // operation irem and the sum iadd.
+  QV_VM_STATE_INLINE bool localRemainderUpdate() {
+    const uint8_t* const bytes = operand();
+    if (!fusable(9) || !in.addRemainderToLocal(vm, codeplan::readU16(bytes + 1), codeplan::readU16(bytes + 5), at->jump,
+                                               codeplan::readU16(bytes + 13))) {
+      return false;
+    }
+    fusedQuiet(8, ip + 16);
+    return true;
+  }
   // "getframe, get?field, constant, operation" of that many bytes (the
   // constant's own being the last but one) pushed as an argument, then the
   // object read from its local: kCall, all counted but the INVOKE, which

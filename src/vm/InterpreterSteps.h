@@ -275,6 +275,22 @@ QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t fir
   return true;
 }
 
+QV_VM_STEP_INLINE bool Interpreter::addRemainderToLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID,
+                                                       int32_t divisor, uint32_t targetID) {
+  const OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  const TopFields fields = topFields(vm);
+  if (firstID >= fields.count || secondID >= fields.count || targetID >= fields.count) return false;
+  const VmData& first = fields.base[firstID];
+  const VmData& second = fields.base[secondID];
+  VmData& target = fields.base[targetID];
+  if (first.mType != VMINT || second.mType != VMINT || !isPlain(target)) return false;
+  const int32_t sum = codeplan::wrap(codeplan::bits(first.mInt) + codeplan::bits(second.mInt % divisor));
+  copyBits(target, first);
+  target.mInt = sum;
+  return true;
+}
+
 QV_VM_STEP_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
                                                   int32_t constant) {
   OperandStack& stack = vm.mStackOps.getOperandStack();

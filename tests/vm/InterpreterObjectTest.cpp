@@ -379,12 +379,15 @@ TEST_F(InterpreterObjectTest, ALocalUpdatedByAnotherAndAConstantEndsAsItsInstruc
     Opcode sum;       // OPCODE_NOP: no store
     int32_t a;
     int32_t s;
+    bool byte = false;  // bipush even for -1, 0 and 1, as only hand-made code has it
   };
   const Case cases[] = {{OPCODE_IREM, 7, OPCODE_IADD, 23, 5},        {OPCODE_IREM, 7, OPCODE_ISUB, -23, 5},
                         {OPCODE_IADD, 1, OPCODE_IADD, kMost, 0},     {OPCODE_ISUB, -1, OPCODE_IADD, kMost, 1},
                         {OPCODE_IMUL, 100, OPCODE_ISUB, kMost, kLeast}, {OPCODE_ICMP, 0, OPCODE_IADD, 4, kMost},
                         {OPCODE_IREM, 0, OPCODE_IADD, 4, 1},         {OPCODE_IREM, -1, OPCODE_IADD, kLeast, 1},
-                        {OPCODE_IREM, 7, OPCODE_NOP, 23, 5},         {OPCODE_IMUL, -1, OPCODE_NOP, kLeast, 2}};
+                        {OPCODE_IREM, 7, OPCODE_NOP, 23, 5},         {OPCODE_IMUL, -1, OPCODE_NOP, kLeast, 2},
+                        {OPCODE_IREM, -7, OPCODE_IADD, kLeast, 1},   {OPCODE_IREM, 100, OPCODE_IADD, 99, kMost},
+                        {OPCODE_IREM, 0, OPCODE_IADD, 4, 1, true},   {OPCODE_IREM, -1, OPCODE_IADD, kLeast, 1, true}};
   std::vector<vmtest::MethodSpec> methods;
   for (const Case& c : cases) {
     Assembler method;
@@ -392,10 +395,11 @@ TEST_F(InterpreterObjectTest, ALocalUpdatedByAnotherAndAConstantEndsAsItsInstruc
     method.op(OPCODE_GETFRAME).op16(OPCODE_SETOFIELD, 0).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 1);
     method.op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 2);
     method.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 2).op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 1);
-    if (c.constant == -1) method.op(OPCODE_LDICONST_M1);
-    if (c.constant == 0) method.op(OPCODE_LDICONST_0);
-    if (c.constant == 1) method.op(OPCODE_LDICONST_1);
-    if (c.constant < -1 || c.constant > 1) method.op8(OPCODE_BIPUSH, static_cast<uint8_t>(c.constant));
+    if (c.byte || c.constant < -1 || c.constant > 1) {
+      method.op8(OPCODE_BIPUSH, static_cast<uint8_t>(c.constant));
+    } else {
+      method.op(c.constant == -1 ? OPCODE_LDICONST_M1 : c.constant == 0 ? OPCODE_LDICONST_0 : OPCODE_LDICONST_1);
+    }
     method.op(c.operation);
     if (c.sum != OPCODE_NOP) method.op(c.sum).op(OPCODE_GETFRAME).op16(OPCODE_SETIFIELD, 2);
     // The frame's s, then whatever the stack holds.
