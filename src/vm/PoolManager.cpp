@@ -83,13 +83,15 @@ bool PoolManager::isBefore(int32_t a, int32_t b) const {
 }
 
 inline PoolReference PoolManager::buildReference(int32_t index) {
-  PoolReference pr = kNoPoolReference;
-  while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
-  if (mFirstFreeWord < mFreeReferences.size()) {
-    uint64_t& word = mFreeReferences[mFirstFreeWord];
-    const int bit = __builtin_ctzll(word);
-    word &= word - 1;
-    pr = static_cast<PoolReference>(mFirstFreeWord * 64 + static_cast<size_t>(bit));
+  PoolReference pr = mLowestFree;
+  if (pr != kNoFreeReference) {
+    // The lowest free slot is taken; the next one up becomes the lowest.
+    size_t word = pr / 64;
+    mFreeReferences[word] &= mFreeReferences[word] - 1;
+    while (word < mFreeReferences.size() && mFreeReferences[word] == 0) ++word;
+    mLowestFree = word == mFreeReferences.size()
+                      ? kNoFreeReference
+                      : static_cast<PoolReference>(word * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[word])));
   } else {
     pr = static_cast<PoolReference>(mRefTableSize);
     mRefTable.push_back(kNone);
@@ -211,7 +213,7 @@ void PoolManager::freeBlock(int32_t index, PoolReference pr) {
   const size_t word = pr / 64;
   if (word >= mFreeReferences.size()) mFreeReferences.resize(word + 1, 0);
   mFreeReferences[word] |= uint64_t{1} << (pr % 64);
-  if (word < mFirstFreeWord) mFirstFreeWord = word;
+  if (pr < mLowestFree) mLowestFree = pr;
 }
 
 uint32_t* PoolManager::noteAt(int32_t offset) {

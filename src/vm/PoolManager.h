@@ -230,9 +230,7 @@ private:
       const Block& after = mBlocks[static_cast<size_t>(b.next)];
       if (after.nextFree != kNone || after.item.length == 0) return false;
     }
-    while (mFirstFreeWord < mFreeReferences.size() && mFreeReferences[mFirstFreeWord] == 0) ++mFirstFreeWord;
-    return mFirstFreeWord == mFreeReferences.size() ||
-           mFirstFreeWord * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[mFirstFreeWord])) > pr;
+    return mLowestFree > pr;
   }
   // releaseLast of a block that is not parked.
   bool releaseUnparked(int32_t index, PoolReference pr);
@@ -257,9 +255,10 @@ private:
   std::vector<int32_t> mRefTable;  // block record per reference; kNone marks a free slot; index 0 unused
   int32_t mRefTableSize;           // highest valid reference; its slot is always free
   // A bit per reference below mRefTableSize whose slot is free, and the
-  // first word that may have one.
+  // lowest of them (kNoFreeReference where there is none).
   std::vector<uint64_t> mFreeReferences;
-  size_t mFirstFreeWord = 0;
+  static constexpr PoolReference kNoFreeReference = ~PoolReference{0};
+  PoolReference mLowestFree = kNoFreeReference;
   // Released blocks whose joining with the free block after them is put
   // off, in the order of their release. Each lies just before the one
   // parked before it, the first just before the only free block, and each
