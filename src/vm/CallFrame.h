@@ -26,9 +26,9 @@ struct CallFrame {
   // The first of those fields (the heap's items do not move while the
   // machine lives), null where no block is known.
   VmData* fields = nullptr;
-  // Set with a known block when the object's class has no destroy method:
-  // a return that finds nothing else holding the object gives its block
-  // back without running anything.
+  // Set with a known block when the object's class has no destroy method
+  // and the frame returns into code: a return that finds nothing else
+  // holding the object gives its block back without running anything.
   bool quietRelease = false;
 
   // A freed slot: no return place and no known block (the object and the

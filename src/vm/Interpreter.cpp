@@ -409,14 +409,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (!vm.mRecord && vm.mCallStack.mDepth > 0 && s.ownBytes) {
       // Back to a caller in the same code, from a frame of a known block.
       const CallFrame& top = vm.mCallStack.mTop[-1];
+      // A quiet return runs nothing and stays in the code: what ran is
+      // counted to it later, as to any instruction of the code. It is made
+      // with neither tracing nor heap logging on.
+      if (top.quietRelease && top.code.get() == s.code && returnQuietly(vm)) {
+        s.next = s.inside(vm.mIP);
+        QV_VM_NEXT_QUIET;
+      }
       if (top.returnIP != CallFrame::kNativeReturn && top.code.get() == s.code && top.fieldsOffset >= 0) {
-        // A quiet return runs nothing and stays in the code: what ran is
-        // counted to it later, as to any instruction of the code. It is
-        // made with neither tracing nor heap logging on.
-        if (top.quietRelease && returnQuietly(vm)) {
-          s.next = s.inside(vm.mIP);
-          QV_VM_NEXT_QUIET;
-        }
         s.flush();
         if (returnWithinCode()) {
           s.next = s.inside(vm.mIP);

@@ -87,8 +87,10 @@ private:
   // GETFRAME, a field instruction of an integer local, then a constant
   // taken at once by an integer operation: the result pushed.
   bool localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant);
-  // The same result without the push: false where the instructions must
-  // run one by one (result may then hold anything without a count).
+  // The same result without the push, where the caller has found room
+  // for the local and the constant on the stack: false where the
+  // instructions must run one by one (result may then hold anything
+  // without a count).
   bool localWithConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant, VmData& result);
   // Two such reads, the second local (an integer) at once taken by the
   // operation with the constant: both pushed.

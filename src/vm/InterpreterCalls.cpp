@@ -200,7 +200,7 @@ void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length, 
   frame.fieldsOffset = offset;
   frame.fieldsLength = length;
   frame.fields = &mVM.mHeap.mItems[offset];
-  frame.quietRelease = quiet;
+  frame.quietRelease = quiet && frame.returnIP != CallFrame::kNativeReturn;
 }
 
 void Interpreter::getFrame() {

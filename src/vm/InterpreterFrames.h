@@ -49,7 +49,7 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, c
   frame.fieldsOffset = offset;
   frame.fieldsLength = count;
   frame.fields = items;
-  frame.quietRelease = cls.getDestroyMethod() == -1;
+  frame.quietRelease = cls.getDestroyMethod() == -1 && frame.returnIP != CallFrame::kNativeReturn;
   return true;
 }
 

@@ -240,15 +240,26 @@ struct Interpreter::LoopState {
   enum CallGroup { kNone, kArgument, kCall, kCalled };
   QV_VM_STATE_INLINE CallGroup localArgumentForCall(int32_t bytes) {
     constexpr int32_t kArgumentInstructions = 4;
-    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions)) return kNone;
-    VmData argument(VmData::Raw{}, 0, VMINT, 0);
+    // The argument is made in the slot above the top, which is null, and
+    // is left there for the frame to take or for the push. The room is
+    // the instructions' own: the local's push and the constant's.
+    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) || stack.mDepth + 1 >= stack.mCapacity) {
+      return kNone;
+    }
+    VmData& argument = *stack.mTop;
     if (!in.localWithConstant(vm, codeplan::readU16(operand() + 1), operand()[bytes - 2], at->jump, argument)) {
+      argument.detach();
       return kNone;
     }
     const uint32_t objectID = codeplan::readU16(codeSpace + ip + bytes + 2);
-    if (callFromLocal(objectID, bytes, kArgumentInstructions, &argument)) return kCalled;
+    if (callFromLocal(objectID, bytes, kArgumentInstructions, &argument)) {
+      // The frame has its bits; the slot is null again.
+      argument.detach();
+      return kCalled;
+    }
     // The argument pushed, as its instructions push it (they had room).
-    stack.pushPlain(argument);
+    ++stack.mTop;
+    ++stack.mDepth;
     if (!in.getFrameField(vm, objectID)) {
       fusedQuiet(kArgumentInstructions - 1, ip + bytes);
       return kArgument;

@@ -220,10 +220,6 @@ QV_VM_STEP_INLINE bool operateWithConstant(uint8_t opcode, int32_t constant, int
 
 QV_VM_STEP_INLINE bool Interpreter::localWithConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode,
                                                      int32_t constant, VmData& result) {
-  const OperandStack& stack = vm.mStackOps.getOperandStack();
-  // Room for the local and for the constant's push, as the instructions
-  // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   copyBits(result, *value);
@@ -232,6 +228,8 @@ QV_VM_STEP_INLINE bool Interpreter::localWithConstant(VirtualMachine& vm, uint32
 
 QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
+  // Room for the local and for the constant's push, as the instructions
+  // need it.
   if (stack.mDepth + 1 >= stack.mCapacity) return false;
   VmData& top = *stack.mTop;
   // The slot above the top is null: it takes the result's bits.

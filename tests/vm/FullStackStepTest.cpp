@@ -96,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                                   kArgument);
                    code.op(OPCODE_LDICONST_1).op(OPCODE_IADD);
                  }},
+        // "this.edge(argument - 1)" from a full stack: the argument is not
+        // made above the top, where the stack has no slot.
+        EdgeCase{"LocalConstantCall", 24,
+                 [](vmtest::Assembler& code) {
+                   code.op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, kArgument).op(OPCODE_LDICONST_1).op(OPCODE_ISUB);
+                   code.op(OPCODE_GETFRAME).op16(OPCODE_GETOFIELD, kThis).op16(OPCODE_INVOKE, 0);
+                 }},
         // "x = x + argument" of the object's field at one slot below the
         // top: the GETFRAME after the field's read overflows.
         EdgeCase{"MemberUpdate", 23,
