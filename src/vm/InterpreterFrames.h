@@ -138,15 +138,17 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   // The checks of invokeWithinCode and enterFrame, for what may differ
   // from the last time: the receiver, the classes, the room on both
   // stacks and in the countdown, the heap and its parked block, logging.
-  if (pushed == 0 || pushed < stores || pushed >= stack.mCapacity || calls.mDepth >= calls.mCapacity) return 0;
+  if ((aside == 0 && depth == 0) || pushed < stores || pushed >= stack.mCapacity || calls.mDepth >= calls.mCapacity) {
+    return 0;
+  }
   if (room <= found.quickInstructions || stores < aside) return 0;
   VmData* const top = stack.mTop;
   const VmData& target = receiver != nullptr ? *receiver : top[-1];
   if (target.mType != found.receiver || target.mInt == 0 || found.changes != VmClass::callTargetChanges()) return 0;
   const int32_t count = found.frameItems;
-  if (heap.mLogging || !heap.mItems || count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) {
-    return 0;
-  }
+  // A heap without items (cleared) counts none, so the frame's count is
+  // never below it.
+  if (heap.mLogging || count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) return 0;
   // The local keeps its count: the frame takes one more, in place.
   int32_t* receiverCount = nullptr;
   if (receiver != nullptr) {
