@@ -122,7 +122,14 @@ QV_VM_STEP_INLINE Interpreter::TopFields Interpreter::topFields(const VirtualMac
 }
 
 QV_VM_STEP_INLINE VmData* Interpreter::localIn(const TopFields& fields, uint32_t fieldID) const {
-  if (fieldID < fields.count) return fields.base + fieldID;
+  if (fieldID < fields.count) {
+    // A frame with fields has their block: the callers' null checks fold.
+    VmData* const local = fields.base + fieldID;
+#if defined(__GNUC__)
+    if (local == nullptr) __builtin_unreachable();
+#endif
+    return local;
+  }
   return localOutside(fieldID);
 }
 
