@@ -193,7 +193,13 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   stack.mTop = top - (stores - aside);
   stack.mDepth = depth - (stores - aside);
   vm.mIP = found.afterStores;
-  return found.quickInstructions;
+  // At least the frame's making: the callers' test of a call not made
+  // folds.
+  const int32_t entered = found.quickInstructions;
+#if defined(__GNUC__)
+  if (entered <= 0) __builtin_unreachable();
+#endif
+  return entered;
 }
 
 QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
@@ -215,10 +221,13 @@ QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
   top.object.detach();
   heap.mPool.releaseSole(block, pr);
   vm.mIP = top.returnIP;
-  // The caller's code is the code that runs: the frame's count of it is
-  // not its last.
+  // The caller's code is the code that runs: the frame holds it, and its
+  // count of it is not its last.
   RCPtr<VmCode> code;
   code.swap(top.code);
+#if defined(__GNUC__)
+  if (code.get() == nullptr) __builtin_unreachable();
+#endif
   top.forgetPlace();
   --calls.mTop;
   --calls.mDepth;

@@ -81,6 +81,11 @@ public:
   int32_t soleBlock(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return kNone;
     const int32_t index = mRefTable[pr];
+    // A slot holds a record's index or kNone, so a caller's test of the
+    // result's sign is this one.
+#if defined(__GNUC__)
+    if (index < kNone) __builtin_unreachable();
+#endif
     return index != kNone && mBlocks[static_cast<size_t>(index)].item.refcount == 1 ? index : kNone;
   }
   // releaseLast of the block soleBlock found, its count still 1; true.
