@@ -149,7 +149,17 @@ struct Interpreter::LoopState {
   // integer operation after it where they can).
   QV_VM_STATE_INLINE void pushIntConstant(int32_t value) {
     if (stack.mDepth < stack.mCapacity) {
-      stack.pushPlain(VmData(value));
+      // The number's bits, with nothing to release after the copy.
+      struct Bits {
+        int16_t vmID;
+        int16_t type;
+        int32_t payload;
+      };
+      static_assert(sizeof(Bits) == sizeof(VmData), "a value is 8 bytes");
+      const Bits bits{0, VMINT, value};
+      std::memcpy(static_cast<void*>(stack.mTop), &bits, sizeof bits);
+      ++stack.mTop;
+      ++stack.mDepth;
     } else {
       stack.push(VmData(value));
     }
