@@ -222,16 +222,23 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
       entry.run = handlers[entry.step];
       entry.jump = static_cast<int16_t>(groupJump(code, at + kLocalCopyBytes, 3));
     }
-    // A local with a constant pushed as the argument just before the
-    // object a method is called on is read from a local and the call made
-    // ("fib(n - 1)"). (A constant alone before the call stays two steps:
-    // as one it ran no faster.)
+    // A local with a constant, or a constant alone, pushed as the argument
+    // just before the object a method is called on is read from a local
+    // and the call made ("fib(n - 1)", "call tick(1)").
+    const bool small = entry.step == kWidths.handler[OPCODE_LDICONST_M1] ||
+                       entry.step == kWidths.handler[OPCODE_LDICONST_0] || entry.step == kWidths.handler[OPCODE_LDICONST_1];
+    const bool byte = entry.step == kWidths.handler[OPCODE_BIPUSH];
     const int32_t argumentBytes = entry.step == kStepLocalSmallConstant  ? kLocalConstantBytes[0]
                                   : entry.step == kStepLocalByteConstant ? kLocalConstantBytes[1]
+                                  : small                                ? 1
+                                  : byte                                 ? 2
                                                                          : 0;
     if (argumentBytes > 0 && at + argumentBytes + kLocalInvokeBytes <= size &&
         plan[static_cast<size_t>(at + argumentBytes)].step == kStepLocalInvoke) {
-      entry.step = entry.step == kStepLocalSmallConstant ? kStepLocalSmallConstantInvoke : kStepLocalByteConstantInvoke;
+      entry.step = entry.step == kStepLocalSmallConstant  ? kStepLocalSmallConstantInvoke
+                   : entry.step == kStepLocalByteConstant ? kStepLocalByteConstantInvoke
+                   : small                                ? kStepSmallConstantInvoke
+                                                          : kStepByteConstantInvoke;
       entry.run = handlers[entry.step];
     }
     // A sum stored in a local that is at once read back and returned (the

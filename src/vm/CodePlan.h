@@ -209,6 +209,8 @@ enum PlanStep : uint8_t {
   kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
   kStepLocalSmallConstantInvoke,        // kStepLocalSmallConstant, then kStepLocalInvoke (an argument and the call)
   kStepLocalByteConstantInvoke,         // kStepLocalByteConstant, then kStepLocalInvoke
+  kStepSmallConstantInvoke,             // ldiconst_m1, _0 or _1, then kStepLocalInvoke
+  kStepByteConstantInvoke,              // bipush, then kStepLocalInvoke
   kStepAddStoreReturn,                  // kStepAddStore, then kStepLocalReturn
   kStepEnd,                             // the end of the code
   kPlanSteps

@@ -200,6 +200,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_MemberUpdate,
                                           &&step_LocalSmallConstantInvoke,
                                           &&step_LocalByteConstantInvoke,
+                                          &&step_SmallConstantInvoke,
+                                          &&step_ByteConstantInvoke,
                                           &&step_AddStoreReturn,
                                           &&step_End};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
@@ -612,6 +614,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       case LoopState::kArgument: QV_VM_NEXT_QUIET;
       default: goto step_LocalByteConstant;
     }
+  step_SmallConstantInvoke:
+    // A constant argument, then the call straight from the object's local;
+    // the constant's own instruction where the call cannot be made so.
+    if (s.constantArgumentCall(kWidths.smallConstant[s.at->opcode], 1)) QV_VM_NEXT_QUIET;
+    goto* kHandlers[kWidths.handler[s.at->opcode]];
+  step_ByteConstantInvoke:
+    if (s.constantArgumentCall(readS8(QV_VM_OPERAND), 2)) QV_VM_NEXT_QUIET;
+    goto op_BIPUSH;
   step_AddStoreReturn:
     // The sum stored, then read back and RETURN run as its own code would.
     if (s.fusable(kAddStoreInstructions + kLocalReturnInstructions) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {

@@ -278,6 +278,19 @@ struct Interpreter::LoopState {
     ip += bytes + codeplan::kLocalInvokeBytes - 3;
     return kCall;
   }
+  // A constant of that many bytes pushed as the argument, then the call
+  // made straight from the object's local (callFromLocal); false, having
+  // changed nothing, where the constant must run as its own instruction.
+  QV_VM_STATE_INLINE bool constantArgumentCall(int32_t value, int32_t bytes) {
+    if (!fusable(1 + codeplan::kLocalInvokeInstructions) || stack.mDepth + 1 >= stack.mCapacity) return false;
+    // Made in the null slot above the top, as the push makes it.
+    VmData& argument = *stack.mTop;
+    argument.mType = VMINT;
+    argument.mInt = value;
+    const bool called = callFromLocal(codeplan::readU16(codeSpace + ip + bytes + 2), bytes, 1, &argument);
+    argument.detach();
+    return called;
+  }
   // "getframe, getofield local, invoke" after a group of that many bytes
   // and instructions at the step's start (which made the argument given,
   // if any, without pushing it), where the INVOKE's call site can make its frame again at once
