@@ -219,8 +219,14 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
     if (entry.step == kStepLocalCopy && at + kLocalCopyBytes + 2 < size && code[at + kLocalCopyBytes] == OPCODE_GOTO &&
         jumpsInside(code, size, at + kLocalCopyBytes, 3)) {
       entry.step = kStepLocalCopyGoto;
-      entry.run = handlers[entry.step];
       entry.jump = static_cast<int16_t>(groupJump(code, at + kLocalCopyBytes, 3));
+      // The branch's end is the method's: a local returned ("fib = n",
+      // then "return fib").
+      const int32_t target = at + kLocalCopyBytes + 3 + entry.jump;
+      if (target + kLocalReturnBytes <= size && planStep(code, size, target) == kStepLocalReturn) {
+        entry.step = kStepLocalCopyReturn;
+      }
+      entry.run = handlers[entry.step];
     }
     // A local with a constant, or a constant alone, pushed as the argument
     // just before the object a method is called on is read from a local

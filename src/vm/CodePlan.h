@@ -191,6 +191,7 @@ enum PlanStep : uint8_t {
   kStepLocalSets,                       // the same twice
   kStepLocalCopy,                       // getframe, get?field, getframe, set?field
   kStepLocalCopyGoto,                   // the same, then goto
+  kStepLocalCopyReturn,                 // the same where the goto lands on kStepLocalReturn
   kStepMemberGet,                       // getframe, getofield, get?field
   kStepMemberSet,                       // getframe, getofield, set?field
   kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation

@@ -182,6 +182,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalSets,
                                           &&step_LocalCopy,
                                           &&step_LocalCopyGoto,
+                                          &&step_LocalCopyReturn,
                                           &&step_MemberGet,
                                           &&step_MemberSet,
                                           &&step_SmallConstantOperation,
@@ -699,6 +700,20 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalCopy;
+  step_LocalCopyReturn:
+    // The jump lands on a local's return: that local pushed, then RETURN
+    // runs as its own code would.
+    if (s.fusable(5 + kLocalReturnInstructions) &&
+        copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      const int32_t target = s.ip + kLocalCopyBytes + 3 + s.at->jump;
+      if (getFrameField(vm, readU16(s.codeSpace + target + 2))) {
+        s.fused(4 + kLocalReturnInstructions, target + kLocalReturnBytes);
+        goto op_RETURN;
+      }
+      s.fusedQuiet(4, target);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalCopyGoto;
   step_LocalSet:
     if (s.localSet()) QV_VM_NEXT;
     goto op_GETFRAME;
