@@ -244,22 +244,25 @@ inline void VmHeap::markStringItems(int32_t first, int32_t count, bool on) {
 
 inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
   VmData* const items = &mItems[offset];
+  // The integer 0's bits, written in one store.
+  struct Bits {
+    int16_t vmID;
+    int16_t type;
+    int32_t payload;
+  };
+  static_assert(sizeof(Bits) == sizeof(VmData), "a value is 8 bytes");
+  const Bits zero{0, VMINT, 0};
   int32_t i = 0;
   for (; i < length; ++i) {
     VmData& item = items[i];
-    // Integers first: most fields are.
-    if (item.mType == VMINT || !item.holdsHeapReference()) {
-      item.mVMID = 0;
-      item.mType = VMINT;
-      item.mInt = 0;
-      continue;
+    // Integers first: most fields are. A count that is the block's last,
+    // or one of another heap, is left to the walk; so is a reference the
+    // pool does not know, for its report.
+    if (item.mType != VMINT && item.holdsHeapReference() &&
+        (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference()))) {
+      break;
     }
-    // A count that is the block's last, or one of another heap, is left to
-    // the walk; so is a reference the pool does not know, for its report.
-    if (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference())) break;
-    item.mVMID = 0;
-    item.mType = VMINT;
-    item.mInt = 0;
+    std::memcpy(static_cast<void*>(&item), &zero, sizeof zero);
   }
   return i;
 }
