@@ -180,7 +180,7 @@ enum PlanStep : uint8_t {
   kStepLocalsByteConstant,              // the same with bipush
   kStepLocalsSmallConstantSum,          // kStepLocalsSmallConstant, then iadd or isub, getframe, set?field
   kStepLocalsByteConstantSum,           // the same with bipush
-  kStepLocalsByteRemainderSum,          // the same where the operation is irem of a divisor other than 0 and -1, the sum iadd
+  kStepLocalsByteRemainderSum,          // the same with irem of a divisor not 0 or -1, then iadd
   kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
   kStepLocalByteConstant,               // the same with bipush
   kStepLocalWordConstant,               // the same with b2ipush

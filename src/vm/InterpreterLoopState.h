@@ -149,15 +149,8 @@ struct Interpreter::LoopState {
   // integer operation after it where they can).
   QV_VM_STATE_INLINE void pushIntConstant(int32_t value) {
     if (stack.mDepth < stack.mCapacity) {
-      // The number's bits, with nothing to release after the copy.
-      struct Bits {
-        int16_t vmID;
-        int16_t type;
-        int32_t payload;
-      };
-      static_assert(sizeof(Bits) == sizeof(VmData), "a value is 8 bytes");
-      const Bits bits{0, VMINT, value};
-      std::memcpy(static_cast<void*>(stack.mTop), &bits, sizeof bits);
+      // The slot above the top is null.
+      VmData::writeInteger(*stack.mTop, value);
       ++stack.mTop;
       ++stack.mDepth;
     } else {
@@ -293,11 +286,11 @@ struct Interpreter::LoopState {
   }
   // "getframe, getofield local, invoke" after a group of that many bytes
   // and instructions at the step's start (which made the argument given,
-  // if any, without pushing it), where the INVOKE's call site can make its frame again at once
-  // (Interpreter::callQuickly): the object is read from its local and
-  // stored in the new frame without passing through the stack, the call
-  // and the instructions before it counted. False, having changed
-  // nothing, anywhere else.
+  // if any, without pushing it), where the INVOKE's call site can make its
+  // frame again at once (Interpreter::callQuickly): the object is read
+  // from its local and stored in the new frame without passing through
+  // the stack, the call and the instructions before it counted. False,
+  // having changed nothing, anywhere else.
   QV_VM_STATE_INLINE bool callFromLocal(uint32_t localID, int32_t groupBytes, int32_t groupInstructions,
                                         const VmData* argument) {
     const int32_t invoke = ip + groupBytes + codeplan::kLocalInvokeBytes - 3;

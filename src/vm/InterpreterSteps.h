@@ -249,7 +249,6 @@ QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t f
   return true;
 }
 
-
 QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID, uint8_t opcode,
                                                int32_t constant, int32_t sign, uint32_t targetID) {
   // The instructions push three values at most, above the stack as it is.

@@ -6,6 +6,7 @@
 #include "vm/VmType.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 
@@ -162,6 +163,13 @@ private:
     VmType type;
     int32_t payload;
   };
+  // The integer's bits written over a slot that holds no count, in one
+  // store and without the release check a temporary's end would make.
+  static void writeInteger(VmData& slot, int32_t value) {
+    static_assert(sizeof(Fields) == 8, "a value's fields are its 8 bytes");
+    const Fields bits{0, VMINT, value};
+    std::memcpy(static_cast<void*>(&slot), &bits, sizeof bits);
+  }
   // The fields as they were; this value is left null without a release.
   Fields detach() {
     const Fields fields{mVMID, mType, mInt};

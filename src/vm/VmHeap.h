@@ -244,14 +244,6 @@ inline void VmHeap::markStringItems(int32_t first, int32_t count, bool on) {
 
 inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {
   VmData* const items = &mItems[offset];
-  // The integer 0's bits, written in one store.
-  struct Bits {
-    int16_t vmID;
-    int16_t type;
-    int32_t payload;
-  };
-  static_assert(sizeof(Bits) == sizeof(VmData), "a value is 8 bytes");
-  const Bits zero{0, VMINT, 0};
   int32_t i = 0;
   for (; i < length; ++i) {
     VmData& item = items[i];
@@ -262,7 +254,7 @@ inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t
         (!ownHeap || item.mVMID != owner || !mPool.releaseShared(item.getReference()))) {
       break;
     }
-    std::memcpy(static_cast<void*>(&item), &zero, sizeof zero);
+    VmData::writeInteger(item, 0);
   }
   return i;
 }
