@@ -158,6 +158,39 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
 
 }  // namespace
 
+bool findBaseCase(const uint8_t* code, const CodeStep* plan, int32_t at, uint32_t argument, BaseCase& found) {
+  const int32_t constantStep = plan[at].step - kStepLocalSmallCompare;
+  if (constantStep < 0 || constantStep >= 3 || readU16(code + at + 2) != argument) return false;
+  // The plan checked the group's jump and the branch's own when it made
+  // these steps: every offset below lies inside the code.
+  const int32_t jumpAt = at + kLocalConstantBytes[constantStep];
+  const int32_t after = jumpAt + 3;
+  for (const bool onJump : {false, true}) {
+    const int32_t copy = onJump ? after + plan[jumpAt].jump : after;
+    if (readU16(code + copy + 2) != argument) continue;
+    // The local's return right after the assignment, or where its jump
+    // lands.
+    int32_t returnAt = copy + kLocalCopyBytes;
+    int32_t instructions = kLocalCompareInstructions + kLocalCopyInstructions + kLocalReturnInstructions;
+    if (plan[copy].step == kStepLocalCopyReturn) {
+      returnAt += 3 + plan[copy].jump;
+      ++instructions;
+    } else if (plan[copy].step != kStepLocalCopy || plan[returnAt].step != kStepLocalReturn) {
+      continue;
+    }
+    const uint32_t assigned = readU16(code + copy + 6);
+    const uint32_t returned = readU16(code + returnAt + 2);
+    if (returned != assigned && returned != argument) continue;
+    found.test = plan[jumpAt].opcode;
+    found.onJump = onJump;
+    found.constant = plan[at].jump;
+    found.assigned = assigned;
+    found.instructions = instructions;
+    return true;
+  }
+  return false;
+}
+
 int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers, std::vector<CodeStep>& plan,
                  bool sites) {
   int32_t callSites = 0;

@@ -130,6 +130,12 @@ inline bool jumpTaken(uint8_t opcode, int32_t difference) {
 }
 
 
+// "getframe, get?field, constant, icmp, if??": a local compared with a
+// constant and the jump on the result; "getframe, get?field, getframe,
+// set?field, goto".
+inline constexpr int32_t kLocalCompareInstructions = 5;
+inline constexpr int32_t kLocalCopyInstructions = 4;
+
 // "getframe, getofield, invoke": the object a method is called on read
 // from a local, and the call; "getframe, get?field, return".
 inline constexpr int32_t kLocalInvokeBytes = 7;
@@ -217,6 +223,22 @@ enum PlanStep : uint8_t {
   kPlanSteps
 };
 static_assert(kPlanSteps <= 256, "a plan step is one byte");
+
+// A method's step at offset at, right after its frame's stores, that
+// compares the local argument with a constant and, on one side of its
+// jump, assigns that local to another and returns one of the two, at once
+// or after a jump (the base case of a recursion: "if n < 2 then fib = n").
+// Found: the jump's opcode, the constant, whether the assignment lies
+// where the jump goes (or where it falls through), the local assigned,
+// and the instructions from the comparison to the RETURN.
+struct BaseCase {
+  uint8_t test = 0;
+  bool onJump = false;
+  int32_t constant = 0;
+  uint32_t assigned = 0;
+  int32_t instructions = 0;
+};
+bool findBaseCase(const uint8_t* code, const CodeStep* plan, int32_t at, uint32_t argument, BaseCase& found);
 
 // The plan of the bytes: an entry per offset and one for the end, each
 // with the address of its code in the loop's table of handlers (one per

@@ -369,7 +369,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       // A call this site made before, its frame made and its arguments
       // stored as then.
       if (s.plan[s.ip].jump >= 0) {
-        const int32_t entered = callQuickly(vm, *s.code, s.plan[s.ip].jump, s.untilCheck, nullptr, nullptr);
+        const int32_t entered = callQuickly<false>(vm, *s.code, s.plan[s.ip].jump, s.untilCheck, nullptr, nullptr);
         if (entered > 0) {
           s.fusedQuiet(entered, vm.mIP);
           QV_VM_NEXT_QUIET;
@@ -383,7 +383,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         if (s.plan[entry].step == kStepNewFrame && !vm.mHeap.mLogging) {
           // Neither tracing nor heap logging is on, and the new frame ran
           // no code.
-          const int32_t entered = enterFrame(vm, entry, s.plan[entry].jump, s.untilCheck, s.plan[s.ip].jump);
+          const int32_t entered = enterFrame(vm, s.plan, entry, s.plan[entry].jump, s.untilCheck, s.plan[s.ip].jump);
           if (entered > 0) {
             s.fusedQuiet(entered, vm.mIP);
             QV_VM_NEXT_QUIET;
@@ -592,7 +592,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // The local is the object called: where the call site's frame can be
     // made again, straight from the local; else the local pushed, then
     // INVOKE runs as its own code would, from its own offset.
-    if (s.fusable(3) && s.callFromLocal(readU16(QV_VM_OPERAND + 1), 0, 0, nullptr)) QV_VM_NEXT_QUIET;
+    if (s.fusable(3) && s.callFromLocal<false>(readU16(QV_VM_OPERAND + 1), 0, 0, nullptr) != LoopState::kNotCalled) {
+      QV_VM_NEXT_QUIET;
+    }
     if (s.fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
       s.fused(2, s.ip + 7);
       s.ip += 4;

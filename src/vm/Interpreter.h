@@ -209,8 +209,10 @@ private:
   // where the entry must run as it stands.
   // The entry's plan step is the new frame's, with the pairs after it.
   // site: the INVOKE's call site (as for invokeWithinCode), which keeps the
-  // frame's class.
-  int32_t enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room, int32_t site);
+  // frame's class; plan: the code's own plan, which the site notes a base
+  // case from.
+  int32_t enterFrame(VirtualMachine& vm, const CodeStep* plan, int32_t entry, int32_t pairs, int32_t room,
+                     int32_t site);
   // INVOKE and its method's first steps as enterFrame ran them last at
   // this call site (which it noted), where the receiver's class, the
   // classes and the heap's parked block let them run the same way again:
@@ -220,7 +222,13 @@ private:
   // reads it from a local instead of pushing it (null: it is on top of
   // the stack, above the arguments); argument: with a receiver, the value
   // below it where the step made it without pushing it (a number), else
-  // null.
+  // null. Where the call takes the site's base case with an argument made
+  // in the slot above the top, nothing is made: the argument is pushed as
+  // the result, the machine's pointer left where the call returns to, and
+  // the instructions run beyond the INVOKE, to the method's RETURN, are
+  // returned negated (only with withBaseCase: other call steps leave the
+  // test out of their code).
+  template <bool withBaseCase>
   int32_t callQuickly(VirtualMachine& vm, VmCode& code, int32_t site, int32_t room, const VmData* receiver,
                       const VmData* argument);
   // The same where nothing but the frame's object and its counts go (no

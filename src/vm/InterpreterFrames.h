@@ -53,8 +53,8 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, c
   return true;
 }
 
-QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t entry, int32_t pairs, int32_t room,
-                                                   int32_t site) {
+QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, const CodeStep* plan, int32_t entry,
+                                                   int32_t pairs, int32_t room, int32_t site) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   if (room < 1 + codeplan::kNewFrameInstructions || stack.mDepth >= stack.mCapacity) return 0;
   const uint8_t* const code = vm.mCodeSpace;
@@ -117,10 +117,21 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, int32_t e
     for (int32_t i = 0; i < stored; ++i) leading = leading && found->storeFields[i] < stored;
     found->imageFrom = leading ? stored : 0;
     found->quickInstructions = codeplan::kNewFrameInstructions + stored * codeplan::kFrameStoreInstructions;
+    // The object and one argument stored, and a base case on the
+    // argument whose assignment goes into a field that keeps its image.
+    codeplan::BaseCase base;
+    found->baseCase = stored == 2 && codeplan::findBaseCase(code, plan, at, found->storeFields[1], base) &&
+                      base.assigned < length && base.assigned != found->storeFields[0] &&
+                      base.assigned != found->storeFields[1] && isPlain(fields[base.assigned]);
+    found->baseOnJump = base.onJump;
+    found->baseTest = base.test;
+    found->baseConstant = base.constant;
+    found->baseInstructions = base.instructions;
   }
   return codeplan::kNewFrameInstructions + stored * codeplan::kFrameStoreInstructions;
 }
 
+template <bool withBaseCase>
 QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& code, int32_t site, int32_t room,
                                                     const VmData* receiver, const VmData* argument) {
   const VmCode::CallSite& found = code.getCallSites()[static_cast<size_t>(site)];
@@ -160,6 +171,22 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   for (int32_t i = aside; i < stores; ++i) {
     const VmData& value = top[-1 - (i - aside)];
     if (!isPlain(value) && value.mVMID != vm.mID) return 0;
+  }
+  // The base case taken: the frame would be made in the parked block,
+  // the argument compared and assigned to a plain field, returned, and the
+  // frame given back quietly, leaving the heap, the counts and both stacks
+  // as they were but for the result, which is the argument. The argument
+  // was made in the slot above the top and is pushed as it is.
+  if (withBaseCase && argument != nullptr && receiver != nullptr && found.baseCase && stores == 2 && argument == top &&
+      argument->mType == VMINT &&
+      // room for each of the steps, as each of them checks it
+      room > found.quickInstructions + found.baseInstructions && found.quietFrame &&
+      codeplan::jumpTaken(found.baseTest, codeplan::wrap(codeplan::bits(argument->mInt) -
+                                                         codeplan::bits(found.baseConstant))) == found.baseOnJump &&
+      heap.mPool.takesParked(count)) {
+    stack.mTop = top + 1;
+    stack.mDepth = depth + 1;
+    return -(found.quickInstructions + found.baseInstructions);
   }
   PoolReference pr = kNoPoolReference;
   int32_t offset = 0;

@@ -255,10 +255,15 @@ struct Interpreter::LoopState {
       return kNone;
     }
     const uint32_t objectID = codeplan::readU16(codeSpace + ip + bytes + 2);
-    if (callFromLocal(objectID, bytes, kArgumentInstructions, &argument)) {
-      // The frame has its bits; the slot is null again.
-      argument.detach();
-      return kCalled;
+    switch (callFromLocal<true>(objectID, bytes, kArgumentInstructions, &argument)) {
+      case kFrameMade:
+        // The frame has its bits; the slot is null again.
+        argument.detach();
+        return kCalled;
+      case kReturned:
+        // The argument was the method's result, and is pushed.
+        return kCalled;
+      case kNotCalled: break;
     }
     // The argument pushed, as its instructions push it (they had room).
     ++stack.mTop;
@@ -280,7 +285,8 @@ struct Interpreter::LoopState {
     VmData& argument = *stack.mTop;
     argument.mType = VMINT;
     argument.mInt = value;
-    const bool called = callFromLocal(codeplan::readU16(codeSpace + ip + bytes + 2), bytes, 1, &argument);
+    const bool called =
+        callFromLocal<false>(codeplan::readU16(codeSpace + ip + bytes + 2), bytes, 1, &argument) != kNotCalled;
     argument.detach();
     return called;
   }
@@ -289,25 +295,34 @@ struct Interpreter::LoopState {
   // if any, without pushing it), where the INVOKE's call site can make its
   // frame again at once (Interpreter::callQuickly): the object is read
   // from its local and stored in the new frame without passing through
-  // the stack, the call and the instructions before it counted. False,
-  // having changed nothing, anywhere else.
-  QV_VM_STATE_INLINE bool callFromLocal(uint32_t localID, int32_t groupBytes, int32_t groupInstructions,
-                                        const VmData* argument) {
+  // the stack, the call and the instructions before it counted
+  // (kFrameMade); or, where the call takes the site's base case, the
+  // argument pushed as the result and the method's instructions to its
+  // return counted as well (kReturned). kNotCalled, having changed
+  // nothing, anywhere else.
+  enum QuickCall { kNotCalled, kFrameMade, kReturned };
+  template <bool withBaseCase>
+  QV_VM_STATE_INLINE QuickCall callFromLocal(uint32_t localID, int32_t groupBytes, int32_t groupInstructions,
+                                             const VmData* argument) {
     const int32_t invoke = ip + groupBytes + codeplan::kLocalInvokeBytes - 3;
     const int32_t site = plan[invoke].jump;
-    if (site < 0) return false;
+    if (site < 0) return kNotCalled;
     const VmData* receiver = in.frameLocal(vm, localID);
-    if (receiver == nullptr) return false;
+    if (receiver == nullptr) return kNotCalled;
     // The frame returns to the instruction after the INVOKE.
     const int32_t before = groupInstructions + codeplan::kLocalInvokeInstructions - 1;
     vm.mIP = invoke + 3;
-    const int32_t entered = in.callQuickly(vm, *code, site, untilCheck - before, receiver, argument);
+    const int32_t entered = in.callQuickly<withBaseCase>(vm, *code, site, untilCheck - before, receiver, argument);
     if (entered == 0) {
       vm.mIP = next;
-      return false;
+      return kNotCalled;
+    }
+    if (withBaseCase && entered < 0) {
+      fusedQuiet(before - entered, vm.mIP);
+      return kReturned;
     }
     fusedQuiet(before + entered, vm.mIP);
-    return true;
+    return kFrameMade;
   }
   // A conditional jump on the integer taken off the stack.
   template <class Test>

@@ -125,6 +125,15 @@ public:
     // before it), and the instructions the call and the stores count.
     int32_t imageFrom = 0;
     int32_t quickInstructions = 0;
+    // Where the method starts with the base case of a recursion on its
+    // argument (codeplan::findBaseCase), into a local the stores leave
+    // plain: a call whose argument takes that branch returns the argument
+    // as the frame's making, the branch and its return would.
+    bool baseCase = false;
+    bool baseOnJump = false;
+    uint8_t baseTest = 0;
+    int32_t baseConstant = 0;
+    int32_t baseInstructions = 0;
   };
   std::vector<CallSite>& getCallSites() { return mCallSites; }
 

@@ -46,7 +46,7 @@ struct Job {
   int32_t argument;
 };
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
-const Job kCallsJobs[] = {{"check", 23}, {"down", 25}};
+const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
@@ -107,10 +107,15 @@ private:
 };
 
 // Runs every job in slices of each small budget against the same job run
-// one instruction at a time.
+// one instruction at a time: the budgets up to 13 end inside every group,
+// those from 24 on also around a call that returns its base case at once
+// (27 instructions from the argument to the return).
 void expectSlicesEndAsSingleInstructions(VmCode& code, const char* className, const Job* jobs, size_t count) {
+  std::vector<int32_t> budgets;
+  for (int32_t budget = 2; budget <= 13; ++budget) budgets.push_back(budget);
+  for (int32_t budget = 24; budget <= 32; ++budget) budgets.push_back(budget);
   for (const Job& job : std::vector<Job>(jobs, jobs + count)) {
-    for (int32_t budget = 2; budget <= 13; ++budget) {
+    for (const int32_t budget : budgets) {
       Runner sliced(code, job, className);
       Runner single(code, job, className);
       ASSERT_TRUE(sliced.ready() && single.ready()) << job.method;
