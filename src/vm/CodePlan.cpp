@@ -166,18 +166,22 @@ bool findBaseCase(const uint8_t* code, const CodeStep* plan, int32_t at, uint32_
   const int32_t jumpAt = at + kLocalConstantBytes[constantStep];
   const int32_t after = jumpAt + 3;
   for (const bool onJump : {false, true}) {
+    // The step's kind first: its bytes lie inside the code only where it
+    // is one of these.
     const int32_t copy = onJump ? after + plan[jumpAt].jump : after;
-    if (readU16(code + copy + 2) != argument) continue;
+    const bool withJump = plan[copy].step == kStepLocalCopyReturn;
+    if (!withJump && plan[copy].step != kStepLocalCopy) continue;
     // The local's return right after the assignment, or where its jump
     // lands.
     int32_t returnAt = copy + kLocalCopyBytes;
     int32_t instructions = kLocalCompareInstructions + kLocalCopyInstructions + kLocalReturnInstructions;
-    if (plan[copy].step == kStepLocalCopyReturn) {
+    if (withJump) {
       returnAt += 3 + plan[copy].jump;
       ++instructions;
-    } else if (plan[copy].step != kStepLocalCopy || plan[returnAt].step != kStepLocalReturn) {
+    } else if (plan[returnAt].step != kStepLocalReturn) {
       continue;
     }
+    if (readU16(code + copy + 2) != argument) continue;
     const uint32_t assigned = readU16(code + copy + 6);
     const uint32_t returned = readU16(code + returnAt + 2);
     if (returned != assigned && returned != argument) continue;
