@@ -132,7 +132,7 @@ inline bool jumpTaken(uint8_t opcode, int32_t difference) {
 
 // "getframe, get?field, constant, icmp, if??": a local compared with a
 // constant and the jump on the result; "getframe, get?field, getframe,
-// set?field, goto".
+// set?field": a local assigned to another (a goto after it is one more).
 inline constexpr int32_t kLocalCompareInstructions = 5;
 inline constexpr int32_t kLocalCopyInstructions = 4;
 

@@ -662,13 +662,13 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalSmallCompare:
     // The comparison and its jump, without the difference passing
     // through the stack.
-    if (s.fusable(5) && s.localCompare(kLocalConstantBytes[0])) QV_VM_NEXT_QUIET;
+    if (s.fusable(kLocalCompareInstructions) && s.localCompare(kLocalConstantBytes[0])) QV_VM_NEXT_QUIET;
     goto step_LocalSmallConstant;
   step_LocalByteCompare:
-    if (s.fusable(5) && s.localCompare(kLocalConstantBytes[1])) QV_VM_NEXT_QUIET;
+    if (s.fusable(kLocalCompareInstructions) && s.localCompare(kLocalConstantBytes[1])) QV_VM_NEXT_QUIET;
     goto step_LocalByteConstant;
   step_LocalWordCompare:
-    if (s.fusable(5) && s.localCompare(kLocalConstantBytes[2])) QV_VM_NEXT_QUIET;
+    if (s.fusable(kLocalCompareInstructions) && s.localCompare(kLocalConstantBytes[2])) QV_VM_NEXT_QUIET;
     goto step_LocalWordConstant;
   step_LocalSets:
     // Two locals stored one after the other, as a method's first
@@ -690,29 +690,31 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalCopy:
     // A local assigned to another ("fib = n"): a number moves without
     // passing through the stack.
-    if (s.fusable(4) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-      s.fusedQuiet(3, s.ip + kLocalCopyBytes);
+    if (s.fusable(kLocalCopyInstructions) &&
+        copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      s.fusedQuiet(kLocalCopyInstructions - 1, s.ip + kLocalCopyBytes);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGet;
   step_LocalCopyGoto:
     // The jump after it too, its target checked when the plan was made.
-    if (s.fusable(5) && copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-      s.fusedQuiet(4, s.ip + kLocalCopyBytes + 3 + s.at->jump);
+    if (s.fusable(kLocalCopyInstructions + 1) &&
+        copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+      s.fusedQuiet(kLocalCopyInstructions, s.ip + kLocalCopyBytes + 3 + s.at->jump);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalCopy;
   step_LocalCopyReturn:
     // The jump lands on a local's return: that local pushed, then RETURN
     // runs as its own code would.
-    if (s.fusable(5 + kLocalReturnInstructions) &&
+    if (s.fusable(kLocalCopyInstructions + 1 + kLocalReturnInstructions) &&
         copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
       const int32_t target = s.ip + kLocalCopyBytes + 3 + s.at->jump;
       if (getFrameField(vm, readU16(s.codeSpace + target + 2))) {
-        s.fused(4 + kLocalReturnInstructions, target + kLocalReturnBytes);
+        s.fused(kLocalCopyInstructions + kLocalReturnInstructions, target + kLocalReturnBytes);
         goto op_RETURN;
       }
-      s.fusedQuiet(4, target);
+      s.fusedQuiet(kLocalCopyInstructions, target);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalCopyGoto;

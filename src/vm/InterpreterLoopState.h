@@ -195,7 +195,8 @@ struct Interpreter::LoopState {
     if (!in.localDifference(vm, codeplan::readU16(operand() + 1), at->jump, difference)) return false;
     const CodeStep& test = plan[ip + length];
     const int32_t after = ip + length + 3;
-    fusedQuiet(4, codeplan::jumpTaken(test.opcode, difference) ? after + test.jump : after);
+    fusedQuiet(codeplan::kLocalCompareInstructions - 1,
+               codeplan::jumpTaken(test.opcode, difference) ? after + test.jump : after);
     return true;
   }
   // "getframe, get?field, getframe, get?field", a constant of that many
