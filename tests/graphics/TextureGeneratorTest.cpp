@@ -113,4 +113,13 @@ TEST(TextureGenerator, WritesIntoAFolderItMakes) {
   ASSERT_TRUE(qvtest::writeFile(root + "/file", "not a folder"));
   EXPECT_FALSE(TextureGenerator::writeAll(out, root + "/file/below", error));
   EXPECT_EQ(error.rfind("cannot make the folder " + root + "/file/below: ", 0), 0u) << error;
+
+  // A relative folder is the working directory's, as an author types it.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  const bool written = TextureGenerator::writeAll(out, "out", error);
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(written) << error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(root + "/out/a.tga"));
+  EXPECT_FALSE(std::filesystem::exists(root + "/out/a.tga.tmp"));
 }

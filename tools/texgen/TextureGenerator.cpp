@@ -281,7 +281,10 @@ bool TextureGenerator::writeAll(const std::vector<Picture>& pictures, const std:
       out[0] = in[2], out[1] = in[1], out[2] = in[0];
       if (p.alpha) out[3] = in[3];
     }
-    const std::string path = folder + "/" + p.name, temp = path + ".tmp";
+    // The picture writer takes a relative name as one in the preferences
+    // folder; the author's folder is relative to where texgen runs.
+    const std::string path = folder + "/" + p.name;
+    const std::string temp = std::filesystem::absolute(path).string() + ".tmp";
     if (!Targa::writeTarga(temp.c_str(), image) || std::rename(temp.c_str(), path.c_str()) != 0) {
       std::remove(temp.c_str());
       error = "cannot write " + path;
