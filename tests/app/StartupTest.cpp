@@ -231,6 +231,8 @@ void fileStartupSounds() {
 }
 
 TEST(StartupAudio, NoCdromSilencesTheMusicWithoutAMessage) {
+  // The sound library's silent driver, whatever the caller's environment.
+  setenv("ALSOFT_DRIVERS", "null", 1);
   qvtest::ConfigScope scope;
   util::RegistryMap::lookup("user/rodevedod/world/nocdrom").setString("1");
   fileStartupSounds();
@@ -264,6 +266,7 @@ TEST(StartupAudio, MusicStartsWithTheOpeningTrack) {
   for (const Case& c : cases) {
     // A fresh process: the music manager is made once per process.
     const qvtest::ChildResult child = qvtest::runInChild([&] {
+      setenv("ALSOFT_DRIVERS", "null", 1);
       qvtest::ConfigScope scope;
       if (c.openingTrack) util::RegistryMap::lookup("user/audio/openingTrack").setString(c.openingTrack);
       fileStartupSounds();
