@@ -21,7 +21,26 @@ std::string CommandProcessor::executeNow(const std::string& line) {
   if (tokenize(line, kWordDelimiters, words) == 0) return std::string();
   std::string word = words.front();
   toLowerCase(word);
-  return ConsoleCommand::execute(word, words);
+  std::string reply = ConsoleCommand::execute(word, words);
+  logReply(word, reply);
+  return reply;
+}
+
+void CommandProcessor::logReply(const std::string& word, const std::string& reply) {
+  // A script's author reads in the log what the console answered: with
+  // information on ("Info: Console: word: line"), or beside the line that
+  // names the command as it runs.
+  const bool info = ErrorLog::isEnabled('i');
+  if (reply.empty() || (!info && !ErrorLog::isEnabled('X'))) return;
+  std::vector<std::string> lines;
+  tokenize(reply, "\n", lines);
+  for (const std::string& line : lines) {
+    if (info) {
+      ErrorLog::printInfo("Console: %s: %s\n", word.c_str(), line.c_str());
+    } else {
+      ErrorLog::printString("Console: " + word + ": " + line);
+    }
+  }
 }
 
 std::string CommandProcessor::complete(std::string& line) {

@@ -26,7 +26,8 @@ public:
   CommandProcessor(const CommandProcessor&) = delete;
   CommandProcessor& operator=(const CommandProcessor&) = delete;
 
-  // Runs the line now, paused or not, and answers the command's reply.
+  // Runs the line now, paused or not, and answers the command's reply,
+  // which the log gets too (letter 'i' or 'X').
   std::string executeNow(const std::string& line);
   // Completes a line of one word (which it replaces, lower-cased and
   // possibly extended); answers the completion's reply.
@@ -49,6 +50,9 @@ public:
   bool isPaused() const;
 
 private:
+  // Writes each line of a command's reply to the log.
+  static void logReply(const std::string& word, const std::string& reply);
+
   void logPauseChange(const char* operation, const std::string& holder) const;
 
   Queue mMainQueue;

@@ -62,6 +62,29 @@ TEST(CommandProcessor, LinesOfBlanksDoNothing) {
   EXPECT_EQ(log.text(), "");
 }
 
+// A script's author reads the console's answers in the log: each line of
+// a reply with information on, or after the command's own line with X on.
+TEST(CommandProcessor, EveryReplyLineIsLoggedWithInformationOrTheCommandLine) {
+  ProbeCommand probe("probe", false, "refused: no vehicle\nsecond line\n");
+  CommandProcessor processor;
+  struct Case {
+    const char* letters;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"ei", "Info: Console: probe: refused: no vehicle\nInfo: Console: probe: second line\n"},
+      {"eX",
+       "Console command 'probe being executed now.\nConsole: probe: refused: no vehicle\nConsole: probe: second "
+       "line\n"},
+      {"e", ""},
+  };
+  for (const Case& c : cases) {
+    qvtest::LogCapture log(c.letters);
+    EXPECT_EQ(processor.executeNow("Probe"), "refused: no vehicle\nsecond line\n");
+    EXPECT_EQ(log.text(), c.logged) << c.letters;
+  }
+}
+
 TEST(CommandProcessor, TheCommandSeesTheWordAsTyped) {
   ProbeCommand probe("probe", false, "ok");
   CommandProcessor processor;
