@@ -4,6 +4,7 @@
 #include "app/GameState.h"
 #include "app/MessageLogger.h"
 #include "gui/ComponentTree.h"
+#include "match/ScenarioScreenManager.h"
 
 std::string GameWorldHost::getRoomModelName(const std::string& code) { return GameState::getRoomModelName(code); }
 void GameWorldHost::setSkybox(const std::string& model) { GameState::setSkybox(model); }
@@ -20,6 +21,10 @@ int GameWorldHost::getMode() { return GameState::getMode(); }
 void GameWorldHost::setMode(int mode) { GameState::setMode(mode); }
 bool GameWorldHost::isCountdownCounting() { return Countdown::getInstance()->isCounting(); }
 void GameWorldHost::pauseCountdown() { Countdown::getInstance()->pause(); }
+bool GameWorldHost::chooseScenario(const std::string& path, std::string& category) {
+  ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
+  return screen != nullptr && screen->chooseScenarioByPath(path, category);
+}
 void GameWorldHost::logMessage(const std::string& line) { MessageLogger::getInstance()->log(line); }
 void GameWorldHost::setLayoutRootActive(const std::string& root, bool active) {
   ComponentTree::getInstance()->setRootActiveState(root, active);

@@ -16,6 +16,7 @@ public:
   void setMode(int mode) override;
   bool isCountdownCounting() override;
   void pauseCountdown() override;
+  bool chooseScenario(const std::string& path, std::string& category) override;
   void logMessage(const std::string& line) override;
   void setLayoutRootActive(const std::string& root, bool active) override;
 

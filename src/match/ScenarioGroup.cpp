@@ -99,6 +99,9 @@ void ScenarioGroup::updateRadioMenu() {
   if (menu == nullptr) return;
   const int selected = menu->selectedIndex();
   menu->clear();
+  // A row without a leading blank is a heading, which the menu never
+  // chooses: the player reads why the category is empty.
+  if (mEntries.empty()) menu->setItemColor(menu->addItem(kEmptyText, kEmptyText), kLevelColor);
   std::set<int32_t> levelsShown;
   for (const ScenarioEntry& entry : mEntries) {
     if (levelsShown.insert(entry.getLevel()).second) {

@@ -40,6 +40,8 @@ public:
   static constexpr char kCompletedMark = FontLayout::kCheckMark;
   static constexpr signed char kLevelColor = 4;
   static constexpr signed char kScenarioColor = 13;
+  // The one row of a category that lists nothing; it cannot be chosen.
+  static constexpr const char* kEmptyText = "No scenarios in this category yet.";
 
   explicit ScenarioGroup(const std::string& menuName);
 
@@ -47,6 +49,8 @@ public:
   const std::vector<ScenarioEntry>& getEntries() const { return mEntries; }
   // Appends the scenario; a path the group holds already is not added again.
   void addScenario(const std::string& path, const std::string& title, int32_t level, bool required);
+  // Forgets every entry (the list is built again for another user).
+  void clearEntries() { mEntries.clear(); }
   void refresh();
   void loadCompletion();
   void saveCompletion();

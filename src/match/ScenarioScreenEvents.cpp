@@ -7,6 +7,7 @@
 #include "gui/ComponentTree.h"
 #include "gui/EditField.h"
 #include "gui/Label.h"
+#include "gui/RadioMenu.h"
 #include "gui/TextBoxUI.h"
 #include "match/MatchChecks.h"
 #include "match/MatchMaker.h"
@@ -15,7 +16,9 @@
 #include "match/UserRecord.h"
 #include "sound/CDManager.h"
 #include "util/ErrorLog.h"
+#include "util/RCPtr.h"
 #include "util/StringUtil.h"
+#include "vm/VMProxy.h"
 
 namespace {
 
@@ -56,9 +59,11 @@ void ScenarioScreenManager::findComponents() {
   for (int index = 0; index < 3; ++index) {
     mScenarioNameLabels[index] = tree->crucialComponentPtrWithName<Label>(kNameLabels[index]);
   }
+  mNavVehiclesButton = dynamic_cast<Button*>(tree->findComponent(kNavVehicles));
   makeGroups();
   buildScenarioList();
   sComponentsFound = true;
+  refreshAllGroups();
 }
 
 bool ScenarioScreenManager::handleEvent(Event& event) {
@@ -96,7 +101,43 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   mCurrentCategory = offset == std::string::npos ? event.sender : event.sender.substr(0, offset);
   const bool changed = setScenario(path, false);
   mCurrentGroupName = event.sender;
+  showChosenScenario(changed);
+  endLoading();
+}
 
+bool ScenarioScreenManager::chooseScenarioByPath(const std::string& path, std::string& category) {
+  findComponents();
+  Placing placing;
+  {
+    RCPtr<VMProxy> proxy(new VMProxy(path, kScenarioSystemObject));
+    if (!proxy->isLoaded()) {
+      ErrorLog::printError("ScenarioScreenManager::chooseScenarioByPath(%s): can't load the scenario's class.\n",
+                           path.c_str());
+      return false;
+    }
+    placing = placeScenario(path, proxy->getVM(), "ScenarioScreenManager::chooseScenarioByPath");
+  }
+  // A descriptor that names no category still starts by its path; its
+  // category is then none.
+  ScenarioGroup* group = findGroup(placing.group);
+  category = group != nullptr ? placing.group.substr(0, placing.group.size() - std::string(kMenuSuffix).size())
+                              : std::string();
+  beginLoading();
+  drawLoadingFrame();
+  mCurrentCategory = category;
+  setScenario(path, true);
+  mCurrentGroupName = group != nullptr ? placing.group : std::string();
+  if (group != nullptr) {
+    ScenarioEntry entry;
+    RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(placing.group));
+    if (menu != nullptr && group->findScenario(path, entry)) menu->selectItemWithKey(path);
+  }
+  showChosenScenario(true);
+  endLoading();
+  return true;
+}
+
+void ScenarioScreenManager::showChosenScenario(bool changed) {
   MatchWorld& world = MatchWorld::current();
   const std::string title = world.getScenarioTitle();
   for (Label* label : mScenarioNameLabels) {
@@ -115,7 +156,19 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
     TutorialStateMachine::getInstance()->setOn(tutorial);
   }
   queue(EvGoManagerChangeNotify);
-  endLoading();
+}
+
+void ScenarioScreenManager::forgetScenario() {
+  mCurrentScenarioPath.clear();
+  mCurrentGroupName.clear();
+  mCurrentCategory.clear();
+  for (Label* label : mScenarioNameLabels) {
+    if (label != nullptr) label->setText(std::string());
+  }
+  if (mScenarioNameField != nullptr) mScenarioNameField->setText(std::string());
+  if (mScenarioDescriptionBox != nullptr) mScenarioDescriptionBox->setText(std::string());
+  disableScreenButtons();
+  queue(EvGoManagerChangeNotify);
 }
 
 bool ScenarioScreenManager::setScenario(const std::string& path, bool force) {
@@ -136,10 +189,20 @@ bool ScenarioScreenManager::setScenario(const std::string& path, bool force) {
 void ScenarioScreenManager::userChanged() {
   Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, "ScenarioMode");
   EventDispatcher::processSingleEvent(&mode);
-  if (!mCurrentScenarioPath.empty()) setScenario(mCurrentScenarioPath, true);
-  LoadProtectedScenario loader(this);
-  UserRecord::getInstance()->forEachIntRecord(kUnlockPrefix, loader);
+  // Everything listed is the new user's: his scenarios, his unlocks.
+  buildScenarioList();
   refreshAllGroups();
+  if (mCurrentScenarioPath.empty()) return;
+  // The new user starts on the current scenario when he has it too;
+  // another user's protected scenario stays that user's.
+  if (!isListed(mCurrentScenarioPath)) {
+    forgetScenario();
+    return;
+  }
+  setScenario(mCurrentScenarioPath, true);
+  if (RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(mCurrentGroupName))) {
+    menu->selectItemWithKey(mCurrentScenarioPath);
+  }
 }
 
 void ScenarioScreenManager::scenarioWon(const Event& event) {
@@ -177,12 +240,14 @@ void ScenarioScreenManager::refreshAllGroups() {
 
 void ScenarioScreenManager::disableScreenButtons() {
   if (mVehicleButton != nullptr) mVehicleButton->setEnabled(false);
+  if (mNavVehiclesButton != nullptr) mNavVehiclesButton->setEnabled(false);
   if (mComponentButton != nullptr) mComponentButton->setEnabled(false);
   if (mWiringButton != nullptr) mWiringButton->setEnabled(false);
 }
 
 void ScenarioScreenManager::enableVehicleButton() {
   if (mVehicleButton != nullptr) mVehicleButton->setEnabled(true);
+  if (mNavVehiclesButton != nullptr) mNavVehiclesButton->setEnabled(true);
 }
 
 std::string ScenarioScreenManager::getCurrentCategory() const {

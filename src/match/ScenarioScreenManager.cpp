@@ -48,6 +48,8 @@ ScenarioGroup* ScenarioScreenManager::findGroup(const std::string& name) {
 }
 
 void ScenarioScreenManager::buildScenarioList() {
+  // The list is the logged-in user's own: nothing of the user before stays.
+  for (ScenarioGroup& group : mGroups) group.clearEntries();
   std::vector<std::string> candidates;
   UserRecord* users = UserRecord::getInstance();
   if (users->isLoggedIn()) {
@@ -87,6 +89,54 @@ void ScenarioScreenManager::buildScenarioList() {
     }
   }
   for (auto candidate = candidates.rbegin(); candidate != candidates.rend(); ++candidate) loadScenario(*candidate);
+  // Then the protected scenarios the user holds an unlock record for.
+  LoadProtectedScenario loader(this);
+  users->forEachIntRecord(kUnlockPrefix, loader);
+}
+
+bool ScenarioScreenManager::isListed(const std::string& path) const {
+  ScenarioEntry entry;
+  for (const ScenarioGroup& group : mGroups) {
+    if (group.findScenario(path, entry)) return true;
+  }
+  return false;
+}
+
+ScenarioScreenManager::Placing ScenarioScreenManager::placeScenario(const std::string& path, VirtualMachine* vm,
+                                                                    const char* caller) {
+  Placing placing;
+  placing.group = kDefaultGroup;
+  bool described = false;
+  std::string descriptor;
+  if (vm->definesMethod("getScenarioDescriptorString")) {
+    ICEfunc<std::string> answer(vm, "getScenarioDescriptorString");
+    described = answer.succeeded();
+    descriptor = answer.getResult();
+  }
+  if (!described) {
+    placing.problem = "can't get descriptor, defaulting to " + defaultsText(placing.group, placing.level, placing.required);
+  } else {
+    std::vector<std::string> words;
+    tokenize(descriptor, " ", words);
+    if (words.size() == 2 && !words[0].empty()) {
+      const char digit = words[0].back();
+      placing.group = words[0].substr(0, words[0].size() - 1) + kMenuSuffix;
+      placing.level = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+      const char flag = words[1][0];
+      if (flag == 'N' || flag == 'n') placing.required = false;
+      if (flag == 'R' || flag == 'r') placing.required = true;
+    } else {
+      placing.problem = "invalid descriptor '" + descriptor + "', defaulting to " +
+                        defaultsText(placing.group, placing.level, placing.required);
+    }
+  }
+  if (placing.problem.empty() && findGroup(placing.group) == nullptr) {
+    placing.problem = "descriptor '" + descriptor + "' names no category (" + kCategoryNames + "), so no menu lists it";
+  }
+  if (!placing.problem.empty() && ErrorLog::isEnabled('e')) {
+    ErrorLog::printString(std::string(caller) + "(" + path + "): " + placing.problem);
+  }
+  return placing;
 }
 
 bool ScenarioScreenManager::loadScenario(const std::string& path) {
@@ -105,36 +155,9 @@ bool ScenarioScreenManager::loadScenario(const std::string& path) {
     ICEfunc<std::string> answer(vm, "getTitle");
     if (answer.succeeded()) title = answer.getResult();
   }
-  std::string category = kDefaultGroup;
-  int32_t level = 1;
-  bool required = true;
-  bool described = false;
-  std::string descriptor;
-  if (vm->definesMethod("getScenarioDescriptorString")) {
-    ICEfunc<std::string> answer(vm, "getScenarioDescriptorString");
-    described = answer.succeeded();
-    descriptor = answer.getResult();
+  const Placing placing = placeScenario(path, vm, "ScenarioScreenManager::loadScenario");
+  if (ScenarioGroup* group = findGroup(placing.group)) {
+    group->addScenario(path, title, placing.level, placing.required);
   }
-  if (!described) {
-    if (ErrorLog::isEnabled('e')) {
-      ErrorLog::printString("ScenarioScreenManager::loadScenario(" + path + "): can't get descriptor, defaulting to " +
-                            defaultsText(category, level, required));
-    }
-  } else {
-    std::vector<std::string> words;
-    tokenize(descriptor, " ", words);
-    if (words.size() == 2 && !words[0].empty()) {
-      const char digit = words[0].back();
-      category = words[0].substr(0, words[0].size() - 1) + kMenuSuffix;
-      level = digit >= '0' && digit <= '9' ? digit - '0' : 0;
-      const char flag = words[1][0];
-      if (flag == 'N' || flag == 'n') required = false;
-      if (flag == 'R' || flag == 'r') required = true;
-    } else if (ErrorLog::isEnabled('e')) {
-      ErrorLog::printString("ScenarioScreenManager::loadScenario(" + path + "): invalid descriptor '" + descriptor +
-                            "', defaulting to " + defaultsText(category, level, required));
-    }
-  }
-  if (ScenarioGroup* group = findGroup(category)) group->addScenario(path, title, level, required);
   return true;
 }

@@ -31,6 +31,8 @@ public:
   // The scenarios filed while nobody is logged in.
   static constexpr const char* kBuiltInScenarios = "s_Brawl s_Sprint";
   static constexpr const char* kLevelFile = "text/levels.txt";
+  static constexpr const char* kNavVehicles = "NavVehicles";
+  static constexpr const char* kCategoryNames = "Battle, Misc, Race, Sports, Tutorial";
 
   static ScenarioScreenManager* getInstance();
   // The instance when one exists; never makes one.
@@ -45,14 +47,23 @@ public:
   // --- the list ---
   // The five category groups, empty.
   void makeGroups();
+  // Files the logged-in user's scenarios (or, with nobody logged in, the
+  // built-in ones) and the protected ones the user holds unlocks for, in
+  // place of whatever the groups held.
   void buildScenarioList();
   bool loadScenario(const std::string& path);
+  // Whether a group lists the path.
+  bool isListed(const std::string& path) const;
   ScenarioGroup* findGroup(const std::string& name);
   const std::vector<ScenarioGroup>& getGroups() const { return mGroups; }
 
   // --- the screen ---
   void findComponents();
   bool setScenario(const std::string& path, bool force);
+  // A scenario chosen by its path ("loadscenario"), listed or not: it
+  // becomes the current one, as a menu choice makes it, and its category
+  // the current one. False, choosing nothing, when its class does not load.
+  bool chooseScenarioByPath(const std::string& path, std::string& category);
   bool isCurrentScenarioLocked();
   void refreshAllGroups();
   void disableScreenButtons();
@@ -79,7 +90,21 @@ public:
   static void resetComponentsFound();
 
 private:
+  // Where a scenario's descriptor files it, and what was wrong with it.
+  struct Placing {
+    std::string group;
+    int32_t level = 1;
+    bool required = true;
+    std::string problem;
+  };
+  // Reads the class's descriptor; a problem is logged under the caller.
+  Placing placeScenario(const std::string& path, VirtualMachine* vm, const char* caller);
   void chooseScenario(const Event& event);
+  // The labels, the description, the help page, the tutorial overlay and
+  // the go button after a choice.
+  void showChosenScenario(bool changed);
+  // No scenario is current any more: nothing to show, no way on.
+  void forgetScenario();
   void userChanged();
   void scenarioWon(const Event& event);
 
@@ -93,6 +118,9 @@ private:
   Button* mComponentButton = nullptr;
   Button* mWiringButton = nullptr;
   Label* mScenarioNameLabels[3] = {nullptr, nullptr, nullptr};
+  // The navigation row's way to the vehicles, off while nothing is chosen
+  // as the vehicle button is (a layout may lack it).
+  Button* mNavVehiclesButton = nullptr;
   std::vector<std::string> mAllowedComponents;
   std::vector<std::string> mExcludedComponents;
   std::vector<ScenarioGroup> mGroups;

@@ -27,7 +27,8 @@ std::string LoadScenario::executeArgs(const Words& words) {
   std::string category;
   if (!World::getInstance()->selectAndLoadScenario(name, category)) return "Couldn't load scenario " + name + "\n";
   if (WorldHost* host = WorldHost::installed()) host->logMessage("LoadScenario: " + name);
-  return "Category is " + category + "\nScenario " + name + " loaded.\n";
+  // A scenario whose descriptor names no category still runs by its path.
+  return "Category is " + (category.empty() ? std::string("none") : category) + "\nScenario " + name + " loaded.\n";
 }
 
 std::string LoadScenario::getUsage() {

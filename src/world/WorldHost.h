@@ -30,6 +30,16 @@ public:
   // The start countdown of a run.
   virtual bool isCountdownCounting() { return false; }
   virtual void pauseCountdown() {}
+  // A scenario chosen by its path ("loadscenario"): the shell makes it the
+  // scenario of its scenario screen, selecting it in the world, and gives
+  // its category (empty when its descriptor names none). False when the
+  // shell has no such screen (this base) or the scenario's class does not
+  // load; the world then selects it alone.
+  virtual bool chooseScenario(const std::string& path, std::string& category) {
+    (void)path;
+    (void)category;
+    return false;
+  }
   // A line of the player's message log.
   virtual void logMessage(const std::string& line) { (void)line; }
   virtual void setLayoutRootActive(const std::string& root, bool active) {

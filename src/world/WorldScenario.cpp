@@ -92,6 +92,13 @@ bool World::selectAndLoadScenario(const std::string& scenarioFile, std::string& 
                          scenarioFile.c_str());
     return false;
   }
+  // The scenario screen chooses it when there is one, exactly this path,
+  // whether its menus list it or not.
+  WorldHost* host = WorldHost::installed();
+  if (host != nullptr && host->chooseScenario(scenarioFile, category)) {
+    post(EvSetConsoleMode, std::string(), 0, 0.0f, category + kScenarioScreenMode);
+    return true;
+  }
   selectScenario(scenarioFile);
   VirtualMachine* vm = getArenaVM();
   const ICEfunc<std::string> descriptor(vm, "getScenarioDescriptorString");

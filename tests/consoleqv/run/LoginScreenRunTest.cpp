@@ -14,6 +14,7 @@
 #include "gui/GuiMode.h"
 #include "gui/vcSlider.h"
 #include "sound/MixerVolume.h"
+#include "util/CommandProcessor.h"
 #include "support/run/GameRun.h"
 #include "ScreenRun.h"
 #include "util/linux/vesk_paths.h"
@@ -171,6 +172,11 @@ const qvtest::GameRunResult& loginRun() {
            });
   run.step("vehicle_screen",
            [](GameRun& r) {
+             // The vehicles are reached with a scenario chosen only.
+             ConsoleComponent* vehicles = ComponentTree::getInstance()->findComponent("NavVehicles");
+             r.fact(std::string("vehicles way before a scenario ") +
+                    (vehicles != nullptr && vehicles->isEnabled() ? "open" : "closed"));
+             r.fact("loadscenario: " + CommandProcessor::getInstance()->executeNow("loadscenario Scenarios/s_Brawl.vmf"));
              r.click("NavVehicles");
              r.pointAtPixel(780, 320);
            },
@@ -306,6 +312,7 @@ TEST_F(LoginScreenRun, TheLoginButtonLogsInAndOpensTheScenarioScreen) {
 
 TEST_F(LoginScreenRun, TheVehicleScreenShowsTheBinsEdgesAndTheChassisRow) {
   const qvtest::GameRunResult& result = this->result();
+  EXPECT_TRUE(result.reported("vehicles way before a scenario closed")) << result.describe();
   const ScreenshotPixels& shot = result.shot("vehicle_screen");
   ASSERT_FALSE(shot.empty()) << result.describe();
   EXPECT_TRUE(result.reported("pick row Chassis")) << result.describe();

@@ -28,7 +28,7 @@ protected:
     }
     nameField = add(new EditField(1000.0f, 100.0f, 20, "", false), "ScenarioName");
     description = add(new TextBoxUI(1000.0f, 300.0f, 30, 3, "", false, true), "ScenarioDescription");
-    for (const char* name : {"VehicleButton", "ComponentButton", "WiringButton", "GoButton"}) {
+    for (const char* name : {"VehicleButton", "ComponentButton", "WiringButton", "GoButton", "NavVehicles"}) {
       add(new Button(name, 5, Color(0, 255, 0), Color(0, 255, 0), Color(0, 255, 0)), name);
     }
     for (const char* name : {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel", "WiringScenarioNameLabel"}) {
@@ -53,11 +53,20 @@ protected:
     if (!auth.empty()) source += "  function auth() as string\n    auth = \"" + auth + "\"\n  end function\n";
     source += "end class\n";
     folder.compile("Scenarios/" + name + ".ice", source);
+    // The compiler points the asset layer at the folder's full path; the
+    // game reads its folder as ".", and so lists its scenarios.
+    AssetTree::getInstance()->setProgramDirectory(".");
     return "Scenarios/" + name + ".vmf";
   }
   ScenarioGroup& group(const std::string& name) { return *screen().findGroup(name); }
   static ScenarioScreenManager& screen() { return *ScenarioScreenManager::getInstance(); }
   RadioMenu* menu(const std::string& name) { return dynamic_cast<RadioMenu*>(tree->findComponent(name)); }
+  std::vector<std::string> rows(const std::string& menuName) {
+    std::vector<std::string> found;
+    RadioMenu* list = menu(menuName);
+    for (int index = 0; list != nullptr && index < list->itemCount(); ++index) found.push_back(list->itemText(index));
+    return found;
+  }
   std::vector<std::string> paths(const std::string& groupName) {
     std::vector<std::string> found;
     for (const ScenarioEntry& entry : group(groupName).getEntries()) found.push_back(entry.getPath());

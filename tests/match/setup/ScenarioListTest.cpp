@@ -1,4 +1,6 @@
 #include "ScenarioFixture.h"
+#include "event/Event.h"
+#include "event/EventTypes.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
 #include "util/NamedValueTable.h"
@@ -70,7 +72,82 @@ TEST_F(ScenarioGroups, MarkingCompletedSavesTheUserFileAtOnce) {
   EXPECT_TRUE(entry.isCompleted());
 }
 
-class ScenarioList : public qvtest::ScenarioTest {};
+TEST_F(ScenarioGroups, AnEmptyCategorySaysSoInARowNobodyCanChoose) {
+  ScenarioGroup empty("BattleRadioMenu");
+  empty.updateRadioMenu();
+  EXPECT_EQ(rows(), std::vector<std::string>{"No scenarios in this category yet."});
+  EXPECT_FALSE(battle->isItemEnabled(0));
+  empty.addScenario("Scenarios/a.vmf", "A", 1, true);
+  empty.updateRadioMenu();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Level 1", "   A"}));
+}
+
+class ScenarioList : public qvtest::ScenarioTest {
+protected:
+  void userChanged() {
+    Event changed(EvLoginUserChanged);
+    screen().handleEvent(changed);
+  }
+};
+
+// The lists are built for the player who logs in, from the records a new
+// player starts with: every scenario class of the folder, whether
+// text/levels.txt names it or not, however many share a category.
+TEST_F(ScenarioList, ANewPlayerIsOfferedEveryScenarioOfTheFolder) {
+  const std::string brawl = scenario("s_Brawl", "The Brawl", "Battle1 r");
+  const std::string goal = scenario("GoalRush", "Goal Rush", "Sports1 required");
+  const std::string cup = scenario("Cup", "The Cup", "Sports2 no");
+  const std::string odd = scenario("Odd", "Odd One", "Race2");
+  qvtest::writeFile(folder.path() + "/text/levels.txt", "s_Brawl.vmf\n");
+  screen().findComponents();
+  // Nobody logged in: the built-in list, of which only the Brawl is here.
+  EXPECT_EQ(paths("BattleRadioMenu"), std::vector<std::string>{brawl});
+  EXPECT_EQ(rows("SportsRadioMenu"), std::vector<std::string>{"No scenarios in this category yet."});
+
+  LogCapture log;
+  ASSERT_TRUE(users().login("newcomer"));
+  userChanged();
+  EXPECT_EQ(paths("SportsRadioMenu"), (std::vector<std::string>{goal, cup}));
+  EXPECT_EQ(rows("SportsRadioMenu"), (std::vector<std::string>{"Level 1", "   Goal Rush", "Level 2", "   The Cup"}));
+  // One word is no descriptor: listed under Battle, and the log says why.
+  EXPECT_EQ(paths("BattleRadioMenu"), (std::vector<std::string>{brawl, odd}));
+  EXPECT_EQ(rows("RaceRadioMenu"), std::vector<std::string>{"No scenarios in this category yet."});
+  EXPECT_TRUE(log.contains("ScenarioScreenManager::loadScenario(" + odd +
+                           "): invalid descriptor 'Race2', defaulting to BattleRadioMenu, level 1, required"));
+  // A descriptor naming no category is listed nowhere, and said so.
+  const std::string lost = scenario("Lost", "Lost", "Foo2 required");
+  ASSERT_TRUE(users().login("latecomer"));
+  userChanged();
+  EXPECT_FALSE(screen().isListed(lost));
+  EXPECT_TRUE(log.contains("ScenarioScreenManager::loadScenario(" + lost +
+                           "): descriptor 'Foo2 required' names no category"));
+  // A scenario added after a player was made is not among his records.
+  const std::string late = scenario("Late", "Late", "Misc1 r");
+  ASSERT_TRUE(users().login("newcomer"));
+  userChanged();
+  EXPECT_FALSE(screen().isListed(late));
+  EXPECT_TRUE(screen().isListed(goal));
+}
+
+// Each player sees his own unlocks only, at every change of player.
+TEST_F(ScenarioList, UnlocksFollowThePlayerBothWays) {
+  const std::string brawl = scenario("s_Brawl", "The Brawl", "Battle1 r");
+  const std::string secret = scenario("S_FinalShowdown", "Final Showdown", "Battle2 r", "finale");
+  screen().findComponents();
+  ASSERT_TRUE(users().login("alice"));
+  userChanged();
+  EXPECT_EQ(paths("BattleRadioMenu"), std::vector<std::string>{brawl});
+  ASSERT_TRUE(screen().grantNewScenario(secret));
+  userChanged();
+  EXPECT_EQ(paths("BattleRadioMenu"), (std::vector<std::string>{brawl, secret}));
+  ASSERT_TRUE(users().login("bob"));
+  userChanged();
+  EXPECT_EQ(paths("BattleRadioMenu"), std::vector<std::string>{brawl});
+  EXPECT_EQ(rows("BattleRadioMenu"), (std::vector<std::string>{"Level 1", "   The Brawl"}));
+  ASSERT_TRUE(users().login("alice"));
+  userChanged();
+  EXPECT_EQ(paths("BattleRadioMenu"), (std::vector<std::string>{brawl, secret}));
+}
 
 TEST_F(ScenarioList, LevelLinesOrderTheFilingAndTheRestGoInReverse) {
   const std::string a = scenario("A", "A", "Battle1 r");

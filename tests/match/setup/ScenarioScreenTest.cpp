@@ -158,6 +158,83 @@ TEST_F(ScenarioScreen, ALoginSwitchesTheModeAtOnceAndFilesTheUsersProtectedScena
   EXPECT_EQ(paths("MiscRadioMenu"), std::vector<std::string>{secret});
 }
 
+// Another player's protected scenario does not stay chosen for the next
+// player: nothing is chosen then, and neither way on to the vehicles nor
+// the go button is open.
+TEST_F(ScenarioScreen, AChangeOfPlayerKeepsOnlyAScenarioTheNewPlayerHas) {
+  const std::string secret = scenario("Secret", "Secret", "Misc1 r", "k");
+  screen().findComponents();
+  ASSERT_TRUE(users().login("alice"));
+  ASSERT_TRUE(screen().grantNewScenario(secret));
+  handle(Event(EvLoginUserChanged));
+  choose("MiscRadioMenu", secret);
+  fillSlots();
+  EXPECT_TRUE(button("NavVehicles")->isEnabled());
+  EXPECT_TRUE(goEnabled());
+
+  ASSERT_TRUE(users().login("bob"));
+  handle(Event(EvLoginUserChanged));
+  EXPECT_EQ(screen().getCurrentScenarioPath(), "");
+  EXPECT_EQ(nameField->getText(), "");
+  EXPECT_FALSE(button("VehicleButton")->isEnabled());
+  EXPECT_FALSE(button("NavVehicles")->isEnabled());
+  EXPECT_FALSE(goEnabled());
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}),
+            "Attempt to start scenario failed: Choose a scenario first: pick one in a category of the Scenarios "
+            "screen.\n");
+
+  // A scenario both have stays chosen, and the new player starts on it.
+  choose("BattleRadioMenu", brawl);
+  ASSERT_TRUE(users().login("alice"));
+  handle(Event(EvLoginUserChanged));
+  EXPECT_EQ(screen().getCurrentScenarioPath(), brawl);
+  EXPECT_EQ(world.selected.back(), brawl);
+  EXPECT_EQ(paths("MiscRadioMenu"), std::vector<std::string>{secret});
+  EXPECT_EQ(menu("BattleRadioMenu")->selectedKey(), brawl);
+}
+
+// "loadscenario" chooses the scenario of the path: "startscenario" then
+// starts exactly it, whether a menu lists it or not, whatever its
+// descriptor, and no menu's selection chooses another.
+TEST_F(ScenarioScreen, AScenarioChosenByItsPathIsTheOneThatStarts) {
+  const std::string unlisted = scenario("s_Unlisted", "Unlisted", "Race2");
+  const std::string sports = scenario("s_Goal", "Goal", "Sports1 required");
+  const std::string nowhere = scenario("s_Nowhere", "Nowhere", "Foo2 required");
+  screen().findComponents();
+  choose("BattleRadioMenu", brawl);
+  fillSlots();
+  LogCapture log;
+  struct Case {
+    std::string path;
+    const char* category;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {unlisted, "Battle", "invalid descriptor 'Race2', defaulting to BattleRadioMenu, level 1, required"},
+      {sports, "Sports", nullptr},
+      {nowhere, "", "descriptor 'Foo2 required' names no category"},
+  };
+  for (const Case& c : cases) {
+    std::string category = "unset";
+    ASSERT_TRUE(screen().chooseScenarioByPath(c.path, category)) << c.path;
+    EXPECT_EQ(category, c.category) << c.path;
+    EXPECT_EQ(screen().getCurrentScenarioPath(), c.path);
+    EXPECT_EQ(screen().getCurrentCategory(), c.category) << c.path;
+    EXPECT_EQ(nameField->getText(), "Title of " + c.path);
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(log.contains("ScenarioScreenManager::chooseScenarioByPath(" + c.path + "): " + c.logged)) << c.path;
+    }
+    // The events it queued choose nothing else.
+    for (Event event : queuedEvents()) screen().handleEvent(event);
+    EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "7"}), "Scenario started.\n") << c.path;
+    EXPECT_EQ(world.selected.back(), c.path);
+    EXPECT_EQ(world.seed, 7);
+  }
+  std::string category;
+  EXPECT_FALSE(screen().chooseScenarioByPath("Scenarios/s_Missing.vmf", category));
+  EXPECT_EQ(screen().getCurrentScenarioPath(), nowhere);
+}
+
 TEST_F(ScenarioScreen, WinningMarksTheScenarioAndTheLastWinGrantsTheFinalScenarioOnce) {
   const std::string final = scenario("S_FinalShowdown", "Final", "Battle9 r", "finale");
   ASSERT_TRUE(users().login("ann"));
