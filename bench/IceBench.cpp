@@ -102,6 +102,8 @@ const Job kJobs[] = {
     {"bounce", "balls as objects with methods", "BenchBounce.ice", "BenchBounce", "run", 80, 1, "bounce.lua", nullptr},
     {"richards", "Richards: tasks, packets, queues", "BenchRichards.ice", "BenchRichards", "run", 2, 1, "richards.lua",
      nullptr},
+    {"deltablue", "DeltaBlue: constraints, plans, lists", "BenchDeltaBlue.ice", "BenchDeltaBlue", "run", 20, 1,
+     "deltablue.lua", nullptr},
     {"mandelbrot", "Mandelbrot set, float arithmetic", "BenchMandelbrot.ice", "BenchMandelbrot", "run", 256, 16,
      "mandelbrot.lua", nullptr},
     {"nbody", "n-body, float fields of objects", "BenchNBody.ice", "BenchNBody", "run", 30000, 10, "nbody.lua", nullptr},
