@@ -52,6 +52,8 @@ public:
   // A new string in the machine's heap.
   VmData(VirtualMachine& vm, const std::string& text);
   VmData(VirtualMachine& vm, const char* text);
+  // The same for the length bytes from text on (which hold no zero).
+  VmData(VirtualMachine& vm, const char* text, size_t length);
   // A string with room for n characters, as VmHeap::allocateBuffer fills it.
   static VmData makeBuffer(VirtualMachine& vm, int32_t n, const char* text);
   // A handler calling the method on the target object.
