@@ -167,9 +167,11 @@ private:
   };
   // The integer's bits written over a slot that holds no count, in one
   // store and without the release check a temporary's end would make.
-  static void writeInteger(VmData& slot, int32_t value) {
+  static void writeInteger(VmData& slot, int32_t value) { writeNumber(slot, VMINT, value); }
+  // The same for a number of that type (its payload's bits).
+  static void writeNumber(VmData& slot, VmType type, int32_t payload) {
     static_assert(sizeof(Fields) == 8, "a value's fields are its 8 bytes");
-    const Fields bits{0, VMINT, value};
+    const Fields bits{0, type, payload};
     std::memcpy(static_cast<void*>(&slot), &bits, sizeof bits);
   }
   // The fields as they were; this value is left null without a release.
