@@ -444,8 +444,10 @@ QV_VM_STEP_INLINE const VmClass* Interpreter::frameClassOf(const VirtualMachine&
     return known[index];
   }
   // The class table read as VmCode::getClassAt reads it, but silently: the
-  // single steps make the reports.
-  const NameTable<VmClassID>& table = vm.mCode->getClassTable();
+  // single steps make the reports. Read through the code as const: the
+  // table taken for change would forget every class found here, and every
+  // call target the methods keep.
+  const NameTable<VmClassID>& table = static_cast<const VmCode*>(code)->getClassTable();
   if (index >= static_cast<uint32_t>(table.count())) return nullptr;
   // Inside the table: its entry read without the table's own check.
   const VmClassID entry = (table.begin() + static_cast<std::ptrdiff_t>(index))->second;

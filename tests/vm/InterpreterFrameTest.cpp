@@ -166,3 +166,27 @@ TEST_F(InterpreterFrameTest, AFrameTheHeapHasNoRoomForEndsTheRunAsAnyAllocation)
   object[kKept] = VmData();
   EXPECT_EQ(usedBefore + free - 9, vm.getHeap().getAllocatedSize());
 }
+
+TEST_F(InterpreterFrameTest, EveryMethodsFrameClassStaysKnownAndNoCallTargetIsForgottenWhileFramesAreMade) {
+  // The first run finds the frame classes of driver, swap, keep and wide in
+  // turn; finding one must not forget the others, nor the call targets the
+  // methods keep.
+  ASSERT_EQ(EXIT_RANUNTILRETURN, runDriver(1));
+  stack().clear();
+  const std::vector<const VmClass*>& known = program.code().getFrameClasses();
+  for (const uint16_t frame : {driverFrame, swapFrame, keepFrame, wideFrame}) {
+    SCOPED_TRACE(frame);
+    ASSERT_LT(frame, known.size());
+    ASSERT_NE(nullptr, known[frame]);
+    EXPECT_EQ(program.code().getClassAt(frame), known[frame]);
+  }
+  const uint32_t changes = VmClass::callTargetChanges();
+  for (const int32_t budget : {0, 1, 3}) {
+    SCOPED_TRACE(budget);
+    object[kKept] = VmData();
+    EXPECT_EQ(EXIT_RANUNTILRETURN, runDriver(1, budget));
+    EXPECT_EQ(10, stack().pop().getPayload());
+  }
+  EXPECT_EQ(changes, VmClass::callTargetChanges());
+  object[kKept] = VmData();
+}

@@ -1,0 +1,13 @@
+-- Takeuchi's function: recursion on three arguments with a comparison.
+local function tak(x, y, z)
+  if y < x then
+    return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y))
+  else
+    return z
+  end
+end
+local s = 0
+for i = 1, N do
+  s = s + tak(18, 12, 6)
+end
+return s
