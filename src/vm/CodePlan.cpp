@@ -63,9 +63,17 @@ bool isConditionalJump(uint8_t opcode) {
 // at once.
 bool takesConstant(uint8_t opcode) {
   return opcode == OPCODE_IADD || opcode == OPCODE_ISUB || opcode == OPCODE_ICMP || opcode == OPCODE_IMUL ||
-         opcode == OPCODE_IREM;
+         opcode == OPCODE_IREM || opcode == OPCODE_IDIV;
 }
 
+
+bool isGetReference(uint8_t opcode) {
+  return opcode == OPCODE_GETIREF || opcode == OPCODE_GETOREF || opcode == OPCODE_GETFREF || opcode == OPCODE_GETSREF;
+}
+
+bool isSetReference(uint8_t opcode) {
+  return opcode == OPCODE_SETIREF || opcode == OPCODE_SETOREF || opcode == OPCODE_SETFREF || opcode == OPCODE_SETSREF;
+}
 
 // The displacement of the jump a group of that length ends in, and whether
 // it lands inside the code (its end included).
@@ -147,6 +155,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
     case OPCODE_NEWSTRING:
       if (left >= kConcatenationInstructions && isConcatenation(code + at)) return kStepConcatenation;
       break;
+    case OPCODE_LDRENTRY:
+      if (left > 1 && isGetReference(operand[0])) return kStepEntryGet;
+      if (left > 1 && isSetReference(operand[0])) return kStepEntrySet;
+      break;
     case OPCODE_SWAP:
       if (left >= kLengthConcatenationBytes && isLengthConcatenation(code + at)) return kStepLengthConcatenation;
       break;
@@ -158,7 +170,56 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
 
 }  // namespace
 
-bool findBaseCase(const uint8_t* code, const CodeStep* plan, int32_t at, uint32_t argument, BaseCase& found) {
+namespace {
+
+// A constant pushed at the offset by an instruction the plan runs on its
+// own (its operand inside the code): its value and bytes; 0 bytes for any
+// other.
+int32_t constantAt(const uint8_t* code, const CodeStep* plan, int32_t at, int32_t& value) {
+  // The plan's opcode: the end of the code has an entry, but no byte.
+  const uint8_t opcode = plan[at].opcode;
+  if (plan[at].step != kWidths.handler[opcode]) return 0;
+  switch (opcode) {
+    case OPCODE_LDICONST_M1:
+    case OPCODE_LDICONST_0:
+    case OPCODE_LDICONST_1: value = kWidths.smallConstant[opcode]; return 1;
+    case OPCODE_BIPUSH: value = readS8(code + at + 1); return 2;
+    case OPCODE_B2IPUSH: value = readS16(code + at + 1); return 3;
+    default: return 0;
+  }
+}
+
+// "constant, getframe, set?field local", then the local's return at once
+// or after a goto inside the code: the local assigned, the constant and
+// the instructions to the RETURN; false for anything else.
+bool constantReturned(const uint8_t* code, int32_t size, const CodeStep* plan, int32_t at, BaseCase& found) {
+  int32_t value = 0;
+  const int32_t constantBytes = constantAt(code, plan, at, value);
+  if (constantBytes == 0 || plan[at + constantBytes].step != kStepLocalSet) return false;
+  const int32_t store = at + constantBytes;
+  int32_t returnAt = store + kFrameStoreBytes;
+  int32_t instructions = 1 + kFrameStoreInstructions + kLocalReturnInstructions;
+  if (plan[returnAt].step == kWidths.handler[OPCODE_GOTO]) {
+    // The goto's operand lies inside the code, its target checked here.
+    const int32_t target = returnAt + 3 + readS16(code + returnAt + 1);
+    if (target < 0 || target > size) return false;
+    returnAt = target;
+    ++instructions;
+  }
+  if (plan[returnAt].step != kStepLocalReturn) return false;
+  const uint32_t assigned = frameStoreField(code + store);
+  if (readU16(code + returnAt + 2) != assigned) return false;
+  found.assigned = assigned;
+  found.answersConstant = true;
+  found.answer = value;
+  found.instructions = instructions;
+  return true;
+}
+
+}  // namespace
+
+bool findBaseCase(const uint8_t* code, int32_t size, const CodeStep* plan, int32_t at, uint32_t argument,
+                  BaseCase& found) {
   const int32_t constantStep = plan[at].step - kStepLocalSmallCompare;
   if (constantStep < 0 || constantStep >= 3 || readU16(code + at + 2) != argument) return false;
   // The plan checked the group's jump and the branch's own when it made
@@ -166,9 +227,16 @@ bool findBaseCase(const uint8_t* code, const CodeStep* plan, int32_t at, uint32_
   const int32_t jumpAt = at + kLocalConstantBytes[constantStep];
   const int32_t after = jumpAt + 3;
   for (const bool onJump : {false, true}) {
+    found.test = plan[jumpAt].opcode;
+    found.onJump = onJump;
+    found.constant = plan[at].jump;
     // The step's kind first: its bytes lie inside the code only where it
     // is one of these.
     const int32_t copy = onJump ? after + plan[jumpAt].jump : after;
+    if (constantReturned(code, size, plan, copy, found)) {
+      found.instructions += kLocalCompareInstructions;
+      return true;
+    }
     const bool withJump = plan[copy].step == kStepLocalCopyReturn;
     if (!withJump && plan[copy].step != kStepLocalCopy) continue;
     // The local's return right after the assignment, or where its jump
@@ -185,10 +253,8 @@ bool findBaseCase(const uint8_t* code, const CodeStep* plan, int32_t at, uint32_
     const uint32_t assigned = readU16(code + copy + 6);
     const uint32_t returned = readU16(code + returnAt + 2);
     if (returned != assigned && returned != argument) continue;
-    found.test = plan[jumpAt].opcode;
-    found.onJump = onJump;
-    found.constant = plan[at].jump;
     found.assigned = assigned;
+    found.answersConstant = false;
     found.instructions = instructions;
     return true;
   }

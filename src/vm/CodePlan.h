@@ -219,6 +219,8 @@ enum PlanStep : uint8_t {
   kStepSmallConstantInvoke,             // ldiconst_m1, _0 or _1, then kStepLocalInvoke
   kStepByteConstantInvoke,              // bipush, then kStepLocalInvoke
   kStepAddStoreReturn,                  // kStepAddStore, then kStepLocalReturn
+  kStepEntryGet,                        // ldrentry, get?ref: an array's element read
+  kStepEntrySet,                        // ldrentry, set?ref: an array's element written
   kStepEnd,                             // the end of the code
   kPlanSteps
 };
@@ -226,19 +228,24 @@ static_assert(kPlanSteps <= 256, "a plan step is one byte");
 
 // A method's step at offset at, right after its frame's stores, that
 // compares the local argument with a constant and, on one side of its
-// jump, assigns that local to another and returns one of the two, at once
-// or after a jump (the base case of a recursion: "if n < 2 then fib = n").
-// Found: the jump's opcode, the constant, whether the assignment lies
-// where the jump goes (or where it falls through), the local assigned,
-// and the instructions from the comparison to the RETURN.
+// jump, assigns that local or a constant to another local and returns
+// the local assigned (or the argument, after a copy), at once or after a
+// jump (the base case of a recursion: "if n < 2 then fib = n", "if n < 2
+// then fact = 1"). Found: the jump's opcode, the constant, whether the
+// assignment lies where the jump goes (or where it falls through), the
+// local assigned, the constant assigned (where one is), and the
+// instructions from the comparison to the RETURN. size: the code's.
 struct BaseCase {
   uint8_t test = 0;
   bool onJump = false;
   int32_t constant = 0;
   uint32_t assigned = 0;
+  bool answersConstant = false;
+  int32_t answer = 0;
   int32_t instructions = 0;
 };
-bool findBaseCase(const uint8_t* code, const CodeStep* plan, int32_t at, uint32_t argument, BaseCase& found);
+bool findBaseCase(const uint8_t* code, int32_t size, const CodeStep* plan, int32_t at, uint32_t argument,
+                  BaseCase& found);
 
 // The plan of the bytes: an entry per offset and one for the end, each
 // with the address of its code in the loop's table of handlers (one per

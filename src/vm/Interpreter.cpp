@@ -9,6 +9,7 @@
 #include "util/StringUtil.h"
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
+#include "vm/FloatBits.h"
 #include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
 #include "vm/OperandStack.h"
@@ -204,6 +205,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_SmallConstantInvoke,
                                           &&step_ByteConstantInvoke,
                                           &&step_AddStoreReturn,
+                                          &&step_EntryGet,
+                                          &&step_EntrySet,
                                           &&step_End};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
@@ -231,38 +234,69 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_IMUL:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
     QV_VM_NEXT;
-  op_IDIV: stack.IDiv(); QV_VM_NEXT;
-  op_IREM:
+  op_IDIV:
     // Divisors 0 and -1 report or overflow: the stack's own operation.
+    if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+        !stack.intsInPlace([](int32_t left, int32_t right) { return left / right; })) {
+      stack.IDiv();
+    }
+    QV_VM_NEXT;
+  op_IREM:
     if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
         !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
       stack.IRem();
     }
     QV_VM_NEXT;
-  op_INEG: stack.INeg(); QV_VM_NEXT;
-  op_FADD: stack.FAdd(); QV_VM_NEXT;
-  op_FSUB: stack.FSub(); QV_VM_NEXT;
-  op_FMUL: stack.FMult(); QV_VM_NEXT;
-  op_FDIV: stack.FDiv(); QV_VM_NEXT;
-  op_FNEG: stack.FNeg(); QV_VM_NEXT;
+  op_INEG:
+    if (!stack.convertInPlace(VMINT, VMINT, [](int32_t value) { return wrap(0u - bits(value)); })) stack.INeg();
+    QV_VM_NEXT;
+  op_FADD:
+    if (!stack.floatsInPlace([](float left, float right) { return left + right; })) stack.FAdd();
+    QV_VM_NEXT;
+  op_FSUB:
+    if (!stack.floatsInPlace([](float left, float right) { return left - right; })) stack.FSub();
+    QV_VM_NEXT;
+  op_FMUL:
+    if (!stack.floatsInPlace([](float left, float right) { return left * right; })) stack.FMult();
+    QV_VM_NEXT;
+  op_FDIV:
+    if (!stack.floatsInPlace([](float left, float right) { return left / right; }, true)) stack.FDiv();
+    QV_VM_NEXT;
+  op_FNEG:
+    if (!stack.convertInPlace(VMFLOAT, VMFLOAT, [](int32_t value) { return wrap(bits(value) ^ 0x80000000u); })) {
+      stack.FNeg();
+    }
+    QV_VM_NEXT;
   op_ISHL: stack.IShl(); QV_VM_NEXT;
   op_ISHR: stack.IShr(); QV_VM_NEXT;
   op_IUSHR: stack.UIShr(); QV_VM_NEXT;
-  op_IAND: stack.IAnd(); QV_VM_NEXT;
-  op_IOR: stack.IOr(); QV_VM_NEXT;
+  op_IAND:
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return left & right; })) stack.IAnd();
+    QV_VM_NEXT;
+  op_IOR:
+    if (!stack.intsInPlace([](int32_t left, int32_t right) { return left | right; })) stack.IOr();
+    QV_VM_NEXT;
   op_IXOR: stack.IXor(); QV_VM_NEXT;
   op_INOT: stack.INot(); QV_VM_NEXT;
-  op_I2F: stack.I2F(); QV_VM_NEXT;
-  op_F2I: stack.F2I(); QV_VM_NEXT;
+  op_I2F:
+    if (!stack.convertInPlace(VMINT, VMFLOAT, [](int32_t value) { return bitsFromFloat(static_cast<float>(value)); })) {
+      stack.I2F();
+    }
+    QV_VM_NEXT;
+  op_F2I:
+    if (!stack.convertInPlace(VMFLOAT, VMINT, [](int32_t value) { return OperandStack::floatToInt(floatFromBits(value)); })) {
+      stack.F2I();
+    }
+    QV_VM_NEXT;
 
   // Constants.
   op_LDICONST_0: s.pushIntConstant(int32_t{0}); QV_VM_NEXT;
   op_LDOCONST_NULL: stack.push(VmData()); QV_VM_NEXT;
   op_LDICONST_M1: s.pushIntConstant(int32_t{-1}); QV_VM_NEXT;
   op_LDICONST_1: s.pushIntConstant(int32_t{1}); QV_VM_NEXT;
-  op_LDFCONST_0: stack.push(VmData(0.0f)); QV_VM_NEXT;
-  op_LDFCONST_M1: stack.push(VmData(-1.0f)); QV_VM_NEXT;
-  op_LDFCONST_1: stack.push(VmData(1.0f)); QV_VM_NEXT;
+  op_LDFCONST_0: s.pushFloatConstant(0.0f); QV_VM_NEXT;
+  op_LDFCONST_M1: s.pushFloatConstant(-1.0f); QV_VM_NEXT;
+  op_LDFCONST_1: s.pushFloatConstant(1.0f); QV_VM_NEXT;
   op_BIPUSH: s.pushIntConstant(readS8(QV_VM_OPERAND)); QV_VM_NEXT;
   op_B2IPUSH: s.pushIntConstant(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
   op_B2CPUSH:
@@ -296,8 +330,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     goto op_B2CPUSH;
   op_LDIC1: loadIntConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
   op_LDIC2: loadIntConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-  op_LDFC1: loadFloatConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
-  op_LDFC2: loadFloatConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDFC1: s.pushFloatFromPool(QV_VM_OPERAND[0]); QV_VM_NEXT;
+  op_LDFC2: s.pushFloatFromPool(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
   op_LDSC1: loadStringConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
   op_LDSC2: loadStringConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
 
@@ -346,7 +380,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_ISLE: stack.IsLe(); QV_VM_NEXT;
   op_ISGT: stack.IsGt(); QV_VM_NEXT;
   op_ISGE: stack.IsGe(); QV_VM_NEXT;
-  op_FCMP: stack.FCmp(); QV_VM_NEXT;
+  op_FCMP:
+    if (!stack.floatCompareInPlace()) stack.FCmp();
+    QV_VM_NEXT;
   op_STRCMP: compareStrings(); QV_VM_NEXT;
   op_HCMP: compareHandlers(); QV_VM_NEXT;
 
@@ -403,11 +439,11 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     s.recount();
     state = EXIT_CONTINUE;
     QV_VM_END;
-  op_INVOKEBUILTIN: s.flush();
+  op_INVOKEBUILTIN:
+    // A built-in runs no code, stays in the code and leaves the tick
+    // limit as it is: an instruction like any other.
     VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
-    s.recount();
-    state = EXIT_CONTINUE;
-    QV_VM_END;
+    QV_VM_NEXT;
   op_RETURN:
     if (!vm.mRecord && vm.mCallStack.mDepth > 0 && s.ownBytes) {
       // Back to a caller in the same code, from a frame of a known block.
@@ -802,6 +838,26 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
     s.storeInLocal();
     QV_VM_NEXT;
+  step_EntryGet:
+    // An array's element read: no pool index is made, and the count that
+    // goes is not the array's last, so nothing runs.
+    if (s.fusable(2) && getEntry(vm)) {
+      s.fusedQuiet(1, s.ip + 2);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_LDRENTRY;
+  step_EntrySet:
+    // Written: the release of the element's old value may run code, from
+    // after the pair.
+    if (s.fusable(2)) {
+      vm.mIP = s.ip + 2;
+      if (setEntry(vm)) {
+        s.fused(1, s.ip + 2);
+        QV_VM_NEXT;
+      }
+      vm.mIP = s.next;
+    }
+    goto op_LDRENTRY;
   step_End:
     // Running off the code runs nothing more: the loop is between
     // instructions.

@@ -126,6 +126,18 @@ private:
   // limit and the step on the stack; null where its test and step must run
   // one by one. top: the stack's top, where the limit and the step lie.
   VmData* forVariable(const VirtualMachine& vm, const VmData*& top) const;
+  // The element "ldrentry" designates: of the array on top of the stack
+  // (one of this machine's, not held by the stack alone, so that taking
+  // it off frees nothing) at the index below it, with the array's count;
+  // null where LDRENTRY must run as it stands (it reports, or it frees
+  // the array).
+  VmData* arrayEntry(VirtualMachine& vm, int32_t*& arrayCount) const;
+  // "ldrentry, get?ref": the element replaces the index, the array goes;
+  // "ldrentry, set?ref": the value below the index stored in it, all
+  // three gone (the element's old value released as the store releases
+  // it). False, having changed nothing, where they must run one by one.
+  bool getEntry(VirtualMachine& vm);
+  bool setEntry(VirtualMachine& vm);
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);

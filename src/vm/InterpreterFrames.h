@@ -120,13 +120,15 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, const Cod
     // The object and one argument stored, and a base case on the
     // argument whose assignment goes into a field that keeps its image.
     codeplan::BaseCase base;
-    found->baseCase = stored == 2 && codeplan::findBaseCase(code, plan, at, found->storeFields[1], base) &&
+    found->baseCase = stored == 2 && codeplan::findBaseCase(code, vm.mCodeSize, plan, at, found->storeFields[1], base) &&
                       base.assigned < length && base.assigned != found->storeFields[0] &&
                       base.assigned != found->storeFields[1] && isPlain(fields[base.assigned]);
     found->baseOnJump = base.onJump;
     found->baseTest = base.test;
     found->baseConstant = base.constant;
     found->baseInstructions = base.instructions;
+    found->baseAnswersConstant = base.answersConstant;
+    found->baseAnswer = base.answer;
   }
   return codeplan::kNewFrameInstructions + stored * codeplan::kFrameStoreInstructions;
 }
@@ -175,8 +177,9 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   // The base case taken: the frame would be made in the parked block,
   // the argument compared and assigned to a plain field, returned, and the
   // frame given back quietly, leaving the heap, the counts and both stacks
-  // as they were but for the result, which is the argument. The argument
-  // was made in the slot above the top and is pushed as it is.
+  // as they were but for the result, which is the argument or the
+  // branch's constant. The argument was made in the slot above the top
+  // and is pushed as it is, or as the constant.
   if (withBaseCase && argument != nullptr && receiver != nullptr && found.baseCase && stores == 2 && argument == top &&
       argument->mType == VMINT &&
       // room for each of the steps, as each of them checks it
@@ -184,6 +187,7 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
       codeplan::jumpTaken(found.baseTest, codeplan::wrap(codeplan::bits(argument->mInt) -
                                                          codeplan::bits(found.baseConstant))) == found.baseOnJump &&
       heap.mPool.takesParked(count)) {
+    if (found.baseAnswersConstant) VmData::writeInteger(*top, found.baseAnswer);
     stack.mTop = top + 1;
     stack.mDepth = depth + 1;
     return -(found.quickInstructions + found.baseInstructions);

@@ -6,6 +6,7 @@
 
 #include "vm/CodePlan.h"
 #include "vm/ExitState.h"
+#include "vm/FloatBits.h"
 #include "vm/Interpreter.h"
 #include "vm/InterpreterSteps.h"
 #include "vm/Opcode.h"
@@ -14,6 +15,7 @@
 #include "vm/VmCode.h"
 
 #include <cstdint>
+#include <vector>
 
 #if defined(__GNUC__)
 #define QV_VM_STATE_INLINE inline __attribute__((always_inline))
@@ -155,6 +157,25 @@ struct Interpreter::LoopState {
       ++stack.mDepth;
     } else {
       stack.push(VmData(value));
+    }
+  }
+  QV_VM_STATE_INLINE void pushFloatConstant(float value) {
+    if (stack.mDepth < stack.mCapacity) {
+      VmData::writeNumber(*stack.mTop, VMFLOAT, bitsFromFloat(value));
+      ++stack.mTop;
+      ++stack.mDepth;
+    } else {
+      stack.push(VmData(value));
+    }
+  }
+  // A float of the code's pool pushed; an index outside it is reported as
+  // the constant's instruction reports it.
+  QV_VM_STATE_INLINE void pushFloatFromPool(uint32_t index) {
+    const std::vector<float>& pool = vm.mCode->getFloatConsts();
+    if (index < pool.size()) {
+      pushFloatConstant(pool[index]);
+    } else {
+      in.loadFloatConst(index);
     }
   }
   // "getframe, get?field" or "getframe, set?field" as one step, when it

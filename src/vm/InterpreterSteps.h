@@ -219,6 +219,10 @@ QV_VM_STEP_INLINE bool operateWithConstant(uint8_t opcode, int32_t constant, int
       if (constant == 0 || constant == -1) return false;
       value %= constant;
       return true;
+    case OPCODE_IDIV:
+      if (constant == 0 || constant == -1) return false;
+      value /= constant;
+      return true;
     default: return false;
   }
 }
@@ -459,6 +463,66 @@ QV_VM_STEP_INLINE const VmClass* Interpreter::frameClassOf(const VirtualMachine&
     known[index] = cl;
   }
   return cl;
+}
+
+QV_VM_STEP_INLINE VmData* Interpreter::arrayEntry(VirtualMachine& vm, int32_t*& arrayCount) const {
+  const VmData* const top = mStack.mTop;
+  const VmData& array = top[-1];
+  const VmData& index = top[-2];
+  // The array's block in this machine's own heap, as blockOf finds it (a
+  // machine without an ID is not found by it).
+  if (array.mType != VMARRAY || index.mType != VMINT || array.mInt == 0 || array.mVMID != vm.mID ||
+      vm.mID == VirtualMachine::kNullID || !vm.mHeap.mItems) {
+    return nullptr;
+  }
+  int32_t offset = 0;
+  int32_t length = 0;
+  arrayCount = vm.mHeap.mPool.findShared(array.getReference(), offset, length);
+  // Elements are numbered from 1.
+  if (arrayCount == nullptr || index.mInt < 1 || index.mInt > length) return nullptr;
+  return &vm.mHeap.mItems[offset + index.mInt - 1];
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getEntry(VirtualMachine& vm) {
+  if (mStack.mDepth < 2) return false;
+  int32_t* arrayCount = nullptr;
+  const VmData* element = arrayEntry(vm, arrayCount);
+  if (element == nullptr) return false;
+  // As LDRENTRY leaves it, the array's count given back, then the element
+  // read into the index's slot, which holds no count.
+  --*arrayCount;
+  VmData* const top = mStack.mTop;
+  top[-1].detach();
+  if (isPlain(*element)) {
+    copyBits(top[-2], *element);
+  } else {
+    copyInto(vm, top[-2], *element);
+  }
+  mStack.mTop = top - 1;
+  --mStack.mDepth;
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
+  if (mStack.mDepth < 3) return false;
+  int32_t* arrayCount = nullptr;
+  VmData* element = arrayEntry(vm, arrayCount);
+  if (element == nullptr) return false;
+  --*arrayCount;
+  VmData* const top = mStack.mTop;
+  top[-1].detach();
+  top[-2].detach();
+  mStack.mTop = top - 2;
+  mStack.mDepth -= 2;
+  // As SET?REF does it: the value taken off (its count with it), stored,
+  // the element's old value released.
+  if (isPlain(mStack.mTop[-1]) && isPlain(*element)) {
+    moveTopInto(*element);
+    return true;
+  }
+  VmData value = mStack.takeTop();
+  storeTaken(*element, value);
+  return true;
 }
 
 QV_VM_STEP_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {

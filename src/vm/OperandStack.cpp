@@ -4,7 +4,6 @@
 #include "util/PlumtrexException.h"
 #include "vm/FloatBits.h"
 
-#include <limits>
 #include <new>
 
 // Raised errors name this source and the line, after the trace stack has
@@ -308,11 +307,8 @@ void OperandStack::I2F() {
 void OperandStack::F2I() {
   VmData& value = operandTop();
   if (value.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand type in F2I");
-  const float f = floatFromBits(value.mInt);
-  constexpr float kLimit = 2147483648.0f;  // 2^31
   value.mType = VMINT;
-  // NaN and values outside the 32-bit range give the smallest integer.
-  value.mInt = (f >= -kLimit && f < kLimit) ? static_cast<int32_t>(f) : std::numeric_limits<int32_t>::min();
+  value.mInt = floatToInt(floatFromBits(value.mInt));
 }
 
 void OperandStack::ICmp() {
@@ -323,11 +319,8 @@ void OperandStack::FCmp() {
   const VmData right = popRaw();
   VmData& left = operandTop();
   if (right.mType != VMFLOAT || left.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand types to FCmp");
-  // For finite floats the rounded difference is zero only when they are
-  // equal and keeps the sign of the exact one; NaN (also inf - inf) gives 1.
-  const float difference = floatFromBits(left.mInt) - floatFromBits(right.mInt);
   left.mType = VMINT;
-  left.mInt = difference < 0.0f ? -1 : (difference == 0.0f ? 0 : 1);
+  left.mInt = floatDifferenceSign(floatFromBits(left.mInt), floatFromBits(right.mInt));
 }
 
 void OperandStack::OCmp() {

@@ -1,6 +1,7 @@
 #ifndef QV_VM_OPERANDSTACK_H
 #define QV_VM_OPERANDSTACK_H
 
+#include "vm/FloatBits.h"
 #include "vm/VmData.h"
 
 #include <cstdint>
@@ -141,6 +142,51 @@ private:
     if (left == nullptr) return false;
     *left = operation(*left, right);
     return true;
+  }
+  // The same for two floats; divide leaves a zero divisor, which reports,
+  // to the stack's own operation.
+  template <typename Operation>
+  bool floatsInPlace(Operation operation, bool divide = false) {
+    if (mDepth < 2 || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    const float right = floatFromBits(mTop[-1].mInt);
+    if (divide && right == 0.0f) return false;
+    *--mTop = VmData();
+    --mDepth;
+    mTop[-1].mInt = bitsFromFloat(operation(floatFromBits(mTop[-1].mInt), right));
+    return true;
+  }
+  // The top value, where it is of that type, changed in place into the
+  // result's type and bits; false, nothing changed, anywhere else.
+  template <typename Operation>
+  bool convertInPlace(VmType from, VmType to, Operation operation) {
+    if (mDepth == 0 || mTop[-1].mType != from) return false;
+    mTop[-1].mType = to;
+    mTop[-1].mInt = operation(mTop[-1].mInt);
+    return true;
+  }
+  // FCMP of two floats in place: the sign of their difference; false,
+  // nothing changed, where either is missing or no float.
+  bool floatCompareInPlace() {
+    if (mDepth < 2 || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    const float right = floatFromBits(mTop[-1].mInt);
+    *--mTop = VmData();
+    --mDepth;
+    VmData& left = mTop[-1];
+    left.mType = VMINT;
+    left.mInt = floatDifferenceSign(floatFromBits(left.mInt), right);
+    return true;
+  }
+  // For finite floats the rounded difference is zero only when they are
+  // equal and keeps the sign of the exact one; NaN (also inf - inf) gives 1.
+  static int32_t floatDifferenceSign(float left, float right) {
+    const float difference = left - right;
+    return difference < 0.0f ? -1 : (difference == 0.0f ? 0 : 1);
+  }
+  // F2I's integer: toward zero; NaN and values outside the 32-bit range
+  // give the smallest integer.
+  static int32_t floatToInt(float f) {
+    constexpr float kLimit = 2147483648.0f;  // 2^31
+    return (f >= -kLimit && f < kLimit) ? static_cast<int32_t>(f) : INT32_MIN;
   }
   // An integer taken off the top; false, nothing changed, when the top is
   // missing or no integer.

@@ -140,6 +140,19 @@ public:
     return true;
   }
 
+  // The block of a valid reference whose count is above 1, and that count
+  // to be changed in place; null, without a report, for any other.
+  int32_t* findShared(PoolReference pr, int32_t& offset, int32_t& length) {
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
+    const int32_t index = mRefTable[pr];
+    if (index == kNone) return nullptr;
+    Block& b = mBlocks[static_cast<size_t>(index)];
+    if (b.item.refcount < 2) return nullptr;
+    offset = b.item.offset;
+    length = b.item.length;
+    return &b.item.refcount;
+  }
+
   // A word kept in an allocated block's record for the pool's user (the
   // heap: what it knows of a string's bytes); the pool never reads it.
   uint32_t getNote(PoolReference pr) const { return block(pr).note; }

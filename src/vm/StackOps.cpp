@@ -75,6 +75,10 @@ VirtualMachine& StackOps::machine(int line) const {
 
 void StackOps::pushString(const std::string& text) { mOperandStack->push(VmData(machine(__LINE__), text)); }
 
+void StackOps::pushString(const char* text, size_t length) {
+  mOperandStack->push(VmData(machine(__LINE__), text, length));
+}
+
 float StackOps::getFloatField(const std::string& name) {
   const VmData object = *top();
   const int32_t index = floatFieldIndex(object, name);

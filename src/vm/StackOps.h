@@ -3,6 +3,7 @@
 
 #include "vm/OperandStack.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -47,6 +48,8 @@ public:
   void pushFloat(float value) { mOperandStack->push(VmData(value)); }
   // A new string in the machine's heap.
   void pushString(const std::string& text);
+  // The same for the length bytes from text on (which hold no zero).
+  void pushString(const char* text, size_t length);
   void push(const VmData& value) { mOperandStack->push(value); }
 
   // The top entry in place; VmUnderflow when the stack is empty.

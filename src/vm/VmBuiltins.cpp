@@ -6,12 +6,14 @@
 #include "util/Random.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmHeap.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,56 +32,113 @@ long double powerBySquaring(long double base, uint64_t n) {
 
 uint64_t magnitude(int64_t n) { return n < 0 ? 0u - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
 
-// The text of s from index start (0 .. length), at most count bytes.
-std::string part(const std::string& s, int64_t start, int64_t count) {
-  return s.substr(static_cast<size_t>(start), static_cast<size_t>(count));
-}
+// The parts of a text the string built-ins answer, as start and count
+// within it: left, right and the two mid take the text where it lies, and
+// only the part they answer is copied.
+struct Part {
+  size_t start;
+  size_t count;
+};
 
-std::string left(const std::string& s, int32_t n) {
+Part whole(std::string_view s) { return Part{0, s.size()}; }
+
+Part left(std::string_view s, int32_t n) {
   const int64_t length = static_cast<int64_t>(s.size());
-  if (n < 0 || n >= length) return s;
-  return part(s, 0, n);
+  if (n < 0 || n >= length) return whole(s);
+  return Part{0, static_cast<size_t>(n)};
 }
 
-std::string right(const std::string& s, int32_t n) {
+Part right(std::string_view s, int32_t n) {
   const int64_t length = static_cast<int64_t>(s.size());
   // A negative count is taken like one above the length.
-  if (n < 0 || n > length) return s;
-  return part(s, length - n, n);
+  if (n < 0 || n > length) return whole(s);
+  return Part{static_cast<size_t>(length - n), static_cast<size_t>(n)};
 }
 
-std::string mid2(const std::string& s, int32_t n) {
+Part mid2(std::string_view s, int32_t n) {
   const int64_t length = static_cast<int64_t>(s.size());
-  if (n <= 1) return s;
+  if (n <= 1) return whole(s);
   const int64_t start = static_cast<int64_t>(n) - 1;
-  if (start >= length) return std::string();
-  return part(s, start, length - start);
+  if (start >= length) return Part{0, 0};
+  return Part{static_cast<size_t>(start), static_cast<size_t>(length - start)};
 }
 
-std::string mid3(const std::string& s, int32_t n, int32_t m) {
+Part mid3(std::string_view s, int32_t n, int32_t m) {
   const int64_t length = static_cast<int64_t>(s.size());
   int64_t start = static_cast<int64_t>(n) - 1;
   if (start < 0) start = 0;
   const int64_t count = m < 0 ? 0 : m;
-  if (start > length) return std::string();
-  return part(s, start, count < length - start ? count : length - start);
+  if (start > length) return Part{0, 0};
+  return Part{static_cast<size_t>(start), static_cast<size_t>(count < length - start ? count : length - start)};
 }
 
-int32_t instr(const std::string& s, const std::string& t, int32_t n) {
+int32_t instr(std::string_view s, std::string_view t, int32_t n) {
   const int64_t length = static_cast<int64_t>(s.size());
   if (n < 0 || n >= length) return 0;
   if (t.empty()) return n == 0 ? 1 : n;
   const size_t start = n == 0 ? 0 : static_cast<size_t>(n - 1);
   const size_t found = s.find(t, start);
-  return found == std::string::npos ? 0 : static_cast<int32_t>(found + 1);
+  return found == std::string_view::npos ? 0 : static_cast<int32_t>(found + 1);
 }
+
+int32_t asc(std::string_view s) { return s.empty() ? 0 : static_cast<int32_t>(static_cast<signed char>(s[0])); }
+
+// The text of a string of a live machine whose block its heap knows, read
+// where it lies (valid while a count of the block is held); false for
+// every other value, which the built-in's own pops then report as they do.
+bool textInPlace(const VmData& value, std::string_view& text) {
+  if (!value.isa(VMSTRING) || value.getPayload() == 0) return false;
+  VirtualMachine* owner = value.findVM();
+  VmHeap::StringBlock block;
+  if (owner == nullptr || !owner->getHeap().findString(value.getReference(), block)) return false;
+  text = std::string_view(block.bytes, VmHeap::textLength(block));
+  return true;
+}
+
+// The arguments of a string built-in where its pops could neither report
+// nor raise: the strings on top, each read in place, then the integers
+// below them; false, nothing read, anywhere else.
+bool argumentsInPlace(const OperandStack& stack, std::string_view* texts, int32_t strings, int32_t integers) {
+  if (stack.depth() < strings + integers) return false;
+  const VmData* const top = stack.end();
+  for (int32_t i = 0; i < strings; ++i) {
+    if (!textInPlace(top[-1 - i], texts[i])) return false;
+  }
+  for (int32_t i = strings; i < strings + integers; ++i) {
+    if (!top[-1 - i].isa(VMINT)) return false;
+  }
+  return true;
+}
+
+// The integer argument at that depth, checked by argumentsInPlace.
+int32_t integerAt(const OperandStack& stack, int32_t depth) { return stack.end()[-1 - depth].getPayload(); }
+
+// The part of the string on top, its integer arguments below it, pushed
+// as a new string, the arguments gone in the order the pops take them. A
+// string that is the block's last holder is freed before the new one is
+// made, as when the text was taken off as a copy: its part is copied
+// first.
+void pushPart(StackOps& ops, std::string_view text, Part part, int32_t integers) {
+  const VmData& string = ops.getOperandStack().end()[-1];
+  VmHeap& heap = string.findVM()->getHeap();
+  const char* const bytes = text.data() + part.start;
+  if (!heap.getPool().isLastReference(string.getReference())) {
+    for (int32_t i = 0; i <= integers; ++i) ops.discard();
+    ops.pushString(bytes, part.count);
+    return;
+  }
+  const std::string copy(bytes, part.count);
+  for (int32_t i = 0; i <= integers; ++i) ops.discard();
+  ops.pushString(copy);
+}
+
+// The part of a text taken off as a copy.
+std::string partOf(const std::string& s, Part part) { return s.substr(part.start, part.count); }
 
 std::string chr(int32_t n) {
   const char code = static_cast<char>(n & 0xFF);
   return code == '\0' ? std::string() : std::string(1, code);
 }
-
-int32_t asc(const std::string& s) { return s.empty() ? 0 : static_cast<int32_t>(static_cast<signed char>(s[0])); }
 
 std::string str(float f) {
   char buffer[64];
@@ -206,32 +265,60 @@ float VmBuiltins::wrap(float v, float a, float b) {
 
 void VmBuiltins::callBuiltin(VirtualMachine& vm, int32_t number) {
   StackOps& ops = vm.getStackOps();
+  const OperandStack& stack = ops.getOperandStack();
   switch (number) {
     case BI_LEFT: {
+      std::string_view text;
+      if (argumentsInPlace(stack, &text, 1, 1)) return pushPart(ops, text, left(text, integerAt(stack, 1)), 1);
       const std::string s = ops.popString();
-      ops.pushString(left(s, ops.popInt()));
+      ops.pushString(partOf(s, left(s, ops.popInt())));
       return;
     }
     case BI_RIGHT: {
+      std::string_view text;
+      if (argumentsInPlace(stack, &text, 1, 1)) return pushPart(ops, text, right(text, integerAt(stack, 1)), 1);
       const std::string s = ops.popString();
-      ops.pushString(right(s, ops.popInt()));
+      ops.pushString(partOf(s, right(s, ops.popInt())));
       return;
     }
     case BI_MID2: {
+      std::string_view text;
+      if (argumentsInPlace(stack, &text, 1, 1)) return pushPart(ops, text, mid2(text, integerAt(stack, 1)), 1);
       const std::string s = ops.popString();
-      ops.pushString(mid2(s, ops.popInt()));
+      ops.pushString(partOf(s, mid2(s, ops.popInt())));
       return;
     }
     case BI_MID3: {
+      std::string_view text;
+      if (argumentsInPlace(stack, &text, 1, 2)) {
+        return pushPart(ops, text, mid3(text, integerAt(stack, 1), integerAt(stack, 2)), 2);
+      }
       const std::string s = ops.popString();
       const int32_t n = ops.popInt();
-      ops.pushString(mid3(s, n, ops.popInt()));
+      ops.pushString(partOf(s, mid3(s, n, ops.popInt())));
       return;
     }
-    case BI_LEN:
+    case BI_LEN: {
+      std::string_view text;
+      if (argumentsInPlace(stack, &text, 1, 0)) {
+        ops.discard();
+        ops.pushInt(static_cast<int32_t>(text.size()));
+        return;
+      }
       ops.pushInt(static_cast<int32_t>(ops.popString().size()));
       return;
+    }
     case BI_INSTR: {
+      std::string_view texts[2];
+      if (argumentsInPlace(stack, texts, 2, 1)) {
+        // Read before the two strings go, the first one first.
+        const int32_t found = instr(texts[0], texts[1], integerAt(stack, 2));
+        ops.discard();
+        ops.discard();
+        ops.discard();
+        ops.pushInt(found);
+        return;
+      }
       const std::string s = ops.popString();
       const std::string t = ops.popString();
       ops.pushInt(instr(s, t, ops.popInt()));
@@ -240,9 +327,17 @@ void VmBuiltins::callBuiltin(VirtualMachine& vm, int32_t number) {
     case BI_CHR:
       ops.pushString(chr(ops.popInt()));
       return;
-    case BI_ASC:
+    case BI_ASC: {
+      std::string_view text;
+      if (argumentsInPlace(stack, &text, 1, 0)) {
+        const int32_t code = asc(text);
+        ops.discard();
+        ops.pushInt(code);
+        return;
+      }
       ops.pushInt(asc(ops.popString()));
       return;
+    }
     case BI_VAL:
       ops.pushFloat(static_cast<float>(std::strtod(ops.popString().c_str(), nullptr)));
       return;

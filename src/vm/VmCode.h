@@ -128,8 +128,11 @@ public:
     // Where the method starts with the base case of a recursion on its
     // argument (codeplan::findBaseCase), into a local the stores leave
     // plain: a call whose argument takes that branch returns the argument
-    // as the frame's making, the branch and its return would.
+    // (or the constant the branch assigns) as the frame's making, the
+    // branch and its return would.
     bool baseCase = false;
+    bool baseAnswersConstant = false;
+    int32_t baseAnswer = 0;
     bool baseOnJump = false;
     uint8_t baseTest = 0;
     int32_t baseConstant = 0;

@@ -67,6 +67,9 @@ VmData::VmData(VirtualMachine& vm, const std::string& text)
 VmData::VmData(VirtualMachine& vm, const char* text)
     : mVMID(vm.getID()), mType(VMSTRING), mInt(static_cast<int32_t>(vm.getHeap().allocate(text))) {}
 
+VmData::VmData(VirtualMachine& vm, const char* text, size_t length)
+    : mVMID(vm.getID()), mType(VMSTRING), mInt(static_cast<int32_t>(vm.getHeap().allocate(text, length))) {}
+
 VmData VmData::makeBuffer(VirtualMachine& vm, int32_t n, const char* text) {
   return VmData(Raw{}, vm.getID(), VMSTRING, static_cast<int32_t>(vm.getHeap().allocateBuffer(n, text)));
 }

@@ -52,6 +52,8 @@ public:
   // A new string in the machine's heap.
   VmData(VirtualMachine& vm, const std::string& text);
   VmData(VirtualMachine& vm, const char* text);
+  // The same for the length bytes from text on (which hold no zero).
+  VmData(VirtualMachine& vm, const char* text, size_t length);
   // A string with room for n characters, as VmHeap::allocateBuffer fills it.
   static VmData makeBuffer(VirtualMachine& vm, int32_t n, const char* text);
   // A handler calling the method on the target object.
@@ -165,9 +167,11 @@ private:
   };
   // The integer's bits written over a slot that holds no count, in one
   // store and without the release check a temporary's end would make.
-  static void writeInteger(VmData& slot, int32_t value) {
+  static void writeInteger(VmData& slot, int32_t value) { writeNumber(slot, VMINT, value); }
+  // The same for a number of that type (its payload's bits).
+  static void writeNumber(VmData& slot, VmType type, int32_t payload) {
     static_assert(sizeof(Fields) == 8, "a value's fields are its 8 bytes");
-    const Fields bits{0, VMINT, value};
+    const Fields bits{0, type, payload};
     std::memcpy(static_cast<void*>(&slot), &bits, sizeof bits);
   }
   // The fields as they were; this value is left null without a release.

@@ -51,6 +51,8 @@ public:
   // A string block holding the text.
   PoolReference allocate(const std::string& text);
   PoolReference allocate(const char* text);
+  // The same for the length bytes from text on (which hold no zero).
+  PoolReference allocate(const char* text, size_t length) { return allocateText(text, length); }
   // A string block with room for n characters: the text's first ones (at
   // most n; none for null), then question marks up to n, the rest zero, and
   // the first character zero, so that it reads as the empty string. Not

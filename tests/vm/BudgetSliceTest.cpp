@@ -40,13 +40,17 @@ namespace budgetslice {
 // argument pushed just before the call (some run as one step with it).
 const char* const kSource = "bench/ice/Bench.ice";
 const char* const kCallsSource = "tests/vm/ice/Calls.ice";
+// The string built-ins, arrays of each kind read and written by index,
+// float arithmetic and integer division.
+const char* const kPathsSource = "tests/vm/ice/Paths.ice";
 
 struct Job {
   const char* method;
   int32_t argument;
 };
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
-const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}};
+const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}, {"ways", 9}, {"steps", 8}};
+const Job kPathsJobs[] = {{"text", 4}, {"sieve", 30}, {"tally", 45}, {"tokens", 9}, {"floats", 5}, {"divisions", 5}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
@@ -149,6 +153,12 @@ TEST(BudgetSlice, CallsWithTheirArgumentsPushedAtOnceStopWhereSingleInstructions
   RCPtr<VmCode> code = compileClass("Calls", kCallsSource);
   ASSERT_TRUE(code.get() != nullptr);
   expectSlicesEndAsSingleInstructions(*code, "Calls", kCallsJobs, std::size(kCallsJobs));
+}
+
+TEST(BudgetSlice, ElementsFloatsAndStringBuiltInsStopWhereSingleInstructionsStop) {
+  RCPtr<VmCode> code = compileClass("Paths", kPathsSource);
+  ASSERT_TRUE(code.get() != nullptr);
+  expectSlicesEndAsSingleInstructions(*code, "Paths", kPathsJobs, std::size(kPathsJobs));
 }
 
 // The offset of the first place the bytes occur at in the code; -1 when

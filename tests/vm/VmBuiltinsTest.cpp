@@ -1,9 +1,12 @@
 #include "support/AssertHooks.h"
+#include "support/LogCapture.h"
 #include "util/PlumtrexException.h"
 #include "util/Random.h"
+#include "vm/PoolManager.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmBuiltins.h"
+#include "vm/VmHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +248,69 @@ TEST_F(VmBuiltinsTest, UnknownNumbersAreRefusedAndPushNothing) {
   }
   EXPECT_EQ(0u, asserts.count());
   EXPECT_EQ(1, ops().depth());
+}
+
+// The string built-ins read their strings where they lie in the heap. A
+// string the stack alone holds is still given back before the result is
+// made, as when its text was copied out: in a heap with no room but the
+// string's own, the part is made in its place. One held elsewhere keeps
+// its text and its count.
+TEST_F(VmBuiltinsTest, AStringArgumentIsGivenBackBeforeItsPartIsMade) {
+  struct Case {
+    int32_t number;
+    std::vector<VmData> integers;
+    const char* result;
+  } cases[] = {
+      {B::BI_LEFT, {i(3)}, "abc"},
+      {B::BI_RIGHT, {i(2)}, "op"},
+      {B::BI_MID2, {i(12)}, "lmnop"},
+      {B::BI_MID3, {i(2), i(3)}, "bcd"},
+      {B::BI_LEFT, {i(99)}, "abcdefghijklmnop"},
+  };
+  const PoolManager& pool = vm.getHeap().getPool();
+  for (const Case& c : cases) {
+    for (auto it = c.integers.rbegin(); it != c.integers.rend(); ++it) ops().push(*it);
+    ops().pushString("abcdefghijklmnop");  // three items
+    {
+      const VmData filler(vm, VMARRAY, pool.getSize() - pool.getUsed());
+      ASSERT_EQ(pool.getSize(), pool.getUsed());
+      VmBuiltins::callBuiltin(vm, c.number);
+      ASSERT_EQ(1, ops().depth()) << c.number;
+    }
+    EXPECT_EQ(c.result, ops().popString()) << c.number;
+    EXPECT_EQ(0, pool.getUsed()) << c.number;
+
+    const VmData kept = s("abcdefghijklmnop");
+    for (auto it = c.integers.rbegin(); it != c.integers.rend(); ++it) ops().push(*it);
+    ops().push(kept);
+    EXPECT_EQ(c.result, callString(c.number, {})) << c.number;
+    EXPECT_EQ(1, pool.countOf(kept.getReference())) << c.number;
+    EXPECT_STREQ("abcdefghijklmnop", kept.c_str()) << c.number;
+  }
+}
+
+// Arguments a built-in cannot read where they lie take the pops' own
+// paths: a null string reads as the empty one (and is logged), a value of
+// another type in place of a string or a count is refused.
+TEST_F(VmBuiltinsTest, StringArgumentsOfOtherTypesAreTakenAsThePopsTakeThem) {
+  {
+    qvtest::LogCapture log("e");
+    EXPECT_EQ("", callString(B::BI_LEFT, {VmData(), i(2)}));
+    EXPECT_EQ(1, callInt(B::BI_INSTR, {s("banana"), VmData(), i(0)}));
+    EXPECT_TRUE(log.contains("StackOps::popString(): stack top is NULL"));
+  }
+  struct Case {
+    int32_t number;
+    std::vector<VmData> arguments;
+  } cases[] = {
+      {B::BI_LEN, {i(4)}},
+      {B::BI_MID3, {s("abc"), i(1), f(2.0f)}},
+      {B::BI_RIGHT, {s("abc"), s("x")}},
+      {B::BI_INSTR, {s("banana"), i(1), i(0)}},
+      {B::BI_ASC, {f(1.0f)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(call(c.number, c.arguments), VmInvalidType) << c.number;
+    ops().clear();
+  }
 }
