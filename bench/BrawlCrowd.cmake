@@ -1,44 +1,58 @@
 # Writes a crowd variant of the Brawl for the match benchmark: the
 # scenario's own source with another class name, no point or weight limits,
-# and a loadComponents that loads the Brawl's pair of vehicles ROUNDS times
-# over, each pair moved along the hall's width off the start markers (32
-# units between the first and the last pair): vehicles loaded on one spot
-# set off the physics at once.
-# cmake -DSOURCE=s_Brawl.ice -DOUTPUT=s_BrawlCrowdN.ice -DCOUNT=N -DROUNDS=R -P BrawlCrowd.cmake
+# COUNT / 2 vehicles a team through the Brawl's own per-team loading (its
+# arrays and per-team limit widened to hold them), and each team's vehicles
+# in ranks of up to eight across the hall, three units apart, from near the
+# hall's end wall towards the centre: the Brawl's two columns behind the
+# start marker would reach through the side walls past 16 a team, and
+# vehicles that overlap set off the physics at once.
+# cmake -DSOURCE=s_Brawl.ice -DOUTPUT=s_BrawlCrowdN.ice -DCOUNT=N -P BrawlCrowd.cmake
 file(READ ${SOURCE} text)
+math(EXPR per_team "${COUNT} / 2")
+# Room for the player's own slot as well, should a run fill it.
+math(EXPR slots "${COUNT} + 2")
+function(replace_once pattern replacement)
+  string(FIND "${text}" "${pattern}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "BrawlCrowd.cmake: the Brawl's source no longer has the shape the crowd needs (${pattern})")
+  endif()
+  string(REPLACE "${pattern}" "${replacement}" replaced "${text}")
+  set(text "${replaced}" PARENT_SCOPE)
+endfunction()
 string(REGEX REPLACE "#output [^\n]*\n" "" text "${text}")
-string(REGEX REPLACE "\nclass s_Brawl\n" "\nclass s_BrawlCrowd${COUNT}\n" text "${text}")
+replace_once("\nclass s_Brawl\n" "\nclass s_BrawlCrowd${COUNT}\n")
 string(REGEX REPLACE "getPointLimit = [^\n]*" "getPointLimit = 0" text "${text}")
 string(REGEX REPLACE "getWeightLimit = [^\n]*" "getWeightLimit = 0" text "${text}")
-string(REPLACE "  function loadComponents() as boolean" "  sub spread(id as integer, offset as float)
-    at as Point
-    at = system.getObjectPosition(id)
-    at.y = at.y + offset
-    call system.setObjectPosition(id, at)
-  end sub
-
-  function loadPair() as boolean" text "${text}")
-string(REPLACE "loadComponents = " "loadPair = " text "${text}")
-string(REGEX REPLACE "\nend class" "
-  function loadComponents() as boolean
-    round as integer
-    offset as float
-    loadComponents = true
-    for round = 1 to ${ROUNDS}
-      if not loadPair() then
-        loadComponents = false
+replace_once("const MAX_PER_TEAM = 16" "const MAX_PER_TEAM = ${per_team}")
+replace_once("vehicles(40) as integer" "vehicles(${slots}) as integer")
+replace_once("teams(40) as integer" "teams(${slots}) as integer")
+replace_once("alive(40) as boolean" "alive(${slots}) as boolean")
+replace_once("vehiclesPerTeam = int(clamp(val(system.getGlobalProperty(PER_TEAM_PROPERTY)), 1.0, MAX_PER_TEAM))"
+             "vehiclesPerTeam = MAX_PER_TEAM")
+replace_once("    if perTeam > 1 then
+      rows = (perTeam + 1) \\ 2
+      row = k \\ 2
+      at.x = at.x - cos(heading) * SPACING * (k mod 2)
+      at.y = at.y + SPACING * (row - (rows - 1) / 2.0)
+    end if"
+"    if perTeam > 1 then
+      rows = perTeam
+      if rows > 8 then
+        rows = 8
       end if
-      offset = round
-      offset = (offset - ${ROUNDS} / 2.0) * (32.0 / ${ROUNDS})
-      call spread(vehicles(1), offset)
-      call spread(vehicles(2), offset)
-    next
-  end function
-end class" text "${text}")
-foreach(check "class s_BrawlCrowd${COUNT}" "function loadPair()" "sub spread(" "getPointLimit = 0" "getWeightLimit = 0")
-  string(FIND "${text}" "${check}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "BrawlCrowd.cmake: the Brawl's source no longer has the shape the crowd needs (${check})")
-  endif()
-endforeach()
+      row = k mod rows
+      back = 3.0 * ((perTeam + rows - 1) \\ rows - 1) / 2.0
+      if back > 5.0 then
+        back = 5.0
+      end if
+      at.x = at.x + cos(heading) * (3.0 * (k \\ rows) - back)
+      at.y = at.y + 3.0 * (row - (rows - 1) / 2.0)
+    end if")
+replace_once("    row as integer
+    rows as integer
+    at = system.getPointFromSpecial(marker)"
+"    row as integer
+    rows as integer
+    back as float
+    at = system.getPointFromSpecial(marker)")
 file(WRITE ${OUTPUT} "' Made by bench/BrawlCrowd.cmake from Scenarios/s_Brawl.ice; bench only.\n${text}")

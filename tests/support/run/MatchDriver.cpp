@@ -32,6 +32,7 @@
 #include "support/TestHome.h"
 #include "support/run/GameRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdint>
@@ -91,6 +92,7 @@ struct Run {
   int measured = 0;
   std::chrono::steady_clock::time_point lastPass;
   double frameSeconds = 0;
+  std::vector<double> passSeconds;  // each measured pass
   // The process's processor time (every thread, the renderer's too) at the
   // first measured pass.
   double cpuAtStart = 0;
@@ -101,6 +103,17 @@ struct Run {
 Run* sRun = nullptr;
 
 void note(const std::string& line) { sRun->report.push_back(line); }
+
+double lowest(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+double middle(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  const auto half = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), half, values.end());
+  return *half;
+}
 
 double processCpuSeconds() {
   timespec now{};
@@ -291,13 +304,21 @@ void watchRunning() {
 // hook is one pass), then the world step alone; then the game exits.
 void measure() {
   Run& run = *sRun;
+  // The first frame measured and the last, photographed outside the
+  // measure, so that two builds' frames can be held side by side.
+  if (run.measured == 0) takeScreenshot("bench_first");
   const auto now = std::chrono::steady_clock::now();
-  if (run.measured > 0) run.frameSeconds += std::chrono::duration<double>(now - run.lastPass).count();
+  if (run.measured > 0) {
+    const double seconds = std::chrono::duration<double>(now - run.lastPass).count();
+    run.frameSeconds += seconds;
+    run.passSeconds.push_back(seconds);
+  }
   run.lastPass = now;
   if (run.measured == 0) {
     VehicleLister vehicles;
     ObjectPool::forEachVisible(vehicles);
     note("vehicles " + std::to_string(vehicles.lines.size()));
+    for (const std::string& line : vehicles.lines) note(line);
     qvgl::setCallCounting(true);
     graphics::resetGLCallCounts();
     run.cpuAtStart = processCpuSeconds();
@@ -305,6 +326,7 @@ void measure() {
   if (run.measured++ < run.plan.measureFrames) return;
   const double frameCpuSeconds = processCpuSeconds() - run.cpuAtStart;
   qvgl::setCallCounting(false);
+  takeScreenshot("bench_last");
   const long long glCalls = graphics::glCallCount();
   std::ostringstream calls;
   calls << "gl calls " << glCalls / run.plan.measureFrames;
@@ -315,6 +337,7 @@ void measure() {
     note(calls.str());
   }
   double stepSeconds = 0;
+  std::vector<double> steps;
   // The steps' processor time as well: on a loaded machine the wall clock
   // also counts the time the step waited for a processor.
   const double cpuBegin = threadSeconds();
@@ -322,11 +345,23 @@ void measure() {
     run.ticks += kFrameMilliseconds;
     const auto begin = std::chrono::steady_clock::now();
     updateGameFrame();
-    stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    steps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    stepSeconds += steps.back();
   }
   const double stepCpuSeconds = threadSeconds() - cpuBegin;
   std::ostringstream figures;
   figures << "frame ms " << 1000.0 * run.frameSeconds / run.plan.measureFrames;
+  note(figures.str());
+  // The least and the middle pass: on a shared machine the mean also
+  // counts the passes another program's work stretched.
+  figures.str("");
+  figures << "frame ms min " << 1000.0 * lowest(run.passSeconds);
+  note(figures.str());
+  figures.str("");
+  figures << "frame ms median " << 1000.0 * middle(run.passSeconds);
+  note(figures.str());
+  figures.str("");
+  figures << "step ms median " << 1000.0 * middle(steps);
   note(figures.str());
   // Less sensitive to a shared machine than the wall clock: the processor
   // time of all the process's threads, the renderer's included.

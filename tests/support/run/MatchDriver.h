@@ -14,11 +14,14 @@ struct MatchPlan {
   float timeLimit = 120.0f;
   // For the benchmark: after the count, the wall-clock time of this many
   // frame-loop passes, then of as many world steps alone (the frame loop's
-  // own game-frame step), written to the report as "vehicles <count>",
-  // "frame ms <mean>" and "step ms <mean>", with the GL calls of the
+  // own game-frame step), written to the report as "vehicles <count>" (and
+  // "vehicle <id> at (x, y, z)" for each),
+  // "frame ms <mean>" and "step ms <mean>" (and "frame ms min", "frame ms
+  // median", "step ms median" of the single passes), with the GL calls of the
   // measured frames per frame ("gl calls <mean>", then "gl call <entry
-  // point> <mean>" for each, most first); then the run ends. 0 plays the
-  // match out.
+  // point> <mean>" for each, most first); then the run ends. The first and
+  // the last frame measured are photographed ("bench_first", "bench_last").
+  // 0 plays the match out.
   int measureFrames = 0;
   // Meshes and shadows drawn face by face (the reference drawing).
   bool perFaceDrawing = false;
