@@ -1,13 +1,17 @@
 #include "app/DebugHud.h"
 
+#include "app/DebugConsole.h"
 #include "app/DebugMsgCommand.h"
 #include "app/GLDisplayManager.h"
 #include "graphics/particles/ParticleSystemManager.h"
+#include "graphics/GLState.h"
 #include "gui/Alphabet.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 #include "util/SlowableClock.h"
 #include "util/XMsg.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -16,6 +20,10 @@ constexpr int kSlotColor = 0;
 constexpr int kLargeFont = 2;
 constexpr float kTextScale = 1.0f;
 const char kShowFlag[] = "drawDebugHUD";
+const char kExtendedFlag[] = "drawExtendedHUD";
+// A frame of this many milliseconds fills a bar of the frame-time graph.
+constexpr float kGraphFullFrameMs = 100.0f;
+constexpr float kMillisecondsPerSecond = 1000.0f;
 
 // The command lives as long as the program; it registers itself.
 DebugMsgCommand sDebugMsgCommand;
@@ -28,6 +36,35 @@ std::string ParticleCountFunctor::getText() {
   const int systems = particles->getNumSystems();
   return XMsg("PARTICLE_HUD", xargHelper<int>("particles", total), xargHelper<int>("systems", systems)).str();
 }
+
+void FrameRate::restart() { *this = FrameRate(); }
+
+void FrameRate::frame(int32_t milliseconds) {
+  if (!mStarted) {
+    mStarted = true;
+    mWindowStart = milliseconds;
+    mPrevious = milliseconds;
+    return;
+  }
+  mLastFrame = milliseconds - mPrevious;
+  mPrevious = milliseconds;
+  ++mFrames;
+  const int32_t elapsed = milliseconds - mWindowStart;
+  if (elapsed >= kWindowMilliseconds) {
+    mFramesPerSecond = static_cast<float>(mFrames) * kMillisecondsPerSecond / static_cast<float>(elapsed);
+    mFrames = 0;
+    mWindowStart = milliseconds;
+  }
+}
+
+std::string FrameRateFunctor::getText() {
+  if (mRate->framesPerSecond() <= 0.0f) return "FPS: --";
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS: %.1f", static_cast<double>(mRate->framesPerSecond()));
+  return text;
+}
+
+std::string FrameTimeFunctor::getText() { return "Frame: " + std::to_string(mRate->lastFrameMilliseconds()) + " ms"; }
 
 void DebugHud::Item::setFunctor(DebugHudFunctor* functor, const Color& color) {
   mFunctor.reset(functor);
@@ -94,6 +131,7 @@ DebugHud::DebugHud() : mSlowMotion(XMsg("SLOWMOTION").str(), Color(kWhite)) {
 }
 
 DebugHud::~DebugHud() {
+  if (mReadoutExtended) DebugConsole::reset();
   // The shown slots would go back into the free set while it is emptied.
   mShown.clear();
   mFree.clear();
@@ -144,6 +182,47 @@ int DebugHud::fitText(std::string& text) const {
   return 0;
 }
 
+DebugHud::ItemID DebugHud::addRightColumnItem(const DebugHudFunctor& functor, int row) {
+  const int y = mTopMargin + row * mRowStep;
+  for (auto it = mFree.begin(); it != mFree.end(); ++it) {
+    if ((*it)->getX() != mRightX || (*it)->getY() != y) continue;
+    RCPtr<Item> slot = *it;
+    mFree.erase(it);
+    slot->setFunctor(functor.clone(), Color(kWhite));
+    mShown.push_back(slot);
+    return slot->id();
+  }
+  return addAutoItem(functor, Color(kWhite));
+}
+
+void DebugHud::removeReadout() {
+  for (ItemID id : mReadout) removeItem(id);
+  mReadout.clear();
+  if (mReadoutExtended) DebugConsole::reset();
+  mReadoutExtended = false;
+}
+
+void DebugHud::placeReadout(bool shown, bool extended) {
+  if (!shown) {
+    if (!mReadout.empty()) {
+      removeReadout();
+      mFrameRate.restart();
+    }
+    return;
+  }
+  // A read-out that found every slot taken tries again each frame.
+  if (!mReadout.empty() && mReadout.front() != nullptr && extended == mReadoutExtended) return;
+  removeReadout();
+  mReadout.push_back(addRightColumnItem(FrameRateFunctor(mFrameRate, Color(kWhite)), 0));
+  if (extended) {
+    mReadout.push_back(addRightColumnItem(FrameTimeFunctor(mFrameRate, Color(kWhite)), 1));
+    mReadout.push_back(addRightColumnItem(ParticleCountFunctor(), 2));
+    DebugConsole::reset();
+    DebugConsole::setFloatMode(kGraphFullFrameMs);
+    mReadoutExtended = true;
+  }
+}
+
 void DebugHud::draw() {
   if (!mSlowMotion.text().empty()) {
     if (SlowableClock::getInstance()->isSlowMotion()) {
@@ -157,8 +236,21 @@ void DebugHud::draw() {
       if (ErrorLog::isEnabled('k')) ErrorLog::printString("Slow Motion off");
     }
   }
-  const bool show = namedFlags().get(kShowFlag) && mShown.size() != 1;
+  const bool extended = namedFlags().get(kExtendedFlag);
+  const bool show = namedFlags().get(kShowFlag) || extended;
+  placeReadout(show, extended);
   if (show) {
+    mFrameRate.frame(SlowableClock::getInstance()->getMillisecondsSinceStart());
+    if (mReadoutExtended) {
+      const float frameMs = static_cast<float>(mFrameRate.lastFrameMilliseconds());
+      DebugConsole::addValue(&frameMs);
+      // The bars are flat colour over whatever the frame left enabled.
+      disableGLCap(GL_TEXTURE_2D);
+      disableGLCap(GL_LIGHTING);
+      disableGLCap(GL_DEPTH_TEST);
+      disableGLCap(GL_BLEND);
+      DebugConsole::draw();
+    }
     for (const RCPtr<Item>& item : mShown) item->draw();
     Alphabet::getInstance()->drawQueued();
   } else {

@@ -6,6 +6,11 @@
 // edge, rows running down from the top. The column slots are laid out once,
 // from the window size when the HUD is made. A line is known by the address
 // of its functor copy (its ID), which addAutoItem and addItem return.
+//
+// While the flag drawDebugHUD or drawExtendedHUD is set, the HUD shows its
+// own frame-rate read-out at the top of the right column: frames per
+// second, and with the extended HUD the last frame's time, the particle
+// counts and a bar graph of the last frame times along the bottom.
 #include "app/DebugHudFunctor.h"
 #include "util/Color.h"
 #include "util/RCObject.h"
@@ -81,14 +86,16 @@ public:
   bool removeItem(ItemID id);
   // The shown line of the ID, or null.
   Item* findItem(ItemID id) const;
-  // Once per frame: the slow-motion line, then every line drawn (while the
-  // flag drawDebugHUD is set and more than one line shows) or updated.
+  // Once per frame: the slow-motion line and the read-out, then every line
+  // drawn (while either HUD flag is set) or updated.
   void draw();
   // The largest font size whose line holds the text; when none does, the
   // text is cut to the small size's line and the small size is the result.
   int fitText(std::string& text) const;
 
   size_t shownCount() const { return mShown.size(); }
+  // The read-out lines shown now (none while both HUD flags are off).
+  size_t readoutCount() const { return mReadout.size(); }
   size_t freeSlotCount() const { return mFree.size(); }
   int getRowStep() const { return mRowStep; }
   int getCharsPerLine(int size) const { return mCharsPerLine[static_cast<size_t>(size)]; }
@@ -99,6 +106,13 @@ private:
       return a->getX() != b->getX() ? a->getX() < b->getX() : a->getY() < b->getY();
     }
   };
+
+  // Shows, extends or takes away the read-out lines as the flags say.
+  void placeReadout(bool shown, bool extended);
+  void removeReadout();
+  // A line in the right column's slot of the row, or the first free slot
+  // when a line holds that one.
+  ItemID addRightColumnItem(const DebugHudFunctor& functor, int row);
 
   std::list<RCPtr<Item>> mShown;
   int mLeftMargin = 10;
@@ -111,6 +125,9 @@ private:
   std::set<RCPtr<Item>, SlotOrder> mFree;
   HudStringFunctor mSlowMotion;
   ItemID mSlowMotionID = nullptr;
+  FrameRate mFrameRate;
+  std::vector<ItemID> mReadout;
+  bool mReadoutExtended = false;
 };
 
 #endif

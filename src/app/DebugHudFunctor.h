@@ -3,6 +3,7 @@
 
 #include "util/Color.h"
 
+#include <cstdint>
 #include <string>
 
 // The source of one debug HUD line: asked for its text and colour on every
@@ -37,6 +38,55 @@ public:
 
 private:
   std::string mText;
+  Color mColor;
+};
+
+// The frame rate as the HUD measures it: the frames drawn over at least
+// half a second of the clock, and the time the last frame took.
+class FrameRate {
+public:
+  static constexpr int32_t kWindowMilliseconds = 500;
+
+  // One drawn frame at the clock's time in milliseconds.
+  void frame(int32_t milliseconds);
+  // Forgets what was measured: the next frame starts a new count.
+  void restart();
+  // Frames per second over the last whole window; 0 before the first.
+  float framesPerSecond() const { return mFramesPerSecond; }
+  // The time between the last two frames; 0 before the second frame.
+  int32_t lastFrameMilliseconds() const { return mLastFrame; }
+
+private:
+  bool mStarted = false;
+  int32_t mWindowStart = 0;
+  int32_t mPrevious = 0;
+  int32_t mFrames = 0;
+  int32_t mLastFrame = 0;
+  float mFramesPerSecond = 0.0f;
+};
+
+// "FPS: 20.0" from the HUD's frame rate, in its own colour ("FPS: --"
+// until a window has been measured).
+class FrameRateFunctor : public MakeDebugHudFunctor<FrameRateFunctor> {
+public:
+  FrameRateFunctor(const FrameRate& rate, const Color& color) : mRate(&rate), mColor(color) {}
+  std::string getText() override;
+  Color getColor(const Color&) override { return mColor; }
+
+private:
+  const FrameRate* mRate;
+  Color mColor;
+};
+
+// "Frame: 50 ms", the time the last frame took, in its own colour.
+class FrameTimeFunctor : public MakeDebugHudFunctor<FrameTimeFunctor> {
+public:
+  FrameTimeFunctor(const FrameRate& rate, const Color& color) : mRate(&rate), mColor(color) {}
+  std::string getText() override;
+  Color getColor(const Color&) override { return mColor; }
+
+private:
+  const FrameRate* mRate;
   Color mColor;
 };
 

@@ -53,7 +53,8 @@ void GLDisplayManager::readResolution() {
   if (parts.size() >= 4) mode.refresh = parseDimension(parts[3]);
   const DisplayMode used = usableMode(mode, modes);
   if (used.width != mode.width || used.height != mode.height) {
-    ErrorLog::printError(mFullscreen ? "Full screen has no %dx%d mode; using the nearest, %dx%d.\n"
+    // The game opens the nearest window it can: a note, not a fault.
+    ErrorLog::printInfo(mFullscreen ? "Full screen has no %dx%d mode; using the nearest, %dx%d.\n"
                                      : "A %dx%d window does not fit the screen; using %dx%d.\n",
                          mode.width, mode.height, used.width, used.height);
   }

@@ -9,6 +9,7 @@
 #include "util/NamedValueTable.h"
 #include "util/RegistryMap.h"
 #include "util/linux/vesk_desktop.h"
+#include "util/linux/vesk_display.h"
 #include "util/linux/vesk_paths.h"
 
 #include <SDL/SDL.h>
@@ -27,6 +28,12 @@ const DisplayMode kSmallerModes[] = {{1024, 768, 0, 0}, {800, 600, 0, 0}, {640, 
 
 const char* const kVideoDriverVariable = "SDL_VIDEODRIVER";
 const char* const kX11Driver = "x11";
+// An X server resetting after its last client left refuses one
+// connection (Xlib gives up on it after about half a second) and takes the
+// next; a display with no server at all is given up on within a quarter
+// of a second.
+constexpr int kVideoAttempts = 5;
+constexpr uint32_t kVideoRetryDelayMs = 50;
 
 bool sGlide = false;
 GLDisplayManager* sInstance = nullptr;  // never deleted
@@ -36,6 +43,35 @@ void logWindow(const std::string& text) {
 }
 
 void setHaveContext(bool have) { namedFlags().set("haveOpenGLContext", have); }
+
+bool onX11() { return std::strcmp(std::getenv(kVideoDriverVariable), kX11Driver) == 0; }
+
+// SDL video on the X display, with a connection of the game's own held
+// first so that SDL's probe connection is never the server's last client
+// (see vesk_display.h). A server that was resetting as the game started
+// (another program's last client had just left) is asked again, a bounded
+// number of times, and the log says so.
+bool startVideo() {
+  const char* display = std::getenv("DISPLAY");
+  const bool retry = onX11() && display != nullptr && *display != '\0';
+  for (int attempt = 1;; ++attempt) {
+    const bool held = !onX11() || vesk_holddisplay() != 0;
+    if (held && SDL_Init(SDL_INIT_VIDEO) == 0) {
+      if (attempt > 1) {
+        ErrorLog::printString(
+            ErrorLog::formatString("The X display \"%s\" answered at attempt %d.", display, attempt));
+      }
+      return true;
+    }
+    if (!retry || attempt == kVideoAttempts) return false;
+    if (attempt == 1) {
+      ErrorLog::printString(ErrorLog::formatString(
+          "The X display \"%s\" refused the game's connection (%s); trying again, up to %d times.", display,
+          held ? SDL_GetError() : "no connection", kVideoAttempts - 1));
+    }
+    SDL_Delay(kVideoRetryDelayMs);
+  }
+}
 
 }  // namespace
 
@@ -59,9 +95,10 @@ GLDisplayManager* GLDisplayManager::getInstance() {
     // environment asks for them.
     if (std::getenv(kVideoDriverVariable) == nullptr) setenv(kVideoDriverVariable, kX11Driver, 1);
     GLDisplayManager* made = new GLDisplayManager_SDL;
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    if (!startVideo()) {
       delete made;
-      if (std::strcmp(std::getenv(kVideoDriverVariable), kX11Driver) == 0) {
+      vesk_releasedisplay();
+      if (onX11()) {
         // No X server to talk to is the environment's doing, not a fault of
         // the game: one plain line, no crash report.
         ErrorLog::printString(noDisplayMessage(std::getenv("DISPLAY")));
@@ -138,7 +175,16 @@ bool GLDisplayManager_SDL::initWindow() {
     }
     SDL_WM_SetCaption(kWindowTitle, kIconName);
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_WM_GrabInput(SDL_GRAB_ON);
+    // SDL waits without end for a grab another program holds, and a
+    // full-screen window is a grab: beside another full-screen program the
+    // game opens in a window, without the grab.
+    const bool pointerFree = vesk_cangrabpointer() != 0;
+    if (pointerFree) {
+      SDL_WM_GrabInput(SDL_GRAB_ON);
+    } else if (mFullscreen) {
+      ErrorLog::printString("Another program holds the pointer of the display; the game opens in a window.");
+      mFullscreen = false;
+    }
     std::string iconPath = std::string(vesk_getdatadir()) + "/icon.bmp";
     if (SDL_Surface* icon = SDL_LoadBMP(iconPath.c_str())) {
       SDL_WM_SetIcon(icon, nullptr);
@@ -193,6 +239,8 @@ bool GLDisplayManager_SDL::destroyWindow(bool final) {
   closeInputDevices();
   logWindow("GLD::destroyWindow -- destroying window");
   SDL_Quit();
+  // A window made again after this one needs the display held as well.
+  if (final) vesk_releasedisplay();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "util/PlumtrexException.h"
 #include "util/Profiler.h"
 #include "util/RegistryMap.h"
+#include "util/linux/vesk_display.h"
 #include "world/Visible.h"
 
 #include <SDL/SDL.h>
@@ -44,9 +45,18 @@ constexpr float kNormalMove = 1.0f;
 const char kFullscreenKey[] = "user/rodevedod/world/fullscreen";
 const char kHudFlag[] = "drawDebugHUD";
 
+// SDL waits without end for a pointer grab that another program holds; a
+// full-screen window is a grab too. Neither is asked for then.
+bool grabWouldWait(const SDL_Surface* screen) {
+  if (SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON) return false;
+  if (screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) return false;
+  return vesk_cangrabpointer() == 0;
+}
+
 bool sdlToggleFullScreen() {
   SDL_Surface* screen = SDL_GetVideoSurface();
   if (screen == nullptr) return false;
+  if (grabWouldWait(screen)) return false;
   SDL_WM_ToggleFullScreen(screen);
   return (screen->flags & SDL_FULLSCREEN) != 0;
 }
@@ -54,7 +64,9 @@ bool sdlToggleFullScreen() {
 void sdlIconify() { SDL_WM_IconifyWindow(); }
 
 void sdlToggleInputGrab() {
-  SDL_WM_GrabInput(SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON ? SDL_GRAB_OFF : SDL_GRAB_ON);
+  const bool grabbed = SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON;
+  if (!grabbed && grabWouldWait(SDL_GetVideoSurface())) return;
+  SDL_WM_GrabInput(grabbed ? SDL_GRAB_OFF : SDL_GRAB_ON);
 }
 
 const KeyListener::WindowOps kSDLWindowOps = {&sdlToggleFullScreen, &sdlIconify, &sdlToggleInputGrab};

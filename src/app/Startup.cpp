@@ -271,7 +271,8 @@ void initAudio() {
     // so, and the silent back end plays the rest of the run.
     const OpenAL* openal = dynamic_cast<const OpenAL*>(sound);
     const std::string reason = openal != nullptr ? openal->getInitFailure() : std::string();
-    ErrorLog::printError("%s\n", soundOffMessage(reason).c_str());
+    // Written whatever the log letters, and without the error mark.
+    ErrorLog::printString(soundOffMessage(reason) + "\n");
     SoundInterface::useSilentBackEnd();
   }
   float volume = 1.0f;

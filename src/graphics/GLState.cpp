@@ -320,14 +320,14 @@ void checkGLExtensions() {
   const std::string extensions = glText(GL_EXTENSIONS);
   RenderState& s = state();
   if (extensions.find(kCompiledVertexArray) != std::string::npos) {
-    ErrorLog::printError("Using EXT_compiled_vertex_array\n");
+    ErrorLog::printInfo("Using EXT_compiled_vertex_array\n");
     graphics::EngineHost& host = graphics::EngineHost::current();
     s.lockArrays = reinterpret_cast<LockArraysFn>(host.getProcAddress("glLockArraysEXT"));
     s.unlockArrays = reinterpret_cast<UnlockArraysFn>(host.getProcAddress("glUnlockArraysEXT"));
     s.compiledVertexArrays = true;
   }
   if (extensions.find(kClampToEdge) != std::string::npos) {
-    ErrorLog::printError("Using EXT_clamp_to_edge\n");
+    ErrorLog::printInfo("Using EXT_clamp_to_edge\n");
     s.clampToEdge = true;
   }
   for (const char* other : kOtherEdgeClamps) {

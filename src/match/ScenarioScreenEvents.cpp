@@ -92,6 +92,10 @@ bool ScenarioScreenManager::handleEvent(Event& event) {
 
 void ScenarioScreenManager::chooseScenario(const Event& event) {
   if (findGroup(event.sender) == nullptr) return;
+  // A menu that changes with no scenario row chosen (a category shown with
+  // nothing picked in it) chooses nothing: the scenario chosen before stays,
+  // with its arena.
+  if (event.s.empty()) return;
   beginLoading();
   drawLoadingFrame();
   const std::string path = event.s;

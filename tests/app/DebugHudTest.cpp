@@ -1,4 +1,6 @@
 #include "FakeDisplay.h"
+#include "ShellRecordingGL.h"
+#include "app/DebugConsole.h"
 #include "app/DebugHud.h"
 #include "app/StartupValues.h"
 #include "gui/Alphabet.h"
@@ -40,17 +42,37 @@ struct HudTest : testing::Test {
     // No slow-motion line unless a test makes the clock fall behind.
     SlowableClock::getInstance()->resetClocks();
   }
-  void TearDown() override { namedFlags().set("drawDebugHUD", false); }
+  void TearDown() override {
+    namedFlags().set("drawDebugHUD", false);
+    namedFlags().set("drawExtendedHUD", false);
+  }
 
-  // Draws the HUD once and gives what it drew.
-  static std::vector<Alphabet::QueuedString> drawn(DebugHud& hud) {
+  // Draws the HUD once and gives everything it drew.
+  static std::vector<Alphabet::QueuedString> drawnWithReadout(DebugHud& hud) {
     const int flushes = Alphabet::getInstance()->getFlushCount();
     hud.draw();
     if (Alphabet::getInstance()->getFlushCount() == flushes) return {};
     return Alphabet::getInstance()->getLastDrawn();
   }
+  static std::string particleLine() { return ParticleCountFunctor().getText(); }
+  static bool isReadout(const Alphabet::QueuedString& line) {
+    for (const std::string& start : {std::string("FPS: "), std::string("Frame: "), particleLine()}) {
+      if (line.text.rfind(start, 0) == 0) return true;
+    }
+    return false;
+  }
+  // Draws the HUD once and gives the lines it drew besides its read-out.
+  static std::vector<Alphabet::QueuedString> drawn(DebugHud& hud) {
+    std::vector<Alphabet::QueuedString> lines;
+    for (const Alphabet::QueuedString& line : drawnWithReadout(hud)) {
+      if (!isReadout(line)) lines.push_back(line);
+    }
+    return lines;
+  }
 
   FakeDisplay display;
+  // The extended HUD's graph draws through the shell's GL table.
+  ShellRecordingGL gl;
 };
 
 HudStringFunctor line(const std::string& text) { return HudStringFunctor(text, Color(3)); }
@@ -97,17 +119,71 @@ TEST_F(HudTest, ARemovedLineGivesItsSlotBackAndAFullHudRefusesNewLines) {
   EXPECT_EQ(hud.addAutoItem(line("no room"), Color(3)), nullptr);
 }
 
-TEST_F(HudTest, LinesShowOnlyWithTheFlagAndMoreThanOneLineButAreAskedEveryFrame) {
+TEST_F(HudTest, LinesShowOnlyWithTheFlagButAreAskedEveryFrame) {
   DebugHud hud;
   int asked = 0;
   hud.addAutoItem(CountingFunctor(&asked), Color(3));
-  EXPECT_TRUE(drawn(hud).empty()) << "a single line is not drawn";
+  EXPECT_EQ(drawn(hud).size(), 1u) << "a single line is drawn too";
   EXPECT_EQ(asked, 1);
   hud.addAutoItem(line("second"), Color(3));
   EXPECT_EQ(drawn(hud).size(), 2u);
   namedFlags().set("drawDebugHUD", false);
-  EXPECT_TRUE(drawn(hud).empty());
+  EXPECT_TRUE(drawnWithReadout(hud).empty());
   EXPECT_EQ(asked, 3);
+}
+
+TEST(FrameRate, CountsTheFramesOfEachHalfSecondAndTimesTheLastFrame) {
+  FrameRate rate;
+  EXPECT_EQ(rate.framesPerSecond(), 0.0f);
+  // Twenty frames a second, then ten.
+  int32_t now = 1000;
+  rate.frame(now);
+  for (int i = 0; i < 9; ++i) rate.frame(now += 50);
+  EXPECT_EQ(rate.framesPerSecond(), 0.0f) << "not yet half a second";
+  rate.frame(now += 50);
+  EXPECT_FLOAT_EQ(rate.framesPerSecond(), 20.0f);
+  EXPECT_EQ(rate.lastFrameMilliseconds(), 50);
+  for (int i = 0; i < 5; ++i) rate.frame(now += 100);
+  EXPECT_FLOAT_EQ(rate.framesPerSecond(), 10.0f);
+  EXPECT_EQ(rate.lastFrameMilliseconds(), 100);
+  EXPECT_EQ(FrameRateFunctor(rate, Color(8)).getText(), "FPS: 10.0");
+  EXPECT_EQ(FrameTimeFunctor(rate, Color(8)).getText(), "Frame: 100 ms");
+  rate.restart();
+  EXPECT_EQ(FrameRateFunctor(rate, Color(8)).getText(), "FPS: --");
+}
+
+TEST_F(HudTest, EitherFlagShowsTheFrameRateAtTheTopRightAndTheExtendedHudMore) {
+  DebugHud hud;
+  hud.addAutoItem(line("mine"), Color(3));
+  struct Case {
+    bool hud;
+    bool extended;
+    std::vector<std::string> readout;
+    bool graph;
+  };
+  const std::vector<std::string> full = {"FPS: ", "Frame: ", particleLine()};
+  for (const Case& c : {Case{true, false, {"FPS: "}, false}, Case{false, true, full, true}, Case{true, true, full, true},
+                        Case{true, false, {"FPS: "}, false}, Case{false, false, {}, false}}) {
+    namedFlags().set("drawDebugHUD", c.hud);
+    namedFlags().set("drawExtendedHUD", c.extended);
+    std::vector<Alphabet::QueuedString> readout;
+    gl.clear();
+    for (const Alphabet::QueuedString& shown : drawnWithReadout(hud)) {
+      if (isReadout(shown)) readout.push_back(shown);
+    }
+    const std::string which = std::to_string(c.hud) + std::to_string(c.extended);
+    ASSERT_EQ(readout.size(), c.readout.size()) << which;
+    for (size_t row = 0; row < readout.size(); ++row) {
+      EXPECT_EQ(readout[row].text.rfind(c.readout[row], 0), 0u) << which << " " << readout[row].text;
+      EXPECT_EQ(readout[row].y, 2 + 17 * static_cast<int>(row)) << which;
+      EXPECT_GT(readout[row].x, 400) << "right column: " << which;
+      EXPECT_EQ(readout[row].color, Color(8)) << which;
+    }
+    EXPECT_EQ(DebugConsole::getMode() == DebugConsole::kFloatValues, c.graph) << which;
+    EXPECT_EQ(gl.callsNamed({"glRecti"}).size(), c.graph ? 30u : 0u) << "the frame-time bars: " << which;
+    EXPECT_EQ(hud.readoutCount(), c.readout.size()) << which;
+  }
+  EXPECT_EQ(hud.freeSlotCount(), 69u) << "the read-out gave its slots back";
 }
 
 TEST_F(HudTest, TextGetsTheLargestFontItFitsAndIsCutToTheSmallLineOtherwise) {
@@ -141,10 +217,10 @@ TEST_F(HudTest, TheSlowMotionLineShowsWhileTheClockFallsBehindAndGoesWhenItCatch
   EXPECT_EQ(lines[1].text, slowText);
   EXPECT_EQ(lines[1].color, Color(8));
   drawn(hud);
-  EXPECT_EQ(hud.shownCount(), 2u) << "one slow-motion line however long it lasts";
+  EXPECT_EQ(hud.shownCount() - hud.readoutCount(), 2u) << "one slow-motion line however long it lasts";
   clock->resetClocks();
-  EXPECT_EQ(drawn(hud).size(), 0u) << "the other line alone is not drawn";
-  EXPECT_EQ(hud.shownCount(), 1u);
+  EXPECT_EQ(drawn(hud).size(), 1u) << "the other line alone";
+  EXPECT_EQ(hud.shownCount() - hud.readoutCount(), 1u);
   std::vector<std::string> notes;
   for (const std::string& text : log.lines()) {
     if (text.rfind("Slow Motion", 0) == 0) notes.push_back(text);

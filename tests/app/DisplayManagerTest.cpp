@@ -60,8 +60,8 @@ TEST(DisplayManagerSettings, AWindowKeepsAnySizeThatFitsAndFullScreenTakesTheNea
       {true, "800x600", {800, 600, 24, 0}, nullptr},
       {true, "900x700", {900, 700, 24, 0}, nullptr},
       {true, "640x480x16", {640, 480, 24, 0}, nullptr},
-      {true, "1280x1024", {1024, 768, 24, 0}, "A 1280x1024 window does not fit the screen; using 1024x768."},
-      {false, "800x600", {1024, 768, 24, 0}, "Full screen has no 800x600 mode; using the nearest, 1024x768."},
+      {true, "1280x1024", {1024, 768, 24, 0}, "Info: A 1280x1024 window does not fit the screen; using 1024x768."},
+      {false, "800x600", {1024, 768, 24, 0}, "Info: Full screen has no 800x600 mode; using the nearest, 1024x768."},
       {false, "1024x768", {1024, 768, 24, 0}, nullptr},
   };
   for (const Case& c : cases) {
@@ -76,7 +76,8 @@ TEST(DisplayManagerSettings, AWindowKeepsAnySizeThatFitsAndFullScreenTakesTheNea
     } display;
     if (c.windowed) setting("windowed").setString("1");
     setting("resolution").setString(c.text);
-    qvtest::LogCapture log("e");
+    // The nearest mode is a note, not an error.
+    qvtest::LogCapture log("i");
     display.readSettings();
     EXPECT_EQ(display.isFullscreen(), !c.windowed) << c.text;
     EXPECT_EQ(display.getWidth(), c.expected.width) << c.text;

@@ -153,9 +153,9 @@ TEST(GLState, ExtensionsAreFoundByNameAndClampToEdgeAlsoByVersion) {
       {"", "", false, false, ""},
       {"garbage", "GL_ARB_multitexture", false, false, ""},
       {"1.1", "GL_EXT_compiled_vertex_array GL_SGIS_texture_edge_clamp", true, true,
-       "Using EXT_compiled_vertex_array\n"},
+       "Info: Using EXT_compiled_vertex_array\n"},
       {"1.1", "GL_EXT_texture_edge_clamp", false, true, ""},
-      {"1.1", "GL_EXT_clamp_to_edge", false, true, "Using EXT_clamp_to_edge\n"},
+      {"1.1", "GL_EXT_clamp_to_edge", false, true, "Info: Using EXT_clamp_to_edge\n"},
       {"1.2", "", false, true, ""},
       {"4.5 (Compatibility Profile) Mesa 22.3.6", "", false, true, ""},
   };
@@ -164,7 +164,8 @@ TEST(GLState, ExtensionsAreFoundByNameAndClampToEdgeAlsoByVersion) {
       RecordingGL gl;
       gl.setString(GL_VERSION, c.version);
       gl.setString(GL_EXTENSIONS, c.extensions);
-      qvtest::LogCapture log("e");
+      // What the driver offers is information, never an error.
+      qvtest::LogCapture log("i");
       checkGLExtensions();
       std::printf("%d%d|%s", hasCompiledVertexArrays(), hasClampToEdge(), log.text().c_str());
       return 0;

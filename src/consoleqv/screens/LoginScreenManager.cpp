@@ -104,7 +104,8 @@ void LoginScreenManager::populateUserList() {
 
 void LoginScreenManager::refuse(const std::string& name, const std::string& reason) {
   mLastRefusal = reason;
-  ErrorLog::printError("LoginScreenManager: the name \"%s\" was refused: %s\n", name.c_str(), reason.c_str());
+  // The player's typing, not a fault of the game: the console line says why.
+  ErrorLog::printWarning("LoginScreenManager: the name \"%s\" was refused: %s\n", name.c_str(), reason.c_str());
   say(reason);
 }
 

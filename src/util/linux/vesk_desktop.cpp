@@ -1,6 +1,7 @@
 #include "util/linux/vesk_desktop.h"
 
 #include "util/linux/VeskX11.h"
+#include "util/linux/vesk_display.h"
 
 #include <SDL.h>
 
@@ -84,5 +85,9 @@ int vesk_getpointerposition(int* x, int* y) {
 
 int vesk_togglegrab() {
   const bool grabbed = SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON;
+  // SDL would wait without end for a grab another program holds.
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  const bool fullscreen = screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0;
+  if (!grabbed && !fullscreen && vesk_cangrabpointer() == 0) return 0;
   return SDL_WM_GrabInput(grabbed ? SDL_GRAB_OFF : SDL_GRAB_ON) == SDL_GRAB_ON ? 1 : 0;
 }

@@ -435,4 +435,14 @@ void addCategory(GameRun& run, const std::string& name, const std::string& categ
            });
 }
 
+std::vector<std::string> errorLines(const std::string& log) {
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, 7, "Error: ") == 0) found.push_back(line);
+  }
+  return found;
+}
+
 }  // namespace playthrough

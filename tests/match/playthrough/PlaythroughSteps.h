@@ -134,6 +134,10 @@ bool matchStarted();
 // The scenario category's menu shown through the console's controls.
 void addCategory(qvtest::GameRun& run, const std::string& name, const std::string& category);
 
+// The lines of the log the game marked as errors ("Error: " at the start):
+// a start and a normal play write none.
+std::vector<std::string> errorLines(const std::string& log);
+
 }  // namespace playthrough
 
 #endif

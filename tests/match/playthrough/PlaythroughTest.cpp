@@ -1023,6 +1023,7 @@ void expectCleanLog(const qvtest::GameRunResult& run) {
     EXPECT_EQ(at, std::string::npos) << "the log of " << run.outputDir << " holds \"" << bad << "\": "
                                      << (at == std::string::npos ? "" : run.log.substr(at > 200 ? at - 200 : 0, 400));
   }
+  EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << "in the log of " << run.outputDir;
 }
 
 // The facts beginning with the prefix, without it, in order.

@@ -118,6 +118,25 @@ TEST_F(ScenarioScreen, ChoosingAScenarioSelectsItAndChoosingItAgainOnlyShowsIt) 
   EXPECT_EQ(world.selected.size(), 1u);
 }
 
+// A category's menu shown with no row picked changes without a scenario:
+// the Brawl stays chosen, and nothing is asked of an arena or filed.
+TEST_F(ScenarioScreen, AMenuChangeWithoutAScenarioKeepsTheChosenOne) {
+  ASSERT_TRUE(users().login("ann"));
+  choose("BattleRadioMenu", brawl);
+  qvtest::LogCapture log("e");
+  queuedEvents().clear();
+  choose("TutorialRadioMenu", "");
+  EXPECT_EQ(world.selected, std::vector<std::string>{brawl});
+  EXPECT_EQ(screen().getCurrentScenarioPath(), brawl);
+  EXPECT_EQ(screen().getCurrentCategory(), "Battle");
+  EXPECT_EQ(nameField->getText(), "Title of " + brawl);
+  std::string last;
+  EXPECT_TRUE(users().getStringRecord("lastScenario", last));
+  EXPECT_EQ(last, brawl);
+  EXPECT_TRUE(screenEvents().empty());
+  EXPECT_EQ(log.text(), "");
+}
+
 TEST_F(ScenarioScreen, ATutorialScenarioSwitchesTheOverlayOn) {
   choose("TutorialRadioMenu", intro);
   EXPECT_TRUE(TutorialStateMachine::getInstance()->isOn());

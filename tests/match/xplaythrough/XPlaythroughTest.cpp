@@ -352,3 +352,7 @@ TEST_F(XPlaythrough, TheBrawlAndTheSprintAreWonWithTheVehicleBuiltInTheRun) {
   EXPECT_NE(result().log.find("Scenario s_Sprint: result: Team 1 wins"), std::string::npos) << result().describe();
   expectCompleteRun("quit");
 }
+
+TEST_F(XPlaythrough, TheLogHoldsNoErrorLine) {
+  EXPECT_EQ(errorLines(result().log), std::vector<std::string>{}) << "in the log of " << result().outputDir;
+}
