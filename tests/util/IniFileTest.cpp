@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,22 @@ TEST_F(IniFile, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_NE(child.err.find("INI write(" + path + "): File too large"), std::string::npos) << child.err;
   EXPECT_EQ(qvtest::readFile(path), "[Old]\nk=v\n");
   // No temporary file is left behind.
+  EXPECT_EQ(qvtest::listDir(dir), std::vector<std::string>{"keep.ini"});
+
+  // Under a file-size limit the game is not ended by the signal: the save
+  // fails with its reason and leaves nothing behind.
+  qvtest::ChildResult limited = qvtest::runInChild([&] {
+    vesk_ini_file* ini = vesk_ini_new(path.c_str(), false);
+    vesk_ini_setvalue(ini, "New", "key", std::string(100000, 'x').c_str());
+    std::signal(SIGXFSZ, SIG_DFL);
+    qvtest::setFileSizeLimit(1024);
+    int result = vesk_ini_write(ini, nullptr);
+    vesk_ini_free(ini);
+    return result == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_NE(limited.err.find("INI write(" + path + "): File too large"), std::string::npos) << limited.err;
+  EXPECT_EQ(qvtest::readFile(path), "[Old]\nk=v\n");
   EXPECT_EQ(qvtest::listDir(dir), std::vector<std::string>{"keep.ini"});
 
   std::string inMissingDir = dir + "/none/x.ini";
