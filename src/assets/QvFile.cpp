@@ -172,8 +172,12 @@ char* Qvfgets(char* buffer, const int* size, const int* handle) {
   position(*record);
   char* result = std::fgets(buffer, *size, record->stream);
   if (result != nullptr) {
+    // A NUL byte in the line would end a count of the text early: the
+    // stream knows how far it read.
+    const long at = record->path.empty() ? -1 : std::ftell(record->stream);
     const size_t length = strnlen(buffer, static_cast<size_t>(*size));
-    record->offset = clampToInt(static_cast<int64_t>(record->offset) + static_cast<int64_t>(length));
+    record->offset = at >= 0 ? clampToInt(at)
+                             : clampToInt(static_cast<int64_t>(record->offset) + static_cast<int64_t>(length));
   }
   return result;
 }

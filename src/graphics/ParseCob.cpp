@@ -174,6 +174,16 @@ void ParseCob::checkId(int32_t id) {
   if (!mIds.insert(id).second) fault("ParseCob::load(): the chunk ID %d is used twice", id);
 }
 
+void ParseCob::skipRest(const char* reader, int32_t length, int counter) {
+  if (counter >= length) return;
+  const size_t rest = static_cast<size_t>(length - counter);
+  if (rest > mData.size() - mPos)
+    fault("ParseCob::%s(): a data length of %d runs past the end of the file", reader, length);
+  ErrorLog::printWarning("ParseCob::%s(): '%s': the chunk holds %zu bytes past what was read; they are skipped\n",
+                         reader, mFileName.c_str(), rest);
+  mPos += rest;
+}
+
 void ParseCob::skipChunk() {
   int ignored = 0;
   readLong(ignored);  // chunk ID
@@ -193,6 +203,7 @@ void ParseCob::readGROU() {
   if (group.parent == 0) mStructureName = group.name;
   readLocalAxes(group.axes, counter);
   readTransform(group.matrix, counter);
+  skipRest("readGROU", length, counter);
   mGroups.push_back(group);
 }
 
@@ -267,6 +278,7 @@ void ParseCob::readLGHT() {
   light.chunkB = readFloat(counter);
   const uint16_t falloff = readInt(counter);
   light.falloff = falloff <= 2 ? falloff : 0;
+  skipRest("readLGHT", length, counter);
   mLights.push_back(light);
 }
 
@@ -333,11 +345,20 @@ void ParseCob::readPOLH() {
     else if (corners == 4) mesh.quads.push_back({out[0], out[1], out[2], out[3]});
     else mesh.polys.push_back(out);
   }
-  if (!mStandardHeader) {
+  // The maker's trailer: a chunk without room for it was written without.
+  constexpr int kTrailerBytes = 4;
+  if (!mStandardHeader && length - counter < kTrailerBytes) {
+    ErrorLog::printError("Error: expecting \"l:\", got the end of the chunk\n");
+  } else if (!mStandardHeader) {
     const char tag[3] = {static_cast<char>(readChar(counter)), static_cast<char>(readChar(counter)), '\0'};
-    if (tag[0] != 'l' || tag[1] != ':') ErrorLog::printErrorAndSuspend("Error: expecting \"l:\", got %s", tag);
+    if (tag[0] != 'l' || tag[1] != ':') ErrorLog::printError("Error: expecting \"l:\", got %s\n", tag);
     readInt(counter);
   }
+  // Read past its own end, the object took bytes of what follows it.
+  if (counter > length)
+    fault("ParseCob::readPOLH(): '%s' took %d bytes, but its chunk holds %d (Amount read != size of PolH chunk)",
+          mesh.name.c_str(), counter, length);
+  skipRest("readPOLH", length, counter);
   // Bake the placement into the vertices.
   const float* m = mesh.matrix;
   for (math::Point& p : mesh.vertices) {
@@ -363,7 +384,6 @@ void ParseCob::readPOLH() {
   mOutVertices = nullptr;
   mOutTexVertices = nullptr;
   mModels.push_back(std::move(mesh));
-  if (counter != length) ErrorLog::printErrorAndSuspend("ERROR: Amount read != size of PolH chunk!!\n");
 }
 
 void ParseCob::readPHAN() {
@@ -391,11 +411,7 @@ void ParseCob::readPHAN() {
   for (float& e : p.extra) e = readFloat(counter);
   p.flags = readLong(counter);
   p.present = true;
-  if (counter < length) {
-    const size_t rest = static_cast<size_t>(length - counter);
-    if (rest > mData.size() - mPos) fault("ParseCob::readChar: premature end of file!");
-    mPos += rest;
-  }
+  skipRest("readPHAN", length, counter);
 }
 
 void ParseCob::readCHAN() {
@@ -446,9 +462,10 @@ void ParseCob::readCHAN() {
       helper->setColorKey(frame, colorOf(v[1], v[2], v[3], type == "Color" ? v[4] : 1.0f));
     }
   }
-  if (counter != length)
+  if (counter > length)
     ErrorLog::printError("ParseCob::readCHAN(): the chunk was %d bytes long, but we read %d bytes -- help!\n", length,
                          counter);
+  skipRest("readCHAN", length, counter);
 }
 
 void ParseCob::attachMaterials() {

@@ -100,6 +100,9 @@ private:
   int32_t readCount(int recordBytes, int& counter, const char* what);
   void readChunkHeader(NodeData& node, int32_t& length, int& counter);
   void checkId(int32_t id);
+  // Skips what is left of a chunk after its reader took what it knows (a
+  // later version's fields), by the chunk's data length.
+  void skipRest(const char* reader, int32_t length, int counter);
 
   void readGROU();
   void readMAT1();

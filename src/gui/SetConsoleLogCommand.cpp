@@ -1,6 +1,8 @@
 #include "gui/SetConsoleLogCommand.h"
 
 #include "gui/EngineAccess.h"
+#include "util/ErrorLog.h"
+#include "util/linux/vesk_filenames.h"
 
 namespace {
 
@@ -15,6 +17,13 @@ SetConsoleLogCommand::SetConsoleLogCommand() : ConsoleCommand("setconsolelog") {
 std::string SetConsoleLogCommand::executeArgs(const Words& words) {
   if (words.size() > 2) return getUsage();
   if (words.size() == 2) {
+    // The log is the player's file: it goes nowhere but the preferences
+    // folder, whatever the path typed.
+    if (!vesk_isprefsfilename(words[1].c_str())) {
+      ErrorLog::printError("SetConsoleLog: refusing the log file %s: it lies outside the preferences folder\n",
+                           words[1].c_str());
+      return "Couldn't open log file " + words[1] + ": a log file stays inside the preferences folder.";
+    }
     gui::openMessageLog(words[1]);
     // Only a log that is open now may be announced: a failed open leaves
     // none, and every line would be lost.

@@ -48,7 +48,8 @@ void SoundFX::reloadEventMap(const std::string& mapFile) {
   PackedFile file;
   file.open(mapFile);
   if (file.eof()) {
-    ErrorLog::printErrorAndSuspend("SoundFX::reloadEventMap failure: %s Not a valid file name.\n", mapFile.c_str());
+    // A missing map is reported; the game goes on without its sounds.
+    ErrorLog::printError("SoundFX::reloadEventMap failure: %s Not a valid file name.\n", mapFile.c_str());
     return;
   }
   char buffer[kLineBuffer];

@@ -5,11 +5,14 @@
 #include "util/ErrorLog.h"
 #include "util/GameFileReader.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr int kLineBuffer = ExecCommand::kMaxLineLength + 1;
+// What the buffer holds where the reader wrote nothing: anything but NUL.
+constexpr int kUnwritten = 0x01;
 
 ExecCommand theExecCommand;
 
@@ -27,12 +30,20 @@ ExecCommand::LineRead ExecCommand::readLine(GameFileReader& file, std::string& l
   line.clear();
   char buffer[kLineBuffer];
   bool gotAny = false;
+  bool nul = false;
   // A line longer than the buffer arrives in parts; only as much of it is
   // kept as tells whether it is too long.
   while (true) {
+    // The reader ends what it stored with a NUL byte and leaves the rest of
+    // the buffer as it was: with no NUL there before, the last one is that
+    // end, so a NUL byte inside the line cannot hide its line feed.
+    std::memset(buffer, kUnwritten, sizeof buffer);
     if (file.getline(buffer, kLineBuffer) != 1) break;
     gotAny = true;
-    const std::string part(buffer);
+    const void* end = memrchr(buffer, '\0', sizeof buffer);
+    const size_t stored = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - buffer) : 0;
+    const std::string part(buffer, stored);
+    nul = nul || part.find('\0') != std::string::npos;
     if (line.size() <= kMaxLineLength) line += part.substr(0, kMaxLineLength + 1 - line.size());
     if (part.empty() || part.back() == '\n' || file.eof()) break;
   }
@@ -41,6 +52,7 @@ ExecCommand::LineRead ExecCommand::readLine(GameFileReader& file, std::string& l
   const size_t lf = line.find('\n');
   if (lf != std::string::npos) line.erase(lf);
   if (!gotAny) return LineRead::kNothing;
+  if (nul) return LineRead::kNul;
   return line.size() <= kMaxLineLength ? LineRead::kLine : LineRead::kTooLong;
 }
 
@@ -66,6 +78,11 @@ std::string ExecCommand::executeArgs(const Words& words) {
     if (read == LineRead::kTooLong) {
       ErrorLog::printError("ExecCommand::executeArgs(%s): line %d is longer than %zu characters, skipped\n",
                            name.c_str(), lineNumber, kMaxLineLength);
+      continue;
+    }
+    if (read == LineRead::kNul) {
+      ErrorLog::printError("ExecCommand::executeArgs(%s): line %d holds a NUL byte, skipped\n", name.c_str(),
+                           lineNumber);
       continue;
     }
     if (!pushed) processor->pushScriptQueue();

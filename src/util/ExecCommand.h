@@ -23,10 +23,11 @@ public:
   bool showInHelp() override;
 
 private:
-  enum class LineRead { kLine, kTooLong, kNothing };
+  enum class LineRead { kLine, kTooLong, kNul, kNothing };
   // Reads the next line of the file, cut at its first carriage return or
   // line feed. kTooLong when it was longer than the limit (all of it has then
-  // been read and dropped), kNothing when the reader delivered nothing.
+  // been read and dropped), kNul when it holds a NUL byte (a damaged line:
+  // it is not run), kNothing when the reader delivered nothing.
   static LineRead readLine(GameFileReader& file, std::string& line);
 };
 

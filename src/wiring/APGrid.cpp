@@ -4,6 +4,7 @@
 #include "wiring/GridIterator.h"
 #include "wiring/InvalidComponent.h"
 #include "wiring/KintPointList.h"
+#include "wiring/WiringState.h"
 #include "wiring/WiringKeys.h"
 
 #include <algorithm>
@@ -436,6 +437,7 @@ APGrid::APGrid(const Kintrovash::List& entry, Obsolete& obsolete) : APGrid() {
     }
     ErrorLog::printError("APGrid::APGrid(): component %s does not lie on its own cells, dropped\n",
                          it->second.getName().c_str());
+    WiringState::noteDropped("component " + it->second.getName());
     it = mPlaced.erase(it);
   }
   // A cell held by no placed component (its class vanished, or the file is

@@ -2,6 +2,9 @@
 
 #include "util/ErrorLog.h"
 #include "wiring/WiringKeys.h"
+#include "wiring/WiringState.h"
+
+#include <string>
 
 APGrid* APGridList::getGrid(int index) {
   if (index < 0 || index >= size()) return nullptr;
@@ -161,6 +164,7 @@ void APGridList::fromDictionary(const Kintrovash::List& entry, Obsolete& obsolet
     const std::string refusal = APGrid::refusalOf(stored);
     if (!refusal.empty()) {
       ErrorLog::printError("CORRUPTED ASSET?: APGrid: grid entry %d refused (%s)\n", index, refusal.c_str());
+      WiringState::noteDropped("grid " + std::to_string(index + 1));
       continue;
     }
     mGrids.emplace_back(stored, obsolete);

@@ -1,5 +1,8 @@
 #include "wiring/WiringDocument.h"
 
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/StringUtil.h"
@@ -16,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -24,6 +28,9 @@
 namespace {
 
 constexpr const char* kSnapshotExtension = ".snap";
+constexpr const char* kDamagedCopySuffix = ".bad";
+// The console colour of the line that tells the player of a damaged vehicle.
+constexpr int kDamagedVehicleConsoleColour = 8;
 constexpr mode_t kFolderMode = 0755;
 
 // The folder, made when it is missing; false, with the reason in error,
@@ -78,6 +85,30 @@ void noteStoredComponent(const Kintrovash::List& entry, Obsolete& obsolete) {
   obsolete.noteStoredComponent(id, className, name);
 }
 
+// Keeps the document as it is on disk beside it, before a save can replace
+// it with what was left of it; false when no copy could be made.
+bool keepDamagedCopy(const std::string& path, const std::string& copy) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  int error = 0;
+  if (!in || vesk_replacefile(copy, bytes.str(), error) != kReplaceDone) {
+    ErrorLog::printError("WiringState::load(%s): the document was damaged, and no copy could be kept: %s\n",
+                         path.c_str(), std::strerror(error != 0 ? error : EIO));
+    return false;
+  }
+  ErrorLog::printError("WiringState::load(%s): the document was damaged; kept a copy as %s\n", path.c_str(),
+                       copy.c_str());
+  return true;
+}
+
+// The parts as one text: "component Radar1, wire W3".
+std::string listOf(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
 }  // namespace
 
 bool WiringDocument::saveFailed(const std::string& path, int error, std::ostream& errors) {
@@ -125,6 +156,7 @@ bool WiringDocument::load(WiringState& state, const std::string& basePath, std::
   state.mSourceCurrent = false;
   state.mBuilt = false;
   state.mBuildFailed = false;
+  state.mDropped.clear();
   Kintrovash::List document;
   std::ostringstream readErrors;
   if (!document.readFile(path, readErrors)) {
@@ -153,7 +185,19 @@ bool WiringDocument::load(WiringState& state, const std::string& basePath, std::
   }
   ErrorLog::printInfo("WiringState::load() successfully loaded %s\n", path.c_str());
   remapIDs(state);
+  if (!state.mDropped.empty()) reportDamage(state, path);
   return true;
+}
+
+void WiringDocument::reportDamage(const WiringState& state, const std::string& path) {
+  const std::string copy = path + kDamagedCopySuffix;
+  const bool kept = keepDamagedCopy(path, copy);
+  const std::string dropped = listOf(state.mDropped);
+  const XMsg message = kept ? XMsg("DAMAGED_VEHICLE", xarg("name", state.mName), xarg("dropped", dropped),
+                                   xarg("copy", copy))
+                            : XMsg("DAMAGED_VEHICLE_NO_COPY", xarg("name", state.mName), xarg("dropped", dropped));
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "", "", 0, 0, 0, kDamagedVehicleConsoleColour, 0.0f,
+                                  message.str()));
 }
 
 bool WiringDocument::snapshot(const WiringState& state, const char* tag) {
@@ -314,6 +358,7 @@ void WiringDocument::remapIDs(WiringState& state) {
       const int missing = source == oldToNew.end() ? wire.getSourceCompID() : wire.getDestCompID();
       ErrorLog::printError("WiringState::remapIDs(): wire %s names no component %d, dropped\n",
                            wire.getName().c_str(), missing);
+      state.mDropped.push_back("wire " + wire.getName());
       state.removeWire(&wire);
       continue;
     }

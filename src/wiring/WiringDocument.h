@@ -36,6 +36,9 @@ public:
 
 private:
   static void renameNonIdentifiers(WiringState& state);
+  // A load that dropped damaged parts keeps the file as it was beside it
+  // ("<base>.wst.bad") and tells the player on the console line.
+  static void reportDamage(const WiringState& state, const std::string& path);
 };
 
 #endif

@@ -70,6 +70,10 @@ WiringState* WiringState::getLoadingState() { return sLoadingState; }
 
 void WiringState::setLoadingState(WiringState* state) { sLoadingState = state; }
 
+void WiringState::noteDropped(const std::string& part) {
+  if (sLoadingState != nullptr) sLoadingState->mDropped.push_back(part);
+}
+
 LogicalWire* WiringState::addWire(int sourceID, int destID, int wireType) {
   LogicalWire wire(sourceID, destID, this);
   wire.setWireType(wireType);

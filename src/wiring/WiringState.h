@@ -51,6 +51,10 @@ public:
   // The wiring state whose document is being read, or null.
   static WiringState* getLoadingState();
   static void setLoadingState(WiringState* state);
+  // Notes a part of the document being read that was dropped as damaged
+  // ("component Radar1"), for the player's message; nothing happens
+  // without a loading state.
+  static void noteDropped(const std::string& part);
 
 
   // --- the wiring screen's operations ---
@@ -196,6 +200,8 @@ private:
   // The last saveAndCompile did not end with a class file: the class on
   // disk, if any, is not this state's.
   bool mBuildFailed = false;
+  // The damaged parts the last load of the document dropped.
+  std::vector<std::string> mDropped;
 };
 
 #endif

@@ -27,8 +27,9 @@ protected:
     mThirty = numbered(30, 2);
     putPak(prefs(), "modules/entries.pak",
            {{"data/hundred.bin", mHundred}, {"data/thirty.bin", mThirty}, {"data/empty.bin", ""},
-            {"text/crlf.txt", "one\r\ntwo\r\n"}});
+            {"text/crlf.txt", "one\r\ntwo\r\n"}, {"text/nul.txt", std::string("o\0e\ntwo\n", 8)}});
     put(prefs(), "loose/crlf.txt", "one\r\ntwo\r\n");
+    put(prefs(), "loose/nul.txt", std::string("o\0e\ntwo\n", 8));
     mTree.reset(new AssetTree);
   }
   void TearDown() override {
@@ -129,6 +130,19 @@ TEST_F(AssetEntryTest, LineEndsStayInMembersAndLoseTheirReturnsInLooseFiles) {
       EXPECT_EQ(line, expected) << c.name;
     }
     EXPECT_EQ(file->gets(line, sizeof line), -1) << c.name;
+  }
+}
+
+TEST_F(AssetEntryTest, ALineWithANulByteEndsAtItsLineFeedAndTheNextLineFollows) {
+  for (const char* name : {"text/nul.txt", "loose/nul.txt"}) {
+    RCPtr<AssetFileEntry> file = openEntry(name);
+    ASSERT_TRUE(file);
+    char line[16];
+    ASSERT_EQ(file->gets(line, sizeof line), 1) << name;
+    EXPECT_EQ(std::string(line, 4), std::string("o\0e\n", 4)) << name;
+    ASSERT_EQ(file->gets(line, sizeof line), 1) << name;
+    EXPECT_STREQ(line, "two\n") << name;
+    EXPECT_EQ(file->gets(line, sizeof line), -1) << name;
   }
 }
 

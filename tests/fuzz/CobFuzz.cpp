@@ -1,8 +1,6 @@
 // Model files (models/*.cob): read as the structure bank reads them, with a
 // physics record and a world that keeps the keyframe helpers, then the
-// loaded tree is walked. The reader's defined reports (a missing trailer, a
-// chunk length that does not match, a footprint without width) go on; any
-// other assertion is a fault.
+// loaded tree is walked. Every assertion is a fault (see FuzzSupport.h).
 //
 // Each input gets an asset entry of its own: an entry keeps the size the
 // file had when the entry was made, and the reader refuses a file of size 0.
@@ -17,7 +15,6 @@
 #include "graphics/PhysicsRecord.h"
 #include "graphics/Structure.h"
 #include "graphics/WorldLink.h"
-#include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 
 #include <cstdio>
@@ -45,15 +42,6 @@ struct KeepingWorld : graphics::WorldLink {
   bool getVisiblePosition(int, math::Position&) override { return false; }
 };
 
-void reportsGoOn(const char* file, int line, const std::string& condition) {
-  static const char* const kDefined[] = {"Error: expecting \"l:\"", "ERROR: Amount read != size of PolH chunk",
-                                         "newXWidth > 0", "newYWidth > 0"};
-  for (const char* defined : kDefined)
-    if (condition.find(defined) != std::string::npos) return;
-  std::fprintf(stderr, "assertion fired at %s:%d: %s\n", file != nullptr ? file : "?", line, condition.c_str());
-  std::abort();
-}
-
 size_t walk(const graphics::Group& group) {
   size_t vertices = 0;
   for (const graphics::Model& m : group.getSubModels()) vertices += m.getVertices().size();
@@ -77,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "fuzz_cob: the asset tree kept an older entry for %s\n", kModel);
     std::abort();
   }
-  ErrorLog::setSuspendFunction(&reportsGoOn);
   KeepingWorld world;
   graphics::WorldLink::install(&world);
   graphics::Structure structure;

@@ -4,6 +4,24 @@
 // What every fuzz target shares: a scratch folder of the process's own for
 // the files a reader must find on disk, a quiet log, and assertions that end
 // the process (so that the fuzzer sees them as the faults they are).
+//
+// The outcomes a target forgives, all of them (no target installs an
+// assertion hook of its own, and none may forgive an assertion: the game
+// ends at one, and a file from outside is never a reason to end it):
+// - A refusal: the reader answers false, logs its report ("CORRUPTED
+//   ASSET?: ...", "Parse error in ...") and keeps nothing. That is how a
+//   bad file is meant to end; the target only counts it as not having
+//   reached the reader.
+// - A damaged line or entry skipped with its log line, the rest loaded:
+//   the readers of the player's files (profile, user record, wiring
+//   document) do that by design; their targets check the round trip.
+// - InvalidComponent, thrown by a component entry of the wiring list
+//   (wiring_entries): the exception is the entry's refusal, and every
+//   loader of entries catches it the same way (the vehicle loads without
+//   the component).
+// - What scripts/fuzz bounds: an input longer than 64 KiB is not tried,
+//   an input that runs longer than 10 s is a hang and one that takes more
+//   than 2 GiB is a fault, both reported as failures.
 
 #include <cstddef>
 #include <cstdint>

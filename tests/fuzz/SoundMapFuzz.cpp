@@ -6,23 +6,13 @@
 
 #include "sound/NullSoundInterface.h"
 #include "sound/SoundFX.h"
-#include "util/ErrorLog.h"
-
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 
 namespace {
 
+// An empty file reads as a missing one: reported, and no reader reached.
 const char kNoFile[] = "Not a valid file name";
-
-// The map's one report that suspends the game, for an empty file, goes on.
-void reportsGoOn(const char* file, int line, const std::string& condition) {
-  if (qvfuzz::errorLogged(kNoFile)) return;
-  std::fprintf(stderr, "assertion fired at %s:%d: %s\n", file != nullptr ? file : "?", line, condition.c_str());
-  std::abort();
-}
 
 }  // namespace
 
@@ -34,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return made;
   }();
   (void)sound;
-  ErrorLog::setSuspendFunction(&reportsGoOn);
   qvfuzz::writeScratchFile("data/sounds/fuzz.map", data, size);
   {
     SoundFX effects("sounds/fuzz.map");

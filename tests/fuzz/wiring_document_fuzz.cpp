@@ -15,6 +15,7 @@
 #include "WiringDocumentCatalog.h"
 
 #include "assets/AssetTree.h"
+#include "event/EventDispatcher.h"
 #include "language/ICECompiler.h"
 #include "template/Kintrovash.h"
 #include "template/Lexer.h"
@@ -198,6 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MatchFacts::install(&host);
   ComponentCatalog::install(&catalog);
   qvfuzz::writeScratchFile("data/Vehicles/fuzz/Fuzz.wst", data, size);
+  // What a load tells the player (dropped parts) waits in the event queue;
+  // nothing delivers it here, so each input starts with an empty queue.
+  EventDispatcher::reset();
   kint::resetLexerSettings();
   Kintrovash language;
   WiringState state;

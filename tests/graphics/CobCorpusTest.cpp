@@ -1,7 +1,7 @@
 // The demo model damaged in every way a file on disk can be: cut at every
 // chunk boundary and inside values, and with thousands of single bytes
 // changed. Each damaged file either loads or is refused with a report; none
-// crashes, hangs or trips the sanitizers.
+// crashes, hangs, trips the sanitizers or fires an assertion.
 
 #include "CobFixtures.h"
 #include "EngineFlags.h"
@@ -44,7 +44,10 @@ bool loadsOrIsRefused(CorpusFile& file, const std::string& bytes, const std::str
   AssetTree::getInstance()->insert(name, new FilesystemFile(path));
   graphics::Structure structure;
   graphics::PhysicsRecord physics;
-  if (Parser::load(name, structure, &physics)) return true;
+  const bool loaded = Parser::load(name, structure, &physics);
+  // A model is never a reason to stop the game.
+  EXPECT_EQ(asserts.count(), 0u) << what << ": " << log.text();
+  if (loaded) return true;
   EXPECT_TRUE(log.contains("CORRUPTED ASSET?: '" + name + "': ") || log.contains("Not a V00.01") ||
               log.contains("MISSING ASSET?: "))
       << what << ": " << log.text();

@@ -51,13 +51,11 @@ struct Corner {
   int32_t v, t;
 };
 
-// A polygon object chunk with the given vertices (x y z), texture
-// vertices (u v) and faces (corners as written, in file order).
-inline void polh(CobChunkWriter& w, int32_t id, int32_t parent, const std::string& name,
-                 const std::vector<float>& xyz, const std::vector<float>& uv,
-                 const std::vector<std::vector<Corner>>& faces, const float matrix[12] = kIdentity,
-                 uint8_t flags = 0, uint16_t material = 0) {
-  w.beginChunk("POLH", id, parent);
+// The data of a polygon object chunk with the given vertices (x y z),
+// texture vertices (u v) and faces (corners as written, in file order).
+inline void polhData(CobChunkWriter& w, const std::string& name, const std::vector<float>& xyz,
+                     const std::vector<float>& uv, const std::vector<std::vector<Corner>>& faces,
+                     const float matrix[12] = kIdentity, uint8_t flags = 0, uint16_t material = 0) {
   w.name(name);
   w.axes(kAxes);
   w.matrix(matrix);
@@ -79,6 +77,15 @@ inline void polh(CobChunkWriter& w, int32_t id, int32_t parent, const std::strin
     w.bytes("l:");
     w.u16(0);
   }
+}
+
+// The whole polygon object chunk.
+inline void polh(CobChunkWriter& w, int32_t id, int32_t parent, const std::string& name,
+                 const std::vector<float>& xyz, const std::vector<float>& uv,
+                 const std::vector<std::vector<Corner>>& faces, const float matrix[12] = kIdentity,
+                 uint8_t flags = 0, uint16_t material = 0) {
+  w.beginChunk("POLH", id, parent);
+  polhData(w, name, xyz, uv, faces, matrix, flags, material);
   w.endChunk();
 }
 

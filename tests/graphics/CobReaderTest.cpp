@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <string>
@@ -301,9 +302,11 @@ TEST(CobReader, AnApObjectIsAFootprintOnlyWhenPhysicsDataIsPassed) {
   w.writeEnd();
   Reading flat;
   AssertRecorder asserts;
+  LogCapture log;
   ASSERT_TRUE(flat.load(cobtest::bytesOf(w), true));
-  EXPECT_TRUE(asserts.fired("newXWidth > 0"));
-  EXPECT_FALSE(asserts.fired("newYWidth > 0"));
+  EXPECT_EQ(asserts.count(), 0u) << "a model's fault is no reason to stop the game";
+  EXPECT_TRUE(log.contains("newXWidth > 0 failed")) << log.text();
+  EXPECT_FALSE(log.contains("newYWidth > 0"));
 }
 
 TEST(CobReader, AMakerFormObjectWithoutItsTrailerIsReportedAndLoadingGoesOn) {
@@ -315,8 +318,65 @@ TEST(CobReader, AMakerFormObjectWithoutItsTrailerIsReportedAndLoadingGoesOn) {
   Reading r;
   AssertRecorder asserts;
   LogCapture log;
-  r.load(bytes);
+  EXPECT_TRUE(r.load(bytes));
   EXPECT_TRUE(log.contains("Error: expecting \"l:\", got ")) << log.text();
+  EXPECT_EQ(asserts.count(), 0u);
+  EXPECT_EQ(r.top().getSubModels().size(), 1u);
+}
+
+// A chunk of a later version holds fields after the ones the reader knows:
+// they are skipped by the chunk's data length, with a log line, and what
+// follows the chunk is read as usual.
+TEST(CobReader, WhatAChunkHoldsPastWhatTheReaderTakesIsSkippedByItsLength) {
+  const std::string later = "later version fields";
+  struct Case {
+    const char* type;
+    std::function<void(CobChunkWriter&)> write;
+  } cases[] = {
+      {"POLH",
+       [](CobChunkWriter& w) {
+         cobtest::polhData(w, "tri", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1, 0, 0, 1}, {{{0, 0}, {1, 1}, {2, 2}}});
+       }},
+      {"GROU",
+       [](CobChunkWriter& w) {
+         w.name("Ship");
+         w.axes(cobtest::kAxes);
+         w.matrix(cobtest::kIdentity);
+       }},
+      {"LGHT",
+       [](CobChunkWriter& w) {
+         w.name("lamp");
+         w.axes(cobtest::kAxes);
+         w.matrix(cobtest::kIdentity);
+         w.u16(1);
+         w.u16(0);
+         w.xyz(1, 1, 1);
+         w.f32(0);
+         w.f32(0);
+         w.u16(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    CobChunkWriter w;
+    w.beginChunk(c.type, 1, 0);
+    c.write(w);
+    w.bytes(later);
+    w.endChunk();
+    if (std::string(c.type) == "POLH") cobtest::mat1(w, 2, 1);
+    cobtest::triangleMesh(w, 10, 0, "after");
+    w.writeEnd();
+    Reading r;
+    AssertRecorder asserts;
+    LogCapture log;
+    ASSERT_TRUE(r.load(cobtest::bytesOf(w))) << c.type << ": " << log.text();
+    EXPECT_EQ(asserts.count(), 0u) << c.type;
+    EXPECT_TRUE(log.contains("ParseCob::read" + std::string(c.type) + "(): '" + r.name + "': the chunk holds " +
+                             std::to_string(later.size()) + " bytes past what was read; they are skipped\n"))
+        << c.type << ": " << log.text();
+    size_t meshes = 0;
+    for (const graphics::Model& m : r.top().getSubModels()) meshes += m.getName() == "after" ? 1 : 0;
+    EXPECT_EQ(meshes, 1u) << c.type << ": the object after the chunk is read";
+  }
 }
 
 // Files the reader must refuse: each is reported as corrupted, leaves the
@@ -380,6 +440,19 @@ TEST(CobReader, BrokenFilesAreRefusedAndLeaveNothingBehind) {
          cobtest::mat1(w, 3, 99, 7);
        }),
        "Didn't find the material with the ParentID and Index you asked for."},
+      {"object read past its chunk's end", withMesh([](CobChunkWriter& w) {
+         w.beginChunk("POLH", 1, 0);
+         cobtest::polhData(w, "m", {0, 0, 0}, {0, 0}, {{{0, 0}, {0, 0}, {0, 0}}});
+         w.endChunk(40);
+         cobtest::mat1(w, 2, 1);
+       }),
+       "Amount read != size of PolH chunk"},
+      {"polygon chunk longer than the file", withMesh([](CobChunkWriter& w) {
+         w.beginChunk("POLH", 1, 0);
+         cobtest::polhData(w, "m", {0, 0, 0}, {0, 0}, {{{0, 0}, {0, 0}, {0, 0}}});
+         w.endChunk(5000);
+       }),
+       "ParseCob::readPOLH(): a data length of 5000 runs past the end of the file"},
       {"skipped chunk past the end", withMesh([](CobChunkWriter& w) {
          w.beginChunk("UNIT", 5, 0);
          w.endChunk(1000);

@@ -6,6 +6,9 @@
 #include "support/TestHome.h"
 #include "util/CommandProcessor.h"
 
+#include <string>
+#include <unistd.h>
+
 using qvtest::GuiTest;
 
 namespace {
@@ -43,9 +46,29 @@ TEST_F(SetConsoleLogTest, TwoNamesReplyTheUsageAndChangeNothing) {
 TEST_F(SetConsoleLogTest, AFileThatCannotBeOpenedIsReportedAndNoLogStaysOpen) {
   processor.executeNow("setconsolelog first.txt");
   ASSERT_TRUE(MessageLogger::getInstance()->isOpen());
-  EXPECT_EQ(processor.executeNow("setconsolelog /nonexistent/log.txt"),
-            "Couldn't open log file /nonexistent/log.txt.");
+  const std::string missing = qvtest::prefsDir() + "/nonexistent/log.txt";
+  EXPECT_EQ(processor.executeNow("setconsolelog " + missing), "Couldn't open log file " + missing + ".");
   EXPECT_FALSE(MessageLogger::getInstance()->isOpen());
+}
+
+// The temporary folder and the working folder are roots the game's own
+// files may use; a typed path is the player's and stays in the preferences.
+TEST_F(SetConsoleLogTest, APathOutsideThePreferencesFolderIsRefusedAndTheOpenLogStays) {
+  const std::string outside = qvtest::makeTempDir("qvconsolelog");
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  processor.executeNow("setconsolelog first.txt");
+  ASSERT_TRUE(MessageLogger::getInstance()->isOpen());
+  for (const std::string& path : {outside + "/log.txt", std::string(cwd) + "/qv-console-log.txt",
+                                  std::string("../log.txt"), std::string("/etc/qv-log.txt"),
+                                  qvtest::prefsDir() + "/../log.txt"}) {
+    EXPECT_EQ(processor.executeNow("setconsolelog " + path),
+              "Couldn't open log file " + path + ": a log file stays inside the preferences folder.");
+    EXPECT_FALSE(qvtest::fileExists(path)) << path;
+  }
+  EXPECT_TRUE(MessageLogger::getInstance()->isOpen());
+  EXPECT_EQ(processor.executeNow("setconsolelog " + qvtest::prefsDir() + "/logs.txt"),
+            "Beginning logging to " + qvtest::prefsDir() + "/logs.txt");
 }
 
 }  // namespace

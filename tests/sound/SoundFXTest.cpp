@@ -133,7 +133,7 @@ TEST(SoundFX, MissingMapLeavesAHandlerThatTakesNothing) {
   qvtest::LogCapture log("e");
   SoundFX fx("sounds/no-such.map");
   EXPECT_EQ(log.lines().front(), "SoundFX::reloadEventMap failure: sounds/no-such.map Not a valid file name.");
-  EXPECT_EQ(asserts.count(), 1u);
+  EXPECT_EQ(asserts.count(), 0u) << "a missing file is no reason to stop the game";
   EXPECT_TRUE(fx.getEventMap().empty());
   EXPECT_EQ(fx.getPriority(), 0);
   Event click(EvMouseDownLeftNotify);

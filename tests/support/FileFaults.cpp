@@ -9,6 +9,10 @@ namespace qvtest {
 
 void limitFileSize(size_t bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
+  setFileSizeLimit(bytes);
+}
+
+void setFileSizeLimit(size_t bytes) {
   struct rlimit limit;
   limit.rlim_cur = bytes;
   limit.rlim_max = bytes;

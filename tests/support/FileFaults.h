@@ -11,6 +11,9 @@ namespace qvtest {
 // than the limit fails (with "File too large") instead of killing the
 // process, as on a full disk.
 void limitFileSize(size_t bytes);
+// Only the limit, as "ulimit -f" sets it: what the program does about the
+// signal a write past it raises is left to the program.
+void setFileSizeLimit(size_t bytes);
 
 // The names in a directory, sorted, without "." and "..".
 std::vector<std::string> listDir(const std::string& dir);

@@ -238,6 +238,20 @@ TEST_F(ScriptTest, AnOverlongLineIsReportedAndSkippedWhole) {
                          }));
 }
 
+TEST_F(ScriptTest, ALineWithANulByteIsRefusedAndTheNextLineRuns) {
+  qvtest::LogCapture log("e");
+  const std::string script("probe 1\nrem x\0y\nprobe 2\nprobe a\0b\r\nprobe 3\n\0", 44);
+  files.write("text/nul.cfg", script);
+  processor.queueCommand("exec text/nul.cfg");
+  EXPECT_TRUE(runQueue(processor).empty());
+  EXPECT_EQ(probe.tags(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "ExecCommand::executeArgs(text/nul.cfg): line 2 holds a NUL byte, skipped",
+                             "ExecCommand::executeArgs(text/nul.cfg): line 4 holds a NUL byte, skipped",
+                             "ExecCommand::executeArgs(text/nul.cfg): line 6 holds a NUL byte, skipped",
+                         }));
+}
+
 TEST_F(ScriptTest, AReaderThatNeverSaysEndStillStops) {
   // A reader whose end test never answers true and whose reads give nothing.
   class Stuck : public GameFileReader {

@@ -172,3 +172,11 @@ TEST(LibraryStartUp, CrashPrintWritesToTheDescriptorAndStandardError) {
   ::close(fd);
   EXPECT_EQ(qvtest::readFile(path), "signal 11\n" + std::string(4095, 'x'));
 }
+
+TEST_F(CrashHandler, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheGame) {
+  // Raised as a write past "ulimit -f" raises it: the game goes on.
+  qvtest::ChildResult child = crash(SIGXFSZ);
+  EXPECT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 99);
+  EXPECT_EQ(cleanups(), 0);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,15 +158,30 @@ TEST_F(IniFile, LenientReadsSkipBadLinesAndKeepTheRest) {
   const std::string path = fixture("bad.ini", "a=1\nnovalue\n[s]\nb=2\n[open\nc=3\n[again\n\0=4\nd=5 \0x\ne"s);
   IniPtr ini(vesk_ini_parse(path.c_str(), true));
   ASSERT_TRUE(ini);
-  EXPECT_EQ(written(ini.get()), "a=1 \n\n[s]\nb=2 \nc=3 \n\nd=5 \n\n");
+  // A NUL byte anywhere in a line makes it bad; it is never saved cut.
+  EXPECT_EQ(written(ini.get()), "a=1 \n\n[s]\nb=2 \nc=3 \n\n\n\n");
   std::vector<std::string> bad;
   for (int i = 0; i < vesk_ini_badlinecount(ini.get()); ++i) bad.emplace_back(vesk_ini_badline(ini.get(), i));
   const std::string at = "Parse error in " + path + " on line ";
   EXPECT_EQ(bad, (std::vector<std::string>{at + "2: end of line before rvalue\n",
                                            at + "5: end of file reached while in section name\n",
                                            at + "7: end of file reached while in section name\n",
-                                           at + "8: no name before the =\n", at + "10: end of file before rvalue\n"}));
-  EXPECT_EQ(vesk_ini_badline(ini.get(), 5), nullptr);
+                                           at + "8: a NUL byte in the line\n", at + "9: a NUL byte in the line\n",
+                                           at + "10: end of file before rvalue\n"}));
+  EXPECT_EQ(vesk_ini_badline(ini.get(), 6), nullptr);
+
+  // Keys, values, comments and headers with a NUL byte: each line is
+  // reported once with its number, and the lines around it stay.
+  const std::string nul = fixture("nul.ini", "a=1\nerrorLev\0el=ewi\nb=2\0\0\n; x\0y\n[Vi\0deo]\nc=3\n\0\nd=4\n"s);
+  IniPtr nulIni(vesk_ini_parse(nul.c_str(), true));
+  ASSERT_TRUE(nulIni);
+  EXPECT_EQ(written(nulIni.get()), "a=1 \n\n\n\n[Video]\nc=3 \n\nd=4 \n");
+  bad.clear();
+  for (int i = 0; i < vesk_ini_badlinecount(nulIni.get()); ++i) bad.emplace_back(vesk_ini_badline(nulIni.get(), i));
+  const std::string nulAt = "Parse error in " + nul + " on line ";
+  EXPECT_EQ(bad, (std::vector<std::string>{nulAt + "2: a NUL byte in the line\n", nulAt + "3: a NUL byte in the line\n",
+                                           nulAt + "4: a NUL byte in the line\n", nulAt + "5: a NUL byte in the line\n",
+                                           nulAt + "7: a NUL byte in the line\n"}));
 }
 
 TEST_F(IniFile, MissingFiles) {
@@ -256,6 +272,22 @@ TEST_F(IniFile, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_NE(child.err.find("INI write(" + path + "): File too large"), std::string::npos) << child.err;
   EXPECT_EQ(qvtest::readFile(path), "[Old]\nk=v\n");
   // No temporary file is left behind.
+  EXPECT_EQ(qvtest::listDir(dir), std::vector<std::string>{"keep.ini"});
+
+  // Under a file-size limit the game is not ended by the signal: the save
+  // fails with its reason and leaves nothing behind.
+  qvtest::ChildResult limited = qvtest::runInChild([&] {
+    vesk_ini_file* ini = vesk_ini_new(path.c_str(), false);
+    vesk_ini_setvalue(ini, "New", "key", std::string(100000, 'x').c_str());
+    std::signal(SIGXFSZ, SIG_DFL);
+    qvtest::setFileSizeLimit(1024);
+    int result = vesk_ini_write(ini, nullptr);
+    vesk_ini_free(ini);
+    return result == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_NE(limited.err.find("INI write(" + path + "): File too large"), std::string::npos) << limited.err;
+  EXPECT_EQ(qvtest::readFile(path), "[Old]\nk=v\n");
   EXPECT_EQ(qvtest::listDir(dir), std::vector<std::string>{"keep.ini"});
 
   std::string inMissingDir = dir + "/none/x.ini";

@@ -80,6 +80,21 @@ TEST(UserProfile, ADamagedProfileIsCopiedAsideBeforeTheFirstSaveOverIt) {
   EXPECT_EQ(qvtest::configDump(), "gamma=1.000;width=640;height=480;depth=16;");
 }
 
+TEST(UserProfile, ANulByteInALineIsDamageAndNoOtherLineIsLost) {
+  const std::string path = qvtest::prefsDir() + "/userprofile.txt";
+  const std::string damaged("gamma=2.000\nerrorLev\0el=ewi\nwidth=640\n", 38);
+  qvtest::writeFile(path, damaged);
+  qvtest::ConfigScope scope;
+  qvtest::LogCapture log;
+  EXPECT_EQ(vesk_loadconfigfile(path.c_str()), 1);
+  EXPECT_TRUE(log.contains("vesk_loadconfigfile(): Parse error in " + path + " on line 2: a NUL byte in the line\n"))
+      << log.text();
+  EXPECT_EQ(qvtest::configDump(), "gamma=2.000;width=640;");
+  ASSERT_EQ(vesk_saveprofile(nullptr), 1);
+  EXPECT_EQ(qvtest::readFile(path + ".bad"), damaged);
+  EXPECT_EQ(qvtest::readFile(path), "gamma=2.000 \nwidth=640 \n");
+}
+
 TEST(UserProfile, SavingWritesTheWholeListAndReadsBack) {
   qvtest::ConfigScope scope;
   vesk_insertconfig("fullscreen", "1");

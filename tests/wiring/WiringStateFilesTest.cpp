@@ -1,8 +1,10 @@
 #include "WiringStateSupport.h"
 
+#include "event/EventTypes.h"
 #include "support/AssertHooks.h"
 #include "support/ChildProcess.h"
 #include "support/FileFaults.h"
+#include "support/TestHome.h"
 #include "util/linux/vesk_paths.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +269,45 @@ TEST_F(WiringFilesTest, WiresThatCannotBeReconnectedAreDropped) {
   EXPECT_EQ(static_cast<const WiringState&>(back).getWire(0).getName(), "glow");
   EXPECT_EQ(static_cast<const WiringState&>(back).getWire(1).getName(), "back");
   EXPECT_EQ(back.getLogicComponentCount(), 2);
+}
+
+// A load that drops damaged parts keeps the document as it was beside it
+// before anything can be saved over it, and says so on the console line;
+// a whole document keeps no copy.
+TEST_F(WiringFilesTest, ADamagedDocumentIsKeptAsItWasAndThePlayerIsToldWhatWasDropped) {
+  WiringState state;
+  makeScout(state);
+  std::ostringstream errors;
+  ASSERT_TRUE(state.save(errors));
+  const std::string path = root() + "/Vehicles/Scout.wst";
+  WiringState whole;
+  takeEvents();
+  ASSERT_TRUE(whole.loadVehicle("Scout", errors));
+  EXPECT_FALSE(fileExists(path + ".bad"));
+  EXPECT_TRUE(takeEvents().empty());
+
+  const int timer = state.getLogicProxy(0)->getID();
+  state.addWire(timer, 99, 'c')->setName("stray");
+  state.addWire(98, timer, 'c')->setName("lost");
+  ASSERT_TRUE(state.save(errors));
+  const std::string damaged = readFile(path);
+  WiringState back;
+  ASSERT_TRUE(back.loadVehicle("Scout", errors));
+  EXPECT_EQ(back.getWireCount(), 1);
+  EXPECT_EQ(readFile(path + ".bad"), damaged);
+  EXPECT_TRUE(mLog.contains("WiringState::load(" + root() + "/Vehicles//Scout.wst): the document was damaged; kept a copy as " +
+                            root() + "/Vehicles//Scout.wst.bad\n"))
+      << mLog.text();
+  const std::vector<Event> events = takeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, EvDoDisplayConsoleString);
+  EXPECT_EQ(events[0].s, "damaged Scout: wire stray, wire lost; copy " + root() + "/Vehicles//Scout.wst.bad");
+
+  // The player's next save replaces the document; the copy stays as it was.
+  back.setDescription("changed");
+  ASSERT_TRUE(back.save(errors)) << errors.str();
+  EXPECT_NE(readFile(path), damaged);
+  EXPECT_EQ(readFile(path + ".bad"), damaged);
 }
 
 TEST_F(WiringFilesTest, SnapshotsReplaceEachOther) {

@@ -22,7 +22,9 @@ const char* const kStateMessages =
     "OBSOLETE_COMPONENT=gone %wire% %scompname%.%sevent% %dcompname%.%dprop% class %compclass%\n"
     "OBSOLETE_EVENT=gone %wire% %scompname%.%sevent% %dcompname%.%dprop% event of %compclass%\n"
     "OBSOLETE_PROP=gone %wire% %scompname%.%sevent% %dcompname%.%dprop% prop %badprop% of %compclass%\n"
-    "CANTOPENSAVEFILE=cannot save %name%\n";
+    "CANTOPENSAVEFILE=cannot save %name%\n"
+    "DAMAGED_VEHICLE=damaged %name%: %dropped%; copy %copy%\n"
+    "DAMAGED_VEHICLE_NO_COPY=damaged %name%: %dropped%; no copy\n";
 
 }  // namespace
 

@@ -97,6 +97,16 @@ int vesk_isallowedfilename(const char* name) {
   return 0;
 }
 
+int vesk_isprefsfilename(const char* name) {
+  if (!vesk_isallowedfilename(name)) return 0;
+  const std::string text = name;
+  if (text[0] != '/') return 1;
+  const std::string path = lexical(text);
+  const std::string prefs = vesk_getprefsdir();
+  const std::string real = resolvedParent(path);
+  return isInside(path, lexical(prefs)) || isInside(real, resolved(prefs)) ? 1 : 0;
+}
+
 int vesk_allowfileroot(const char* directory) {
   if (directory == nullptr || directory[0] != '/') return 0;
   const std::string root = lexical(directory);

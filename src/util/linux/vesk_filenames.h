@@ -10,6 +10,10 @@
 
 // 1 when the name may be opened, 0 when it is refused.
 int vesk_isallowedfilename(const char* name);
+// 1 when a name typed by the player for a file the game writes stays in the
+// preferences directory: a relative name (placed there) without "..", or
+// an absolute one inside it. The other roots are for the game's own files.
+int vesk_isprefsfilename(const char* name);
 // Adds an absolute directory to the allowed roots; 1 on success, 0 for a
 // relative or empty directory.
 int vesk_allowfileroot(const char* directory);

@@ -157,7 +157,51 @@ private:
     return *mEntry;
   }
 
+  // A NUL byte is damage: a text handed out would end at it, and the line
+  // would be saved cut. The line is reported once and dropped (its entry
+  // stays as a blank line); a header keeps its section, so that the lines
+  // under it stay where they were.
+  void nulInLine() {
+    // A header is judged once it closes: an unclosed one is read again as
+    // the lines it swallowed.
+    if (mState == State::SectionName) {
+      mHeaderNul = true;
+      return;
+    }
+    if (mState == State::BadLine) return;  // reported already
+    reportNul(mLine);
+    switch (mState) {
+      case State::LineStart:
+        newEntry();
+        break;
+      case State::Comment:
+      case State::Key:
+      case State::Value:
+        *mEntry = Entry();
+        mToken.clear();
+        break;
+      case State::SectionName:
+      case State::AfterHeader:
+      case State::BadLine:
+        return;  // a header stays with its section
+    }
+    mState = State::BadLine;
+  }
+
+  void reportNul(int line) {
+    if (mNulLine == line) return;
+    mNulLine = line;
+    const int at = mLine;
+    mLine = line;
+    parseError(lineError("a NUL byte in the line"));
+    mLine = at;
+  }
+
   bool step(char c) {
+    if (c == '\0' && mIni.lenient) {
+      nulInLine();
+      return true;
+    }
     switch (mState) {
       case State::LineStart:
         if (isBlank(c) || c == '\r') return true;
@@ -177,6 +221,7 @@ private:
           mState = State::SectionName;
           mHeaderLine = mLine;
           mHeaderEnd = std::string::npos;
+          mHeaderNul = false;
         } else {
           if (!mIni.lenient && mIni.sections.size() == 1) {
             std::fprintf(stderr, "Parse error at beginning of %s INI file (line %d)!\n", mIni.path.c_str(), mLine);
@@ -198,6 +243,7 @@ private:
         return true;
       case State::SectionName:
         if (c == ']') {
+          if (mHeaderNul) reportNul(mHeaderLine);
           mState = State::AfterHeader;
           return true;
         }
@@ -304,6 +350,8 @@ private:
   int mHeaderLine = 0;
   size_t mHeaderEnd = std::string::npos;
   bool mNoCloseAhead = false;
+  int mNulLine = 0;  // the last line reported for a NUL byte
+  bool mHeaderNul = false;  // the open header holds a NUL byte
 };
 
 bool readWholeFile(FILE* file, std::string& bytes) {

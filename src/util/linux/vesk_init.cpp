@@ -1,4 +1,5 @@
 #include "util/linux/vesk_init.h"
+#include "util/linux/vesk_replacefile.h"
 
 #include "util/linux/vesk_config.h"
 #include "util/linux/vesk_paths.h"
@@ -122,6 +123,7 @@ void vesk_catchsignals() {
   // handler, which then takes its short path.
   action.sa_flags = SA_RESTART | SA_NODEFER;
   for (int signalNumber : kCaughtSignals) sigaction(signalNumber, &action, nullptr);
+  vesk_ignorefilesizesignal();
 }
 
 void vesk_signalhandler(int signalNumber) {

@@ -1,6 +1,7 @@
 #include "util/linux/vesk_replacefile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -26,7 +27,10 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+void vesk_ignorefilesizesignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 int vesk_replacefile(const std::string& path, const std::string& bytes, int& error) {
+  vesk_ignorefilesizesignal();
   std::vector<char> temp(path.begin(), path.end());
   const char suffix[] = ".XXXXXX";
   temp.insert(temp.end(), suffix, suffix + sizeof suffix);
