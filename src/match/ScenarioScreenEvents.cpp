@@ -87,6 +87,11 @@ bool ScenarioScreenManager::handleEvent(Event& event) {
 
 void ScenarioScreenManager::chooseScenario(const Event& event) {
   if (findGroup(event.sender) == nullptr) return;
+  if (MatchWorld::current().isScenarioRunning()) {
+    // The console over a match: the match's arena stays until it ends.
+    queue(EvDoDisplayConsoleString, std::string(), kMatchUnderWayLine);
+    return;
+  }
   beginLoading();
   drawLoadingFrame();
   const std::string path = event.s;
