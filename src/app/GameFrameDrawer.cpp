@@ -4,6 +4,7 @@
 #include "app/GLErrors.h"
 #include "app/GLFunctions.h"
 #include "app/GameState.h"
+#include "consoleqv/Console.h"
 #include "graphics/CameraRailer.h"
 #include "graphics/DebugDrawing.h"
 #include "graphics/AlphaGeometry.h"
@@ -120,7 +121,12 @@ void GameFrameDrawer::draw() {
   }
   if (GameState::getDrawDebugVectors()) drawDebugVectors();
   enableGLCap(GL_DEPTH_TEST);
-  Countdown::getInstance()->update(graphics::engineClock().getGraphicsDeltaT());
+  // The console opened over the match: the count waits with the match.
+  Console* console = GameState::getMode() == GameState::kInGame && Console::exists() ? Console::getInstance() : nullptr;
+  if (console != nullptr) console->stepOverMatch();
+  if (console == nullptr || !console->isOverMatch()) {
+    Countdown::getInstance()->update(graphics::engineClock().getGraphicsDeltaT());
+  }
   ComponentTree::getInstance()->draw();
   expireDebugVectors();
   expireDebugBoxes();

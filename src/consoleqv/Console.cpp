@@ -12,6 +12,7 @@
 #include "gui/DragHelper.h"
 #include "gui/EngineAccess.h"
 #include "gui/GuiMode.h"
+#include "gui/ScreenRegion.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "vm/TempVm.h"
@@ -111,11 +112,22 @@ bool Console::loadFromBSLICE() {
   return result;
 }
 
-void Console::setOpenFraction(float fraction) {
+void Console::setOpenFraction(float fraction, bool consoleRootOnly) {
   mOpenFraction = fraction;
-  ComponentTree::getInstance()->setAlpha(fraction);
+  ComponentTree* tree = ComponentTree::getInstance();
+  if (!consoleRootOnly) {
+    tree->setAlpha(fraction);
+  } else if (ScreenRegion* root = tree->regionWithName(ConsoleToggler::kLayoutRoot)) {
+    root->setAlpha(fraction);
+  }
   setHierarchyAlpha(fraction);
 }
+
+void Console::stepOverMatch() {
+  if (mToggler->isOverMatch()) mToggler->update();
+}
+
+bool Console::isOverMatch() const { return mToggler->isOverMatch(); }
 
 void Console::draw() {
   ++mFrames;

@@ -41,8 +41,13 @@ public:
   // for it (nothing while construction is not installed).
   void drawDragCursor();
   // How far the console is open (0 closed, 1 open): the opacity of the
-  // active GUI.
-  void setOpenFraction(float fraction);
+  // active GUI, or over a match of the console's own root alone (the
+  // match's screens keep theirs).
+  void setOpenFraction(float fraction, bool consoleRootOnly = false);
+  // In a match's frame, before its GUI is drawn: the toggler's step while
+  // the console is open or moving over the match.
+  void stepOverMatch();
+  bool isOverMatch() const;
   float getOpenFraction() const { return mOpenFraction; }
   ConsoleToggler& getToggler() { return *mToggler; }
   long getFrames() const { return mFrames; }

@@ -7,6 +7,7 @@
 #include "event/EventTypes.h"
 #include "graphics/KeyframeHelper.h"
 #include "graphics/Structure.h"
+#include "gui/CommandConsole.h"
 #include "gui/ComponentTree.h"
 #include "util/CommandProcessor.h"
 #include "util/ErrorLog.h"
@@ -17,7 +18,14 @@
 namespace {
 const char* const kOpen = "open";
 const char* const kClose = "close";
+ConsoleToggler::MatchQuery sMatchQuery = nullptr;
 }  // namespace
+
+void ConsoleToggler::setMatchQuery(MatchQuery query) { sMatchQuery = query; }
+
+bool ConsoleToggler::matchUnderWay() {
+  return sMatchQuery != nullptr ? sMatchQuery() : World::getInstance()->isScenarioRunning();
+}
 
 ConsoleToggler::ConsoleToggler(float fadeTime, float pauseTime) : mFadeTime(fadeTime), mPauseTime(pauseTime) {}
 
@@ -25,6 +33,11 @@ ConsoleToggler::ConsoleToggler(float fadeTime, float pauseTime) : mFadeTime(fade
 float ConsoleToggler::now() const { return graphics::engineClock().getSecondsSinceStart(); }
 
 bool ConsoleToggler::play(const char* animation) {
+  if (mOverMatch) {
+    // Over a match the model is not drawn: nothing to wait for.
+    mAnimationMissing = true;
+    return false;
+  }
   graphics::Structure* geometry = ConsoleModel::getInstance()->getGeometry();
   mAnimationMissing = geometry == nullptr || !geometry->playAnimation(animation);
   mAnimationStart = now();
@@ -51,6 +64,11 @@ bool ConsoleToggler::handleEvent(Event& event) {
       if (mModelState == ModelClosed && mFadeState == Hidden) {
         type = EvOpenConsole;
       } else if (mModelState == ModelOpen && mFadeState == Shown) {
+        if (!matchUnderWay()) {
+          // Closed, the console would leave an empty world behind.
+          CommandConsole::say(kNoMatchLine);
+          return true;
+        }
         type = EvCloseConsole;
       } else {
         return false;  // moving: nothing happens
@@ -59,13 +77,18 @@ bool ConsoleToggler::handleEvent(Event& event) {
       EventDispatcher::processSingleEvent(&request);
       return true;
     }
-    case EvOpenConsole:
+    case EvOpenConsole: {
       if (mModelState != ModelClosed || mFadeState != Hidden) return false;
+      World* world = World::getInstance();
+      mOverMatch = matchUnderWay();
+      mHeldTheMatch = mOverMatch && !world->isPaused();
+      if (mHeldTheMatch) world->pause();
       CommandProcessor::getInstance()->pauseProcessing(kMovingHold);
       ComponentTree::getInstance()->setRootActiveState(kLayoutRoot, true);
       play(kOpen);
       mModelState = ModelOpening;
       return true;
+    }
     case EvCloseConsole:
       if (mModelState != ModelOpen || mFadeState != Shown) return false;
       CommandProcessor::getInstance()->pauseProcessing(kMovingHold);
@@ -78,6 +101,12 @@ bool ConsoleToggler::handleEvent(Event& event) {
 }
 
 void ConsoleToggler::update() {
+  if (mOverMatch && !matchUnderWay()) {
+    // The match ended under the console (left from the in-game menu):
+    // the console stays, now over the menus.
+    mOverMatch = false;
+    mHeldTheMatch = false;
+  }
   stepFade();
   stepModel();
 }
@@ -125,7 +154,7 @@ void ConsoleToggler::stepFade() {
     default:  // Hidden
       break;
   }
-  Console::getInstance()->setOpenFraction(fraction);
+  Console::getInstance()->setOpenFraction(fraction, mOverMatch);
 }
 
 void ConsoleToggler::stepModel() {
@@ -134,9 +163,16 @@ void ConsoleToggler::stepModel() {
       if (finished(kClose)) {
         mModelState = ModelClosed;
         ComponentTree::getInstance()->setRootActiveState(kLayoutRoot, false);
-        // Closed with no scenario loaded (F12 in the console, say), there
-        // is no run to start.
-        if (World::getInstance()->getArena() != nullptr) World::getInstance()->startScenario();
+        World* world = World::getInstance();
+        if (mOverMatch) {
+          // Back to the match the console was opened over.
+          if (mHeldTheMatch) world->unpause();
+        } else if (world->getArena() != nullptr && !matchUnderWay()) {
+          // Go closed the console: its match starts now.
+          world->startScenario();
+        }
+        mOverMatch = false;
+        mHeldTheMatch = false;
         CommandProcessor::getInstance()->resumeProcessing(kMovingHold);
       }
       break;

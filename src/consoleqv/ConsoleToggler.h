@@ -16,6 +16,12 @@
 // A model without an animation (no model file, say) is reported once per
 // animation and taken as finished at once, so the console still opens and
 // closes.
+//
+// The toggle key closes the console only to go back to a match under way:
+// in the menus, with none, it leaves the console open and says so on the
+// console line. During a match it opens the console over the match, which
+// waits meanwhile: the GUI alone fades in and out (the model is drawn only
+// in console mode), and closing goes back to the match, never starting one.
 class ConsoleToggler : public event::EventHandler {
 public:
   enum FadeState { FadingIn = 0, FadingOut = 1, Hidden = 2, Shown = 3, PauseBeforeFadeIn = 4, PauseAfterFadeOut = 5 };
@@ -26,17 +32,27 @@ public:
   // An animation of the model that has not finished after this long is
   // taken as finished: the console never stays half open.
   static constexpr float kAnimationLimit = 3.0f;
+  static constexpr const char* kNoMatchLine =
+      "There is no match to go back to: choose a scenario and press Go to start one.";
 
   ConsoleToggler(float fadeTime, float pauseTime);
+
+  // Whether a match is under way: the world's answer, unless a test puts
+  // its own in (null puts the world's back).
+  using MatchQuery = bool (*)();
+  static void setMatchQuery(MatchQuery query);
 
   bool handleEvent(Event& event) override;
   void update();
   bool isOpen() const { return mModelState == ModelOpen; }
+  // Open, or moving, over a match under way: the game's frame steps it.
+  bool isOverMatch() const { return mOverMatch; }
   int getFadeState() const { return mFadeState; }
   int getModelState() const { return mModelState; }
 
 private:
   float now() const;
+  static bool matchUnderWay();
   void stepFade();
   void stepModel();
   // Plays the model's animation; false (reported once per name) when the
@@ -52,6 +68,10 @@ private:
   int mModelState = ModelClosed;
   // The animation now playing has none in the model: finished at once.
   bool mAnimationMissing = false;
+  // Opened during a match; the world was running then and waits for the
+  // console to close.
+  bool mOverMatch = false;
+  bool mHeldTheMatch = false;
   float mAnimationStart = 0.0f;
   std::set<std::string> mReportedMissing;
 };

@@ -11,6 +11,7 @@
 #include "graphics/GLState.h"
 #include "graphics/Structure.h"
 #include "graphics/StructureBank.h"
+#include "gui/CommandConsole.h"
 #include "gui/DragHelper.h"
 #include "gui/GuiDrawer.h"
 #include "gui/GuiMode.h"
@@ -282,6 +283,7 @@ bool VisibleGrid::handleTargeted(const Event& event) {
         }
         if (placed) {
           queueComponentEvent(component, true);
+          CommandConsole::say(XMsg("PLACEMENT_DONE", xarg("component", component.getClassName())).str());
         } else {
           ErrorLog::printError("VisibleGrid::handleComponentEvent(): couldn't place %s, not added.\n",
                                component.getClassName().c_str());
@@ -365,8 +367,7 @@ void VisibleGrid::refuseDrop(int px, int py, const PhysicalProxy& component, boo
   const APGrid::Placement placement = grids.placementAt(gx, gy, component);
   if (placement == APGrid::Placement::kFits) return;
   const char* key = placement == APGrid::Placement::kCellsTaken ? "PLACEMENT_TAKEN" : "PLACEMENT_OFF_GRID";
-  const std::string text = XMsg(key, xarg("component", component.getClassName())).str();
-  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, text));
+  CommandConsole::say(XMsg(key, xarg("component", component.getClassName())).str());
 }
 
 float VisibleGrid::facingAngle(char facing) {

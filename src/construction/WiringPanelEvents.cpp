@@ -12,6 +12,7 @@
 #include "event/Event.h"
 #include "event/EventTypes.h"
 #include "event/SDLMouse.h"
+#include "gui/CommandConsole.h"
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
 #include "util/ErrorLog.h"
@@ -294,4 +295,5 @@ void WiringPanel::makeNewWire(WSMWiringState& ws, ComponentProxy& source, Compon
   wireDefaults().applyRules(*wire, source, dest);
   requestSelectionChange(kSelectWire, wire->getID());
   post(EvWiringCompletedNewWireUI, static_cast<int>(destX), static_cast<int>(destY));
+  CommandConsole::say(wire->getWireDescription());
 }

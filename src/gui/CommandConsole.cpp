@@ -1,6 +1,7 @@
 #include "gui/CommandConsole.h"
 
 #include "event/Event.h"
+#include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
 #include "gui/ConsoleColors.h"
@@ -134,6 +135,10 @@ void CommandConsole::close() {
   mCommandField->setKeepFocus(false);
   mCommandField->loseFocus();
   mOpen = false;
+}
+
+void CommandConsole::say(const std::string& text) {
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, text));
 }
 
 Event CommandConsole::ownEvent(int type, int i, const std::string& s, int x, int y) const {

@@ -44,6 +44,11 @@ public:
   void open();
   void close();
 
+  // Queues the text for the console's line (and its results), from any
+  // screen: a refusal says why there, and the success that answers it
+  // puts its own line in its place.
+  static void say(const std::string& text);
+
 private:
   bool handleKeyPress(const Event& event);
   bool handleMajorChange(const Event& event);

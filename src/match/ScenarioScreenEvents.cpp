@@ -96,6 +96,11 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   // nothing picked in it) chooses nothing: the scenario chosen before stays,
   // with its arena.
   if (event.s.empty()) return;
+  if (MatchWorld::current().isScenarioRunning()) {
+    // The console over a match: the match's arena stays until it ends.
+    queue(EvDoDisplayConsoleString, std::string(), kMatchUnderWayLine);
+    return;
+  }
   beginLoading();
   drawLoadingFrame();
   const std::string path = event.s;

@@ -28,6 +28,9 @@ public:
   static constexpr const char* kLastScenarioRecord = "lastScenario";
   static constexpr const char* kMenuSuffix = "RadioMenu";
   static constexpr const char* kDefaultGroup = "BattleRadioMenu";
+  // The console line for a scenario chosen while a match is under way.
+  static constexpr const char* kMatchUnderWayLine =
+      "A match is under way: go back to it, or leave it, before choosing another scenario.";
   // The scenarios filed while nobody is logged in.
   static constexpr const char* kBuiltInScenarios = "s_Brawl s_Sprint";
   static constexpr const char* kLevelFile = "text/levels.txt";

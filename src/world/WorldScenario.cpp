@@ -59,6 +59,20 @@ void logMessage(const std::string& line) {
   if (WorldHost* host = WorldHost::installed()) host->logMessage(line);
 }
 
+// The results text emptied, the end-game layout and the in-game menu put
+// away: nothing of a run stays on the screen after it, whether the console
+// comes next or the run again (Restart, Replay). The text goes first,
+// while its layout is still on top and takes events: the next run's would
+// be appended below it.
+void putAwayMatchScreens() {
+  Event emptied(EvDoSetText, std::string(), kEndGameMessage, 0, 0, 0, 0, 0.0f, std::string());
+  EventDispatcher::processSingleEvent(&emptied);
+  if (WorldHost* host = WorldHost::installed()) {
+    host->setLayoutRootActive(kEndGameLayout, false);
+    host->setLayoutRootActive(kInGameLayout, false);
+  }
+}
+
 void logTextureCount() {
   if (!ErrorLog::isEnabled('m')) return;
   ErrorLog::printString("endScenario: Texture Count = " + std::to_string(TextureManager::getNumTextures()));
@@ -168,12 +182,14 @@ bool World::failStart(const std::string& reason) {
 
 bool World::restartScenario() {
   mHandlerRegistry.runHandlers();
+  putAwayMatchScreens();
   mUseRandomSeed = true;
   return internalStartScenario();
 }
 
 bool World::replayScenario() {
   mHandlerRegistry.runHandlers();
+  putAwayMatchScreens();
   mUseRandomSeed = false;
   return internalStartScenario();
 }
@@ -203,15 +219,8 @@ void World::endScenario() {
   QV_ASSERT(mArena);
   QV_ASSERT(mArenaID != 0);
   setGameMode(GameMode::kInConsole);
-  // Back in the console, the run's screens go with it. Their results text
-  // is emptied first, while its layout still takes events: the next run's
-  // would be appended below it.
-  Event emptied(EvDoSetText, std::string(), kEndGameMessage, 0, 0, 0, 0, 0.0f, std::string());
-  EventDispatcher::processSingleEvent(&emptied);
-  if (WorldHost* host = WorldHost::installed()) {
-    host->setLayoutRootActive(kEndGameLayout, false);
-    host->setLayoutRootActive(kInGameLayout, false);
-  }
+  // Back in the console, the run's screens go with it.
+  putAwayMatchScreens();
   resetClocks();
   scenarioEndHook();
   Event open(EvOpenConsole);

@@ -10,17 +10,20 @@
 #include "graphics/KeyframeHelper.h"
 #include "graphics/Structure.h"
 #include "gui/ComponentTree.h"
+#include "gui/ScreenRegion.h"
 #include "support/AssertHooks.h"
 #include "support/EventKeeper.h"
 #include "support/LogCapture.h"
 #include "util/CommandProcessor.h"
 #include "util/SlowableClock.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,7 +131,7 @@ TEST_F(ConsoleTogglerTest, ClosingFadesOutPausesAndPutsTheConsoleLayoutAway) {
   frameAt(300);
   frameAt(800);
   ASSERT_EQ(toggler().getFadeState(), ConsoleToggler::Shown);
-  EXPECT_TRUE(send(EvToggleConsole));  // closes
+  EXPECT_TRUE(send(EvCloseConsole));  // Go closes it
   EXPECT_EQ(toggler().getFadeState(), ConsoleToggler::FadingOut);
   EXPECT_TRUE(paused());
   frameAt(1000);
@@ -189,4 +192,125 @@ TEST_F(ConsoleTogglerTest, TheModelsOwnAnimationIsStoppedAtRest) {
   const float held = keys.getCurrentFrame();
   keys.update(0.2);
   EXPECT_EQ(keys.getCurrentFrame(), held);
+}
+
+namespace {
+
+bool sMatchUnderWay = false;
+bool matchUnderWay() { return sMatchUnderWay; }
+
+// The toggle key as the match under way (or none) finds it.
+class ConsoleToggleKeyTest : public ConsoleTogglerTest {
+protected:
+  void SetUp() override {
+    ConsoleTogglerTest::SetUp();
+    sMatchUnderWay = false;
+    ConsoleToggler::setMatchQuery(&matchUnderWay);
+    World::getInstance()->unpause();
+  }
+  void TearDown() override {
+    ConsoleToggler::setMatchQuery(nullptr);
+    World::getInstance()->unpause();
+    ConsoleTogglerTest::TearDown();
+  }
+  // Frames from the given time until the console is at rest, open or
+  // closed (a match's frame steps it no further once it is closed).
+  void settle(uint32_t from) {
+    for (uint32_t at = from; at < from + 3000; at += 50) {
+      frameAt(at);
+      const bool closed = toggler().getModelState() == ConsoleToggler::ModelClosed &&
+                          toggler().getFadeState() == ConsoleToggler::Hidden;
+      if (at > from && (toggler().getFadeState() == ConsoleToggler::Shown || closed)) return;
+    }
+  }
+  // The queued console lines, delivered.
+  std::vector<std::string> consoleLines() {
+    keeper->events.clear();
+    while (EventDispatcher::processQueue()) {
+    }
+    std::vector<std::string> lines;
+    for (const Event& seen : keeper->events) {
+      if (seen.type == EvDoDisplayConsoleString) lines.push_back(seen.s);
+    }
+    return lines;
+  }
+  static bool layoutActive() {
+    bool active = false;
+    return ComponentTree::getInstance()->getRootActiveState(ConsoleToggler::kLayoutRoot, active) && active;
+  }
+};
+
+}  // namespace
+
+// In the menus there is no match to go back to: the console stays open
+// over them, the line says why, and nothing starts.
+TEST_F(ConsoleToggleKeyTest, WithNoMatchTheKeyLeavesTheMenusOpenAndSaysSo) {
+  qvtest::LogCapture log;
+  ASSERT_TRUE(send(EvOpenConsole));
+  settle(0);
+  ASSERT_EQ(toggler().getFadeState(), ConsoleToggler::Shown);
+  consoleLines();
+  EXPECT_TRUE(send(EvToggleConsole)) << "taken: nothing after the console acts on it";
+  EXPECT_EQ(consoleLines(), std::vector<std::string>{ConsoleToggler::kNoMatchLine});
+  settle(3000);
+  EXPECT_EQ(toggler().getFadeState(), ConsoleToggler::Shown);
+  EXPECT_TRUE(toggler().isOpen());
+  EXPECT_TRUE(layoutActive());
+  EXPECT_FLOAT_EQ(console->getOpenFraction(), 1.0f);
+  EXPECT_FALSE(paused()) << "commands still run";
+  EXPECT_FALSE(log.contains("did not finish"));
+}
+
+// During a match the key opens the console over it, the match waiting, and
+// closes it again onto the same match: the world goes on, nothing starts
+// anew, and the other roots of the match keep their own opacity.
+TEST_F(ConsoleToggleKeyTest, DuringAMatchTheKeyOpensTheConsoleOverItAndGoesBack) {
+  qvtest::LogCapture log;
+  ComponentTree* tree = ComponentTree::getInstance();
+  tree->createRoot("EndGameLayout", true);
+  tree->regionWithName("EndGameLayout")->setAlpha(1.0f);
+  sMatchUnderWay = true;
+  ASSERT_TRUE(send(EvToggleConsole));
+  EXPECT_TRUE(toggler().isOverMatch());
+  EXPECT_TRUE(World::getInstance()->isPaused()) << "the match waits";
+  EXPECT_TRUE(layoutActive());
+  settle(0);
+  EXPECT_EQ(toggler().getFadeState(), ConsoleToggler::Shown) << "open without the model's animation";
+  EXPECT_FALSE(paused());
+  ASSERT_TRUE(send(EvToggleConsole));
+  EXPECT_EQ(toggler().getFadeState(), ConsoleToggler::FadingOut);
+  settle(3000);
+  EXPECT_EQ(toggler().getModelState(), ConsoleToggler::ModelClosed);
+  EXPECT_EQ(toggler().getFadeState(), ConsoleToggler::Hidden);
+  EXPECT_FALSE(layoutActive());
+  EXPECT_FALSE(toggler().isOverMatch());
+  EXPECT_FALSE(World::getInstance()->isPaused()) << "back to the match";
+  EXPECT_FALSE(paused());
+  EXPECT_FLOAT_EQ(tree->regionWithName("EndGameLayout")->getAlpha(), 1.0f);
+  EXPECT_FALSE(log.contains("did not finish"));
+  EXPECT_FALSE(log.contains("has no animation")) << "no animation is asked of the model over a match";
+}
+
+// A match that was paused already (its menu open) stays paused when the
+// console closes; a match that ends under the console leaves it open over
+// the menus, where the key has no match to go back to.
+TEST_F(ConsoleToggleKeyTest, TheConsoleOverAMatchLeavesAPauseAndAnEndedMatchAlone) {
+  qvtest::LogCapture quiet("");
+  sMatchUnderWay = true;
+  World::getInstance()->pause();
+  ASSERT_TRUE(send(EvToggleConsole));
+  settle(0);
+  ASSERT_TRUE(send(EvToggleConsole));
+  settle(3000);
+  EXPECT_TRUE(World::getInstance()->isPaused());
+
+  ASSERT_TRUE(send(EvToggleConsole));
+  settle(6000);
+  sMatchUnderWay = false;
+  frameAt(9000);
+  EXPECT_FALSE(toggler().isOverMatch());
+  consoleLines();
+  EXPECT_TRUE(send(EvToggleConsole));
+  EXPECT_EQ(consoleLines(), std::vector<std::string>{ConsoleToggler::kNoMatchLine});
+  EXPECT_TRUE(toggler().isOpen());
 }

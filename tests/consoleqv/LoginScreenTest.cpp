@@ -270,3 +270,33 @@ TEST_F(LoginScreenTest, EnterCreditsSelectsTheCreditsScenario) {
   EXPECT_EQ(host.names, std::vector<std::string>{"scenarios/credits/s_testingground3.vmf"});
   EXPECT_TRUE(match.calls.empty());
 }
+
+// A player made or logged in says so on the console line, in place of a
+// refusal the line may still show; while the console is over a match no
+// player is made or changed.
+TEST_F(LoginScreenTest, ASuccessSaysItselfAndAMatchUnderWayKeepsThePlayer) {
+  handle(Event(EvKeyPress));
+  queuedEvents();
+  field->setText("carl!");
+  handle(Event(EvLoginNewUserCreated));
+  EXPECT_EQ(consoleLines(queuedEvents()),
+            std::vector<std::string>{"A player name can hold only letters, digits, spaces and _.\n"});
+  field->setText("carl");
+  handle(Event(EvLoginNewUserCreated));
+  EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{"Player carl is made: press Log in to play.\n"});
+  users->selectItemWithText("bob");
+  handle(Event(EvLoginButtonClicked));
+  EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{"Logged in as bob.\n"});
+
+  match.calls.clear();
+  gameMode = 0;
+  field->setText("dan");
+  handle(Event(EvLoginNewUserCreated));
+  users->selectItemWithText("ada");
+  handle(Event(EvLoginButtonClicked));
+  const std::string refused = std::string(LoginScreenManager::kMatchUnderWayLine) + "\n";
+  EXPECT_EQ(consoleLines(queuedEvents()), (std::vector<std::string>{refused, refused}));
+  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(match.user, "bob");
+  EXPECT_FALSE(isFolder("Vehicles/dan"));
+}

@@ -43,10 +43,21 @@ TEST_F(GridTest, TheEndOfTheDragReleasesTheFunctorWithoutTakingTheEvent) {
   EXPECT_FALSE(PhysCompBrick::hasDragFunctor());
 }
 
+// What the console line was given, of the events queued.
+std::vector<std::string> consoleLinesOf(const std::vector<Event>& events) {
+  std::vector<std::string> said;
+  for (const Event& e : events) {
+    if (e.type == EvDoDisplayConsoleString) said.push_back(e.s);
+  }
+  return said;
+}
+
 TEST_F(GridTest, ADropTheGridRefusesSaysWhyOnTheConsoleLineAndLeavesNoOutline) {
   XMsg::loadMessages();
-  placeAt(0.0f, -0.025f);
   queuedEvents();
+  placeAt(0.0f, -0.025f);
+  // A good drop puts its own line in place of any refusal before it.
+  EXPECT_EQ(consoleLinesOf(queuedEvents()), std::vector<std::string>{"Comp21 is placed on the chassis"});
   struct Case {
     const char* what;
     float gx, gy;
@@ -69,11 +80,7 @@ TEST_F(GridTest, ADropTheGridRefusesSaysWhyOnTheConsoleLineAndLeavesNoOutline) {
     DragHelper::getInstance()->reset();
     const std::pair<int, int> p = pixelOf(c.gx, c.gy);
     brick->handleComponentEvent(Event(EvMouseDragLeftCancel, "", brick->getName(), p.first, p.second));
-    std::vector<std::string> said;
-    for (const Event& e : queuedEvents()) {
-      if (e.type == EvDoDisplayConsoleString) said.push_back(e.s);
-    }
-    EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said}) << c.what;
+    EXPECT_EQ(consoleLinesOf(queuedEvents()), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said}) << c.what;
     const APGridList& grids = host.state->getGridList();
     for (float gx = -0.075f; gx < 0.1f; gx += 0.05f) {
       for (float gy = -0.125f; gy < 0.15f; gy += 0.05f) {

@@ -180,7 +180,9 @@ TEST_F(GridTest, ADropPlacesSelectsAndAnnouncesTheComponent) {
   EXPECT_EQ(grid().getHoveredGrid(), -1);
   const std::vector<Event> queued = queuedEvents();
   std::vector<std::string> names = typeNames(queued);
-  EXPECT_EQ(names, (std::vector<std::string>{"HelpSelection", "PhysicalComponentAdded", "GoManagerChangeNotify"}));
+  // The console line says the part is placed, in place of a refusal before.
+  EXPECT_EQ(names, (std::vector<std::string>{"HelpSelection", "PhysicalComponentAdded", "DoDisplayConsoleString",
+                                             "GoManagerChangeNotify"}));
 }
 
 // A state that refuses every placement it was asked to check.

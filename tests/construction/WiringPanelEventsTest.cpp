@@ -296,9 +296,11 @@ class TypeCollector : public event::EventHandler {
 public:
   bool handleEvent(Event& event) override {
     types.push_back(event.type);
+    if (event.type == EvDoDisplayConsoleString) said.push_back(event.s);
     return false;
   }
   std::vector<int> types;
+  std::vector<std::string> said;
 };
 
 }  // namespace
@@ -334,5 +336,8 @@ TEST_F(PanelEvents, APressAndADragFromTileToTileMakeAWire) {
   int made = 0;
   for (int type : seen.types) made += type == EvWiringCompletedNewWireUI ? 1 : 0;
   EXPECT_EQ(made, 1) << "one wire for the two completions the panel hears";
+  // The console line says what the wire does, in place of a refusal it
+  // may still show.
+  EXPECT_EQ(seen.said, std::vector<std::string>{state.getWire(0).getWireDescription()});
   EXPECT_EQ(panel->getDragMode(), WiringPanel::kNoDrag);
 }

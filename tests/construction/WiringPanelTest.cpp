@@ -261,7 +261,8 @@ TEST_F(TileDrag, ADropOnAnotherTileMakesANamedColouredWire) {
   panel->setWireColor(3);
   ticks = 5000;
   std::vector<Event> events = drag(timer, 100, 110, lamp, 620, 130);
-  ASSERT_EQ(types(events), (std::vector<int>{EvRequestChangeWiringSelection, EvWiringCompletedNewWireUI}));
+  ASSERT_EQ(types(events), (std::vector<int>{EvRequestChangeWiringSelection, EvWiringCompletedNewWireUI,
+                                              EvDoDisplayConsoleString}));
   ASSERT_EQ(state.getWireCount(), 1);
   const LogicalWire& wire = state.getWire(0);
   EXPECT_EQ(wire.getName(), "Wire1");

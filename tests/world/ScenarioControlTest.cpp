@@ -261,6 +261,25 @@ TEST_F(ScenarioControl, ReplayRepeatsTheSeedOfTheRestart) {
   EXPECT_EQ(lines[2], "Random seed is: " + std::to_string(restarted) + ".");
 }
 
+// Restart and Replay are pressed on the result screen: the new run starts
+// with the last one's results text emptied and its screens put away.
+TEST_F(ScenarioControl, RestartAndReplayPutTheLastRunsResultScreenAway) {
+  Events seen;
+  world().selectScenario(kBattle);
+  ASSERT_TRUE(world().startScenario());
+  for (bool (World::*again)() : {&World::restartScenario, &World::replayScenario}) {
+    seen.events.clear();
+    scenarioHost.layouts.clear();
+    ASSERT_TRUE((world().*again)());
+    EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout off", "InGameLayout off"}));
+    ASSERT_FALSE(seen.events.empty()) << "the text is emptied at once";
+    EXPECT_EQ(seen.events[0].type, EvDoSetText);
+    EXPECT_EQ(seen.events[0].target, "EndGameScenarioMessageText");
+    EXPECT_EQ(seen.events[0].s, "");
+    EXPECT_TRUE(world().isScenarioRunning());
+  }
+}
+
 TEST_F(ScenarioControl, AFailedStartReleasesTheHoldAndOpensTheConsole) {
   Events seen;
   world().selectScenario(kFullScenario);

@@ -112,6 +112,10 @@ void LoginScreenManager::refuse(const std::string& name, const std::string& reas
 std::string LoginScreenManager::login(const std::string& name) {
   // The command may come from a start-up script, before any event.
   if (!mComponentsFound) prepareNewUserField();
+  if (ConsoleShellHost::current().getGameMode() == GameMode::kInGame) {
+    refuse(name, kMatchUnderWayLine);
+    return std::string();
+  }
   if (name.empty()) {
     refuse(name, "No player is chosen yet: type a name and press New player.");
     return std::string();
@@ -134,11 +138,17 @@ std::string LoginScreenManager::login(const std::string& name) {
   post(EvGoManagerChangeNotify);
   endLoading();
   post(EvSetConsoleMode, "ScenarioMode");
+  // In place of a refusal the line may still show.
+  say("Logged in as " + name + ".");
   return name;
 }
 
 void LoginScreenManager::createNewUser() {
   const std::string name = mNewUserField->getText();
+  if (ConsoleShellHost::current().getGameMode() == GameMode::kInGame) {
+    refuse(name, kMatchUnderWayLine);
+    return;
+  }
   const PlayerNameCheck check = checkPlayerName(name);
   if (!check.kept.empty()) {
     // Shown as it would be kept; a second press takes it as it stands.
@@ -159,6 +169,7 @@ void LoginScreenManager::createNewUser() {
   PackedFile::makeUserDirectory("Vehicles/");
   PackedFile::makeUserDirectory("Vehicles/" + name);
   ConsoleMatchHost::current().login(name);
+  say("Player " + name + " is made: press Log in to play.");
   post(EvLoginNewUserCreatedUI);
   ComponentTree::getInstance()->refreshMode("TutorialScenarioMode");
 }

@@ -26,6 +26,9 @@ public:
   static constexpr const char* kLastLoginKey = "user/rodevedod/world/lastLogin";
   static constexpr const char* kCreditsScenario = "scenarios/credits/s_testingground3.vmf";
   static constexpr int kReturnKey = 13;
+  // Why no player is made or logged in while the console is over a match.
+  static constexpr const char* kMatchUnderWayLine =
+      "A match is under way: go back to it, or leave it, before changing the player.";
 
   static LoginScreenManager* getInstance();
   static void destroyInstance();

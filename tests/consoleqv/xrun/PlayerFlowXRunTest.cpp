@@ -221,6 +221,7 @@ const qvtest::GameRunResult& firstStart() {
            [wait = settled(6)](GameRun& r) mutable {
              if (!wait(r)) return false;
              r.fact(std::string("player_made folder ") + (folderExists("Vehicles/Ada_Lee") ? "made" : "none"));
+             r.fact("player_made says " + consoleLine());
              return true;
            });
   run.step("logged_in",
@@ -379,6 +380,8 @@ TEST_F(PlayerFlowXRun, ARefusedNameSaysWhyOnTheLoginScreenAndMakesNothing) {
   }
   EXPECT_TRUE(result().reported("spaced_name field [Ada_Lee]")) << result().describe();
   EXPECT_TRUE(result().reported("player_made folder made")) << result().describe();
+  // The refusal the second press answered is no longer on the line.
+  EXPECT_TRUE(result().reported("player_made says Player Ada_Lee is made")) << result().describe();
   EXPECT_TRUE(result().reported("logged_in mode scenarios")) << result().describe();
 }
 

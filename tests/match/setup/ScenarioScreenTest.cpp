@@ -137,6 +137,20 @@ TEST_F(ScenarioScreen, AMenuChangeWithoutAScenarioKeepsTheChosenOne) {
   EXPECT_EQ(log.text(), "");
 }
 
+// The console opened over a match: another scenario would pull the arena
+// from under it, so the choice is refused on the console line.
+TEST_F(ScenarioScreen, NoScenarioIsChosenWhileAMatchIsUnderWay) {
+  choose("BattleRadioMenu", brawl);
+  screenEvents();
+  world.running = true;
+  choose("TutorialRadioMenu", intro);
+  EXPECT_EQ(world.selected, std::vector<std::string>{brawl});
+  EXPECT_EQ(screen().getCurrentScenarioPath(), brawl);
+  const std::vector<Event> events = screenEvents();
+  ASSERT_EQ(types(events), std::vector<int>{EvDoDisplayConsoleString});
+  EXPECT_EQ(events[0].s, ScenarioScreenManager::kMatchUnderWayLine);
+}
+
 TEST_F(ScenarioScreen, ATutorialScenarioSwitchesTheOverlayOn) {
   choose("TutorialRadioMenu", intro);
   EXPECT_TRUE(TutorialStateMachine::getInstance()->isOn());

@@ -99,6 +99,8 @@ unsigned long serverKeysym(int sym, int unicode) {
     case SDLK_DOWN: return XK_Down;
     case SDLK_LEFT: return XK_Left;
     case SDLK_RIGHT: return XK_Right;
+    case SDLK_HOME: return XK_Home;
+    case SDLK_END: return XK_End;
     default: break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return XK_F1 + static_cast<unsigned long>(sym - SDLK_F1);
