@@ -121,6 +121,7 @@ public:
     const std::string& previous = users->getCurrentUserName();
     if (!previous.empty() && compareStringsNoCase(previous, userName) != 0) {
       MatchMaker::getInstance()->releasePlayersVehicles();
+      updateLabels();
     }
     users->login(userName);
   }
@@ -150,7 +151,10 @@ public:
   void clearCurrentSlotTemporarily() override { MatchMaker::getInstance()->clearCurrentSlotTemporarily(); }
   void confirmClearedSlot() override { MatchMaker::getInstance()->confirmClearedSlot(); }
   int clearSlotsHolding(const std::string& vmfPath) override {
-    return MatchMaker::getInstance()->clearSlotsHolding(vmfPath);
+    const int cleared = MatchMaker::getInstance()->clearSlotsHolding(vmfPath);
+    // The labels beside the slots name what they hold.
+    if (cleared > 0) updateLabels();
+    return cleared;
   }
   std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) override {
     return MatchMaker::getInstance()->makeUniqueVehicleName(reserved, wanted);
@@ -179,6 +183,13 @@ public:
   event::EventHandler* pointWeightManager() override {
     return joinIf(layoutHasVehicleLabels(), "PointWeightManager",
                   [] { return static_cast<event::EventHandler*>(PointWeightManager::getInstance()); });
+  }
+
+private:
+  static void updateLabels() {
+    MatchMaker* match = MatchMaker::getInstance();
+    if (match->currentSlot() == nullptr) return;
+    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
   }
 };
 
