@@ -30,19 +30,23 @@ int32_t parseDimension(const std::string& text) {
 
 void GLDisplayManager::readResolution() {
   util::RegEntry& entry = util::RegistryMap::lookup(kResolutionKey);
-  if (!entry.exists()) {
-    entry.setString(std::to_string(mWidth) + "x" + std::to_string(mHeight));
-    return;
-  }
+  DisplayMode mode = {mWidth, mHeight, mDepth, mRefresh};
   std::vector<std::string> parts;
-  tokenize(entry.getString(), " x,", parts);
-  if (parts.size() < 2) return;
-  DisplayMode mode = {parseDimension(parts[0]), parseDimension(parts[1]), mDepth, mRefresh};
-  if (mode.width <= 0 || mode.height <= 0) {
-    mode.width = kFallbackMode.width;
-    mode.height = kFallbackMode.height;
+  if (entry.exists()) {
+    tokenize(entry.getString(), " x,", parts);
+    if (parts.size() < 2) return;
+    mode.width = parseDimension(parts[0]);
+    mode.height = parseDimension(parts[1]);
+    if (mode.width <= 0 || mode.height <= 0) {
+      mode.width = kFallbackMode.width;
+      mode.height = kFallbackMode.height;
+    }
+  } else {
+    // A first start keeps the size it opens with, and opens as every later
+    // start with that setting will.
+    entry.setString(std::to_string(mWidth) + "x" + std::to_string(mHeight));
   }
-  const std::vector<DisplayMode> modes = listModes();
+  std::vector<DisplayMode> modes = listModes();
   if (parts.size() >= 3) {
     mode.depth = parseDimension(parts[2]);
   } else if (!modes.empty()) {
@@ -51,12 +55,20 @@ void GLDisplayManager::readResolution() {
     mode.depth = modes.front().depth;
   }
   if (parts.size() >= 4) mode.refresh = parseDimension(parts[3]);
-  const DisplayMode used = usableMode(mode, modes);
-  if (used.width != mode.width || used.height != mode.height) {
-    // The game opens the nearest window it can: a note, not a fault.
-    ErrorLog::printInfo(mFullscreen ? "Full screen has no %dx%d mode; using the nearest, %dx%d.\n"
-                                     : "A %dx%d window does not fit the screen; using %dx%d.\n",
-                         mode.width, mode.height, used.width, used.height);
+  DisplayMode used = usableMode(mode, modes);
+  if (mFullscreen && (used.width != mode.width || used.height != mode.height)) {
+    // Full screen has no mode of the player's size (a note, not a fault):
+    // the game shows that size in a window, as when the screen refuses full screen, rather
+    // than at a size the player did not choose. The settings stay as
+    // they are, so every start without options opens the same way.
+    setFullscreen(false);
+    modes = listModes();
+    used = usableMode(mode, modes);
+    ErrorLog::printInfo("Full screen has no %dx%d mode; showing the game in a %dx%d window.\n", mode.width,
+                        mode.height, used.width, used.height);
+  } else if (used.width != mode.width || used.height != mode.height) {
+    ErrorLog::printInfo("A %dx%d window does not fit the screen; using %dx%d.\n", mode.width, mode.height,
+                        used.width, used.height);
   }
   mWidth = used.width;
   mHeight = used.height;

@@ -16,10 +16,15 @@
 #include "consoleqv/screens/ScreenViewCreators.h"
 #include "consoleqv/screens/VehicleScreenManager.h"
 #include "construction/ConstructionInstall.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
 #include "match/MatchSetup.h"
 #include "sound/QueuedWorldSounds.h"
 #include "system/SystemObject.h"
 #include "system/WorldScriptBindings.h"
+#include "util/XMsg.h"
+#include "util/linux/vesk_profile.h"
 #include "vm/SystemClassRegistry.h"
 #include "world/WorldVehicleMachineInfo.h"
 
@@ -36,9 +41,18 @@ public:
   bool setGamma(float gamma) override { return GLDisplayManager::getInstance()->setGamma(gamma); }
 };
 
+// A failed save of the settings, told on the console line.
+void tellProfileSaveFailure(const char* path, const char* reason) {
+  EventDispatcher::addEvent(
+      Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f,
+            XMsg("CANTSAVEPROFILE", xarg("path", std::string(path)), xarg("reason", std::string(reason))).str()));
+}
+
 }  // namespace
 
 void installHosts() {
+  // util: the player hears of a settings file that cannot be saved.
+  vesk_setprofilesavenotice(&tellProfileSaveFailure);
   // util: console scripts and the message catalogue are read through the
   // asset tree, from archives and loose files alike.
   PackedFileReader::install();

@@ -74,6 +74,8 @@ RCPtr<AssetFileEntry> AssetDir::findFile(const std::string& name) const {
   return found->second;
 }
 
+bool AssetDir::removeFile(const std::string& name) { return mFiles.erase(name) > 0; }
+
 RCPtr<AssetDir> AssetDir::getOrCreateSubdir(const std::string& name) {
   auto found = mSubdirs.find(name);
   if (found != mSubdirs.end()) return found->second;

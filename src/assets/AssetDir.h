@@ -39,6 +39,8 @@ public:
   // strictly newer; true when the new one was stored.
   bool insert(const std::string& name, const RCPtr<AssetFileEntry>& entry);
   RCPtr<AssetFileEntry> findFile(const std::string& name) const;
+  // Forgets the file of that name; true when there was one.
+  bool removeFile(const std::string& name);
   RCPtr<AssetDir> getOrCreateSubdir(const std::string& name);
   RCPtr<AssetDir> findSubdir(const std::string& name) const;
 

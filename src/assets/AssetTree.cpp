@@ -249,6 +249,13 @@ bool AssetTree::insert(const std::string& path, const RCPtr<AssetFileEntry>& ent
   return node->insert(fileNameOf(parts), entry);
 }
 
+bool AssetTree::remove(const std::string& path) {
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  RCPtr<AssetDir> directory = findDirectory(parts[1]);
+  return directory && directory->removeFile(fileNameOf(parts));
+}
+
 RCPtr<AssetDir> AssetTree::findDirectory(const std::string& path) const {
   std::vector<std::string> directories;
   tokenize(path, kPathSeparators, directories);

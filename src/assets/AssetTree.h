@@ -38,6 +38,9 @@ public:
   // way; true when it was stored.
   bool insert(const std::string& path, const RCPtr<AssetFileEntry>& entry);
   RCPtr<AssetDir> findDirectory(const std::string& path) const;
+  // Forgets the entry of a relative path (a file deleted from the disk);
+  // true when the tree had one.
+  bool remove(const std::string& path);
 
   // Files the loose files of one directory of the program directory (its
   // relative path as the sweep builds it).

@@ -1,12 +1,15 @@
 #include "assets/PackedFile.h"
 
+#include "assets/AssetFile.h"
 #include "assets/AssetTree.h"
 #include "assets/FilesystemFile.h"
 #include "assets/ReadCandidates.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -114,8 +117,34 @@ bool PackedFile::exists(const std::string& name) {
 }
 
 bool PackedFile::deleteFile(const std::string& name) {
-  if (!leavesPrefsDirectory(name) && std::remove(prefsPath(name).c_str()) == 0) return true;
-  error("PackedFile::deleteFile(" + name + "): Couldn't delete file.");
+  int failure = 0;
+  return deleteFile(name, failure);
+}
+
+bool PackedFile::deleteFile(const std::string& name, int& failure) {
+  failure = 0;
+  if (name.empty() || name[0] == '/' || leavesPrefsDirectory(name)) {
+    failure = EINVAL;
+  } else {
+    // The file the asset tree reads for the name, where it lies (a loose
+    // file under the program directory); else the one under the
+    // preferences directory. An archive member is no file of its own.
+    AssetTree* tree = AssetTree::getInstance();
+    const RCPtr<AssetFileEntry> entry = tree->find(name);
+    const auto* loose = dynamic_cast<const AssetFile*>(entry.get());
+    std::string path = prefsPath(name);
+    if (loose != nullptr && !loose->getFilePath().empty()) {
+      path = loose->getFilePath();
+    } else if (entry) {
+      failure = EROFS;
+    }
+    if (failure == 0 && std::remove(path.c_str()) == 0) {
+      tree->remove(name);
+      return true;
+    }
+    if (failure == 0) failure = errno;
+  }
+  error("PackedFile::deleteFile(" + name + "): Couldn't delete file. " + std::strerror(failure) + ".");
   return false;
 }
 

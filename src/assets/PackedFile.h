@@ -51,8 +51,14 @@ public:
 
   // Operations on the preferences directory; they do not use the asset tree.
   static bool exists(const std::string& name);
-  static bool deleteFile(const std::string& name);
   static bool makeUserDirectory(const std::string& name);
+  // Deletes a game file where it lies: the loose file the asset tree reads
+  // for the name (below the program directory), else the one below the
+  // preferences directory; the tree forgets it. Names that climb out of
+  // their folder are refused. On failure the errno says why (ENOENT when
+  // there was no such file, EROFS for a pak archive member).
+  static bool deleteFile(const std::string& name);
+  static bool deleteFile(const std::string& name, int& failure);
   static void parseSearchPath(SearchPath& searchPath, const std::string& text);
   static bool openOnSearchPath(PackedFile& file, const std::string& name, const SearchPath& searchPath,
                                bool direct);

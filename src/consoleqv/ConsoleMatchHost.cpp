@@ -27,6 +27,7 @@ public:
   std::string getCurrentVehicleFile() override { return noSlotText(); }
   void clearCurrentSlotTemporarily() override { noSlot(); }
   void confirmClearedSlot() override { noSlot(); }
+  int clearSlotsHolding(const std::string&) override { return 0; }
   std::string makeUniqueVehicleName(const std::string&, const std::string&) override {
     noSlot();
     return kNoCurrentSlot;

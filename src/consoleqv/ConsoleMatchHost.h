@@ -35,6 +35,9 @@ public:
   virtual bool setFloatRecord(const std::string& key, float value) = 0;
   virtual bool getStringRecord(const std::string& key, std::string& value) = 0;
   virtual bool setStringRecord(const std::string& key, const std::string& value) = 0;
+  // What the player is to be told of the last failed save of his records;
+  // empty when it succeeded.
+  virtual std::string getUserSaveFailure() { return std::string(); }
 
   // The match maker.
   virtual void compileAllSlots() = 0;
@@ -46,6 +49,10 @@ public:
   virtual std::string getCurrentVehicleFile() = 0;
   virtual void clearCurrentSlotTemporarily() = 0;
   virtual void confirmClearedSlot() = 0;
+  // Empties every slot that holds the compiled class (a vehicle deleted
+  // from the disk), with its slot component's choice of it; answers how
+  // many slots held it.
+  virtual int clearSlotsHolding(const std::string& vmfPath) = 0;
   virtual std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) = 0;
   virtual bool renameCurrentVehicle(const std::string& name) = 0;
   virtual bool setCurrentVehicleDescription(const std::string& description) = 0;

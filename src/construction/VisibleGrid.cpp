@@ -135,8 +135,21 @@ void VisibleGrid::drawGrid(const APGrid& grid, const Color& color) {
   }
 }
 
-void VisibleGrid::drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center,
-                          const Color& color) {
+void VisibleGrid::drawFootprint() {
+  CSSWiringState* ws = state();
+  if (ws == nullptr) return;
+  const APGridList& grids = ws->getGridList();
+  for (int index = 0; index < grids.size(); ++index) {
+    const APGrid& grid = *grids.getGrid(index);
+    for (const AttachPointSet& set : grid.getAttachPointSets()) {
+      const math::Point& c = set.getCenter();
+      drawSet(grid, set, math::Point(-c.y * mScale, 0.0f, -c.x * mScale), Color(), true, getPosition().point());
+    }
+  }
+}
+
+void VisibleGrid::drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color,
+                          bool marksOnly, const math::Point& shift) {
   const Color selectedColor = withAlpha(Color(8), getAlpha());
   const Color freeMark = Color(15);
   const Color collidingMark = Color(14);
@@ -151,6 +164,13 @@ void VisibleGrid::drawSet(const APGrid& grid, const AttachPointSet& set, const m
       const bool occupied = grid.isOccupied(gx, gy);
       const bool selected = grid.isSelectedAt(gx, gy);
       const bool marked = grid.isMaskedAt(gx, gy);
+      if (marksOnly) {
+        if (marked) {
+          drawSquare(cx + shift.x, cz + shift.z, half - mInset, occupied ? collidingMark : freeMark,
+                     kOccupiedLineWidth);
+        }
+        continue;
+      }
       if (selected) {
         drawSquare(cx, cz, half, selectedColor, kFreeLineWidth);
       } else {
@@ -200,6 +220,9 @@ void VisibleGrid::drawComponentAt(const math::Point& point, const PhysicalProxy&
     disableGLCap(GL_DEPTH_TEST);
     gl.glPopMatrix();
   }
+  // The model covers the cells it would take: their marks are drawn again
+  // over it, so that the player sees where it goes and whether it fits.
+  drawFootprint();
   const float half = component.getAttachPointSet().getXUnits() * mCellSize * 0.5f;
   math::Point end = point;
   switch (component.getFacing()) {
@@ -356,6 +379,8 @@ bool VisibleGrid::canPlaceAt(const math::Point& point, const PhysicalProxy& comp
 }
 
 void VisibleGrid::refuseDrop(int px, int py, const PhysicalProxy& component, bool onVehicle) {
+  // The drag is over: the grid shows no hover and no footprint of it.
+  mHoveredGrid = -1;
   CSSWiringState* ws = state();
   if (ws == nullptr) return;
   ws->clearMasks();

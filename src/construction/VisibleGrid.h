@@ -75,7 +75,13 @@ public:
 private:
   static CSSWiringState* state();
   void drawGrid(const APGrid& grid, const Color& color);
-  void drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color);
+  // A set's cells (centre in the grid's frame); with marksOnly, only the
+  // footprint marks, moved by shift.
+  void drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color,
+               bool marksOnly = false, const math::Point& shift = math::Point());
+  // The footprint marks again, over a dragged model that hides the grid's
+  // own; drawn where the grid lies on the screen.
+  void drawFootprint();
   void queueComponentEvent(const PhysicalProxy& component, bool added);
   bool handleTargeted(const Event& event);
 

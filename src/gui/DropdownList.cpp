@@ -133,6 +133,11 @@ void DropdownList::showList(bool open) {
   CompositeComponent::setSize(getWidth(), static_cast<float>(open ? mOpenHeight : mClosedHeight));
 }
 
+void DropdownList::setSize(float width, float) {
+  const bool open = !mListBox->isHidden();
+  CompositeComponent::setSize(width, static_cast<float>(open ? mOpenHeight : mClosedHeight));
+}
+
 void DropdownList::drawSelf() {
   const float alpha = getAlpha();
   Color background(0, 0, 0);

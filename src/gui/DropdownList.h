@@ -23,6 +23,10 @@ public:
   ~DropdownList() override;
 
   void drawSelf() override;
+  // Takes the width; the height stays the dropdown's own, open or closed
+  // (a layout's box is the open dropdown), so that the closed list neither
+  // covers nor takes the clicks of what lies below its top row.
+  void setSize(float width, float height) override;
   // Also a GotFocus from one of its parts: the list takes the focus for
   // every key it is handed.
   bool keepsFocusOnGotFocus(const std::string& sender) override;

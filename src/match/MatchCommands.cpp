@@ -6,8 +6,11 @@
 #include "match/MatchMaker.h"
 #include "system/ShellHost.h"
 #include "util/ConsoleCommand.h"
+#include "util/StringUtil.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 void anchorPointWeightCommands();
 void anchorScenarioCommands();
@@ -42,6 +45,17 @@ public:
       }
       if (match->loadSlot(path, kVehicleUnofficial)) {
         reply = "Vehicle " + path + " loaded into team " + team + ", slot " + slot + "\n";
+        // A bare chassis becomes a new vehicle of the player's at every
+        // load; the reply says which, as its files are written when it is
+        // built.
+        std::vector<std::string> parts;
+        splitPath(path, parts);
+        const std::string made = match->getCurrentVehicleName();
+        if (match->slotHasWiring(leadingNumber(team), leadingNumber(slot)) && !made.empty() &&
+            compareStringsNoCase(made, parts[2]) != 0) {
+          reply = "Chassis " + path + " loaded into team " + team + ", slot " + slot + " as a new vehicle, " + made +
+                  "; its files are written when it is built\n";
+        }
         logMatchMessage(logLine);
       } else {
         reply = "Couldn't load vehicle " + path + " into team " + team + ", slot " + slot + "\n";

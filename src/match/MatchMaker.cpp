@@ -380,6 +380,24 @@ void MatchMaker::clearAllSlots() {
   for (MatchSlot& slot : mSlots) clearSlotContents(slot);
 }
 
+int MatchMaker::clearSlotsHolding(const std::string& vmfPath) {
+  int cleared = 0;
+  for (MatchSlot& slot : mSlots) {
+    if (slot.vmfPath.empty() || compareStringsNoCase(slot.vmfPath, vmfPath) != 0) continue;
+    clearSlotContents(slot);
+    if (slot.vehicleSlot != nullptr) slot.vehicleSlot->getContainedSlot().forgetChoices(vmfPath);
+    ++cleared;
+  }
+  return cleared;
+}
+
+void MatchMaker::releasePlayersVehicles() {
+  compileAndClearAllSlots();
+  for (MatchSlot& slot : mSlots) {
+    if (slot.vehicleSlot != nullptr) slot.vehicleSlot->getContainedSlot().forgetChoices(std::string());
+  }
+}
+
 void MatchMaker::removeAllSlots() {
   mSlots.clear();
   mCurrentIndex = -1;

@@ -70,6 +70,13 @@ public:
   WiringState* getCurrentWiringState();
   void clearSlot(MatchSlot* slot);
   void clearAllSlots();
+  // Empties every slot holding the class (compared without case), and its
+  // GUI slot's choices of it; answers how many slots held it.
+  int clearSlotsHolding(const std::string& vmfPath);
+  // Before another player logs in: the slots' vehicles are saved and
+  // compiled for the player who filled them, every slot is emptied, and
+  // the GUI slots forget the player's own vehicles.
+  void releasePlayersVehicles();
   void removeAllSlots();
   void clearCurrentSlotTemporarily();
   void restoreClearedSlot();

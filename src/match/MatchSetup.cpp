@@ -19,6 +19,7 @@
 #include "match/VehicleSlot.h"
 #include "system/MatchHost.h"
 #include "util/ErrorLog.h"
+#include "util/StringUtil.h"
 #include "wiring/MatchFacts.h"
 
 namespace {
@@ -113,8 +114,19 @@ private:
 // vehicle's label and the managers the console registers.
 class ConsoleSideHost : public ConsoleMatchHost {
 public:
-  void login(const std::string& userName) override { UserRecord::getInstance()->login(userName); }
+  void login(const std::string& userName) override {
+    UserRecord* users = UserRecord::getInstance();
+    // Another player: what the slots hold is saved for the one who filled
+    // them, and nothing of it stays for the next.
+    const std::string& previous = users->getCurrentUserName();
+    if (!previous.empty() && compareStringsNoCase(previous, userName) != 0) {
+      MatchMaker::getInstance()->releasePlayersVehicles();
+      updateLabels();
+    }
+    users->login(userName);
+  }
   std::vector<std::string> getUserNames() override { return UserRecord::getInstance()->getUserNames(); }
+  std::string getUserSaveFailure() override { return UserRecord::getInstance()->getSaveFailure(); }
   bool getFloatRecord(const std::string& key, float& value) override {
     return UserRecord::getInstance()->getFloatRecord(key, value);
   }
@@ -138,6 +150,12 @@ public:
   std::string getCurrentVehicleFile() override { return MatchMaker::getInstance()->getCurrentVMFPath(); }
   void clearCurrentSlotTemporarily() override { MatchMaker::getInstance()->clearCurrentSlotTemporarily(); }
   void confirmClearedSlot() override { MatchMaker::getInstance()->confirmClearedSlot(); }
+  int clearSlotsHolding(const std::string& vmfPath) override {
+    const int cleared = MatchMaker::getInstance()->clearSlotsHolding(vmfPath);
+    // The labels beside the slots name what they hold.
+    if (cleared > 0) updateLabels();
+    return cleared;
+  }
   std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) override {
     return MatchMaker::getInstance()->makeUniqueVehicleName(reserved, wanted);
   }
@@ -165,6 +183,13 @@ public:
   event::EventHandler* pointWeightManager() override {
     return joinIf(layoutHasVehicleLabels(), "PointWeightManager",
                   [] { return static_cast<event::EventHandler*>(PointWeightManager::getInstance()); });
+  }
+
+private:
+  static void updateLabels() {
+    MatchMaker* match = MatchMaker::getInstance();
+    if (match->currentSlot() == nullptr) return;
+    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
   }
 };
 

@@ -224,7 +224,12 @@ bool UserRecord::login(const std::string& userName) {
     ErrorLog::printError("UserRecord::login(%s): not a valid user name, nobody was logged in.\n", userName.c_str());
     return false;
   }
-  saveCurrentUser();
+  // The player logging in again whose records could not be written keeps
+  // them: read back from the disk they would be lost.
+  if (!saveCurrentUser() && isLoggedIn() && !mSaveFailure.empty() &&
+      compareStringsNoCase(mCurrentUser, userName) == 0) {
+    return true;
+  }
   for (size_t index = 0; index < mUsers.size(); ++index) {
     if (compareStringsNoCase(mUsers[index], userName) == 0) return selectUser(static_cast<int>(index));
   }
@@ -364,7 +369,10 @@ std::string UserRecord::saveText() const {
 bool UserRecord::saveCurrent(const std::string& relativeName) {
   int error = 0;
   const int result = vesk_replacefile(fullPath(relativeName), saveText(), error);
-  if (result == kReplaceDone) return true;
+  if (result == kReplaceDone) {
+    mSaveFailure.clear();
+    return true;
+  }
   const char* reason = std::strerror(error);
   if (result == kReplaceCreateFailed) {
     ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't open file for writing: %s.\n", relativeName.c_str(),
@@ -373,8 +381,11 @@ bool UserRecord::saveCurrent(const std::string& relativeName) {
     ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't write the file: %s; the old file is kept.\n",
                          relativeName.c_str(), reason);
   }
-  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f,
-                                  XMsg("CANTSAVEUSER", xarg("name", mCurrentUser), xarg("reason", reason)).str()));
+  const std::string told = XMsg("CANTSAVEUSER", xarg("name", mCurrentUser), xarg("reason", reason)).str();
+  if (told != mSaveFailure) {
+    EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, told));
+  }
+  mSaveFailure = told;
   return false;
 }
 

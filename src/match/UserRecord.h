@@ -110,7 +110,12 @@ public:
   // Where a relative name lies: below the preferences directory.
   static std::string fullPath(const std::string& relativeName);
   bool saveCurrentUser();
+  // Writes the file; a failure is logged and told on the console line
+  // (once while it repeats) with the system's reason.
   bool saveCurrent(const std::string& relativeName);
+  // What the player was told of the last save, when it failed; empty after
+  // a save that succeeded.
+  const std::string& getSaveFailure() const { return mSaveFailure; }
   void loadCurrentUser();
   // Reads the records from the text; false when it is no user file (its
   // header is wrong). Damage is logged, and wasDamaged() tells of it.
@@ -152,6 +157,7 @@ private:
   std::vector<FileLine> mLoadLines;
   size_t mLoadNext = 0;
   bool mLoadDamaged = false;
+  std::string mSaveFailure;
 };
 
 #endif

@@ -106,6 +106,14 @@ void ContainedVehicleSlot::clearChoices() {
   mCurrentChoice = kNoChoice;
 }
 
+void ContainedVehicleSlot::forgetChoices(const std::string& vmfPath) {
+  for (VehicleChoice& choice : mChoices) {
+    if (choice.kind != kVehicleUser || choice.name.empty()) continue;
+    if (!vmfPath.empty() && compareStringsNoCase(choice.name, vmfPath) != 0) continue;
+    choice = VehicleChoice{kVehicleUnofficial, std::string()};
+  }
+}
+
 void ContainedVehicleSlot::addChoice(int32_t kind, const std::string& name, bool select) {
   mChoices.push_back(VehicleChoice{kind, name});
   if (select) mCurrentChoice = static_cast<int32_t>(mChoices.size()) - 1;
@@ -200,6 +208,13 @@ std::string ContainedVehicleSlot::flyoverText(int32_t index, const char* key) co
     splitPath(choice.name, parts);
     name = parts[2];
     status = kindTag(choice.kind);
+    // A chassis taken into the slot becomes a vehicle of its own name: the
+    // slot's wiring names what it holds.
+    const MatchSlot* held = MatchMaker::getInstance()->findSlot(mTeam, mSlotNumber);
+    if (index == mCurrentChoice && held != nullptr && held->loaded && held->hasWiring && held->wiringState &&
+        !held->wiringState->getName().empty()) {
+      name = held->wiringState->getName();
+    }
   }
   if (name.empty()) status = "(empty)";
   return XMsg(key, xarg("name", name), xarg("status", status)).str();

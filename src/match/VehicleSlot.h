@@ -43,6 +43,10 @@ public:
   void setSlotType(int32_t kind) { mSlotType = kind; }
   int32_t getSlotType() const { return mSlotType; }
   void clearChoices();
+  // Empties the player's own choices (kind user) that name the class, or
+  // all of them when the path is empty; a slot's official and unofficial
+  // vehicles stay.
+  void forgetChoices(const std::string& vmfPath);
   // Appends a choice; select makes it current, and the first choice is
   // current unless a later one is selected.
   void addChoice(int32_t kind, const std::string& name, bool select);

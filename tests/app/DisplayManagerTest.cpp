@@ -28,14 +28,14 @@ TEST(DisplayManagerSettings, ResolutionTexts) {
       {"800 600", kModes16, {800, 600, 16, 0}},
       {"1024x768x16", kModes16, {1024, 768, 16, 0}},
       {"800x600x16x75", kModes16, {800, 600, 16, 75}},  // listed modes carry refresh 0
-      {"1024x768x32", kModes16, {1024, 768, 16, 0}},    // not listed: the nearest mode
+      {"1024x768x32", kModes16, {1024, 768, 16, 0}},    // not listed: a window at the desktop's depth
       {"0x600", kModes16, {640, 480, 16, 0}},           // width 0
       {"800x-2", kModes16, {640, 480, 16, 0}},
-      {"wide", kModes16, {800, 600, 16, 0}},            // one part: the defaults stand
+      {"wide", kModes16, {800, 600, 16, 0}},  // one part: the defaults stand
       // Without a depth the desktop's is taken, so the saved window opens again.
       {"800x600", modes24, {800, 600, 24, 0}},
       {"800x600x16", modes24, {800, 600, 24, 0}},
-      {"900x700", kModes16, {1024, 768, 16, 0}},
+      {"900x700", kModes16, {900, 700, 16, 0}},  // no full-screen mode: a window of the size
   };
   for (const Case& c : cases) {
     qvtest::ConfigScope scope;
@@ -49,44 +49,64 @@ TEST(DisplayManagerSettings, ResolutionTexts) {
   }
 }
 
-TEST(DisplayManagerSettings, AWindowKeepsAnySizeThatFitsAndFullScreenTakesTheNearestMode) {
+// Xvfb lists 1024 x 768 alone for full screen; SDL lists the desktop and
+// the smaller standard modes for a window.
+struct XvfbDisplay : FakeDisplay {
+  std::vector<DisplayMode> listModes() override {
+    if (isFullscreen()) return {{1024, 768, 24, 0}};
+    return {{1024, 768, 24, 0}, {800, 600, 24, 0}, {640, 480, 24, 0}};
+  }
+};
+
+// A size full screen does not offer is shown in a window of that size, on
+// the first start as on every later one, and the settings keep the
+// player's choice.
+TEST(DisplayManagerSettings, AWindowKeepsAnySizeThatFitsAndFullScreenWithoutTheSizeShowsItInAWindow) {
   struct Case {
     bool windowed;
-    const char* text;
+    const char* text;  // null: a first start, no resolution stored
+    bool fullscreen;
     DisplayMode expected;
     const char* said;
   };
   const Case cases[] = {
-      {true, "800x600", {800, 600, 24, 0}, nullptr},
-      {true, "900x700", {900, 700, 24, 0}, nullptr},
-      {true, "640x480x16", {640, 480, 24, 0}, nullptr},
-      {true, "1280x1024", {1024, 768, 24, 0}, "Info: A 1280x1024 window does not fit the screen; using 1024x768."},
-      {false, "800x600", {1024, 768, 24, 0}, "Info: Full screen has no 800x600 mode; using the nearest, 1024x768."},
-      {false, "1024x768", {1024, 768, 24, 0}, nullptr},
+      {true, "800x600", false, {800, 600, 24, 0}, nullptr},
+      {true, "900x700", false, {900, 700, 24, 0}, nullptr},
+      {true, "640x480x16", false, {640, 480, 24, 0}, nullptr},
+      {true, "1280x1024", false, {1024, 768, 24, 0}, "Info: A 1280x1024 window does not fit the screen; using 1024x768."},
+      {false,
+       "800x600",
+       false,
+       {800, 600, 24, 0},
+       "Info: Full screen has no 800x600 mode; showing the game in a 800x600 window."},
+      {false,
+       nullptr,
+       false,
+       {800, 600, 24, 0},
+       "Info: Full screen has no 800x600 mode; showing the game in a 800x600 window."},
+      {false,
+       "1280x1024",
+       false,
+       {1024, 768, 24, 0},
+       "Info: Full screen has no 1280x1024 mode; showing the game in a 1024x768 window."},
+      {false, "1024x768", true, {1024, 768, 24, 0}, nullptr},
   };
   for (const Case& c : cases) {
+    const std::string text = c.text ? c.text : "800x600";
     qvtest::ConfigScope scope;
-    // Xvfb lists 1024 x 768 alone for full screen; SDL lists the desktop
-    // and the smaller standard modes for a window.
-    struct XvfbDisplay : FakeDisplay {
-      std::vector<DisplayMode> listModes() override {
-        if (isFullscreen()) return {{1024, 768, 24, 0}};
-        return {{1024, 768, 24, 0}, {800, 600, 24, 0}, {640, 480, 24, 0}};
-      }
-    } display;
+    XvfbDisplay display;
     if (c.windowed) setting("windowed").setString("1");
-    setting("resolution").setString(c.text);
-    // The nearest mode is a note, not an error.
+    if (c.text) setting("resolution").setString(c.text);
+    // The size shown in a window is a note, not an error.
     qvtest::LogCapture log("i");
     display.readSettings();
-    EXPECT_EQ(display.isFullscreen(), !c.windowed) << c.text;
-    EXPECT_EQ(display.getWidth(), c.expected.width) << c.text;
-    EXPECT_EQ(display.getHeight(), c.expected.height) << c.text;
-    EXPECT_EQ(display.getDepth(), c.expected.depth) << c.text;
-    EXPECT_EQ(log.lines(), c.said ? std::vector<std::string>{c.said}
-                                  : std::vector<std::string>{})
-        << c.text;
-    EXPECT_EQ(setting("resolution").getString(), c.text) << "the stored resolution is the player's";
+    EXPECT_EQ(display.isFullscreen(), c.fullscreen) << text;
+    EXPECT_EQ(display.getWidth(), c.expected.width) << text;
+    EXPECT_EQ(display.getHeight(), c.expected.height) << text;
+    EXPECT_EQ(display.getDepth(), c.expected.depth) << text;
+    EXPECT_EQ(log.lines(), c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{}) << text;
+    EXPECT_EQ(setting("resolution").getString(), text) << "the stored resolution is the player's";
+    EXPECT_EQ(setting("fullscreen").getFloat(), c.windowed ? 0.0f : 1.0f) << "the stored choice is the player's";
   }
 }
 

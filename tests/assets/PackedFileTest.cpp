@@ -1,4 +1,5 @@
 #include "AssetFixture.h"
+#include "assets/AssetTree.h"
 #include "assets/PackedFile.h"
 #include "assets/PackedFileReader.h"
 #include "support/AssertHooks.h"
@@ -8,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
+#include <set>
 #include <string>
 
 using qvtest::AssetTest;
@@ -171,18 +177,67 @@ TEST_F(PackedFileTest, PreferenceFilesExistAreMadeAndDeleted) {
 
   EXPECT_TRUE(PackedFile::makeUserDirectory("Users"));
   EXPECT_FALSE(PackedFile::makeUserDirectory("Users"));
-  put(prefs(), "Users/bob.txt", "bob");
-  EXPECT_TRUE(PackedFile::deleteFile("Users/bob.txt"));
-  EXPECT_FALSE(qvtest::fileExists(prefs() + "/Users/bob.txt"));
-
-  LogCapture log("e");
-  EXPECT_FALSE(PackedFile::deleteFile("Users/bob.txt"));
-  EXPECT_TRUE(log.contains("PackedFile::deleteFile(Users/bob.txt): Couldn't delete file."));
-  // Names never reach outside the preferences directory.
-  const std::string outside = put(qvtest::homeDir(), "keep.txt", "keep");
-  EXPECT_FALSE(PackedFile::deleteFile("../../keep.txt"));
-  EXPECT_TRUE(qvtest::fileExists(outside));
   EXPECT_FALSE(PackedFile::makeUserDirectory("../made"));
+  const std::string prefsDir = prefs();
+  withFreshTree([prefsDir] {
+    put(prefsDir, "Users/bob.txt", "bob");
+    EXPECT_TRUE(PackedFile::deleteFile("Users/bob.txt"));
+    EXPECT_FALSE(qvtest::fileExists(prefsDir + "/Users/bob.txt"));
+
+    LogCapture log("e");
+    int failure = 0;
+    EXPECT_FALSE(PackedFile::deleteFile("Users/bob.txt", failure));
+    EXPECT_EQ(failure, ENOENT);
+    EXPECT_TRUE(
+        log.contains("PackedFile::deleteFile(Users/bob.txt): Couldn't delete file. No such file or directory."));
+    // Names never reach outside the preferences directory.
+    const std::string outside = put(qvtest::homeDir(), "keep.txt", "keep");
+    EXPECT_FALSE(PackedFile::deleteFile("../../keep.txt"));
+    EXPECT_FALSE(PackedFile::deleteFile(outside));
+    EXPECT_TRUE(qvtest::fileExists(outside));
+  });
+}
+
+// A vehicle's files lie in the game folder, not in the preferences
+// directory: deleting finds each where the game reads it, and the index
+// forgets it.
+TEST_F(PackedFileTest, DeletingFindsALooseFileWhereTheGameReadsItAndTellsWhyItCannot) {
+  const std::string game = data();
+  withFreshTree([game] {
+    const std::string indexed = put(game, "text/own.txt", "own");  // "text" is an archive's folder
+    const std::string unindexed = put(game, "Vehicles/ada/Racer.vmf", "class");
+    std::set<std::string> listed;
+    AssetTree::getInstance()->findMatchingFiles("text", "txt", listed);
+    ASSERT_EQ(listed.count("text/own.txt"), 1u);
+
+    int failure = -1;
+    EXPECT_TRUE(PackedFile::deleteFile("text/own.txt", failure));
+    EXPECT_TRUE(PackedFile::deleteFile("Vehicles/ada/Racer.vmf", failure));
+    EXPECT_EQ(failure, 0);
+    EXPECT_FALSE(qvtest::fileExists(indexed));
+    EXPECT_FALSE(qvtest::fileExists(unindexed));
+    AssetTree::getInstance()->findMatchingFiles("text", "txt", listed);
+    EXPECT_EQ(listed.count("text/own.txt"), 0u);
+    EXPECT_FALSE(AssetTree::getInstance()->find("text/own.txt"));
+
+    // An archive's member is no file to delete.
+    EXPECT_FALSE(PackedFile::deleteFile("text/english.txt", failure));
+    EXPECT_EQ(failure, EROFS);
+    EXPECT_TRUE(AssetTree::getInstance()->find("text/english.txt"));
+  });
+  // A folder the game may not write to (also for root: the child gives up
+  // its rights): the file stays, and the reason is given.
+  const std::string kept = put(game, "Vehicles/ada/Kept.vmf", "class");
+  for (const std::string& folder : {game, game + "/Vehicles", game + "/Vehicles/ada"}) ::chmod(folder.c_str(), 0755);
+  const qvtest::ChildResult child = qvtest::runInChild([] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
+    LogCapture log("e");
+    int failure = 0;
+    if (PackedFile::deleteFile("Vehicles/ada/Kept.vmf", failure)) return 1;
+    return failure == EACCES && log.contains("Couldn't delete file. Permission denied.") ? 0 : 2;
+  });
+  EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_TRUE(qvtest::fileExists(kept));
 }
 
 TEST_F(PackedFileTest, CoreReadersFindGameFilesInArchivesOnceInstalled) {

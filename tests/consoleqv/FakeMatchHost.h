@@ -49,6 +49,7 @@ public:
     if (std::find(users.begin(), users.end(), name) == users.end()) users.push_back(name);
   }
   std::vector<std::string> getUserNames() override { return users; }
+  std::string getUserSaveFailure() override { return saveFailure; }
   std::string getCurrentUserName() override { return user; }
   bool getFloatRecord(const std::string& key, float& value) override {
     auto found = floats.find(user + "/" + key);
@@ -92,6 +93,16 @@ public:
     calls.push_back("confirmClearedSlot");
     slots[current] = Slot();
   }
+  int clearSlotsHolding(const std::string& vmfPath) override {
+    calls.push_back("clearSlotsHolding " + vmfPath);
+    int cleared = 0;
+    for (auto& slot : slots) {
+      if (slot.second.file != vmfPath) continue;
+      slot.second = Slot();
+      ++cleared;
+    }
+    return cleared;
+  }
   std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) override {
     if (!current) return kNoCurrentSlot;
     std::string name = wanted;
@@ -132,6 +143,8 @@ public:
   event::EventHandler* pointWeightManager() override { return pointWeight; }
 
   std::vector<std::string> calls;
+  // What a failed save of the user's records would tell the player.
+  std::string saveFailure;
   // Each points label written: "<label> <points> <weight>".
   std::vector<std::string> pointLabels;
   // The current slot's wiring state, as the screens see it; null for none.

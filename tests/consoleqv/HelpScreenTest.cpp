@@ -281,11 +281,29 @@ TEST_F(Help, WithoutTheRootTheAssertionIsReportedAndTheToggleGoesOn) {
   });
 }
 
+// Next page is on only for a page longer than the box shows.
+TEST_F(Help, NextPageIsOffOnAOnePageTopic) {
+  std::string longText;
+  for (int line = 0; line < 40; ++line) longText += "Line " + std::to_string(line) + "\n\n";
+  files.write("text/long.qvh", "Long\nlong_icon.tga\nlong_graphic.tga\n" + longText);
+  inChild([&] {
+    manager->findComponents();
+    auto* next = dynamic_cast<Button*>(tree->findComponent("HelpLayoutNextPageButton"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(manager->loadHelpPage("login"));
+    EXPECT_FALSE(next->isEnabled());
+    ASSERT_TRUE(manager->loadHelpPage("long"));
+    EXPECT_TRUE(next->isEnabled());
+    ASSERT_TRUE(manager->loadHelpPage("welcome"));
+    EXPECT_FALSE(next->isEnabled());
+  });
+}
+
 TEST_F(Help, EveryShippedPageLoadsAndEveryOfferedTopicHasOne) {
   const char* const offered[] = {"welcome", "login", "optionsquit", "scenariomode", "battlescenariomode",
                                  "racescenariomode", "sportsscenariomode", "miscscenariomode",
                                  "tutorialscenariomode", "vehiclemode", "componentmode", "wiringmode",
-                                 "scenario", "vehicle", "component", "wire"};
+                                 "scenario", "vehicle", "component", "wire", "compileerror"};
   for (const char* topic : offered) {
     const std::string name = std::string("text/") + topic + ".qvh";
     const std::string page = qvtest::readFile(qvtest::sourceDir() + "/data/" + name);

@@ -7,6 +7,7 @@
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"
+#include "gui/Label.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
 #include "support/AssertHooks.h"
@@ -213,6 +214,24 @@ TEST_F(LoginScreenTest, ALoginRunsInItsOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"LoginUserChanged", "LoginNewUserUI", "GoManagerChangeNotify",
                                               "ConsoleFinishLoadingUI", "SetConsoleMode"}));
   EXPECT_EQ(util::RegistryMap::lookup(LoginScreenManager::kLastLoginKey).getString(), "bob");
+}
+
+// The records of the player could not be written: the line at the bottom
+// says so last, after the screens have changed, and the login screen names
+// who plays.
+TEST_F(LoginScreenTest, AFailedSaveOfThePlayersRecordsIsTheLastWordOfTheLogin) {
+  Label* playing = add(*tree->regionWithName("Console")->getOrCreateMode("OptionsQuit"),
+                       new Label("", 5, Color(0, 255, 0)), LoginScreenManager::kLoggedInLabelName);
+  handle(Event(EvKeyPress));
+  queuedEvents();
+  match.saveFailure = "The progress of bob could not be saved: Permission denied. What was saved before is kept";
+  users->selectItemWithText("bob");
+  handle(Event(EvLoginButtonClicked));
+  const std::vector<std::string> lines = consoleLines(queuedEvents());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), match.saveFailure + "\n");
+  EXPECT_EQ(playing->getText(), "Playing as bob.");
+  EXPECT_EQ(ConsoleCommand::execute("login", {"login", "bob"}), "Logged in as user bob. " + match.saveFailure + "\n");
 }
 
 TEST_F(LoginScreenTest, ReturnLogsInOnlyOnTheLoginScreenInConsoleMode) {

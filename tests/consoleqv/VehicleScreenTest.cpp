@@ -13,6 +13,7 @@
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
 #include "gui/TextBoxUI.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "system/ScreensHost.h"
 #include "util/ConsoleCommand.h"
@@ -22,6 +23,9 @@
 #include "util/linux/vesk_paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,8 +146,20 @@ TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
   EXPECT_EQ(match.slots[0x101].name, "chassis2");
   EXPECT_EQ(name->getText(), "chassis2");
   const std::vector<Event> events = queuedEvents();
-  ASSERT_EQ(typeNames(events), (std::vector<std::string>{"VehicleRenamedUI", "UserVehicleRenamed"}));
+  ASSERT_EQ(typeNames(events),
+            (std::vector<std::string>{"VehicleRenamedUI", "UserVehicleRenamed", "DoDisplayConsoleString"}));
   EXPECT_EQ(events[1].s, "Vehicles/ada/Racer.vmf,chassis2");
+  EXPECT_EQ(events[2].s, "The name chassis is taken: the vehicle is kept as chassis2");
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "Other"));
+  EXPECT_EQ(match.slots[0x101].name, "Other2");
+  // A name that loses characters on its way to a file name says so.
+  queuedEvents();
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "../evil*name"));
+  EXPECT_EQ(match.slots[0x101].name, "evilname");
+  EXPECT_EQ(name->getText(), "evilname");
+  const std::vector<Event> reduced = queuedEvents();
+  ASSERT_FALSE(reduced.empty());
+  EXPECT_EQ(reduced.back().s, "A vehicle name can hold only letters, digits and _: ../evil*name is kept as evilname");
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "Other"));
   EXPECT_EQ(match.slots[0x101].name, "Other2");
   // A name that is no identifier at all changes nothing.
@@ -168,17 +184,12 @@ TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
   EXPECT_EQ(match.slots[0x101].description, "one|two 'x'|");
 }
 
-TEST_F(VehicleScreenTest, DeletingRemovesTheUsersOwnFilesOnly) {
-  const std::string prefs = vesk_getprefsdir();
-  ::mkdir((prefs + "/Vehicles").c_str(), 0700);
-  ::mkdir((prefs + "/Vehicles/ada").c_str(), 0700);
-  for (const char* extension : {".vmf", ".wst", ".ice"}) {
-    FILE* file = std::fopen((prefs + "/Vehicles/ada/R1C00" + extension).c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-  }
-  gameFiles.write("Vehicles/ada/R1C00.vmf", "");
+// The files of a stored vehicle lie in the game folder, where the game
+// wrote and reads them.
+TEST_F(VehicleScreenTest, DeletingRemovesTheVehiclesFilesEmptiesItsSlotAndSaysSo) {
+  for (const char* extension : {".wst", ".ice"}) gameFiles.write(std::string("Vehicles/ada/R1C00") + extension, "");
   qvtest::BrickClasses::writeAs(gameFiles, "R1C00", "Vehicles/ada/R1C00.vmf");
+  match.slots[0x101].file = "Vehicles/ada/R1C00.vmf";
   AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
   vehicles->populateVehicles("ada");
   ASSERT_EQ(vehicles->getDisplayedBricks().size(), 2);
@@ -186,13 +197,60 @@ TEST_F(VehicleScreenTest, DeletingRemovesTheUsersOwnFilesOnly) {
   vehicles->select(0, 0, false);
   handle(Event(EvDoDeleteUserVehicle));
   EXPECT_EQ(vehicles->getDisplayedBricks().size(), 2);
+  queuedEvents();
   vehicles->select(0, 1, false);
   handle(Event(EvDoDeleteUserVehicle));
   EXPECT_EQ(vehicles->getDisplayedBricks().size(), 1);
   struct stat info;
   for (const char* extension : {".vmf", ".wst", ".ice"}) {
-    EXPECT_NE(::stat((prefs + "/Vehicles/ada/R1C00" + extension).c_str(), &info), 0) << extension;
+    EXPECT_NE(::stat((gameFiles.path() + "/Vehicles/ada/R1C00" + extension).c_str(), &info), 0) << extension;
   }
+  // The slot that held it is empty, and the player is told.
+  EXPECT_NE(std::find(match.calls.begin(), match.calls.end(), "clearSlotsHolding Vehicles/ada/R1C00.vmf"),
+            match.calls.end());
+  EXPECT_EQ(match.slots[0x101].file, "");
+  const std::vector<Event> told = queuedEvents();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back().type, EvDoDisplayConsoleString);
+  EXPECT_EQ(told.back().s, "The vehicle R1C00 is deleted, and the slot that held it is empty");
+  // A vehicle no slot holds.
+  qvtest::BrickClasses::writeAs(gameFiles, "R1C01", "Vehicles/ada/R1C01.vmf");
+  AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
+  vehicles->populateVehicles("ada");
+  vehicles->select(0, 1, false);
+  handle(Event(EvDoDeleteUserVehicle));
+  EXPECT_EQ(queuedEvents().back().s,
+            "The vehicle R1C01 is deleted: its wiring, its source and its compiled class are gone");
+}
+
+TEST_F(VehicleScreenTest, AVehicleThatCannotBeDeletedStaysListedAndThePlayerIsToldWhy) {
+  qvtest::BrickClasses::writeAs(gameFiles, "R1C00", "Vehicles/ada/R1C00.vmf");
+  gameFiles.write("Vehicles/ada/R1C00.wst", "");
+  for (const std::string& folder :
+       {gameFiles.path(), gameFiles.path() + "/Vehicles", gameFiles.path() + "/Vehicles/ada"}) {
+    ::chmod(folder.c_str(), 0755);
+  }
+  match.slots[0x101].file = "Vehicles/ada/R1C00.vmf";
+  AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
+  vehicles->populateVehicles("ada");
+  vehicles->select(0, 1, false);
+  queuedEvents();
+  // A folder the game may not write to (also for root: the child gives up
+  // its rights).
+  const qvtest::ChildResult child = qvtest::runInChild([&] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
+    handle(Event(EvDoDeleteUserVehicle));
+    const std::vector<Event> told = queuedEvents();
+    const bool said = !told.empty() && told.back().s ==
+                                           "The vehicle R1C00 could not be deleted (Vehicles/ada/R1C00.vmf: Permission "
+                                           "denied); it is kept";
+    const bool listed = vehicles->getDisplayedBricks().size() == 2;
+    const bool slotKept = match.slots[0x101].file == "Vehicles/ada/R1C00.vmf";
+    return (said ? 0 : 1) | (listed ? 0 : 2) | (slotKept ? 0 : 4);
+  });
+  EXPECT_EQ(child.status, 0) << child.err;
+  struct stat info;
+  EXPECT_EQ(::stat((gameFiles.path() + "/Vehicles/ada/R1C00.wst").c_str(), &info), 0);
 }
 
 TEST_F(VehicleScreenTest, DeletingRefusesPathsOutsideTheUsersFolder) {

@@ -147,6 +147,25 @@ TEST_F(GridTest, AQueryDropMarksTheFootprintAndTakesOnlyAFreeOne) {
   int yellow = 0;
   for (const Outline& o : outlines()) yellow += sameColor(o.color, 255, 255, 0);
   EXPECT_EQ(yellow, 2);
+  // The dragged component's drawing covers those cells: it draws their
+  // marks again over itself, where the grid lies on the screen.
+  gl.clear();
+  grid().drawComponentAt(math::Point(4000.0f, 0.0f, 3000.0f), DragCursor::getInstance()->getPlacement());
+  std::vector<Outline> over;
+  for (const Outline& o : outlines()) {
+    if (sameColor(o.color, 255, 255, 0)) over.push_back(o);
+  }
+  ASSERT_EQ(over.size(), 2u);
+  gl.clear();
+  grid().drawSelf();
+  std::vector<Outline> own;
+  for (const Outline& o : outlines()) {
+    if (sameColor(o.color, 255, 255, 0)) own.push_back(o);
+  }
+  ASSERT_EQ(own.size(), 2u);
+  const math::Point origin = grid().getPosition().point();
+  EXPECT_NEAR((over[0].minX + over[0].maxX) / 2, (own[0].minX + own[0].maxX) / 2 + origin.x, 0.5f);
+  EXPECT_NEAR((over[0].minZ + over[0].maxZ) / 2, (own[0].minZ + own[0].maxZ) / 2 + origin.z, 0.5f);
   // Partly off the cells: not taken.
   DragHelper::getInstance()->setCurrentDropTarget("");
   EXPECT_FALSE(query(0.1f, -0.025f));
@@ -165,6 +184,28 @@ TEST_F(GridTest, AQueryOverOccupiedCellsMarksThemRed) {
   int red = 0;
   for (const Outline& o : outlines()) red += sameColor(o.color, 255, 0, 0);
   EXPECT_EQ(red, 2);
+}
+
+// Released over taken cells, a drag from the bin is cancelled at its
+// brick: the grid leaves its hover colour and the footprint, and says why.
+TEST_F(GridTest, ARefusedDropLeavesNoHoverNorFootprintAndSaysWhy) {
+  placeAt(0.0f, -0.025f);
+  queuedEvents();
+  dragFromBrick();
+  EXPECT_FALSE(query(0.0f, -0.025f));
+  EXPECT_GE(grid().getHoveredGrid(), 0);
+  DragHelper::getInstance()->setCurrentDropTarget("");
+  const Event cancel = at(EvMouseDragLeftCancel, brick->getName(), 0.0f, -0.025f);
+  brick->handleComponentEvent(cancel);
+  EXPECT_EQ(grid().getHoveredGrid(), -1);
+  gl.clear();
+  grid().drawSelf();
+  for (const Outline& o : outlines()) {
+    EXPECT_FALSE(sameColor(o.color, 255, 0, 0) || sameColor(o.color, 255, 255, 0) || sameColor(o.color, 0, 255, 255));
+  }
+  bool said = false;
+  for (const Event& event : queuedEvents()) said = said || event.type == EvDoDisplayConsoleString;
+  EXPECT_TRUE(said);
 }
 
 TEST_F(GridTest, ADropPlacesSelectsAndAnnouncesTheComponent) {

@@ -47,6 +47,14 @@ TEST_F(DropdownListTest, OpeningAndClosingSetTheirOwnHeights) {
   EXPECT_EQ(dropdown->getHeight(), 200.0f);
   EXPECT_TRUE(dropdown->listBox()->isHidden());
   EXPECT_FALSE(dropdown->button()->isToggled());
+  // A layout gives the box of the open list: closed, the dropdown keeps
+  // its row, and what lies below it is not covered.
+  dropdown->setSize(2000.0f, 1500.0f);
+  EXPECT_EQ(dropdown->getHeight(), 200.0f);
+  EXPECT_EQ(dropdown->componentAt(500.0f, 1000.0f), "");
+  dropdown->openList();
+  dropdown->setSize(2000.0f, 300.0f);
+  EXPECT_EQ(dropdown->getHeight(), 1500.0f);
 }
 
 TEST_F(DropdownListTest, AMissingListPartIsReportedAndLeftAlone) {

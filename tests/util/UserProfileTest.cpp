@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 TEST(UserProfile, LaterProfilesAndThenTheCommandLineWin) {
@@ -111,7 +112,7 @@ TEST(UserProfile, SavingWritesTheWholeListAndReadsBack) {
   EXPECT_EQ(qvtest::configDump(), "fullscreen=1;gamma=1.000;record=;");
 }
 
-TEST(UserProfile, AFailedSaveWarnsAndKeepsTheOldProfile) {
+TEST(UserProfile, AFailedSaveWarnsWithTheReasonTellsTheProgramAndKeepsTheOldProfile) {
   std::string path = qvtest::prefsDir() + "/userprofile.txt";
   qvtest::writeFile(path, "gamma=2.000 \n");
   qvtest::ChildResult child = qvtest::runInChild([&] {
@@ -119,12 +120,27 @@ TEST(UserProfile, AFailedSaveWarnsAndKeepsTheOldProfile) {
     qvtest::ConfigScope scope;
     vesk_insertconfig("searchpath", std::string(100000, 'p').c_str());
     qvtest::limitFileSize(4096);
+    static std::vector<std::string> told;
+    vesk_setprofilesavenotice(
+        [](const char* where, const char* reason) { told.push_back(std::string(where) + ": " + reason); });
     int saved = vesk_saveprofile(nullptr);
-    bool warned = log.contains("Warn: vesk_saveprofile(): unable to save the user profile " + path + "\n");
-    return saved == 0 && warned ? 0 : 1;
+    bool warned =
+        log.contains("Warn: vesk_saveprofile(): unable to save the user profile " + path + ": File too large\n");
+    // The program is told once for a failure that repeats, and again after
+    // the next success.
+    vesk_saveprofile(nullptr);
+    const bool toldOnce = told == std::vector<std::string>{path + ": File too large"};
+    const bool oldKept = qvtest::readFile(path) == "gamma=2.000 \n";
+    vesk_insertconfig("searchpath", "short");
+    const int savedShort = vesk_saveprofile(nullptr);
+    vesk_insertconfig("searchpath", std::string(100000, 'p').c_str());
+    vesk_saveprofile(nullptr);
+    vesk_setprofilesavenotice(nullptr);
+    return (saved == 0 && warned && oldKept ? 0 : 1) | (toldOnce ? 0 : 2) |
+           (savedShort == 1 && told.size() == 2 ? 0 : 4);
   });
   EXPECT_EQ(child.status, 0) << child.err;
-  EXPECT_EQ(qvtest::readFile(path), "gamma=2.000 \n");
+  EXPECT_EQ(qvtest::readFile(path), "searchpath=short \n") << "the last save that fitted";
   for (const std::string& name : qvtest::listDir(qvtest::prefsDir())) {
     EXPECT_EQ(name.find("userprofile.txt."), std::string::npos) << "temporary file left: " << name;
   }

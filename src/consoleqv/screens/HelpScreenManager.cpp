@@ -126,10 +126,18 @@ bool HelpScreenManager::loadHelpPage(const std::string& topic) {
   if (mIcon != nullptr) mIcon->setStateTexture(0, trimmed(line));
   if (!readLine(file, line)) return false;
   if (mGraphic != nullptr) mGraphic->setStateTexture(0, trimmed(line));
-  const std::string text = readPageText(file);
-  if (mTextField != nullptr) mTextField->setText(text);
+  showText(readPageText(file));
   file.close();
   return true;
+}
+
+void HelpScreenManager::showText(const std::string& text) {
+  if (mTextField == nullptr) return;
+  mTextField->setText(text);
+  // Next page turns only a page longer than the box.
+  if (mNextPageButton != nullptr) {
+    mNextPageButton->setEnabled(mTextField->getPeer().rowCount() > mTextField->getPeer().getHeight());
+  }
 }
 
 std::string HelpScreenManager::readPageText(PackedFile& file) {
@@ -152,9 +160,8 @@ void HelpScreenManager::displayHelp() {
   trace('H', "Displaying help for: " + mHelpName + ", " + mHelpSender);
   if (loadHelpPage(mHelpName) || loadHelpPage(mHelpSender)) return;
   trace('e', "Help failed on '" + mHelpName + "' AND '" + mHelpSender);
-  if (mTextField != nullptr)
-    mTextField->setText("Couldn't even find the help for " + mHelpName + " or " + mHelpSender +
-                        " -- are you sure Quintaver is installed properly?");
+  showText("Couldn't even find the help for " + mHelpName + " or " + mHelpSender +
+           " -- are you sure Quintaver is installed properly?");
 }
 
 void HelpScreenManager::select(const Event& event) {
@@ -215,7 +222,7 @@ bool HelpScreenManager::handleEvent(Event& event) {
           !loadHelpPage(event.s)) {
         const std::string failure = XMsg("HELPFAILURE", xarg("helpname", event.s)).str();
         trace('e', failure);
-        if (mTextField != nullptr) mTextField->setText(failure);
+        showText(failure);
       }
       break;
     default:

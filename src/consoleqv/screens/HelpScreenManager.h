@@ -69,6 +69,8 @@ private:
 
   void select(const Event& event);
   void toggle(const Event& event);
+  // The page's text, with Next page on only when it is longer than the box.
+  void showText(const std::string& text);
 
   std::string mTopicListName = "HelpLayoutComponentName";
   std::string mIconName = "HelpLayoutIcon";

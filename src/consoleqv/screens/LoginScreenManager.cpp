@@ -12,6 +12,7 @@
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"
+#include "gui/Label.h"
 #include "gui/ListBox.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
@@ -47,7 +48,8 @@ public:
     LoginScreenManager* screen = LoginScreenManager::getInstance();
     const std::string used = screen->login(words[1]);
     if (used.empty()) return screen->getLastRefusal() + "\n";
-    return "Logged in as user " + used + ".\n";
+    const std::string failure = ConsoleMatchHost::current().getUserSaveFailure();
+    return "Logged in as user " + used + "." + (failure.empty() ? std::string() : " " + failure) + "\n";
   }
   std::string getUsage() override {
     return "Login [username] -- logs in as the named user. Should only be used from the login screen or a "
@@ -95,6 +97,12 @@ void LoginScreenManager::prepareNewUserField() {
   }
 }
 
+void LoginScreenManager::showLoggedIn(const std::string& name) {
+  if (auto* label = dynamic_cast<Label*>(ComponentTree::getInstance()->findComponent(kLoggedInLabelName))) {
+    label->setText("Playing as " + name + ".");
+  }
+}
+
 void LoginScreenManager::populateUserList() {
   for (const std::string& name : ConsoleMatchHost::current().getUserNames()) mUserList->listBox()->addItem(name, name);
   Event select(EvDoSelectItem, "LoginScreenManager", kUserListName);
@@ -131,6 +139,7 @@ std::string LoginScreenManager::login(const std::string& name) {
   PackedFile::makeUserDirectory("Vehicles/");
   PackedFile::makeUserDirectory("Vehicles/" + name);
   match.login(name);
+  showLoggedIn(name);
   mVehicleHoloBox->populateVehicles(name);
   post(EvLoginUserChanged, name);
   post(EvLoginNewUserUI, name);
@@ -140,6 +149,10 @@ std::string LoginScreenManager::login(const std::string& name) {
   post(EvSetConsoleMode, "ScenarioMode");
   // In place of a refusal the line may still show.
   say("Logged in as " + name + ".");
+  // Said last, so that the line at the bottom still shows it once the
+  // screens have changed.
+  const std::string failure = match.getUserSaveFailure();
+  if (!failure.empty()) say(failure);
   return name;
 }
 
@@ -170,6 +183,7 @@ void LoginScreenManager::createNewUser() {
   PackedFile::makeUserDirectory("Vehicles/" + name);
   ConsoleMatchHost::current().login(name);
   say("Player " + name + " is made: press Log in to play.");
+  showLoggedIn(name);
   post(EvLoginNewUserCreatedUI);
   ComponentTree::getInstance()->refreshMode("TutorialScenarioMode");
 }

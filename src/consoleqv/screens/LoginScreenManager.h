@@ -23,6 +23,8 @@ public:
   static constexpr const char* kUserListName = "UserList";
   static constexpr const char* kVehicleHoloBoxName = "vehicleHB";
   static constexpr const char* kNewUserFieldName = "NewUserEditField";
+  // The line that names the player logged in (a layout may have none).
+  static constexpr const char* kLoggedInLabelName = "LoggedInLabel";
   static constexpr const char* kLastLoginKey = "user/rodevedod/world/lastLogin";
   static constexpr const char* kCreditsScenario = "scenarios/credits/s_testingground3.vmf";
   static constexpr int kReturnKey = 13;
@@ -53,6 +55,7 @@ private:
 
   void createNewUser();
   void refuse(const std::string& name, const std::string& reason);
+  static void showLoggedIn(const std::string& name);
 
   DropdownList* mUserList = nullptr;
   VehicleHoloBox* mVehicleHoloBox = nullptr;

@@ -23,6 +23,8 @@
 #include "wiring/MatchFacts.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +33,11 @@ VehicleScreenManager* gInstance = nullptr;
 const char* const kChassis[] = {"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
                                 "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
                                 "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"};
+
+// The console line under every screen.
+void say(const std::string& text) {
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, text));
+}
 
 std::string replaced(std::string text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
@@ -235,11 +242,28 @@ void VehicleScreenManager::deleteSelectedVehicle() {
   Event deleted(EvUserVehicleDeleted);
   deleted.s = path;
   const std::string base = path.substr(0, path.size() - 4);
-  PackedFile::deleteFile(path);
-  PackedFile::deleteFile(base + ".wst");
-  PackedFile::deleteFile(base + ".ice");
+  const std::string vehicle = base.substr(base.rfind('/') + 1);
+  // The class first: while it stays, the vehicle stays listed, and a
+  // vehicle that could not be deleted is still there to try again.
+  std::string failed;
+  for (const std::string& file : {path, base + ".wst", base + ".ice"}) {
+    int failure = 0;
+    if (PackedFile::deleteFile(file, failure) || failure == ENOENT) continue;
+    const std::string reason = std::strerror(failure);
+    if (file == path) {
+      say(XMsg("CANT_DELETE_VEHICLE", xarg("name", vehicle), xarg("file", file), xarg("reason", reason)).str());
+      return;
+    }
+    if (failed.empty()) failed = file + ": " + reason;
+  }
+  const int slots = ConsoleMatchHost::current().clearSlotsHolding(path);
   clearFields();
   EventDispatcher::processSingleEvent(&deleted);
+  if (!failed.empty()) {
+    say(XMsg("VEHICLE_PARTLY_DELETED", xarg("name", vehicle), xarg("failure", failed)).str());
+  } else {
+    say(XMsg(slots > 0 ? "VEHICLE_DELETED_FROM_SLOT" : "VEHICLE_DELETED", xarg("name", vehicle)).str());
+  }
 }
 
 void VehicleScreenManager::editNameOrDescription(const Event& event) {
@@ -256,10 +280,8 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
     }
     if (wanted.size() > kMaxVehicleNameLength) {
       mVehicleName->setText(current);
-      EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f,
-                                      XMsg("VEHICLE_NAME_TOO_LONG", xarg("name", wanted),
-                                           xarg("max", static_cast<int>(kMaxVehicleNameLength)))
-                                          .str()));
+      say(XMsg("VEHICLE_NAME_TOO_LONG", xarg("name", wanted), xarg("max", static_cast<int>(kMaxVehicleNameLength)))
+              .str());
       return;
     }
     if (sameNameIgnoringCase(current, wanted)) return;
@@ -271,6 +293,13 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
     Event renamed(EvUserVehicleRenamed);
     renamed.s = file + "," + fresh;
     EventDispatcher::addEvent(renamed);
+    // Characters a file name cannot hold were dropped, or a number was
+    // added: the player sees the name the vehicle is kept under.
+    if (wanted != event.s) {
+      say(XMsg("VEHICLE_NAME_CHANGED", xarg("typed", event.s), xarg("name", fresh)).str());
+    } else if (fresh != wanted) {
+      say(XMsg("VEHICLE_NAME_TAKEN", xarg("typed", event.s), xarg("name", fresh)).str());
+    }
   } else if (sameNameIgnoringCase(event.sender, mVehicleDescription->getName()) && event.type == EvMajorChange) {
     EditComponent* field = dynamic_cast<EditComponent*>(ComponentTree::getInstance()->findComponent(event.sender));
     if (field == nullptr) return;

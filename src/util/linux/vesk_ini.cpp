@@ -369,9 +369,11 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
       return true;
     case kReplaceCreateFailed:
       std::fprintf(stderr, "INI fopen(wb): %s\n", std::strerror(error));
+      errno = error;
       return false;
     default:
       std::fprintf(stderr, "INI write(%s): %s\n", path.c_str(), std::strerror(error));
+      errno = error;
       return false;
   }
 }

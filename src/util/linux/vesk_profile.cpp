@@ -50,7 +50,19 @@ void keepDamagedCopy(const std::string& path) {
   ErrorLog::printError("vesk_saveprofile(): %s was damaged; kept a copy as %s\n", path.c_str(), copy.c_str());
 }
 
+struct SaveNotice {
+  VeskProfileSaveNotice notice = nullptr;
+  int lastFailure = 0;  // errno of the last failed save; 0 after a success
+};
+
+SaveNotice& saveNotice() {
+  static SaveNotice notice;
+  return notice;
+}
+
 }  // namespace
+
+void vesk_setprofilesavenotice(VeskProfileSaveNotice notice) { saveNotice().notice = notice; }
 
 int vesk_loadconfigfile(const char* path) {
   vesk_ini_file* ini = vesk_ini_parse(path, true);
@@ -92,8 +104,18 @@ int vesk_saveprofile(const char* path) {
   keepDamagedCopy(target);
   vesk_ini_file* ini = vesk_ini_new(target.c_str(), false);
   vesk_foreachconfig(&addPair, ini);
-  int written = vesk_ini_write(ini, nullptr);
+  errno = 0;
+  const int written = vesk_ini_write(ini, nullptr);
+  const int failure = written ? 0 : (errno != 0 ? errno : EIO);
   vesk_ini_free(ini);
-  if (!written) ErrorLog::printWarning("vesk_saveprofile(): unable to save the user profile %s\n", target.c_str());
+  SaveNotice& notice = saveNotice();
+  if (written) {
+    notice.lastFailure = 0;
+    return written;
+  }
+  const char* reason = std::strerror(failure);
+  ErrorLog::printWarning("vesk_saveprofile(): unable to save the user profile %s: %s\n", target.c_str(), reason);
+  if (failure != notice.lastFailure && notice.notice != nullptr) notice.notice(target.c_str(), reason);
+  notice.lastFailure = failure;
   return written;
 }

@@ -18,6 +18,13 @@ void vesk_loadprofile();
 // profile that was read with bad lines is first copied to "<path>.bad".
 int vesk_saveprofile(const char* path);
 
+// Called when a save of the profile fails for another reason than the last
+// one did (the first failure after a success included), with the path and
+// the system's reason, so that the program can tell the player; none by
+// default.
+using VeskProfileSaveNotice = void (*)(const char* path, const char* reason);
+void vesk_setprofilesavenotice(VeskProfileSaveNotice notice);
+
 // Reads one profile file leniently and inserts the settings of every
 // section, in file order; nothing when the file does not exist. Each bad
 // line is logged with its number and skipped; the answer is their count.

@@ -4,6 +4,7 @@
 #include "match/MatchSetup.h"
 #include "match/MatchWorld.h"
 #include "support/LogCapture.h"
+#include "util/ConsoleCommand.h"
 #include "wiring/AttachPointSet.h"
 #include "PrototypeTable.h"
 #include "world/PhysicsData.h"
@@ -82,6 +83,14 @@ TEST_F(Loading, AChassisBecomesANewVehicleOfTheUser) {
   std::vector<Event> events = queuedEvents();
   ASSERT_EQ(types(events), std::vector<int>{EvVehicleCreatedUI});
   EXPECT_EQ(events[0].s, "aChassisb");
+}
+
+TEST_F(Loading, TheCommandSaysWhenAChassisBecomesANewVehicle) {
+  EXPECT_EQ(ConsoleCommand::execute("loadvehicle", {"loadvehicle", "1", "1", "Include/aChassisb.vmf"}),
+            "Chassis Include/aChassisb.vmf loaded into team 1, slot 1 as a new vehicle, u_ab; its files are written "
+            "when it is built\n");
+  EXPECT_EQ(ConsoleCommand::execute("loadvehicle", {"loadvehicle", "1", "2", "Vehicles/Stock.vmf"}),
+            "Vehicle Vehicles/Stock.vmf loaded into team 1, slot 2\n");
 }
 
 TEST_F(Loading, AStoredVehicleWithoutDocumentCountsTheComponentsTheCatalogueKnows) {

@@ -341,12 +341,13 @@ TEST_F(UserRecords, AFailedSaveLeavesTheOldFileAsItWasAndTellsThePlayerWhy) {
         users().logout();
         while (EventDispatcher::processQueue()) {
         }
+        // Told once while the same failure repeats.
         int told = 0;
         for (const Event& event : console.events) {
           told += event.type == EvDoDisplayConsoleString && event.s.find("keep") != std::string::npos &&
                   event.s.find("File too large") != std::string::npos;
         }
-        std::_Exit((saved ? 1 : 0) | (kept ? 0 : 2) | (told == 2 ? 0 : 4) |
+        std::_Exit((saved ? 1 : 0) | (kept ? 0 : 2) | (told == 1 ? 0 : 4) |
                    (qvtest::readFile(userFile("keep")) == old ? 0 : 8));
       },
       ::testing::ExitedWithCode(0), "");
@@ -366,6 +367,26 @@ TEST_F(UserRecords, AFailedSaveLeavesTheOldFileAsItWasAndTellsThePlayerWhy) {
   });
   EXPECT_EQ(child.status, 0) << child.err;
   EXPECT_EQ(qvtest::readFile(userFile("keep")), old);
+}
+
+// A new player is written first when he logs in (or at the next save);
+// when that fails, the records stay in memory and the failure is kept for
+// the login screen to tell.
+TEST_F(UserRecords, APlayerWhoseRecordsCannotBeWrittenKeepsThemWhenLoggingInAgain) {
+  UserRecord::getInstance();
+  const qvtest::ChildResult child = qvtest::runInChild([] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
+    if (!users().login("fresh")) return 1;
+    const size_t records = users().stringRecords().size();
+    if (records == 0) return 2;
+    if (!users().login("FRESH")) return 4;
+    const bool kept = users().stringRecords().size() == records;
+    const bool told = users().getSaveFailure().find("Permission denied") != std::string::npos &&
+                      users().getSaveFailure().find("fresh") != std::string::npos;
+    return (kept ? 0 : 8) | (told ? 0 : 16);
+  });
+  EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_FALSE(qvtest::fileExists(userFile("fresh")));
 }
 
 TEST_F(UserRecords, VisitingStopsAtTheFirstNameAboveThePrefix) {

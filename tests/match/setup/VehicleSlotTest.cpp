@@ -1,15 +1,18 @@
 #include "MatchSetupFixture.h"
 #include "ScriptFolder.h"
 
+#include "consoleqv/ConsoleMatchHost.h"
 #include "construction/DragCursor.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
 #include "gui/DragHelper.h"
+#include "match/MatchSetup.h"
 #include "support/LogCapture.h"
 #include "support/RecordingGL.h"
 #include "util/XMsg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -235,6 +238,38 @@ TEST_F(SlotTest, HoverTextsNameTheVehicleAndItsKind) {
   dropVehicle(b, "Vehicles/Plain.vmf");
   b->drawSelf();
   EXPECT_EQ(b->getQuickHelp(), "Current vehicle: Plain (user)");
+}
+
+TEST_F(SlotTest, ADeletedVehicleAndAnotherPlayersVehiclesLeaveTheSlots) {
+  ASSERT_TRUE(users().login("alice"));
+  dropVehicle(a, "Vehicles/Plain.vmf");
+  const std::string path = match().getSlotVMFPath(1, 1);
+  ASSERT_FALSE(path.empty()) << log.text();
+  // Deleting another class leaves the slot; deleting its own (by any case)
+  // empties the slot and its choice.
+  EXPECT_EQ(match().clearSlotsHolding("Vehicles/Other.vmf"), 0);
+  EXPECT_FALSE(match().isSlotEmpty(1, 1));
+  std::string upper = path;
+  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+  EXPECT_EQ(match().clearSlotsHolding(upper), 1);
+  EXPECT_TRUE(match().isSlotEmpty(1, 1));
+  EXPECT_EQ(a->getCurrentChoice()->name, "");
+  EXPECT_EQ(a->getContainedSlot().currentFlyoverText(), "Current vehicle:  (empty)");
+
+  // A change of player: nothing the last one put in a slot stays; the
+  // scenario's own vehicles stay listed.
+  installMatchSetup();
+  dropVehicle(a, "Vehicles/Plain.vmf");
+  b->clearChoices();
+  b->addChoice(kVehicleOfficial, "Rival", true);
+  ConsoleMatchHost::current().login("alice");
+  EXPECT_FALSE(match().isSlotEmpty(1, 1)) << "the same player keeps the slot";
+  ConsoleMatchHost::current().login("bob");
+  uninstallMatchSetup();
+  EXPECT_EQ(users().getCurrentUserName(), "bob");
+  EXPECT_TRUE(match().isSlotEmpty(1, 1));
+  EXPECT_EQ(a->getCurrentChoice()->name, "");
+  EXPECT_EQ(b->getCurrentChoice()->name, "Rival");
 }
 
 TEST_F(SlotTest, ASlotTheSelectionStringDidNotNameChangesNothing) {
