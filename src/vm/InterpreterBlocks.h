@@ -61,7 +61,7 @@ inline void Interpreter::storeTaken(VmData& item, VmData& taken) {
   if (old.payload != 0 && old.type.isReferenceType()) VmData::releaseFields(old);
 }
 
-inline void Interpreter::moveTopInto(VmData& item) {
+QV_VM_BLOCK_INLINE void Interpreter::moveTopInto(VmData& item) {
   VmData& top = mStack.mTop[-1];
   item.mVMID = top.mVMID;
   item.mType = top.mType;

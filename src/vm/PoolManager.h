@@ -59,7 +59,7 @@ public:
     pr = takeParked(offset);
     return true;
   }
-  void addRef(PoolReference pr) { ++block(pr).item.refcount; }
+  QV_VM_ALWAYS_INLINE void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {
     Block& b = block(pr);

@@ -126,6 +126,13 @@ void VmHeap::logDecrement(const VmData& value) const {
                        static_cast<long>(pr), static_cast<long>(mPool.getRefCount(pr)));
 }
 
+void VmHeap::clearStringItems(PoolReference pr) {
+  const int32_t offset = mPool.getOffset(pr);
+  const int32_t length = mPool.getLength(pr);
+  std::memset(bytesAt(offset), 0, static_cast<size_t>(length) * kCharsPerItem);
+  markStringItems(offset, length, false);
+}
+
 void VmHeap::beginRelease(const VmData& value) {
   const PoolReference pr = value.getReference();
   if (mLogging) {
@@ -147,8 +154,7 @@ void VmHeap::beginRelease(const VmData& value) {
     // bytes that may hold 0xFF could read as VMINT to the for-steps (see
     // the class comment). Any other string's bytes stay until its items
     // are read or reused.
-    std::memset(bytesAt(offset), 0, static_cast<size_t>(length) * kCharsPerItem);
-    markStringItems(offset, length, false);
+    clearStringItems(pr);
   }
   mReleaseStack.push_back(frame);
 }
@@ -173,6 +179,13 @@ bool VmHeap::releaseBlock(const VmData& value) {
     logDecrement(value);
     return mPool.release(pr);
   }
+  const VmType type = value.getType();
+  if (type == VMSTRING && !mLogging) {
+    // A string holds no references and has no destroy method: its block
+    // goes at once, as the walk below would give it back.
+    if (mPool.getNote(pr) == kAnyBytes) clearStringItems(pr);
+    return mPool.releaseWithoutParking(pr);
+  }
   const size_t base = mReleaseStack.size();
   struct Unwind {
     std::vector<ReleaseFrame>& stack;
@@ -181,7 +194,6 @@ bool VmHeap::releaseBlock(const VmData& value) {
   } unwind{mReleaseStack, base};
 
   bool freed = false;
-  const VmType type = value.getType();
   const VmClass* cls = type.isObject() && !mLogging ? value.getClass() : nullptr;
   if (cls != nullptr && cls->getDestroyMethod() == -1) {
     // No destroy method to run (a method's frame, most often): the items

@@ -204,6 +204,8 @@ private:
   void settleStringItem(int32_t offset);
   [[noreturn]] static void throwOutsideHeap();
   [[noreturn]] static void throwNoItems();
+  // A string block's bytes zeroed and its items unmarked.
+  void clearStringItems(PoolReference pr);
   void beginRelease(const VmData& value);
   bool finishRelease(const ReleaseFrame& frame);
   void logDecrement(const VmData& value) const;

@@ -2,6 +2,7 @@
 #define QV_VM_VMTYPE_H
 
 #include "vm/VmClassID.h"
+#include "vm/VmInline.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,7 @@ public:
 
   // True for arrays, strings, handlers and objects: the types whose payload
   // is a heap reference.
-  constexpr bool isReferenceType() const {
+  QV_VM_ALWAYS_INLINE constexpr bool isReferenceType() const {
     return mTypeID > 0 || mTypeID == VMARRAY || mTypeID == VMSTRING || mTypeID == VMHANDLER;
   }
 
