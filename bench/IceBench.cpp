@@ -236,14 +236,15 @@ int callLua54(lua_State* lua, int arguments, int results, int handler) { return 
 const LuaLibrary kLua54 = {luaL_newstate, luaL_openlibs, luaL_loadstring, callLua54, lua_tolstring, lua_close, nullptr};
 
 // LuaJIT's interpreter alone, as "luajit -joff" runs it; null where the
-// library is not installed.
+// library is not installed, and in a sanitized build: the sanitizers' run
+// time refuses RTLD_DEEPBIND, without which the library's own calls would
+// bind to Lua 5.4's functions of the same names.
 const LuaLibrary* luaJit() {
   static const LuaLibrary* const library = []() -> const LuaLibrary* {
-    int flags = RTLD_NOW | RTLD_LOCAL;
-#if !defined(__SANITIZE_ADDRESS__)
-    flags |= RTLD_DEEPBIND;  // the sanitizers' run time refuses it
-#endif
-    void* handle = dlopen("libluajit-5.1.so.2", flags);
+#if defined(__SANITIZE_ADDRESS__)
+    return nullptr;
+#else
+    void* handle = dlopen("libluajit-5.1.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
     if (handle == nullptr) return nullptr;
     static LuaLibrary jit{};
     jit.newState = reinterpret_cast<lua_State* (*)()>(dlsym(handle, "luaL_newstate"));
@@ -255,6 +256,7 @@ const LuaLibrary* luaJit() {
     jit.prepare = "jit.off()";
     if (!jit.newState || !jit.openLibs || !jit.loadString || !jit.call || !jit.toString || !jit.close) return nullptr;
     return &jit;
+#endif
   }();
   return library;
 }
