@@ -4,6 +4,7 @@
 #include "app/DebugMsgCommand.h"
 #include "app/GLDisplayManager.h"
 #include "graphics/particles/ParticleSystemManager.h"
+#include "graphics/EngineClock.h"
 #include "graphics/GLState.h"
 #include "gui/Alphabet.h"
 #include "util/ErrorLog.h"
@@ -240,7 +241,7 @@ void DebugHud::draw() {
   const bool show = namedFlags().get(kShowFlag) || extended;
   placeReadout(show, extended);
   if (show) {
-    mFrameRate.frame(SlowableClock::getInstance()->getMillisecondsSinceStart());
+    mFrameRate.frame(graphics::engineClock().getMillisecondsSinceStart());
     if (mReadoutExtended) {
       const float frameMs = static_cast<float>(mFrameRate.lastFrameMilliseconds());
       DebugConsole::addValue(&frameMs);

@@ -6,6 +6,8 @@
 #include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "ScreenRun.h"
+#include "gui/Alphabet.h"
+#include "util/NamedValueTable.h"
 #include "world/World.h"
 
 #include <SDL.h>
@@ -88,6 +90,20 @@ const qvtest::GameRunResult& consoleRun() {
              [](GameRun& r) { return getConsoleDebug() && r.passesInStep() > 2; });
     run.step("debug_tree_off", [](GameRun& r) { r.typeLine("toggleconsoledebug"); },
              [](GameRun& r) { return !getConsoleDebug() && r.passesInStep() > 2; });
+    // The extended HUD over the console, for more than a half second of
+    // frames (the frame rate's first measure), then off again.
+    run.step("hud_console_typed", [](GameRun& r) { r.typeLine("drawextendedhud 1"); },
+             [](GameRun& r) { return r.inputDone() && namedFlags().get("drawExtendedHUD"); });
+    run.step("hud_console", nullptr,
+             [](GameRun& r) {
+               if (r.passesInStep() <= 16) return false;
+               for (const Alphabet::QueuedString& line : Alphabet::getInstance()->getLastDrawn()) {
+                 if (line.text.rfind("FPS", 0) == 0) r.fact("hud line " + line.text);
+               }
+               return true;
+             });
+    run.step("hud_console_off", [](GameRun& r) { r.typeLine("drawextendedhud 0"); },
+             [](GameRun& r) { return r.inputDone() && !namedFlags().get("drawExtendedHUD") && r.passesInStep() > 2; });
     run.step("scenario_loaded", [](GameRun& r) { r.typeLine("loadscenario Scenarios/s_Brawl.vmf"); },
              [](GameRun& r) { return World::getInstance()->getArena() != nullptr && r.passesInStep() > 4; });
     run.step("fading_out", [](GameRun& r) { r.pressKey(SDLK_F12); },
@@ -109,6 +125,12 @@ const qvtest::GameRunResult& consoleRun() {
       return true;
     });
     run.step("match_running", nullptr, [](GameRun& r) { return !GameRun::rootActive("CountdownLayout") && r.passesInStep() > 2; });
+    // The debug HUD in the match (the console's key binding would do the
+    // same; the console is closed here), then off again.
+    run.step("hud_match", [](GameRun&) { namedFlags().set("drawDebugHUD", true); },
+             [](GameRun& r) { return r.passesInStep() > 14; });
+    run.step("hud_match_off", [](GameRun&) { namedFlags().set("drawDebugHUD", false); },
+             [](GameRun& r) { return r.passesInStep() > 2; });
     // Escape opens the in-game menu; its Resume button closes it again.
     run.step("in_game_menu", [](GameRun& r) { r.pressKey(SDLK_ESCAPE, 27); }, [](GameRun& r) {
       if (!GameRun::rootActive("InGameLayout") || r.passesInStep() < 3) return false;
@@ -172,6 +194,36 @@ TEST_F(ConsoleRunTest, TheDebugTreeWritesTheFirstModeNameInTheTopLeftCorner) {
   EXPECT_EQ(count(before, 0, 0, 80, 15, white), 0);
   EXPECT_GT(count(debug, 0, 0, 80, 15, white), 10);
   EXPECT_EQ(count(off, 0, 0, 80, 15, white), 0);
+}
+
+bool green(const Rgb& pixel) { return pixel.g > 180 && pixel.r < 90 && pixel.b < 90; }
+
+// The frame rate's line ends at the right edge of the top row; the extended
+// HUD's frame time is the row below it, its bars along the bottom.
+TEST_F(ConsoleRunTest, TheExtendedHudShowsTheFrameRateTheFrameTimeAndItsBarsOverTheConsole) {
+  const ScreenshotPixels& before = shot("debug_tree_off");
+  const ScreenshotPixels& hud = shot("hud_console");
+  const ScreenshotPixels& off = shot("hud_console_off");
+  if (before.empty() || hud.empty() || off.empty()) return;
+  for (const ScreenshotPixels* frame : {&before, &off}) {
+    EXPECT_EQ(count(*frame, 640, 0, 800, 17, white), 0);
+    EXPECT_EQ(count(*frame, 640, 19, 800, 36, white), 0);
+  }
+  EXPECT_GT(count(hud, 640, 0, 800, 17, white), 20) << "the frame rate";
+  // The run's clock: a pass is 1/20 s.
+  EXPECT_TRUE(result().reported("hud line FPS: 20.0")) << result().describe();
+  EXPECT_GT(count(hud, 640, 19, 800, 36, white), 20) << "the frame time";
+  EXPECT_GT(count(hud, 0, 470, 800, 600, green), count(before, 0, 470, 800, 600, green) + 200) << "the bars";
+  // The console's own green lines grow by the commands' answers meanwhile.
+  EXPECT_LT(count(off, 0, 470, 800, 600, green) + 200, count(hud, 0, 470, 800, 600, green)) << "the bars go";
+  EXPECT_TRUE(result().reported("step hud_console_off done")) << result().describe();
+}
+
+TEST_F(ConsoleRunTest, TheDebugHudShowsTheFrameRateInTheMatch) {
+  const ScreenshotPixels& before = shot("match_running");
+  const ScreenshotPixels& hud = shot("hud_match");
+  if (before.empty() || hud.empty()) return;
+  EXPECT_GT(count(hud, 640, 0, 800, 17, white), count(before, 640, 0, 800, 17, white) + 20);
 }
 
 TEST_F(ConsoleRunTest, AStartUpScriptLineWaitsUntilTheConsoleHasFadedIn) {
