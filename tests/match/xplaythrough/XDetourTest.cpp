@@ -6,6 +6,7 @@
 // the GUI tree and by pixels) and Scenarios. Every motion, press and key
 // stroke is made by the server (XTest); every step's screenshot is kept.
 #include "PlaythroughSteps.h"
+#include "app/Countdown.h"
 #include "app/GameState.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleToggler.h"
@@ -106,15 +107,15 @@ void addHover(GameRun& run, const std::string& name, const std::string& button) 
 }
 
 // A result screen's button clicked that starts the match again: noted once
-// the new match's first frame after the count is drawn.
+// the new match's first frame after the count is drawn. The pointer stays
+// on the button: moved in the match, it would turn the camera away from
+// the arena the screenshot shows.
 void addAgain(GameRun& run, const std::string& name, const std::string& button) {
-  run.step(name,
-           [button](GameRun& r) {
-             r.click(button);
-             r.pointAtPixel(kPointerParkX, kPointerParkY);
-           },
-           [name](GameRun& r) {
-             if (!r.inputDone() || (!matchStarted() && r.passesInStep() <= 200)) return false;
+  run.step(name, [button](GameRun& r) { r.click(button); },
+           [name, counted = false](GameRun& r) mutable {
+             // The new match's count first, then its first frame after it.
+             counted = counted || Countdown::getInstance()->isCounting();
+             if (!r.inputDone() || ((!counted || !matchStarted()) && r.passesInStep() <= 200)) return false;
              r.fact(name + ": match " + (matchStarted() ? "started" : "not started") + ", result screen " +
                     (GameRun::rootActive("EndGameLayout") ? "shown" : "gone") + ", results text [" + resultText() +
                     "]");
