@@ -64,6 +64,8 @@ void ScenarioScreenManager::findComponents() {
   buildScenarioList();
   sComponentsFound = true;
   refreshAllGroups();
+  // Nothing is chosen yet: no way on to the vehicles.
+  if (mCurrentScenarioPath.empty()) disableScreenButtons();
 }
 
 bool ScenarioScreenManager::handleEvent(Event& event) {

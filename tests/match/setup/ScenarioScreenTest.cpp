@@ -163,7 +163,9 @@ TEST_F(ScenarioScreen, ALoginSwitchesTheModeAtOnceAndFilesTheUsersProtectedScena
 // the go button is open.
 TEST_F(ScenarioScreen, AChangeOfPlayerKeepsOnlyAScenarioTheNewPlayerHas) {
   const std::string secret = scenario("Secret", "Secret", "Misc1 r", "k");
+  button("NavVehicles")->setEnabled(true);
   screen().findComponents();
+  EXPECT_FALSE(button("NavVehicles")->isEnabled()) << "nothing is chosen yet";
   ASSERT_TRUE(users().login("alice"));
   ASSERT_TRUE(screen().grantNewScenario(secret));
   handle(Event(EvLoginUserChanged));
