@@ -93,7 +93,12 @@ bool ScenarioScreenManager::handleEvent(Event& event) {
 }
 
 void ScenarioScreenManager::chooseScenario(const Event& event) {
-  if (findGroup(event.sender) == nullptr) return;
+  const ScenarioGroup* group = findGroup(event.sender);
+  if (group == nullptr) return;
+  // Only a scenario row chooses: a menu that reports its heading, the row
+  // of an empty category or no row at all chooses nothing.
+  ScenarioEntry listed;
+  if (!group->findScenario(event.s, listed)) return;
   beginLoading();
   drawLoadingFrame();
   const std::string path = event.s;

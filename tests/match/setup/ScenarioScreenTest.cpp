@@ -113,12 +113,19 @@ TEST_F(ScenarioScreen, ChoosingAScenarioSelectsItAndChoosingItAgainOnlyShowsIt) 
   EXPECT_EQ(world.selected.size(), 1u);
   EXPECT_EQ(types(screenEvents()), (std::vector<int>{EvHelpSelection, EvGoManagerChangeNotify}));
 
-  // Another widget's change is no choice.
+  // Another widget's change is no choice, nor is a row no scenario stands
+  // on: an empty category's, a heading, none.
   choose("SomeSlider", intro);
+  for (const char* key : {"No scenarios in this category yet.", "Level 1", ""}) {
+    choose("SportsRadioMenu", key);
+    choose("BattleRadioMenu", key);
+  }
   EXPECT_EQ(world.selected.size(), 1u);
+  EXPECT_EQ(screen().getCurrentScenarioPath(), brawl);
 }
 
 TEST_F(ScenarioScreen, ATutorialScenarioSwitchesTheOverlayOn) {
+  ASSERT_TRUE(users().login("tutee"));
   choose("TutorialRadioMenu", intro);
   EXPECT_TRUE(TutorialStateMachine::getInstance()->isOn());
   choose("BattleRadioMenu", brawl);
