@@ -64,6 +64,8 @@ void ScenarioScreenManager::findComponents() {
   buildScenarioList();
   sComponentsFound = true;
   refreshAllGroups();
+  // Nothing is chosen yet: no way on to the vehicles.
+  if (mCurrentScenarioPath.empty()) disableScreenButtons();
 }
 
 bool ScenarioScreenManager::handleEvent(Event& event) {
@@ -91,11 +93,13 @@ bool ScenarioScreenManager::handleEvent(Event& event) {
 }
 
 void ScenarioScreenManager::chooseScenario(const Event& event) {
-  if (findGroup(event.sender) == nullptr) return;
-  // A menu that changes with no scenario row chosen (a category shown with
-  // nothing picked in it) chooses nothing: the scenario chosen before stays,
-  // with its arena.
-  if (event.s.empty()) return;
+  const ScenarioGroup* group = findGroup(event.sender);
+  if (group == nullptr) return;
+  // Only a scenario row chooses: a menu that reports its heading, the row
+  // of an empty category or no row at all chooses nothing; the scenario
+  // chosen before stays, with its arena.
+  ScenarioEntry listed;
+  if (!group->findScenario(event.s, listed)) return;
   if (MatchWorld::current().isScenarioRunning()) {
     // The console over a match: the match's arena stays until it ends.
     queue(EvDoDisplayConsoleString, std::string(), kMatchUnderWayLine);

@@ -113,9 +113,15 @@ TEST_F(ScenarioScreen, ChoosingAScenarioSelectsItAndChoosingItAgainOnlyShowsIt) 
   EXPECT_EQ(world.selected.size(), 1u);
   EXPECT_EQ(types(screenEvents()), (std::vector<int>{EvHelpSelection, EvGoManagerChangeNotify}));
 
-  // Another widget's change is no choice.
+  // Another widget's change is no choice, nor is a row no scenario stands
+  // on: an empty category's, a heading, none.
   choose("SomeSlider", intro);
+  for (const char* key : {"No scenarios in this category yet.", "Level 1", ""}) {
+    choose("SportsRadioMenu", key);
+    choose("BattleRadioMenu", key);
+  }
   EXPECT_EQ(world.selected.size(), 1u);
+  EXPECT_EQ(screen().getCurrentScenarioPath(), brawl);
 }
 
 // A category's menu shown with no row picked changes without a scenario:
@@ -152,6 +158,7 @@ TEST_F(ScenarioScreen, NoScenarioIsChosenWhileAMatchIsUnderWay) {
 }
 
 TEST_F(ScenarioScreen, ATutorialScenarioSwitchesTheOverlayOn) {
+  ASSERT_TRUE(users().login("tutee"));
   choose("TutorialRadioMenu", intro);
   EXPECT_TRUE(TutorialStateMachine::getInstance()->isOn());
   choose("BattleRadioMenu", brawl);
@@ -196,7 +203,9 @@ TEST_F(ScenarioScreen, ALoginSwitchesTheModeAtOnceAndFilesTheUsersProtectedScena
 // the go button is open.
 TEST_F(ScenarioScreen, AChangeOfPlayerKeepsOnlyAScenarioTheNewPlayerHas) {
   const std::string secret = scenario("Secret", "Secret", "Misc1 r", "k");
+  button("NavVehicles")->setEnabled(true);
   screen().findComponents();
+  EXPECT_FALSE(button("NavVehicles")->isEnabled()) << "nothing is chosen yet";
   ASSERT_TRUE(users().login("alice"));
   ASSERT_TRUE(screen().grantNewScenario(secret));
   handle(Event(EvLoginUserChanged));
