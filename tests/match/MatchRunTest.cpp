@@ -71,9 +71,13 @@ struct MatchResult {
 
 bool displayReachable() { return std::getenv("DISPLAY") != nullptr; }
 
-MatchResult playMatch(const std::string& scenario, int seed) {
+// gameFiles: files written over the copy of the game folder (relative
+// path, bytes).
+MatchResult playMatch(const std::string& scenario, int seed,
+                      const std::map<std::string, std::string>& gameFiles = {}) {
   MatchResult result;
   const std::string game = qvtest::gameFolderCopy(qvtest::gameDir(), {envOr("QV_MATCH_FIXTURES", "")});
+  for (const auto& file : gameFiles) qvtest::writeFile(game + "/" + file.first, file.second);
   const std::string home = qvtest::makeTempDir("match-home");
   result.prefs = home + "/.vesk/quintaver";
   fs::create_directories(result.prefs);
@@ -391,4 +395,21 @@ TEST_F(BrawlRun, TheFirstHitShowsItsBlastFromCloseBy) {
   const int spots = blast.cellsWithSpotsBrighterThan(80, 56, 235.0f, kAboveConsole);
   const int calmSpots = calm.cellsWithSpotsBrighterThan(80, 56, 235.0f, kAboveConsole);
   EXPECT_GE(spots, calmSpots + 4) << "no particles where the first rocket hit";
+}
+
+// A damaged model in place of the hovercraft's chassis model (the model
+// file the model reader once stopped the game at): the model is reported
+// and refused, the vehicle with it, and the game goes on to its end.
+TEST_F(MatchRun, ADamagedVehicleModelIsRefusedAndTheGameGoesOn) {
+  if (!brawlBuilt()) GTEST_SKIP() << "no " << kBrawl << " in " << qvtest::gameDir();
+  const std::string damaged = qvtest::readFile(QV_DAMAGED_MODEL);
+  ASSERT_FALSE(damaged.empty()) << QV_DAMAGED_MODEL;
+  const MatchResult run = playMatch(kBrawl, kSeed, {{"models/vehicles/hoverl.cob", damaged}});
+  ASSERT_TRUE(run.child.exited) << describe(run);
+  EXPECT_EQ(run.child.status, 0) << describe(run);
+  EXPECT_EQ(run.log.find("Assert failed"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("CORRUPTED ASSET?: 'models/vehicles/hoverl.cob': "), std::string::npos) << run.log;
+  // The vehicle is not loaded, the player is told, and the match does not start.
+  EXPECT_NE(run.log.find("Cannot load the vehicle Scenarios/Vehicles/BrawlHover.vmf"), std::string::npos) << run.log;
+  EXPECT_TRUE(run.reported("scenario start refused")) << describe(run);
 }

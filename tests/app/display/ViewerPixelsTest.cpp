@@ -82,6 +82,7 @@ const std::string& gameCopy() {
 struct ViewerShot {
   qvtest::ChildResult child;
   qvtest::ScreenshotPixels pixels;
+  std::string log;  // the game's log file
 };
 
 ViewerShot viewModel(const std::string& model, const std::string& label) {
@@ -102,6 +103,7 @@ ViewerShot viewModel(const std::string& model, const std::string& label) {
   });
   const std::string tga = prefs + "/screenshot00.tga";
   shot.pixels = qvtest::ScreenshotPixels::read(tga);
+  if (fs::exists(prefs + "/quintav.log")) shot.log = qvtest::readFile(prefs + "/quintav.log");
   if (fs::exists(tga)) fs::copy_file(tga, "viewer-" + label + ".tga", fs::copy_options::overwrite_existing);
   return shot;
 }
@@ -153,4 +155,25 @@ TEST(ViewerPixels, EveryChassisAndComponentIsFramedAndLitInItsOwnColours) {
     EXPECT_GE(coverage, 0.05) << "the model covers too little of the frame";
     EXPECT_GE(share, 0.3) << "the model is not shown in its colours (dark or unlit)";
   }
+}
+
+// The damaged model the model reader's fuzz target keeps among its failed
+// inputs (a polygon chunk whose length is wrong) once stopped the viewer at
+// an assertion: it is reported and refused, and the viewer runs on to the
+// script's screenshot and its end, showing the empty scene.
+TEST(ViewerPixels, ADamagedModelIsReportedAndRefusedAndTheViewerGoesOn) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the viewer needs one (it runs under xvfb-run)";
+  const std::string damaged = qvtest::readFile(QV_DAMAGED_MODEL);
+  ASSERT_FALSE(damaged.empty()) << QV_DAMAGED_MODEL;
+  qvtest::writeFile(gameCopy() + "/models/damaged.cob", damaged);
+  const ViewerShot shot = viewModel("models/damaged.cob", "damaged");
+  ASSERT_TRUE(shot.child.exited) << shot.child.err;
+  EXPECT_EQ(shot.child.status, 0) << shot.child.err;
+  EXPECT_EQ(shot.log.find("Assert failed"), std::string::npos) << shot.log;
+  EXPECT_NE(shot.log.find("CORRUPTED ASSET?: 'models/damaged.cob': "), std::string::npos) << shot.log;
+  ASSERT_FALSE(shot.pixels.empty()) << "no screenshot; output:\n" << shot.child.out << shot.child.err;
+  int covered = 0;
+  for (int y = 0; y < shot.pixels.height(); ++y)
+    for (int x = 0; x < shot.pixels.width(); ++x) covered += isBackground(shot.pixels.at(x, y)) ? 0 : 1;
+  EXPECT_LT(covered, shot.pixels.width() * shot.pixels.height() / 100) << "no model is drawn";
 }
