@@ -72,6 +72,7 @@ public:
   }
 
   float* colors(uint32_t first) { return mColors.data() + size_t{first} * BatchGeometry::kColorFloats; }
+  const float* vertices(uint32_t first) const { return mVertices.data() + size_t{first} * kVertexFloats; }
   uint32_t used() const { return mUsed; }
 
   // The buffer up to date with the arrays, and GL's array pointers at the
@@ -227,6 +228,10 @@ void BatchGeometry::release() {
 uint32_t BatchGeometry::storeVertices() { return store().used(); }
 
 void BatchGeometry::bindStore() { store().bind(); }
+
+const float* BatchGeometry::storeVertexData(uint32_t first) { return store().vertices(first); }
+
+const float* BatchGeometry::storeColorData(uint32_t first) { return store().colors(first); }
 
 bool BatchGeometry::bindVertices() {
   VertexStore& s = store();

@@ -69,6 +69,13 @@ public:
   // The store's buffer up to date and GL's array pointers at it, as for a
   // batch's draw: held draws are drawn from the store.
   static void bindStore();
+  // The store's own copy in client memory, for a draw that moves vertices
+  // itself: kStoreVertexFloats floats a vertex (position, then texture
+  // coordinates), and kColorFloats of colour a vertex. Valid till the next
+  // batch is placed.
+  static constexpr int kStoreVertexFloats = kPositionFloats + kTexFloats;
+  static const float* storeVertexData(uint32_t first);
+  static const float* storeColorData(uint32_t first);
 
 private:
   void release();

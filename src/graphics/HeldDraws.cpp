@@ -40,6 +40,23 @@ struct Held {
   std::vector<std::pair<uint32_t, uint32_t>> runs;
   std::vector<std::pair<uint64_t, int>> left;
   std::vector<GLuint> call;
+  // Scratch of the moved draws (see markMoved): per draw whether it is
+  // one; per key the matrix of its first draw; the moved vertices in eye
+  // space with their texture coordinates and colours; their indices, and
+  // the calls that draw them (texture, alpha test, first index, count).
+  std::vector<uint8_t> moved;
+  std::vector<std::pair<uint64_t, uint32_t>> keyMatrix;
+  std::vector<float> eyePositions;
+  std::vector<float> eyeTexCoords;
+  std::vector<float> eyeColors;
+  std::vector<GLuint> movedIndices;
+  struct MovedCall {
+    int texture;
+    bool alphaTest;
+    uint32_t first;
+    uint32_t count;
+  };
+  std::vector<MovedCall> movedCalls;
 };
 
 Held& held() {
@@ -48,6 +65,10 @@ Held& held() {
 }
 
 constexpr int kMatrixFloats = 16;
+// The matrix loaded for the moved draws (the identity), as the draws'
+// matrix index that is loaded.
+constexpr uint32_t kEyeLoaded = UINT32_MAX - 1;
+constexpr float kIdentity[kMatrixFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 int& countOf(std::vector<std::pair<uint64_t, int>>& counts, uint64_t key) {
   for (auto& entry : counts) {
@@ -103,6 +124,110 @@ void orderHeld(Held& h) {
   }
 }
 
+const float* matrixOf(const Held& h, uint32_t matrix) { return &h.matrices[size_t{matrix} * kMatrixFloats]; }
+
+bool sameMatrix(const Held& h, uint32_t a, uint32_t b) {
+  return a == b || std::memcmp(matrixOf(h, a), matrixOf(h, b), sizeof(float) * kMatrixFloats) == 0;
+}
+
+// A matrix that keeps w at 1: a point it moves is its x, y and z alone.
+bool keepsW(const float* m) { return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f; }
+
+// The draws that meet GL moved: a mesh draw whose key's first draw (in the
+// order they were held) has another matrix, where its own keeps w at 1.
+// Their vertices are moved into eye space here, so that all of a key's
+// meshes under other matrices (the parts of many vehicles) are one call
+// under the identity, not one call and one matrix each. The first matrix
+// of each key stays GL's own, so that the meshes drawn first (the arena's,
+// on whose faces shadows lie with equal depths) reach the same depths as
+// ever. True when there is such a draw.
+bool markMoved(Held& h) {
+  h.moved.assign(h.draws.size(), 0);
+  h.keyMatrix.clear();
+  bool any = false;
+  for (uint32_t i = 0; i < h.draws.size(); ++i) {
+    const HeldDraw& d = h.draws[i];
+    if (d.afterMeshes) continue;
+    const uint64_t key = d.key();
+    const auto first = std::find_if(h.keyMatrix.begin(), h.keyMatrix.end(),
+                                    [key](const std::pair<uint64_t, uint32_t>& entry) { return entry.first == key; });
+    if (first == h.keyMatrix.end()) {
+      h.keyMatrix.emplace_back(key, d.matrix);
+      continue;
+    }
+    if (sameMatrix(h, d.matrix, first->second) || !keepsW(matrixOf(h, d.matrix))) continue;
+    h.moved[i] = 1;
+    any = true;
+  }
+  return any;
+}
+
+// The draw's vertices in eye space at the end of the scratch arrays, its
+// indices after them.
+void moveDraw(Held& h, const HeldDraw& d) {
+  const auto begin = h.indices.begin() + d.firstIndex;
+  const auto end = begin + d.indexCount;
+  const auto [low, high] = std::minmax_element(begin, end);
+  const GLuint first = *low;
+  const uint32_t count = *high - first + 1;
+  const GLuint base = static_cast<GLuint>(h.eyePositions.size() / BatchGeometry::kPositionFloats);
+  const float* m = matrixOf(h, d.matrix);
+  const float* vertex = BatchGeometry::storeVertexData(first);
+  const float* color = BatchGeometry::storeColorData(first);
+  h.eyePositions.resize(h.eyePositions.size() + size_t{count} * BatchGeometry::kPositionFloats);
+  h.eyeTexCoords.resize(h.eyeTexCoords.size() + size_t{count} * BatchGeometry::kTexFloats);
+  float* position = &h.eyePositions[size_t{base} * BatchGeometry::kPositionFloats];
+  float* texCoord = &h.eyeTexCoords[size_t{base} * BatchGeometry::kTexFloats];
+  for (uint32_t v = 0; v < count; ++v, vertex += BatchGeometry::kStoreVertexFloats) {
+    const float x = vertex[0];
+    const float y = vertex[1];
+    const float z = vertex[2];
+    *position++ = m[0] * x + m[4] * y + m[8] * z + m[12];
+    *position++ = m[1] * x + m[5] * y + m[9] * z + m[13];
+    *position++ = m[2] * x + m[6] * y + m[10] * z + m[14];
+    *texCoord++ = vertex[BatchGeometry::kPositionFloats];
+    *texCoord++ = vertex[BatchGeometry::kPositionFloats + 1];
+  }
+  h.eyeColors.insert(h.eyeColors.end(), color, color + size_t{count} * BatchGeometry::kColorFloats);
+  for (auto i = begin; i != end; ++i) h.movedIndices.push_back(*i - first + base);
+}
+
+// The moved draws, key by key in the order the keys were first held (a
+// key's draws in their order): one call a key under the identity, from
+// arrays of their own.
+void drawMoved(Held& h) {
+  const GLCalls& gl = glCalls();
+  h.eyePositions.clear();
+  h.eyeTexCoords.clear();
+  h.eyeColors.clear();
+  h.movedIndices.clear();
+  h.movedCalls.clear();
+  for (const auto& [key, matrix] : h.keyMatrix) {
+    const uint32_t first = static_cast<uint32_t>(h.movedIndices.size());
+    const HeldDraw* last = nullptr;
+    for (uint32_t i = 0; i < h.draws.size(); ++i) {
+      if (!h.moved[i] || h.draws[i].key() != key) continue;
+      moveDraw(h, h.draws[i]);
+      last = &h.draws[i];
+    }
+    if (last != nullptr) {
+      h.movedCalls.push_back(
+          {last->texture, last->alphaTest, first, static_cast<uint32_t>(h.movedIndices.size()) - first});
+    }
+  }
+  useClientArrays();
+  bindGLBuffer(GL_ARRAY_BUFFER, 0);
+  gl.glVertexPointer(BatchGeometry::kPositionFloats, GL_FLOAT, 0, h.eyePositions.data());
+  gl.glTexCoordPointer(BatchGeometry::kTexFloats, GL_FLOAT, 0, h.eyeTexCoords.data());
+  gl.glColorPointer(BatchGeometry::kColorFloats, GL_FLOAT, 0, h.eyeColors.data());
+  gl.glLoadMatrixf(kIdentity);
+  for (const Held::MovedCall& call : h.movedCalls) {
+    TextureManager::bindTexture(GL_TEXTURE_2D, call.texture);
+    setGLCap(GL_ALPHA_TEST, call.alphaTest);
+    gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.count), GL_UNSIGNED_INT, &h.movedIndices[call.first]);
+  }
+}
+
 void drawHeldNow() {
   Held& h = held();
   if (h.draws.empty()) {
@@ -137,8 +262,21 @@ void drawHeldNow() {
       gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(h.call.size()), GL_UNSIGNED_INT, h.call.data());
     h.call.clear();
   };
+  const bool anyMoved = markMoved(h);
+  bool movedDrawn = false;
   for (const uint32_t i : h.order) {
     const HeldDraw& d = h.draws[i];
+    if (h.moved[i]) continue;
+    if (d.afterMeshes && anyMoved && !movedDrawn) {
+      // The moved meshes before the draws that come after every mesh;
+      // those draw from the store again.
+      drawCall();
+      open = nullptr;
+      drawMoved(h);
+      movedDrawn = true;
+      loaded = kEyeLoaded;
+      BatchGeometry::bindStore();
+    }
     if (open != nullptr && (d.key() != open->key() || d.matrix != open->matrix)) drawCall();
     if (h.call.empty()) {
       TextureManager::bindTexture(GL_TEXTURE_2D, d.texture);
@@ -152,10 +290,17 @@ void drawHeldNow() {
     open = &d;
   }
   drawCall();
+  if (anyMoved && !movedDrawn) {
+    drawMoved(h);
+    loaded = kEyeLoaded;
+    // The arrays at the store again, as the drawing found them: the call
+    // that set the drawing off may be a draw from the store.
+    BatchGeometry::bindStore();
+  }
   if (known == nullptr)
     gl.glPopMatrix();
-  else if (loaded != UINT32_MAX &&
-           std::memcmp(&h.matrices[size_t{loaded} * kMatrixFloats], matrixWas, sizeof matrixWas) != 0)
+  else if (loaded == kEyeLoaded ||
+           (loaded != UINT32_MAX && std::memcmp(matrixOf(h, loaded), matrixWas, sizeof matrixWas) != 0))
     gl.glLoadMatrixf(matrixWas);
   TextureManager::bindTexture(GL_TEXTURE_2D, textureWas);
   setGLCap(GL_ALPHA_TEST, alphaTestWas);

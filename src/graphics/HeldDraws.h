@@ -15,7 +15,11 @@ namespace graphics {
 // (the guard of armGLHook): grouped by texture and alpha test, so that the
 // renderer's fragment state changes once a group and not once a mesh, with
 // the order of the draws under one matrix kept, and the draws of a group
-// under one matrix in one call. Draws held with Hold::AfterMeshes
+// under one matrix in one call. A group's draws under matrices other than
+// that of its first draw (the parts of many placed models sharing a
+// texture) have their vertices moved into eye space on the processor and
+// are drawn in one call of the group under the identity, after the draws
+// under their own matrices. Draws held with Hold::AfterMeshes
 // (shadows on the ground, whose depth ties with the lower edges of the
 // meshes standing on it) are drawn after every mesh held with them, in
 // their order, so that a mesh keeps the pixels where it meets a shadow.

@@ -28,8 +28,9 @@ struct Seen {
   Matrix matrix;
 };
 
-// A mesh of one triangle whose corners all have x = its number, so that a
-// recorded draw shows which meshes it drew.
+// A mesh of one triangle whose corners all have x = its number and z ten
+// times that (and more), so that a recorded draw shows which meshes it drew
+// (by z, which the matrices leave alone) and where it put them (by x).
 struct Mesh {
   int texture;
   int matrix;  // drawn under moved(matrix)
@@ -61,7 +62,7 @@ struct HeldDrawing : ::testing::Test {
     for (size_t i = 0; i < count; ++i) {
       auto batch = std::make_unique<graphics::BatchGeometry>();
       const float x = static_cast<float>(i);
-      batch->positions() = {x, 0, 0, x, 1, 0, x, 0, 1};
+      batch->positions() = {x, 0, 10 * x, x, 1, 10 * x, x, 0, 10 * x + 1};
       batch->indices() = {0, 1, 2};
       batches.push_back(std::move(batch));
     }
@@ -83,10 +84,12 @@ struct HeldDrawing : ::testing::Test {
     batches[i]->drawAll(mayHold ? graphics::Hold::WithMeshes : graphics::Hold::No);
   }
 
-  // Walks the recorded calls: for each draw the meshes it drew and what GL
-  // held at it; `after` is what GL holds at the end.
+  // Walks the recorded calls: for each draw the meshes it drew, where in
+  // eye space (the x of each mesh's first corner through GL's matrix) and
+  // what GL held at it; `after` is what GL holds at the end.
   struct Call {
     std::vector<int> meshes;
+    std::vector<float> eyeX;
     Seen seen;
   };
   std::vector<Call> recordedDraws(Seen& after) const {
@@ -118,9 +121,13 @@ struct HeldDrawing : ::testing::Test {
         now.alphaTest = false;
       } else if (call.rfind("glDrawElements", 0) == 0) {
         const RecordingGL::Draw& d = gl.draws().at(draw++);
-        Call c{{}, now};
-        for (size_t t = 0; t < d.indices.size(); t += 3)
-          c.meshes.push_back(static_cast<int>(d.vertices.values.at(size_t{d.indices[t]} * 3)));
+        Call c{{}, {}, now};
+        for (size_t t = 0; t < d.indices.size(); t += 3) {
+          const float* v = &d.vertices.values.at(size_t{d.indices[t]} * 3);
+          const Matrix& m = now.matrix;
+          c.meshes.push_back(static_cast<int>(v[2] / 10));
+          c.eyeX.push_back(m[0] * v[0] + m[4] * v[1] + m[8] * v[2] + m[12]);
+        }
         draws.push_back(c);
       }
     }
@@ -132,12 +139,17 @@ struct HeldDrawing : ::testing::Test {
   std::vector<std::unique_ptr<graphics::BatchGeometry>> batches;
 };
 
+// Each mesh of the call with its texture and alpha test, where its own
+// matrix puts it: under that matrix, or moved there under the identity.
 void expectDrawnAsMade(const HeldDrawing::Call& call, const std::vector<Mesh>& meshes) {
-  for (const int i : call.meshes) {
+  for (size_t k = 0; k < call.meshes.size(); ++k) {
+    const int i = call.meshes[k];
     const Mesh& mesh = meshes.at(static_cast<size_t>(i));
     EXPECT_EQ(call.seen.texture, mesh.texture) << "mesh " << i;
     EXPECT_EQ(call.seen.alphaTest, mesh.alphaTest) << "mesh " << i;
-    EXPECT_EQ(call.seen.matrix, moved(static_cast<float>(mesh.matrix))) << "mesh " << i;
+    EXPECT_FLOAT_EQ(call.eyeX[k], static_cast<float>(i + mesh.matrix)) << "mesh " << i;
+    EXPECT_TRUE(call.seen.matrix == moved(static_cast<float>(mesh.matrix)) || call.seen.matrix == moved(0))
+        << "mesh " << i << ": under its own matrix or moved under the identity";
   }
 }
 
@@ -152,9 +164,9 @@ TEST_F(HeldDrawing, DrawsGroupByTextureEachUnderItsOwnMatrixAndGLIsLeftAsTheCall
     std::vector<std::vector<int>> calls;  // the meshes each glDrawElements draws
   };
   const std::vector<Case> cases = {
-      {"A, B, A under three matrices: the two A's together",
+      {"A, B, A under three matrices: the second A moved, after the others",
        {{A, 0, false}, {B, 1, true}, {A, 2, false}},
-       {{0}, {2}, {1}}},
+       {{0}, {1}, {2}}},
       {"A, A, B under one matrix: the A's in one call",
        {{A, 5, true}, {A, 5, true}, {B, 5, false}},
        {{0, 1}, {2}}},
@@ -163,7 +175,10 @@ TEST_F(HeldDrawing, DrawsGroupByTextureEachUnderItsOwnMatrixAndGLIsLeftAsTheCall
        {{0}, {1}, {2}}},
       {"one texture, alpha test on then off: two groups",
        {{A, 0, true}, {A, 1, false}, {A, 2, true}},
-       {{0}, {2}, {1}}},
+       {{0}, {1}, {2}}},
+      {"A under five matrices, as the parts of five vehicles: the first under its own, the rest in one call",
+       {{A, 1, false}, {A, 2, false}, {B, 2, false}, {A, 3, false}, {A, 4, false}, {A, 1, false}, {B, 7, false}},
+       {{0}, {5}, {2}, {1, 3, 4}, {6}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,7 +290,8 @@ TEST_F(HeldDrawing, AMeshDrawnTwiceOrUnderAProductOfMatricesReachesGLOnceADrawWi
   EXPECT_EQ(draws[0].meshes, std::vector<int>{0});
   EXPECT_EQ(draws[0].seen.matrix, moved(0));
   EXPECT_EQ(draws[1].meshes, std::vector<int>{1});
-  EXPECT_EQ(draws[1].seen.matrix, moved(1));
+  EXPECT_EQ(draws[1].seen.matrix, moved(0)) << "moved, under the identity";
+  EXPECT_FLOAT_EQ(draws[1].eyeX.at(0), 2.0f);
   EXPECT_EQ(draws[2].meshes, std::vector<int>{0});
   EXPECT_EQ(draws[2].seen.matrix, moved(6));
   // The product is not known: the matrix is kept on the stack around the
@@ -368,7 +384,7 @@ TEST_F(HeldDrawing, MatrixPushesAndPopsAroundHeldDrawsReachGLOnlyWhereACallNeeds
     Seen after{};
     const std::vector<HeldDrawing::Call> draws = recordedDraws(after);
     const std::vector<std::vector<int>> expected =
-        c.unheld ? std::vector<std::vector<int>>{{0}, {2}, {1}, {3}} : std::vector<std::vector<int>>{{0}, {2}, {1}};
+        c.unheld ? std::vector<std::vector<int>>{{0}, {1}, {2}, {3}} : std::vector<std::vector<int>>{{0}, {1}, {2}};
     ASSERT_EQ(draws.size(), expected.size());
     for (size_t i = 0; i < draws.size(); ++i) {
       EXPECT_EQ(draws[i].meshes, expected[i]) << "call " << i;
