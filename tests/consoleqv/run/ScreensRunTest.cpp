@@ -88,8 +88,8 @@ const qvtest::GameRunResult& screensRun() {
       r.pointAtPixel(kPointerParkX, kPointerParkY);
       noteBox(r, "ScenarioFlightPIP");
       // What the scenario screen shows of the scenario it loads, and the
-      // way to the vehicles, which the chosen scenario opens.
-      for (const char* field : {"ScenarioName", "ScenarioDescription", "BattleRadioMenu", "VehicleButton"}) {
+      // two ways to the vehicles, which the chosen scenario opens.
+      for (const char* field : {"ScenarioName", "ScenarioDescription", "BattleRadioMenu", "VehicleButton", "NavVehicles"}) {
         noteBox(r, field);
       }
     }, [](GameRun& r) { return r.inputDone() && modeActive("ScenarioMode") && commandConsoleClosed() && r.passesInStep() > 4; });
@@ -178,10 +178,10 @@ TEST_F(ScreensRunTest, TheScenarioViewFliesOverTheLoadedArenaInsideItsRectangleO
   EXPECT_GT(moved, 0) << "a second of flight moves the view's picture";
   // Outside the view (and above the command strip, which shows the last
   // line printed) the console is as it was before the load, but for the
-  // fields that show the loaded scenario and the way on to the vehicles it
-  // opens, and as the same frame draws it without the view.
+  // fields that show the loaded scenario and the two ways on to the
+  // vehicles it opens, and as the same frame draws it without the view.
   std::vector<Box> fields;
-  for (const char* field : {"ScenarioName", "ScenarioDescription", "BattleRadioMenu", "VehicleButton"}) {
+  for (const char* field : {"ScenarioName", "ScenarioDescription", "BattleRadioMenu", "VehicleButton", "NavVehicles"}) {
     const Box shown = box(field);
     if (shown.found) fields.push_back(shown);
   }
