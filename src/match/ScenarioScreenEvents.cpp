@@ -100,6 +100,10 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   // chosen before stays, with its arena.
   ScenarioEntry listed;
   if (!group->findScenario(event.s, listed)) return;
+  const bool stale = event.sender == mStaleMenu && event.s == mStaleKey;
+  mStaleMenu.clear();
+  mStaleKey.clear();
+  if (stale) return;
   if (MatchWorld::current().isScenarioRunning()) {
     // The console over a match: the match's arena stays until it ends.
     queue(EvDoDisplayConsoleString, std::string(), kMatchUnderWayLine);
@@ -143,7 +147,12 @@ bool ScenarioScreenManager::chooseScenarioByPath(const std::string& path, std::s
   if (group != nullptr) {
     ScenarioEntry entry;
     RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(placing.group));
-    if (menu != nullptr && group->findScenario(path, entry)) menu->selectItemWithKey(path);
+    if (menu != nullptr && group->findScenario(path, entry)) {
+      menu->selectItemWithKey(path);
+    } else if (menu != nullptr) {
+      mStaleMenu = placing.group;
+      mStaleKey = menu->selectedKey();
+    }
   }
   showChosenScenario(true);
   endLoading();

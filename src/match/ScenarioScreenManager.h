@@ -113,6 +113,11 @@ private:
 
   std::string mCurrentGroupName;
   std::string mCurrentCategory;
+  // A scenario chosen by its path that its category's menu does not list:
+  // the menu, shown again, announces the row it still has selected, and
+  // that announcement must not choose over the path.
+  std::string mStaleMenu;
+  std::string mStaleKey;
   std::string mCurrentScenarioPath;
   ScenarioEntry mCurrentEntry;
   EditField* mScenarioNameField = nullptr;

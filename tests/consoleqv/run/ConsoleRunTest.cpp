@@ -106,7 +106,11 @@ const qvtest::GameRunResult& consoleRun() {
              [](GameRun& r) { return r.inputDone() && !namedFlags().get("drawExtendedHUD") && r.passesInStep() > 2; });
     run.step("scenario_loaded", [](GameRun& r) { r.typeLine("loadscenario Scenarios/s_Brawl.vmf"); },
              [](GameRun& r) { return World::getInstance()->getArena() != nullptr && r.passesInStep() > 4; });
-    run.step("fading_out", [](GameRun& r) { r.pressKey(SDLK_F12); },
+    // The console key leaves the menus where they are: a match starts
+    // only through Go or startscenario.
+    run.step("vehicle_loaded", [](GameRun& r) { r.typeLine("loadvehicle 1 1 Vehicles/HoverL.vmf"); },
+             [](GameRun& r) { return r.inputDone() && r.passesInStep() > 4; });
+    run.step("fading_out", [](GameRun& r) { r.typeLine("startscenario 42"); },
              [](GameRun&) { return GameRun::fadeState() == ConsoleToggler::FadingOut && fraction(0.0f, 0.5f); });
     // The last frames of "close": the shutters nearly shut.
     run.step("closing", nullptr, [](GameRun& r) {
