@@ -66,8 +66,12 @@ bool showsColour(const Rgb& p, const std::vector<Rgb>& colours) {
 
 // A copy of the built game folder with the viewer's console script: some
 // frames, a screenshot, the end.
+// Made again when a test's temporary folders were cleared after the test
+// that made it.
 const std::string& gameCopy() {
-  static const std::string copy = [] {
+  static std::string copy;
+  if (!copy.empty() && fs::exists(copy)) return copy;
+  copy = [] {
     const std::string dir = qvtest::makeTempDir("viewer-game");
     fs::copy(qvtest::gameDir(), dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string script;
