@@ -145,10 +145,10 @@ TEST_F(ScenarioScreen, AMenuChangeWithoutAScenarioKeepsTheChosenOne) {
 
 // The console opened over a match: another scenario would pull the arena
 // from under it, so the choice is refused on the console line.
-// Off: with the lists built for the logged-in player, this fixture's world
-// is no longer the one the screen asks whether a match is under way, so the
-// check never reaches the guard (the X-server detour covers it in the game).
-TEST_F(ScenarioScreen, DISABLED_NoScenarioIsChosenWhileAMatchIsUnderWay) {
+// The lists are the logged-in player's: with nobody logged in the menus
+// list only the built-in scenarios, and the tutorial's would choose nothing.
+TEST_F(ScenarioScreen, NoScenarioIsChosenWhileAMatchIsUnderWay) {
+  ASSERT_TRUE(users().login("ann"));
   choose("BattleRadioMenu", brawl);
   screenEvents();
   world.running = true;
