@@ -29,6 +29,9 @@ Console* sConsole = nullptr;
 const char* const kLayoutFolder = "layouts";
 const char* const kLayoutExtension = "vmf";
 const char* const kLayoutBase = "layouts/ConsoleLayout.vmf";
+const char* const kLayoutSystemObject = "LayoutSystemObject";
+const char* const kModule = "Console";
+
 // The screens that build on a slot's vehicle, and the one the console
 // shows in their place over a match.
 const char* const kBuildingModes[] = {"ComponentMode", "WiringMode"};
@@ -45,8 +48,6 @@ void leaveBuildingScreens() {
     return;
   }
 }
-const char* const kLayoutSystemObject = "LayoutSystemObject";
-const char* const kModule = "Console";
 }  // namespace
 
 Console* Console::getInstance() {
