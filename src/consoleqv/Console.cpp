@@ -6,6 +6,7 @@
 #include "consoleqv/ConsoleToggler.h"
 #include "assets/AssetTree.h"
 #include "consoleqv/screens/ConsoleScreenManagers.h"
+#include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
@@ -30,6 +31,23 @@ const char* const kLayoutExtension = "vmf";
 const char* const kLayoutBase = "layouts/ConsoleLayout.vmf";
 const char* const kLayoutSystemObject = "LayoutSystemObject";
 const char* const kModule = "Console";
+
+// The screens that build on a slot's vehicle, and the one the console
+// shows in their place over a match.
+const char* const kBuildingModes[] = {"ComponentMode", "WiringMode"};
+const char* const kVehiclesMode = "VehicleMode";
+
+// Opened over a match on a screen that changes the vehicle, the console
+// shows the vehicles instead and says why.
+void leaveBuildingScreens() {
+  ComponentTree* tree = ComponentTree::getInstance();
+  for (const char* mode : kBuildingModes) {
+    if (!tree->isModeActive(mode)) continue;
+    EventDispatcher::addEvent(Event(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, kVehiclesMode));
+    ConsoleToggler::refuseVehicleChange();
+    return;
+  }
+}
 }  // namespace
 
 Console* Console::getInstance() {
@@ -72,7 +90,10 @@ const std::vector<Event>* Console::modeEvents(const std::string& modeName) const
 }
 
 bool Console::handleEvent(Event& event) {
-  if (mToggler->handleEvent(event)) return true;
+  if (mToggler->handleEvent(event)) {
+    if (event.type == EvOpenConsole && mToggler->isOverMatch()) leaveBuildingScreens();
+    return true;
+  }
   ConsoleModel::getInstance()->handleEvent(event);
   switch (event.type) {
     case EvSetConsoleMode: {

@@ -24,7 +24,16 @@ ConsoleToggler::MatchQuery sMatchQuery = nullptr;
 void ConsoleToggler::setMatchQuery(MatchQuery query) { sMatchQuery = query; }
 
 bool ConsoleToggler::matchUnderWay() {
-  return sMatchQuery != nullptr ? sMatchQuery() : World::getInstance()->isScenarioRunning();
+  if (sMatchQuery != nullptr) return sMatchQuery();
+  // Asked before the world is made, there is no match.
+  const World* world = World::findInstance();
+  return world != nullptr && world->isScenarioRunning();
+}
+
+bool ConsoleToggler::refuseVehicleChange() {
+  if (!matchUnderWay()) return false;
+  CommandConsole::say(kVehiclesUnderMatchLine);
+  return true;
 }
 
 ConsoleToggler::ConsoleToggler(float fadeTime, float pauseTime) : mFadeTime(fadeTime), mPauseTime(pauseTime) {}

@@ -34,6 +34,10 @@ public:
   static constexpr float kAnimationLimit = 3.0f;
   static constexpr const char* kNoMatchLine =
       "There is no match to go back to: choose a scenario and press Go to start one.";
+  // Why the garage changes no slot and no vehicle while the console is
+  // over a match: the match plays the vehicles as they were at Go.
+  static constexpr const char* kVehiclesUnderMatchLine =
+      "A match is under way: go back to it, or leave it, before changing the vehicles.";
 
   ConsoleToggler(float fadeTime, float pauseTime);
 
@@ -41,6 +45,10 @@ public:
   // its own in (null puts the world's back).
   using MatchQuery = bool (*)();
   static void setMatchQuery(MatchQuery query);
+  static bool matchUnderWay();
+  // True, saying kVehiclesUnderMatchLine on the console line, while a
+  // match is under way: the caller then changes nothing.
+  static bool refuseVehicleChange();
 
   bool handleEvent(Event& event) override;
   void update();
@@ -52,7 +60,6 @@ public:
 
 private:
   float now() const;
-  static bool matchUnderWay();
   void stepFade();
   void stepModel();
   // Plays the model's animation; false (reported once per name) when the

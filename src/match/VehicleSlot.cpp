@@ -1,5 +1,6 @@
 #include "match/VehicleSlot.h"
 
+#include "consoleqv/ConsoleToggler.h"
 #include "construction/HoloBoxBrick.h"
 #include "construction/VehicleBrick.h"
 #include "event/Event.h"
@@ -146,13 +147,13 @@ bool ContainedVehicleSlot::acts() const {
 }
 
 void ContainedVehicleSlot::previous() {
-  if (!acts()) return;
+  if (!acts() || ConsoleToggler::refuseVehicleChange()) return;
   if (hasPrevious()) --mCurrentChoice;
   loadCurrentChoice();
 }
 
 void ContainedVehicleSlot::next() {
-  if (!acts()) return;
+  if (!acts() || ConsoleToggler::refuseVehicleChange()) return;
   if (hasNext()) ++mCurrentChoice;
   loadCurrentChoice();
 }
@@ -296,6 +297,7 @@ bool ContainedVehicleSlot::handleComponentEvent(const Event& event) {
       break;
     case EvMouseDragLeftStart:
       if (!acts()) break;
+      if (!match->isSlotEmpty(mTeam, mSlotNumber) && ConsoleToggler::refuseVehicleChange()) break;
       if (!match->isSlotEmpty(mTeam, mSlotNumber)) {
         VehicleBrick::startDrag(getName(),
                                 std::string(VehicleBrick::kVehiclesFolder) + "/" +
@@ -329,6 +331,12 @@ void ContainedVehicleSlot::handleDragComplete(const Event& event) {
   // A slot the match maker does not have, or one without choices, takes no
   // vehicle and changes no slot.
   if (!match->selectSlot(mTeam, mSlotNumber)) {
+    VehicleBrick::clearDragCursor();
+    return;
+  }
+  // A vehicle dropped in over a match stays out of the slot.
+  if (!mDraggingOut && !match->isSlotTemporarilyCleared() && hasValidChoice() &&
+      ConsoleToggler::refuseVehicleChange()) {
     VehicleBrick::clearDragCursor();
     return;
   }

@@ -173,6 +173,17 @@ bool World::failStart(const std::string& reason) {
   // Queued commands and key bindings would otherwise wait for a later run.
   CommandProcessor::getInstance()->resumeProcessing(kScenarioHold);
   mScenarioRunning = false;
+  if (gameMode() == GameMode::kInGame) {
+    // Replay or Restart of a finished match: the last run's world is gone
+    // with its arena, so the game goes back to the console as when the run
+    // is left, the scenario still chosen. In the game's mode the pointer
+    // would stay captured and every button out of reach.
+    resetState();
+    mArenaID = loadArena(mScenarioName);
+    setGameMode(GameMode::kInConsole);
+    putAwayMatchScreens();
+    resetClocks();
+  }
   // Back on the scenario screen, its console line saying why.
   post(EvOpenConsole);
   post(EvSetConsoleMode, std::string(), 0, 0.0f, kScenarioScreenMode);

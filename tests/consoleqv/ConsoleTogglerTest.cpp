@@ -314,3 +314,35 @@ TEST_F(ConsoleToggleKeyTest, TheConsoleOverAMatchLeavesAPauseAndAnEndedMatchAlon
   EXPECT_EQ(consoleLines(), std::vector<std::string>{ConsoleToggler::kNoMatchLine});
   EXPECT_TRUE(toggler().isOpen());
 }
+
+// Opened over a match on a screen that builds on the vehicle, the console
+// shows the vehicles screen and says why; elsewhere it keeps its screen.
+TEST_F(ConsoleToggleKeyTest, OverAMatchTheBuildingScreensGiveWayToTheVehicles) {
+  ScreenRegion* region = ComponentTree::getInstance()->regionWithName(ConsoleToggler::kLayoutRoot);
+  for (const char* mode : {"ScenarioMode", "VehicleMode", "ComponentMode", "WiringMode"}) region->getOrCreateMode(mode);
+  struct Case {
+    const char* shown;
+    bool underWay;
+    const char* after;
+    std::vector<std::string> said;
+  };
+  const std::vector<std::string> refused{ConsoleToggler::kVehiclesUnderMatchLine};
+  for (const Case& c : {Case{"WiringMode", true, "VehicleMode", refused},
+                        Case{"ComponentMode", true, "VehicleMode", refused},
+                        Case{"ScenarioMode", true, "ScenarioMode", {}},
+                        Case{"WiringMode", false, "WiringMode", {}}}) {
+    sTicks = 0;
+    // The console's screen as the last close left it.
+    ComponentTree::getInstance()->setRootActiveState(ConsoleToggler::kLayoutRoot, true);
+    ComponentTree::getInstance()->setActiveMode(c.shown);
+    ComponentTree::getInstance()->setRootActiveState(ConsoleToggler::kLayoutRoot, false);
+    sMatchUnderWay = c.underWay;
+    ASSERT_TRUE(send(EvOpenConsole)) << c.shown;
+    EXPECT_EQ(consoleLines(), c.said) << c.shown;
+    EXPECT_TRUE(ComponentTree::getInstance()->isModeActive(c.after)) << c.shown;
+    if (!c.underWay) break;  // the last case: closed, it would start a run
+    settle(0);
+    ASSERT_TRUE(send(EvToggleConsole));
+    settle(3000);
+  }
+}

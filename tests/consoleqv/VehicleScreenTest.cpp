@@ -2,6 +2,7 @@
 #include "HoloFixture.h"
 
 #include "assets/AssetTree.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/holobox/HoloBoxCreators.h"
 #include "consoleqv/holobox/VehicleHoloBox.h"
 #include "consoleqv/screens/VehicleScreenManager.h"
@@ -287,6 +288,66 @@ TEST_F(VehicleScreenTest, ClearingModesAndLogins) {
   EXPECT_TRUE(match.calls.empty());
   handle(Event(EvSetConsoleMode, "", "", 0, 0, 0, 0, 0.0f, "VehicleMode"));
   EXPECT_EQ(match.calls, (std::vector<std::string>{"compileAllSlots"}));
+}
+
+bool sVehicleScreenMatch = false;
+
+std::vector<std::string> vehicleScreenLines(const std::vector<Event>& events) {
+  std::vector<std::string> lines;
+  for (const Event& event : events) {
+    if (event.type == EvDoDisplayConsoleString) lines.push_back(event.s);
+  }
+  return lines;
+}
+
+// The console over a match: Clear slot, Delete, editing and the compile on
+// entering the screen change nothing and say why on the console line; the
+// editing of the chosen slot comes back when the match is over.
+TEST_F(VehicleScreenTest, AMatchUnderWayKeepsTheSlotsAndTheFiles) {
+  qvtest::BrickClasses::writeAs(gameFiles, "R1C00", "Vehicles/ada/R1C00.vmf");
+  gameFiles.write("Vehicles/ada/R1C00.wst", "");
+  match.slots[0x101].file = "Vehicles/ada/R1C00.vmf";
+  AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
+  vehicles->populateVehicles("ada");
+  chooseSlot("VS_Slot_1_1", 1, 1);
+  ASSERT_TRUE(screen->isEditable());
+  queuedEvents();
+  match.calls.clear();
+  sVehicleScreenMatch = true;
+  ConsoleToggler::setMatchQuery([] { return sVehicleScreenMatch; });
+  const std::string refusal = ConsoleToggler::kVehiclesUnderMatchLine;
+
+  handle(Event(EvMouseMoveFlyover));
+  EXPECT_FALSE(screen->isEditable());
+  EXPECT_FALSE(buttons[0]->isEnabled());
+  EXPECT_FALSE(buttons[1]->isEnabled());
+  EXPECT_FALSE(name->isEditable());
+  handle(Event(EvDoClearVehicleSlot));
+  vehicles->select(0, 1, false);
+  handle(Event(EvDoDeleteUserVehicle));
+  handle(Event(EvSetConsoleMode, "", "", 0, 0, 0, 0, 0.0f, "VehicleMode"));
+  handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "Renamed"));
+  chooseSlot("VS_Slot_1_1", 1, 1);
+  EXPECT_FALSE(screen->isEditable());
+  EXPECT_EQ(vehicleScreenLines(queuedEvents()), (std::vector<std::string>{refusal, refusal, refusal}));
+  for (const std::string& call : match.calls) {
+    EXPECT_TRUE(call == "updateSlotLabels") << call;
+  }
+  EXPECT_EQ(match.slots[0x101].file, "Vehicles/ada/R1C00.vmf");
+  EXPECT_EQ(match.slots[0x101].name, "Racer");
+  struct stat info;
+  for (const char* extension : {".vmf", ".wst"}) {
+    EXPECT_EQ(::stat((gameFiles.path() + "/Vehicles/ada/R1C00" + extension).c_str(), &info), 0) << extension;
+  }
+  EXPECT_EQ(vehicles->getDisplayedBricks().size(), 2);
+
+  sVehicleScreenMatch = false;
+  handle(Event(EvMouseMoveFlyover));
+  ConsoleToggler::setMatchQuery(nullptr);
+  EXPECT_TRUE(screen->isEditable());
+  EXPECT_TRUE(buttons[0]->isEnabled());
+  handle(Event(EvDoClearVehicleSlot));
+  EXPECT_NE(std::find(match.calls.begin(), match.calls.end(), "confirmClearedSlot"), match.calls.end());
 }
 
 TEST_F(VehicleScreenTest, AVehicleCompiledWhileAnotherRootIsOnTopJoinsTheBin) {

@@ -303,6 +303,36 @@ TEST_F(ScenarioControl, AFailedStartReleasesTheHoldAndOpensTheConsole) {
                        "says which).");
 }
 
+// Replay and Restart of a finished match whose vehicles no longer load (a
+// file deleted since): the game is back in the console's mode with the
+// scenario's arena, the result screen is put away, and the console opens on
+// the scenario screen saying why, at every press.
+TEST_F(ScenarioControl, AReplayThatCannotStartGoesBackToTheConsole) {
+  Events seen;
+  world().selectScenario(kFullScenario);
+  for (bool (World::*again)() : {&World::replayScenario, &World::restartScenario, &World::replayScenario}) {
+    scenarioHost.mode = GameMode::kInGame;  // the finished match's
+    scenarioHost.modes.clear();
+    scenarioHost.layouts.clear();
+    seen.drain();
+    qvtest::LogCapture log("e");
+    EXPECT_FALSE((world().*again)());
+    EXPECT_EQ(scenarioHost.modes, std::vector<int>{GameMode::kInConsole});
+    EXPECT_FALSE(world().isScenarioRunning());
+    EXPECT_NE(world().getArenaVM(), nullptr) << "the chosen scenario's arena is back";
+    EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
+    EXPECT_NE(std::find(scenarioHost.layouts.begin(), scenarioHost.layouts.end(), "EndGameLayout off"),
+              scenarioHost.layouts.end());
+    const std::vector<Event>& events = seen.drain();
+    ASSERT_GE(events.size(), 3u);
+    const std::vector<Event> last(events.end() - 3, events.end());
+    EXPECT_EQ(last[0].type, EvOpenConsole);
+    EXPECT_EQ(last[1].s, "ScenarioMode");
+    EXPECT_EQ(last[2].s, "The match could not be started: its vehicles and components could not be loaded (the log "
+                         "says which).");
+  }
+}
+
 TEST_F(ScenarioControl, AScenarioThatDoesNotLoadIsNotStarted) {
   Events seen;
   {

@@ -2,6 +2,7 @@
 
 #include "assets/PackedFile.h"
 #include "consoleqv/ConsoleMatchHost.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/VehicleSlotView.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "consoleqv/holobox/VehicleHoloBox.h"
@@ -156,14 +157,27 @@ void VehicleScreenManager::setEditing(bool editable) {
   mEditable = editable;
 }
 
+void VehicleScreenManager::holdEditingOverMatch() {
+  const bool underWay = ConsoleToggler::matchUnderWay();
+  if (underWay && mEditable) {
+    setEditing(false);
+    mEditingHeld = true;
+  } else if (!underWay && mEditingHeld) {
+    mEditingHeld = false;
+    if (mSelectedSlot != nullptr && mSelectedSlot->hasEditableVehicle()) setEditing(true);
+  }
+}
+
 void VehicleScreenManager::clearFields() {
   mVehicleName->setText(std::string());
   mVehicleDescription->setText(std::string());
   disableEditing();
+  mEditingHeld = false;
 }
 
 bool VehicleScreenManager::handleEvent(Event& event) {
   findComponents();
+  holdEditingOverMatch();
   std::string name;
   std::string description;
   VehicleSlotView* slot = nullptr;
@@ -174,10 +188,13 @@ bool VehicleScreenManager::handleEvent(Event& event) {
     if (mSelectedSlot != nullptr) mSelectedSlot->setHighlighted(false);
     mSelectedSlot = slot;
     mSelectedSlot->setHighlighted(true);
-    if (mSelectedSlot->hasEditableVehicle()) {
-      enableEditing();
-    } else {
+    if (!mSelectedSlot->hasEditableVehicle()) {
       disableEditing();
+    } else if (ConsoleToggler::refuseVehicleChange()) {
+      disableEditing();
+      mEditingHeld = true;
+    } else {
+      enableEditing();
     }
     EventDispatcher::addEvent(Event(EvHBVehicleSelectedUI));
   } else if (vehicleBrickSelected(event, name, description, nullptr)) {
@@ -197,7 +214,7 @@ bool VehicleScreenManager::handleEvent(Event& event) {
       case EvDoClearVehicleSlot: {
         // Without a current slot there is nothing to clear.
         ConsoleMatchHost& match = ConsoleMatchHost::current();
-        if (!match.hasCurrentSlot()) break;
+        if (!match.hasCurrentSlot() || ConsoleToggler::refuseVehicleChange()) break;
         match.clearCurrentSlotTemporarily();
         match.confirmClearedSlot();
         Event cleared(EvCurrentVehicleSlotCleared);
@@ -210,10 +227,11 @@ bool VehicleScreenManager::handleEvent(Event& event) {
         clearFields();
         break;
       case EvDoDeleteUserVehicle:
-        deleteSelectedVehicle();
+        if (!ConsoleToggler::refuseVehicleChange()) deleteSelectedVehicle();
         break;
       case EvSetConsoleMode:
-        if (event.s == kModeName) ConsoleMatchHost::current().compileAllSlots();
+        // Over a match nothing has changed since Go compiled the slots.
+        if (event.s == kModeName && !ConsoleToggler::matchUnderWay()) ConsoleMatchHost::current().compileAllSlots();
         break;
       case EvVehicleCompiled:
         // A vehicle may be compiled while another root than the console is

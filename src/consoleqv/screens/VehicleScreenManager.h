@@ -19,7 +19,8 @@ class VehicleSlotView;
 // edits its name and description, clears the slot or deletes a stored
 // vehicle. It also keeps the chassis list and grants chassis to the
 // logged-in user. The components are bound at the first event (or the
-// first grant). It takes no event.
+// first grant). It takes no event. While a match is under way (the console
+// over it) it changes no slot and no vehicle file, and says why.
 class VehicleScreenManager : public HoloScreenManager {
 public:
   static constexpr const char* kHoloBoxName = "vehicleHB";
@@ -59,6 +60,9 @@ private:
   VehicleScreenManager();
 
   void setEditing(bool editable);
+  // While a match is under way the vehicle is not edited; the editing a
+  // chosen slot had comes back once the match is over.
+  void holdEditingOverMatch();
   void clearFields();
   void deleteSelectedVehicle();
   void editNameOrDescription(const Event& event);
@@ -74,6 +78,7 @@ private:
   Label* mWiringVehicleNameLabel = nullptr;
   VehicleHoloBox* mVehicleHB = nullptr;
   bool mEditable = false;
+  bool mEditingHeld = false;
 };
 
 // The game's chassis grants for the scenario built-in, on the vehicle

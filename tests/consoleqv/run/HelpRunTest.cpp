@@ -2,23 +2,30 @@
 // the real program: help opened with the console's Help button, a topic
 // picked in its list, a page turned, help closed with Escape; then the
 // tutorial's first balloon switched on, coloured and off again from the
-// command console.
+// command console. Two more runs, at 800 x 600 and at 640 x 480, open
+// every page the game ships and turn it to its end.
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"
 #include "gui/GuiMode.h"
+#include "gui/TextBoxUI.h"
 #include "support/TestHome.h"
 #include "ScreenRun.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +163,125 @@ const qvtest::GameRunResult& helpRun() {
   return run.run();
 }
 
+// Up or Down presses from the list's selected row to the topic's row, then
+// Return.
+void pickAnyTopic(GameRun& run, const std::string& key) {
+  auto* list = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent("HelpLayoutComponentName"));
+  if (list == nullptr) return;
+  int target = -1;
+  for (int i = 0; i < list->itemCount(); ++i) {
+    if (list->itemKey(i) == key) target = i;
+  }
+  if (target < 0) {
+    run.fact("no topic row " + key);
+    return;
+  }
+  for (int i = list->selectedIndex(); i < target; ++i) run.pressKey(SDLK_DOWN);
+  for (int i = list->selectedIndex(); i > target; --i) run.pressKey(SDLK_UP);
+  run.pressKey(SDLK_RETURN, '\r');
+}
+
+// The topics of the pages the game ships, by their file names.
+std::vector<std::string> shippedTopics() {
+  std::vector<std::string> topics;
+  for (const auto& entry : std::filesystem::directory_iterator(qvtest::sourceDir() + "/data/text")) {
+    if (entry.path().extension() == ".qvh") topics.push_back(entry.path().stem().string());
+  }
+  std::sort(topics.begin(), topics.end());
+  return topics;
+}
+
+// Next page presses a topic may take: the longest page is under two boxes.
+constexpr int kPageTurns = 2;
+
+TextBoxUI* helpText() {
+  return dynamic_cast<TextBoxUI*>(ComponentTree::getInstance()->findComponent("HelpLayoutTextField"));
+}
+
+// Rows of the page below the view.
+int rowsBelow() {
+  TextBoxUI* box = helpText();
+  if (box == nullptr) return 0;
+  const TextBoxPeer& peer = box->getPeer();
+  return peer.rowCount() - peer.scrollRow() - peer.getHeight();
+}
+
+// In the game: "page <topic> <turn> rows <count> from <first row in view>
+// of <rows in view> last <last row with text> next <on|off>".
+void notePage(GameRun& r, const std::string& topic, int turn) {
+  TextBoxUI* box = helpText();
+  ConsoleComponent* next = ComponentTree::getInstance()->findComponent("HelpLayoutNextPageButton");
+  if (box == nullptr || next == nullptr) {
+    r.fact("page " + topic + " unreadable: no text box or button");
+    return;
+  }
+  const TextBoxPeer& peer = box->getPeer();
+  int last = peer.rowCount() - 1;
+  while (last > 0 && peer.rowLength(last) == 0) --last;
+  std::ostringstream line;
+  line << "page " << topic << " " << turn << " rows " << peer.rowCount() << " from " << peer.scrollRow() << " of "
+       << peer.getHeight() << " last " << last << " next " << (next->isEnabled() ? "on" : "off");
+  r.fact(line.str());
+}
+
+// Every shipped page opened from the topic list and turned to its end, in
+// a window of the given size.
+void scriptEveryPage(GameRun& run, const std::string& resolution) {
+  run.profileLine("resolution=" + resolution);
+  startProfile(run);
+  run.passLimit(3000);
+  run.step("shown", [](GameRun& r) { r.pointAtPixel(kPointerParkX / 2, kPointerParkY); }, GameRun::consoleShown);
+  run.step("help_open", [](GameRun& r) {
+    r.click("NavHelp");
+    r.pointAtPixel(kPointerParkX / 2, 5);
+  }, [](GameRun& r) {
+    if (!GameRun::rootActive("HelpLayout") || r.passesInStep() < 3) return false;
+    for (const char* name : {"HelpLayoutTextField", "HelpLayoutComponentName", "HelpLayoutBackdrop"}) noteBox(r, name);
+    return true;
+  });
+  for (const std::string& topic : shippedTopics()) {
+    run.step("list_" + topic, [](GameRun& r) {
+      int x = 0, y = 0;
+      ConsoleComponent* list = ComponentTree::getInstance()->findComponent("HelpLayoutComponentName");
+      if (list == nullptr || !GameRun::componentCentre("HelpLayoutComponentName", x, y)) return;
+      float top = list->getPosition().point().z + 150;
+      float ignored = 0;
+      guiUnitsToPixels(ignored, top);
+      r.clickPixel(x, static_cast<int>(top));
+    }, [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
+    run.step("topic_" + topic, [topic](GameRun& r) {
+      pickAnyTopic(r, topic);
+      r.pointAtPixel(kPointerParkX / 2, 5);
+    }, [topic](GameRun& r) {
+      if (!r.inputDone() || r.passesInStep() < 4) return false;
+      notePage(r, topic, 0);
+      return true;
+    });
+    for (int turn = 1; turn <= kPageTurns; ++turn) {
+      run.step("turn_" + topic + "_" + std::to_string(turn), [](GameRun& r) {
+        if (rowsBelow() > 0) r.click("HelpLayoutNextPageButton");
+        r.pointAtPixel(kPointerParkX / 2, 5);
+      }, [topic, turn](GameRun& r) {
+        if (!r.inputDone() || r.passesInStep() < 4) return false;
+        notePage(r, topic, turn);
+        return true;
+      });
+    }
+  }
+  run.step("help_closed", [](GameRun& r) { r.pressKey(SDLK_ESCAPE, 27); },
+           [](GameRun& r) { return !GameRun::rootActive("HelpLayout") && r.passesInStep() > 2; });
+}
+
+const qvtest::GameRunResult& everyPageRun(const std::string& resolution) {
+  static std::map<std::string, std::unique_ptr<GameRun>> runs;
+  std::unique_ptr<GameRun>& run = runs[resolution];
+  if (!run) {
+    run = std::make_unique<GameRun>("help_pages_" + resolution);
+    scriptEveryPage(*run, resolution);
+  }
+  return run->run();
+}
+
 class HelpRunTest : public ScreenRunTest {
 protected:
   const qvtest::GameRunResult& result() override { return helpRun(); }
@@ -235,3 +361,91 @@ TEST_F(HelpRunTest, TheTutorialsFirstBalloonShowsInItsColoursAndGoesAway) {
   EXPECT_EQ(count(off, x0, y0, x1, y1, green), count(before, x0, y0, x1, y1, green));
   EXPECT_EQ(count(off, x0, y0, x1, y1, red), 0);
 }
+
+namespace {
+
+// A page as the run noted it.
+struct NotedPage {
+  int rows = 0, from = 0, height = 0, last = 0;
+  bool next = false;
+  bool found = false;
+};
+
+NotedPage notedPage(const qvtest::GameRunResult& run, const std::string& topic, int turn) {
+  NotedPage page;
+  const std::string prefix = "page " + topic + " " + std::to_string(turn) + " ";
+  for (const std::string& line : run.report) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::istringstream words(line.substr(prefix.size()));
+    std::string rows, from, of, last, next, on;
+    if (words >> rows >> page.rows >> from >> page.from >> of >> page.height >> last >> page.last >> next >> on) {
+      page.next = on == "on";
+      page.found = true;
+    }
+  }
+  return page;
+}
+
+bool isHelpText(const Rgb& p) { return p.g > 150; }
+
+class HelpPagesRun : public ScreenRunTest, public ::testing::WithParamInterface<const char*> {
+protected:
+  const qvtest::GameRunResult& result() override { return everyPageRun(GetParam()); }
+};
+
+}  // namespace
+
+// Every page's text is whole in the box: its last line is reached by Next
+// page and drawn inside the box, nothing of it beside or below the box,
+// Next page is off where the box shows the page whole, and the closed
+// topic list leaves the page's first rows alone.
+TEST_P(HelpPagesRun, EveryPageIsWholeAndInsideItsBox) {
+  const qvtest::GameRunResult& run = result();
+  expectCompleteRun("help_closed");
+  const Box box = boxOf(run, "HelpLayoutTextField");
+  const Box backdrop = boxOf(run, "HelpLayoutBackdrop");
+  ASSERT_TRUE(box.found && backdrop.found) << run.describe();
+  for (const std::string& topic : shippedTopics()) {
+    SCOPED_TRACE(topic);
+    const NotedPage first = notedPage(run, topic, 0);
+    ASSERT_TRUE(first.found) << run.describe();
+    EXPECT_EQ(first.from, 0);
+    EXPECT_EQ(first.next, first.rows > first.height) << "Next page is on only for a page longer than the box";
+    const ScreenshotPixels& opened = shot("topic_" + topic);
+    if (opened.empty()) continue;
+    const float rowHeight = static_cast<float>(box.y1 - box.y0) / static_cast<float>(first.height);
+    // The first row holds text, and no black of a closed list covers it.
+    const int firstRowBottom = box.y0 + static_cast<int>(rowHeight);
+    EXPECT_GT(count(opened, box.x0, box.y0, box.x1, firstRowBottom, isHelpText), 10) << "the first row's text";
+    EXPECT_EQ(count(opened, box.x0, box.y0, box.x1, firstRowBottom,
+                    [](const Rgb& p) { return p.r == 0 && p.g == 0 && p.b == 0; }),
+              0)
+        << "the closed topic list draws over the page";
+    // The end of the page: the last turn noted.
+    NotedPage end = first;
+    std::string endShot = "topic_" + topic;
+    for (int turn = 1; turn <= kPageTurns; ++turn) {
+      const NotedPage turned = notedPage(run, topic, turn);
+      ASSERT_TRUE(turned.found) << run.describe();
+      if (turned.from != end.from) endShot = "turn_" + topic + "_" + std::to_string(turn);
+      end = turned;
+    }
+    const int lastInView = end.last - end.from;
+    ASSERT_GE(lastInView, 0);
+    EXPECT_LT(lastInView, end.height) << "the last line is out of the box after every Next page";
+    const ScreenshotPixels& shown = shot(endShot);
+    if (shown.empty()) continue;
+    const int top = box.y0 + static_cast<int>(rowHeight * static_cast<float>(lastInView));
+    const int bottom = box.y0 + static_cast<int>(rowHeight * static_cast<float>(lastInView + 1));
+    EXPECT_GT(count(shown, box.x0, top, box.x1, bottom, isHelpText), 10) << "the last line's text, rows " << top;
+    // Nothing of the text beside the box or below it, past the box's
+    // border and inside the backdrop.
+    EXPECT_EQ(count(shown, box.x1 + 3, box.y0, std::min(box.x1 + 14, backdrop.x1), box.y1, isHelpText), 0);
+    EXPECT_EQ(count(shown, box.x0, box.y1 + 3, box.x1, std::min(box.y1 + 14, backdrop.y1), isHelpText), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HelpPagesRun, ::testing::Values("800x600", "640x480"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).replace(3, 1, "by");
+                         });

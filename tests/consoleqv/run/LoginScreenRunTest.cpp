@@ -118,6 +118,8 @@ void pushLeftButton(bool down) {
   SDL_PushEvent(&event);
 }
 
+const qvtest::GameRunResult& loginAgainRun();
+
 const qvtest::GameRunResult& loginRun() {
   static GameRun run("login");
   static bool scripted = false;
@@ -220,6 +222,49 @@ const qvtest::GameRunResult& loginRun() {
              if (r.passesInStep() < 2) return false;
              r.fact("effects slider at " + std::to_string(std::lround(effectsSlider()->snappedValue())));
              r.fact("effects volume " + std::to_string(std::lround(MixerVolume(kEffectsMixer).getVolume())));
+             return true;
+           });
+  run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
+  const qvtest::GameRunResult& first = run.run();
+  // Started at once: the home and game folder the first run left are
+  // cleared with the test that made them.
+  loginAgainRun();
+  return first;
+}
+
+// The game started again in the same home: the login screen at first
+// shows the volume that plays (nobody is logged in yet); Ada, whose record
+// holds the effects volume she set, logs in, and from the first frame
+// after that the slider and the mixer hold her value.
+const qvtest::GameRunResult& loginAgainRun() {
+  static GameRun run("login_again");
+  static bool scripted = false;
+  if (scripted) return run.run();
+  scripted = true;
+  run.again(loginRun());
+  run.step("login_screen_again", [](GameRun& r) { r.pointAtPixel(780, 320); },
+           [](GameRun& r) {
+             if (!GameRun::consoleShown(r) || !modeActive("OptionsQuit") || !r.inputDone()) return false;
+             r.fact("before login effects slider at " + std::to_string(std::lround(effectsSlider()->snappedValue())));
+             return true;
+           });
+  run.step("logged_in_again",
+           [](GameRun& r) {
+             r.click("LoginButton");
+             r.pointAtPixel(780, 320);
+           },
+           [](GameRun& r) {
+             // The first pass once the login has run, whatever screen shows.
+             if (screenrun::labelText("LoggedInLabel").rfind("Playing as", 0) != 0) return false;
+             r.fact("first frame after login effects slider at " +
+                    std::to_string(std::lround(effectsSlider()->snappedValue())) + ", volume " +
+                    std::to_string(std::lround(MixerVolume(kEffectsMixer).getVolume())));
+             return true;
+           });
+  run.step("back_to_login_again", [](GameRun& r) { r.click("NavLogin"); },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("OptionsQuit") || r.passesInStep() < 2) return false;
+             r.fact("login screen effects slider at " + std::to_string(std::lround(effectsSlider()->snappedValue())));
              return true;
            });
   run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
@@ -348,4 +393,14 @@ TEST_F(LoginScreenRun, QuitEndsTheGameAndTheProfileKeepsTheLastLogin) {
   const qvtest::GameRunResult& result = this->result();
   expectCompleteRun("quit");
   EXPECT_NE(result.profile.find("lastLogin=Ada"), std::string::npos) << result.profile;
+}
+
+// The player's own volumes from the first frame after the login on.
+TEST_F(LoginScreenRun, ThePlayersVolumesShowFromTheFirstFrameAfterLogin) {
+  const qvtest::GameRunResult& first = this->result();
+  ASSERT_TRUE(first.reported("effects slider at 25")) << first.describe();
+  const qvtest::GameRunResult& again = loginAgainRun();
+  EXPECT_TRUE(again.child.exited && again.child.status == 0) << again.describe();
+  EXPECT_TRUE(again.reported("first frame after login effects slider at 25, volume 25")) << again.describe();
+  EXPECT_TRUE(again.reported("login screen effects slider at 25")) << again.describe();
 }

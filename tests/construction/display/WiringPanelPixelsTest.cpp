@@ -168,3 +168,30 @@ TEST_F(WiringPanelPixels, ADraggedLogicTileIsCentredOnThePointerOutsideThePanel)
   EXPECT_EQ(shown.at(700, 530)[2], 0) << "the tile ends half a tile below the pointer";
   EXPECT_EQ(shown.at(670, 500)[2], 0);
 }
+
+// Tiles side by side, a gap of a fifth of a tile between them, and a wire
+// that is not selected: the tiles cover the wire's ends, and in the gap
+// its tag shows in the wire's colour round the tag's grey.
+TEST_F(WiringPanelPixels, AWireBetweenNeighbouringTilesShowsInTheGap) {
+  ASSERT_EQ(state.getLogicComponentCount(), 2);
+  state.getProxyByID(state.getLogicProxy(1)->getID())->setPanelPosition(-300, -100);
+  state.getWire(0).setSelected(false);
+  const ScreenPixels shown = drawTreeFrame(kWidth, kHeight, "wiring-panel-neighbours");
+  // The first tile ends at panel x -350 (pixel 237.8), the second starts at
+  // -300 (246.7); the wire runs along panel y 25 (row 254).
+  EXPECT_TRUE(isBlue(shown.at(234, 254)));
+  EXPECT_TRUE(isBlue(shown.at(250, 254)));
+  int wire = 0;
+  for (int x = 239; x <= 245; ++x) {
+    for (int y = 246; y <= 262; ++y) {
+      const std::array<int, 3> c = shown.at(x, y);
+      wire += isGreen(c) || isLight(c) || (c[0] > 150 && c[0] == c[1] && c[1] == c[2]) ? 1 : 0;
+    }
+  }
+  // The tag's arrow (its texture clear at the strip's edges) fills at
+  // least five rows of the gap, grey inside a green rim.
+  EXPECT_GE(wire, 5 * 7) << "the wire and its tag in the gap";
+  int above = 0;
+  for (int x = 239; x <= 245; ++x) above += shown.at(x, 240)[1] > 40 ? 1 : 0;
+  EXPECT_EQ(above, 0) << "nothing above the tag";
+}

@@ -8,6 +8,7 @@
 #include "match/UserRecord.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
+#include "vm/VmCodeManager.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,15 @@ protected:
   void SetUp() override {
     for (const char* name : {"Vehicles", "Components", "Scenarios", "models", "textures", "sounds"}) {
       ASSERT_EQ(::symlink((qvtest::gameDir() + "/" + name).c_str(), (folder.path() + "/" + name).c_str()), 0) << name;
+    }
+  }
+  // The game's scenario classes leave the code manager with the test:
+  // kept, they would stand for the classes of the same names that later
+  // tests of this program compile.
+  void TearDown() override {
+    VmCodeManager& manager = VmCodeManager::getInstance();
+    for (const std::string& name : compiledScenarios()) {
+      if (manager.getCode(name)) manager.erase(name);
     }
   }
   qvtest::ScriptFolder folder;

@@ -2,6 +2,7 @@
 #include "ScriptFolder.h"
 
 #include "consoleqv/ConsoleMatchHost.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "construction/DragCursor.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
@@ -307,6 +308,47 @@ TEST_F(SlotTest, ASlotTheSelectionStringDidNotNameChangesNothing) {
   for (const Event& left : queuedEvents()) {
     EXPECT_TRUE(left.type == EvDoLoseFocus) << left.toString();
   }
+}
+
+bool sSlotMatch = false;
+
+// The console over a match: a drop, a drag out and the arrows leave the
+// slot as it is, and the console line says why.
+TEST_F(SlotTest, AMatchUnderWayKeepsTheSlot) {
+  dropVehicle(a, "Vehicles/Plain.vmf");
+  const std::string path = match().getSlotVMFPath(1, 1);
+  a->addChoice(kVehicleUser, "Vehicles/Other.vmf", false);
+  queuedEvents();
+  int refusals = 0;
+  auto countRefusals = [&refusals] {
+    for (const Event& left : queuedEvents()) {
+      refusals += left.type == EvDoDisplayConsoleString && left.s == ConsoleToggler::kVehiclesUnderMatchLine;
+    }
+  };
+  sSlotMatch = true;
+  ConsoleToggler::setMatchQuery([] { return sSlotMatch; });
+  dropVehicle(b, "Vehicles/Other.vmf");
+  countRefusals();
+  armDrag();
+  Event start(EvMouseDragLeftStart, "", slotName(a));
+  a->handleEvent(start);
+  countRefusals();
+  EXPECT_FALSE(a->getContainedSlot().isDraggingOut());
+  EXPECT_FALSE(match().isSlotTemporarilyCleared());
+  DragHelper::getInstance()->reset();
+  for (Button* arrow : {&a->getPrevButton(), &a->getNextButton()}) {
+    Event press(EvMajorChange, arrow->getName(), a->getName());
+    a->handleEvent(press);
+  }
+  countRefusals();
+  sSlotMatch = false;
+  ConsoleToggler::setMatchQuery(nullptr);
+  EXPECT_EQ(refusals, 4) << "the drop, the drag out and both arrows";
+  EXPECT_TRUE(match().isSlotEmpty(1, 2));
+  EXPECT_EQ(b->getCurrentChoice()->name, "");
+  EXPECT_EQ(match().getSlotVMFPath(1, 1), path);
+  EXPECT_EQ(a->getCurrentChoiceIndex(), 0);
+  EXPECT_FALSE(DragCursor::getInstance()->getFunctor());
 }
 
 TEST_F(SlotTest, TheOutlineShowsTheVehiclesKind) {

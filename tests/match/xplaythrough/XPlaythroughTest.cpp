@@ -22,6 +22,7 @@
 #include "gui/EditField.h"
 #include "gui/GuiMode.h"
 #include "gui/ListBox.h"
+#include "gui/RadioMenu.h"
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
 #include "support/XInput.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +137,32 @@ GameRun::Action clickThen(std::vector<std::string> targets) {
 
 GameRun::Condition inMode(const char* mode) {
   return [mode](GameRun& r) { return r.inputDone() && modeActive(mode) && r.passesInStep() > 3; };
+}
+
+// Notes "<who> battle row [<text>]" for every row of the Battle menu.
+void noteBattleRows(GameRun& r, const std::string& who) {
+  auto* menu = dynamic_cast<RadioMenu*>(component("BattleRadioMenu"));
+  for (int row = 0; menu != nullptr && row < menu->itemCount(); ++row) {
+    // Without the indent that shows the row's level.
+    const std::string text = menu->itemText(row);
+    r.fact(who + " battle row [" + text.substr(std::min(text.find_first_not_of(' '), text.size())) + "]");
+  }
+}
+
+// From any screen to the login screen, the name field emptied, the player
+// made or picked with New player, and Log in pressed.
+void addPlayerLogin(GameRun& run, const std::string& name) {
+  run.step("to_login_" + name, clickThen({"NavLogin"}), inMode("OptionsQuit"));
+  run.step(name + "_field_emptied",
+           [](GameRun& r) {
+             r.click("NewUserEditField");
+             r.pressKey(SDLK_END);
+             for (int i = 0; i < 20; ++i) r.pressKey(SDLK_BACKSPACE, '\b');
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
+  addNewPlayer(run, name, 3);
+  run.step("logged_in_" + name, clickThen({"LoginButton"}), inMode("ScenarioMode"));
 }
 
 const qvtest::GameRunResult& xplaythrough() {
@@ -292,6 +320,35 @@ const qvtest::GameRunResult& xplaythrough() {
   run.step("sprint_result", nullptr,
            [](GameRun& r) { return GameRun::rootActive("EndGameLayout") && r.passesInStep() >= 3; }, kMatchPasses);
   run.step("sprint_back", leaveResults, backInConsole);
+
+  // Bob logs in after Ada's wins: no slot of hers, no file in his folder,
+  // no Final Showdown; then Ada again, her unlock back.
+  addCategory(run, "ada_battle", "Battle");
+  run.step("ada_battle_rows", nullptr, [](GameRun& r) {
+    if (r.passesInStep() < 2) return false;
+    noteBattleRows(r, "Ada");
+    return true;
+  });
+  addPlayerLogin(run, "Bob");
+  addCategory(run, "bob_battle", "Battle");
+  run.step("bob_battle_rows", nullptr, [](GameRun& r) {
+    if (r.passesInStep() < 2) return false;
+    noteBattleRows(r, "Bob");
+    const MatchSlot* slot = MatchMaker::getInstance()->findSlot(1, 1);
+    r.fact(std::string("Bob's slot 1_1 ") + (slot != nullptr && slot->loaded ? "holds " + slot->vmfPath : "empty"));
+    std::error_code failed;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("Vehicles/Bob", failed)) files += entry.is_regular_file();
+    r.fact("Bob's folder holds " + std::to_string(files) + " files");
+    return true;
+  });
+  addPlayerLogin(run, "Ada");
+  addCategory(run, "ada_again_battle", "Battle");
+  run.step("ada_again_battle_rows", nullptr, [](GameRun& r) {
+    if (r.passesInStep() < 2) return false;
+    noteBattleRows(r, "Ada again");
+    return true;
+  });
   run.step("quit", [](GameRun& r) { r.click("NavQuit"); });
   return run.run();
 }
@@ -355,4 +412,16 @@ TEST_F(XPlaythrough, TheBrawlAndTheSprintAreWonWithTheVehicleBuiltInTheRun) {
 
 TEST_F(XPlaythrough, TheLogHoldsNoErrorLine) {
   EXPECT_EQ(errorLines(result().log), std::vector<std::string>{}) << "in the log of " << result().outputDir;
+}
+
+// What is listed follows the logged-in player's own record: Bob, who won
+// nothing, is offered no Final Showdown and finds nothing of Ada's; Ada,
+// logged in again, has her unlock back.
+TEST_F(XPlaythrough, TheNextPlayerFindsNothingOfTheWinnersAndTheWinnerHerUnlockAgain) {
+  expectReported("Ada battle row [Final Showdown");
+  expectReported("Bob battle row [The Brawl");
+  EXPECT_FALSE(result().reported("Bob battle row [Final Showdown")) << result().describe();
+  expectReported("Bob's slot 1_1 empty");
+  expectReported("Bob's folder holds 0 files");
+  expectReported("Ada again battle row [Final Showdown");
 }
