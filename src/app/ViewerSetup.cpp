@@ -4,11 +4,13 @@
 #include "assets/PackedFile.h"
 #include "graphics/Camera.h"
 #include "graphics/LightHandle.h"
+#include "graphics/ModelPrimitive.h"
 #include "util/Angles.h"
 #include "util/Color.h"
 #include "util/ErrorLog.h"
 #include "util/Matrix4.h"
 #include "util/PlumtrexException.h"
+#include "util/XMsg.h"
 #include "world/Visible.h"
 #include "world/World.h"
 
@@ -35,6 +37,9 @@ constexpr float kNearRoom = 0.2f;
 // of 2.5: surfaces turned up to 66 degrees from the camera show their full
 // colours, and the tops of models seen from above are not dark.
 const Color kLightColor(80, 80, 80);
+
+// Why the viewed model was refused, for the frame drawer to show.
+std::string sNotice;
 
 // Made once and kept to the end of the process: the light manager's
 // registry is a static of its own, which may go before this would.
@@ -79,6 +84,8 @@ math::Position viewerCameraFor(const math::Box& box, float fovYDegrees) {
   return math::Position(eye, math::Vector(eye, target), math::Vector::UP);
 }
 
+const std::string& viewerNotice() { return sNotice; }
+
 void placeViewerLight(const math::Position& camera) {
   if (sLight != nullptr) sLight->computeWorldMatrix(math::Matrix4(camera));
 }
@@ -115,13 +122,18 @@ void BuildViewer() {
     ErrorLog::fatalError("Couldn't open %s.  You must have this to run Quintaver in viewer mode.\n", kSetupFile);
   }
   makeLight();
+  sNotice.clear();
   if (GameState::getViewerModelName().empty()) return;
   try {
     Visible* viewer = new Visible;
     const ObjectID id = RegisterVisible(viewer);
     if (id == 0) delete viewer;  // the pool is full: GetVisible reports it
     Visible* model = GetVisible(id);
-    model->addModel(GameState::getViewerModelName(), nullptr, nullptr, nullptr);
+    const std::string& name = GameState::getViewerModelName();
+    const int primitive = model->addModel(name, nullptr, nullptr, nullptr);
+    const std::string failure = modelFailureOf(model->getPrimitiveList(), primitive);
+    // The viewer goes on with the empty scene and says why it is empty.
+    if (!failure.empty()) sNotice = XMsg("VIEWER_MODEL_REFUSED", xarg("name", name), xarg("reason", failure)).str();
     GameState::setViewerObjectID(id);
     // Lit by the lights of no room, the viewer's light among them.
     model->setRoom(kNoRoom);

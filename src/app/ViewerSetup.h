@@ -5,6 +5,7 @@
 #include "util/Position.h"
 
 #include <cstddef>
+#include <string>
 
 // The model viewer's start-up, in place of the console GUI: runs the set-up
 // file "text/viewer.setup" (a missing or empty one is fatal), places the
@@ -31,5 +32,10 @@ math::Position viewerCameraFor(const math::Box& box, float fovYDegrees);
 // Moves the viewer's light to the camera; nothing before BuildViewer made
 // the light.
 void placeViewerLight(const math::Position& camera);
+
+// What the viewer tells the player over its frame: why the model named on
+// the command line could not be loaded; empty when it was (or none was
+// named).
+const std::string& viewerNotice();
 
 #endif

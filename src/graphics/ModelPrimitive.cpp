@@ -1,6 +1,7 @@
 #include "graphics/ModelPrimitive.h"
 
 #include "graphics/Parser.h"
+#include "graphics/PrimitiveList.h"
 #include "util/ErrorLog.h"
 #include "util/Matrix4.h"
 
@@ -8,7 +9,7 @@
 ModelPrimitive::ModelPrimitive(const std::string& modelFile, graphics::PhysicsSink* physics,
                                const math::Position* localPos,
                                graphics::Structure* loaded) {
-  if (!Parser::load(modelFile, mStructure, physics)) {
+  if (!Parser::load(modelFile, mStructure, physics, &mFailure)) {
     ErrorLog::printError("ModelPrimitive::ModelPrimitive(%s): Couldn't load model.\n", modelFile.c_str());
     mLoaded = false;
   }
@@ -49,4 +50,9 @@ void ModelPrimitive::draw() {
 void ModelPrimitive::placeAt(const math::Position& object) {
   VisiblePrimitive::placeAt(object);
   mStructure.placeAt(getWorldPosition());
+}
+
+std::string modelFailureOf(const PrimitiveList& primitives, int primitiveID) {
+  const auto* model = dynamic_cast<const ModelPrimitive*>(primitives.find(primitiveID));
+  return model != nullptr ? model->getFailure() : std::string();
 }

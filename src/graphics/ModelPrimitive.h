@@ -42,6 +42,9 @@ public:
 
   const graphics::Structure& getStructure() const { return mStructure; }
   bool isLoaded() const { return mLoaded; }
+  // Why the model file could not be loaded, as the loader reported it;
+  // empty for a loaded model.
+  const std::string& getFailure() const { return mFailure; }
 
 protected:
   graphics::Structure& structure() { return mStructure; }
@@ -49,6 +52,14 @@ protected:
 private:
   graphics::Structure mStructure;
   bool mLoaded = true;
+  std::string mFailure;
 };
+
+class PrimitiveList;
+
+// Why the model of the primitive with the ID (an add of a world object
+// answers it) could not be loaded, as the model loader reported it; empty
+// for a loaded model, another kind of primitive or no primitive.
+std::string modelFailureOf(const PrimitiveList& primitives, int primitiveID);
 
 #endif

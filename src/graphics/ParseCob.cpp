@@ -485,6 +485,7 @@ void ParseCob::attachMaterials() {
 
 bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink* physics) {
   mFileName = fileName;
+  mFailure.clear();
   mWantPhysics = physics != nullptr;
   PackedFile file;
   if (!fileName.empty() && file.open(fileName) && file.size() > 0) {
@@ -496,8 +497,8 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
   if (mData.empty()) {
     target.getSubGroups().clear();
     target.getSubModels().clear();
-    ErrorLog::printError("MISSING ASSET?: '%s' Not a valid file name.  Do you have the right path?\n",
-                         fileName.c_str());
+    mFailure = "MISSING ASSET?: '" + fileName + "' Not a valid file name.  Do you have the right path?";
+    ErrorLog::printError("%s\n", mFailure.c_str());
     return false;
   }
   target.setName("");
@@ -512,6 +513,7 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
   } else {
     ErrorLog::printError("ParseCob::load(): '%s' Not a V00.01, Binary, Little Endian Caligari Object!",
                          fileName.c_str());
+    mFailure = "CORRUPTED ASSET?: '" + fileName + "': not a binary, little-endian model file of version V00.01";
     return false;
   }
   mPos = kHeaderLength;
@@ -535,7 +537,8 @@ bool ParseCob::load(const std::string& fileName, Structure& target, PhysicsSink*
     indexChildren();
     checkDepth(0, 0);
   } catch (const CobFault& f) {
-    ErrorLog::printError("CORRUPTED ASSET?: '%s': %s\n", fileName.c_str(), f.message.c_str());
+    mFailure = "CORRUPTED ASSET?: '" + fileName + "': " + f.message;
+    ErrorLog::printError("%s\n", mFailure.c_str());
     return false;
   }
   attachAnimations();

@@ -33,6 +33,9 @@ class Structure;
 class ParseCob {
 public:
   bool load(const std::string& fileName, Structure& target, PhysicsSink* physics);
+  // Why the last load refused its file, as the report names it
+  // ("CORRUPTED ASSET?: '<file>': ..."); empty after a load that succeeded.
+  const std::string& getFailure() const { return mFailure; }
 
   // The companion animation list of a model file: lower-cased, ".cob"
   // replaced by ".anim".
@@ -130,6 +133,7 @@ private:
   void fillGroup(const NodeData& node, Group& group) const;
 
   std::string mFileName;
+  std::string mFailure;
   bool mStandardHeader = true;
   bool mWantPhysics = false;
   std::vector<uint8_t> mData;

@@ -22,7 +22,9 @@ void addTestModel(const std::string& modelFile, const graphics::Structure& model
 
 void clearTestModels() { testModels().clear(); }
 
-bool load(const std::string& modelFile, graphics::Structure& target, graphics::PhysicsSink* physics) {
+bool load(const std::string& modelFile, graphics::Structure& target, graphics::PhysicsSink* physics,
+          std::string* failure) {
+  if (failure != nullptr) failure->clear();
   auto known = testModels().find(modelFile);
   if (known != testModels().end()) {
     target = known->second;
@@ -30,7 +32,9 @@ bool load(const std::string& modelFile, graphics::Structure& target, graphics::P
   }
   ErrorLog::printInfo("Parser::load: Loading filename '%s'...\n", modelFile.c_str());
   graphics::ParseCob reader;
-  return reader.load(modelFile, target, physics);
+  const bool loaded = reader.load(modelFile, target, physics);
+  if (!loaded && failure != nullptr) *failure = reader.getFailure();
+  return loaded;
 }
 
 bool exists(const std::string& modelFile) {

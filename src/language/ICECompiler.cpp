@@ -79,6 +79,8 @@ std::string ICECompiler::outputPath(const std::string& sourcePath, const std::st
 bool ICECompiler::isInsideOutputDirectory(const std::string& outputDirectory) {
   if (outputDirectory.empty()) return true;
   if (outputDirectory[0] == '/' || outputDirectory[0] == '\\') return false;
+  // No folder's name holds a NUL byte; the path would end at it.
+  if (outputDirectory.find('\0') != std::string::npos) return false;
   std::vector<std::string> parts;
   tokenize(outputDirectory, "/\\", parts);
   for (const std::string& part : parts) {

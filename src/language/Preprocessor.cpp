@@ -9,15 +9,39 @@
 
 #include <sys/stat.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
 const char kIncludeDirectory[] = "/include/";
+const char kDirectiveMark = '#';
 const char kOutputWord[] = "output";
+// What may stand between the directive's words.
 const char kSeparators[] = " \t#<>";
-// Lines this short cannot hold the directive.
-constexpr size_t kShortestDirective = 8;
+// The blanks the lexer passes over before a line's first token, and those
+// it allows between the mark and the directive's word.
+const char kLeadingBlanks[] = " \t\r\f\v";
+const char kMarkBlanks[] = " \t";
+
+// The output directive: its mark first on the line (after blanks), the word
+// "output" as a word of its own, then the folder as the next word. A line
+// whose first word merely reads "output" (an assignment, a comment's text)
+// is program text and chooses nothing.
+bool readOutputDirective(const std::string& line, std::string& directory) {
+  size_t at = line.find_first_not_of(kLeadingBlanks);
+  if (at == std::string::npos || line[at] != kDirectiveMark) return false;
+  at = line.find_first_not_of(kMarkBlanks, at + 1);
+  const size_t wordLength = sizeof kOutputWord - 1;
+  if (at == std::string::npos || line.compare(at, wordLength, kOutputWord) != 0) return false;
+  at += wordLength;
+  if (at < line.size() && std::string(kSeparators).find(line[at]) == std::string::npos) return false;
+  std::vector<std::string> words;
+  tokenize(line.substr(at), kSeparators, words);
+  if (words.empty()) return false;
+  directory = words[0];
+  return true;
+}
 
 bool isFile(const std::string& path) {
   struct stat status;
@@ -56,12 +80,10 @@ std::string preprocess(const char* sourcePath) {
   vesk_ifstream in(found);
   if (!in.good()) notFound(found);
   std::string line;
-  std::vector<std::string> words;
+  std::string directory;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a line end written as CR LF
-    if (line.size() <= kShortestDirective) continue;
-    tokenize(line, kSeparators, words);
-    if (words.size() >= 2 && words[0] == kOutputWord) ICEParser::getInstance()->setOutputDirectory(words[1]);
+    if (readOutputDirective(line, directory)) ICEParser::getInstance()->setOutputDirectory(directory);
   }
   if (in.bad()) notFound(found);
   return found;

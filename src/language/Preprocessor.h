@@ -19,9 +19,11 @@ private:
 bool sourceFileExists(const std::string& path, std::string* found = nullptr);
 
 // Finds the source file, falling back to the "include" folder of the
-// program directory, and scans it for "output" lines, the last of which
-// names the folder the compiled class is written to (the parser's output
-// directory). Returns the path of the file found, which is the file to
+// program directory, and scans it for "#output <folder>" directives, the
+// last of which names the folder the compiled class is written to (the
+// parser's output directory). Only a line that starts with the directive's
+// mark is one; whether the folder stays inside the game's folder is the
+// compiler's check. Returns the path of the file found, which is the file to
 // parse. Throws PreprocessorError when the file is found nowhere or cannot
 // be read, after logging "Preprocessor couldn't find '...'".
 std::string preprocess(const char* sourcePath);

@@ -10,6 +10,7 @@
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
+#include "util/linux/vesk_keepcopy.h"
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_replacefile.h"
 
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -151,15 +151,6 @@ bool readBounded(const std::string& path, long limit, std::string& bytes) {
   }
   std::fclose(file);
   return true;
-}
-
-bool copyFile(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  int error = 0;
-  return vesk_replacefile(to, bytes.str(), error) == kReplaceDone;
 }
 
 }  // namespace
@@ -406,13 +397,7 @@ void UserRecord::loadCurrentUser() {
     loadCurrent(bytes);
   }
   if (!mLoadDamaged) return;
-  if (copyFile(path, path + ".bad")) {
-    ErrorLog::printError("UserRecord::loadCurrent: %s was damaged; kept a copy as %s.bad\n", relative.c_str(),
-                         relative.c_str());
-  } else {
-    ErrorLog::printError("UserRecord::loadCurrent: %s was damaged, and no copy of it could be kept.\n",
-                         relative.c_str());
-  }
+  vesk_keepdamagedcopy(path, "UserRecord::loadCurrent", relative, relative);
 }
 
 void UserRecord::splitLines(const std::string& text) {

@@ -27,6 +27,7 @@
 #include "world/Door.h"
 #include "world/ObjectPool.h"
 #include "world/Thinking.h"
+#include "world/VehicleRefusal.h"
 #include "world/Visible.h"
 #include "world/World.h"
 
@@ -160,7 +161,11 @@ void SystemScenario::sys_loadSlottedVehicle(VirtualMachine& vm) {
     return;
   }
   result.value = arena->loadVehicle(file, team, slot);
-  if (result.value == 0) World::getInstance()->showEndGameLayout(XMsg("CANT_LOAD_VEHICLE", xarg("name", file)).str());
+  if (result.value != 0) return;
+  const std::string& reason = lastVehicleRefusal();
+  const XMsg message = reason.empty() ? XMsg("CANT_LOAD_VEHICLE", xarg("name", file))
+                                      : XMsg("CANT_LOAD_VEHICLE_BECAUSE", xarg("name", file), xarg("reason", reason));
+  World::getInstance()->showEndGameLayout(message.str());
 }
 
 void SystemScenario::sys_placeScenarioComponent(VirtualMachine& vm) {

@@ -7,6 +7,7 @@
 #include "util/HandlerRegistry.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
+#include "util/linux/vesk_keepcopy.h"
 #include "util/linux/vesk_paths.h"
 #include "util/linux/vesk_replacefile.h"
 #include "wiring/ComponentProxy.h"
@@ -19,7 +20,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -28,7 +28,6 @@
 namespace {
 
 constexpr const char* kSnapshotExtension = ".snap";
-constexpr const char* kDamagedCopySuffix = ".bad";
 // The console colour of the line that tells the player of a damaged vehicle.
 constexpr int kDamagedVehicleConsoleColour = 8;
 constexpr mode_t kFolderMode = 0755;
@@ -83,23 +82,6 @@ void noteStoredComponent(const Kintrovash::List& entry, Obsolete& obsolete) {
   entry.getString(WiringKeys::kClass, className);
   entry.getString(WiringKeys::kName, name);
   obsolete.noteStoredComponent(id, className, name);
-}
-
-// Keeps the document as it is on disk beside it, before a save can replace
-// it with what was left of it; false when no copy could be made.
-bool keepDamagedCopy(const std::string& path, const std::string& copy) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  int error = 0;
-  if (!in || vesk_replacefile(copy, bytes.str(), error) != kReplaceDone) {
-    ErrorLog::printError("WiringState::load(%s): the document was damaged, and no copy could be kept: %s\n",
-                         path.c_str(), std::strerror(error != 0 ? error : EIO));
-    return false;
-  }
-  ErrorLog::printError("WiringState::load(%s): the document was damaged; kept a copy as %s\n", path.c_str(),
-                       copy.c_str());
-  return true;
 }
 
 // The parts as one text: "component Radar1, wire W3".
@@ -190,8 +172,9 @@ bool WiringDocument::load(WiringState& state, const std::string& basePath, std::
 }
 
 void WiringDocument::reportDamage(const WiringState& state, const std::string& path) {
-  const std::string copy = path + kDamagedCopySuffix;
-  const bool kept = keepDamagedCopy(path, copy);
+  // Kept before a save can replace the document with what was left of it.
+  const std::string copy = vesk_keepdamagedcopy(path, "WiringState::load(" + path + ")", "the document");
+  const bool kept = !copy.empty();
   const std::string dropped = listOf(state.mDropped);
   const XMsg message = kept ? XMsg("DAMAGED_VEHICLE", xarg("name", state.mName), xarg("dropped", dropped),
                                    xarg("copy", copy))

@@ -3,10 +3,12 @@
 #include "world/Arena.h"
 
 #include "graphics/EngineClock.h"
+#include "graphics/ModelPrimitive.h"
 #include "graphics/Structure.h"
 #include "util/Box.h"
 #include "util/ErrorLog.h"
 #include "util/SlowableClock.h"
+#include "util/XMsg.h"
 #include "vm/ICEfunc.h"
 #include "world/Chassis.h"
 #include "world/MachineOwner.h"
@@ -15,6 +17,7 @@
 #include "world/PhysicsData.h"
 #include "world/UnaryObjectFunctor.h"
 #include "world/Vehicle.h"
+#include "world/VehicleRefusal.h"
 #include "world/VehicleVM.h"
 #include "wiring/MatchFacts.h"
 #include "world/WorldHost.h"
@@ -52,7 +55,14 @@ private:
   std::vector<ObjectID>& mOut;
 };
 
+std::string& refusal() {
+  static std::string text;
+  return text;
+}
+
 }  // namespace
+
+const std::string& lastVehicleRefusal() { return refusal(); }
 
 ObjectID Arena::refuseVehicle(ObjectID vehicle) {
   teamTable.erase(vehicle);
@@ -67,6 +77,7 @@ ObjectID Arena::refuseVehicle(ObjectID vehicle) {
 ObjectID Arena::loadVehicle(const std::string& path, int team, int slot) {
   const bool succeededBefore = loadSucceeded;
   loadSucceeded = false;
+  refusal().clear();
   if (path.empty()) return 0;
   const char* file = path.c_str();
 
@@ -127,7 +138,16 @@ ObjectID Arena::loadVehicle(const std::string& path, int team, int slot) {
   PhysicsData physics;
   const math::Position local;
   graphics::Structure model;
-  vehicle.addModel(vm->getChassisName(), &physics, &local, &model);
+  const int chassisModel = vehicle.addModel(vm->getChassisName(), &physics, &local, &model);
+  // A vehicle without its body would drive as a point: one whose model
+  // cannot be read is not loaded, and the player is told why.
+  const std::string modelFailure = modelFailureOf(vehicle.getPrimitiveList(), chassisModel);
+  if (!modelFailure.empty()) {
+    ErrorLog::printError("Arena::loadVehicle(%s): the chassis model %s cannot be read; vehicle not loaded.\n", file,
+                         vm->getChassisName().c_str());
+    refusal() = XMsg("CHASSIS_MODEL_UNREADABLE", xarg("reason", modelFailure)).str();
+    return refuseVehicle(id);
+  }
   vehicle.assignPhysicalAttributes(&physics);
 
   float damage = kDefaultDamageCapacity;

@@ -55,6 +55,15 @@ void setGameMode(int mode) {
   if (WorldHost* host = WorldHost::installed()) host->setMode(mode);
 }
 
+// The first refusal the console was asked to show while a start loaded its
+// vehicles (a vehicle that cannot be loaded, with its reason): the line
+// that says why the start failed repeats it, since the console shows only
+// its last line.
+std::string& startRefusal() {
+  static std::string text;
+  return text;
+}
+
 void logMessage(const std::string& line) {
   if (WorldHost* host = WorldHost::installed()) host->logMessage(line);
 }
@@ -139,6 +148,7 @@ bool World::startScenario() {
 
 bool World::internalStartScenario() {
   QV_ASSERT(mArena);
+  startRefusal().clear();
   resetState();
   if (mUseRandomSeed) mRandomSeed = Random::getInstance()->next();
   const std::string seedLine = "Random seed is: " + std::to_string(mRandomSeed) + ".";
@@ -157,7 +167,8 @@ bool World::internalStartScenario() {
   if (!mArena->loadComponents()) {
     ErrorLog::printError("World::internalStartScenario(%s): loadComponents() failed, aborting scenario run\n",
                          mScenarioName.c_str());
-    return failStart("its vehicles and components could not be loaded (the log says which).");
+    const std::string& told = startRefusal();
+    return failStart(told.empty() ? "its vehicles and components could not be loaded (the log says which)." : told);
   }
   genVisibleBoxes();
   genVisibleMatrices();
@@ -255,6 +266,7 @@ void World::showEndGameLayout(const std::string& message) {
   post(EvDoDisplayConsoleString, std::string(), 1, 0.0f, text);
   logMessage("results: " + message);
   if (gameMode() != GameMode::kInGame) {
+    if (startRefusal().empty()) startRefusal() = message;
     post(EvOpenConsole);
     return;
   }

@@ -72,6 +72,34 @@ TEST(ViewerSetup, TheViewerPlacesItsModelAsOneVisible) {
   GameState::reset();
 }
 
+// A model file that cannot be read is not shown: the viewer goes on with an
+// empty model and keeps the loader's reason for its notice; a model that
+// loads leaves no notice.
+TEST(ViewerSetup, AModelThatCannotBeReadLeavesTheReasonForTheNotice) {
+  GameState::reset();
+  ObjectPool::cleanup();
+  qvtest::fileGameFile("text/viewer.setup", "rem nothing but the model\n");
+  qvtest::fileGameFile("models/viewer-cut.cob", qvtest::modelFileBytes("cut").substr(0, 40));
+  GameState::setViewerModelName("models/viewer-cut.cob");
+  {
+    qvtest::LogCapture quiet("");
+    BuildViewer();
+  }
+  EXPECT_EQ(GameState::getViewerObjectID(), 1) << "the viewer goes on";
+  EXPECT_NE(viewerNotice().find("models/viewer-cut.cob"), std::string::npos) << viewerNotice();
+  EXPECT_NE(viewerNotice().find("CORRUPTED ASSET?: 'models/viewer-cut.cob': "), std::string::npos) << viewerNotice();
+  ObjectPool::cleanup();
+
+  graphics::Structure model;
+  Parser::addTestModel("models/viewer-whole.cob", model);
+  GameState::setViewerModelName("models/viewer-whole.cob");
+  BuildViewer();
+  EXPECT_EQ(viewerNotice(), "");
+  ObjectPool::cleanup();
+  Parser::clearTestModels();
+  GameState::reset();
+}
+
 TEST(ViewerSetup, TheCameraStartsOutsideTheModelAndFramesItHoweverItTurns) {
   struct Case {
     const char* name;

@@ -5,20 +5,43 @@
 // the files a reader must find on disk, a quiet log, and assertions that end
 // the process (so that the fuzzer sees them as the faults they are).
 //
-// The outcomes a target forgives, all of them (no target installs an
-// assertion hook of its own, and none may forgive an assertion: the game
-// ends at one, and a file from outside is never a reason to end it):
-// - A refusal: the reader answers false, logs its report ("CORRUPTED
-//   ASSET?: ...", "Parse error in ...") and keeps nothing. That is how a
-//   bad file is meant to end; the target only counts it as not having
-//   reached the reader.
-// - A damaged line or entry skipped with its log line, the rest loaded:
-//   the readers of the player's files (profile, user record, wiring
-//   document) do that by design; their targets check the round trip.
-// - InvalidComponent, thrown by a component entry of the wiring list
-//   (wiring_entries): the exception is the entry's refusal, and every
-//   loader of entries catches it the same way (the vehicle loads without
-//   the component).
+// The outcomes the targets forgive, all of them in this one list, each with
+// its reason. None forgives an assertion: setUpProcess makes every
+// assertion abort, no target installs an assertion hook of its own, and
+// none catches what an assertion raises. The game ends at one, and a file
+// from outside is never a reason to end it.
+// - A refusal (every target): the reader answers false or logs its report
+//   ("CORRUPTED ASSET?: ...", "Parse error in ...", "Not a valid file
+//   name", "No rooms available") and keeps nothing. That is how a bad file
+//   is meant to end; the target only counts it as not having reached the
+//   reader.
+// - A damaged line, entry or chunk passed over with its log line and the
+//   rest loaded: the readers of the player's files (profile, user_record,
+//   wiringdocument) do that by design, and their targets check the round
+//   trip and the ".bad" copy; a reader of the game's text files may pass
+//   over a line it cannot read, with its log line; the model reader (cob)
+//   skips what a chunk holds past what it knows (a later version's fields)
+//   by the chunk's length.
+// - InvalidComponent, thrown by a component entry (wiring): the exception is
+//   the entry's refusal, and every loader of entries catches it the same way
+//   (the vehicle loads without the component).
+// - The code generation refusing a vehicle (wiringdocument: the template
+//   run answers other than 0): the template's own report, and no class is
+//   written. A class it writes that does not compile is forgiven only when
+//   the document holds ICE of the player's own (its user sections): that
+//   code is copied as it stands, and the compiler's errors are the player's
+//   report; a vehicle without it must compile.
+// - Template sources that hold LOOP, WHILE, FOR, GOTO or WRITELIST are not
+//   run (template): nothing bounds a template's loop from outside, and
+//   WRITELIST writes wherever its file name says. Templates are the game's
+//   own code-generation files, which the game runs as they ship.
+// - An allocation past 64 MiB fails (template), as when memory runs out:
+//   the run reports it ("out of memory") and refuses the template.
+// - The budgets the game has too: a class run stops at an instruction limit
+//   (classfile: 20000 instructions for the object's making, 2000 for each
+//   call), as the VM stops a class that runs too long; a script is worked
+//   off for at most 2000 queued lines (script), as a script that runs itself
+//   again goes on one line a frame in the game, never stopping it.
 // - What scripts/fuzz bounds: an input longer than 64 KiB is not tried,
 //   an input that runs longer than 10 s is a hang and one that takes more
 //   than 2 GiB is a fault, both reported as failures.

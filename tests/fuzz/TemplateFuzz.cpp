@@ -1,8 +1,7 @@
 // Template sources: compiled and run through the embedding interface as the
 // game runs its code templates, over a small bound list. A source that may
-// loop (LOOP, WHILE, FOR, GOTO) is not run, since nothing bounds a loop's
-// run from outside; nor is one that writes list files, which could name any
-// path on the machine.
+// loop (LOOP, WHILE, FOR, GOTO) or writes list files (WRITELIST) is not run;
+// FuzzSupport.h lists why, with every other outcome a target forgives.
 
 #include "FuzzSupport.h"
 

@@ -34,10 +34,11 @@ struct Reading {
   graphics::PhysicsRecord physics;
 
   std::string name;
+  std::string failure = "untouched";  // the loader's reason for a refusal
   bool load(const std::string& bytes, bool withPhysics = false) {
     name = cobtest::freshName();
     cobtest::fileModel(name, bytes);
-    return Parser::load(name, structure, withPhysics ? &physics : nullptr);
+    return Parser::load(name, structure, withPhysics ? &physics : nullptr, &failure);
   }
   graphics::Group& top() { return structure.getTopGroup(); }
 };
@@ -96,8 +97,11 @@ TEST(CobReader, AMissingFileIsReportedAndRefused) {
   Reading r;
   fill(r.structure);
   LogCapture log;
-  EXPECT_FALSE(Parser::load("models/none.cob", r.structure, nullptr));
+  std::string failure;
+  EXPECT_FALSE(Parser::load("models/none.cob", r.structure, nullptr, &failure));
   EXPECT_TRUE(log.contains("MISSING ASSET?: 'models/none.cob' Not a valid file name.  Do you have the right path?\n"));
+  // The reason goes to the caller as the report says it, for the player.
+  EXPECT_EQ(failure, "MISSING ASSET?: 'models/none.cob' Not a valid file name.  Do you have the right path?");
   EXPECT_TRUE(isEmpty(r.structure));
 }
 
@@ -118,6 +122,7 @@ TEST(CobReader, ChunkTypesIgnoreCaseAndUnknownChunksAreSkipped) {
   w.bytes("bytes after the end are never read");
   Reading r;
   ASSERT_TRUE(r.load(cobtest::bytesOf(w)));
+  EXPECT_EQ(r.failure, "") << "a loaded model has no reason";
   EXPECT_EQ(r.structure.getName(), "Ship");
   ASSERT_EQ(r.top().getSubGroups().size(), 1u);
   EXPECT_EQ(r.top().getSubGroups()[0].getName(), "arm");
@@ -498,6 +503,10 @@ TEST(CobReader, BrokenFilesAreRefusedAndLeaveNothingBehind) {
     EXPECT_FALSE(r.load(c.bytes)) << c.what;
     EXPECT_TRUE(log.contains("CORRUPTED ASSET?: '" + r.name + "': ")) << c.what << ": " << log.text();
     EXPECT_TRUE(log.contains(c.message)) << c.what << ": " << log.text();
+    // The caller is handed the reason as it was reported.
+    EXPECT_EQ(r.failure.rfind("CORRUPTED ASSET?: '" + r.name + "': ", 0), 0u) << c.what << ": " << r.failure;
+    EXPECT_NE(r.failure.find(c.message), std::string::npos) << c.what << ": " << r.failure;
+    EXPECT_TRUE(log.contains(r.failure + "\n")) << c.what;
     EXPECT_TRUE(isEmpty(r.structure)) << c.what;
     EXPECT_TRUE(r.world.helpers.empty()) << c.what;
   }

@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,29 @@ TEST_F(CompilerTest, AnOutputLineChoosesAFolderOfTheProgramDirectory) {
   EXPECT_FALSE(qvtest::fileExists(prefs + "/Vehicles/Tank.vmf"));
 }
 
+// A member named output, declared at the start of its line, is program
+// text: the class is written beside its source, not into a folder "as".
+TEST_F(CompilerTest, AMemberNamedOutputChoosesNoFolder) {
+  qvtest::writePrefsFile("Vehicles/Probe.ice",
+                         "class Probe\n"
+                         "output as integer\n"
+                         "  sub emit()\n"
+                         "output = output + 1\n"
+                         "  end sub\n"
+                         "end class\n");
+  Compile result = compile("Vehicles/Probe.ice");
+  ASSERT_TRUE(result.ok) << result.errors;
+  EXPECT_TRUE(qvtest::fileExists(prefs + "/Vehicles/Probe.vmf"));
+  std::vector<std::string> programFiles = filesIn(program.path());
+  std::sort(programFiles.begin(), programFiles.end());
+  EXPECT_EQ(programFiles, (std::vector<std::string>{"ICE.dfa", "ICE.llr", "icered.txt", "text"}));
+}
+
 TEST_F(CompilerTest, OutputFoldersOutsideTheProgramDirectoryAreRefused) {
-  for (const char* line : {"#output ../Escaped/", "#output /tmp/", "#output Build/../../x/"}) {
-    qvtest::writePrefsFile("Vehicles/Tank.ice", std::string(line) + "\n" + kTank);
+  for (const std::string& line : {std::string("#output ../Escaped/"), std::string("#output /tmp/"),
+                                 std::string("#output Build/../../x/"), std::string("  # output <..\\x\\>"),
+                                 std::string("#output a\0b/", 12)}) {
+    qvtest::writePrefsFile("Vehicles/Tank.ice", line + "\n" + kTank);
     Compile result = compile("Vehicles/Tank.ice");
     EXPECT_FALSE(result.ok) << line;
     std::vector<std::string> errors = linesOf(result.errors);

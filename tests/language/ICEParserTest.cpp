@@ -121,21 +121,36 @@ TEST_F(ParserTest, AMissingTableIsAParserErrorThatCountsNothing) {
   EXPECT_TRUE(log.contains("parser error 'SSLex0101e"));
 }
 
-TEST_F(ParserTest, OutputLinesNameTheOutputDirectory) {
+// Only the directive, its mark first on the line, chooses the folder: a
+// line of program text or a comment whose first word reads "output" does
+// not.
+TEST_F(ParserTest, OnlyTheOutputDirectiveNamesTheOutputDirectory) {
   struct Case {
     const char* text;
     const char* directory;
   } cases[] = {
       {"#output Build/\n", "Build/"},
       {"#output\n", ""},
-      {"output a\n", ""},
-      {"   output   Bin/ \n", "Bin/"},
-      {"<output><Dir/>\n", "Dir/"},
-      {"#OUTPUT Build/\n", ""},
-      {"#output First/\n#output Second/\n", "Second/"},
+      {"#output a\n", "a"},
+      {"  \t#output Bin/ \n", "Bin/"},
+      {"# \toutput Bin/\n", "Bin/"},
+      {"#output <Dir/>\n", "Dir/"},
+      {"#output<Dir/>\n", "Dir/"},
+      {"#output\tTabbed/\n", "Tabbed/"},
       {"#output Build/\r\n", "Build/"},
-      {"", ""},
+      {"#output First/\n#output Second/\n", "Second/"},
+      {"#output First/\noutput = 2\n", "First/"},
+      {"#OUTPUT Build/\n", ""},
+      {"#outputs Build/\n", ""},
+      {"#out put Build/\n", ""},
+      {"output Build/\n", ""},
+      {"   output   Bin/ \n", ""},
+      {"output = speed + 1\n", ""},
+      {"<output><Dir/>\n", ""},
+      {"x = 1 #output Later/\n", ""},
       {"' output Later/\n", ""},
+      {"' #output Later/\n", ""},
+      {"", ""},
   };
   for (const Case& c : cases) {
     ICEParser::reset();

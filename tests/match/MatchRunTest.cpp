@@ -98,7 +98,7 @@ MatchResult playMatch(const std::string& scenario, int seed,
   result.report = linesOf(qvtest::readFile(result.prefs + "/match-report.txt"));
   for (const char* base : {"match_start", "match_shot", "match_end", "match_empty", "match_blast", "match_calm",
                            "match_countdown", "match_countdown_hidden", "match_end_hidden", "console_shown",
-                           "countdown"}) {
+                           "countdown", "start_refused"}) {
     result.shots[base] = qvtest::ScreenshotPixels::read(result.prefs + "/" + base + "00.tga");
   }
   // QV_MATCH_KEEP names a folder that keeps the run's screenshots and logs
@@ -399,7 +399,8 @@ TEST_F(BrawlRun, TheFirstHitShowsItsBlastFromCloseBy) {
 
 // A damaged model in place of the hovercraft's chassis model (the model
 // file the model reader once stopped the game at): the model is reported
-// and refused, the vehicle with it, and the game goes on to its end.
+// and refused, the vehicle with it and with the reader's reason, and the
+// game goes on to its end.
 TEST_F(MatchRun, ADamagedVehicleModelIsRefusedAndTheGameGoesOn) {
   if (!brawlBuilt()) GTEST_SKIP() << "no " << kBrawl << " in " << qvtest::gameDir();
   const std::string damaged = qvtest::readFile(QV_DAMAGED_MODEL);
@@ -409,7 +410,14 @@ TEST_F(MatchRun, ADamagedVehicleModelIsRefusedAndTheGameGoesOn) {
   EXPECT_EQ(run.child.status, 0) << describe(run);
   EXPECT_EQ(run.log.find("Assert failed"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("CORRUPTED ASSET?: 'models/vehicles/hoverl.cob': "), std::string::npos) << run.log;
-  // The vehicle is not loaded, the player is told, and the match does not start.
-  EXPECT_NE(run.log.find("Cannot load the vehicle Scenarios/Vehicles/BrawlHover.vmf"), std::string::npos) << run.log;
+  // The vehicle is not loaded, the player is told why on the console line,
+  // and the match does not start.
+  const std::string told = "Cannot load the vehicle Scenarios/Vehicles/BrawlHover.vmf: its chassis model cannot be "
+                           "read (CORRUPTED ASSET?: 'models/vehicles/hoverl.cob': ParseCob::";
+  EXPECT_NE(run.log.find("results: " + told), std::string::npos) << run.log;
+  // The console's last line, which says why the match did not start, names
+  // the vehicle and its reason.
+  EXPECT_TRUE(run.reported("console line: The match could not be started: " + told)) << describe(run);
   EXPECT_TRUE(run.reported("scenario start refused")) << describe(run);
+  EXPECT_FALSE(run.shots.at("start_refused").empty()) << describe(run);
 }

@@ -10,6 +10,7 @@
 #include "world/MovingVisibleCollider.h"
 #include "world/ParentedVisible.h"
 #include "world/Treads.h"
+#include "world/VehicleRefusal.h"
 #include "world/VehicleVM.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,29 @@ TEST_F(LoadVehicle, ARefusedVehicleLeavesNothingBehind) {
   EXPECT_EQ(arena.loadVehicle("", 1, 0), 0);
   EXPECT_FALSE(arena.getLoadSucceeded());
   EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+// A vehicle whose chassis model cannot be read is refused, and the reason
+// the model loader gave is kept for the player; the next load starts with
+// no reason.
+TEST_F(LoadVehicle, AChassisModelThatCannotBeReadRefusesTheVehicleWithTheLoadersReason) {
+  Arena& arena = buildArena(kBareScenario);
+  Parser::clearTestModels();
+  Parser::addTestModel(kGunModel, qvtest::boxModel("gun", 0.05f, 0.05f, 0.05f));
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(arena.loadVehicle(kRover, 1, 0), 0);
+  EXPECT_TRUE(log.contains("Arena::loadVehicle(Tests/Rover.vmf): the chassis model models/test-hover.cob cannot be "
+                           "read; vehicle not loaded."))
+      << log.text();
+  EXPECT_NE(lastVehicleRefusal().find("MISSING ASSET?: 'models/test-hover.cob' Not a valid file name."),
+            std::string::npos)
+      << lastVehicleRefusal();
+  EXPECT_FALSE(arena.getLoadSucceeded());
+  EXPECT_EQ(ObjectPool::count(), 1u) << "only the arena is left";
+
+  Parser::addTestModel("models/test-hover.cob", qvtest::boxModel("hover", 2.5f, 1.2f, 0.3f));
+  EXPECT_NE(arena.loadVehicle(kRover, 1, 0), 0);
+  EXPECT_EQ(lastVehicleRefusal(), "");
 }
 
 TEST_F(LoadVehicle, TheVehicleThatTakesItsTeamOverTheWeightLimitIsRefused) {

@@ -3,19 +3,15 @@
 #include "util/ErrorLog.h"
 #include "util/linux/vesk_config.h"
 #include "util/linux/vesk_ini.h"
+#include "util/linux/vesk_keepcopy.h"
 #include "util/linux/vesk_paths.h"
-#include "util/linux/vesk_replacefile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
-
-constexpr const char* kDamagedCopySuffix = ".bad";
 
 // The profiles read with bad lines that have not been saved over yet.
 std::set<std::string>& damagedProfiles() {
@@ -37,17 +33,7 @@ int insertPair(vesk_ini_file*, const char*, const char* key, const char* value, 
 // save replaces it.
 void keepDamagedCopy(const std::string& path) {
   if (damagedProfiles().erase(path) == 0) return;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string copy = path + kDamagedCopySuffix;
-  int error = 0;
-  if (!in || vesk_replacefile(copy, bytes.str(), error) != kReplaceDone) {
-    ErrorLog::printError("vesk_saveprofile(): %s was damaged, and no copy could be kept: %s\n", path.c_str(),
-                         std::strerror(error != 0 ? error : errno));
-    return;
-  }
-  ErrorLog::printError("vesk_saveprofile(): %s was damaged; kept a copy as %s\n", path.c_str(), copy.c_str());
+  vesk_keepdamagedcopy(path, "vesk_saveprofile()", path);
 }
 
 struct SaveNotice {

@@ -163,9 +163,11 @@ TEST(ViewerPixels, EveryChassisAndComponentIsFramedAndLitInItsOwnColours) {
 
 // The damaged model the model reader's fuzz target keeps among its failed
 // inputs (a polygon chunk whose length is wrong) once stopped the viewer at
-// an assertion: it is reported and refused, and the viewer runs on to the
-// script's screenshot and its end, showing the empty scene.
-TEST(ViewerPixels, ADamagedModelIsReportedAndRefusedAndTheViewerGoesOn) {
+// an assertion: it is reported and refused, the viewer says why over the
+// frame, from the top left in yellow and inside the window, and runs on to
+// the script's screenshot and its end, showing the empty scene below the
+// notice.
+TEST(ViewerPixels, ADamagedModelIsRefusedWithItsReasonOnScreenAndTheViewerGoesOn) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the viewer needs one (it runs under xvfb-run)";
   const std::string damaged = qvtest::readFile(QV_DAMAGED_MODEL);
   ASSERT_FALSE(damaged.empty()) << QV_DAMAGED_MODEL;
@@ -176,8 +178,31 @@ TEST(ViewerPixels, ADamagedModelIsReportedAndRefusedAndTheViewerGoesOn) {
   EXPECT_EQ(shot.log.find("Assert failed"), std::string::npos) << shot.log;
   EXPECT_NE(shot.log.find("CORRUPTED ASSET?: 'models/damaged.cob': "), std::string::npos) << shot.log;
   ASSERT_FALSE(shot.pixels.empty()) << "no screenshot; output:\n" << shot.child.out << shot.child.err;
+  shot.pixels.writePng("viewer-damaged.png");
+  const int width = shot.pixels.width();
+  const int height = shot.pixels.height();
+  const auto isNotice = [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b < 90; };
+  int noticePixels = 0;
+  int firstX = width, firstY = height, lastX = -1, lastY = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!isNotice(shot.pixels.at(x, y))) continue;
+      ++noticePixels;
+      firstX = std::min(firstX, x);
+      firstY = std::min(firstY, y);
+      lastX = std::max(lastX, x);
+      lastY = std::max(lastY, y);
+    }
+  }
+  // Several lines of letters: the file's name and the reader's reason.
+  EXPECT_GE(noticePixels, 1500) << "the reason is not shown";
+  EXPECT_LT(firstX, 30);
+  EXPECT_LT(firstY, 30);
+  EXPECT_LT(lastX, width - 5) << "the notice runs past the window's right edge";
+  EXPECT_GT(lastY - firstY, 20) << "the notice is not broken into lines";
+  EXPECT_LT(lastY, height / 3);
   int covered = 0;
-  for (int y = 0; y < shot.pixels.height(); ++y)
-    for (int x = 0; x < shot.pixels.width(); ++x) covered += isBackground(shot.pixels.at(x, y)) ? 0 : 1;
-  EXPECT_LT(covered, shot.pixels.width() * shot.pixels.height() / 100) << "no model is drawn";
+  for (int y = lastY + 4; y < height; ++y)
+    for (int x = 0; x < width; ++x) covered += isBackground(shot.pixels.at(x, y)) ? 0 : 1;
+  EXPECT_LT(covered, width * height / 100) << "no model is drawn";
 }

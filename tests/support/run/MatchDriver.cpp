@@ -20,6 +20,7 @@
 #include "graphics/GLCalls.h"
 #include "graphics/Screenshot.h"
 #include "gui/ComponentTree.h"
+#include "gui/CommandConsole.h"
 #include "gui/ConsoleComponent.h"
 #include "util/Box.h"
 #include "util/SlowableClock.h"
@@ -427,6 +428,10 @@ void step() {
         enter(Phase::kCountdown);
       } else if (run.phasePass > kSafetyPasses) {
         note("scenario start refused");
+        // The console as it tells the player why, and its line.
+        takeScreenshot("start_refused");
+        const auto* console = dynamic_cast<CommandConsole*>(ComponentTree::getInstance()->findComponent("CommandConsole"));
+        note("console line: " + (console != nullptr ? console->lastLine() : std::string("<no console>")));
         ShellCommands::queue("quit");
         enter(Phase::kDone);
       }
