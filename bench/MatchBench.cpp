@@ -12,6 +12,7 @@
 // across machines: arena / textured floor, and what each of the 128
 // vehicles adds to the arena's frame.
 #include "BenchHome.h"
+#include "support/run/FrameTimes.h"
 #include "support/run/GameRun.h"
 #include "support/run/MatchDriver.h"
 #include "support/ChildProcess.h"
@@ -57,6 +58,7 @@ struct Figures {
   double glCalls = -1;
   double stepMs = -1;
   double vehicles = -1;
+  double overdraw = -1;  // fragments a pixel, when counted
 };
 std::map<std::string, Figures> sFigures;
 
@@ -73,14 +75,6 @@ double figure(const std::string& report, const std::string& name) {
     if (end != line.c_str() + prefix.size() && *end == '\0') return value;
   }
   return -1;
-}
-
-double lowest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
-double middle(std::vector<double> values) {
-  const auto half = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), half, values.end());
-  return *half;
 }
 
 // The floor in the child: a window as the game's, then frames of a clear
@@ -136,7 +130,8 @@ int drawFloor(bool textured, const std::string& report) {
     if (i >= kFloorWarmFrames) frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }
-  std::ofstream(report) << "frame ms min " << lowest(frames) << "\nframe ms median " << middle(frames) << "\n";
+  std::ofstream(report) << "frame ms min " << qvtest::lowest(frames) << "\nframe ms median " << qvtest::middle(frames)
+                        << "\n";
   SDL_Quit();
   return 0;
 }
@@ -216,6 +211,12 @@ double closestPair(const std::string& report) {
   return closest;
 }
 
+// Whether the environment variable is "1".
+bool flagSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::string(value) == "1";
+}
+
 // The vehicles a crowd scenario is named for (s_BrawlCrowd<N>), or -1.
 int crowdSize(const std::string& scenario) {
   const std::string stem = "s_BrawlCrowd";
@@ -238,6 +239,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   double stepCpuMs = 0;
   double vehicles = 0;
   double glCalls = 0;
+  double overdraw = -1;
   double closest = -1;
   for (auto _ : state) {
     const std::string game = qvtest::gameFolderCopy(QV_BENCH_GAME_DIR, {QV_BENCH_CROWDS, QV_BENCH_FIXTURES});
@@ -246,16 +248,22 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     // QV_BENCH_SCRIPT_LOG=1 logs the scripts' own lines (hits, deaths, radar
     // contacts), so that two builds' runs can be compared (with
     // QV_MATCH_KEEP).
-    const char* scriptLog = std::getenv("QV_BENCH_SCRIPT_LOG");
-    if (scriptLog != nullptr && std::string(scriptLog) == "1") {
-      std::ofstream(home + "/.vesk/quintaver/userprofile.txt") << "errorLevel=ewiz\n";
+    // QV_BENCH_OVERDRAW=1 counts the fragments each measured frame draws
+    // (a stencil buffer and its read-back: the times of such a run are not
+    // the game's).
+    const bool countOverdraw = flagSet("QV_BENCH_OVERDRAW");
+    const bool scriptLog = flagSet("QV_BENCH_SCRIPT_LOG");
+    if (scriptLog || countOverdraw) {
+      std::ofstream profile(home + "/.vesk/quintaver/userprofile.txt");
+      if (scriptLog) profile << "errorLevel=ewiz\n";
+      if (countOverdraw) profile << "stencilBits=8\n";
     }
     match::MatchPlan plan;
     plan.scenario = scenario;
     plan.measureFrames = kMeasuredFrames;
     // QV_BENCH_PER_FACE=1 measures the face-by-face drawing.
-    const char* perFace = std::getenv("QV_BENCH_PER_FACE");
-    plan.perFaceDrawing = perFace != nullptr && std::string(perFace) == "1";
+    plan.perFaceDrawing = flagSet("QV_BENCH_PER_FACE");
+    plan.countOverdraw = countOverdraw;
     const qvtest::ChildResult child = qvtest::runInChild([&] { return match::runMatch(plan, game, home); });
     const std::string report = home + "/.vesk/quintaver/match-report.txt";
     frameMs = figure(report, "frame ms");
@@ -266,6 +274,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
     stepCpuMs = figure(report, "step cpu ms");
     vehicles = figure(report, "vehicles");
     glCalls = figure(report, "gl calls");
+    overdraw = figure(report, "overdraw");
     closest = closestPair(report);
     std::filesystem::remove_all(game);
     keepShots(scenario, home + "/.vesk/quintaver", state);
@@ -290,6 +299,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   figures.glCalls = glCalls;
   figures.stepMs = stepMs;
   figures.vehicles = vehicles;
+  figures.overdraw = overdraw;
   state.counters["frame_ms"] = frameMs;
   state.counters["frame_min_ms"] = frameMin;
   state.counters["frame_median_ms"] = frameMedian;
@@ -299,6 +309,7 @@ void BM_MatchFrame(benchmark::State& state, const std::string& scenario) {
   state.counters["vehicles"] = vehicles;
   state.counters["closest"] = closest;
   state.counters["gl_calls"] = glCalls;
+  if (overdraw >= 0) state.counters["overdraw"] = overdraw;
 }
 
 }  // namespace
@@ -335,8 +346,10 @@ void printSummary() {
     const auto found = sFigures.find(key);
     if (found == sFigures.end()) continue;
     const Figures& f = found->second;
-    std::printf("%-16s %9.2f %9.2f %9.0f %9.3f %8.0f\n", label.c_str(), f.frameMin, f.frameMedian, f.glCalls,
-                f.stepMs, f.vehicles);
+    std::printf("%-16s %9.2f %9.2f %9.0f %9.3f %8.0f", label.c_str(), f.frameMin, f.frameMedian, f.glCalls, f.stepMs,
+                f.vehicles);
+    if (f.overdraw >= 0) std::printf("  overdraw %.2f", f.overdraw);
+    std::printf("\n");
   }
   const auto quad = sFigures.find("quad");
   const auto arena = sFigures.find("s_MatchFixture");

@@ -190,6 +190,9 @@ bool GLDisplayManager_SDL::initWindow() {
       SDL_WM_SetIcon(icon, nullptr);
       SDL_FreeSurface(icon);
     }
+    // The stencil bits the settings promise the frame loop (its overdraw
+    // count) are asked of the window; without them it would read zeros.
+    if (mStencilBits > 0) SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, mStencilBits);
     SDL_Surface* window = nullptr;
     if (mFullscreen) {
       window = SDL_SetVideoMode(mWidth, mHeight, mDepth, SDL_OPENGL | SDL_FULLSCREEN);

@@ -2,40 +2,32 @@
 #define QV_WORLD_COLLISION2MAP_H
 
 #include "util/Singleton.h"
-#include "world/CollisionHandlerList.h"
+#include "world/AbstractWorldObject.h"
+#include "world/CollisionHandlerMap.h"
 #include "world/ObjectIDPair.h"
 
-#include <map>
-#include <vector>
-
-class VmData;
-
 // The collision handlers of pairs of objects, in either order: each runs
-// whenever its two objects collide with each other. When the pool deletes
-// an object, every entry naming it goes (after the handlers being run have
-// finished).
-class Collision2Map : public Singleton<Collision2Map> {
+// whenever its two objects collide with each other.
+class Collision2Map : public Singleton<Collision2Map>, public CollisionHandlerMap<ObjectIDPair> {
 public:
-  ~Collision2Map() override;
+  ~Collision2Map() override = default;
 
-  void registerHandler(ObjectID a, ObjectID b, const VmData& handler);
-  void unregisterHandler(ObjectID a, ObjectID b, const VmData& handler);
-  void invokeHandlers(ObjectID a, ObjectID b);
-  void clear();
-  // Drops every entry naming the object.
-  void dropObject(ObjectID id);
-  bool hasEntry(ObjectID a, ObjectID b) const { return mLists.count(ObjectIDPair(a, b)) != 0; }
-  int handlerCount(ObjectID a, ObjectID b) const;
-  size_t size() const { return mLists.size(); }
+  using CollisionHandlerMap<ObjectIDPair>::registerHandler;
+  using CollisionHandlerMap<ObjectIDPair>::unregisterHandler;
+  using CollisionHandlerMap<ObjectIDPair>::invokeHandlers;
+  using CollisionHandlerMap<ObjectIDPair>::hasEntry;
+  using CollisionHandlerMap<ObjectIDPair>::handlerCount;
+  void registerHandler(ObjectID a, ObjectID b, const VmData& handler) { registerHandler(ObjectIDPair(a, b), handler); }
+  void unregisterHandler(ObjectID a, ObjectID b, const VmData& handler) {
+    unregisterHandler(ObjectIDPair(a, b), handler);
+  }
+  void invokeHandlers(ObjectID a, ObjectID b) { invokeHandlers(ObjectIDPair(a, b)); }
+  bool hasEntry(ObjectID a, ObjectID b) const { return hasEntry(ObjectIDPair(a, b)); }
+  int handlerCount(ObjectID a, ObjectID b) const { return handlerCount(ObjectIDPair(a, b)); }
 
 private:
   friend class Singleton<Collision2Map>;
-  Collision2Map();
-  void erase(ObjectID id);
-
-  std::map<ObjectIDPair, CollisionHandlerList> mLists;
-  int mInvoking = 0;
-  std::vector<ObjectID> mDropped;
+  Collision2Map() = default;
 };
 
 #endif

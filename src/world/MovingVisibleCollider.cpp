@@ -15,30 +15,39 @@
 
 bool MovingVisibleCollider::runPass(ObjectID id, Moving* mover, bool& needsAnotherPass) {
   MoverAndVisiblesCollider pass(id, mover);
-  if (mGrid.needsBuilding() && mBuilds >= kGridBuildsPerStep) {
-    // Many collisions this step: the grid would be made again and again;
-    // every visible, as without it.
-    ObjectPool::forEachVisible(pass);
-    needsAnotherPass = pass.needsAnotherPass();
-    return pass.hasHit();
-  }
-  if (mGrid.needsBuilding()) ++mBuilds;
   mGrid.refresh();
-  mGrid.query(VisibleGrid::footprintOf(mover->getCollisionArea().getBoundingBox()), mCandidates);
-  for (const ObjectID visibleID : mCandidates) {
-    Visible* visible = kindOf<Visible>(ObjectPool::find(visibleID));
-    if (visible == nullptr) continue;  // gone since the pass began
-    pass(visibleID, visible);
-    if (pass.getHits() == 0) continue;
-    // An answered collision moves the mover, its parts, or anything a blast
-    // reaches: the rest of the pass walks the visibles after this one that
-    // the pass began with, every one, as a pass without the grid does.
-    const std::vector<ObjectID>& listed = mGrid.listedIDs();
-    for (auto later = std::upper_bound(listed.begin(), listed.end(), visibleID); later != listed.end(); ++later) {
-      if (Visible* next = kindOf<Visible>(ObjectPool::find(*later))) pass(*later, next);
+  // The visibles the pass began with: after an answered collision the grid
+  // is made again, and what the answer made is not tested in this pass.
+  const std::vector<ObjectID>* listed = &mGrid.listedIDs();
+  ObjectID after = 0;
+  bool again = true;
+  while (again) {
+    again = false;
+    mGrid.query(VisibleGrid::footprintOf(mover->getCollisionArea().getBoundingBox()), mCandidates);
+    for (auto candidate = std::upper_bound(mCandidates.begin(), mCandidates.end(), after);
+         candidate != mCandidates.end(); ++candidate) {
+      const ObjectID visibleID = *candidate;
+      if (listed == &mPassListed && !std::binary_search(listed->begin(), listed->end(), visibleID)) continue;
+      Visible* visible = kindOf<Visible>(ObjectPool::find(visibleID));
+      if (visible == nullptr) continue;  // gone since the pass began
+      const int hits = pass.getHits();
+      pass(visibleID, visible);
+      if (pass.getHits() == hits) continue;
+      // An answered collision moves the mover, its parts, or anything a
+      // blast reaches: the grid is made again for where everything now is,
+      // and the pass goes on with the visibles after this one near the
+      // mover. Every visible it leaves out is apart from the mover, as
+      // testing it would find.
+      if (listed != &mPassListed) {
+        mPassListed = *listed;
+        listed = &mPassListed;
+      }
+      mGrid.markStale();
+      mGrid.refresh();
+      after = visibleID;
+      again = true;
+      break;
     }
-    mGrid.markStale();
-    break;
   }
   needsAnotherPass = pass.needsAnotherPass();
   return pass.hasHit();

@@ -11,15 +11,14 @@ class Moving;
 // Every mover against every visible, pass after pass, until its contacts
 // are resolved or 50 further passes have all asked for more. A pass tests
 // only the visibles the grid puts near the mover, in the order of the
-// visible list, until its first hit; from there on it tests every visible
-// after that one (the answer may have moved anything). What it finds and
-// answers is what testing every visible would find and answer.
+// visible list; after each hit (the answer may have moved anything) the
+// grid is made again and the pass goes on with the visibles after the one
+// hit that are near the mover now. What it finds and answers is what
+// testing every visible would find and answer: a visible left out is one
+// the test would find apart from the mover.
 class MovingVisibleCollider : public UnaryObjectFunctor<Moving> {
 public:
   static constexpr int kMaxExtraPasses = 50;
-  // How often one step makes the grid; past that (many collisions) the
-  // passes walk every visible.
-  static constexpr int kGridBuildsPerStep = 4;
 
   // With a grid of its own, or one kept by the caller between steps (made
   // afresh for each step all the same).
@@ -38,7 +37,8 @@ private:
   VisibleGrid mOwnGrid;
   VisibleGrid& mGrid;
   std::vector<ObjectID> mCandidates;
-  int mBuilds = 0;
+  // The visibles a pass began with, once a hit has made the grid again.
+  std::vector<ObjectID> mPassListed;
 };
 
 #endif

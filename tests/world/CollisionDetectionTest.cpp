@@ -159,6 +159,47 @@ TEST_F(CollisionDetection, PassesOverTheVisiblesNearTheMover) {
   EXPECT_EQ(mover.tests, 0);
 }
 
+namespace {
+
+// A mover whose first answer carries it far off and, as a blast would,
+// another visible after it; it leaves a new visible where it lands.
+class JumpingMover : public Moving {
+public:
+  bool respondToVisible(Visible& other, CollisionData&) override {
+    answered.push_back(other.getID());
+    if (left == nullptr) {
+      pushBy(math::Vector(50.0f, 0.0f, 0.0f));
+      carried->setPosition(math::Position(math::Point(59.0f, 10.0f, 0), math::Vector::FORWARD, math::Vector::UP));
+      carried->updateCollisionArea();
+      left = &place(new Visible, 61.0f, 9.0f);
+    }
+    return false;
+  }
+  std::vector<ObjectID> answered;
+  Visible* carried = nullptr;
+  Visible* left = nullptr;
+};
+
+}  // namespace
+
+// After an answer the pass goes on where the mover and the others now are,
+// with the visibles after the one hit in the list the pass began with: one
+// listed before it, or made by the answer, waits for the mover's next pass.
+TEST_F(CollisionDetection, APassGoesOnFromWhereAnAnswerMovedTheMover) {
+  JumpingMover& mover = place(new JumpingMover, 10.0f, 10.0f);
+  const ObjectID before = place(new Visible, 60.0f, 11.0f).getID();
+  const ObjectID first = place(new Visible, 11.0f, 10.0f).getID();
+  const ObjectID after = place(new Visible, 61.0f, 10.0f).getID();
+  mover.carried = &place(new Visible, 30.0f, 30.0f);
+  const ObjectID carried = mover.carried->getID();
+  place(new Visible, 40.0f, 30.0f);
+  collideMovers();
+  ASSERT_NE(mover.left, nullptr);
+  EXPECT_EQ(mover.answered, (std::vector<ObjectID>{first, after, carried, before, after, carried, mover.left->getID()}))
+      << "the first pass, then the next one where the mover landed";
+  CollisionManager::getInstance()->dispatchCollisions();
+}
+
 TEST_F(CollisionDetection, PartsOfOneHierarchyNeverCollide) {
   CountingMover& mover = place(new CountingMover, 10.0f, 10.0f);
   place(new ParentedVisible(mover.getID(), math::Position()), 10.0f, 10.0f);

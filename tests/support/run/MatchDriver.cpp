@@ -23,6 +23,7 @@
 #include "gui/CommandConsole.h"
 #include "gui/ConsoleComponent.h"
 #include "util/Box.h"
+#include "util/NamedValueTable.h"
 #include "util/SlowableClock.h"
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
@@ -31,6 +32,7 @@
 #include "world/UnaryObjectFunctorBase.h"
 #include "world/World.h"
 #include "support/TestHome.h"
+#include "support/run/FrameTimes.h"
 #include "support/run/GameRun.h"
 
 #include <algorithm>
@@ -97,6 +99,8 @@ struct Run {
   // The process's processor time (every thread, the renderer's too) at the
   // first measured pass.
   double cpuAtStart = 0;
+  double overdrawSum = 0;
+  int overdrawFrames = 0;
   Camera startCamera;
   std::vector<std::string> report;
 };
@@ -104,17 +108,6 @@ struct Run {
 Run* sRun = nullptr;
 
 void note(const std::string& line) { sRun->report.push_back(line); }
-
-double lowest(const std::vector<double>& values) {
-  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
-double middle(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  const auto half = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), half, values.end());
-  return *half;
-}
 
 double processCpuSeconds() {
   timespec now{};
@@ -313,6 +306,11 @@ void measure() {
     const double seconds = std::chrono::duration<double>(now - run.lastPass).count();
     run.frameSeconds += seconds;
     run.passSeconds.push_back(seconds);
+    const float overdraw = namedNumbers().get("overdraw");
+    if (run.plan.countOverdraw && overdraw >= 0) {
+      run.overdrawSum += overdraw;
+      ++run.overdrawFrames;
+    }
   }
   run.lastPass = now;
   if (run.measured == 0) {
@@ -323,11 +321,18 @@ void measure() {
     qvgl::setCallCounting(true);
     graphics::resetGLCallCounts();
     run.cpuAtStart = processCpuSeconds();
+    if (run.plan.countOverdraw) namedFlags().set("computeOverdraw", true);
   }
   if (run.measured++ < run.plan.measureFrames) return;
   const double frameCpuSeconds = processCpuSeconds() - run.cpuAtStart;
   qvgl::setCallCounting(false);
+  namedFlags().set("computeOverdraw", false);
   takeScreenshot("bench_last");
+  if (run.overdrawFrames > 0) {
+    std::ostringstream overdraw;
+    overdraw << "overdraw " << run.overdrawSum / run.overdrawFrames;
+    note(overdraw.str());
+  }
   const long long glCalls = graphics::glCallCount();
   std::ostringstream calls;
   calls << "gl calls " << glCalls / run.plan.measureFrames;
@@ -356,13 +361,13 @@ void measure() {
   // The least and the middle pass: on a shared machine the mean also
   // counts the passes another program's work stretched.
   figures.str("");
-  figures << "frame ms min " << 1000.0 * lowest(run.passSeconds);
+  figures << "frame ms min " << 1000.0 * qvtest::lowest(run.passSeconds);
   note(figures.str());
   figures.str("");
-  figures << "frame ms median " << 1000.0 * middle(run.passSeconds);
+  figures << "frame ms median " << 1000.0 * qvtest::middle(run.passSeconds);
   note(figures.str());
   figures.str("");
-  figures << "step ms median " << 1000.0 * middle(steps);
+  figures << "step ms median " << 1000.0 * qvtest::middle(steps);
   note(figures.str());
   // Less sensitive to a shared machine than the wall clock: the processor
   // time of all the process's threads, the renderer's included.

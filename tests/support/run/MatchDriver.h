@@ -25,6 +25,11 @@ struct MatchPlan {
   int measureFrames = 0;
   // Meshes and shadows drawn face by face (the reference drawing).
   bool perFaceDrawing = false;
+  // With measureFrames: every measured frame counts its drawn fragments
+  // in the stencil buffer (the game's computeOverdraw; the profile must
+  // ask for stencil bits), written as "overdraw <mean fragments a pixel>".
+  // The read-back slows the frames: a run that counts is not one to time.
+  bool countOverdraw = false;
   // When named, the run watches the match from the arena's special of that
   // name towards the other one (the centres of their marker boxes), set
   // once the scenario has started; otherwise from the scenario's camera.
