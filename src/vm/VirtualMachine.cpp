@@ -34,6 +34,13 @@ const char* const kShadowPrefix = "Shadow";
 const char* const kNamedDataClassName = "NamedData";
 const char kInitArgumentSeparator = ' ';
 
+// The log's table of letters, which stays where it is for the whole run:
+// object allocation reads it without a call.
+const bool* logLetters() {
+  static const bool* const letters = ErrorLog::enabledLetters();
+  return letters;
+}
+
 void logError(const std::string& text) {
   if (ErrorLog::isEnabled('e')) ErrorLog::printString(text);
 }
@@ -569,7 +576,7 @@ bool VirtualMachine::makeObject(const VmClass& cls, VmClassID classID, VmData& o
     // where nothing traces them.
     const VmType type(classID);
     const std::vector<VmData>* fields = mHeap.isLogging() || !type.isObject() ? nullptr : cls.initialFields();
-    if (fields != nullptr && !ErrorLog::isEnabled('N')) {
+    if (fields != nullptr && !logLetters()['N']) {
       const int32_t at = mHeap.allocateObject(object, mID, type, *fields);
       if (offset != nullptr) *offset = at;
       return true;

@@ -198,12 +198,14 @@ bool VmHeap::releaseBlock(const VmData& value) {
     // No destroy method to run (a method's frame, most often): the items
     // that only hold numbers or counts of other blocks are cleared here,
     // and the walk below takes over only where a nested block goes too.
-    const int32_t offset = mPool.getOffset(pr);
-    const int32_t length = mPool.getLength(pr);
+    int32_t offset = 0;
+    int32_t length = 0;
+    mPool.find(pr, offset, length);  // the count's test above found the block
     VirtualMachine* const ownerVM = VirtualMachine::findByID(value.getVMID());
     const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
     const int32_t done = releaseCountsInPlace(value.getVMID(), ownHeap, offset, length);
-    if (done == length) return mPool.release(pr);
+    // Its fields held no count of its own block: the count is still its last.
+    if (done == length) return mPool.releaseLast(pr);
     mReleaseStack.push_back(ReleaseFrame{value.getVMID(), type, pr, offset + done, offset + length});
   } else {
     beginRelease(value);

@@ -93,7 +93,7 @@ public:
   // Drops one reference; true when the block was freed.
   bool release(const VmData& value) {
     // A block that keeps other references just loses a count.
-    if (mItems && !mLogging && !mPool.isLastReference(value.getReference())) return mPool.release(value.getReference());
+    if (mItems && !mLogging && mPool.releaseShared(value.getReference())) return false;
     return releaseBlock(value);
   }
 
