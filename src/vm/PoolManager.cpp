@@ -3,6 +3,7 @@
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
 
+#include <cstdint>
 #include <iostream>
 
 const char* const PoolManager::kInvalidReference = "0 < pr && pr <= static_cast<PoolReference>(mRefTableSize)";
@@ -38,7 +39,7 @@ int32_t PoolManager::newBlock(const PoolItem& item) {
   return index;
 }
 
-void PoolManager::linkFree(int32_t index) {
+QV_VM_ALWAYS_INLINE void PoolManager::linkFree(int32_t index) {
   Block& b = mBlocks[static_cast<size_t>(index)];
   b.previousFree = kNone;
   b.nextFree = mFirstFree;
@@ -46,7 +47,7 @@ void PoolManager::linkFree(int32_t index) {
   mFirstFree = index;
 }
 
-void PoolManager::unlinkFree(int32_t index) {
+QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
   Block& b = mBlocks[static_cast<size_t>(index)];
   if (b.previousFree != kNone) {
     mBlocks[static_cast<size_t>(b.previousFree)].nextFree = b.nextFree;
@@ -58,7 +59,7 @@ void PoolManager::unlinkFree(int32_t index) {
   b.nextFree = kNone;
 }
 
-void PoolManager::removeBlock(int32_t index) {
+QV_VM_ALWAYS_INLINE void PoolManager::removeBlock(int32_t index) {
   Block& b = mBlocks[static_cast<size_t>(index)];
   if (b.previous != kNone) {
     mBlocks[static_cast<size_t>(b.previous)].next = b.next;
@@ -114,7 +115,29 @@ PoolReference PoolManager::allocateBlock(int32_t n, int32_t& offset) {
     } else if (length > n) {
       longer = mFirstFree;
     }
+  } else if (n > 0) {
+    // Free blocks never overlap, so no two that are not empty start at
+    // one offset: the lowest offset alone decides.
+    const Block* const blocks = mBlocks.data();
+    int32_t exactOffset = INT32_MAX;
+    int32_t longerOffset = INT32_MAX;
+    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+      const int32_t length = blocks[i].item.length;
+      const int32_t at = blocks[i].item.offset;
+      if (length == n) {
+        if (at < exactOffset) {
+          exact = i;
+          exactOffset = at;
+        }
+      } else if (length > n && at < longerOffset) {
+        longer = i;
+        longerOffset = at;
+      }
+    }
+    if (exact != kNone) longer = kNone;
   } else {
+    // Empty free blocks may share an offset with each other and with the
+    // block after them: the order of the blocks decides.
     for (int32_t i = mFirstFree; i != kNone; i = mBlocks[static_cast<size_t>(i)].nextFree) {
       const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
       if (length == n) {
@@ -176,6 +199,54 @@ bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   return true;
 }
 
+bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr) {
+  const Block& b = mBlocks[static_cast<size_t>(index)];
+  // Not empty, so that no other candidate of an allocation starts where
+  // it does; its release would join no block before it; its reference
+  // would be the lowest free one.
+  const bool parkable = b.item.length > 0 && mLowestFree > pr &&
+                        (b.previous == kNone || mBlocks[static_cast<size_t>(b.previous)].item.refcount != 0);
+  if (parkable && mParked.empty()) {
+    const bool nextFree = b.next != kNone && mBlocks[static_cast<size_t>(b.next)].item.refcount == 0;
+    // Joined with an empty free block, the allocation would take that
+    // block's record whole.
+    if (nextFree && mBlocks[static_cast<size_t>(b.next)].item.length == 0) return releaseUnparked(index, pr);
+    mParkedApart = true;
+    mParkedAfter = nextFree ? b.next : kNone;
+  } else if (!parkable || !mParkedApart || b.next != mParked.back().index || pr >= mParked.back().reference) {
+    return releaseUnparked(index, pr);
+  }
+  mRefTable[pr] = kNone;
+  mUsed -= b.item.length;
+  mParked.push_back(Parked{index, pr});
+  return true;
+}
+
+bool PoolManager::parkedIsChosen(int32_t n) {
+  // As allocateBlock would choose after the chain's release: the block of
+  // exactly n at the lowest offset, else the lowest longer one. The chain
+  // and the free block after it join into one block at the last parked
+  // block's offset; every other free block is as it is.
+  int32_t joined = mParkedAfter != kNone ? mBlocks[static_cast<size_t>(mParkedAfter)].item.length : 0;
+  for (const Parked& parked : mParked) joined += mBlocks[static_cast<size_t>(parked.index)].item.length;
+  const int32_t at = mBlocks[static_cast<size_t>(mParked.back().index)].item.offset;
+  const bool exact = joined == n;
+  bool chosen = true;
+  for (int32_t i = mFirstFree; i != kNone && chosen; i = mBlocks[static_cast<size_t>(i)].nextFree) {
+    if (i == mParkedAfter) continue;
+    const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
+    const int32_t offset = mBlocks[static_cast<size_t>(i)].item.offset;
+    if (length == n) {
+      // Taken before any longer block; before one of n only if lower.
+      chosen = exact && offset > at;
+    } else if (length > n && !exact) {
+      chosen = offset > at;
+    }
+  }
+  if (!chosen) settleParked();
+  return chosen;
+}
+
 void PoolManager::settleParked() {
   for (const Parked& parked : mParked) {
     mBlocks[static_cast<size_t>(parked.index)].item.refcount = 0;
@@ -184,7 +255,7 @@ void PoolManager::settleParked() {
   mParked.clear();
 }
 
-void PoolManager::freeBlock(int32_t index, PoolReference pr) {
+QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr) {
   const int32_t next = mBlocks[static_cast<size_t>(index)].next;
   const int32_t previous = mBlocks[static_cast<size_t>(index)].previous;
   const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;

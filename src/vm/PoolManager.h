@@ -48,9 +48,11 @@ public:
     return allocateBlock(n, offset);
   }
   // Whether allocating n items hands back the block released last as it is
-  // (then it cannot fail).
-  bool takesParked(int32_t n) const {
-    return !mParked.empty() && n == mBlocks[static_cast<size_t>(mParked.back().index)].item.length;
+  // (then it cannot fail). Where other free blocks could be chosen over it,
+  // they are looked at; when one would be, the parked blocks are freed.
+  bool takesParked(int32_t n) {
+    if (mParked.empty() || n != mBlocks[static_cast<size_t>(mParked.back().index)].item.length) return false;
+    return !mParkedApart || parkedIsChosen(n);
   }
   // The same as allocate(n, offset) where that hands back the block
   // released last; false, changing nothing, anywhere else.
@@ -92,13 +94,14 @@ public:
   bool releaseSole(int32_t index, PoolReference pr) {
     const Block& b = mBlocks[static_cast<size_t>(index)];
     if (canPark(b, pr)) {
+      if (mParked.empty()) mParkedApart = false;
       // The count stays 1 in the record (see mParked).
       mRefTable[pr] = kNone;
       mUsed -= b.item.length;
       mParked.push_back(Parked{index, pr});
       return true;
     }
-    return releaseUnparked(index, pr);
+    return releaseOrParkApart(index, pr);
   }
   bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
@@ -238,9 +241,9 @@ private:
   // length next would take back: it lies just before the only free block
   // (or the block parked last, which does) and no free reference is lower
   // than its own.
-  bool canPark(const Block& b, PoolReference pr) {
+  bool canPark(const Block& b, PoolReference pr) const {
     if (!mParked.empty()) {
-      if (b.next != mParked.back().index || pr >= mParked.back().reference) return false;
+      if (mParkedApart || b.next != mParked.back().index || pr >= mParked.back().reference) return false;
     } else {
       // The joined block must be longer than this one, so that the
       // allocation splits its front off rather than taking it whole.
@@ -250,6 +253,13 @@ private:
     }
     return mLowestFree > pr;
   }
+  // releaseSole of a block that canPark refused: parked beside other free
+  // blocks where that can be put off too, else released.
+  bool releaseOrParkApart(int32_t index, PoolReference pr);
+  // Whether an allocation of n items, the length of the block parked last
+  // in a chain beside other free blocks, would take that block; when it
+  // would not, the parked blocks are freed.
+  bool parkedIsChosen(int32_t n);
   // releaseLast of a block that is not parked.
   bool releaseUnparked(int32_t index, PoolReference pr);
   // Joins a block whose count reached 0 with its free neighbours and frees
@@ -289,11 +299,21 @@ private:
   // all and splitting the front off again gives (the same offset, the
   // lowest free reference, the record freed last); anything else that
   // looks at the free blocks frees them first.
+  //
+  // Where other free blocks are there too, a chain may also start just
+  // before a free block that is not empty or an allocated one, of blocks
+  // that are not empty and whose release would join no free block before
+  // them. An allocation of the last one's length takes it back only where
+  // the full work would choose it (parkedIsChosen).
   struct Parked {
     int32_t index;
     PoolReference reference;
   };
   std::vector<Parked> mParked;
+  // Whether the chain lies beside other free blocks, and the free block
+  // after its first one (kNone: an allocated one).
+  bool mParkedApart = false;
+  int32_t mParkedAfter = kNone;
 };
 
 #endif

@@ -45,17 +45,26 @@ PoolReference VmHeap::allocate(const char* text) {
   return allocateText(text, std::strlen(text));
 }
 
-PoolReference VmHeap::allocateBuffer(int32_t n, const char* text) {
+VmHeap::TextBlock VmHeap::takeTextBlock(size_t length) {
   if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
-  const size_t length = static_cast<size_t>(n < 0 ? 0 : n);
   if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {
+    // Cannot fit however the heap is laid out.
     ErrorLog::printError("Out of memory in VM Heap.");
     QV_THROW(VmInternalError, PoolManager::kInvalidReference);
   }
-  const int32_t items = itemsForText(length);
-  PoolReference pr = mPool.allocate(items);
-  const int32_t offset = mPool.getOffset(pr);
-  char* bytes = bytesAt(offset);
+  TextBlock block;
+  block.items = itemsForText(length);
+  block.pr = mPool.allocate(block.items);
+  block.offset = mPool.getOffset(block.pr);
+  block.bytes = bytesAt(block.offset);
+  return block;
+}
+
+PoolReference VmHeap::allocateBuffer(int32_t n, const char* text) {
+  const size_t length = static_cast<size_t>(n < 0 ? 0 : n);
+  const TextBlock block = takeTextBlock(length);
+  char* const bytes = block.bytes;
+  const int32_t items = block.items;
   size_t copied = 0;
   if (text != nullptr) {
     while (copied < length && text[copied] != '\0') ++copied;
@@ -64,8 +73,8 @@ PoolReference VmHeap::allocateBuffer(int32_t n, const char* text) {
   std::memset(bytes + copied, '?', length - copied);
   std::memset(bytes + length, 0, static_cast<size_t>(items) * kCharsPerItem - length);
   bytes[0] = '\0';
-  noteString(pr, offset, items, std::memchr(bytes, 0xFF, copied) != nullptr ? kAnyBytes : plainText(0));
-  return pr;
+  noteString(block.pr, block.offset, items, std::memchr(bytes, 0xFF, copied) != nullptr ? kAnyBytes : plainText(0));
+  return block.pr;
 }
 
 PoolReference VmHeap::allocateJoined(int32_t n, const char* first, size_t firstLength, const char* second,
@@ -75,9 +84,8 @@ PoolReference VmHeap::allocateJoined(int32_t n, const char* first, size_t firstL
   const size_t size = static_cast<size_t>(items) * kCharsPerItem;
   const size_t text = firstLength + secondLength;
   QV_ASSERT(text < size);
-  PoolReference pr = mPool.allocate(items);
-  const int32_t offset = mPool.getOffset(pr);
-  char* bytes = bytesAt(offset);
+  const TextBlock block = takeTextBlock(length);
+  char* const bytes = block.bytes;
   std::memcpy(bytes, first, firstLength);
   std::memcpy(bytes + firstLength, second, secondLength);
   // What the buffer held past the texts: its first character's zero (now
@@ -86,31 +94,22 @@ PoolReference VmHeap::allocateJoined(int32_t n, const char* first, size_t firstL
   if (text + 1 < length) std::memset(bytes + text + 1, '?', length - text - 1);
   const size_t zeros = text + 1 > length ? text + 1 : length;
   std::memset(bytes + zeros, 0, size - zeros);
-  noteString(pr, offset, items, plain ? plainText(text) : kAnyBytes);
-  return pr;
+  noteString(block.pr, block.offset, items, plain ? plainText(text) : kAnyBytes);
+  return block.pr;
 }
 
 PoolReference VmHeap::allocateText(const char* text, size_t length) {
-  if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
-  if (length >= static_cast<size_t>(mItemCount) * kCharsPerItem) {
-    // Cannot fit however the heap is laid out.
-    ErrorLog::printError("Out of memory in VM Heap.");
-    QV_THROW(VmInternalError, PoolManager::kInvalidReference);
-  }
-  const int32_t items = itemsForText(length);
-  PoolReference pr = mPool.allocate(items);
-  const int32_t offset = mPool.getOffset(pr);
-  char* bytes = bytesAt(offset);
+  const TextBlock block = takeTextBlock(length);
   // The block's last byte is always a terminator, whatever setChar later
   // overwrites.
-  std::memcpy(bytes, text, length);
-  std::memset(bytes + length, 0, static_cast<size_t>(items) * kCharsPerItem - length);
-  noteString(pr, offset, items, std::memchr(text, 0xFF, length) != nullptr ? kAnyBytes : kPlainBytes);
+  std::memcpy(block.bytes, text, length);
+  std::memset(block.bytes + length, 0, static_cast<size_t>(block.items) * kCharsPerItem - length);
+  noteString(block.pr, block.offset, block.items, std::memchr(text, 0xFF, length) != nullptr ? kAnyBytes : kPlainBytes);
   if (mLogging) {
     ErrorLog::printError("VmHeap::allocate(%s) allocating %ld items at %ld\n", std::string(text, length).c_str(),
-                         static_cast<long>(items), static_cast<long>(offset));
+                         static_cast<long>(block.items), static_cast<long>(block.offset));
   }
-  return pr;
+  return block.pr;
 }
 
 void VmHeap::logIncrement(const VmData& value) const {
@@ -199,12 +198,14 @@ bool VmHeap::releaseBlock(const VmData& value) {
     // No destroy method to run (a method's frame, most often): the items
     // that only hold numbers or counts of other blocks are cleared here,
     // and the walk below takes over only where a nested block goes too.
-    const int32_t offset = mPool.getOffset(pr);
-    const int32_t length = mPool.getLength(pr);
+    int32_t offset = 0;
+    int32_t length = 0;
+    mPool.find(pr, offset, length);  // the count's test above found the block
     VirtualMachine* const ownerVM = VirtualMachine::findByID(value.getVMID());
     const bool ownHeap = ownerVM != nullptr && &ownerVM->getHeap() == this;
     const int32_t done = releaseCountsInPlace(value.getVMID(), ownHeap, offset, length);
-    if (done == length) return mPool.release(pr);
+    // Its fields held no count of its own block: the count is still its last.
+    if (done == length) return mPool.releaseLast(pr);
     mReleaseStack.push_back(ReleaseFrame{value.getVMID(), type, pr, offset + done, offset + length});
   } else {
     beginRelease(value);

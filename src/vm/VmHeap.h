@@ -93,7 +93,7 @@ public:
   // Drops one reference; true when the block was freed.
   bool release(const VmData& value) {
     // A block that keeps other references just loses a count.
-    if (mItems && !mLogging && !mPool.isLastReference(value.getReference())) return mPool.release(value.getReference());
+    if (mItems && !mLogging && mPool.releaseShared(value.getReference())) return false;
     return releaseBlock(value);
   }
 
@@ -189,6 +189,16 @@ private:
   }
 
   PoolReference allocateText(const char* text, size_t length);
+  // A new string block with room for a text of that length, its bytes
+  // still to be written (every one of them) and its note to be made. A
+  // length no layout of the heap can hold is refused as a full heap is.
+  struct TextBlock {
+    PoolReference pr = kNoPoolReference;
+    int32_t offset = 0;
+    int32_t items = 0;
+    char* bytes = nullptr;
+  };
+  TextBlock takeTextBlock(size_t length);
   // A string block just allocated: its items marked, its note written.
   void noteString(PoolReference pr, int32_t offset, int32_t items, uint32_t note) {
     mPool.setNote(pr, note);

@@ -139,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Mix{"FramesComingAndGoing", 40, 12, 2, 52, 3, 1000000, 90},
                     // Always newest first, few lengths: a block freed is most
                     // often asked for again at once, or its caller's next.
-                    Mix{"NestedCallsAndReturns", 60, 3, 1, 50, 2, 1000000, 100}),
+                    Mix{"NestedCallsAndReturns", 60, 3, 1, 50, 2, 1000000, 100},
+                    // Mostly newest first among blocks that stay: frames
+                    // made and given back where the free space is in holes.
+                    Mix{"FramesAmidHoles", 160, 8, 1, 50, 3, 1000000, 75}),
     [](const testing::TestParamInfo<Mix>& info) { return std::string(info.param.name); });
 
 }  // namespace
