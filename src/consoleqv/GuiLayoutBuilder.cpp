@@ -147,7 +147,9 @@ void GuiLayoutBuilder::popTranslation() {
 
 void GuiLayoutBuilder::loadIdentityTranslation() { mTranslation = math::Point(); }
 
-void GuiLayoutBuilder::translate(float x, float z) { mTranslation = mTranslation + math::Point(x, 0.0f, z); }
+void GuiLayoutBuilder::translate(int x, int z) {
+  mTranslation = mTranslation + math::Point(static_cast<float>(x), 0.0f, static_cast<float>(z));
+}
 
 void GuiLayoutBuilder::prepareForDisplay() { ComponentTree::getInstance()->enableModeNotifications(); }
 
@@ -189,9 +191,11 @@ void GuiLayoutBuilder::createLabel(const std::string& name, const Box& box, cons
   addComponent(new Label(text, alignment, color), name, box);
 }
 
-void GuiLayoutBuilder::createDropdown(const std::string& name, const Box& box, float btnWidth, float btnHeight,
+void GuiLayoutBuilder::createDropdown(const std::string& name, const Box& box, int btnWidth, int btnHeight,
                                       int columns, int rows) {
-  addComponent(new DropdownList(box.width, box.height, btnWidth, btnHeight, columns, rows), name, box);
+  addComponent(new DropdownList(box.width, box.height, static_cast<float>(btnWidth), static_cast<float>(btnHeight),
+                                columns, rows),
+               name, box);
 }
 
 void GuiLayoutBuilder::createEditField(const std::string& name, const Box& box, int columns, const std::string& text,
@@ -269,21 +273,24 @@ void GuiLayoutBuilder::createVehicleSlot(const std::string& name, const std::str
   addCreated("createVehicleSlot", "vehicle slot", &LayoutHoloBoxHost::createVehicleSlot, name, box, type, team, slot);
 }
 
-void GuiLayoutBuilder::createCommandConsole(const std::string& name, const Box& area, float btnWidth,
-                                            float btnHeight, int columns, int rows) {
+void GuiLayoutBuilder::createCommandConsole(const std::string& name, const Box& area, int btnWidth, int btnHeight,
+                                            int columns, int rows) {
+  const float width = static_cast<float>(btnWidth);
+  const float height = static_cast<float>(btnHeight);
   // The component's own box is the command row at the bottom of its area;
   // the results fill the rest above it.
-  const Box strip{area.x, area.z + area.height - btnHeight, area.width, btnHeight};
-  addComponent(new CommandConsole(area.width, area.height, btnWidth, btnHeight, columns, rows), name, strip);
+  const Box strip{area.x, area.z + area.height - height, area.width, height};
+  addComponent(new CommandConsole(area.width, area.height, width, height, columns, rows), name, strip);
 }
 
 void GuiLayoutBuilder::createWiringPanel(const std::string& name, const Box& box) {
   addCreated("createWiringPanel", "wiring panel", &LayoutViewHost::createWiringPanel, name, box);
 }
 
-void GuiLayoutBuilder::createVehiclePreview(const std::string& name, float x, float z, float scaling) {
-  const Box box{x, z, kPreviewOwnSize, kPreviewOwnSize};
-  addCreated("createVehiclePreview", "vehicle preview", &LayoutViewHost::createVehiclePreview, name, box, scaling);
+void GuiLayoutBuilder::createVehiclePreview(const std::string& name, int x, int z, int scaling) {
+  const Box box{static_cast<float>(x), static_cast<float>(z), kPreviewOwnSize, kPreviewOwnSize};
+  addCreated("createVehiclePreview", "vehicle preview", &LayoutViewHost::createVehiclePreview, name, box,
+             static_cast<float>(scaling));
 }
 
 void GuiLayoutBuilder::createVehiclePIP(const std::string& name, const Box& box) {

@@ -49,14 +49,14 @@ public:
   void pushTranslation() override;
   void popTranslation() override;
   void loadIdentityTranslation() override;
-  void translate(float x, float z) override;
+  void translate(int x, int z) override;
   void prepareForDisplay() override;
 
   void createTestRectangle(const std::string& name, const Box& box) override;
   void createDumbText(const std::string& name, const Box& box, const std::string& text) override;
   void createLabel(const std::string& name, const Box& box, const std::string& text, int alignment,
                    Color color) override;
-  void createDropdown(const std::string& name, const Box& box, float btnWidth, float btnHeight, int columns,
+  void createDropdown(const std::string& name, const Box& box, int btnWidth, int btnHeight, int columns,
                       int rows) override;
   void createEditField(const std::string& name, const Box& box, int columns, const std::string& text, bool editable,
                        bool drawBorder) override;
@@ -76,10 +76,10 @@ public:
   void createHolobox(const std::string& name, const Box& box, HoloBoxKind kind) override;
   void createVehicleSlot(const std::string& name, const std::string& type, int team, int slot, float x,
                          float z) override;
-  void createCommandConsole(const std::string& name, const Box& area, float btnWidth, float btnHeight, int columns,
+  void createCommandConsole(const std::string& name, const Box& area, int btnWidth, int btnHeight, int columns,
                             int rows) override;
   void createWiringPanel(const std::string& name, const Box& box) override;
-  void createVehiclePreview(const std::string& name, float x, float z, float scaling) override;
+  void createVehiclePreview(const std::string& name, int x, int z, int scaling) override;
   void createVehiclePIP(const std::string& name, const Box& box) override;
   void createComponentPIP(const std::string& name, const std::string& wiringPanelName, const Box& box) override;
   void createWiringPIP(const std::string& name, const std::string& vehiclePreview, int x, int z, int sizeX,

@@ -158,17 +158,9 @@ bool CommandConsole::handleComponentEvent(const Event& event) {
     case EvMouseDownCoords:
       showMouseCoords(event);
       return false;
-    case EvGotFocus: {
-      ConsoleComponent* named = event.sender.empty() ? nullptr : componentWithNameConst(event.sender);
-      if (named == this) {
-        open();
-      } else if (named == nullptr) {
-        close();
-      } else {
-        takeFocus();
-      }
+    case EvGotFocus:
+      followFocus(event);
       return false;
-    }
     case EvDoAddItem:
     case EvDoDeleteItem:
     case EvDoClear:
@@ -204,16 +196,9 @@ bool CommandConsole::handleMajorChange(const Event& event) {
   if (namesEqual(event.sender, mResults->getName())) {
     loseFocus();
     close();
-    Event copy(event);
-    copy.sender = getName();
-    copy.target = getEventTarget();
-    sendEvent(copy, false);
+    passOn(event);
   } else if (namesEqual(event.sender, mButton->getName())) {
-    if (mButton->isToggled()) {
-      open();
-    } else {
-      close();
-    }
+    followButton(*mButton);
   } else if (namesEqual(event.sender, mCommandField->getName()) && mOpen && event.i != 0) {
     execute();
     return true;

@@ -12,14 +12,14 @@
 // it, outside it, so a creator gives the console the row's height and
 // places it at the bottom of the area it covers.
 #include "gui/Button.h"
-#include "gui/CompositeComponent.h"
+#include "gui/PopupComposite.h"
 #include "gui/EditField.h"
 #include "gui/TextBoxUI.h"
 #include "util/RCPtr.h"
 
 #include <string>
 
-class CommandConsole : public CompositeComponent {
+class CommandConsole : public PopupComposite {
 public:
   // Rows that stay above a new message; earlier ones are dropped.
   static constexpr int kKeptRows = 200;
@@ -50,6 +50,8 @@ public:
   static void say(const std::string& text);
 
 private:
+  void openPopup() override { open(); }
+  void closePopup() override { close(); }
   bool handleKeyPress(const Event& event);
   bool handleMajorChange(const Event& event);
   void execute();

@@ -151,13 +151,6 @@ void DropdownList::drawSelf() {
                        kOutlineWidth);
 }
 
-void DropdownList::forward(const Event& event) {
-  Event copy(event);
-  copy.sender = getName();
-  copy.target = getEventTarget();
-  sendEvent(copy, false);
-}
-
 bool DropdownList::keepsFocusOnGotFocus(const std::string& sender) {
   return !sender.empty() && componentWithNameConst(sender) == this;
 }
@@ -179,32 +172,20 @@ bool DropdownList::handleComponentEvent(const Event& event) {
       if (!namesEqual(event.sender, mListBox->getName())) return false;
       sendEvent(Event(EvDoSetText, getName(), mEditField->getName(), 0, 0, 0, selectedIndex(), 0.0f, selectedText()),
                 false);
-      forward(event);
+      passOn(event);
       break;
     case EvMajorChange:
       if (namesEqual(event.sender, mListBox->getName())) {
         loseFocus();
         closeList();
-        forward(event);
+        passOn(event);
       } else if (namesEqual(event.sender, mButton->getName())) {
-        if (mButton->isToggled()) {
-          openList();
-        } else {
-          closeList();
-        }
+        followButton(*mButton);
       }
       break;
-    case EvGotFocus: {
-      ConsoleComponent* named = event.sender.empty() ? nullptr : componentWithNameConst(event.sender);
-      if (named == this) {
-        openList();
-      } else if (named == nullptr) {
-        closeList();
-      } else {
-        takeFocus();
-      }
+    case EvGotFocus:
+      followFocus(event);
       return false;
-    }
     case EvDoAddItem:
     case EvDoDeleteItem:
     case EvDoClear:

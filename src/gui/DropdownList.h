@@ -8,14 +8,14 @@
 // toggle. The list's change events reach the owner under the dropdown's
 // own name.
 #include "gui/Button.h"
-#include "gui/CompositeComponent.h"
+#include "gui/PopupComposite.h"
 #include "gui/EditField.h"
 #include "gui/ListBox.h"
 #include "util/RCPtr.h"
 
 #include <string>
 
-class DropdownList : public CompositeComponent {
+class DropdownList : public PopupComposite {
 public:
   // Width by height is the open dropdown; btnWidth is the height of the
   // top row and btnHeight the button's width and the closed height.
@@ -57,8 +57,9 @@ public:
   void closeList();
 
 private:
+  void openPopup() override { openList(); }
+  void closePopup() override { closeList(); }
   void showList(bool open);
-  void forward(const Event& event);
   void showSelectedText();
 
   RCPtr<ListBox> mListBox;

@@ -311,18 +311,6 @@ void TextBox::deleteSelection() {
   updateLongestRow();
 }
 
-void TextBox::deleteChar(bool backward) {
-  if (!hasSelection()) {
-    startSelection();
-    if (backward) {
-      cursorLeft();
-    } else {
-      cursorRight();
-    }
-  }
-  deleteSelection();
-}
-
 void TextBox::insertText(const std::string& text) {
   if (hasSelection()) deleteSelection();
   if (text.empty()) return;
@@ -543,8 +531,6 @@ void TextBox::selectionRange(Cell& start, Cell& end) const {
   start = std::min(mAnchor, mCursor);
   end = mAnchor < mCursor ? mCursor : mAnchor;
 }
-
-signed char TextBox::newTextColor() const { return mColor != 0 ? mColor : getColorAtCursor(); }
 
 void TextBox::clampCursor() {
   mCursor.row = clampUpperFirst(mCursor.row, 0, static_cast<long long>(rowCount()) - 1);

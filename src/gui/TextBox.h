@@ -75,8 +75,8 @@ public:
   void setText(const std::string& text) override;
   std::string getText() const override;
   std::string getSelectedText() const override;
+  bool hasSelection() const override { return mAnchor.row >= 0; }
   void deleteSelection() override;
-  void deleteChar(bool backward) override;
   void insertText(const std::string& text) override;
   bool insertChar(char c) override;
   std::string getVisibleRowText(int viewRow) const override;
@@ -108,14 +108,11 @@ public:
   const Rows& colorRows() const { return mColors; }
   int longestRow() const { return mLongestRow; }
   Cell anchor() const { return mAnchor; }
-  signed char color() const { return mColor; }
+  signed char color() const override { return mColor; }
 
 protected:
-  bool hasSelection() const { return mAnchor.row >= 0; }
   // The selection's start and end in order.
   void selectionRange(Cell& start, Cell& end) const;
-  // The colour of new text: mColor, or the colour at the cursor for 0.
-  signed char newTextColor() const;
   // The cursor back into the rows, as setCursor clamps it, without scrolling.
   void clampCursor();
 

@@ -87,7 +87,7 @@ void TextBoxEditField::getCursorInView(int* row, int* col) const {
 }
 
 void TextBoxEditField::startSelection() {
-  if (mAnchorColumn == -1) mAnchorColumn = mCursorColumn;
+  if (!hasSelection()) mAnchorColumn = mCursorColumn;
 }
 
 void TextBoxEditField::setSelectionAnchor(int, int col) { mAnchorColumn = clampColumn(col); }
@@ -102,7 +102,7 @@ signed char TextBoxEditField::getColorAt(int, int col) const {
 }
 
 bool TextBoxEditField::setSelectionColor(signed char index) {
-  if (index == 0 || mAnchorColumn == -1) return false;
+  if (index == 0 || !hasSelection()) return false;
   int start = 0, end = 0;
   selectionRange(start, end);
   for (int col = start; col < end; ++col) mColors[static_cast<size_t>(col)] = static_cast<char>(index);
@@ -123,7 +123,7 @@ std::string TextBoxEditField::getText() const {
 }
 
 std::string TextBoxEditField::getSelectedText() const {
-  if (mAnchorColumn == -1) return std::string();
+  if (!hasSelection()) return std::string();
   int start = 0, end = 0;
   selectionRange(start, end);
   std::string text = mText.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
@@ -132,7 +132,7 @@ std::string TextBoxEditField::getSelectedText() const {
 }
 
 void TextBoxEditField::deleteSelection() {
-  if (mAnchorColumn == -1) return;
+  if (!hasSelection()) return;
   int start = 0, end = 0;
   selectionRange(start, end);
   mText.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
@@ -141,25 +141,13 @@ void TextBoxEditField::deleteSelection() {
   mAnchorColumn = -1;
 }
 
-void TextBoxEditField::deleteChar(bool backward) {
-  if (mAnchorColumn == -1) {
-    startSelection();
-    if (backward) {
-      cursorLeft();
-    } else {
-      cursorRight();
-    }
-  }
-  deleteSelection();
-}
-
 void TextBoxEditField::insertText(const std::string& text) {
-  if (mAnchorColumn != -1) deleteSelection();
+  if (hasSelection()) deleteSelection();
   if (text.empty()) {
     makeCursorVisible();
     return;
   }
-  const char color = newTextColor();
+  const char color = static_cast<char>(newTextColor());
   const std::string run = firstLine(text);
   if (run.empty()) return;
   const size_t col = static_cast<size_t>(mCursorColumn);
@@ -170,8 +158,8 @@ void TextBoxEditField::insertText(const std::string& text) {
 }
 
 bool TextBoxEditField::insertChar(char c) {
-  if (mAnchorColumn != -1) deleteSelection();
-  const char color = newTextColor();
+  if (hasSelection()) deleteSelection();
+  const char color = static_cast<char>(newTextColor());
   // Neither line end may enter the one row.
   if (c != '\n' && c != '\r') {
     const size_t col = static_cast<size_t>(mCursorColumn);
@@ -194,7 +182,7 @@ std::string TextBoxEditField::getVisibleRowColors(int) const {
 }
 
 bool TextBoxEditField::isSelected(int col) const {
-  if (mAnchorColumn == -1) return false;
+  if (!hasSelection()) return false;
   int start = 0, end = 0;
   selectionRange(start, end);
   return start <= col && col < end;
@@ -209,8 +197,4 @@ int TextBoxEditField::clampColumn(long long col) const {
 void TextBoxEditField::selectionRange(int& start, int& end) const {
   start = std::min(mAnchorColumn, mCursorColumn);
   end = std::max(mAnchorColumn, mCursorColumn);
-}
-
-char TextBoxEditField::newTextColor() const {
-  return static_cast<char>(mColor != 0 ? mColor : getColorAtCursor());
 }

@@ -54,8 +54,8 @@ public:
   void setText(const std::string& text) override;
   std::string getText() const override;
   std::string getSelectedText() const override;
+  bool hasSelection() const override { return mAnchorColumn != -1; }
   void deleteSelection() override;
-  void deleteChar(bool backward) override;
   // Inserts the first run of the text without line ends.
   void insertText(const std::string& text) override;
   bool insertChar(char c) override;
@@ -68,13 +68,12 @@ public:
   int firstColumn() const { return mFirstColumn; }
   int anchorColumn() const { return mAnchorColumn; }
   const std::string& colors() const { return mColors; }
-  signed char color() const { return mColor; }
+  signed char color() const override { return mColor; }
 
 private:
   int clampColumn(long long col) const;
   int length() const { return static_cast<int>(mText.size()); }
   void selectionRange(int& start, int& end) const;
-  char newTextColor() const;
 
   int mWidth;
   int mFirstColumn = 0;

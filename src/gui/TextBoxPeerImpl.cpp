@@ -18,3 +18,17 @@ std::string TextBoxPeerImpl::cutToView(std::string text, int firstColumn, int wi
   text.resize(cells, fill);
   return text;
 }
+
+void TextBoxPeerImpl::deleteChar(bool backward) {
+  if (!hasSelection()) {
+    startSelection();
+    if (backward) {
+      cursorLeft();
+    } else {
+      cursorRight();
+    }
+  }
+  deleteSelection();
+}
+
+signed char TextBoxPeerImpl::newTextColor() const { return color() != 0 ? color() : getColorAtCursor(); }

@@ -50,14 +50,18 @@ public:
   virtual void setSelectionAnchor(int row, int col) = 0;
   // The palette index of new text; 0 takes the index at the cursor.
   virtual void setColor(signed char index) = 0;
+  virtual signed char color() const = 0;
   virtual signed char getColorAtCursor() const = 0;
   virtual signed char getColorAt(int row, int col) const = 0;
   virtual bool setSelectionColor(signed char index) = 0;
   virtual void setText(const std::string& text) = 0;
   virtual std::string getText() const = 0;
   virtual std::string getSelectedText() const = 0;
+  virtual bool hasSelection() const = 0;
   virtual void deleteSelection() = 0;
-  virtual void deleteChar(bool backward) = 0;
+  // The selection, or without one the character before the cursor
+  // (backward) or after it; at a row's end that is the line end.
+  virtual void deleteChar(bool backward);
   virtual void insertText(const std::string& text) = 0;
   virtual bool insertChar(char c) = 0;
   // A row of the view, exactly the view's width: its characters padded with
@@ -77,6 +81,11 @@ public:
   // A view string cut to width cells from the first column on, padded with
   // the fill.
   static std::string cutToView(std::string text, int firstColumn, int width, char fill);
+
+protected:
+  // The colour text typed or inserted now gets: the model's colour, or the
+  // colour at the cursor when that is 0.
+  signed char newTextColor() const;
 };
 
 #endif

@@ -13,7 +13,8 @@ struct Event;
 // into the component tree (the current region, its current mode and a
 // translation, with a stack for each) and adds components there, and the
 // bindings, mode switches and help of the components that exist. One
-// operation per built-in, taking the arguments the built-in popped. The
+// operation per built-in, taking the arguments the built-in popped, most of
+// them in the built-in's own order and types (SystemLayout::forward). The
 // console installs the one on the real component tree; tests install a
 // recording fake. With none installed the layout built-ins log one line and
 // push their neutral value.
@@ -56,7 +57,7 @@ public:
   virtual void pushTranslation() = 0;
   virtual void popTranslation() = 0;
   virtual void loadIdentityTranslation() = 0;
-  virtual void translate(float x, float z) = 0;
+  virtual void translate(int x, int z) = 0;
   virtual void prepareForDisplay() = 0;
 
   // Components added to the current mode at the translation.
@@ -64,7 +65,7 @@ public:
   virtual void createDumbText(const std::string& name, const Box& box, const std::string& text) = 0;
   virtual void createLabel(const std::string& name, const Box& box, const std::string& text, int alignment,
                            Color color) = 0;
-  virtual void createDropdown(const std::string& name, const Box& box, float btnWidth, float btnHeight, int columns,
+  virtual void createDropdown(const std::string& name, const Box& box, int btnWidth, int btnHeight, int columns,
                               int rows) = 0;
   virtual void createEditField(const std::string& name, const Box& box, int columns, const std::string& text,
                                bool editable, bool drawBorder) = 0;
@@ -87,10 +88,10 @@ public:
   virtual void createVehicleSlot(const std::string& name, const std::string& type, int team, int slot, float x,
                                  float z) = 0;
   // The whole area of the console; the component's own box is its strip.
-  virtual void createCommandConsole(const std::string& name, const Box& area, float btnWidth, float btnHeight,
+  virtual void createCommandConsole(const std::string& name, const Box& area, int btnWidth, int btnHeight,
                                     int columns, int rows) = 0;
   virtual void createWiringPanel(const std::string& name, const Box& box) = 0;
-  virtual void createVehiclePreview(const std::string& name, float x, float z, float scaling) = 0;
+  virtual void createVehiclePreview(const std::string& name, int x, int z, int scaling) = 0;
   virtual void createVehiclePIP(const std::string& name, const Box& box) = 0;
   virtual void createComponentPIP(const std::string& name, const std::string& wiringPanelName, const Box& box) = 0;
   // The area given to the built-in; the component is placed at its centre.

@@ -2,6 +2,7 @@
 
 #include "event/Event.h"
 #include "event/EventTypes.h"
+#include "system/BuiltinRegistration.h"
 #include "system/LayoutHost.h"
 #include "system/StackOpsX.h"
 #include "util/Color.h"
@@ -103,12 +104,6 @@ void internalCreateRoot(VirtualMachine& vm, bool mouseRoot) {
   if (!taken && !made) ErrorLog::suspend("SystemLayout", __LINE__, "success");
 }
 
-// The built-ins without arguments that only move the cursor.
-void cursorStep(VirtualMachine& vm, const char* handler, void (LayoutHost::*step)()) {
-  enter(vm);
-  if (LayoutHost* host = hostFor(handler)) (host->*step)();
-}
-
 // Names the widget being built on the trace stack, so that a report raised
 // while it is made says which one it was.
 class WidgetTrace : public TraceBack {
@@ -162,21 +157,53 @@ void bindComponentEvent(VirtualMachine& vm, const char* handler,
   ops.pushBool(true);
 }
 
-// The built-ins that name a mode or component and deliver one event.
-void deliverByName(VirtualMachine& vm, const char* handler, void (LayoutHost::*deliver)(const std::string&)) {
-  StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  if (LayoutHost* host = hostFor(handler)) (host->*deliver)(name);
+// The name the built-in is registered under.
+const char* registeredName(SystemFunctionHandler handler) {
+  const BuiltinRegistration* list = BuiltinRegistration::list();
+  for (std::size_t i = 0; i < BuiltinRegistration::kCount; ++i) {
+    if (list[i].handler == handler) return list[i].name;
+  }
+  return "";
 }
 
 }  // namespace
 
+void SystemLayout::pop(VirtualMachine& vm, std::string& value) { value = vm.getStackOps().popString(); }
+void SystemLayout::pop(VirtualMachine& vm, int& value) { value = vm.getStackOps().popInt(); }
+void SystemLayout::pop(VirtualMachine& vm, bool& value) { value = vm.getStackOps().popBool(); }
+void SystemLayout::pop(VirtualMachine& vm, float& value) { value = vm.getStackOps().popFloat(); }
+
+void SystemLayout::pop(VirtualMachine& vm, LayoutHost::Box& value) {
+  StackOpsX ops(vm.getStackOps());
+  value = popBox(ops);
+}
+
+void SystemLayout::pop(VirtualMachine& vm, Color& value) {
+  StackOpsX ops(vm.getStackOps());
+  value = popColor(ops);
+}
+
+void SystemLayout::pop(VirtualMachine& vm, LayoutHost::ValueRange& value) {
+  StackOpsX ops(vm.getStackOps());
+  value = popRange(ops);
+}
+
+void SystemLayout::dropReceiver(VirtualMachine& vm) { enter(vm); }
+
+LayoutHost* SystemLayout::layoutHost(SystemFunctionHandler self) {
+  LayoutHost* host = LayoutHost::installed();
+  if (host == nullptr) ErrorLog::printError("SystemLayout::sys_%s(): no GUI is installed.\n", registeredName(self));
+  return host;
+}
+
+void SystemLayout::callTraced(SystemFunctionHandler self, const std::string& widget,
+                              const std::function<void()>& call) {
+  const WidgetTrace trace(registeredName(self), widget);
+  call();
+}
+
 void SystemLayout::sys_createRoot(VirtualMachine& vm) { internalCreateRoot(vm, true); }
 void SystemLayout::sys_createNonMouseRoot(VirtualMachine& vm) { internalCreateRoot(vm, false); }
-
-void SystemLayout::sys_finalizeRoot(VirtualMachine& vm) {
-  cursorStep(vm, "sys_finalizeRoot", &LayoutHost::finalizeRoot);
-}
 
 void SystemLayout::sys_setRootActiveState(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
@@ -188,149 +215,6 @@ void SystemLayout::sys_setRootActiveState(VirtualMachine& vm) {
     ErrorLog::printError("SystemLayout::sys_setRootActiveState(): Couldn't find root with name %s.\n", name.c_str());
   }
   ops.pushBool(found);
-}
-
-void SystemLayout::sys_setRegionMode(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  if (LayoutHost* host = hostFor("sys_setRegionMode")) host->setRegionMode(name);
-}
-
-void SystemLayout::sys_pushScreenRegion(VirtualMachine& vm) {
-  cursorStep(vm, "sys_pushScreenRegion", &LayoutHost::pushScreenRegion);
-}
-void SystemLayout::sys_popScreenRegion(VirtualMachine& vm) {
-  cursorStep(vm, "sys_popScreenRegion", &LayoutHost::popScreenRegion);
-}
-void SystemLayout::sys_pushTranslation(VirtualMachine& vm) {
-  cursorStep(vm, "sys_pushTranslation", &LayoutHost::pushTranslation);
-}
-void SystemLayout::sys_popTranslation(VirtualMachine& vm) {
-  cursorStep(vm, "sys_popTranslation", &LayoutHost::popTranslation);
-}
-void SystemLayout::sys_loadIdentityTranslation(VirtualMachine& vm) {
-  cursorStep(vm, "sys_loadIdentityTranslation", &LayoutHost::loadIdentityTranslation);
-}
-void SystemLayout::sys_prepareForDisplay(VirtualMachine& vm) {
-  cursorStep(vm, "sys_prepareForDisplay", &LayoutHost::prepareForDisplay);
-}
-
-void SystemLayout::sys_translate(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const int x = ops.popInt();
-  const int z = ops.popInt();
-  if (LayoutHost* host = hostFor("sys_translate")) host->translate(static_cast<float>(x), static_cast<float>(z));
-}
-
-void SystemLayout::sys_createTestRectangle(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  if (LayoutHost* host = hostFor("sys_createTestRectangle")) host->createTestRectangle(at.name, at.box);
-}
-
-void SystemLayout::sys_createDumbText(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const std::string text = ops.popString();
-  if (LayoutHost* host = hostFor("sys_createDumbText")) host->createDumbText(at.name, at.box, text);
-}
-
-void SystemLayout::sys_createLabel(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const std::string text = ops.popString();
-  const int alignment = ops.popInt();
-  const Color color = popColor(ops);
-  if (LayoutHost* host = hostFor("sys_createLabel")) host->createLabel(at.name, at.box, text, alignment, color);
-}
-
-void SystemLayout::sys_createDropdown(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const int btnWidth = ops.popInt();
-  const int btnHeight = ops.popInt();
-  const int columns = ops.popInt();
-  const int rows = ops.popInt();
-  const WidgetTrace trace("createDropdown", at.name);
-  if (LayoutHost* host = hostFor("sys_createDropdown")) {
-    host->createDropdown(at.name, at.box, static_cast<float>(btnWidth), static_cast<float>(btnHeight), columns, rows);
-  }
-}
-
-void SystemLayout::sys_createEditField(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const int columns = ops.popInt();
-  const std::string text = ops.popString();
-  const bool editable = ops.popBool();
-  const bool drawBorder = ops.popBool();
-  const WidgetTrace trace("createEditField", at.name);
-  if (LayoutHost* host = hostFor("sys_createEditField")) {
-    host->createEditField(at.name, at.box, columns, text, editable, drawBorder);
-  }
-}
-
-void SystemLayout::sys_createTextBox(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const int columns = ops.popInt();
-  const int rows = ops.popInt();
-  const std::string text = ops.popString();
-  const bool editable = ops.popBool();
-  const bool wordWrap = ops.popBool();
-  const WidgetTrace trace("createTextBox", at.name);
-  if (LayoutHost* host = hostFor("sys_createTextBox")) {
-    host->createTextBox(at.name, at.box, columns, rows, text, editable, wordWrap);
-  }
-}
-
-void SystemLayout::sys_createRadioMenu(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const int columns = ops.popInt();
-  const int rows = ops.popInt();
-  const WidgetTrace trace("createRadioMenu", at.name);
-  if (LayoutHost* host = hostFor("sys_createRadioMenu")) host->createRadioMenu(at.name, at.box, columns, rows);
-}
-
-void SystemLayout::sys_addRadioMenuItem(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  const std::string key = ops.popString();
-  const std::string item = ops.popString();
-  if (LayoutHost* host = hostFor("sys_addRadioMenuItem")) host->addRadioMenuItem(name, key, item);
-}
-
-void SystemLayout::sys_createButton(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const std::string text = ops.popString();
-  const int alignment = ops.popInt();
-  const Color color = popColor(ops);
-  if (LayoutHost* host = hostFor("sys_createButton")) host->createButton(at.name, at.box, text, alignment, color);
-}
-
-void SystemLayout::sys_createVCSlider(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const LayoutHost::ValueRange range = popRange(ops);
-  if (LayoutHost* host = hostFor("sys_createVCSlider")) host->createVCSlider(at.name, at.box, range);
-}
-
-void SystemLayout::sys_createVCScrollBar(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  const bool vertical = ops.popBool();
-  const LayoutHost::Box box = popBox(ops);
-  if (LayoutHost* host = hostFor("sys_createVCScrollBar")) host->createVCScrollBar(name, vertical, box);
-}
-
-void SystemLayout::sys_createVCAngle(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const bool wraps = ops.popBool();
-  const LayoutHost::ValueRange range = popRange(ops);
-  if (LayoutHost* host = hostFor("sys_createVCAngle")) host->createVCAngle(at.name, at.box, wraps, range);
 }
 
 void SystemLayout::sys_createVCRange(VirtualMachine& vm) {
@@ -370,14 +254,6 @@ void SystemLayout::sys_createVCButton(VirtualMachine& vm) {
   }
 }
 
-void SystemLayout::sys_createVCColor(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const int nColors = ops.popInt();
-  const Color color = popColor(ops);
-  if (LayoutHost* host = hostFor("sys_createVCColor")) host->createVCColor(at.name, at.box, nColors, color);
-}
-
 void SystemLayout::sys_createHolobox(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   const Placed at = popPlaced(ops);
@@ -414,70 +290,6 @@ void SystemLayout::sys_createVehicleSlot(VirtualMachine& vm) {
   }
 }
 
-void SystemLayout::sys_createCommandConsole(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  const int btnWidth = ops.popInt();
-  const int btnHeight = ops.popInt();
-  const int columns = ops.popInt();
-  const int rows = ops.popInt();
-  if (LayoutHost* host = hostFor("sys_createCommandConsole")) {
-    host->createCommandConsole(at.name, at.box, static_cast<float>(btnWidth), static_cast<float>(btnHeight), columns,
-                               rows);
-  }
-}
-
-void SystemLayout::sys_createWiringPanel(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  if (LayoutHost* host = hostFor("sys_createWiringPanel")) host->createWiringPanel(at.name, at.box);
-}
-
-void SystemLayout::sys_createVehiclePreview(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  const int x = ops.popInt();
-  const int z = ops.popInt();
-  const int scaling = ops.popInt();
-  if (LayoutHost* host = hostFor("sys_createVehiclePreview")) {
-    host->createVehiclePreview(name, static_cast<float>(x), static_cast<float>(z), static_cast<float>(scaling));
-  }
-}
-
-void SystemLayout::sys_createVehiclePIP(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  if (LayoutHost* host = hostFor("sys_createVehiclePIP")) host->createVehiclePIP(at.name, at.box);
-}
-
-void SystemLayout::sys_createComponentPIP(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  const std::string panel = ops.popString();
-  const LayoutHost::Box box = popBox(ops);
-  if (LayoutHost* host = hostFor("sys_createComponentPIP")) host->createComponentPIP(name, panel, box);
-}
-
-void SystemLayout::sys_createWiringPIP(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const std::string name = ops.popString();
-  const std::string preview = ops.popString();
-  const int x = ops.popInt();
-  const int z = ops.popInt();
-  const int sizeX = ops.popInt();
-  const int sizeZ = ops.popInt();
-  const float scaling = ops.popFloat();
-  if (LayoutHost* host = hostFor("sys_createWiringPIP")) {
-    host->createWiringPIP(name, preview, x, z, sizeX, sizeZ, scaling);
-  }
-}
-
-void SystemLayout::sys_createScenarioPIP(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  if (LayoutHost* host = hostFor("sys_createScenarioPIP")) host->createScenarioPIP(at.name, at.box);
-}
-
 void SystemLayout::sys_createLoadingIndicator(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   const Placed at = popPlaced(ops);
@@ -487,12 +299,6 @@ void SystemLayout::sys_createLoadingIndicator(VirtualMachine& vm) {
   if (LayoutHost* host = hostFor("sys_createLoadingIndicator")) {
     host->createLoadingIndicator(at.name, at.box, background, bright, dark);
   }
-}
-
-void SystemLayout::sys_createOrnamentation(VirtualMachine& vm) {
-  StackOpsX ops = enter(vm);
-  const Placed at = popPlaced(ops);
-  if (LayoutHost* host = hostFor("sys_createOrnamentation")) host->createOrnamentation(at.name, at.box);
 }
 
 void SystemLayout::sys_addLineToOrnamentation(VirtualMachine& vm) {
@@ -547,18 +353,6 @@ void SystemLayout::sys_bindWatchEvent(VirtualMachine& vm) {
   Event event(0);
   bindEvent(vm, binding, event);
   host->bindWatchEvent(name, sourceEventName, event);
-}
-
-void SystemLayout::sys_setDisabledState(VirtualMachine& vm) {
-  deliverByName(vm, "sys_setDisabledState", &LayoutHost::setDisabledState);
-}
-
-void SystemLayout::sys_setConsoleMode(VirtualMachine& vm) {
-  deliverByName(vm, "sys_setConsoleMode", &LayoutHost::setConsoleMode);
-}
-
-void SystemLayout::sys_setConsoleModeInactive(VirtualMachine& vm) {
-  deliverByName(vm, "sys_setConsoleModeInactive", &LayoutHost::setConsoleModeInactive);
 }
 
 void SystemLayout::sys_bindHelp(VirtualMachine& vm) {

@@ -1,6 +1,15 @@
 #ifndef QV_SYSTEM_SYSTEMLAYOUT_H
 #define QV_SYSTEM_SYSTEMLAYOUT_H
 
+#include "system/LayoutHost.h"
+#include "system/SystemFunction.h"
+#include "util/Color.h"
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
 struct Event;
 class VirtualMachine;
 class VmData;
@@ -13,56 +22,45 @@ class VmData;
 // textures of a multi-state button, a vehicle slot's name, a holo box's
 // kind, a range's angles) are made here. Also the reader of an ICE
 // "EventBinding" object, which the scenario built-in sendEvent uses too.
+//
+// Most built-ins take exactly their host operation's parameters, in its
+// order and types: their registration names forward<&LayoutHost::...>
+// (forwardTraced for the widgets that name themselves on the trace stack
+// while they are made), and no binding of their own is written. The others
+// are these.
 class SystemLayout {
 public:
   static void sys_createRoot(VirtualMachine& vm);
   static void sys_createNonMouseRoot(VirtualMachine& vm);
-  static void sys_finalizeRoot(VirtualMachine& vm);
   static void sys_setRootActiveState(VirtualMachine& vm);
-  static void sys_setRegionMode(VirtualMachine& vm);
-  static void sys_pushScreenRegion(VirtualMachine& vm);
-  static void sys_popScreenRegion(VirtualMachine& vm);
-  static void sys_pushTranslation(VirtualMachine& vm);
-  static void sys_popTranslation(VirtualMachine& vm);
-  static void sys_loadIdentityTranslation(VirtualMachine& vm);
-  static void sys_translate(VirtualMachine& vm);
-  static void sys_prepareForDisplay(VirtualMachine& vm);
-  static void sys_createTestRectangle(VirtualMachine& vm);
-  static void sys_createDumbText(VirtualMachine& vm);
-  static void sys_createLabel(VirtualMachine& vm);
-  static void sys_createDropdown(VirtualMachine& vm);
-  static void sys_createEditField(VirtualMachine& vm);
-  static void sys_createTextBox(VirtualMachine& vm);
-  static void sys_createRadioMenu(VirtualMachine& vm);
-  static void sys_addRadioMenuItem(VirtualMachine& vm);
-  static void sys_createButton(VirtualMachine& vm);
-  static void sys_createVCSlider(VirtualMachine& vm);
-  static void sys_createVCScrollBar(VirtualMachine& vm);
-  static void sys_createVCAngle(VirtualMachine& vm);
   static void sys_createVCRange(VirtualMachine& vm);
   static void sys_createVCButton(VirtualMachine& vm);
-  static void sys_createVCColor(VirtualMachine& vm);
   static void sys_createHolobox(VirtualMachine& vm);
   static void sys_createVehicleSlot(VirtualMachine& vm);
-  static void sys_createCommandConsole(VirtualMachine& vm);
-  static void sys_createWiringPanel(VirtualMachine& vm);
-  static void sys_createVehiclePreview(VirtualMachine& vm);
-  static void sys_createVehiclePIP(VirtualMachine& vm);
-  static void sys_createComponentPIP(VirtualMachine& vm);
-  static void sys_createWiringPIP(VirtualMachine& vm);
-  static void sys_createScenarioPIP(VirtualMachine& vm);
   static void sys_createLoadingIndicator(VirtualMachine& vm);
-  static void sys_createOrnamentation(VirtualMachine& vm);
   static void sys_addLineToOrnamentation(VirtualMachine& vm);
   static void sys_addRectToOrnamentation(VirtualMachine& vm);
   static void sys_bindPreEvent(VirtualMachine& vm);
   static void sys_bindPostEvent(VirtualMachine& vm);
   static void sys_bindModeEvent(VirtualMachine& vm);
   static void sys_bindWatchEvent(VirtualMachine& vm);
-  static void sys_setDisabledState(VirtualMachine& vm);
-  static void sys_setConsoleMode(VirtualMachine& vm);
-  static void sys_setConsoleModeInactive(VirtualMachine& vm);
   static void sys_bindHelp(VirtualMachine& vm);
+
+  // The binding of a built-in whose arguments are its host operation's
+  // parameters: the receiver is dropped, each parameter popped by its type
+  // (a Box as four integers, a Color as three, a ValueRange as five
+  // floats), and the operation called; with no GUI installed, the
+  // built-in's line ("SystemLayout::sys_<name>(): no GUI is installed.").
+  template <auto Operation>
+  static void forward(VirtualMachine& vm) {
+    invoke<false>(vm, &forward<Operation>, Operation);
+  }
+  // The same for a widget whose first parameter is its name, which is on
+  // the trace stack ("<name>(<widget>)") while the widget is made.
+  template <auto Operation>
+  static void forwardTraced(VirtualMachine& vm) {
+    invoke<true>(vm, &forwardTraced<Operation>, Operation);
+  }
 
   // Fills the event's type, sender, target, string, integer and float
   // arguments, x and y from the binding's nine get functions, called on it
@@ -72,6 +70,44 @@ public:
   // Answers the type code of the binding's source event name (0 for a name
   // that is no event type).
   static int bindEvent(VirtualMachine& vm, const VmData& binding, Event& event);
+
+private:
+  template <bool Traced, class... Params>
+  static void invoke(VirtualMachine& vm, SystemFunctionHandler self, void (LayoutHost::*operation)(Params...)) {
+    dropReceiver(vm);
+    // A braced list pops the arguments first to last.
+    const std::tuple<std::decay_t<Params>...> arguments{popped<std::decay_t<Params>>(vm)...};
+    const auto call = [&] {
+      if (LayoutHost* host = layoutHost(self)) {
+        std::apply([&](const auto&... values) { (host->*operation)(values...); }, arguments);
+      }
+    };
+    if constexpr (Traced) {
+      callTraced(self, std::get<0>(arguments), call);
+    } else {
+      call();
+    }
+  }
+
+  template <class T>
+  static T popped(VirtualMachine& vm) {
+    T value{};
+    pop(vm, value);
+    return value;
+  }
+  static void pop(VirtualMachine& vm, std::string& value);
+  static void pop(VirtualMachine& vm, int& value);
+  static void pop(VirtualMachine& vm, bool& value);
+  static void pop(VirtualMachine& vm, float& value);
+  static void pop(VirtualMachine& vm, LayoutHost::Box& value);
+  static void pop(VirtualMachine& vm, Color& value);
+  static void pop(VirtualMachine& vm, LayoutHost::ValueRange& value);
+
+  static void dropReceiver(VirtualMachine& vm);
+  // The installed host, or null with the built-in's line, the built-in
+  // named by its registration.
+  static LayoutHost* layoutHost(SystemFunctionHandler self);
+  static void callTraced(SystemFunctionHandler self, const std::string& widget, const std::function<void()>& call);
 };
 
 #endif

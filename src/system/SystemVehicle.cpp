@@ -66,18 +66,6 @@ void attachComponent(VirtualMachine& vm, ObjectID id, const std::string& classNa
 
 }  // namespace
 
-char SystemVehicle::facingLetter(int facing) {
-  switch (facing) {
-    case 1:
-      return 'w';
-    case 2:
-      return 's';
-    case 3:
-      return 'e';
-    default:
-      return 'n';
-  }
-}
 
 int SystemVehicle::debugPaletteIndex(int colorEnum) {
   const int index = colorEnum % kPaletteSize;
@@ -161,7 +149,7 @@ void SystemVehicle::sys_placePhysicalComponent(VirtualMachine& vm) {
   const VmData component = ops.pop();
   const float x = ops.popFloat();
   const float y = ops.popFloat();
-  const char facing = facingLetter(ops.popInt());
+  const char facing = ComponentHolder::facingLetter(ops.popInt());
   bool result = false;
   Thinking* thinking = findObject<Thinking>(id);
   if (thinking == nullptr) {

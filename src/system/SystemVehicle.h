@@ -19,8 +19,6 @@ public:
   static void sys_getComponent(VirtualMachine& vm);
   static void sys_placePhysicalComponent(VirtualMachine& vm);
 
-  // The facing letter of placePhysicalComponent's integer.
-  static char facingLetter(int facing);
   // The palette colour of a debug mark: colorEnum remainder 16, and entry
   // 0 for a negative remainder.
   static int debugPaletteIndex(int colorEnum);

@@ -23,6 +23,53 @@ int randomLoadedCTime() {
 
 }  // namespace
 
+struct LogicalWire::Field {
+  enum Kind { Text, Letter, Integer, Number, Derived };
+  enum Carried {
+    Both,            // written, and read back into its field
+    BothUnlessZero,  // written only when not 0; a missing term reads as 0
+    WrittenOnly,     // for the entry's readers (the code generator); loading ignores it
+  };
+
+  constexpr Field(const char* key, std::string LogicalWire::*field) : key(key), kind(Text), text(field) {}
+  constexpr Field(const char* key, int32_t LogicalWire::*field, Kind kind = Integer, Carried carried = Both)
+      : key(key), kind(kind), carried(carried), integer(field) {}
+  constexpr Field(const char* key, float LogicalWire::*field) : key(key), kind(Number), number(field) {}
+  constexpr Field(const char* key, std::string (LogicalWire::*field)() const)
+      : key(key), kind(Derived), carried(WrittenOnly), derived(field) {}
+
+  const char* key;
+  Kind kind;
+  Carried carried = Both;
+  std::string LogicalWire::*text = nullptr;
+  int32_t LogicalWire::*integer = nullptr;  // the character code of a Letter
+  float LogicalWire::*number = nullptr;
+  std::string (LogicalWire::*derived)() const = nullptr;
+};
+
+// The entry's terms in the order written. A loaded wire's creation time is
+// not read back: loaded wires pulse out of step with each other.
+const LogicalWire::Field LogicalWire::kFields[] = {
+    {WiringKeys::kName, &LogicalWire::mName},
+    {WiringKeys::kWireType, &LogicalWire::mWireType, Field::Letter},
+    {WiringKeys::kSourceObj, &LogicalWire::getSourceName},
+    {WiringKeys::kDestObj, &LogicalWire::getDestName},
+    {WiringKeys::kSourceEvent, &LogicalWire::mSourceEvent},
+    {WiringKeys::kDestProp, &LogicalWire::mDestProp},
+    {WiringKeys::kSourceProp, &LogicalWire::mSourceProp},
+    {WiringKeys::kValue, &LogicalWire::mValue},
+    {WiringKeys::kSourceID, &LogicalWire::mSourceID},
+    {WiringKeys::kDestID, &LogicalWire::mDestID},
+    {WiringKeys::kSourceX, &LogicalWire::mSourceX},
+    {WiringKeys::kSourceY, &LogicalWire::mSourceY},
+    {WiringKeys::kDestX, &LogicalWire::mDestX},
+    {WiringKeys::kDestY, &LogicalWire::mDestY},
+    {WiringKeys::kId, &LogicalWire::mID},
+    {WiringKeys::kCTime, &LogicalWire::mCTime, Field::Integer, Field::WrittenOnly},
+    {WiringKeys::kDontCare, &LogicalWire::mDontCare},
+    {WiringKeys::kWireColor, &LogicalWire::mWireColor, Field::Integer, Field::BothUnlessZero},
+};
+
 std::string LogicalWire::ProxyClassFunctor::operator()(const ComponentProxy& proxy) const {
   return proxy.getClassName();
 }
@@ -33,28 +80,33 @@ LogicalWire::LogicalWire(int sourceID, int destID, WiringState* parent)
     : mSourceID(sourceID), mDestID(destID), mID(nextUniqueId()), mParent(parent) {}
 
 LogicalWire::LogicalWire(const Kintrovash::List& entry) {
-  entry.getString(WiringKeys::kName, mName);
-  std::string type;
-  entry.getString(WiringKeys::kWireType, type);
-  mWireType = type.empty() ? 0 : static_cast<unsigned char>(type[0]);
-  entry.getString(WiringKeys::kSourceEvent, mSourceEvent);
-  entry.getString(WiringKeys::kDestProp, mDestProp);
-  entry.getString(WiringKeys::kSourceProp, mSourceProp);
-  entry.getString(WiringKeys::kValue, mValue);
-  entry.getInt(WiringKeys::kSourceID, mSourceID);
-  entry.getInt(WiringKeys::kDestID, mDestID);
-  entry.getFloat(WiringKeys::kSourceX, mSourceX);
-  entry.getFloat(WiringKeys::kSourceY, mSourceY);
-  entry.getFloat(WiringKeys::kDestX, mDestX);
-  entry.getFloat(WiringKeys::kDestY, mDestY);
-  entry.getInt(WiringKeys::kId, mID);
-  entry.getString(WiringKeys::kDontCare, mDontCare);
-  entry.getInt(WiringKeys::kWireColor, mWireColor);
+  for (const Field& field : kFields) {
+    if (field.carried == Field::WrittenOnly) continue;
+    switch (field.kind) {
+      case Field::Text:
+        entry.getString(field.key, this->*field.text);
+        break;
+      case Field::Letter: {
+        // The first character of the text; 0 when it is empty or missing.
+        std::string letter;
+        entry.getString(field.key, letter);
+        this->*field.integer = letter.empty() ? 0 : static_cast<unsigned char>(letter[0]);
+        break;
+      }
+      case Field::Integer:
+        entry.getInt(field.key, this->*field.integer);
+        break;
+      case Field::Number:
+        entry.getFloat(field.key, this->*field.number);
+        break;
+      case Field::Derived:
+        break;
+    }
+  }
   mSelected = false;
   mTagPosition = kMiddle;
   mParent = WiringState::getLoadingState();
   if (mParent == nullptr) ErrorLog::suspend("LogicalWire", __LINE__, "parent");
-  // The stored creation time is not used: loaded wires pulse out of step.
   mCTime = randomLoadedCTime();
 }
 
@@ -62,24 +114,27 @@ LogicalWire::~LogicalWire() = default;
 
 Kintrovash::List LogicalWire::save() const {
   Kintrovash::List entry;
-  entry.addString(WiringKeys::kName, mName);
-  entry.addChar(WiringKeys::kWireType, static_cast<char>(mWireType));
-  entry.addString(WiringKeys::kSourceObj, getSourceName());
-  entry.addString(WiringKeys::kDestObj, getDestName());
-  entry.addString(WiringKeys::kSourceEvent, mSourceEvent);
-  entry.addString(WiringKeys::kDestProp, mDestProp);
-  entry.addString(WiringKeys::kSourceProp, mSourceProp);
-  entry.addString(WiringKeys::kValue, mValue);
-  entry.addInt(WiringKeys::kSourceID, mSourceID);
-  entry.addInt(WiringKeys::kDestID, mDestID);
-  entry.addFloat(WiringKeys::kSourceX, mSourceX);
-  entry.addFloat(WiringKeys::kSourceY, mSourceY);
-  entry.addFloat(WiringKeys::kDestX, mDestX);
-  entry.addFloat(WiringKeys::kDestY, mDestY);
-  entry.addInt(WiringKeys::kId, mID);
-  entry.addInt(WiringKeys::kCTime, mCTime);
-  entry.addString(WiringKeys::kDontCare, mDontCare);
-  if (mWireColor != 0) entry.addInt(WiringKeys::kWireColor, mWireColor);
+  for (const Field& field : kFields) {
+    switch (field.kind) {
+      case Field::Text:
+        entry.addString(field.key, this->*field.text);
+        break;
+      case Field::Letter:
+        entry.addChar(field.key, static_cast<char>(this->*field.integer));
+        break;
+      case Field::Integer:
+        if (field.carried != Field::BothUnlessZero || this->*field.integer != 0) {
+          entry.addInt(field.key, this->*field.integer);
+        }
+        break;
+      case Field::Number:
+        entry.addFloat(field.key, this->*field.number);
+        break;
+      case Field::Derived:
+        entry.addString(field.key, (this->*field.derived)());
+        break;
+    }
+  }
   return entry;
 }
 

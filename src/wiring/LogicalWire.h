@@ -117,6 +117,11 @@ public:
   std::string getWireDescription() const;
 
 private:
+  // One term of the wire entry: the field it holds and how it is carried.
+  // The one list serves both the writing and the reading of an entry.
+  struct Field;
+  static const Field kFields[];
+
   const ComponentProxy* findProxy(int id) const;
   std::string proxyString(int id, const ProxyStringFunctor& functor) const;
   bool choose(const std::vector<std::string>& candidates, const WireAttribute<int>& side, int sideID,

@@ -4,8 +4,6 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
-#include "util/HandlerRegistry.h"
-#include "util/StringUtil.h"
 #include "util/XMsg.h"
 #include "util/linux/vesk_keepcopy.h"
 #include "util/linux/vesk_paths.h"
@@ -100,11 +98,7 @@ bool WiringDocument::saveFailed(const std::string& path, int error, std::ostream
   return false;
 }
 
-bool WiringDocument::save(WiringState& state, std::ostream& errors) {
-  if (state.mState != WiringState::Dirty) {
-    ErrorLog::printInfo("WiringState::save() for %s -- not dirty, skipping save\n", state.mName.c_str());
-    return true;
-  }
+bool WiringDocument::write(const WiringState& state, Kintrovash::List& document, std::ostream& errors) {
   const std::string base = state.getVehicleBasePath();
   if (base.empty()) return false;
   ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
@@ -116,12 +110,11 @@ bool WiringDocument::save(WiringState& state, std::ostream& errors) {
   if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
     return saveFailed(documentPath, error, errors);
   }
-  const Kintrovash::List document = toList(state);
+  document = toList(state);
   std::string text;
   if (!printDocument(document, text)) return saveFailed(documentPath, EINVAL, errors);
   if (!replaceFile(documentPath, text, error)) return saveFailed(documentPath, error, errors);
-  state.mState = WiringState::Clean;
-  return state.generateSource(document, errors);
+  return true;
 }
 
 namespace {
@@ -131,14 +124,7 @@ const char kNoSuchFile[] = "unable to open file";
 
 }  // namespace
 
-bool WiringDocument::load(WiringState& state, const std::string& basePath, std::ostream& errors) {
-  const std::string path = basePath + kExtension;
-  ErrorLog::printInfo("WiringState::load() trying to load %s\n", path.c_str());
-  state.mState = WiringState::Invalid;
-  state.mSourceCurrent = false;
-  state.mBuilt = false;
-  state.mBuildFailed = false;
-  state.mDropped.clear();
+bool WiringDocument::readFile(WiringState& state, const std::string& path, std::ostream& errors) {
   Kintrovash::List document;
   std::ostringstream readErrors;
   if (!document.readFile(path, readErrors)) {
@@ -155,30 +141,17 @@ bool WiringDocument::load(WiringState& state, const std::string& basePath, std::
     return false;
   }
   errors << readErrors.str();
-  read(state, document);
-  // The file's name is the vehicle's: the compiler looks for that class,
-  // and a name written into the file never reaches a path.
-  std::vector<std::string> parts;
-  splitPath(path, parts);
-  if (state.mName != parts[2]) {
-    ErrorLog::printWarning("WiringState::load(%s): document names the vehicle %s; using the file's name\n",
-                           path.c_str(), state.mName.c_str());
-    state.mName = parts[2];
-  }
-  ErrorLog::printInfo("WiringState::load() successfully loaded %s\n", path.c_str());
-  remapIDs(state);
-  if (!state.mDropped.empty()) reportDamage(state, path);
-  return true;
+  return fromList(state, document);
 }
 
-void WiringDocument::reportDamage(const WiringState& state, const std::string& path) {
+void WiringDocument::reportDamage(const std::string& name, const std::vector<std::string>& dropped,
+                                  const std::string& path) {
   // Kept before a save can replace the document with what was left of it.
   const std::string copy = vesk_keepdamagedcopy(path, "WiringState::load(" + path + ")", "the document");
   const bool kept = !copy.empty();
-  const std::string dropped = listOf(state.mDropped);
-  const XMsg message = kept ? XMsg("DAMAGED_VEHICLE", xarg("name", state.mName), xarg("dropped", dropped),
-                                   xarg("copy", copy))
-                            : XMsg("DAMAGED_VEHICLE_NO_COPY", xarg("name", state.mName), xarg("dropped", dropped));
+  const std::string parts = listOf(dropped);
+  const XMsg message = kept ? XMsg("DAMAGED_VEHICLE", xarg("name", name), xarg("dropped", parts), xarg("copy", copy))
+                            : XMsg("DAMAGED_VEHICLE_NO_COPY", xarg("name", name), xarg("dropped", parts));
   EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "", "", 0, 0, 0, kDamagedVehicleConsoleColour, 0.0f,
                                   message.str()));
 }
@@ -217,17 +190,18 @@ bool WiringDocument::snapshot(const WiringState& state, const char* tag) {
 
 Kintrovash::List WiringDocument::toList(const WiringState& state) {
   Kintrovash::List document;
-  if (state.mDebugging) document.addInt(WiringKeys::kDebugging, 1);
+  if (state.isDebugging()) document.addInt(WiringKeys::kDebugging, 1);
   document.addString(WiringKeys::kUser, MatchFacts::currentUserName());
-  document.addString(WiringKeys::kName, state.mName);
-  document.addString(WiringKeys::kExtends, state.mExtends);
-  document.addString(WiringKeys::kDescription, state.mDescription);
+  document.addString(WiringKeys::kName, state.getName());
+  document.addString(WiringKeys::kExtends, state.getExtends());
+  document.addString(WiringKeys::kDescription, state.getDescription());
   document.addString(WiringKeys::kGroup, MatchFacts::currentCategory());
+  const WiringState::UserSections& sections = state.getUserSections();
   Kintrovash::List dontCare;
-  dontCare.addString(WiringKeys::kUserConst, state.mUserConst);
-  dontCare.addString(WiringKeys::kVehicleData, state.mVehicleData);
-  dontCare.addString(WiringKeys::kUserInit, state.mUserInit);
-  dontCare.addString(WiringKeys::kUserVars, state.mUserVars);
+  dontCare.addString(WiringKeys::kUserConst, sections.constants);
+  dontCare.addString(WiringKeys::kVehicleData, sections.vehicleData);
+  dontCare.addString(WiringKeys::kUserInit, sections.init);
+  dontCare.addString(WiringKeys::kUserVars, sections.vars);
   document.addList(WiringKeys::kDontCareList, dontCare);
   Kintrovash::List components;
   const int count = state.getComponentCount();
@@ -236,32 +210,41 @@ Kintrovash::List WiringDocument::toList(const WiringState& state) {
   }
   document.addList(WiringKeys::kComponents, components);
   Kintrovash::List wires;
-  for (const LogicalWire& wire : state.mWireList) wires.addList(wire.getName(), wire.save());
+  for (int i = 0; i < state.getWireCount(); ++i) {
+    const LogicalWire& wire = state.getWire(i);
+    wires.addList(wire.getName(), wire.save());
+  }
   document.addList(WiringKeys::kWires, wires);
-  document.addList(WiringKeys::kGridList, state.mGridList.toDictionary());
+  document.addList(WiringKeys::kGridList, state.getGridList().toDictionary());
   return document;
 }
 
-bool WiringDocument::read(WiringState& state, const Kintrovash::List& document) {
-  state.mState = WiringState::Clean;
-  state.mSourceCurrent = false;
-  state.mBuilt = false;
-  state.mBuildFailed = false;
-  document.getString(WiringKeys::kName, state.mName);
-  document.getString(WiringKeys::kExtends, state.mExtends);
-  document.getString(WiringKeys::kDescription, state.mDescription);
-  document.getBool(WiringKeys::kDebugging, state.mDebugging);
+bool WiringDocument::fromList(WiringState& state, const Kintrovash::List& document) {
+  // A term the document lacks leaves what the state had.
+  std::string name = state.getName();
+  std::string extends = state.getExtends();
+  std::string description = state.getDescription();
+  bool debugging = state.isDebugging();
+  document.getString(WiringKeys::kName, name);
+  document.getString(WiringKeys::kExtends, extends);
+  document.getString(WiringKeys::kDescription, description);
+  document.getBool(WiringKeys::kDebugging, debugging);
+  WiringState::UserSections sections = state.getUserSections();
   Kintrovash::List dontCare;
   document.getList(WiringKeys::kDontCareList, dontCare);
-  dontCare.getString(WiringKeys::kUserConst, state.mUserConst);
-  dontCare.getString(WiringKeys::kVehicleData, state.mVehicleData);
-  dontCare.getString(WiringKeys::kUserInit, state.mUserInit);
-  dontCare.getString(WiringKeys::kUserVars, state.mUserVars);
+  dontCare.getString(WiringKeys::kUserConst, sections.constants);
+  dontCare.getString(WiringKeys::kVehicleData, sections.vehicleData);
+  dontCare.getString(WiringKeys::kUserInit, sections.init);
+  dontCare.getString(WiringKeys::kUserVars, sections.vars);
+  state.setName(name);
+  state.setExtends(extends);
+  state.setDescription(description);
+  state.setDebugging(debugging);
+  state.setUserSections(sections);
 
   LoadingScope loading(&state);
   Obsolete obsolete;
-  state.mGridList.clear();
-  state.mLogicProxies.clear();
+  std::vector<LogicalProxy> logicProxies;
   Kintrovash::List components;
   document.getList(WiringKeys::kComponents, components);
   const std::string logicType(1, WiringKeys::kLogicalType);
@@ -272,24 +255,30 @@ bool WiringDocument::read(WiringState& state, const Kintrovash::List& document) 
     entry.getString(WiringKeys::kType, type);
     if (type != logicType) continue;
     try {
-      state.mLogicProxies.emplace_back(entry, obsolete);
+      logicProxies.emplace_back(entry, obsolete);
     } catch (const InvalidComponent&) {
       // Recorded as obsolete; the vehicle loads without it.
     }
   }
-  Kintrovash::List grids;
-  document.getList(WiringKeys::kGridList, grids);
-  state.mGridList.fromDictionary(grids, obsolete);
+  Kintrovash::List gridEntries;
+  document.getList(WiringKeys::kGridList, gridEntries);
+  APGridList grids;
+  grids.fromDictionary(gridEntries, obsolete);
+  state.restoreComponents(grids, std::move(logicProxies));
   if (!obsolete.isEmpty()) {
-    ErrorLog::printError("Found obsolete component, event or property for vehicle %s\n", state.mName.c_str());
+    ErrorLog::printError("Found obsolete component, event or property for vehicle %s\n", name.c_str());
   }
-  state.mWireList.clear();
+  // The wires look their ends up in the state: they are checked once the
+  // components are in place.
+  std::vector<LogicalWire> kept;
   Kintrovash::List wires;
   document.getList(WiringKeys::kWires, wires);
   for (auto it = wires.beginLists(); it != wires.endLists(); it.next()) {
     LogicalWire wire(it.getList());
-    if (obsolete.checkWire(wire)) state.mWireList.push_back(wire);
+    if (obsolete.checkWire(wire)) kept.push_back(wire);
   }
+  state.restoreWires(std::move(kept));
+  state.setRead();
   renameNonIdentifiers(state);
   return true;
 }
@@ -312,42 +301,5 @@ void WiringDocument::renameNonIdentifiers(WiringState& state) {
     const std::string name = state.makeUniqueWireName(old);
     ErrorLog::printWarning("WiringState: wire %s is no identifier, renamed %s\n", old.c_str(), name.c_str());
     state.getWire(i).setName(name);
-  }
-}
-
-void WiringDocument::remapIDs(WiringState& state) {
-  std::map<int, int> oldToNew;
-  std::map<int, std::string> owners;
-  const int count = state.getComponentCount();
-  for (int i = 0; i < count; ++i) {
-    ComponentProxy* proxy = state.getProxy(i);
-    if (proxy == nullptr) continue;
-    const int oldID = proxy->getID();
-    auto owner = owners.find(oldID);
-    if (owner != owners.end()) {
-      ErrorLog::printWarning("WiringState::remapIDs(): components %s and %s share the ID %d\n",
-                             owner->second.c_str(), proxy->getName().c_str(), oldID);
-    }
-    owners[oldID] = proxy->getName();
-    const int newID = nextUniqueId();
-    oldToNew[oldID] = newID;
-    proxy->setID(newID);
-  }
-  for (int i = 0; i < state.getWireCount();) {
-    LogicalWire& wire = state.getWire(i);
-    auto source = oldToNew.find(wire.getSourceCompID());
-    auto dest = oldToNew.find(wire.getDestCompID());
-    if (source == oldToNew.end() || dest == oldToNew.end()) {
-      const int missing = source == oldToNew.end() ? wire.getSourceCompID() : wire.getDestCompID();
-      ErrorLog::printError("WiringState::remapIDs(): wire %s names no component %d, dropped\n",
-                           wire.getName().c_str(), missing);
-      state.mDropped.push_back("wire " + wire.getName());
-      state.removeWire(&wire);
-      continue;
-    }
-    wire.setID(nextUniqueId());
-    wire.setSourceCompID(source->second);
-    wire.setDestCompID(dest->second);
-    ++i;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class WiringState;
 
@@ -12,8 +13,8 @@ class WiringState;
 // document (its texts, components, wires and grids) and read back from
 // one, the document's file beside the vehicle's class ("<base>.wst",
 // replaced whole or not at all, with the folders it needs), and snapshots
-// of it in the preferences directory. The wiring state's save, load,
-// snapshot and dictionary operations are these.
+// of it in the preferences directory. It reaches the state through the
+// state's own operations; the state's save, load and snapshot use these.
 class WiringDocument {
 public:
   static constexpr const char* kExtension = ".wst";
@@ -22,23 +23,23 @@ public:
   // Clean, with the document's texts, components and wires; parts whose
   // class, event or property has gone are left out and logged, names that
   // are no identifiers renamed.
-  static bool read(WiringState& state, const Kintrovash::List& document);
-  // Writes the document and the generated source of a dirty state.
-  static bool save(WiringState& state, std::ostream& errors);
-  // Reads base path + ".wst"; the state Invalid when it cannot be read.
-  static bool load(WiringState& state, const std::string& basePath, std::ostream& errors);
+  static bool fromList(WiringState& state, const Kintrovash::List& document);
+  // Writes the state's document file, which the list written becomes; the
+  // state is left as it was.
+  static bool write(const WiringState& state, Kintrovash::List& document, std::ostream& errors);
+  // Reads the document file into the state; false when it cannot be read.
+  static bool readFile(WiringState& state, const std::string& path, std::ostream& errors);
   static bool snapshot(const WiringState& state, const char* tag);
-  // New IDs for every component and wire; the wires follow their ends.
-  static void remapIDs(WiringState& state);
   // Tells the caller's stream and the log that the file could not be saved,
   // and why (the system's error number); answers false.
   static bool saveFailed(const std::string& path, int error, std::ostream& errors);
+  // A load that dropped damaged parts keeps the file as it was beside it
+  // ("<path>.bad") and tells the player on the console line.
+  static void reportDamage(const std::string& name, const std::vector<std::string>& dropped,
+                           const std::string& path);
 
 private:
   static void renameNonIdentifiers(WiringState& state);
-  // A load that dropped damaged parts keeps the file as it was beside it
-  // ("<base>.wst.bad") and tells the player on the console line.
-  static void reportDamage(const WiringState& state, const std::string& path);
 };
 
 #endif

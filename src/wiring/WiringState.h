@@ -40,6 +40,16 @@ public:
   void setDescription(const std::string& description);
   bool isDebugging() const { return mDebugging; }
   void setDebugging(bool debugging);
+  // The author's own sections of the generated code, which the wiring
+  // document carries from one save to the next unchanged.
+  struct UserSections {
+    std::string constants;
+    std::string vehicleData;
+    std::string init;
+    std::string vars;
+  };
+  const UserSections& getUserSections() const { return mUserSections; }
+  void setUserSections(const UserSections& sections);
 
   bool isValid() const { return mState != Invalid; }
   void setValid() { mState = Clean; }
@@ -153,21 +163,31 @@ public:
   // Writes the document into the preferences directory; tag may be null.
   bool snapshot(const char* tag);
 
-  // The state as its wiring document and back (WiringDocument, which also
-  // saves, loads and snapshots it as above).
+  // The state as its wiring document and back (WiringDocument).
   Kintrovash::List toDictionary() const;
   bool fromDictionary(const Kintrovash::List& document);
-  // New IDs for every component and wire; the wires follow their ends.
+  // New IDs for every component and wire; the wires follow their ends, and
+  // a wire whose end names no component is dropped as damage.
   void remapIDs();
+
+  // --- a wiring document read back into the state ---
+  // The document's components as they were stored, names and IDs
+  // included, in place of the state's.
+  void restoreComponents(const APGridList& grids, std::vector<LogicalProxy> logicProxies);
+  // The document's wires, in place of the state's; they look their ends up
+  // in the state, so they come after the components.
+  void restoreWires(std::vector<LogicalWire> wires);
+  // What was read is the document's: Clean, with no source or build made
+  // from it yet.
+  void setRead();
+
+  // The asset tree's root ("." without one), below which the vehicles are.
+  static std::string rootDirectory();
 
 private:
   // The grid list's look-ups of placed components change nothing, but
   // answer changeable proxies; the read-only forms hand them out as const.
   APGridList& placed() const { return const_cast<APGridList&>(mGridList); }
-  friend class WiringDocument;
-
-  // The asset tree's root ("." without one), below which the vehicles are.
-  static std::string rootDirectory();
   // Runs the code-generation template over the document into the ".ice";
   // the old source stays unless the run was clean.
   bool generateSource(const Kintrovash::List& document, std::ostream& errors);
@@ -181,10 +201,7 @@ private:
   std::string mName;
   std::string mExtends;
   std::string mDescription;
-  std::string mUserConst;
-  std::string mUserInit;
-  std::string mUserVars;
-  std::string mVehicleData;
+  UserSections mUserSections;
   bool mDebugging = false;
   APGridList mGridList;
   std::string mChassisModel;

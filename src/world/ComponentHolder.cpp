@@ -39,6 +39,19 @@ int optionalInt(VirtualMachine* vm, const VmData& component, const char* method)
 
 }  // namespace
 
+char ComponentHolder::facingLetter(int facing) {
+  switch (facing) {
+    case 1:
+      return 'w';
+    case 2:
+      return 's';
+    case 3:
+      return 'e';
+    default:
+      return 'n';
+  }
+}
+
 ComponentHolder::ComponentHolder(const ComponentHolder& other)
     : mComponents(other.mComponents),
       mPlaced(other.mPlaced),

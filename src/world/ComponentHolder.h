@@ -33,6 +33,9 @@ public:
   virtual bool addComponent(const VmData& component);
   // Facing 'n', 'e', 's' or 'w'.
   virtual bool placePhysicalComponent(const VmData& component, float x, float y, int facing);
+  // The facing letter of a script's placement code: 1 west, 2 south,
+  // 3 east, anything else north.
+  static char facingLetter(int facing);
   virtual bool assignPhysicalAttributes(PhysicsData* physics);
   virtual bool hasPhysicalAttributes() const { return mHasPhysicalAttributes; }
   // Logs every physical component that is not placed.

@@ -141,6 +141,25 @@ TEST_F(DropdownListTest, EscapeClosesAndKeepsTheFocus) {
   EXPECT_FALSE(dropdown->handleComponentEvent(key(SDLK_DOWN)));
 }
 
+// The list follows the focus and the button as the command console's
+// results do: another component's focus closes it, a part's reopens it.
+TEST_F(DropdownListTest, TheButtonAndTheFocusOpenAndClose) {
+  makeDropdown();
+  dropdown->button()->setToggled(true);
+  send(Event(EvMajorChange, "Choice.button", "Choice"));
+  EXPECT_EQ(dropdown->getHeight(), 1500.0f);
+  EXPECT_FALSE(dropdown->listBox()->isHidden());
+  send(Event(EvGotFocus, "SomethingElse"));
+  EXPECT_EQ(dropdown->getHeight(), 200.0f);
+  EXPECT_TRUE(dropdown->listBox()->isHidden());
+  EXPECT_FALSE(dropdown->button()->isToggled());
+  send(Event(EvGotFocus, "Choice.listbox"));
+  EXPECT_EQ(dropdown->getHeight(), 1500.0f);
+  dropdown->button()->setToggled(false);
+  send(Event(EvMajorChange, "Choice.button", "Choice"));
+  EXPECT_EQ(dropdown->getHeight(), 200.0f);
+}
+
 TEST_F(DropdownListTest, ListEventsGoToTheList) {
   makeDropdown();
   EXPECT_TRUE(dropdown->handleComponentEvent(Event(EvDoAddItem, "", "Choice", 0, 0, 0, 0, 0.0f, "k=Text")));

@@ -83,11 +83,6 @@ TEST_F(VehicleBuiltins, DebugPointsTakeTheirColourInsideThePalette) {
   for (int i = 0; i < 4; ++i) expireDebugVectors();
 }
 
-TEST(Facing, PlacementCodesBecomeLetters) {
-  const std::pair<int, char> cases[] = {{1, 'w'}, {2, 's'}, {3, 'e'}, {0, 'n'}, {4, 'n'}, {-1, 'n'}};
-  for (const auto& c : cases) EXPECT_EQ(SystemVehicle::facingLetter(c.first), c.second) << c.first;
-}
-
 TEST_F(VehicleBuiltins, ComponentForcesReachTheVehicleBody) {
   qvtest::TestMachine component;
   load(component, pusher, "PhysicalComponentSystemObject", ownerID);

@@ -131,6 +131,51 @@ TEST_F(LogicalWireTest, EntriesReadBackAndLoadedWiresGetRandomTimes) {
   EXPECT_EQ(untyped.getWireDescription(), "fire Timer1. -> Lamp1.on");
 }
 
+// Saved, loaded and saved again, an entry comes out byte for byte the same:
+// every term written is read back into the field it came from. Only the
+// creation time is the loaded wire's own, so it is put back before the
+// second save.
+TEST_F(LogicalWireTest, AnEntrySavedLoadedAndSavedAgainIsTheSame) {
+  LogicalWire full(mTimer, mLamp, &mState);
+  full.setName("pulse");
+  ASSERT_TRUE(full.setSourceEvent("Tick"));
+  ASSERT_TRUE(full.setSourceProp("delay"));
+  ASSERT_TRUE(full.setDestProp("level"));
+  full.setValue("a\tb \"quoted\"");
+  full.setDontCare("kept");
+  full.setEndPoints(1.5f, 0.1f, -3.25f, 4.0f);
+  full.setWireColor(3);
+  full.setCTime(123456);
+  // Type 0 (an entry with an empty type text) and colour 0 are the terms
+  // an entry may leave empty or out.
+  LogicalWire untyped(mTimer, mOther, &mState);
+  ASSERT_TRUE(untyped.setDestProp("reset"));
+  untyped.setWireType(0);
+  untyped.setCTime(7);
+
+  WiringState::setLoadingState(&mState);
+  for (const LogicalWire* wire : {&full, &untyped}) {
+    const ListFile first = throughFile(wire->save());
+    LogicalWire back(first.list);
+    EXPECT_FALSE(back.isSelected());
+    EXPECT_FLOAT_EQ(back.getTagPosition(), 0.5f);
+    back.setCTime(wire->getCTime());
+    const ListFile second = throughFile(back.save());
+    EXPECT_EQ(second.text, first.text);
+    EXPECT_EQ(back.getWireType(), wire->getWireType());
+    EXPECT_EQ(back.getSourceProp(), wire->getSourceProp());
+    EXPECT_EQ(back.getWireColor(), wire->getWireColor());
+    EXPECT_FLOAT_EQ(back.getSourceY(), wire->getSourceY());
+  }
+  WiringState::setLoadingState(nullptr);
+  const ListFile saved = throughFile(full.save());
+  EXPECT_EQ(saved.printed.signature(),
+            "name:s wireType:s sourceObj:s destObj:s sourceEvent:s destProp:s sourceProp:s value:s sourceID:i "
+            "destID:i sourceX:s sourceY:s destX:s destY:s id:i ctime:i dontcare:s wirecolor:i");
+  EXPECT_EQ(saved.printed.find("sourceObj")->text, "Timer1");
+  EXPECT_EQ(saved.printed.find("destObj")->text, "Lamp1");
+}
+
 TEST_F(LogicalWireTest, RemovingAWireKeepsTheOthersOwnValues) {
   for (int i = 0; i < 3; ++i) {
     LogicalWire* wire = mState.addWire(mTimer, mLamp, 'c');

@@ -274,6 +274,11 @@ TEST_F(Holder, OnlyABoundHolderMarksItsVisiblesWhenDestroyed) {
 
 // Physics data.
 
+TEST(Facing, PlacementCodesBecomeLetters) {
+  const std::pair<int, char> cases[] = {{1, 'w'}, {2, 's'}, {3, 'e'}, {0, 'n'}, {4, 'n'}, {-1, 'n'}};
+  for (const auto& c : cases) EXPECT_EQ(ComponentHolder::facingLetter(c.first), c.second) << c.first;
+}
+
 TEST(PhysicsData, DefaultsAndANonPositiveMass) {
   PhysicsData data;
   EXPECT_EQ(data.getMass(), 1.0f);

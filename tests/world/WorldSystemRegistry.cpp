@@ -30,19 +30,6 @@ void addComponent(VirtualMachine& vm) {
   ops.pushBool(holder != nullptr && holder->addComponent(component));
 }
 
-char facingLetter(int facing) {
-  switch (facing) {
-    case 1:
-      return 'w';
-    case 2:
-      return 's';
-    case 3:
-      return 'e';
-    default:
-      return 'n';
-  }
-}
-
 void placePhysicalComponent(VirtualMachine& vm) {
   StackOps& ops = enter(vm);
   const VmData component = ops.pop();
@@ -50,7 +37,7 @@ void placePhysicalComponent(VirtualMachine& vm) {
   const float y = ops.popFloat();
   const int facing = ops.popInt();
   ComponentHolder* holder = caller<ComponentHolder>(vm);
-  ops.pushBool(holder != nullptr && holder->placePhysicalComponent(component, x, y, facingLetter(facing)));
+  ops.pushBool(holder != nullptr && holder->placePhysicalComponent(component, x, y, ComponentHolder::facingLetter(facing)));
 }
 
 void loadScenarioVehicle(VirtualMachine& vm) {

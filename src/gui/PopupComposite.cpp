@@ -1,0 +1,30 @@
+#include "gui/PopupComposite.h"
+
+#include "event/Event.h"
+#include "gui/Button.h"
+
+void PopupComposite::followFocus(const Event& gotFocus) {
+  ConsoleComponent* named = gotFocus.sender.empty() ? nullptr : componentWithNameConst(gotFocus.sender);
+  if (named == this) {
+    openPopup();
+  } else if (named == nullptr) {
+    closePopup();
+  } else {
+    takeFocus();
+  }
+}
+
+void PopupComposite::followButton(const Button& button) {
+  if (button.isToggled()) {
+    openPopup();
+  } else {
+    closePopup();
+  }
+}
+
+void PopupComposite::passOn(const Event& event) {
+  Event copy(event);
+  copy.sender = getName();
+  copy.target = getEventTarget();
+  sendEvent(copy, false);
+}
