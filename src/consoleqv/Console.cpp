@@ -5,7 +5,7 @@
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "assets/AssetTree.h"
-#include "consoleqv/screens/ConsoleScreenManagers.h"
+#include "screens/ConsoleScreenManagers.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"

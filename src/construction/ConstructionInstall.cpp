@@ -7,7 +7,7 @@
 #include "construction/ProxyFinder.h"
 #include "construction/VehicleBrick.h"
 #include "construction/VehiclePreview.h"
-#include "construction/WiringPanel.h"
+#include "screens/wiring/WiringPanel.h"
 #include "util/ErrorLog.h"
 #include "vm/VirtualMachine.h"
 

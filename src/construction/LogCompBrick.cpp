@@ -1,6 +1,6 @@
 #include "construction/LogCompBrick.h"
 
-#include "construction/WiringPanel.h"
+#include "screens/wiring/WiringPanel.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
 #include "graphics/GLCalls.h"

@@ -2,7 +2,7 @@
 
 #include "assets/AssetTree.h"
 #include "assets/PackedFile.h"
-#include "consoleqv/screens/VehicleScreenManager.h"
+#include "screens/vehicle/VehicleScreenManager.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"

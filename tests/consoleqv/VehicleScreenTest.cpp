@@ -2,9 +2,9 @@
 #include "HoloFixture.h"
 
 #include "assets/AssetTree.h"
-#include "consoleqv/holobox/HoloBoxCreators.h"
-#include "consoleqv/holobox/VehicleHoloBox.h"
-#include "consoleqv/screens/VehicleScreenManager.h"
+#include "screens/HoloBoxCreators.h"
+#include "construction/VehicleHoloBox.h"
+#include "screens/vehicle/VehicleScreenManager.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"

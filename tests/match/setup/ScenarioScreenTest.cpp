@@ -1,7 +1,7 @@
 #include "ScenarioFixture.h"
 #include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/EventTypes.h"
-#include "match/GoManager.h"
+#include "screens/scenario/GoManager.h"
 #include "match/MatchWorld.h"
 #include "match/PointWeightManager.h"
 #include "support/LogCapture.h"
