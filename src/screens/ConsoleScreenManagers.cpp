@@ -1,6 +1,6 @@
 #include "screens/ConsoleScreenManagers.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
+#include "consoleqv/Console.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "screens/component/ComponentScreenManager.h"
 #include "screens/help/HelpScreenManager.h"
@@ -10,7 +10,16 @@
 #include "screens/wiring/WiringScreenManager.h"
 #include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/EventDispatcher.h"
+#include "gui/Button.h"
 #include "gui/ComponentTree.h"
+#include "gui/EditField.h"
+#include "gui/Label.h"
+#include "gui/RadioMenu.h"
+#include "gui/TextBoxUI.h"
+#include "match/PointWeightManager.h"
+#include "screens/scenario/GoManager.h"
+#include "screens/scenario/ScenarioScreenManager.h"
+#include "util/ErrorLog.h"
 
 #include <array>
 #include <vector>
@@ -29,22 +38,45 @@ const std::array<ConsoleScreenManagers::Row, ConsoleScreenManagers::kRowCount> k
     ConsoleScreenManagers::Go,        ConsoleScreenManagers::Help,    ConsoleScreenManagers::Tutorial,
     ConsoleScreenManagers::PointWeight};
 
-// A row of match setup: the installed host's manager, none without a host.
-ConsoleScreenManagers::Entry matchEntry(event::EventHandler* (ConsoleMatchHost::*get)(),
-                                        void (ConsoleMatchHost::*destroy)()) {
-  ConsoleScreenManagers::Entry entry;
-  entry.get = [get]() -> event::EventHandler* {
-    ConsoleMatchHost* host = ConsoleMatchHost::installed();
-    return host != nullptr ? (host->*get)() : nullptr;
-  };
-  if (destroy != nullptr) {
-    entry.destroy = [destroy] {
-      ConsoleMatchHost* host = ConsoleMatchHost::installed();
-      if (host != nullptr) (host->*destroy)();
-    };
+template <class T>
+bool layoutHas(const char* name) {
+  return dynamic_cast<T*>(ComponentTree::getInstance()->findComponent(name)) != nullptr;
+}
+
+// The scenario screen, the go button and the point and weight labels bind
+// components of the console's layout, and a missing one ends the program:
+// each is registered only where the layout has made all of its components.
+bool layoutHasScenarioScreen() {
+  for (const char* name : {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"}) {
+    if (!layoutHas<RadioMenu>(name)) return false;
   }
+  for (const char* name : {"VehicleButton", "ComponentButton", "WiringButton"}) {
+    if (!layoutHas<Button>(name)) return false;
+  }
+  for (const char* name : {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel", "WiringScenarioNameLabel"}) {
+    if (!layoutHas<Label>(name)) return false;
+  }
+  return layoutHas<EditField>("ScenarioName") && layoutHas<TextBoxUI>("ScenarioDescription");
+}
+
+bool layoutHasVehicleLabels() {
+  return layoutHas<Label>("CSSVehiclePointWeightAndLimitsLabel") && layoutHas<Label>("WSVehiclePointWeightAndLimitsLabel");
+}
+
+// The row of a manager that joins only where the layout has its components;
+// it lives on after the console unless the row destroys it.
+template <typename Manager>
+ConsoleScreenManagers::Entry entryIfLayoutHas(bool (*present)(), const char* manager) {
+  ConsoleScreenManagers::Entry entry;
+  entry.get = [present, manager]() -> event::EventHandler* {
+    if (present()) return Manager::getInstance();
+    ErrorLog::printError("%s: the console's layout lacks its components; not registered.\n", manager);
+    return nullptr;
+  };
   return entry;
 }
+
+bool layoutHasGoButton() { return layoutHas<Button>(GoManager::kButtonName) && layoutHasVehicleLabels(); }
 
 // The login, options, vehicle and help screens bind their components on
 // their first event, the component and wiring screens when they are made,
@@ -103,11 +135,13 @@ std::array<ConsoleScreenManagers::Entry, ConsoleScreenManagers::kRowCount> defau
   rows[ConsoleScreenManagers::Component] = entryWithRoot<ComponentScreenManager>(ConsoleToggler::kLayoutRoot);
   rows[ConsoleScreenManagers::Wiring] = entryWithRoot<WiringScreenManager>(ConsoleToggler::kLayoutRoot);
   rows[ConsoleScreenManagers::Scenario] =
-      matchEntry(&ConsoleMatchHost::scenarioScreenManager, &ConsoleMatchHost::destroyScenarioScreenManager);
-  rows[ConsoleScreenManagers::Go] = matchEntry(&ConsoleMatchHost::goManager, nullptr);
+      entryIfLayoutHas<ScenarioScreenManager>(&layoutHasScenarioScreen, "ScenarioScreenManager");
+  rows[ConsoleScreenManagers::Scenario].destroy = [] { ScenarioScreenManager::destroyInstance(); };
+  rows[ConsoleScreenManagers::Go] = entryIfLayoutHas<GoManager>(&layoutHasGoButton, "GoManager");
   rows[ConsoleScreenManagers::Help] = helpEntry();
   rows[ConsoleScreenManagers::Tutorial] = tutorialEntry();
-  rows[ConsoleScreenManagers::PointWeight] = matchEntry(&ConsoleMatchHost::pointWeightManager, nullptr);
+  rows[ConsoleScreenManagers::PointWeight] =
+      entryIfLayoutHas<PointWeightManager>(&layoutHasVehicleLabels, "PointWeightManager");
   return rows;
 }
 
@@ -159,4 +193,17 @@ void ConsoleScreenManagers::destroyAll() {
     const Entry& each = rows()[row];
     if (each.destroy) each.destroy();
   }
+}
+
+void ConsoleScreenManagers::openConsole() {
+  Console::getInstance();
+  // A console made before (a layout's call) has its managers already.
+  if (registered().empty()) registerAll();
+}
+
+void ConsoleScreenManagers::closeConsole() {
+  if (!Console::exists()) return;
+  EventDispatcher::removeHandler(Console::getInstance());
+  destroyAll();
+  Console::destroyInstance();
 }

@@ -7,8 +7,8 @@ namespace event {
 class EventHandler;
 }
 
-// The screen managers the console registers, in one table. Once the layouts
-// have run, the console gets (making on first use) the manager of each row
+// The screen managers of the console, in one table. Once the console's
+// layouts have run, openConsole gets (making on first use) the manager of each row
 // and registers it with the dispatcher at the row's priority, in row order,
 // so the managers are offered events after the component tree and the
 // console, in this order: login, options, scenario, vehicle, component,
@@ -50,6 +50,11 @@ public:
 
   // Gets and registers each row's manager, in row order.
   static void registerAll();
+  // The console with its screens, as start-up opens it: the console made
+  // (its layouts run), then every row registered.
+  static void openConsole();
+  // The screens' managers destroyed (destroyAll), then the console.
+  static void closeConsole();
   // Takes every manager registerAll registered out of the dispatcher, then
   // destroys the rows: scenario, vehicle, options and login first, then the
   // others in row order.

@@ -1,7 +1,6 @@
 #include "screens/HoloBoxCreators.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
-#include "consoleqv/VehicleSlotView.h"
+#include "match/VehicleSlot.h"
 #include "construction/LogicalHoloBox.h"
 #include "construction/PhysicalHoloBox.h"
 #include "construction/VehicleHoloBox.h"
@@ -22,8 +21,8 @@ void HoloBoxCreators::populateHolobox(ConsoleComponent& component) {
   if (HoloBox* box = dynamic_cast<HoloBox*>(&component)) box->populate(std::string());
 }
 
-ConsoleComponent* HoloBoxCreators::createVehicleSlot(const std::string& type, int team, int slot) {
-  return ConsoleMatchHost::current().createVehicleSlot(type, team, slot);
+ConsoleComponent* HoloBoxCreators::createVehicleSlot(const std::string&, int team, int slot) {
+  return new VehicleSlot(team, slot);
 }
 
 void HoloBoxCreators::install() {

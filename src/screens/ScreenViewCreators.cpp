@@ -1,20 +1,15 @@
 #include "screens/ScreenViewCreators.h"
 
-#include "consoleqv/ConsoleConstructionHost.h"
-#include "consoleqv/VehiclePreviewView.h"
-#include "consoleqv/WiringPanelView.h"
+#include "construction/VehiclePreview.h"
 #include "screens/component/ComponentPIP.h"
 #include "screens/scenario/ScenarioPIP.h"
 #include "screens/vehicle/VehiclePIP.h"
 #include "screens/wiring/WiringPIP.h"
+#include "screens/wiring/WiringPanel.h"
 
-ConsoleComponent* ScreenViewCreators::createWiringPanel() {
-  return ConsoleConstructionHost::current().createWiringPanel();
-}
+ConsoleComponent* ScreenViewCreators::createWiringPanel() { return new WiringPanel; }
 
-ConsoleComponent* ScreenViewCreators::createVehiclePreview(float scaling) {
-  return ConsoleConstructionHost::current().createVehiclePreview(scaling);
-}
+ConsoleComponent* ScreenViewCreators::createVehiclePreview(float scaling) { return new VehiclePreview(scaling); }
 
 ConsoleComponent* ScreenViewCreators::createVehiclePIP() { return new VehiclePIP; }
 

@@ -2,6 +2,8 @@
 #include "HoloFixture.h"
 
 #include "assets/AssetTree.h"
+#include "match/UserRecord.h"
+#include "match/VehicleSlot.h"
 #include "screens/HoloBoxCreators.h"
 #include "construction/VehicleHoloBox.h"
 #include "screens/vehicle/VehicleScreenManager.h"
@@ -329,7 +331,7 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
   EXPECT_EQ(match.strings.count("cyd/chas4"), 0u);
   EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis"}).find("Usage: grantChassis"), 0u);
   std::vector<std::string> list{"stale"};
-  VehicleScreenManager::getChassisList(list);
+  UserRecord::getChassisList(list);
   EXPECT_EQ(list, (std::vector<std::string>{"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
                                             "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
                                             "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"}));
@@ -344,13 +346,13 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
 
 namespace {
 
-TEST(VehicleSlotCreatorTest, SlotsComeFromTheMatchHost) {
+TEST(VehicleSlotCreatorTest, SlotsAreMatchSetupsTeamSlots) {
   HoloBoxCreators creators;
-  EXPECT_EQ(creators.createVehicleSlot("VS", 1, 2), nullptr);
-  qvtest::FakeMatchHost match;
   RCPtr<ConsoleComponent> slot(creators.createVehicleSlot("Player", 2, 3));
-  EXPECT_NE(dynamic_cast<VehicleSlotView*>(slot.get()), nullptr);
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"slot Player 2 3"}));
+  auto* made = dynamic_cast<VehicleSlot*>(slot.get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getTeam(), 2);
+  EXPECT_EQ(made->getSlotNumber(), 3);
 }
 
 }  // namespace

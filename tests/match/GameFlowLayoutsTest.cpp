@@ -5,6 +5,7 @@
 #include "app/StartupValues.h"
 #include "assets/PackedFileReader.h"
 #include "consoleqv/Console.h"
+#include "screens/ConsoleScreenManagers.h"
 #include "consoleqv/GuiLayoutBuilder.h"
 #include "screens/HoloBoxCreators.h"
 #include "screens/component/ComponentPIP.h"
@@ -580,7 +581,7 @@ int loadAndCount(const std::string& game) {
   ScreenViewCreators::install();
   construction::install();
   installMatchSetup();
-  Console::getInstance();
+  ConsoleScreenManagers::openConsole();
   int wrong = 0;
   for (const char* root : {"CountdownLayout", "InGameLayout", "EndGameLayout"}) wrong += hiddenRoot(root) ? 0 : 1;
   wrong += has<vcButton>("CountdownButton") ? 0 : 1;

@@ -12,15 +12,6 @@
 
 namespace {
 
-constexpr const char* kAuthorizeAllFlag = "authorizeAll";
-
-bool isKindOfAny(const VmCode& code, const std::string& className, const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    if (code.isSubclass(className, name)) return true;
-  }
-  return false;
-}
-
 // "unlockall": every category's entries unlocked in memory only.
 class UnlockAllCommand : public ConsoleCommand {
 public:
@@ -41,21 +32,6 @@ UnlockAllCommand gUnlockAll;
 }  // namespace
 
 void anchorScenarioCommands() {}
-
-void ScenarioScreenManager::setAllowedComponents(const std::string& text) { tokenize(text, " ", mAllowedComponents); }
-
-void ScenarioScreenManager::setExcludedComponents(const std::string& text) {
-  tokenize(text, " ", mExcludedComponents);
-}
-
-bool ScenarioScreenManager::isComponentAuthorized(const std::string& className, VirtualMachine* vm) const {
-  const bool* all = namedFlags().find(kAuthorizeAllFlag);
-  if (all != nullptr && *all) return true;
-  RCPtr<VmCode> code = vm != nullptr ? vm->getCode() : RCPtr<VmCode>();
-  const bool allowed = mAllowedComponents.empty() || (code && isKindOfAny(*code, className, mAllowedComponents));
-  if (allowed && code && isKindOfAny(*code, className, mExcludedComponents)) return false;
-  return allowed;
-}
 
 int32_t ScenarioScreenManager::unlockCheckValue(const std::string& user, int32_t id, const std::string& authText) {
   const std::string text = user + "\n" + std::to_string(id) + "\n" + authText;

@@ -12,6 +12,7 @@
 #include "match/MatchChecks.h"
 #include "match/MatchMaker.h"
 #include "match/MatchWorld.h"
+#include "match/ScenarioChoice.h"
 #include "screens/scenario/ScenarioScreenManager.h"
 #include "match/UserRecord.h"
 #include "sound/CDManager.h"
@@ -118,6 +119,7 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   mCurrentCategory = offset == std::string::npos ? event.sender : event.sender.substr(0, offset);
   const bool changed = setScenario(path, false);
   mCurrentGroupName = event.sender;
+  ScenarioChoice::current().setCategory(getCurrentCategory());
   showChosenScenario(changed);
   endLoading();
 }
@@ -144,6 +146,7 @@ bool ScenarioScreenManager::chooseScenarioByPath(const std::string& path, std::s
   mCurrentCategory = category;
   setScenario(path, true);
   mCurrentGroupName = group != nullptr ? placing.group : std::string();
+  ScenarioChoice::current().setCategory(getCurrentCategory());
   if (group != nullptr) {
     ScenarioEntry entry;
     RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(placing.group));
@@ -196,8 +199,7 @@ void ScenarioScreenManager::forgetScenario() {
 bool ScenarioScreenManager::setScenario(const std::string& path, bool force) {
   if (path == mCurrentScenarioPath && !force) return false;
   MatchMaker::getInstance()->compileAllSlots();
-  mAllowedComponents.clear();
-  mExcludedComponents.clear();
+  ScenarioChoice::current().clearComponents();
   MatchWorld::current().selectScenario(path);
   CDManager::getInstance()->playCategory(mCurrentCategory);
   mCurrentScenarioPath = path;

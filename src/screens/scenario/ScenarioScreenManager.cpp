@@ -1,6 +1,7 @@
 #include "screens/scenario/ScenarioScreenManager.h"
 
 #include "assets/PackedFile.h"
+#include "match/ScenarioChoice.h"
 #include "match/UserRecord.h"
 #include "util/ErrorLog.h"
 #include "util/RCPtr.h"
@@ -36,6 +37,7 @@ ScenarioScreenManager::ScenarioScreenManager() : mCurrentEntry(std::string(), st
 
 ScenarioScreenManager::~ScenarioScreenManager() {
   if (gInstance == this) gInstance = nullptr;
+  ScenarioChoice::current().clear();
   // A later manager finds its own widgets and builds its own list.
   resetComponentsFound();
 }

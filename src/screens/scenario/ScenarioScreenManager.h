@@ -18,9 +18,10 @@ struct Event;
 
 // The scenario-choice screen: the five category menus and the scenarios
 // filed in them, the choice of a scenario (world, music, buttons, labels,
-// tutorial overlay), completion and the final scenario's grant, the
-// components the current scenario allows, and the unlock records of
-// protected scenarios.
+// tutorial overlay), completion and the final scenario's grant, and the
+// unlock records of protected scenarios. The category chosen goes to match
+// setup's ScenarioChoice, which also keeps the components the scenario
+// allows.
 class ScenarioScreenManager : public event::EventHandler {
 public:
   static constexpr const char* kScenarioSystemObject = "ScenarioSystemObject";
@@ -75,12 +76,7 @@ public:
   const std::string& getCurrentScenarioPath() const { return mCurrentScenarioPath; }
   const std::string& getCurrentGroupName() const { return mCurrentGroupName; }
 
-  // --- authorization and grants ---
-  void setAllowedComponents(const std::string& text);
-  void setExcludedComponents(const std::string& text);
-  const std::vector<std::string>& getAllowedComponents() const { return mAllowedComponents; }
-  const std::vector<std::string>& getExcludedComponents() const { return mExcludedComponents; }
-  bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) const;
+  // --- grants ---
   bool grantNewScenario(const std::string& path);
   void openAllScenarios();
   // Whether the user logged in holds a valid unlock record for the path,
@@ -129,8 +125,6 @@ private:
   // The navigation row's way to the vehicles, off while nothing is chosen
   // as the vehicle button is (a layout may lack it).
   Button* mNavVehiclesButton = nullptr;
-  std::vector<std::string> mAllowedComponents;
-  std::vector<std::string> mExcludedComponents;
   std::vector<ScenarioGroup> mGroups;
 };
 

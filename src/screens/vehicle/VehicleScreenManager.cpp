@@ -30,10 +30,6 @@ namespace {
 
 VehicleScreenManager* gInstance = nullptr;
 
-const char* const kChassis[] = {"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
-                                "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
-                                "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"};
-
 // The console line under every screen.
 void say(const std::string& text) {
   EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, text));
@@ -307,10 +303,6 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     match.setCurrentVehicleDescription(replaced(text, '"', '\''));
   }
-}
-
-void VehicleScreenManager::getChassisList(std::vector<std::string>& chassis) {
-  chassis.assign(std::begin(kChassis), std::end(kChassis));
 }
 
 bool VehicleScreenManager::grantNewChassis(const std::string& chassis) {

@@ -49,8 +49,6 @@ public:
   bool isEditable() const { return mEditable; }
   VehicleSlotView* getSelectedSlot() const { return mSelectedSlot; }
 
-  // The nine chassis, hover, wheeled and tracked, each small to large.
-  static void getChassisList(std::vector<std::string>& chassis);
   // Records the chassis first among the user's grants (unless granted
   // before, in any letter case) and refills the vehicle box; always true.
   bool grantNewChassis(const std::string& chassis);

@@ -1,5 +1,6 @@
 #include "screens/wiring/WiringPanel.h"
 
+#include "construction/LogCompBrick.h"
 #include "construction/WireDefaults.h"
 #include "screens/wiring/WiringDrawing.h"
 #include "event/EventTypes.h"
@@ -25,9 +26,13 @@ namespace {
 constexpr char kNameTraceLetter = 'n';
 constexpr int kClipPlanes = 4;
 
+RCPtr<DrawCursorFunctor> makeLogicTileCursor(const LogicalProxy& component) {
+  return RCPtr<DrawCursorFunctor>(new LogBrickDrawCursorFunctor(component));
+}
+
 }  // namespace
 
-WiringPanel::WiringPanel() : mFeedbackColor(kFeedbackPaletteEntry) {}
+WiringPanel::WiringPanel() : mFeedbackColor(kFeedbackPaletteEntry) { LogCompBrick::setCursorMaker(&makeLogicTileCursor); }
 
 WiringPanel::~WiringPanel() = default;
 

@@ -2,8 +2,10 @@
 #define QV_SCREENS_WIRING_WIRINGPANEL_H
 
 #include "consoleqv/WiringPanelView.h"
+#include "construction/DragCursor.h"
 #include "screens/wiring/WireTagPlacer.h"
 #include "util/Color.h"
+#include "wiring/LogicalProxy.h"
 
 #include <string>
 #include <vector>
@@ -228,6 +230,19 @@ private:
   std::vector<const ComponentProxy*> mDrawComponents;
   std::vector<LogicalWire*> mDrawWires;
   WireTagPlacer mPlacer;
+};
+
+// Draws a dragged logic component's tile centred on the pointer, at the
+// wiring panel's zoom and pan: the drag cursor of a logic brick, which the
+// panel takes at the drop.
+class LogBrickDrawCursorFunctor : public DrawCursorFunctor {
+public:
+  explicit LogBrickDrawCursorFunctor(const LogicalProxy& component);
+  void draw(float x, float y) override;
+
+private:
+  LogicalProxy mComponent;
+  WiringPanel* mPanel;
 };
 
 #endif

@@ -6,6 +6,8 @@
 
 #include "screens/wiring/WiringDrawing.h"
 #include "graphics/GLCalls.h"
+#include "construction/LogCompBrick.h"
+#include "gui/ComponentTree.h"
 #include "gui/GuiDrawer.h"
 #include "util/ErrorLog.h"
 #include "wiring/ComponentProxy.h"
@@ -144,4 +146,16 @@ void WiringPanel::drawTileAt(const ComponentProxy& proxy, float alpha) {
   drawComponentTile(proxy, -kUnclipped, -kUnclipped, kUnclipped, kUnclipped, 1.0f, alpha);
   popViewTransform();
   gl.glPopMatrix();
+}
+
+LogBrickDrawCursorFunctor::LogBrickDrawCursorFunctor(const LogicalProxy& component)
+    : mComponent(component),
+      mPanel(ComponentTree::getInstance()->crucialComponentPtrWithName<WiringPanel>(LogCompBrick::kPanelName)) {}
+
+void LogBrickDrawCursorFunctor::draw(float x, float y) {
+  if (mPanel == nullptr) return;
+  LogicalProxy copy(mComponent);
+  mPanel->guiToPanel(x, y);
+  copy.setPanelPosition(x, y);
+  mPanel->drawTileAt(copy, 1.0f);
 }
