@@ -9,8 +9,8 @@
 // the wires are packed more densely).
 #include "assets/AssetTree.h"
 #include "construction/ConstructionMatchHost.h"
-#include "construction/WireTagPlacer.h"
-#include "construction/WiringPanel.h"
+#include "screens/wiring/WireTagPlacer.h"
+#include "screens/wiring/WiringPanel.h"
 #include "graphics/GLCalls.h"
 #include "util/ErrorLog.h"
 #include "wiring/LogicalProxy.h"

@@ -10,12 +10,12 @@
 #include "app/MouseLook.h"
 #include "app/ShellCommands.h"
 #include "app/ShellEvents.h"
-#include "consoleqv/Console.h"
 #include "graphics/CameraRailer.h"
 #include "graphics/GraphicsTick.h"
 #include "graphics/CollisionHelper.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
+#include "screens/ConsoleScreenManagers.h"
 #include "sound/CDAudio.h"
 #include "sound/SoundInterface.h"
 #include "sound/WorldSoundFunctor.h"
@@ -214,7 +214,7 @@ void WinClose() {
   // The logged-in user's records are saved before anything else goes.
   UserRecord::destroyInstance();
   World::Free();
-  Console::destroyInstance();
+  ConsoleScreenManagers::closeConsole();
   if (GameState::getCDAudioVolume() != 0.0f) CDAudio::getInstance()->shutdown();
   // Whatever the music volume, so that the sound library's mixing thread
   // does not run on through exit.

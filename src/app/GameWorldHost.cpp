@@ -4,7 +4,7 @@
 #include "app/GameState.h"
 #include "app/MessageLogger.h"
 #include "gui/ComponentTree.h"
-#include "match/ScenarioScreenManager.h"
+#include "screens/scenario/ScenarioScreenManager.h"
 
 std::string GameWorldHost::getRoomModelName(const std::string& code) { return GameState::getRoomModelName(code); }
 void GameWorldHost::setSkybox(const std::string& model) { GameState::setSkybox(model); }

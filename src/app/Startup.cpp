@@ -17,7 +17,6 @@
 #include "app/StartupValues.h"
 #include "app/ViewerSetup.h"
 #include "app/VmErrorReport.h"
-#include "consoleqv/Console.h"
 #include "gui/MouseCursor.h"
 #include "event/EventDispatcher.h"
 #include "event/EventMap.h"
@@ -25,6 +24,7 @@
 #include "graphics/CameraRailer.h"
 #include "graphics/Screenshot.h"
 #include "graphics/TextureManager.h"
+#include "screens/ConsoleScreenManagers.h"
 #include "sound/CDAudio.h"
 #include "sound/CDManager.h"
 #include "sound/OpenAL.h"
@@ -329,7 +329,7 @@ int runGame(int argc, char** argv) {
   if (GameState::isViewerMode()) {
     BuildViewer();
   } else {
-    Console::getInstance();
+    ConsoleScreenManagers::openConsole();
     MouseCursor::getInstance();
   }
   showSplashScreens(version, 0.6f);

@@ -5,7 +5,6 @@
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "assets/AssetTree.h"
-#include "consoleqv/screens/ConsoleScreenManagers.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -59,14 +58,12 @@ Console* Console::getInstance() {
     ErrorLog::printError("Console::Console(): loadFromBSLICE failed...correct filename?\n");
     ErrorLog::suspend("Console", __LINE__, "false");
   }
-  ConsoleScreenManagers::registerAll();
   return sConsole;
 }
 
 void Console::destroyInstance() {
   if (sConsole == nullptr) return;
   EventDispatcher::removeHandler(sConsole);
-  ConsoleScreenManagers::destroyAll();
   delete sConsole;
   sConsole = nullptr;
 }

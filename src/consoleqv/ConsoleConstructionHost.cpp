@@ -1,6 +1,5 @@
 #include "consoleqv/ConsoleConstructionHost.h"
 
-#include "consoleqv/ConsoleStandIns.h"
 #include "util/ErrorLog.h"
 
 namespace {
@@ -47,12 +46,6 @@ private:
 }  // namespace
 
 ConsoleConstructionHost::~ConsoleConstructionHost() = default;
-
-WiringPanelView* ConsoleConstructionHost::createWiringPanel() { return new StandInWiringPanel; }
-
-VehiclePreviewView* ConsoleConstructionHost::createVehiclePreview(float scaling) {
-  return new StandInVehiclePreview(scaling);
-}
 
 ConsoleConstructionHost& ConsoleConstructionHost::neutral() {
   static NeutralConstructionHost neutral;

@@ -8,13 +8,10 @@
 
 #include <string>
 
-class VehiclePreviewView;
-class WiringPanelView;
-
 // What the console needs of vehicle construction, which sits above it: the
 // brick factories of the three holo-box kinds, the chassis brick of a
-// chassis class file, and the wiring panel and vehicle preview that the
-// layouts create. Construction installs the real one at start-up;
+// chassis class file, and the cursor of a drag. Construction installs the
+// real one at start-up;
 // tests install fakes. current() answers the installed host, or a neutral
 // one that makes no bricks and logs one line per kind of call.
 class ConsoleConstructionHost : public util::HostSlot<ConsoleConstructionHost> {
@@ -26,11 +23,6 @@ public:
   virtual BrickFactory& vehicleFactory() = 0;
   // Null when the chassis class does not load.
   virtual RCPtr<HoloBrick> createChassisBrick(const std::string& path) = 0;
-  // The components of the layout built-ins createWiringPanel and
-  // createVehiclePreview, new (the layout takes the reference). A host that
-  // does not override them gives the console's own stand-ins.
-  virtual WiringPanelView* createWiringPanel();
-  virtual VehiclePreviewView* createVehiclePreview(float scaling);
   // The cursor of a drag in progress, in GUI mode; the console calls it
   // each frame while the GUI drags. Draws nothing unless overridden.
   virtual void drawDragCursor() {}

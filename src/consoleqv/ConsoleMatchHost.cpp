@@ -34,15 +34,7 @@ public:
   }
   bool renameCurrentVehicle(const std::string&) override { return noSlot(); }
   bool setCurrentVehicleDescription(const std::string&) override { return noSlot(); }
-  VehicleSlotView* createVehicleSlot(const std::string&, int, int) override {
-    note("no vehicle slots");
-    return nullptr;
-  }
   void setPointWeightLabel(Label&, int, int) override { note("no slot labels"); }
-  event::EventHandler* scenarioScreenManager() override { return noManager(); }
-  void destroyScenarioScreenManager() override {}
-  event::EventHandler* goManager() override { return noManager(); }
-  event::EventHandler* pointWeightManager() override { return noManager(); }
 
 private:
   void note(const char* what) {
@@ -60,10 +52,6 @@ private:
   std::string noSlotText() {
     noSlot();
     return std::string();
-  }
-  event::EventHandler* noManager() {
-    note("no match managers");
-    return nullptr;
   }
   std::set<std::string> mLogged;
 };

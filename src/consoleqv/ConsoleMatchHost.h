@@ -7,20 +7,15 @@
 #include <vector>
 
 class Label;
-class VehicleSlotView;
-namespace event {
-class EventHandler;
-}
 
 // What the console needs of match setup, which sits above it, beyond the
 // match facts every folder asks for (the logged-in user, the current slot's
 // wiring state and the slot labels' refresh come from MatchFacts): the user
-// records, the match maker with its slots, the slot components, the point
-// and weight label of a vehicle, and the managers of match setup that the
-// console registers. Match setup installs the real one at start-up; tests install
+// records, the match maker with its slots and the point and weight label
+// of a vehicle. Match setup installs the real one at start-up; tests install
 // fakes. current() answers the installed host, or a neutral one: no users
 // and no records, no current slot (empty names, "NOCURRENTSLOT" for a
-// unique name, false for a rename), no slots and no managers; it logs one
+// unique name, false for a rename) and no slots; it logs one
 // line per kind of call.
 class ConsoleMatchHost : public util::HostSlot<ConsoleMatchHost> {
 public:
@@ -57,18 +52,8 @@ public:
   virtual bool renameCurrentVehicle(const std::string& name) = 0;
   virtual bool setCurrentVehicleDescription(const std::string& description) = 0;
 
-  // A new slot component for "<type>_Slot_<team>_<slot>", or null.
-  virtual VehicleSlotView* createVehicleSlot(const std::string& type, int team, int slot) = 0;
-
   // Points and weights.
   virtual void setPointWeightLabel(Label& label, int pointCost, int weight) = 0;
-
-  // The managers the console registers (null for none), and the end of the
-  // scenario screen at the console's end.
-  virtual event::EventHandler* scenarioScreenManager() = 0;
-  virtual void destroyScenarioScreenManager() = 0;
-  virtual event::EventHandler* goManager() = 0;
-  virtual event::EventHandler* pointWeightManager() = 0;
 
   // The stand-in current() answers while no host is installed.
   static ConsoleMatchHost& neutral();

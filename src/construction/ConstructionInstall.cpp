@@ -6,8 +6,6 @@
 #include "construction/PhysCompBrick.h"
 #include "construction/ProxyFinder.h"
 #include "construction/VehicleBrick.h"
-#include "construction/VehiclePreview.h"
-#include "construction/WiringPanel.h"
 #include "util/ErrorLog.h"
 #include "vm/VirtualMachine.h"
 
@@ -59,11 +57,7 @@ BrickFactory& ConstructionBrickHost::logicalFactory() { return mFactories->logic
 BrickFactory& ConstructionBrickHost::physicalFactory() { return mFactories->physical; }
 BrickFactory& ConstructionBrickHost::vehicleFactory() { return mFactories->vehicle; }
 
-WiringPanelView* ConstructionBrickHost::createWiringPanel() { return new WiringPanel; }
-
 void ConstructionBrickHost::drawDragCursor() { DragCursor::getInstance()->draw(); }
-
-VehiclePreviewView* ConstructionBrickHost::createVehiclePreview(float scaling) { return new VehiclePreview(scaling); }
 
 RCPtr<HoloBrick> ConstructionBrickHost::createChassisBrick(const std::string& path) {
   RCPtr<HoloBrick> brick(new ChassisBrick(path));

@@ -4,8 +4,7 @@
 #include "consoleqv/ConsoleConstructionHost.h"
 
 // Vehicle construction offered to the console: the brick factories of the
-// holo boxes, the wiring panel and vehicle preview the layouts create and
-// the cursor of a drag.
+// holo boxes and the cursor of a drag.
 class ConstructionBrickHost : public ConsoleConstructionHost {
 public:
   ConstructionBrickHost();
@@ -15,8 +14,6 @@ public:
   BrickFactory& vehicleFactory() override;
   // Null when the chassis class does not load.
   RCPtr<HoloBrick> createChassisBrick(const std::string& path) override;
-  WiringPanelView* createWiringPanel() override;
-  VehiclePreviewView* createVehiclePreview(float scaling) override;
   // The drag cursor's frame step: what the console draws while dragging.
   void drawDragCursor() override;
 
@@ -26,8 +23,8 @@ private:
 };
 
 namespace construction {
-// Installs the brick host (which also makes the layouts' wiring panel and
-// vehicle preview and draws the drag cursor) and the component catalogue;
+// Installs the brick host (which also draws the drag cursor) and the
+// component catalogue;
 // start-up calls it once.
 void install();
 }  // namespace construction

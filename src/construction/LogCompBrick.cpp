@@ -1,17 +1,16 @@
 #include "construction/LogCompBrick.h"
 
-#include "construction/WiringPanel.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
 #include "graphics/GLCalls.h"
 #include "graphics/TextureManager.h"
-#include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
 #include "gui/GuiDrawer.h"
 
 namespace {
 
-RCPtr<LogBrickDrawCursorFunctor> gDragFunctor;
+RCPtr<DrawCursorFunctor> gDragFunctor;
+LogCompBrick::CursorMaker gCursorMaker = nullptr;
 
 }  // namespace
 
@@ -76,10 +75,12 @@ bool LogCompBrick::handleComponentEvent(const Event& event) {
   return HoloBoxBrick::handleComponentEvent(event);
 }
 
+void LogCompBrick::setCursorMaker(CursorMaker maker) { gCursorMaker = maker; }
+
 void LogCompBrick::startDrag(const LogicalProxy& prototype, const std::string& brickName,
                              const std::string& initiatorName) {
-  gDragFunctor = RCPtr<LogBrickDrawCursorFunctor>(new LogBrickDrawCursorFunctor(prototype));
-  DragCursor::getInstance()->setFunctor(RCPtr<DrawCursorFunctor>(gDragFunctor.get()));
+  gDragFunctor = gCursorMaker != nullptr ? gCursorMaker(prototype) : RCPtr<DrawCursorFunctor>();
+  DragCursor::getInstance()->setFunctor(gDragFunctor);
   Event payload(EvNop);
   payload.i = kDragKind;
   payload.s = brickName;
@@ -87,20 +88,8 @@ void LogCompBrick::startDrag(const LogicalProxy& prototype, const std::string& b
 }
 
 void LogCompBrick::endDrag() {
-  gDragFunctor = RCPtr<LogBrickDrawCursorFunctor>();
+  gDragFunctor = RCPtr<DrawCursorFunctor>();
   DragCursor::getInstance()->setFunctor(RCPtr<DrawCursorFunctor>());
 }
 
 bool LogCompBrick::hasDragFunctor() { return static_cast<bool>(gDragFunctor); }
-
-LogBrickDrawCursorFunctor::LogBrickDrawCursorFunctor(const LogicalProxy& component)
-    : mComponent(component),
-      mPanel(ComponentTree::getInstance()->crucialComponentPtrWithName<WiringPanel>(LogCompBrick::kPanelName)) {}
-
-void LogBrickDrawCursorFunctor::draw(float x, float y) {
-  if (mPanel == nullptr) return;
-  LogicalProxy copy(mComponent);
-  mPanel->guiToPanel(x, y);
-  copy.setPanelPosition(x, y);
-  mPanel->drawTileAt(copy, 1.0f);
-}

@@ -8,14 +8,12 @@
 
 #include <string>
 
-class WiringPanel;
-
 // LogCompBrick stands for logic-component brick.
 // The holo-box brick of a logic component class (one that lives in the
 // wiring panel, not on the chassis): the class's tile texture and its
 // catalogue prototype. A click announces it; a drag carries a new component
-// of the class into the wiring panel, drawn under the pointer as the panel
-// will draw it.
+// of the class into the wiring panel, which takes the drop and draws the
+// dragged component under the pointer as it will draw it.
 class LogCompBrick : public ComponentBrick {
 public:
   static constexpr const char* kSystemObject = "LogicalComponentSystemObject";
@@ -42,6 +40,11 @@ public:
   // The brick's colour: white with the component's alpha as its byte.
   Color tileColor() const;
 
+  // What draws a dragged logic component under the pointer: the wiring
+  // panel sets it when it is made; without one a drag draws nothing.
+  using CursorMaker = RCPtr<DrawCursorFunctor> (*)(const LogicalProxy& component);
+  static void setCursorMaker(CursorMaker maker);
+
   static void startDrag(const LogicalProxy& prototype, const std::string& brickName,
                         const std::string& initiatorName);
   static void endDrag();
@@ -50,18 +53,6 @@ public:
 private:
   ConsoleTile mTile;
   LogicalProxy mPrototype;
-};
-
-// Draws a dragged logic component's tile centred on the pointer, at the
-// wiring panel's zoom and pan.
-class LogBrickDrawCursorFunctor : public DrawCursorFunctor {
-public:
-  explicit LogBrickDrawCursorFunctor(const LogicalProxy& component);
-  void draw(float x, float y) override;
-
-private:
-  LogicalProxy mComponent;
-  WiringPanel* mPanel;
 };
 
 #endif

@@ -3,18 +3,12 @@
 #include "consoleqv/ConsoleMatchHost.h"
 #include "construction/ConstructionMatchHost.h"
 #include "event/Event.h"
-#include "gui/Button.h"
-#include "gui/ComponentTree.h"
-#include "gui/EditField.h"
 #include "gui/Label.h"
-#include "gui/RadioMenu.h"
-#include "gui/TextBoxUI.h"
 #include "match/ComponentEvents.h"
-#include "match/GoManager.h"
 #include "match/MatchCommands.h"
 #include "match/MatchMaker.h"
 #include "match/PointWeightManager.h"
-#include "match/ScenarioScreenManager.h"
+#include "match/ScenarioChoice.h"
 #include "match/UserRecord.h"
 #include "match/VehicleSlot.h"
 #include "system/MatchHost.h"
@@ -23,37 +17,6 @@
 #include "wiring/MatchFacts.h"
 
 namespace {
-
-template <class T>
-bool layoutHas(const char* name) {
-  return dynamic_cast<T*>(ComponentTree::getInstance()->findComponent(name)) != nullptr;
-}
-
-// The managers bind components of the console's layout, and a missing one
-// ends the program: each is registered only where the layout has made all
-// of its components.
-bool layoutHasScenarioScreen() {
-  for (const char* name : {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"}) {
-    if (!layoutHas<RadioMenu>(name)) return false;
-  }
-  for (const char* name : {"VehicleButton", "ComponentButton", "WiringButton"}) {
-    if (!layoutHas<Button>(name)) return false;
-  }
-  for (const char* name : {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel", "WiringScenarioNameLabel"}) {
-    if (!layoutHas<Label>(name)) return false;
-  }
-  return layoutHas<EditField>("ScenarioName") && layoutHas<TextBoxUI>("ScenarioDescription");
-}
-
-bool layoutHasVehicleLabels() {
-  return layoutHas<Label>("CSSVehiclePointWeightAndLimitsLabel") && layoutHas<Label>("WSVehiclePointWeightAndLimitsLabel");
-}
-
-event::EventHandler* joinIf(bool present, const char* manager, event::EventHandler* (*get)()) {
-  if (present) return get();
-  ErrorLog::printError("%s: the console's layout lacks its components; not registered.\n", manager);
-  return nullptr;
-}
 
 // The scenario built-ins' view: slots from the selection string, the
 // slots' class files, the allowed components.
@@ -64,10 +27,10 @@ public:
   }
   std::string getSlotVMFPath(int team, int slot) override { return MatchMaker::getInstance()->getSlotVMFPath(team, slot); }
   void setAllowedComponents(const std::string& words) override {
-    ScenarioScreenManager::getInstance()->setAllowedComponents(words);
+    ScenarioChoice::current().setAllowedComponents(words);
   }
   void setExcludedComponents(const std::string& words) override {
-    ScenarioScreenManager::getInstance()->setExcludedComponents(words);
+    ScenarioChoice::current().setExcludedComponents(words);
   }
 };
 
@@ -76,10 +39,7 @@ public:
 class SetupFacts : public MatchFacts {
 public:
   std::string getCurrentUserName() override { return UserRecord::getInstance()->getCurrentUserName(); }
-  std::string getCurrentCategory() override {
-    ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
-    return screen != nullptr ? screen->getCurrentCategory() : std::string();
-  }
+  std::string getCurrentCategory() override { return ScenarioChoice::current().getCategory(); }
   void setScenarioPath(const std::string& path) override { MatchMaker::getInstance()->setScenarioPath(path); }
   // The limits go to the point-and-weight manager; they are kept here only
   // while the console has not made that manager.
@@ -97,7 +57,7 @@ public:
     return manager != nullptr ? manager->getWeightLimit() : mWeightLimit;
   }
   bool isComponentAuthorized(const std::string& className, VirtualMachine* vm) override {
-    return ScenarioScreenManager::getInstance()->isComponentAuthorized(className, vm);
+    return ScenarioChoice::current().isComponentAuthorized(className, vm);
   }
   WSMWiringState* getCurrentWSMWS() override { return MatchMaker::getInstance()->getCurrentWSMWS(); }
   CSSWiringState* getCurrentCSSWS() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
@@ -110,8 +70,8 @@ private:
   int mWeightLimit = 0;
 };
 
-// The console's view: users and records, the match maker, slots, a
-// vehicle's label and the managers the console registers.
+// The console's view: users and records, the match maker, slots and a
+// vehicle's label.
 class ConsoleSideHost : public ConsoleMatchHost {
 public:
   void login(const std::string& userName) override {
@@ -165,24 +125,8 @@ public:
   bool setCurrentVehicleDescription(const std::string& description) override {
     return MatchMaker::getInstance()->setCurrentVehicleDescription(description);
   }
-  VehicleSlotView* createVehicleSlot(const std::string&, int team, int slot) override {
-    return new VehicleSlot(team, slot);
-  }
   void setPointWeightLabel(Label& label, int pointCost, int weight) override {
     ::setPointWeightLabel(label, pointCost, weight);
-  }
-  event::EventHandler* scenarioScreenManager() override {
-    return joinIf(layoutHasScenarioScreen(), "ScenarioScreenManager",
-                  [] { return static_cast<event::EventHandler*>(ScenarioScreenManager::getInstance()); });
-  }
-  void destroyScenarioScreenManager() override { ScenarioScreenManager::destroyInstance(); }
-  event::EventHandler* goManager() override {
-    return joinIf(layoutHas<Button>(GoManager::kButtonName) && layoutHasVehicleLabels(), "GoManager",
-                  [] { return static_cast<event::EventHandler*>(GoManager::getInstance()); });
-  }
-  event::EventHandler* pointWeightManager() override {
-    return joinIf(layoutHasVehicleLabels(), "PointWeightManager",
-                  [] { return static_cast<event::EventHandler*>(PointWeightManager::getInstance()); });
   }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "assets/AssetTree.h"
 #include "assets/PackedFile.h"
-#include "consoleqv/screens/VehicleScreenManager.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -29,6 +28,10 @@
 namespace {
 
 UserRecord* gInstance = nullptr;
+
+const char* const kChassis[] = {"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
+                                "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
+                                "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"};
 
 const char* const kCompletedTestingGrounds[] = {"ScenarioCompleted-Scenarios/s_TestingGround.vmf",
                                                 "ScenarioCompleted-Scenarios/s_TestingGround2.vmf"};
@@ -514,6 +517,10 @@ bool UserRecord::loadCurrent(const std::string& text) {
   return true;
 }
 
+void UserRecord::getChassisList(std::vector<std::string>& chassis) {
+  chassis.assign(std::begin(kChassis), std::end(kChassis));
+}
+
 void UserRecord::upgradeRecords(int fromVersion, int toVersion) {
   if (fromVersion < 1) {
     std::set<std::string> scenarios;
@@ -524,7 +531,7 @@ void UserRecord::upgradeRecords(int fromVersion, int toVersion) {
       setStringRecord("scen" + std::to_string(number++), path);
     }
     std::vector<std::string> chassis;
-    VehicleScreenManager::getChassisList(chassis);
+    getChassisList(chassis);
     for (size_t index = 0; index < chassis.size(); ++index) {
       setStringRecord("chas" + std::to_string(index + 1), chassis[index]);
     }

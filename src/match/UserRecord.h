@@ -50,6 +50,10 @@ public:
   // The one scenario a new user is not offered; it is granted at the end.
   static constexpr const char* kFinalScenario = "Scenarios/S_FinalShowdown.vmf";
 
+  // The nine chassis every new user holds, hover, wheeled and tracked, each
+  // small to large, in place of what the list held.
+  static void getChassisList(std::vector<std::string>& chassis);
+
   // Makes "Users/" in the preferences directory on the first call.
   static UserRecord* getInstance();
   // Saves the logged-in user and forgets the instance.

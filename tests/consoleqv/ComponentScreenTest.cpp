@@ -5,8 +5,8 @@
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
 
-#include "consoleqv/holobox/PhysicalHoloBox.h"
-#include "consoleqv/screens/ComponentScreenManager.h"
+#include "construction/PhysicalHoloBox.h"
+#include "screens/component/ComponentScreenManager.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
 #include "gui/ScreenRegion.h"

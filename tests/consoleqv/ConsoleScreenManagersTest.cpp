@@ -1,11 +1,11 @@
 // The console's table of screen managers: who is registered, in which
 // order, and how they leave at the console's end.
 #include "consoleqv/Console.h"
-#include "FakeMatchHost.h"
-#include "consoleqv/screens/ConsoleScreenManagers.h"
-#include "consoleqv/screens/LoginScreenManager.h"
-#include "consoleqv/screens/OptionsScreenManager.h"
-#include "consoleqv/screens/VehicleScreenManager.h"
+#include "screens/ConsoleScreenManagers.h"
+#include "screens/scenario/ScenarioScreenManager.h"
+#include "screens/login/LoginScreenManager.h"
+#include "screens/options/OptionsScreenManager.h"
+#include "screens/vehicle/VehicleScreenManager.h"
 #include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/EventDispatcher.h"
 #include "event/EventHandler.h"
@@ -46,14 +46,14 @@ protected:
     ComponentTree::resetInstance();
   }
   void TearDown() override {
-    Console::destroyInstance();
+    ConsoleScreenManagers::closeConsole();
     Rows::restoreDefaults();
     ComponentTree::resetInstance();
     EventDispatcher::reset();
   }
   void makeConsole() {
     qvtest::AssertRecorder noLayouts;  // the test's folder has none
-    Console::getInstance();
+    ConsoleScreenManagers::openConsole();
   }
   void sendNop() {
     seen.clear();
@@ -95,7 +95,7 @@ TEST_F(ConsoleScreenManagersTest, ManagersAreOfferedEventsInTheTablesOrderAfterT
 TEST_F(ConsoleScreenManagersTest, TheConsolesEndTakesEveryManagerOutBeforeDestroyingThemInShutdownOrder) {
   fillEveryRow();
   makeConsole();
-  Console::destroyInstance();
+  ConsoleScreenManagers::closeConsole();
   EXPECT_EQ(destroyed, (std::vector<std::string>{"scenario", "vehicle", "options", "login", "component", "wiring",
                                                  "go", "help", "tutorial", "point and weight"}));
   sendNop();
@@ -112,24 +112,16 @@ TEST_F(ConsoleScreenManagersTest, ARowWithoutAManagerRegistersNothing) {
                                             "point and weight"}));
 }
 
-TEST_F(ConsoleScreenManagersTest, MatchSetupRowsComeFromTheInstalledMatchHostAndAreEmptyWithoutOne) {
-  {
-    qvtest::LogCapture log;
-    makeConsole();
-    sendNop();
-    EXPECT_EQ(log.text().find("ConsoleMatchHost"), std::string::npos) << log.text();
-    Console::destroyInstance();
-  }
-  NamedHandler scenario("scenario", seen), go("go", seen), pointWeight("point and weight", seen);
-  qvtest::FakeMatchHost host;
-  host.scenarioManager = &scenario;
-  host.go = &go;
-  host.pointWeight = &pointWeight;
+TEST_F(ConsoleScreenManagersTest, MatchSetupRowsJoinOnlyWhereTheLayoutHasTheirComponents) {
+  qvtest::LogCapture log;
   makeConsole();
   sendNop();
-  EXPECT_EQ(seen, (std::vector<std::string>{"scenario", "go", "point and weight"}));
-  Console::destroyInstance();
-  EXPECT_EQ(host.calls, std::vector<std::string>{"destroyScenarioScreenManager"});
+  EXPECT_TRUE(seen.empty());
+  for (const char* manager : {"ScenarioScreenManager", "GoManager", "PointWeightManager"}) {
+    EXPECT_TRUE(log.contains(std::string(manager) + ": the console's layout lacks its components; not registered."))
+        << log.text();
+  }
+  EXPECT_EQ(ScenarioScreenManager::findInstance(), nullptr);
 }
 
 TEST_F(ConsoleScreenManagersTest, TheTutorialIsRegisteredAndDrawsAsTheTreesOverlayUntilTheConsoleEnds) {
@@ -138,7 +130,7 @@ TEST_F(ConsoleScreenManagersTest, TheTutorialIsRegisteredAndDrawsAsTheTreesOverl
   ASSERT_TRUE(TutorialStateMachine::exists());
   EXPECT_EQ(ComponentTree::getInstance()->getTutorialOverlay(), TutorialStateMachine::getInstance());
   EXPECT_NE(log.text().find("Unable to open state machine input file 'text/tutorial.tsm'"), std::string::npos);
-  Console::destroyInstance();
+  ConsoleScreenManagers::closeConsole();
   EXPECT_FALSE(TutorialStateMachine::exists());
   EXPECT_EQ(ComponentTree::getInstance()->getTutorialOverlay(), nullptr);
 }

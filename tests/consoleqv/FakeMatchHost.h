@@ -127,20 +127,12 @@ public:
     slots[current].description = text;
     return true;
   }
-  VehicleSlotView* createVehicleSlot(const std::string& type, int team, int slot) override {
-    calls.push_back("slot " + type + " " + std::to_string(team) + " " + std::to_string(slot));
-    return new FakeSlot(true);
-  }
   void updateSlotLabels() override { calls.push_back("updateSlotLabels"); }
   void setPointWeightLabel(Label& label, int points, int weight) override {
     pointLabels.push_back(label.getName() + " " + std::to_string(points) + " " + std::to_string(weight));
   }
   WSMWiringState* getCurrentWSMWS() override { return wsm; }
   CSSWiringState* getCurrentCSSWS() override { return css; }
-  event::EventHandler* scenarioScreenManager() override { return scenarioManager; }
-  void destroyScenarioScreenManager() override { calls.push_back("destroyScenarioScreenManager"); }
-  event::EventHandler* goManager() override { return go; }
-  event::EventHandler* pointWeightManager() override { return pointWeight; }
 
   std::vector<std::string> calls;
   // What a failed save of the user's records would tell the player.
@@ -156,10 +148,6 @@ public:
   std::map<std::string, std::string> strings;
   std::map<int, Slot> slots;
   int current = 0;
-  // The managers the console registers; null for none.
-  event::EventHandler* scenarioManager = nullptr;
-  event::EventHandler* go = nullptr;
-  event::EventHandler* pointWeight = nullptr;
 
 private:
   ConsoleMatchHost* mSaved;

@@ -2,7 +2,7 @@
 
 #include "FakeShellHost.h"
 #include "assets/PackedFile.h"
-#include "consoleqv/screens/HelpScreenManager.h"
+#include "screens/help/HelpScreenManager.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "graphics/Texture.h"

@@ -5,7 +5,7 @@
 #include "FakeBricks.h"
 #include "FakeClock.h"
 #include "GuiFixture.h"
-#include "consoleqv/holobox/PhysicalHoloBox.h"
+#include "construction/PhysicalHoloBox.h"
 #include "util/RCPtr.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 #include "HoloFixture.h"
 #include "TreeFixture.h"
 
-#include "consoleqv/screens/HoloScreenManager.h"
+#include "screens/HoloScreenManager.h"
 #include "gui/DropdownList.h"
 #include "util/XMsg.h"
 

@@ -2,8 +2,8 @@
 #include "HoloFixture.h"
 
 #include "FakeShellHost.h"
-#include "consoleqv/holobox/VehicleHoloBox.h"
-#include "consoleqv/screens/LoginScreenManager.h"
+#include "construction/VehicleHoloBox.h"
+#include "screens/login/LoginScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"

@@ -2,7 +2,7 @@
 #include "GuiFixture.h"
 
 #include "FakeShellHost.h"
-#include "consoleqv/screens/OptionsScreenManager.h"
+#include "screens/options/OptionsScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"

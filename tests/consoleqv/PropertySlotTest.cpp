@@ -3,7 +3,7 @@
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
 
-#include "consoleqv/screens/PropertySlot.h"
+#include "screens/component/PropertySlot.h"
 #include "gui/ComponentTree.h"
 #include "gui/ScreenRegion.h"
 #include "support/AssertHooks.h"

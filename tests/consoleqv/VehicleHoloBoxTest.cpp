@@ -1,8 +1,8 @@
 #include "HoloFixture.h"
 
-#include "consoleqv/holobox/HoloBoxCreators.h"
-#include "consoleqv/holobox/LogicalHoloBox.h"
-#include "consoleqv/holobox/VehicleHoloBox.h"
+#include "screens/HoloBoxCreators.h"
+#include "construction/LogicalHoloBox.h"
+#include "construction/VehicleHoloBox.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 

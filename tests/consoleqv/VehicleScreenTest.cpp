@@ -3,9 +3,11 @@
 
 #include "assets/AssetTree.h"
 #include "consoleqv/ConsoleToggler.h"
-#include "consoleqv/holobox/HoloBoxCreators.h"
-#include "consoleqv/holobox/VehicleHoloBox.h"
-#include "consoleqv/screens/VehicleScreenManager.h"
+#include "match/UserRecord.h"
+#include "match/VehicleSlot.h"
+#include "screens/HoloBoxCreators.h"
+#include "construction/VehicleHoloBox.h"
+#include "screens/vehicle/VehicleScreenManager.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"
@@ -390,7 +392,7 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
   EXPECT_EQ(match.strings.count("cyd/chas4"), 0u);
   EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis"}).find("Usage: grantChassis"), 0u);
   std::vector<std::string> list{"stale"};
-  VehicleScreenManager::getChassisList(list);
+  UserRecord::getChassisList(list);
   EXPECT_EQ(list, (std::vector<std::string>{"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
                                             "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
                                             "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"}));
@@ -405,13 +407,13 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
 
 namespace {
 
-TEST(VehicleSlotCreatorTest, SlotsComeFromTheMatchHost) {
+TEST(VehicleSlotCreatorTest, SlotsAreMatchSetupsTeamSlots) {
   HoloBoxCreators creators;
-  EXPECT_EQ(creators.createVehicleSlot("VS", 1, 2), nullptr);
-  qvtest::FakeMatchHost match;
   RCPtr<ConsoleComponent> slot(creators.createVehicleSlot("Player", 2, 3));
-  EXPECT_NE(dynamic_cast<VehicleSlotView*>(slot.get()), nullptr);
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"slot Player 2 3"}));
+  auto* made = dynamic_cast<VehicleSlot*>(slot.get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getTeam(), 2);
+  EXPECT_EQ(made->getSlotNumber(), 3);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
 
-#include "consoleqv/holobox/LogicalHoloBox.h"
-#include "consoleqv/screens/WiringScreenManager.h"
+#include "construction/LogicalHoloBox.h"
+#include "screens/wiring/WiringScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/ListBox.h"
 #include "gui/ScreenRegion.h"

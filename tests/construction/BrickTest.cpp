@@ -1,7 +1,7 @@
 #include "ConstructionFixture.h"
 
 #include "consoleqv/ConsoleConstructionHost.h"
-#include "consoleqv/holobox/PhysicalHoloBox.h"
+#include "construction/PhysicalHoloBox.h"
 #include "construction/ConstructionInstall.h"
 #include "construction/HoloBoxBrick.h"
 #include "construction/PhysCompBrick.h"

@@ -1,6 +1,6 @@
 // Tag placement along wires, from the stretches earlier tags block.
 
-#include "construction/WireTagPlacer.h"
+#include "screens/wiring/WireTagPlacer.h"
 
 #include "wiring/LogicalWire.h"
 #include "wiring/support/WiringFixture.h"

@@ -1,7 +1,7 @@
 // One tile, wire and tag of the wiring panel on the recording GL table, and
 // the panel's three geometric tests.
 
-#include "construction/WiringDrawing.h"
+#include "screens/wiring/WiringDrawing.h"
 
 #include "GuiFixture.h"
 #include "util/SlowableClock.h"

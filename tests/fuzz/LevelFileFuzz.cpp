@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "match/ScenarioScreenManager.h"
+#include "screens/scenario/ScenarioScreenManager.h"
 #include "match/UserRecord.h"
 #include "system/SystemObject.h"
 #include "vm/SystemClassRegistry.h"

@@ -12,7 +12,7 @@
 #include "GuiWindow.h"
 #include "app/GLFunctions.h"
 #include "assets/AssetTree.h"
-#include "consoleqv/holobox/PhysicalHoloBox.h"
+#include "construction/PhysicalHoloBox.h"
 #include "event/EventDispatcher.h"
 #include "event/SDLMouse.h"
 #include "gui/Alphabet.h"

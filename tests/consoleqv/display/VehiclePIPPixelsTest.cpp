@@ -8,7 +8,7 @@
 #include "GuiWindow.h"
 #include "app/GLFunctions.h"
 #include "assets/AssetTree.h"
-#include "consoleqv/screens/VehiclePIP.h"
+#include "screens/vehicle/VehiclePIP.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"

@@ -7,7 +7,7 @@
 // whose chassis bricks draw solid squares.
 #include "FakeBricks.h"
 #include "consoleqv/holobox/HoloBox.h"
-#include "consoleqv/screens/OptionsScreenManager.h"
+#include "screens/options/OptionsScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"

@@ -15,7 +15,7 @@
 #include "match/MatchMaker.h"
 #include "match/MatchWorld.h"
 #include "match/PointWeightManager.h"
-#include "match/ScenarioScreenManager.h"
+#include "screens/scenario/ScenarioScreenManager.h"
 #include "match/VehicleSlot.h"
 #include "wiring/IceName.h"
 #include "ScreenRun.h"

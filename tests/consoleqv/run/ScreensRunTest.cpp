@@ -4,7 +4,7 @@
 // vehicle screen's buttons lead to are switched by the run itself: those
 // buttons are enabled only for an editable slot vehicle, which comes with
 // match setup. One run serves every check of this file.
-#include "construction/WiringPanel.h"
+#include "screens/wiring/WiringPanel.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"

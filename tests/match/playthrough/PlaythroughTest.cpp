@@ -18,7 +18,7 @@
 #include "consoleqv/holobox/HoloBrick.h"
 #include "consoleqv/run/ScreenRun.h"
 #include "construction/VehiclePreview.h"
-#include "construction/WiringPanel.h"
+#include "screens/wiring/WiringPanel.h"
 #include "graphics/Camera.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"

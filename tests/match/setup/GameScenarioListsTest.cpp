@@ -4,7 +4,7 @@
 #include "IceCall.h"
 #include "ScriptFolder.h"
 #include "graphics/CameraRailer.h"
-#include "match/ScenarioScreenManager.h"
+#include "screens/scenario/ScenarioScreenManager.h"
 #include "match/UserRecord.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"

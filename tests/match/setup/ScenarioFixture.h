@@ -9,7 +9,7 @@
 #include "gui/RadioMenu.h"
 #include "gui/TextBoxUI.h"
 #include "match/PointWeightManager.h"
-#include "match/ScenarioScreenManager.h"
+#include "screens/scenario/ScenarioScreenManager.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "ScenarioFixture.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
+#include "match/ScenarioChoice.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
 #include "util/NamedValueTable.h"
@@ -259,7 +260,8 @@ TEST_F(ScenarioList, AllowedBaseClassesAuthorizeTheirFamilies) {
   RCPtr<VMProxy> proxy(new VMProxy("Scenarios/User.vmf"));
   ASSERT_TRUE(proxy->isLoaded());
   VirtualMachine* vm = proxy->getVM();
-  ScenarioScreenManager& s = screen();
+  screen();
+  ScenarioChoice& s = ScenarioChoice::current();
   EXPECT_TRUE(s.isComponentAuthorized("Other", vm));
   s.setAllowedComponents("Base");
   EXPECT_TRUE(s.isComponentAuthorized("Derived", vm));

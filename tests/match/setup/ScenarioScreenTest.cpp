@@ -1,7 +1,8 @@
 #include "ScenarioFixture.h"
 #include "consoleqv/tutorial/TutorialStateMachine.h"
 #include "event/EventTypes.h"
-#include "match/GoManager.h"
+#include "match/ScenarioChoice.h"
+#include "screens/scenario/GoManager.h"
 #include "match/MatchWorld.h"
 #include "match/PointWeightManager.h"
 #include "support/LogCapture.h"
@@ -170,11 +171,11 @@ TEST_F(ScenarioScreen, ATutorialScenarioSwitchesTheOverlayOn) {
 
 TEST_F(ScenarioScreen, SelectingEmptiesTheComponentListsAndRemembersTheScenario) {
   ASSERT_TRUE(users().login("ann"));
-  screen().setAllowedComponents("Radar");
-  screen().setExcludedComponents("Drive");
+  ScenarioChoice::current().setAllowedComponents("Radar");
+  ScenarioChoice::current().setExcludedComponents("Drive");
   choose("BattleRadioMenu", brawl);
-  EXPECT_TRUE(screen().getAllowedComponents().empty());
-  EXPECT_TRUE(screen().getExcludedComponents().empty());
+  EXPECT_TRUE(ScenarioChoice::current().getAllowedComponents().empty());
+  EXPECT_TRUE(ScenarioChoice::current().getExcludedComponents().empty());
   std::string last;
   EXPECT_TRUE(users().getStringRecord("lastScenario", last));
   EXPECT_EQ(last, brawl);

@@ -16,7 +16,7 @@
 #include "app/GameState.h"
 #include "consoleqv/run/ScreenRun.h"
 #include "construction/VehiclePreview.h"
-#include "construction/WiringPanel.h"
+#include "screens/wiring/WiringPanel.h"
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"

@@ -1,9 +1,0 @@
-#include "consoleqv/holobox/LogicalHoloBox.h"
-
-#include "consoleqv/ConsoleConstructionHost.h"
-
-bool LogicalHoloBox::populate(std::string) {
-  populateComponents("Logical", ConsoleConstructionHost::current().logicalFactory());
-  announceContentChange();
-  return true;
-}

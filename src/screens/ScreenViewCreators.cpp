@@ -1,0 +1,29 @@
+#include "screens/ScreenViewCreators.h"
+
+#include "construction/VehiclePreview.h"
+#include "screens/component/ComponentPIP.h"
+#include "screens/scenario/ScenarioPIP.h"
+#include "screens/vehicle/VehiclePIP.h"
+#include "screens/wiring/WiringPIP.h"
+#include "screens/wiring/WiringPanel.h"
+
+ConsoleComponent* ScreenViewCreators::createWiringPanel() { return new WiringPanel; }
+
+ConsoleComponent* ScreenViewCreators::createVehiclePreview(float scaling) { return new VehiclePreview(scaling); }
+
+ConsoleComponent* ScreenViewCreators::createVehiclePIP() { return new VehiclePIP; }
+
+ConsoleComponent* ScreenViewCreators::createComponentPIP(const std::string& wiringPanelName) {
+  return new ComponentPIP(wiringPanelName);
+}
+
+ConsoleComponent* ScreenViewCreators::createWiringPIP(const std::string& vehiclePreview, float scaling) {
+  return new WiringPIP(vehiclePreview, scaling);
+}
+
+ConsoleComponent* ScreenViewCreators::createScenarioPIP() { return new ScenarioPIP; }
+
+void ScreenViewCreators::install() {
+  static ScreenViewCreators creators;
+  LayoutViewHost::install(&creators);
+}

@@ -1,0 +1,137 @@
+#include "screens/scenario/GoManager.h"
+
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventTypes.h"
+#include "gui/Button.h"
+#include "gui/ComponentTree.h"
+#include "match/MatchCommands.h"
+#include "match/MatchMaker.h"
+#include "match/MatchWorld.h"
+#include "match/PointWeightManager.h"
+#include "screens/scenario/ScenarioScreenManager.h"
+#include "util/CommandProcessor.h"
+#include "util/ConsoleCommand.h"
+#include "util/NamedValueTable.h"
+
+#include <cstdlib>
+
+namespace {
+
+GoManager* gInstance = nullptr;
+
+// A match needs a scenario the player chose on the scenario screen (where
+// there is none, as in a script's run, a loaded one will do).
+bool scenarioChosen() {
+  if (const ScenarioScreenManager* screen = ScenarioScreenManager::findInstance()) {
+    return !screen->getCurrentScenarioPath().empty();
+  }
+  return MatchWorld::current().hasArena();
+}
+
+// "startscenario [seed]".
+class GoCommand : public ConsoleCommand {
+public:
+  GoCommand() : ConsoleCommand("startscenario") {}
+  std::string executeArgs(const Words& words) override {
+    if (words.size() > 2) return getUsage();
+    const int32_t seed = words.size() == 2 ? static_cast<int32_t>(std::strtol(words[1].c_str(), nullptr, 10)) : 0;
+    GoManager* go = GoManager::getInstance();
+    // The reason stands on the reply's line: the one-line console shows
+    // only that line.
+    if (!go->startMatch(seed)) return "Attempt to start scenario failed: " + go->failureReason() + "\n";
+    logMatchMessage("Start scenario: " + std::to_string(seed));
+    return "Scenario started.\n";
+  }
+  std::string getUsage() override {
+    return "StartScenario [seed]: Starts the current scenario with the given (optional) random seed.\n";
+  }
+};
+
+GoCommand gGoCommand;
+
+}  // namespace
+
+void anchorGoCommands() {}
+
+GoManager* GoManager::getInstance() {
+  if (gInstance == nullptr) gInstance = new GoManager;
+  return gInstance;
+}
+
+void GoManager::destroyInstance() {
+  GoManager* doomed = gInstance;
+  gInstance = nullptr;
+  delete doomed;
+}
+
+GoManager::GoManager() = default;
+
+GoManager::~GoManager() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void GoManager::findGoButton() {
+  mGoButton = ComponentTree::getInstance()->crucialComponentPtrWithName<Button>(mButtonName);
+}
+
+bool GoManager::handleEvent(Event& event) {
+  findGoButton();
+  if (event.type == EvMajorChange && event.sender == mButtonName) {
+    startMatch(0);
+  } else if (event.type == EvGoManagerChangeNotify) {
+    ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
+    const bool enable = scenarioChosen() && (screen == nullptr || !screen->isCurrentScenarioLocked()) &&
+                        MatchMaker::getInstance()->checkReady() == 0 &&
+                        PointWeightManager::getInstance()->limitsSatisfied();
+    if (mGoButton != nullptr) mGoButton->setEnabled(enable);
+  }
+  return false;
+}
+
+void GoManager::setGoButtonEnabled(bool enabled) {
+  findGoButton();
+  if (mGoButton != nullptr) mGoButton->setEnabled(enabled);
+}
+
+void GoManager::showConsoleMessage(const std::string& text) {
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "GoManager", std::string(), 0, 0, 0, 0, 0.0f, text));
+}
+
+bool GoManager::startMatch(int32_t seed) {
+  MatchWorld& world = MatchWorld::current();
+  if (seed != 0) {
+    world.setUseRandomSeed(false);
+    world.setRandomSeed(seed);
+  } else {
+    world.setUseRandomSeed(true);
+  }
+  mFailureReason.clear();
+  if (world.isScenarioRunning()) {
+    mFailureReason = "A scenario is running already.";
+    return false;
+  }
+  if (!scenarioChosen()) {
+    mFailureReason = "Choose a scenario first: pick one in a category of the Scenarios screen.";
+    showConsoleMessage(mFailureReason + "\n");
+    return false;
+  }
+  MatchMaker* match = MatchMaker::getInstance();
+  if (match->checkReady() != 0) {
+    mFailureReason = "Match is not ready to be started.";
+    showConsoleMessage(mFailureReason + "\n");
+    return false;
+  }
+  if (match->matchDefinitelyReady() != 0) {
+    mFailureReason = "MatchMaker::matchDefinitelyReady() failed.";
+    showConsoleMessage(mFailureReason + "\n");
+    return false;
+  }
+  CommandProcessor::getInstance()->pauseProcessing(std::string());
+  Event close(EvCloseConsole);
+  EventDispatcher::processSingleEvent(&close);
+  if (int32_t* frames = namedCounts().find("MemSnapshotFrames")) {
+    if (*frames < kSnapshotFrames) *frames = kSnapshotFrames;
+  }
+  return true;
+}

@@ -1,0 +1,86 @@
+#ifndef QV_SCREENS_VEHICLE_VEHICLESCREENMANAGER_H
+#define QV_SCREENS_VEHICLE_VEHICLESCREENMANAGER_H
+
+#include "screens/HoloScreenManager.h"
+
+#include <string>
+#include <vector>
+
+class Button;
+class EditField;
+class HoloBrick;
+class Label;
+class TextBoxUI;
+class VehicleHoloBox;
+class VehicleSlotView;
+
+// The vehicle screen ("VehicleMode"): the player picks a team slot's
+// vehicle or a stored vehicle from the vehicle box "vehicleHB", reads and
+// edits its name and description, clears the slot or deletes a stored
+// vehicle. It also keeps the chassis list and grants chassis to the
+// logged-in user. The components are bound at the first event (or the
+// first grant). It takes no event. While a match is under way (the console
+// over it) it changes no slot and no vehicle file, and says why.
+class VehicleScreenManager : public HoloScreenManager {
+public:
+  static constexpr const char* kHoloBoxName = "vehicleHB";
+  static constexpr const char* kModeName = "VehicleMode";
+  static constexpr const char* kReservedName = "chassis";
+  static constexpr const char* kChassisRecord = "chas";
+
+  static VehicleScreenManager* getInstance();
+  static void destroyInstance();
+
+  ~VehicleScreenManager() override = default;
+
+  bool handleEvent(Event& event) override;
+  bool findComponents() override;
+
+  // A slot's vehicle was chosen: makes the slot current and gives its
+  // vehicle's name and description.
+  static bool slotVehicleSelected(const Event& event, std::string& name, std::string& description,
+                                  VehicleSlotView** slot);
+  // A vehicle or chassis brick was chosen.
+  static bool vehicleBrickSelected(const Event& event, std::string& name, std::string& description,
+                                   HoloBrick** brick);
+
+  void showVehicleName(const std::string& name);
+  void enableEditing() { setEditing(true); }
+  void disableEditing() { setEditing(false); }
+  bool isEditable() const { return mEditable; }
+  VehicleSlotView* getSelectedSlot() const { return mSelectedSlot; }
+
+  // Records the chassis first among the user's grants (unless granted
+  // before, in any letter case) and refills the vehicle box; always true.
+  bool grantNewChassis(const std::string& chassis);
+
+private:
+  VehicleScreenManager();
+
+  void setEditing(bool editable);
+  // While a match is under way the vehicle is not edited; the editing a
+  // chosen slot had comes back once the match is over.
+  void holdEditingOverMatch();
+  void clearFields();
+  void deleteSelectedVehicle();
+  void editNameOrDescription(const Event& event);
+
+  VehicleSlotView* mSelectedSlot = nullptr;
+  EditField* mVehicleName = nullptr;
+  TextBoxUI* mVehicleDescription = nullptr;
+  Button* mComponentButton = nullptr;
+  Button* mWiringButton = nullptr;
+  Button* mDeleteVehicleButton = nullptr;
+  Button* mClearSlotButton = nullptr;
+  Label* mComponentVehicleNameLabel = nullptr;
+  Label* mWiringVehicleNameLabel = nullptr;
+  VehicleHoloBox* mVehicleHB = nullptr;
+  bool mEditable = false;
+  bool mEditingHeld = false;
+};
+
+// The game's chassis grants for the scenario built-in, on the vehicle
+// screen; start-up installs it.
+void installVehicleScreenGrants();
+
+#endif
