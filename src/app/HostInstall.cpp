@@ -14,7 +14,6 @@
 #include "consoleqv/GuiLayoutBuilder.h"
 #include "screens/HoloBoxCreators.h"
 #include "screens/ScreenViewCreators.h"
-#include "screens/vehicle/VehicleScreenManager.h"
 #include "construction/ConstructionInstall.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -74,11 +73,10 @@ void installHosts() {
   // sound: whether sound and music are on.
   GameStateSound::install();
   // system: the sound back end, the shell, the layouts' builder on the
-  // component tree, the vehicle screen's grants.
+  // component tree.
   SoundBindings::install();
   ShellBindings::install();
   GuiLayoutBuilder::install();
-  installVehicleScreenGrants();
   // consoleqv: the shell, and the holo boxes and screen views the layouts
   // create.
   static ShellConsoleHost console;

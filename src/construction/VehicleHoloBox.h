@@ -11,6 +11,8 @@
 // deleted and renamed; the chassis row never loses a brick.
 class VehicleHoloBox : public HoloBox {
 public:
+  // The name the console's layout gives the vehicle screen's box.
+  static constexpr const char* kLayoutName = "vehicleHB";
   static constexpr const char* kChassisRow = "Chassis";
   static constexpr const char* kHoverChassis = "Vehicles/HoverL.vmf";
   static constexpr const char* kWheelChassis = "Vehicles/WheelM.vmf";

@@ -13,8 +13,6 @@
 #include <vector>
 
 void anchorPointWeightCommands();
-void anchorScenarioCommands();
-void anchorGoCommands();
 
 namespace {
 
@@ -95,6 +93,4 @@ void logMatchMessage(const std::string& line) {
 
 void anchorMatchCommands() {
   anchorPointWeightCommands();
-  anchorScenarioCommands();
-  anchorGoCommands();
 }

@@ -2,7 +2,9 @@
 
 #include "consoleqv/ConsoleMatchHost.h"
 #include "construction/ConstructionMatchHost.h"
+#include "construction/VehicleHoloBox.h"
 #include "event/Event.h"
+#include "gui/ComponentTree.h"
 #include "gui/Label.h"
 #include "match/ComponentEvents.h"
 #include "match/MatchCommands.h"
@@ -32,6 +34,7 @@ public:
   void setExcludedComponents(const std::string& words) override {
     ScenarioChoice::current().setExcludedComponents(words);
   }
+  bool grantNewChassis(const std::string& chassis) override { return grantChassisToUser(chassis); }
 };
 
 // The facts every lower folder asks for: the user, the chosen scenario and
@@ -161,6 +164,16 @@ ConsoleMatchHost* gSavedConsoleHost = nullptr;
 ConstructionMatchHost* gSavedConstructionHost = nullptr;
 
 }  // namespace
+
+bool grantChassisToUser(const std::string& chassis) {
+  UserRecord* users = UserRecord::getInstance();
+  users->grantChassis(chassis);
+  // A grant from a start-up script or a scenario may come before the
+  // vehicle screen has shown.
+  auto* box = dynamic_cast<VehicleHoloBox*>(ComponentTree::getInstance()->findComponent(VehicleHoloBox::kLayoutName));
+  if (box != nullptr) box->populateVehicles(users->getCurrentUserName());
+  return true;
+}
 
 void installMatchSetup() {
   anchorMatchCommands();

@@ -7,6 +7,7 @@
 #include "event/EventTypes.h"
 #include "language/ICECompiler.h"
 #include "util/ErrorLog.h"
+#include "util/NameTable.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
 #include "util/linux/vesk_keepcopy.h"
@@ -521,6 +522,26 @@ void UserRecord::getChassisList(std::vector<std::string>& chassis) {
   chassis.assign(std::begin(kChassis), std::end(kChassis));
 }
 
+bool UserRecord::grantChassis(const std::string& chassis) {
+  std::vector<std::string> earlier;
+  for (int number = 1;; ++number) {
+    std::string value;
+    if (!getStringRecord(kChassisRecord + std::to_string(number), value)) break;
+    if (sameNameIgnoringCase(value, chassis)) {
+      if (ErrorLog::isEnabled('e')) {
+        ErrorLog::printString("UserRecord::grantChassis(" + chassis + "): duplicate name, no change");
+      }
+      return true;
+    }
+    earlier.push_back(value);
+  }
+  setStringRecord(std::string(kChassisRecord) + "1", chassis);
+  for (size_t index = 0; index < earlier.size(); ++index) {
+    setStringRecord(kChassisRecord + std::to_string(index + 2), earlier[index]);
+  }
+  return true;
+}
+
 void UserRecord::upgradeRecords(int fromVersion, int toVersion) {
   if (fromVersion < 1) {
     std::set<std::string> scenarios;
@@ -533,7 +554,7 @@ void UserRecord::upgradeRecords(int fromVersion, int toVersion) {
     std::vector<std::string> chassis;
     getChassisList(chassis);
     for (size_t index = 0; index < chassis.size(); ++index) {
-      setStringRecord("chas" + std::to_string(index + 1), chassis[index]);
+      setStringRecord(kChassisRecord + std::to_string(index + 1), chassis[index]);
     }
   }
   if (fromVersion <= 1) {

@@ -53,6 +53,11 @@ public:
   // The nine chassis every new user holds, hover, wheeled and tracked, each
   // small to large, in place of what the list held.
   static void getChassisList(std::vector<std::string>& chassis);
+  // Records the chassis first among the logged-in user's chassis records
+  // ("chas1", "chas2", ...) unless recorded before, in any letter case;
+  // always true.
+  bool grantChassis(const std::string& chassis);
+  static constexpr const char* kChassisRecord = "chas";
 
   // Makes "Users/" in the preferences directory on the first call.
   static UserRecord* getInstance();

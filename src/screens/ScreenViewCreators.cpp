@@ -23,7 +23,14 @@ ConsoleComponent* ScreenViewCreators::createWiringPIP(const std::string& vehicle
 
 ConsoleComponent* ScreenViewCreators::createScenarioPIP() { return new ScenarioPIP; }
 
+// The units of the scenario screen's and the Go button's console commands,
+// kept in the program.
+void anchorScenarioCommands();
+void anchorGoCommands();
+
 void ScreenViewCreators::install() {
+  anchorScenarioCommands();
+  anchorGoCommands();
   static ScreenViewCreators creators;
   LayoutViewHost::install(&creators);
 }

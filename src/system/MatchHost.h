@@ -6,8 +6,8 @@
 #include <string>
 
 // What the scenario built-ins need of the match setup beyond the match
-// facts (MatchFacts refreshes the slots' labels): the team slots and the
-// components the scenario lets the player fit. The match setup installs the
+// facts (MatchFacts refreshes the slots' labels): the team slots, the
+// components the scenario lets the player fit and the chassis it grants. The match setup installs the
 // one made from its screens; tests install a recording fake. With none installed the built-ins log one line and push
 // their neutral value.
 class MatchHost : public util::HostSlot<MatchHost> {
@@ -24,6 +24,9 @@ public:
   // text, split at single blanks.
   virtual void setAllowedComponents(const std::string& words) = 0;
   virtual void setExcludedComponents(const std::string& words) = 0;
+  // Adds a chassis vehicle of the name to the logged-in user's vehicles;
+  // true, also when the user has it already (then nothing changes).
+  virtual bool grantNewChassis(const std::string& chassis) = 0;
 
 };
 

@@ -1,7 +1,6 @@
 #include "system/SystemScenario.h"
 
 #include "system/MatchHost.h"
-#include "system/ScreensHost.h"
 #include "system/ShellHost.h"
 #include "system/StackOpsX.h"
 #include "system/SysReturnValue.h"
@@ -322,13 +321,13 @@ void SystemScenario::sys_closeDoor(VirtualMachine& vm) {
 void SystemScenario::sys_grantNewChassis(VirtualMachine& vm) {
   StackOpsX ops = enter(vm);
   const std::string chassis = ops.popString();
-  ScreensHost* screens = ScreensHost::installed();
-  if (screens == nullptr) {
-    ErrorLog::printError("SystemScenario::sys_grantNewChassis(): no vehicle screen is installed.\n");
+  MatchHost* match = MatchHost::installed();
+  if (match == nullptr) {
+    ErrorLog::printError("SystemScenario::sys_grantNewChassis(): no match setup is installed.\n");
     ops.pushBool(false);
     return;
   }
-  ops.pushBool(screens->grantNewChassis(chassis));
+  ops.pushBool(match->grantNewChassis(chassis));
 }
 
 void SystemScenario::sys_getComponentPosition(VirtualMachine& vm) {

@@ -3,6 +3,7 @@
 
 #include "assets/AssetTree.h"
 #include "consoleqv/ConsoleToggler.h"
+#include "match/MatchSetup.h"
 #include "match/UserRecord.h"
 #include "match/VehicleSlot.h"
 #include "screens/HoloBoxCreators.h"
@@ -18,7 +19,7 @@
 #include "gui/TextBoxUI.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
-#include "system/ScreensHost.h"
+#include "system/MatchHost.h"
 #include "util/ConsoleCommand.h"
 
 #include <gtest/gtest.h>
@@ -375,21 +376,31 @@ TEST_F(VehicleScreenTest, AVehicleCompiledWhileAnotherRootIsOnTopJoinsTheBin) {
 
 TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
   match.login("cyd");
-  match.strings["cyd/chas1"] = "Vehicles/HoverS";
-  match.strings["cyd/chas2"] = "Vehicles/WheelM";
-  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "Vehicles/TreadL"}),
-            "Vehicles/TreadL granted.\n");
-  EXPECT_EQ(match.strings["cyd/chas1"], "Vehicles/TreadL");
-  EXPECT_EQ(match.strings["cyd/chas2"], "Vehicles/HoverS");
-  EXPECT_EQ(match.strings["cyd/chas3"], "Vehicles/WheelM");
+  UserRecord* users = UserRecord::getInstance();
+  ASSERT_TRUE(users->login("cyd"));
+  ASSERT_TRUE(users->setStringRecord("chas1", "Vehicles/HoverS"));
+  ASSERT_TRUE(users->setStringRecord("chas2", "Vehicles/WheelM"));
+  auto record = [users](int number) {
+    std::string value;
+    users->getStringRecord("chas" + std::to_string(number), value);
+    return value;
+  };
+  std::vector<std::string> before;
+  for (int number = 1; !record(number).empty(); ++number) before.push_back(record(number));
+  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "Vehicles/TreadX"}),
+            "Vehicles/TreadX granted.\n");
+  EXPECT_EQ(record(1), "Vehicles/TreadX");
+  EXPECT_EQ(record(2), "Vehicles/HoverS");
+  EXPECT_EQ(record(3), "Vehicles/WheelM");
+  EXPECT_EQ(record(static_cast<int>(before.size()) + 1), before.back());
   // The box was refilled, chassis row first.
   ASSERT_GE(vehicles->getDisplayedBricks().size(), 1);
   EXPECT_EQ(vehicles->getDisplayedBricks().getName(0), "Chassis");
   qvtest::LogCapture log("e");
-  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "vehicles/treadl"}),
-            "vehicles/treadl granted.\n");
-  EXPECT_TRUE(log.contains("VehicleScreenManager::grantNewChassis(vehicles/treadl): duplicate name, no change"));
-  EXPECT_EQ(match.strings.count("cyd/chas4"), 0u);
+  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "vehicles/treadx"}),
+            "vehicles/treadx granted.\n");
+  EXPECT_TRUE(log.contains("UserRecord::grantChassis(vehicles/treadx): duplicate name, no change"));
+  EXPECT_EQ(record(static_cast<int>(before.size()) + 2), "");
   EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis"}).find("Usage: grantChassis"), 0u);
   std::vector<std::string> list{"stale"};
   UserRecord::getChassisList(list);
@@ -397,10 +408,12 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
                                             "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
                                             "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"}));
   // The scenario built-in's seam reaches the same grant.
-  installVehicleScreenGrants();
-  EXPECT_TRUE(ScreensHost::installed()->grantNewChassis("Vehicles/HoverM"));
-  EXPECT_EQ(match.strings["cyd/chas1"], "Vehicles/HoverM");
-  ScreensHost::install(nullptr);
+  installMatchSetup();
+  ASSERT_NE(MatchHost::installed(), nullptr);
+  EXPECT_TRUE(MatchHost::installed()->grantNewChassis("Vehicles/HoverM2"));
+  EXPECT_EQ(record(1), "Vehicles/HoverM2");
+  uninstallMatchSetup();
+  UserRecord::destroyInstance();
 }
 
 }  // namespace

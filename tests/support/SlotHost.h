@@ -49,6 +49,7 @@ public:
   }
   void setAllowedComponents(const std::string& words) override { allowed = words; }
   void setExcludedComponents(const std::string& words) override { excluded = words; }
+  bool grantNewChassis(const std::string&) override { return false; }
 
   std::map<std::pair<int, int>, std::string> slots;
   std::vector<std::string> selections;

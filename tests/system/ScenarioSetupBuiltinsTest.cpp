@@ -14,7 +14,6 @@
 #include "support/RoomModels.h"
 #include "support/TestHome.h"
 #include "system/MatchHost.h"
-#include "system/ScreensHost.h"
 #include "system/ShellHost.h"
 #include "system/SystemLayout.h"
 #include "vm/StackOps.h"
@@ -245,27 +244,18 @@ public:
   }
   void setAllowedComponents(const std::string& words) override { calls.push_back("allowed [" + words + "]"); }
   void setExcludedComponents(const std::string& words) override { calls.push_back("excluded [" + words + "]"); }
-
-  std::vector<std::pair<std::pair<int, int>, std::string>> slots;
-  std::vector<std::string> calls;
-
-private:
-  MatchHost* mPrevious;
-  MatchFacts* mPreviousFacts;
-};
-
-class RecordingScreens : public ScreensHost {
-public:
-  RecordingScreens() : mPrevious(install(this)) {}
-  ~RecordingScreens() override { install(mPrevious); }
   bool grantNewChassis(const std::string& chassis) override {
     granted.push_back(chassis);
     return true;
   }
+
+  std::vector<std::pair<std::pair<int, int>, std::string>> slots;
+  std::vector<std::string> calls;
   std::vector<std::string> granted;
 
 private:
-  ScreensHost* mPrevious;
+  MatchHost* mPrevious;
+  MatchFacts* mPreviousFacts;
 };
 
 // A door group of the doors model: a slab in the doorway, with the named
@@ -618,16 +608,15 @@ TEST_F(ScenarioSetup, TheMatchSetupBuildsSlotsAndTakesTheComponentLists) {
   EXPECT_EQ(log.text(), "");
 }
 
-TEST_F(ScenarioSetup, ChassisGrantsReachTheVehicleScreen) {
-  RecordingScreens screens;
+TEST_F(ScenarioSetup, ChassisGrantsReachTheMatchSetup) {
+  RecordingMatch match;
   EXPECT_TRUE(call<bool>("grant", "HoverChassis"));
   EXPECT_TRUE(call<bool>("grant", "HoverChassis")) << "also for a chassis the user has";
-  EXPECT_EQ(screens.granted, (std::vector<std::string>{"HoverChassis", "HoverChassis"}));
+  EXPECT_EQ(match.granted, (std::vector<std::string>{"HoverChassis", "HoverChassis"}));
 }
 
-TEST_F(ScenarioSetup, WithoutTheMatchSetupOrTheScreensTheirBuiltInsAnswerNeutrally) {
+TEST_F(ScenarioSetup, WithoutTheMatchSetupTheirBuiltInsAnswerNeutrally) {
   ASSERT_EQ(MatchHost::installed(), nullptr);
-  ASSERT_EQ(ScreensHost::installed(), nullptr);
   qvtest::LogCapture log("ew");
   EXPECT_EQ(call<int>("slotted", 2, 1), 0);
   EXPECT_FALSE(call<bool>("selection", "1:2"));
@@ -637,7 +626,7 @@ TEST_F(ScenarioSetup, WithoutTheMatchSetupOrTheScreensTheirBuiltInsAnswerNeutral
             "SystemScenario::sys_loadSlottedVehicle(): no match setup is installed.\n"
             "SystemScenario::sys_setupVehicleSelectionScreen(): no match setup is installed.\n"
             "SystemScenario::sys_authorizeComponents(): no match setup is installed.\n"
-            "SystemScenario::sys_grantNewChassis(): no vehicle screen is installed.\n");
+            "SystemScenario::sys_grantNewChassis(): no match setup is installed.\n");
 }
 
 TEST_F(ScenarioSetup, AScenarioComponentBelongsToTheArenaAndIsToldWhereItIsMounted) {

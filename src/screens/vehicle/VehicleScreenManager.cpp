@@ -6,6 +6,7 @@
 #include "consoleqv/VehicleSlotView.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "construction/VehicleHoloBox.h"
+#include "match/MatchSetup.h"
 #include "screens/login/PlayerNames.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -15,7 +16,6 @@
 #include "gui/EditField.h"
 #include "gui/Label.h"
 #include "gui/TextBoxUI.h"
-#include "system/ScreensHost.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
@@ -59,20 +59,12 @@ bool isUsersVehicleFile(const std::string& path, const std::string& user) {
   return true;
 }
 
-// The scenario built-in's grants, on the vehicle screen.
-class VehicleScreenGrants : public ScreensHost {
-public:
-  bool grantNewChassis(const std::string& chassis) override {
-    return VehicleScreenManager::getInstance()->grantNewChassis(chassis);
-  }
-};
-
 class GrantChassisCommand : public ConsoleCommand {
 public:
   GrantChassisCommand() : ConsoleCommand("grantChassis") {}
   std::string executeArgs(const Words& words) override {
     if (words.size() < 2) return getUsage();
-    const bool granted = VehicleScreenManager::getInstance()->grantNewChassis(words[1]);
+    const bool granted = grantChassisToUser(words[1]);
     return words[1] + (granted ? "" : " not") + " granted.\n";
   }
   std::string getUsage() override {
@@ -323,31 +315,3 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
   }
 }
 
-bool VehicleScreenManager::grantNewChassis(const std::string& chassis) {
-  ConsoleMatchHost& match = ConsoleMatchHost::current();
-  std::vector<std::string> earlier;
-  for (int number = 1;; ++number) {
-    std::string value;
-    if (!match.getStringRecord(kChassisRecord + std::to_string(number), value)) break;
-    if (sameNameIgnoringCase(value, chassis)) {
-      if (ErrorLog::isEnabled('e')) {
-        ErrorLog::printString("VehicleScreenManager::grantNewChassis(" + chassis + "): duplicate name, no change");
-      }
-      return true;
-    }
-    earlier.push_back(value);
-  }
-  match.setStringRecord(std::string(kChassisRecord) + "1", chassis);
-  for (size_t index = 0; index < earlier.size(); ++index) {
-    match.setStringRecord(kChassisRecord + std::to_string(index + 2), earlier[index]);
-  }
-  // A grant from a start-up script or a scenario may come before any event.
-  findComponents();
-  mVehicleHB->populateVehicles(MatchFacts::current().getCurrentUserName());
-  return true;
-}
-
-void installVehicleScreenGrants() {
-  static VehicleScreenGrants grants;
-  ScreensHost::install(&grants);
-}

@@ -1,6 +1,7 @@
 #ifndef QV_SCREENS_VEHICLE_VEHICLESCREENMANAGER_H
 #define QV_SCREENS_VEHICLE_VEHICLESCREENMANAGER_H
 
+#include "construction/VehicleHoloBox.h"
 #include "screens/HoloScreenManager.h"
 
 #include <string>
@@ -11,22 +12,19 @@ class EditField;
 class HoloBrick;
 class Label;
 class TextBoxUI;
-class VehicleHoloBox;
 class VehicleSlotView;
 
 // The vehicle screen ("VehicleMode"): the player picks a team slot's
 // vehicle or a stored vehicle from the vehicle box "vehicleHB", reads and
 // edits its name and description, clears the slot or deletes a stored
-// vehicle. It also keeps the chassis list and grants chassis to the
-// logged-in user. The components are bound at the first event (or the
-// first grant). It takes no event. While a match is under way (the console
-// over it) it changes no slot and no vehicle file, and says why.
+// vehicle. The components are bound at the first event. It takes no event.
+// While a match is under way (the console over it) it changes no slot and
+// no vehicle file, and says why.
 class VehicleScreenManager : public HoloScreenManager {
 public:
-  static constexpr const char* kHoloBoxName = "vehicleHB";
+  static constexpr const char* kHoloBoxName = VehicleHoloBox::kLayoutName;
   static constexpr const char* kModeName = "VehicleMode";
   static constexpr const char* kReservedName = "chassis";
-  static constexpr const char* kChassisRecord = "chas";
 
   static VehicleScreenManager* getInstance();
   static void destroyInstance();
@@ -49,10 +47,6 @@ public:
   void disableEditing() { setEditing(false); }
   bool isEditable() const { return mEditable; }
   VehicleSlotView* getSelectedSlot() const { return mSelectedSlot; }
-
-  // Records the chassis first among the user's grants (unless granted
-  // before, in any letter case) and refills the vehicle box; always true.
-  bool grantNewChassis(const std::string& chassis);
 
 private:
   VehicleScreenManager();
@@ -78,9 +72,5 @@ private:
   bool mEditable = false;
   bool mEditingHeld = false;
 };
-
-// The game's chassis grants for the scenario built-in, on the vehicle
-// screen; start-up installs it.
-void installVehicleScreenGrants();
 
 #endif

@@ -1,3 +1,0 @@
-#include "system/ScreensHost.h"
-
-ScreensHost::~ScreensHost() = default;
