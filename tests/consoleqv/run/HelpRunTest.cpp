@@ -89,7 +89,8 @@ GameRun::Condition settledAfterInput(int passes) {
   };
 }
 
-// Down presses from the list's selected row to the topic's row, then Return.
+// Up or Down presses from the list's selected row to the topic's row, then
+// Return.
 void pickTopic(GameRun& run, const std::string& key) {
   auto* list = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent("HelpLayoutComponentName"));
   if (list == nullptr) return;
@@ -97,9 +98,25 @@ void pickTopic(GameRun& run, const std::string& key) {
   for (int i = 0; i < list->itemCount(); ++i) {
     if (list->itemKey(i) == key) target = i;
   }
+  if (target < 0) {
+    run.fact("no topic row " + key);
+    return;
+  }
   run.fact("topic row " + std::to_string(target) + " from " + std::to_string(list->selectedIndex()));
   for (int i = list->selectedIndex(); i < target; ++i) run.pressKey(SDLK_DOWN);
+  for (int i = list->selectedIndex(); i > target; --i) run.pressKey(SDLK_UP);
   run.pressKey(SDLK_RETURN, '\r');
+}
+
+// A click on the topic list's field, along its top.
+void openTopicList(GameRun& run) {
+  int x = 0, y = 0;
+  ConsoleComponent* list = ComponentTree::getInstance()->findComponent("HelpLayoutComponentName");
+  if (list == nullptr || !GameRun::componentCentre("HelpLayoutComponentName", x, y)) return;
+  float top = list->getPosition().point().z + 150;
+  float ignored = 0;
+  guiUnitsToPixels(ignored, top);
+  run.clickPixel(x, static_cast<int>(top));
 }
 
 const qvtest::GameRunResult& helpRun() {
@@ -118,16 +135,7 @@ const qvtest::GameRunResult& helpRun() {
       for (const char* name : {"HelpLayoutIcon", "HelpLayoutTextField"}) noteCentre(r, name);
       return true;
     });
-    run.step("list_open", [](GameRun& r) {
-      int x = 0, y = 0;
-      ConsoleComponent* list = ComponentTree::getInstance()->findComponent("HelpLayoutComponentName");
-      if (list == nullptr || !GameRun::componentCentre("HelpLayoutComponentName", x, y)) return;
-      // The list's field along its top.
-      float top = list->getPosition().point().z + 150;
-      float ignored = 0;
-      guiUnitsToPixels(ignored, top);
-      r.clickPixel(x, static_cast<int>(top));
-    }, [](GameRun& r) { return r.passesInStep() > 2; });
+    run.step("list_open", [](GameRun& r) { openTopicList(r); }, [](GameRun& r) { return r.passesInStep() > 2; });
     run.step("topic_picked", [](GameRun& r) {
       pickTopic(r, "vehiclemode");
       r.pointAtPixel(kPointerParkX, kPointerParkY);
@@ -161,24 +169,6 @@ const qvtest::GameRunResult& helpRun() {
     }, settledAfterInput(4));
   }
   return run.run();
-}
-
-// Up or Down presses from the list's selected row to the topic's row, then
-// Return.
-void pickAnyTopic(GameRun& run, const std::string& key) {
-  auto* list = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent("HelpLayoutComponentName"));
-  if (list == nullptr) return;
-  int target = -1;
-  for (int i = 0; i < list->itemCount(); ++i) {
-    if (list->itemKey(i) == key) target = i;
-  }
-  if (target < 0) {
-    run.fact("no topic row " + key);
-    return;
-  }
-  for (int i = list->selectedIndex(); i < target; ++i) run.pressKey(SDLK_DOWN);
-  for (int i = list->selectedIndex(); i > target; --i) run.pressKey(SDLK_UP);
-  run.pressKey(SDLK_RETURN, '\r');
 }
 
 // The topics of the pages the game ships, by their file names.
@@ -240,17 +230,9 @@ void scriptEveryPage(GameRun& run, const std::string& resolution) {
     return true;
   });
   for (const std::string& topic : shippedTopics()) {
-    run.step("list_" + topic, [](GameRun& r) {
-      int x = 0, y = 0;
-      ConsoleComponent* list = ComponentTree::getInstance()->findComponent("HelpLayoutComponentName");
-      if (list == nullptr || !GameRun::componentCentre("HelpLayoutComponentName", x, y)) return;
-      float top = list->getPosition().point().z + 150;
-      float ignored = 0;
-      guiUnitsToPixels(ignored, top);
-      r.clickPixel(x, static_cast<int>(top));
-    }, [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
+    run.step("list_" + topic, [](GameRun& r) { openTopicList(r); }, [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
     run.step("topic_" + topic, [topic](GameRun& r) {
-      pickAnyTopic(r, topic);
+      pickTopic(r, topic);
       r.pointAtPixel(kPointerParkX / 2, 5);
     }, [topic](GameRun& r) {
       if (!r.inputDone() || r.passesInStep() < 4) return false;
