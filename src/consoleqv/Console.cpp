@@ -1,10 +1,9 @@
 #include "consoleqv/Console.h"
 
-#include "consoleqv/ConsoleConstructionHost.h"
+#include "assets/AssetTree.h"
 #include "consoleqv/ConsoleDebug.h"
 #include "consoleqv/ConsoleModel.h"
 #include "consoleqv/ConsoleToggler.h"
-#include "assets/AssetTree.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -160,11 +159,18 @@ void Console::draw() {
   checkStep(__LINE__);
 }
 
+Console::DragCursorDrawer Console::sDragCursorDrawer = nullptr;
+
+Console::DragCursorDrawer Console::setDragCursorDrawer(DragCursorDrawer drawer) {
+  const DragCursorDrawer replaced = sDragCursorDrawer;
+  sDragCursorDrawer = drawer;
+  return replaced;
+}
+
 void Console::drawDragCursor() {
-  ConsoleConstructionHost* construction = ConsoleConstructionHost::installed();
-  if (construction == nullptr || !DragHelper::getInstance()->isDragging()) return;
+  if (sDragCursorDrawer == nullptr || !DragHelper::getInstance()->isDragging()) return;
   enterGuiMode();
-  construction->drawDragCursor();
+  sDragCursorDrawer();
   leaveGuiMode();
 }
 

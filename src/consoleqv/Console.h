@@ -37,9 +37,14 @@ public:
   // The toggler's step, the console's frame, the GUI, the cursor of a
   // drag, the debug tree; GL errors are checked after each.
   void draw();
-  // While the GUI drags something, the cursor vehicle construction draws
-  // for it (nothing while construction is not installed).
+  // While the GUI drags something, the drag-cursor drawer in GUI mode
+  // (nothing while none is set).
   void drawDragCursor();
+  // What draws the cursor of a drag in progress: vehicle construction,
+  // above the console, sets it at start-up. Answers the drawer it replaces;
+  // null draws nothing.
+  using DragCursorDrawer = void (*)();
+  static DragCursorDrawer setDragCursorDrawer(DragCursorDrawer drawer);
   // How far the console is open (0 closed, 1 open): the opacity of the
   // active GUI, or over a match of the console's own root alone (the
   // match's screens keep theirs).
@@ -67,6 +72,8 @@ public:
 private:
   Console();
   static void checkStep(int line);
+
+  static DragCursorDrawer sDragCursorDrawer;
 
   static constexpr float kFadeTime = 0.4f;
   static constexpr float kPauseTime = 0.2f;

@@ -1,9 +1,9 @@
 #include "construction/LogicalHoloBox.h"
 
-#include "consoleqv/ConsoleConstructionHost.h"
+#include "construction/BrickFactories.h"
 
 bool LogicalHoloBox::populate(std::string) {
-  populateComponents("Logical", ConsoleConstructionHost::current().logicalFactory());
+  populateComponents("Logical", construction::logicalBricks());
   announceContentChange();
   return true;
 }

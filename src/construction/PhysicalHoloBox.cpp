@@ -1,9 +1,9 @@
 #include "construction/PhysicalHoloBox.h"
 
-#include "consoleqv/ConsoleConstructionHost.h"
+#include "construction/BrickFactories.h"
 
 bool PhysicalHoloBox::populate(std::string) {
-  populateComponents("Physical", ConsoleConstructionHost::current().physicalFactory());
+  populateComponents("Physical", construction::physicalBricks());
   announceContentChange();
   return true;
 }

@@ -1,15 +1,15 @@
 #include "construction/VehicleHoloBox.h"
 
 #include "assets/AssetTree.h"
-#include "consoleqv/ConsoleConstructionHost.h"
 #include "consoleqv/Loading.h"
+#include "construction/BrickFactories.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
 #include "util/Assert.h"
 #include "util/ErrorLog.h"
-#include "vm/VirtualMachine.h"
 #include "util/StringUtil.h"
 #include "util/TraceBack.h"
+#include "vm/VirtualMachine.h"
 
 #include <algorithm>
 #include <set>
@@ -21,11 +21,10 @@ bool VehicleHoloBox::populate(std::string) {
 }
 
 bool VehicleHoloBox::populateVehicles(const std::string& userName) {
-  ConsoleConstructionHost& host = ConsoleConstructionHost::current();
   mRows.clear();
   mRows.set(0, kChassisRow, BrickRow());
   for (const char* path : {kHoverChassis, kWheelChassis}) {
-    RCPtr<HoloBrick> brick = host.createChassisBrick(path);
+    RCPtr<HoloBrick> brick = construction::makeChassisBrick(path);
     if (!brick || !brick->hasProxy()) continue;
     sizeBrick(*brick);
     mRows.at(0).push_back(brick);
@@ -34,7 +33,7 @@ bool VehicleHoloBox::populateVehicles(const std::string& userName) {
   std::set<std::string> files;
   AssetTree::getInstance()->findMatchingFiles("Vehicles/" + userName, "vmf", files);
   drawLoadingFrame();
-  populateBricks(std::string(), files, host.vehicleFactory());
+  populateBricks(std::string(), files, construction::vehicleBricks());
   // The pick row follows the rows only through this notice: without it the
   // list kept the rows of the box before the login.
   announceContentChange();
@@ -86,7 +85,7 @@ void VehicleHoloBox::vehicleCompiled(const std::string& path) {
   if (brick) {
     brick->reloadClass();
   } else {
-    brick = ConsoleConstructionHost::current().vehicleFactory().createFromFile(path);
+    brick = construction::vehicleBricks().createFromFile(path);
     if (!brick || !brick->hasProxy()) return;
     VirtualMachine* vm = brick->getProxy() ? brick->getProxy()->getVM() : nullptr;
     QV_ASSERT(vm != NULL);

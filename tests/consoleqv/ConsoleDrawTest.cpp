@@ -1,13 +1,12 @@
 // The console's frame: GL errors are checked after each drawing step, and
-// the cursor of a drag is drawn by vehicle construction only while the GUI
-// drags.
+// the cursor of a drag is drawn by the drawer vehicle construction sets
+// only while the GUI drags.
 #include "consoleqv/Console.h"
-#include "FakeBricks.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
+#include "graphics/EngineHost.h"
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
-#include "graphics/EngineHost.h"
 #include "support/AssertHooks.h"
 #include "support/RecordingGL.h"
 
@@ -31,13 +30,18 @@ public:
   void* getProcAddress(const char*) override { return nullptr; }
 };
 
-class DrawingConstructionHost : public qvtest::FakeConstructionHost {
-public:
-  void drawDragCursor() override {
-    ++cursors;
-    RecordingGL::current().note("drag cursor");
-  }
-  int cursors = 0;
+int sCursors = 0;
+
+void drawCursor() {
+  ++sCursors;
+  RecordingGL::current().note("drag cursor");
+}
+
+// The drawer set for its lifetime, counting from 0.
+struct DrawingConstruction {
+  DrawingConstruction() { sCursors = 0; }
+  ~DrawingConstruction() { Console::setDragCursorDrawer(mSaved); }
+  Console::DragCursorDrawer mSaved = Console::setDragCursorDrawer(&drawCursor);
 };
 
 // A left press moved far enough to drag, made valid by its initiator.
@@ -62,6 +66,7 @@ protected:
     ComponentTree::resetInstance();
     DragHelper::getInstance()->reset();
     mSavedHost = graphics::EngineHost::install(&mHost);
+    mSavedDrawer = Console::setDragCursorDrawer(nullptr);
     sChecks.clear();
     qvtest::AssertRecorder noLayouts;  // the test's folder has none
     console = Console::getInstance();
@@ -70,6 +75,7 @@ protected:
     Console::destroyInstance();
     DragHelper::getInstance()->reset();
     graphics::EngineHost::install(mSavedHost);
+    Console::setDragCursorDrawer(mSavedDrawer);
     ComponentTree::resetInstance();
     EventDispatcher::reset();
   }
@@ -77,6 +83,7 @@ protected:
   RecordingGL gl;
   CheckingHost mHost;
   graphics::EngineHost* mSavedHost = nullptr;
+  Console::DragCursorDrawer mSavedDrawer = nullptr;
   Console* console = nullptr;
 };
 
@@ -94,17 +101,17 @@ TEST_F(ConsoleDrawTest, EveryDrawingStepIsFollowedByItsOwnGLErrorCheck) {
 }
 
 TEST_F(ConsoleDrawTest, TheDragCursorIsConstructionsAndDrawnOnlyWhileTheGuiDrags) {
-  console->draw();  // no construction installed: nothing, also while dragging
+  console->draw();  // no drawer set: nothing, also while dragging
   startDrag();
   console->draw();
-  DrawingConstructionHost construction;
+  DrawingConstruction construction;
   DragHelper::getInstance()->reset();
   console->draw();
-  EXPECT_EQ(construction.cursors, 0);
+  EXPECT_EQ(sCursors, 0);
   startDrag();
   gl.clear();
   console->draw();
-  EXPECT_EQ(construction.cursors, 1);
+  EXPECT_EQ(sCursors, 1);
   // In GUI mode: between the flat projection and its end.
   const std::vector<std::string>& calls = gl.calls();
   const auto cursor = std::find(calls.begin(), calls.end(), "drag cursor");

@@ -1,7 +1,6 @@
 #ifndef QV_TESTS_CONSOLEQV_FAKEBRICKS_H
 #define QV_TESTS_CONSOLEQV_FAKEBRICKS_H
 
-#include "consoleqv/ConsoleConstructionHost.h"
 #include "consoleqv/holobox/BrickFactory.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "event/Event.h"
@@ -83,29 +82,6 @@ public:
 
 private:
   HoloBrick::Kind mKind;
-};
-
-// The construction host on fake factories, installed for its lifetime.
-class FakeConstructionHost : public ConsoleConstructionHost {
-public:
-  FakeConstructionHost() : mSaved(install(this)) {}
-  ~FakeConstructionHost() override { install(mSaved); }
-  BrickFactory& logicalFactory() override { return logical; }
-  BrickFactory& physicalFactory() override { return physical; }
-  BrickFactory& vehicleFactory() override { return vehicle; }
-  RCPtr<HoloBrick> createChassisBrick(const std::string& path) override {
-    ++chassisMade;
-    if (chassis.broken.count(path)) return RCPtr<HoloBrick>(new FakeBrick(path, false, HoloBrick::Kind::Chassis));
-    return chassis.createFromFile(path);
-  }
-  FakeBrickFactory logical{HoloBrick::Kind::Logical};
-  FakeBrickFactory physical{HoloBrick::Kind::Physical};
-  FakeBrickFactory vehicle{HoloBrick::Kind::Vehicle};
-  FakeBrickFactory chassis{HoloBrick::Kind::Chassis};
-  int chassisMade = 0;
-
-private:
-  ConsoleConstructionHost* mSaved;
 };
 
 }  // namespace qvtest

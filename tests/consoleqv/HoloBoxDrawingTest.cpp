@@ -17,7 +17,7 @@ struct HoloDrawingTest : HoloTest {
   }
   int brickDraws() {
     int draws = 0;
-    for (const auto& item : host.physical.made) draws += item.second->draws;
+    for (const auto& item : physical.made) draws += item.second->draws;
     return draws;
   }
 };
@@ -54,7 +54,7 @@ TEST_F(HoloDrawingTest, EdgeEventsFollowTheCursorCell) {
   RCPtr<PhysicalHoloBox> single(new PhysicalHoloBox);
   single->setName("single");
   single->setSize(7200.0f, 800.0f);
-  single->populateBricks("", files({"R0C00"}), host.physical);
+  single->populateBricks("", files({"R0C00"}), physical);
   single->select(0, 0, false);
   queuedEvents();
   single->drawSelf();

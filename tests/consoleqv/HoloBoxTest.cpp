@@ -23,8 +23,8 @@ TEST_F(HoloTest, CategoriesShareRowsInCaseInsensitiveOrder) {
   std::vector<std::string> names;
   for (const auto& item : qvtest::BrickClasses::populationSet()) names.push_back(item.first);
   const auto paths = files(names);
-  host.physical.broken.insert(qvtest::BrickClasses::classFile("PopBroken"));
-  box->populateBricks("Physical", paths, host.physical);
+  physical.broken.insert(qvtest::BrickClasses::classFile("PopBroken"));
+  box->populateBricks("Physical", paths, physical);
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"Armour", "Drive", "Misc", "Weapons"}));
   const HoloBox::Rows& rows = box->getRows();
   EXPECT_EQ(brickNames(rows.at(3)), (std::vector<std::string>{"PhysicalBrick.PopAlpha", "PhysicalBrick.PopBeta"}));
@@ -33,17 +33,17 @@ TEST_F(HoloTest, CategoriesShareRowsInCaseInsensitiveOrder) {
   EXPECT_EQ(rows.at(0)[0]->getHeight(), 800.0f);
   EXPECT_EQ(box->getCursor().getRowLengths(), (std::vector<int>{1, 1, 2, 2}));
   // Without clearing, a second fill appends its rows again.
-  box->populateBricks("Physical", paths, host.physical);
+  box->populateBricks("Physical", paths, physical);
   EXPECT_EQ(box->getRows().size(), 8);
 }
 
 TEST_F(HoloTest, ComponentFillListsTheKindsFolderAndClearsFirst) {
   fill({1});
-  box->populateComponents("Physical", host.physical);
+  box->populateComponents("Physical", physical);
   // Every class of the folder: the population set's rows and the grid's.
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"Armour", "Broken", "Drive", "Misc", "R0", "R1", "R2", "Weapons"}));
   const int before = box->getRows().size();
-  box->populateComponents("Physical", host.physical);
+  box->populateComponents("Physical", physical);
   EXPECT_EQ(box->getRows().size(), before);
 }
 
@@ -51,7 +51,7 @@ TEST_F(HoloTest, ABrickWithoutAMachineIsReportedAndLeftOut) {
   qvtest::AssertRecorder asserts;
   std::set<std::string> paths = files({"PopZeta"});
   paths.insert("Components/Physical/NoSuchClass.vmf");
-  box->populateBricks("Physical", paths, host.physical);
+  box->populateBricks("Physical", paths, physical);
   EXPECT_TRUE(asserts.fired("vm != NULL"));
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"Armour"}));
   EXPECT_EQ(brickNames(box->getRows().at(0)), (std::vector<std::string>{"PhysicalBrick.PopZeta"}));
@@ -92,7 +92,7 @@ TEST_F(HoloTest, SelectionAnnouncesAndClamps) {
 TEST_F(HoloTest, WithNoLegalBrickTheOldNameStays) {
   fill({2});
   box->select(0, 0, false);
-  for (const auto& item : host.physical.made) item.second->authorized = false;
+  for (const auto& item : physical.made) item.second->authorized = false;
   box->filterLegalItems();
   EXPECT_EQ(box->getDisplayedBricks().size(), 0);
   queuedEvents();
@@ -117,7 +117,7 @@ TEST_F(HoloTest, FilterKeepsLegalBricksAndAnnounces) {
   EXPECT_EQ(typeNames(queuedEvents()), (std::vector<std::string>{"ContentChange"}));
   // Found by name even while hidden.
   EXPECT_NE(box->componentWithName("PHYSHB"), nullptr);
-  for (const auto& item : host.physical.made) {
+  for (const auto& item : physical.made) {
     if (!item.second->authorized) {
       EXPECT_EQ(box->componentWithName(item.second->getName()), item.second.get());
     }

@@ -6,7 +6,12 @@
 #include "FakeClock.h"
 #include "GuiFixture.h"
 #include "construction/PhysicalHoloBox.h"
+#include "support/TestHome.h"
+#include "system/SystemObject.h"
 #include "util/RCPtr.h"
+#include "vm/SystemClassRegistry.h"
+
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -14,15 +19,22 @@
 
 namespace qvtest {
 
-// A physical holo box named "physHB" at GUI (400, 1000), 7200 by 800, on
-// fake bricks, the recording GL table and the fake clock.
+// A physical holo box named "physHB" at GUI (400, 1000), 7200 by 800, filled
+// from a factory of fake bricks, on the recording GL table and the fake
+// clock. The game folder holds the brick classes, the vehicle bin's chassis
+// among them.
 struct HoloTest : GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     BrickClasses::writeInto(gameFiles);
+    // The game's shared classes, which the vehicles and chassis extend.
+    ::symlink((gameDir() + "/Include").c_str(), (gameFiles.path() + "/Include").c_str());
     mSavedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
     AssetTree::getInstance()->setProgramDirectory(gameFiles.path());
     AssetTree::getInstance()->sweepDirectory("Components/Physical");
+    AssetTree::getInstance()->sweepDirectory("Vehicles");
+    AssetTree::getInstance()->sweepDirectory("Include");
+    mSavedRegistry = SystemClassRegistry::install(&SystemObject::getInstance());
     clock.at(100);
     box = new PhysicalHoloBox;
     box->setName("physHB");
@@ -33,6 +45,7 @@ struct HoloTest : GuiTest {
   void TearDown() override {
     box = nullptr;
     BrickClasses::forget();
+    SystemClassRegistry::install(mSavedRegistry);
     AssetTree::getInstance()->setProgramDirectory(mSavedProgramDirectory);
     GuiTest::TearDown();
   }
@@ -53,7 +66,7 @@ struct HoloTest : GuiTest {
         names.push_back(BrickClasses::gridName(static_cast<int>(row), column));
       }
     }
-    box->populateBricks("", files(names), host.physical);
+    box->populateBricks("", files(names), physical);
     box->setAlpha(1.0f);
   }
 
@@ -74,8 +87,9 @@ struct HoloTest : GuiTest {
 
   GameFileFolder gameFiles;
   std::string mSavedProgramDirectory;
+  SystemClassRegistry* mSavedRegistry = nullptr;
   FakeMoverClock clock;
-  FakeConstructionHost host;
+  FakeBrickFactory physical{HoloBrick::Kind::Physical};
   RCPtr<PhysicalHoloBox> box;
 };
 

@@ -1,16 +1,17 @@
 #include "HoloFixture.h"
 
-#include "screens/HoloBoxCreators.h"
 #include "construction/LogicalHoloBox.h"
+#include "construction/VehicleBrick.h"
 #include "construction/VehicleHoloBox.h"
+#include "screens/HoloBoxCreators.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -20,8 +21,9 @@ using qvtest::BrickClasses;
 const char* const kHover = "Brick: Vehicles/HoverL.vmf";
 const char* const kWheel = "Brick: Vehicles/WheelM.vmf";
 
-// A vehicle box "vehicleHB" for a user, whose vehicles are copies
-// of the grid classes (so their groups are "R0", "R1", ...).
+// A vehicle box "vehicleHB" for a user, on construction's own bricks, whose
+// vehicles are copies of the grid classes (so their groups are "R0", "R1",
+// ...).
 struct VehicleBoxTest : qvtest::HoloTest {
   void SetUp() override {
     HoloTest::SetUp();
@@ -54,6 +56,16 @@ struct VehicleBoxTest : qvtest::HoloTest {
     vehicles->getCursor().getCursor(column, row);
     return {column, row};
   }
+  // The grid class as a vehicle compiled again, with a description.
+  static std::string describedGridClass(int row, int column, const std::string& description) {
+    const std::string name = BrickClasses::gridName(row, column);
+    qvtest::ScriptFolder folder;
+    return BrickClasses::compiled(folder, "Vehicles/" + name + ".ice",
+                                  BrickClasses::vehicleSource(name, "R" + std::to_string(row),
+                                                              "  function getDescription() as string\n"
+                                                              "    getDescription = \"" + description +
+                                                                  "\"\n  end function\n"));
+  }
   RCPtr<VehicleHoloBox> vehicles;
   // A user of its own per test: the game-file index keeps what it swept.
   std::string user = "ada" + std::to_string(++sUsers);
@@ -77,7 +89,8 @@ TEST_F(VehicleBoxTest, ChassisRowComesFirstAndAnEmptyNameBuildsOnlyIt) {
   EXPECT_EQ(announced[0].sender, "vehicleHB");
   EXPECT_EQ(vehicles->getRows().at(0)[0]->getWidth(), 800.0f);
   // A chassis that does not load is left out.
-  host.chassis.broken.insert("Vehicles/HoverL.vmf");
+  std::remove((gameFiles.path() + "/Vehicles/HoverL.vmf").c_str());
+  VmCodeManager::getInstance().erase("HoverL");
   vehicles->populateVehicles("nobody");
   EXPECT_EQ(shown(), (std::vector<std::vector<std::string>>{{kWheel}}));
 }
@@ -135,8 +148,13 @@ TEST_F(VehicleBoxTest, RenamingDropsTheOldBrickAndOutOfRangeIsReported) {
 TEST_F(VehicleBoxTest, CompiledVehiclesReloadOrJoinTheirRow) {
   const std::string a = vehicle(1, 0);
   vehicles->populateVehicles(user);
+  // The vehicle compiled again, now with a description: its brick reads it.
+  const RCPtr<HoloBrick> brick = vehicles->findBrick("Brick: " + a);
+  ASSERT_TRUE(brick);
+  gameFiles.write(a, describedGridClass(1, 0, "Compiled again"));
   vehicles->vehicleCompiled(a);
-  EXPECT_EQ(host.vehicle.made.at(a)->reloads, 1);
+  EXPECT_EQ(vehicles->findBrick("Brick: " + a), brick);
+  EXPECT_EQ(static_cast<VehicleBrick&>(*brick).getDescription(), "Compiled again");
   const std::string fresh = vehicle(2, 0);
   vehicles->vehicleCompiled(fresh);
   EXPECT_EQ(vehicles->getRows().getName(2), "R2");
@@ -153,10 +171,16 @@ TEST_F(VehicleBoxTest, CompiledVehiclesReloadOrJoinTheirRow) {
 
 TEST_F(VehicleBoxTest, ScenarioChoiceAnnouncesTheVehicleUnderTheCursorAgain) {
   vehicles->populateVehicles("nobody");
+  // The brick announces itself at once each time it is selected.
+  qvtest::EventCollector announced;
+  EventDispatcher::addHandler(&announced, EventDispatcher::kPriorityScreens);
   Event chosen(EvScenarioSelected);
   vehicles->handleEvent(chosen);
-  auto& hover = static_cast<qvtest::FakeBrick&>(*vehicles->getDisplayedBricks().at(0)[0]);
-  EXPECT_EQ(hover.selects, 2);
+  EventDispatcher::removeHandler(&announced);
+  const size_t selects = std::count_if(announced.events.begin(), announced.events.end(), [](const Event& event) {
+    return event.type == EvMajorChange && event.sender == kHover;
+  });
+  EXPECT_EQ(selects, 2u);
   EXPECT_EQ(at(), std::make_pair(0, 0));
 }
 
@@ -189,20 +213,17 @@ TEST(HoloBoxCreatorsTest, EachModeMakesItsKindAndPlacedBoxesAreFilled) {
 
 namespace {
 
-// Eleven compiled classes "Many00" to "Many10", each answering a group of
-// its own ("G00" ...), made once for the program.
+// Eleven compiled vehicle classes "Many00" to "Many10" on the chassis
+// "HoverL", each answering a group of its own ("G00" ...), made once for
+// the program.
 const std::map<std::string, std::string>& manyGroupClasses() {
   static const std::map<std::string, std::string> classes = [] {
     std::map<std::string, std::string> made;
     qvtest::ScriptFolder folder;
     for (int n = 0; n <= 10; ++n) {
       const std::string name = std::string("Many") + (n < 10 ? "0" : "") + std::to_string(n);
-      const std::string source = "class " + name + "\n  function getGroup() as string\n    getGroup = \"G" +
-                                 name.substr(4) + "\"\n  end function\nend class\n";
-      std::ifstream in(folder.compile("Components/Physical/" + name + ".ice", source), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      made[name] = bytes.str();
+      made[name] = BrickClasses::compiled(folder, "Components/Physical/" + name + ".ice",
+                                          BrickClasses::vehicleSource(name, "G" + name.substr(4), ""));
     }
     return made;
   }();

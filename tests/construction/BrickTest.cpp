@@ -1,10 +1,8 @@
 #include "ConstructionFixture.h"
 
-#include "consoleqv/ConsoleConstructionHost.h"
-#include "construction/PhysicalHoloBox.h"
-#include "construction/ConstructionInstall.h"
 #include "construction/HoloBoxBrick.h"
 #include "construction/PhysCompBrick.h"
+#include "construction/PhysicalHoloBox.h"
 #include "construction/VehiclePreview.h"
 #include "construction/VisibleGrid.h"
 #include "gui/RegionMode.h"
@@ -161,8 +159,6 @@ TEST_F(PhysBrickTest, AClassThatDoesNotLoadLeavesABrickWithoutProxy) {
 // classes whose init takes the component's system object become bricks, the
 // others are passed by without a failed load being reported.
 TEST_F(PhysBrickTest, TheBinListsOnlyTheClassesThatTakeTheComponentSystemObject) {
-  ConsoleConstructionHost* const saved = ConsoleConstructionHost::installed();
-  construction::install();
   folder->compile("Components/Physical/Shell.ice", "class Shell\n  function getWeight() as integer\n"
                                                    "    getWeight = 1\n  end function\nend class\n");
   folder->compile("Components/Physical/Shared.ice", "class Shared extends NamedData\n  seen as boolean\nend class\n");
@@ -175,7 +171,6 @@ TEST_F(PhysBrickTest, TheBinListsOnlyTheClassesThatTakeTheComponentSystemObject)
       for (const RCPtr<HoloBrick>& brick : row.second) names.insert(brick->getName());
     }
   }
-  ConsoleConstructionHost::install(saved);
   for (const char* name : {"Shell", "Shared"}) {
     if (VmCodeManager::getInstance().getCode(name)) VmCodeManager::getInstance().erase(name);
   }

@@ -1,9 +1,8 @@
 // The console's frame draws the dragged item while a drag lasts, through the
-// construction host.
+// drag-cursor drawer construction sets.
 #include "ConstructionFixture.h"
 
 #include "consoleqv/Console.h"
-#include "consoleqv/ConsoleConstructionHost.h"
 #include "construction/ConstructionInstall.h"
 #include "support/AssertHooks.h"
 
@@ -18,7 +17,7 @@ struct DragCursorStepTest : qvtest::GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     ComponentTree::resetInstance();
-    savedHost = ConsoleConstructionHost::installed();
+    savedDrawer = Console::setDragCursorDrawer(nullptr);
     construction::install();
     {
       qvtest::AssertRecorder noLayouts;
@@ -30,7 +29,7 @@ struct DragCursorStepTest : qvtest::GuiTest {
     DragCursor::getInstance()->clear();
     DragHelper::getInstance()->reset();
     Console::destroyInstance();
-    ConsoleConstructionHost::install(savedHost);
+    Console::setDragCursorDrawer(savedDrawer);
     ComponentTree::resetInstance();
     GuiTest::TearDown();
   }
@@ -41,7 +40,7 @@ struct DragCursorStepTest : qvtest::GuiTest {
     }
     return found;
   }
-  ConsoleConstructionHost* savedHost = nullptr;
+  Console::DragCursorDrawer savedDrawer = nullptr;
   Console* console = nullptr;
 };
 
@@ -64,8 +63,8 @@ TEST_F(DragCursorStepTest, TheDraggedItemIsDrawnOnlyWhileDragging) {
     console->draw();
   }
   EXPECT_EQ(marks(), std::vector<std::string>{"dragged"});
-  // Without construction installed, nothing.
-  ConsoleConstructionHost::install(nullptr);
+  // Without the drawer set, nothing.
+  Console::setDragCursorDrawer(nullptr);
   gl.clear();
   console->drawDragCursor();
   EXPECT_TRUE(marks().empty());

@@ -83,7 +83,7 @@ protected:
     std::set<std::string> paths;
     for (int column = 0; column < 12; ++column) paths.insert(qvtest::BrickClasses::classFile(qvtest::BrickClasses::gridName(0, column)));
     for (int column = 0; column < 3; ++column) paths.insert(qvtest::BrickClasses::classFile(qvtest::BrickClasses::gridName(1, column)));
-    box->populateBricks("", paths, host.physical);
+    box->populateBricks("", paths, physical);
     int n = 0;
     for (const auto& row : box->getDisplayedBricks()) {
       for (const RCPtr<HoloBrick>& brick : row.second) {
@@ -137,7 +137,7 @@ protected:
   qvtest::GameFileFolder gameFiles;
   std::string savedProgramDirectory;
   qvtest::FakeMoverClock clock;
-  qvtest::FakeConstructionHost host;
+  qvtest::FakeBrickFactory physical;
   ComponentTree* tree = nullptr;
   RCPtr<PhysicalHoloBox> box;
 };

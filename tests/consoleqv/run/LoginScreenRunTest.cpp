@@ -2,21 +2,18 @@
 // no login name in the environment: the name typed into the new-user
 // field, the new player made and logged in, the vehicle bin shown, the
 // effects volume dragged, and the game quit. One run of the real program
-// serves every check of this file. Vehicle construction, which makes the
-// bricks, is not built yet: the run puts a stand-in of its host in place
-// whose chassis bricks draw solid squares.
-#include "FakeBricks.h"
+// serves every check of this file.
+#include "ScreenRun.h"
 #include "consoleqv/holobox/HoloBox.h"
-#include "screens/options/OptionsScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"
 #include "gui/GuiMode.h"
 #include "gui/vcSlider.h"
+#include "screens/options/OptionsScreenManager.h"
 #include "sound/MixerVolume.h"
-#include "util/CommandProcessor.h"
 #include "support/run/GameRun.h"
-#include "ScreenRun.h"
+#include "util/CommandProcessor.h"
 #include "util/linux/vesk_paths.h"
 
 #include <SDL.h>
@@ -133,8 +130,6 @@ const qvtest::GameRunResult& loginRun() {
   run.profileLine("clearColorB=0");
   run.step("login_screen",
            [](GameRun& r) {
-             static qvtest::FakeConstructionHost construction;  // installed to the run's end
-             construction.chassis.broken.clear();
              for (const char* name : {"NewUserEditField", "CDVolumeSlider", "FXVolumeSlider", "GammaSlider",
                                       "LoginButton", "vehicleHB"}) {
                noteBox(r, name);
@@ -369,13 +364,18 @@ TEST_F(LoginScreenRun, TheVehicleScreenShowsTheBinsEdgesAndTheChassisRow) {
   for (const int x : {box.x0, box.x1}) {
     EXPECT_TRUE(near(shot.at(x, middle), 0, 128, 0) && near(shot.at(x - 1, middle), 0, 128, 0)) << "edge bar at x " << x;
   }
-  // The two chassis bricks (white squares) in the first two cells, the third
-  // cell empty.
+  // The two chassis bricks, each showing its hull's checker texture, in the
+  // first two cells, the third cell empty.
   const int cell = (box.x1 - box.x0) / 9;
-  for (const int column : {0, 1}) {
-    EXPECT_TRUE(near(shot.at(box.x0 + cell * column + cell / 2, middle), 255, 255, 255)) << "brick in cell " << column;
-  }
-  EXPECT_FALSE(near(shot.at(box.x0 + cell * 2 + cell / 2, middle), 255, 255, 255)) << "cell 2 is empty";
+  const auto hover = [](const Rgb& p) { return near(p, 230, 120, 30, 12) || near(p, 200, 95, 20, 12); };
+  const auto wheeled = [](const Rgb& p) { return near(p, 40, 110, 210, 12) || near(p, 30, 85, 170, 12); };
+  const auto centre = [&](int column) {
+    const int x = box.x0 + cell * column + cell / 2;
+    return Box{x - 4, middle - 4, x + 5, middle + 5};
+  };
+  EXPECT_GT(count(shot, centre(0), hover), 40) << "the hover chassis in cell 0";
+  EXPECT_GT(count(shot, centre(1), wheeled), 40) << "the wheeled chassis in cell 1";
+  EXPECT_EQ(count(shot, centre(2), [&](const Rgb& p) { return hover(p) || wheeled(p); }), 0) << "cell 2 is empty";
 }
 
 TEST_F(LoginScreenRun, DraggingTheEffectsNotchSetsTheEffectsVolume) {
