@@ -28,7 +28,7 @@ struct HoloTest : GuiTest {
     GuiTest::SetUp();
     BrickClasses::writeInto(gameFiles);
     // The game's shared classes, which the vehicles and chassis extend.
-    ::symlink((gameDir() + "/Include").c_str(), (gameFiles.path() + "/Include").c_str());
+    EXPECT_EQ(::symlink((gameDir() + "/Include").c_str(), (gameFiles.path() + "/Include").c_str()), 0);
     mSavedProgramDirectory = AssetTree::getInstance()->getProgramDirectory();
     AssetTree::getInstance()->setProgramDirectory(gameFiles.path());
     AssetTree::getInstance()->sweepDirectory("Components/Physical");
