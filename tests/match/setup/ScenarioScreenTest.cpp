@@ -349,6 +349,8 @@ TEST_F(ScenarioScreen, TheGoButtonFollowsSlotsLimitsAndNolimits) {
 
 TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
   choose("BattleRadioMenu", brawl);
+  // As the world tells the match maker when it selects the scenario.
+  match().setScenarioPath(brawl);
   fillSlots();
   queuedEvents();
   qvtest::MessageLogShell shell;
@@ -359,6 +361,7 @@ TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
   EXPECT_EQ(types(delivered.events), std::vector<int>{EvCloseConsole});
   // The world is handed the slots' vehicle files before the console closes.
   ASSERT_EQ(world.lineups.size(), 1u);
+  EXPECT_EQ(world.lineups[0].scenario, brawl);
   ASSERT_EQ(world.lineups[0].slots.size(), 2u);
   for (const MatchLineup::Slot& slot : world.lineups[0].slots) {
     EXPECT_EQ(slot.vmfPath, match().getSlotVMFPath(slot.team, slot.slot)) << slot.team;
