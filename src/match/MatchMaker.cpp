@@ -495,6 +495,16 @@ void MatchMaker::compileAndClearAllSlots() {
   clearAllSlots();
 }
 
+MatchLineup MatchMaker::lineup() const {
+  MatchLineup made;
+  made.scenario = mScenarioPath;
+  made.slots.reserve(mSlots.size());
+  for (const MatchSlot& slot : mSlots) made.slots.push_back({slot.team, slot.slotNumber, slot.vmfPath});
+  return made;
+}
+
+void MatchMaker::handOverLineup() const { MatchWorld::current().setMatchLineup(lineup()); }
+
 int32_t MatchMaker::matchDefinitelyReady() {
   int32_t value = checkReady();
   if (value == 0 && !compileAllSlots()) value = 2;

@@ -2,6 +2,7 @@
 #define QV_MATCH_MATCHMAKER_H
 
 #include "match/MatchSlot.h"
+#include "world/MatchLineup.h"
 
 #include <cstdint>
 #include <set>
@@ -109,6 +110,12 @@ public:
   int32_t checkReady() const;
   int32_t matchDefinitelyReady();
   bool compileAllSlots();
+  // The match as it stands: the chosen scenario and each slot's vehicle
+  // file, in slot order.
+  MatchLineup lineup() const;
+  // Hands the world the lineup of the match about to start (through
+  // MatchWorld), once the slots are compiled.
+  void handOverLineup() const;
   // The slot's changed vehicle saved and compiled; null for the current one.
   void saveSlot(MatchSlot* slot = nullptr);
   void compileAndClearAllSlots();

@@ -21,13 +21,12 @@
 namespace {
 
 // The scenario built-ins' view: slots from the selection string, the
-// slots' class files, the allowed components.
+// allowed components, the chassis granted.
 class ScenarioMatchHost : public MatchHost {
 public:
   bool initSlotsFromString(const std::string& selection) override {
     return MatchMaker::getInstance()->initSlotsFromString(selection);
   }
-  std::string getSlotVMFPath(int team, int slot) override { return MatchMaker::getInstance()->getSlotVMFPath(team, slot); }
   void setAllowedComponents(const std::string& words) override {
     ScenarioChoice::current().setAllowedComponents(words);
   }

@@ -14,6 +14,7 @@ bool MatchWorld::hasArena() {
 std::string MatchWorld::getScenarioTitle() { return World::getInstance()->getScenarioTitle(); }
 std::string MatchWorld::getScenarioDescription() { return World::getInstance()->getScenarioDescription(); }
 std::string MatchWorld::getCurrentScenarioVMF() { return World::getInstance()->getCurrentScenarioVMF(); }
+void MatchWorld::setMatchLineup(const MatchLineup& lineup) { World::getInstance()->setMatchLineup(lineup); }
 void MatchWorld::replayScenario() { World::getInstance()->replayScenario(); }
 void MatchWorld::restartScenario() { World::getInstance()->restartScenario(); }
 void MatchWorld::setRandomSeed(int32_t seed) { World::getInstance()->setRandomSeed(seed); }

@@ -2,12 +2,13 @@
 #define QV_MATCH_MATCHWORLD_H
 
 #include "util/HostSlot.h"
+#include "world/MatchLineup.h"
 
 #include <cstdint>
 #include <string>
 
-// What match setup asks of the world: the scenario it selects and runs and
-// the run's seed. The game's answers go to the World; tests install a stub
+// What match setup asks of the world: the scenario it selects and runs,
+// the match it hands over at the start and the run's seed. The game's answers go to the World; tests install a stub
 // and put the game's back afterwards.
 class MatchWorld : public util::HostSlot<MatchWorld> {
 public:
@@ -19,6 +20,8 @@ public:
   virtual std::string getScenarioTitle();
   virtual std::string getScenarioDescription();
   virtual std::string getCurrentScenarioVMF();
+  // The scenario and the slots' vehicle files of the match about to start.
+  virtual void setMatchLineup(const MatchLineup& lineup);
   virtual void replayScenario();
   virtual void restartScenario();
   virtual void setRandomSeed(int32_t seed);

@@ -147,9 +147,8 @@ void SystemScenario::sys_loadSlottedVehicle(VirtualMachine& vm) {
   const int team = ops.popInt();
   const int slot = ops.popInt();
   SysReturnValue<int> result(vm, 0);
-  MatchHost* match = matchFor("sys_loadSlottedVehicle");
-  if (match == nullptr) return;
-  const std::string file = match->getSlotVMFPath(team, slot);
+  // The slots' files as the match maker handed them over at the start.
+  const std::string file = World::getInstance()->getMatchLineup().slotFile(team, slot);
   if (file.empty()) return;
   ErrorLog::printInfo("SystemScenario::sys_loadSlottedVehicle(): team %d, slot %d holds vehicle %s.\n", team, slot,
                       file.c_str());

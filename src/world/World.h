@@ -4,6 +4,7 @@
 #include "graphics/Camera.h"
 #include "util/HandlerRegistry.h"
 #include "world/AbstractWorldObject.h"
+#include "world/MatchLineup.h"
 #include "world/VisibleGrid.h"
 
 #include <cstdint>
@@ -87,6 +88,11 @@ public:
   void selectScenario(const std::string& scenarioFile);
   // Refused (false, with an error line) while a scenario runs.
   bool selectAndLoadScenario(const std::string& scenarioFile, std::string& category);
+  // The match the match maker hands over when it starts one: the scenario
+  // to run (when it names one) and the slots' vehicle files, kept for the
+  // match, its restarts and replays.
+  void setMatchLineup(const MatchLineup& lineup);
+  const MatchLineup& getMatchLineup() const { return mLineup; }
   bool startScenario();
   bool internalStartScenario();
   // A start that cannot go on: the hold is released and the console opens
@@ -147,6 +153,7 @@ private:
   float mGravity = kGravity;
   std::map<std::string, std::string> mGlobalProperties;
   std::string mScenarioName;
+  MatchLineup mLineup;
   int mPermanentHelperCount = -1;
   bool mScenarioRunning = false;
   int32_t mRandomSeed = 0;

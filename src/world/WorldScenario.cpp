@@ -141,6 +141,11 @@ bool World::selectAndLoadScenario(const std::string& scenarioFile, std::string& 
   return true;
 }
 
+void World::setMatchLineup(const MatchLineup& lineup) {
+  mLineup = lineup;
+  if (!lineup.scenario.empty()) mScenarioName = lineup.scenario;
+}
+
 bool World::startScenario() {
   CommandProcessor::getInstance()->pauseProcessing(kScenarioHold);
   return internalStartScenario();

@@ -2,6 +2,7 @@
 #define QV_TESTS_SUPPORT_SLOTHOST_H
 
 #include "system/MatchHost.h"
+#include "world/World.h"
 
 #include <cctype>
 #include <map>
@@ -16,16 +17,42 @@ namespace qvtest {
 // without the console: a selection string a scenario hands over fills the
 // slots it loads ("<team>[slot]<type><mark>[vehicle]" after the prefix;
 // a vehicle marked "-" is taken from "Scenarios/Vehicles/"), and a test
-// may put its own vehicle files into slots.
+// may put its own vehicle files into slots. The slots reach the world as
+// the match maker's do, as the lineup handed over: after a selection, and
+// on handOver() after a test changed them.
 class SlotHost : public MatchHost {
 public:
   SlotHost() : mPrevious(install(this)) {}
-  ~SlotHost() override { install(mPrevious); }
+  ~SlotHost() override {
+    if (World* world = World::findInstance()) world->setMatchLineup(MatchLineup());
+    install(mPrevious);
+  }
   SlotHost(const SlotHost&) = delete;
   SlotHost& operator=(const SlotHost&) = delete;
 
   bool initSlotsFromString(const std::string& selection) override {
     selections.push_back(selection);
+    const bool read = readSelection(selection);
+    handOver();
+    return read;
+  }
+  // The slots as the world's lineup of the match.
+  void handOver() const {
+    MatchLineup lineup;
+    for (const auto& entry : slots) lineup.slots.push_back({entry.first.first, entry.first.second, entry.second});
+    World::getInstance()->setMatchLineup(lineup);
+  }
+  void setAllowedComponents(const std::string& words) override { allowed = words; }
+  void setExcludedComponents(const std::string& words) override { excluded = words; }
+  bool grantNewChassis(const std::string&) override { return false; }
+
+  std::map<std::pair<int, int>, std::string> slots;
+  std::vector<std::string> selections;
+  std::string allowed;
+  std::string excluded;
+
+private:
+  bool readSelection(const std::string& selection) {
     std::istringstream words(selection);
     std::string word;
     words >> word;  // the layout's prefix
@@ -43,20 +70,7 @@ public:
     }
     return true;
   }
-  std::string getSlotVMFPath(int team, int slot) override {
-    auto found = slots.find({team, slot});
-    return found != slots.end() ? found->second : std::string();
-  }
-  void setAllowedComponents(const std::string& words) override { allowed = words; }
-  void setExcludedComponents(const std::string& words) override { excluded = words; }
-  bool grantNewChassis(const std::string&) override { return false; }
 
-  std::map<std::pair<int, int>, std::string> slots;
-  std::vector<std::string> selections;
-  std::string allowed;
-  std::string excluded;
-
-private:
   MatchHost* mPrevious;
 };
 

@@ -235,13 +235,6 @@ public:
     return selection != "bad";
   }
   void updateSlotLabels() override { calls.push_back("labels"); }
-  std::string getSlotVMFPath(int team, int slot) override {
-    calls.push_back("slot " + std::to_string(team) + " " + std::to_string(slot));
-    for (const auto& entry : slots) {
-      if (entry.first == std::make_pair(team, slot)) return entry.second;
-    }
-    return "";
-  }
   void setAllowedComponents(const std::string& words) override { calls.push_back("allowed [" + words + "]"); }
   void setExcludedComponents(const std::string& words) override { calls.push_back("excluded [" + words + "]"); }
   bool grantNewChassis(const std::string& chassis) override {
@@ -249,7 +242,6 @@ public:
     return true;
   }
 
-  std::vector<std::pair<std::pair<int, int>, std::string>> slots;
   std::vector<std::string> calls;
   std::vector<std::string> granted;
 
@@ -566,7 +558,10 @@ float fieldOf(const VmData& object, const std::string& name) {
 
 TEST_F(ScenarioSetup, LoadSlottedVehicleLoadsTheVehicleOfTheTeamsSlot) {
   RecordingMatch match;
-  match.slots = {{{2, 1}, kBuggyFile}, {{1, 3}, "Vehicles/Missing.vmf"}};
+  // The slots' files as the match maker hands them to the world.
+  MatchLineup lineup;
+  lineup.slots = {{2, 1, kBuggyFile}, {1, 3, "Vehicles/Missing.vmf"}};
+  World::getInstance()->setMatchLineup(lineup);
   const int queued = EventDispatcher::readyEventCount();
   {
     qvtest::LogCapture log("ewi");
@@ -581,7 +576,7 @@ TEST_F(ScenarioSetup, LoadSlottedVehicleLoadsTheVehicleOfTheTeamsSlot) {
     EXPECT_EQ(log.text(), "") << "a slot the selection never made";
     EXPECT_EQ(EventDispatcher::readyEventCount(), queued) << "and no end-of-game layout";
   }
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"slot 2 1", "slot 1 2"}));
+  EXPECT_TRUE(match.calls.empty()) << "the slots are not asked of the match setup";
 
   qvtest::LogCapture log("e");
   EXPECT_EQ(call<int>("slotted", 1, 3), 0);
@@ -618,12 +613,12 @@ TEST_F(ScenarioSetup, ChassisGrantsReachTheMatchSetup) {
 TEST_F(ScenarioSetup, WithoutTheMatchSetupTheirBuiltInsAnswerNeutrally) {
   ASSERT_EQ(MatchHost::installed(), nullptr);
   qvtest::LogCapture log("ew");
+  // No match handed over: no slot holds a vehicle.
   EXPECT_EQ(call<int>("slotted", 2, 1), 0);
   EXPECT_FALSE(call<bool>("selection", "1:2"));
   run("authorize", "Gun", "");
   EXPECT_FALSE(call<bool>("grant", "HoverChassis"));
   EXPECT_EQ(log.text(),
-            "SystemScenario::sys_loadSlottedVehicle(): no match setup is installed.\n"
             "SystemScenario::sys_setupVehicleSelectionScreen(): no match setup is installed.\n"
             "SystemScenario::sys_authorizeComponents(): no match setup is installed.\n"
             "SystemScenario::sys_grantNewChassis(): no match setup is installed.\n");

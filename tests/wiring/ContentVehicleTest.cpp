@@ -548,6 +548,7 @@ protected:
     if (arena == nullptr) return false;
     if (madeCurrent) world->getArenaVM()->callMethod("makeCurrent");
     slots.slots[{1, 1}] = vehicle;
+    slots.handOver();
     return arena->loadComponents();
   }
   // Runs until the scenario is decided or for at most the given seconds;

@@ -261,6 +261,29 @@ TEST_F(ScenarioControl, ReplayRepeatsTheSeedOfTheRestart) {
   EXPECT_EQ(lines[2], "Random seed is: " + std::to_string(restarted) + ".");
 }
 
+// The match handed over at the start names the scenario that runs, and
+// Restart and Replay run it again with the same slots' files; a lineup
+// that names no scenario keeps the one chosen.
+TEST_F(ScenarioControl, TheHandedMatchRunsItsScenarioAndStaysForRestartAndReplay) {
+  world().selectScenario(kFullScenario);
+  MatchLineup lineup;
+  lineup.scenario = kBattle;
+  lineup.slots = {{1, 1, "Vehicles/A.vmf"}, {2, 1, "Vehicles/B.vmf"}};
+  world().setMatchLineup(lineup);
+  ASSERT_TRUE(world().startScenario());
+  EXPECT_EQ(world().getScenarioName(), kBattle);
+  for (bool (World::*again)() : {&World::restartScenario, &World::replayScenario}) {
+    ASSERT_TRUE((world().*again)());
+    EXPECT_EQ(world().getScenarioName(), kBattle);
+    EXPECT_EQ(world().getMatchLineup().slotFile(2, 1), "Vehicles/B.vmf");
+    EXPECT_EQ(world().getMatchLineup().slotFile(1, 2), "") << "a slot the match does not have";
+  }
+  world().endScenario();
+  world().setMatchLineup(MatchLineup());
+  EXPECT_EQ(world().getScenarioName(), kBattle);
+  EXPECT_EQ(world().getMatchLineup().slotFile(2, 1), "");
+}
+
 // Restart and Replay are pressed on the result screen: the new run starts
 // with the last one's results text emptied and its screens put away.
 TEST_F(ScenarioControl, RestartAndReplayPutTheLastRunsResultScreenAway) {

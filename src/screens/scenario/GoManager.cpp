@@ -127,6 +127,8 @@ bool GoManager::startMatch(int32_t seed) {
     showConsoleMessage(mFailureReason + "\n");
     return false;
   }
+  // The world runs the match from what the match maker hands it now.
+  match->handOverLineup();
   CommandProcessor::getInstance()->pauseProcessing(std::string());
   Event close(EvCloseConsole);
   EventDispatcher::processSingleEvent(&close);

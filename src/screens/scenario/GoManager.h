@@ -11,7 +11,9 @@ struct Event;
 
 // The console's start button: enabled while the chosen scenario may be
 // played with the vehicles in the slots; its press compiles the vehicles,
-// stores the run's seed and closes the console, after which the run begins.
+// stores the run's seed, has the match maker hand the world the scenario
+// and the slots' vehicle files, and closes the console, after which the
+// run begins.
 class GoManager : public event::EventHandler {
 public:
   static constexpr const char* kButtonName = "GoButton";

@@ -33,8 +33,10 @@ public:
   void setRandomSeed(int32_t value) override { seed = value; }
   void setUseRandomSeed(bool use) override { drawSeed = use; }
   bool isScenarioRunning() override { return running; }
+  void setMatchLineup(const MatchLineup& lineup) override { lineups.push_back(lineup); }
 
   std::vector<std::string> selected;
+  std::vector<MatchLineup> lineups;
   std::string current;
   int replays = 0;
   int restarts = 0;
@@ -347,6 +349,8 @@ TEST_F(ScenarioScreen, TheGoButtonFollowsSlotsLimitsAndNolimits) {
 
 TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
   choose("BattleRadioMenu", brawl);
+  // As the world tells the match maker when it selects the scenario.
+  match().setScenarioPath(brawl);
   fillSlots();
   queuedEvents();
   qvtest::MessageLogShell shell;
@@ -355,6 +359,14 @@ TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
   EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}), "Scenario started.\n");
   EXPECT_TRUE(world.drawSeed);
   EXPECT_EQ(types(delivered.events), std::vector<int>{EvCloseConsole});
+  // The world is handed the slots' vehicle files before the console closes.
+  ASSERT_EQ(world.lineups.size(), 1u);
+  EXPECT_EQ(world.lineups[0].scenario, brawl);
+  ASSERT_EQ(world.lineups[0].slots.size(), 2u);
+  for (const MatchLineup::Slot& slot : world.lineups[0].slots) {
+    EXPECT_EQ(slot.vmfPath, match().getSlotVMFPath(slot.team, slot.slot)) << slot.team;
+  }
+  EXPECT_EQ(world.lineups[0].slotFile(2, 1), match().getSlotVMFPath(2, 1));
   EXPECT_EQ(namedCounts().get("MemSnapshotFrames"), 30);
   EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "1234"}), "Scenario started.\n");
   EXPECT_FALSE(world.drawSeed);
@@ -410,6 +422,7 @@ TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
   Event other(EvMajorChange, "VehicleButton");
   EXPECT_FALSE(GoManager::getInstance()->handleEvent(other));
   EXPECT_TRUE(queuedEvents().empty());
+  EXPECT_TRUE(world.lineups.empty()) << "nothing was handed to the world";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "gui/ComponentTree.h"
 #include "gui/CommandConsole.h"
 #include "gui/ConsoleComponent.h"
+#include "match/MatchMaker.h"
 #include "util/Box.h"
 #include "util/NamedValueTable.h"
 #include "util/SlowableClock.h"
@@ -417,7 +418,9 @@ void step() {
         World* world = World::getInstance();
         world->setRandomSeed(run.plan.seed);
         world->setUseRandomSeed(false);
-        // As the go button does: the console closes, then the run starts.
+        // As the go button does: the match maker hands the world the
+        // match, the console closes, then the run starts.
+        MatchMaker::getInstance()->handOverLineup();
         EventDispatcher::addEvent(Event(EvCloseConsole));
         enter(Phase::kClosing);
       } else if (run.phasePass > kSafetyPasses) {
