@@ -2,9 +2,9 @@
 // 600: the scenario flight, the turning chassis, the wiring panel's
 // miniature and the zooming vehicle view.
 #include "FakeBricks.h"
-#include "FakeMatchHost.h"
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
+#include "ScreenMatch.h"
 
 #include "assets/AssetTree.h"
 #include "FakeShellHost.h"
@@ -177,10 +177,12 @@ struct VehicleViewTest : PictureViewsTest {
     savedRoot = AssetTree::getInstance()->getProgramDirectory();
     AssetTree::getInstance()->setProgramDirectory(qvtest::gameDir());
     state = RCPtr<WiringState>(new WiringState);
-    match.css = state.get();
-    match.wsm = state.get();
-    match.slots[0x101] = {"Racer", "", "Vehicles/ada/Racer.vmf"};
-    qvtest::addNamed(*mode, new qvtest::FakeSlot(true), "VS_Slot_1_1");
+    state->setName("Racer");
+    MatchSlot* slot = match.holdState(*mode, state.get(), "VS");
+    ASSERT_NE(slot, nullptr);
+    slot->loaded = true;
+    slot->hasWiring = true;
+    slot->vmfPath = "Vehicles/ada/Racer.vmf";
     preview = qvtest::addNamed(*mode, new qvtest::FakeVehiclePreview, "VehiclePreview");
     brick = qvtest::addNamed(*mode, new ChassisBrick, "Brick: Vehicles/WheelM.vmf");
     view = place(new VehiclePIP, "VehicleChassisPIP", 1000, 1000, 2000, 2000);
@@ -206,7 +208,7 @@ struct VehicleViewTest : PictureViewsTest {
     view->handleComponentEvent(event);
   }
 
-  qvtest::FakeMatchHost match;
+  qvtest::ScreenMatch match;
   std::string savedRoot;
   RCPtr<WiringState> state;
   qvtest::FakeVehiclePreview* preview = nullptr;
@@ -354,7 +356,7 @@ struct ZoomingViewTest : PictureViewsTest {
   void SetUp() override {
     PictureViewsTest::SetUp();
     state = RCPtr<WiringState>(new WiringState);
-    match.wsm = state.get();
+    match.holdState(*mode, state.get());
     LogicalProxy logic;
     logic.setClassName("And");
     logic.setName("And");
@@ -371,7 +373,7 @@ struct ZoomingViewTest : PictureViewsTest {
     event.s = text;
     EXPECT_FALSE(view->handleComponentEvent(event));
   }
-  qvtest::FakeMatchHost match;
+  qvtest::ScreenMatch match;
   RCPtr<WiringState> state;
   qvtest::FakeVehiclePreview* preview = nullptr;
   WiringPIP* view = nullptr;
@@ -407,7 +409,7 @@ TEST_F(ZoomingViewTest, OnePhysicalComponentIsZoomedOntoAndAnythingElseResetsThe
     EXPECT_FLOAT_EQ(view->getTargetZoom(), 2.0f) << unreadable;
   }
   EXPECT_TRUE(asserts.fired("currentProxy"));
-  match.wsm = nullptr;
+  match.holdState(*mode, nullptr);
   selection(": 7 : : ");
   EXPECT_TRUE(asserts.fired("ws"));
   EXPECT_FLOAT_EQ(view->getTargetZoom(), 2.0f);

@@ -1,9 +1,16 @@
 #ifndef QV_TESTS_CONSOLEQV_SCREENMATCH_H
 #define QV_TESTS_CONSOLEQV_SCREENMATCH_H
 
+#include "gui/ComponentTree.h"
+#include "gui/RegionMode.h"
 #include "match/MatchMaker.h"
 #include "match/MatchSetup.h"
 #include "match/UserRecord.h"
+#include "match/VehicleSlot.h"
+#include "util/RCPtr.h"
+#include "wiring/WiringState.h"
+
+#include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
@@ -31,6 +38,24 @@ struct ScreenMatch {
     float value = std::numeric_limits<float>::quiet_NaN();
     users().getFloatRecord(key, value);
     return value;
+  }
+  // Match setup's only slot, team 1 slot 1 shown by the GUI slot
+  // "<prefix>_Slot_1_1" (added to the mode when the tree has none), made
+  // current and holding the wiring state; for null no slot is left.
+  static MatchSlot* holdState(RegionMode& mode, WiringState* state, const std::string& prefix = "P") {
+    maker().removeAllSlots();
+    if (state == nullptr) return nullptr;
+    const std::string name = prefix + "_Slot_1_1";
+    if (ComponentTree::getInstance()->findComponent(name) == nullptr) {
+      auto* gui = new VehicleSlot(1, 1);
+      gui->setName(name);
+      gui->setAlpha(1.0f);
+      mode.addComponent(RCPtr<ConsoleComponent>(gui));
+    }
+    EXPECT_TRUE(maker().initSlotsFromString(prefix + " 1U+"));
+    MatchSlot* slot = maker().findSlot(1, 1);
+    if (slot != nullptr) slot->wiringState = RCPtr<WiringState>(state);
+    return slot;
   }
 };
 

@@ -13,7 +13,6 @@
 #include "gui/ListBox.h"
 #include "gui/ScreenRegion.h"
 #include "match/PointWeightManager.h"
-#include "match/VehicleSlot.h"
 #include "support/AssertHooks.h"
 #include "support/ChildProcess.h"
 #include "support/GameFileFolder.h"
@@ -84,13 +83,7 @@ struct WiringScreenTest : qvtest::GuiTest {
   }
   // The current slot of match setup holds the wiring state; null for no
   // current slot.
-  void holdState(WiringState* held) {
-    match.maker().removeAllSlots();
-    if (held == nullptr) return;
-    if (tree->findComponent("P_Slot_1_1") == nullptr) qvtest::addNamed(*mode, new VehicleSlot(1, 1), "P_Slot_1_1");
-    ASSERT_TRUE(match.maker().initSlotsFromString("P 1U+"));
-    match.maker().findSlot(1, 1)->wiringState = RCPtr<WiringState>(held);
-  }
+  void holdState(WiringState* held) { match.holdState(*mode, held); }
   // A wiring state for the current slot, with logic components of the
   // classes, each a fresh ID; answers the IDs.
   std::vector<int> makeState(const std::vector<LogicalProxy>& prototypes) {
