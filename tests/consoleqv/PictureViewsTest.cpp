@@ -183,7 +183,7 @@ struct VehicleViewTest : PictureViewsTest {
     slot->loaded = true;
     slot->hasWiring = true;
     slot->vmfPath = "Vehicles/ada/Racer.vmf";
-    preview = qvtest::addNamed(*mode, new qvtest::FakeVehiclePreview, "VehiclePreview");
+    preview = qvtest::addNamed(*mode, new qvtest::RecordingPreview, "VehiclePreview");
     brick = qvtest::addNamed(*mode, new ChassisBrick, "Brick: Vehicles/WheelM.vmf");
     view = place(new VehiclePIP, "VehicleChassisPIP", 1000, 1000, 2000, 2000);
   }
@@ -211,7 +211,7 @@ struct VehicleViewTest : PictureViewsTest {
   qvtest::ScreenMatch match;
   std::string savedRoot;
   RCPtr<WiringState> state;
-  qvtest::FakeVehiclePreview* preview = nullptr;
+  qvtest::RecordingPreview* preview = nullptr;
   ChassisBrick* brick = nullptr;
   VehiclePIP* view = nullptr;
 };
@@ -363,7 +363,7 @@ struct ZoomingViewTest : PictureViewsTest {
     logic.setID(7);
     logic.setPosition(5.0f, 6.0f);
     state->addLogicComponent(logic);
-    preview = place(new qvtest::FakeVehiclePreview, "VehiclePreview", 6400, 3100, 50, 50);
+    preview = place(new qvtest::RecordingPreview, "VehiclePreview", 6400, 3100, 50, 50);
     preview->setAlpha(0.25f);
     view = place(new WiringPIP("VehiclePreview", 2.0f), "WiringVehiclePIP", 4050, 3800, 1000, 900);
     view->setAlpha(0.5f);
@@ -375,7 +375,7 @@ struct ZoomingViewTest : PictureViewsTest {
   }
   qvtest::ScreenMatch match;
   RCPtr<WiringState> state;
-  qvtest::FakeVehiclePreview* preview = nullptr;
+  qvtest::RecordingPreview* preview = nullptr;
   WiringPIP* view = nullptr;
 };
 
@@ -433,10 +433,10 @@ TEST_F(ZoomingViewTest, AFrameMovesTowardTheTargetsAndGivesThePreviewBack) {
   EXPECT_EQ(gl.callsNamed({"glScissor"}), (std::vector<std::string>{"glScissor(355,175,100,90)"}));
   EXPECT_EQ(preview->getPosition().point().x, 6400.0f);
   EXPECT_FLOAT_EQ(preview->getAlpha(), 0.25f);
-  EXPECT_TRUE(preview->showGrid);
-  EXPECT_FLOAT_EQ(preview->zoom, 1.0f);
-  EXPECT_FLOAT_EQ(preview->centerX, 0.0f);
-  EXPECT_FLOAT_EQ(preview->centerY, 0.0f);
+  EXPECT_TRUE(preview->getShowGrid());
+  EXPECT_FLOAT_EQ(preview->getZoom(), 1.0f);
+  EXPECT_FLOAT_EQ(preview->getViewCenterX(), 0.0f);
+  EXPECT_FLOAT_EQ(preview->getViewCenterY(), 0.0f);
 
   // Cleared during the zoom: back toward the base scale and (0, 0).
   const float zoomed = view->getZoom();

@@ -1,7 +1,7 @@
 #include "screens/component/ComponentScreenManager.h"
 
-#include "consoleqv/VehiclePreviewView.h"
 #include "consoleqv/holobox/HoloBrick.h"
+#include "construction/VehiclePreview.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -64,7 +64,7 @@ bool ComponentScreenManager::handleEvent(Event& event) {
   int32_t announced = 0;
   if (const HoloBrick* brick = dynamic_cast<HoloBrick*>(sender)) {
     if (brick->getKind() == HoloBrick::Kind::Physical) announced = EvHoloboxPhysicalComponentSelectedUI;
-  } else if (dynamic_cast<VehiclePreviewView*>(sender) != nullptr) {
+  } else if (dynamic_cast<VehiclePreview*>(sender) != nullptr) {
     announced = EvVehiclePhysicalComponentSelectedUI;
   }
   if (announced == 0) return false;
