@@ -1,5 +1,5 @@
-#ifndef QV_TESTS_CONSOLEQV_SCREENFIXTURE_H
-#define QV_TESTS_CONSOLEQV_SCREENFIXTURE_H
+#ifndef QV_TESTS_SCREENS_SCREENFIXTURE_H
+#define QV_TESTS_SCREENS_SCREENFIXTURE_H
 
 #include "consoleqv/WiringPanelView.h"
 #include "construction/VehiclePreview.h"

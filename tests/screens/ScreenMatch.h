@@ -1,5 +1,5 @@
-#ifndef QV_TESTS_CONSOLEQV_SCREENMATCH_H
-#define QV_TESTS_CONSOLEQV_SCREENMATCH_H
+#ifndef QV_TESTS_SCREENS_SCREENMATCH_H
+#define QV_TESTS_SCREENS_SCREENMATCH_H
 
 #include "gui/ComponentTree.h"
 #include "gui/RegionMode.h"
