@@ -7,11 +7,14 @@
 #include "match/MatchSetup.h"
 #include "match/UserRecord.h"
 #include "match/VehicleSlot.h"
+#include "support/GameFileFolder.h"
+#include "support/TestHome.h"
 #include "util/RCPtr.h"
 #include "wiring/WiringState.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -38,6 +41,18 @@ struct ScreenMatch {
     float value = std::numeric_limits<float>::quiet_NaN();
     users().getFloatRecord(key, value);
     return value;
+  }
+  // What compiles a vehicle in a test's game folder: the grammar tables,
+  // the game's base classes and its code-generation template.
+  static void writeCompiler(const GameFileFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path game(gameDir());
+    for (const char* table : {"ICE.dfa", "ICE.llr"}) folder.write(table, readFile((game / table).string()));
+    for (const auto& entry : fs::directory_iterator(game / "Include")) {
+      if (entry.path().extension() != ".vmf") continue;
+      folder.write("Include/" + entry.path().filename().string(), readFile(entry.path().string()));
+    }
+    folder.write("text/codegen.mac", readFile(sourceDir() + "/data/text/codegen.mac"));
   }
   // Match setup's only slot, team 1 slot 1 shown by the GUI slot
   // "<prefix>_Slot_1_1" (added to the mode when the tree has none), made

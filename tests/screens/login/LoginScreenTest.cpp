@@ -46,12 +46,15 @@ struct LoginScreenTest : qvtest::HoloTest {
     users = add(mode, new DropdownList(2000.0f, 400.0f, 300.0f, 300.0f, 20, 10), "UserList");
     vehicles = add(mode, new VehicleHoloBox, "vehicleHB");
     field = add(mode, new EditField(2000.0f, 300.0f, 20, "", true), "NewUserEditField");
-    // The slot (1, 1) holds a vehicle.
+    // The slot (1, 1) holds a vehicle; with its wiring (wired()) the test's
+    // game folder can compile it.
+    qvtest::ScreenMatch::writeCompiler(gameFiles);
     add(mode, new VehicleSlot(1, 1), "P_Slot_1_1");
     ASSERT_TRUE(match.maker().initSlotsFromString("P 1U+"));
     MatchSlot* slot = match.maker().findSlot(1, 1);
     slot->loaded = true;
     slot->vmfPath = "Vehicles/ada/Racer.vmf";
+    slot->getWiringState().resetVehicle("HoverS", "Racer", "");
     for (const char* known : {"ada", "bob"}) ASSERT_TRUE(match.users().login(known));
     match.users().logout();
     shell.onGameMode = [this] { return gameMode; };
@@ -76,6 +79,13 @@ struct LoginScreenTest : qvtest::HoloTest {
     std::vector<std::string> names;
     for (const Event& event : queuedEvents()) names.push_back(eventTypeName(event.type));
     return names;
+  }
+  // The slot's vehicle has its wiring, and is compiled with the slots.
+  void wired() { match.maker().findSlot(1, 1)->hasWiring = true; }
+  // Whether the slot's vehicle was compiled into the player's folder of the
+  // game folder.
+  bool compiledFor(const std::string& player) const {
+    return qvtest::fileExists(gameFiles.path() + "/Vehicles/" + player + "/Racer.vmf");
   }
   static bool isFolder(const std::string& path) {
     struct stat info;
@@ -209,22 +219,30 @@ TEST_F(LoginScreenTest, AKnownNameAndARefusedKeySayWhatToDo) {
 TEST_F(LoginScreenTest, ALoginRunsInItsOrder) {
   handle(Event(EvKeyPress));
   queuedEvents();
+  // Who filled the slot plays so far (a player of this test alone: the
+  // game-file index keeps the classes compiled into the player's folder).
+  ASSERT_TRUE(match.users().login("adaLogs"));
+  wired();
   users->selectItemWithText("bob");
   handle(Event(EvLoginButtonClicked));
-  EXPECT_TRUE(match.maker().isSlotEmpty(1, 1)) << "the slots are compiled and cleared";
+  // The slots were compiled, for the player before, and cleared.
+  EXPECT_TRUE(compiledFor("adaLogs"));
+  EXPECT_FALSE(compiledFor("bob"));
+  EXPECT_TRUE(match.maker().isSlotEmpty(1, 1));
   EXPECT_EQ(user(), "bob");
   EXPECT_TRUE(isFolder("Vehicles/bob"));
   EXPECT_EQ(vehicles->getRows().getName(0), "Chassis");
   std::vector<std::string> events = posted();
   events.erase(std::remove_if(events.begin(), events.end(),
                               [](const std::string& name) {
-                                return name != "LoginUserChanged" && name != "LoginNewUserUI" &&
-                                       name != "GoManagerChangeNotify" && name != "ConsoleFinishLoadingUI" &&
-                                       name != "SetConsoleMode";
+                                return name != "VehicleCompiled" && name != "LoginUserChanged" &&
+                                       name != "LoginNewUserUI" && name != "GoManagerChangeNotify" &&
+                                       name != "ConsoleFinishLoadingUI" && name != "SetConsoleMode";
                               }),
                events.end());
-  EXPECT_EQ(events, (std::vector<std::string>{"LoginUserChanged", "LoginNewUserUI", "GoManagerChangeNotify",
-                                              "ConsoleFinishLoadingUI", "SetConsoleMode"}));
+  // The compile came while loading, before the login.
+  EXPECT_EQ(events, (std::vector<std::string>{"VehicleCompiled", "LoginUserChanged", "LoginNewUserUI",
+                                              "GoManagerChangeNotify", "ConsoleFinishLoadingUI", "SetConsoleMode"}));
   EXPECT_EQ(util::RegistryMap::lookup(LoginScreenManager::kLastLoginKey).getString(), "bob");
 }
 
@@ -264,9 +282,13 @@ TEST_F(LoginScreenTest, ReturnLogsInOnlyOnTheLoginScreenInConsoleMode) {
   gameMode = 2;
   handle(Event(EvKeyPress, "", "", 0, 0, 0, 13));
   EXPECT_TRUE(queuedEvents().empty());
-  handle(Event(EvExitGame));
   EXPECT_EQ(user(), "");
-  EXPECT_FALSE(match.maker().isSlotEmpty(1, 1)) << "the slots are compiled, not cleared";
+  // Leaving the game compiles the slots of who plays, and keeps them.
+  ASSERT_TRUE(match.users().login("adaExits"));
+  wired();
+  handle(Event(EvExitGame));
+  EXPECT_TRUE(compiledFor("adaExits"));
+  EXPECT_FALSE(match.maker().isSlotEmpty(1, 1));
 }
 
 TEST_F(LoginScreenTest, TheCommandRefusesANameAsTheScreenDoesAndBindsFirst) {

@@ -22,6 +22,8 @@
 #include "support/TestHome.h"
 #include "system/MatchHost.h"
 #include "util/ConsoleCommand.h"
+#include "util/MessageCatalogue.h"
+#include "util/XMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -66,7 +67,11 @@ struct VehicleScreenTest : qvtest::HoloTest {
     add(mode, new Label("", 5, Color(0, 255, 0)), "WiringVehicleNameLabel");
     editable = add(mode, new VehicleSlot(1, 1), "VS_Slot_1_1");
     fixed = add(mode, new VehicleSlot(1, 2), "VS_Slot_1_2");
-    writeCompiler();
+    qvtest::ScreenMatch::writeCompiler(gameFiles);
+    // The game's messages, whatever an earlier test of the program left.
+    gameFiles.write("text/english.txt", qvtest::readFile(qvtest::sourceDir() + "/data/text/english.txt"));
+    MessageCatalogue::process().clear();
+    ASSERT_TRUE(XMsg::loadMessages());
     ASSERT_TRUE(match.users().login("ada"));
     ASSERT_TRUE(match.maker().initSlotsFromString("VS 1U+ 12U+"));
     fill(1, "Racer", "Fast|and \"red\"", true);
@@ -85,18 +90,6 @@ struct VehicleScreenTest : qvtest::HoloTest {
     component->setAlpha(1.0f);
     mode.addComponent(RCPtr<ConsoleComponent>(component));
     return component;
-  }
-  // What compiles a vehicle in the test's game folder: the grammar tables,
-  // the game's base classes and its code-generation template.
-  void writeCompiler() {
-    namespace fs = std::filesystem;
-    const fs::path game(qvtest::gameDir());
-    for (const char* table : {"ICE.dfa", "ICE.llr"}) gameFiles.write(table, qvtest::readFile((game / table).string()));
-    for (const auto& entry : fs::directory_iterator(game / "Include")) {
-      if (entry.path().extension() != ".vmf") continue;
-      gameFiles.write("Include/" + entry.path().filename().string(), qvtest::readFile(entry.path().string()));
-    }
-    gameFiles.write("text/codegen.mac", qvtest::readFile(qvtest::sourceDir() + "/data/text/codegen.mac"));
   }
   // Match setup's slot (1, number) holds the vehicle, stored in the user's
   // folder; with its wiring it is the player's to edit.
