@@ -2,7 +2,7 @@
 #define QV_CONSTRUCTION_VEHICLEPREVIEW_H
 
 #include "construction/VisibleGrid.h"
-#include "consoleqv/VehiclePreviewView.h"
+#include "gui/ConsoleComponent.h"
 
 #include <string>
 
@@ -17,8 +17,10 @@ class Structure;
 // chassis grid over it. A right-button drag turns the model (the grid is
 // hidden meanwhile); left-button work goes to the grid. The preview and its
 // grid share position, size and alpha; a lookup of the grid's name finds
-// the preview, which passes the grid's events on.
-class VehiclePreview : public VehiclePreviewView {
+// the preview, which passes the grid's events on. The screens drive its zoom
+// and view centre (a grid point drawn at the preview's position) and its
+// grid, and the picture-in-picture views borrow it.
+class VehiclePreview : public ConsoleComponent {
 public:
   static constexpr float kDepthRange = 1200.0f;
   // Radians per GUI unit: 1.2 turns across the screen's width or height.
@@ -29,14 +31,17 @@ public:
   ~VehiclePreview() override;
 
   construction::VisibleGrid& getGrid() { return mGrid; }
-  void setZoom(float zoom) override { mZoom = zoom; }
-  void resetZoom() override { mZoom = 1.0f; }
+  void setZoom(float zoom) { mZoom = zoom; }
+  // Zoom 1.
+  void resetZoom() { mZoom = 1.0f; }
   float getZoom() const { return mZoom; }
-  void setViewCenter(float x, float y) override {
+  void setViewCenter(float x, float y) {
     mViewCenterX = x;
     mViewCenterY = y;
   }
-  void setShowGrid(bool show) override { mShowGrid = show; }
+  float getViewCenterX() const { return mViewCenterX; }
+  float getViewCenterY() const { return mViewCenterY; }
+  void setShowGrid(bool show) { mShowGrid = show; }
   bool getShowGrid() const { return mShowGrid; }
   bool isRotating() const { return mRotating; }
   float getYawDrag() const { return mYawDrag; }
@@ -69,7 +74,7 @@ public:
   // The current vehicle's placed components in the chassis model's frame
   // (the preview's own state is not used: the vehicle picture-in-picture
   // view draws them too).
-  void drawPhysicalComponents(float alpha) override;
+  virtual void drawPhysicalComponents(float alpha);
   // The current vehicle's chassis model, or null.
   static graphics::Structure* currentChassisStructure();
   void rotateWithMouse(const Event& event);

@@ -1,20 +1,16 @@
 #include "match/MatchSetup.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
 #include "construction/ConstructionMatchHost.h"
 #include "construction/VehicleHoloBox.h"
 #include "event/Event.h"
 #include "gui/ComponentTree.h"
-#include "gui/Label.h"
 #include "match/ComponentEvents.h"
 #include "match/MatchCommands.h"
 #include "match/MatchMaker.h"
 #include "match/PointWeightManager.h"
 #include "match/ScenarioChoice.h"
 #include "match/UserRecord.h"
-#include "match/VehicleSlot.h"
 #include "system/MatchHost.h"
-#include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "wiring/MatchFacts.h"
 
@@ -72,73 +68,6 @@ private:
   int mWeightLimit = 0;
 };
 
-// The console's view: users and records, the match maker, slots and a
-// vehicle's label.
-class ConsoleSideHost : public ConsoleMatchHost {
-public:
-  void login(const std::string& userName) override {
-    UserRecord* users = UserRecord::getInstance();
-    // Another player: what the slots hold is saved for the one who filled
-    // them, and nothing of it stays for the next.
-    const std::string& previous = users->getCurrentUserName();
-    if (!previous.empty() && compareStringsNoCase(previous, userName) != 0) {
-      MatchMaker::getInstance()->releasePlayersVehicles();
-      updateLabels();
-    }
-    users->login(userName);
-  }
-  std::vector<std::string> getUserNames() override { return UserRecord::getInstance()->getUserNames(); }
-  std::string getUserSaveFailure() override { return UserRecord::getInstance()->getSaveFailure(); }
-  bool getFloatRecord(const std::string& key, float& value) override {
-    return UserRecord::getInstance()->getFloatRecord(key, value);
-  }
-  bool setFloatRecord(const std::string& key, float value) override {
-    return UserRecord::getInstance()->setFloatRecord(key, value);
-  }
-  bool getStringRecord(const std::string& key, std::string& value) override {
-    return UserRecord::getInstance()->getStringRecord(key, value);
-  }
-  bool setStringRecord(const std::string& key, const std::string& value) override {
-    return UserRecord::getInstance()->setStringRecord(key, value);
-  }
-  void compileAllSlots() override { MatchMaker::getInstance()->compileAllSlots(); }
-  void compileAndClearAllSlots() override { MatchMaker::getInstance()->compileAndClearAllSlots(); }
-  bool selectSlot(int team, int slot) override { return MatchMaker::getInstance()->selectSlot(team, slot); }
-  bool hasCurrentSlot() override { return MatchMaker::getInstance()->currentSlot() != nullptr; }
-  std::string getCurrentVehicleName() override { return MatchMaker::getInstance()->getCurrentVehicleName(); }
-  std::string getCurrentVehicleDescription() override {
-    return MatchMaker::getInstance()->getCurrentVehicleDescription();
-  }
-  std::string getCurrentVehicleFile() override { return MatchMaker::getInstance()->getCurrentVMFPath(); }
-  void clearCurrentSlotTemporarily() override { MatchMaker::getInstance()->clearCurrentSlotTemporarily(); }
-  void confirmClearedSlot() override { MatchMaker::getInstance()->confirmClearedSlot(); }
-  int clearSlotsHolding(const std::string& vmfPath) override {
-    const int cleared = MatchMaker::getInstance()->clearSlotsHolding(vmfPath);
-    // The labels beside the slots name what they hold.
-    if (cleared > 0) updateLabels();
-    return cleared;
-  }
-  std::string makeUniqueVehicleName(const std::string& reserved, const std::string& wanted) override {
-    return MatchMaker::getInstance()->makeUniqueVehicleName(reserved, wanted);
-  }
-  bool renameCurrentVehicle(const std::string& name) override {
-    return MatchMaker::getInstance()->renameCurrentVehicle(name);
-  }
-  bool setCurrentVehicleDescription(const std::string& description) override {
-    return MatchMaker::getInstance()->setCurrentVehicleDescription(description);
-  }
-  void setPointWeightLabel(Label& label, int pointCost, int weight) override {
-    ::setPointWeightLabel(label, pointCost, weight);
-  }
-
-private:
-  static void updateLabels() {
-    MatchMaker* match = MatchMaker::getInstance();
-    if (match->currentSlot() == nullptr) return;
-    if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
-  }
-};
-
 // What vehicle construction asks beyond the facts: the component-change
 // events.
 class ConstructionSideHost : public ConstructionMatchHost {
@@ -154,15 +83,37 @@ public:
 
 ScenarioMatchHost gScenarioHost;
 SetupFacts gFacts;
-ConsoleSideHost gConsoleHost;
 ConstructionSideHost gConstructionHost;
 bool gInstalled = false;
 MatchHost* gSavedScenarioHost = nullptr;
 MatchFacts* gSavedFacts = nullptr;
-ConsoleMatchHost* gSavedConsoleHost = nullptr;
 ConstructionMatchHost* gSavedConstructionHost = nullptr;
 
+// The labels beside the slots name what they hold and what it costs.
+void updateSlotLabels() {
+  if (MatchMaker::getInstance()->currentSlot() == nullptr) return;
+  if (PointWeightManager* manager = PointWeightManager::findInstance()) manager->updateSlotLabels();
+}
+
 }  // namespace
+
+void loginPlayer(const std::string& userName) {
+  UserRecord* users = UserRecord::getInstance();
+  // Another player: what the slots hold is saved for the one who filled
+  // them, and nothing of it stays for the next.
+  const std::string& previous = users->getCurrentUserName();
+  if (!previous.empty() && compareStringsNoCase(previous, userName) != 0) {
+    MatchMaker::getInstance()->releasePlayersVehicles();
+    updateSlotLabels();
+  }
+  users->login(userName);
+}
+
+int clearSlotsHolding(const std::string& vmfPath) {
+  const int cleared = MatchMaker::getInstance()->clearSlotsHolding(vmfPath);
+  if (cleared > 0) updateSlotLabels();
+  return cleared;
+}
 
 bool grantChassisToUser(const std::string& chassis) {
   UserRecord* users = UserRecord::getInstance();
@@ -180,7 +131,6 @@ void installMatchSetup() {
   gInstalled = true;
   gSavedScenarioHost = MatchHost::install(&gScenarioHost);
   gSavedFacts = MatchFacts::install(&gFacts);
-  gSavedConsoleHost = ConsoleMatchHost::install(&gConsoleHost);
   gSavedConstructionHost = ConstructionMatchHost::install(&gConstructionHost);
 }
 
@@ -189,6 +139,5 @@ void uninstallMatchSetup() {
   gInstalled = false;
   MatchHost::install(gSavedScenarioHost);
   MatchFacts::install(gSavedFacts);
-  ConsoleMatchHost::install(gSavedConsoleHost);
   ConstructionMatchHost::install(gSavedConstructionHost);
 }

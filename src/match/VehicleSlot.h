@@ -1,7 +1,7 @@
 #ifndef QV_MATCH_VEHICLESLOT_H
 #define QV_MATCH_VEHICLESLOT_H
 
-#include "consoleqv/VehicleSlotView.h"
+#include "gui/CompositeComponent.h"
 #include "util/Point.h"
 #include "util/RCPtr.h"
 
@@ -100,8 +100,10 @@ private:
 
 // The GUI slot of one team slot on the vehicle-selection screen: the slot
 // proper in the middle and an arrow on each side that steps through its
-// choices. The layout makes it 900 by 340; the match maker fills it.
-class VehicleSlot : public VehicleSlotView {
+// choices. The layout makes it 900 by 340; the match maker fills it. Its
+// SlotVehicleSelected carries the team in bits 8 to 15 of i and the slot in
+// bits 0 to 7 (0 for no slot).
+class VehicleSlot : public CompositeComponent {
 public:
   static constexpr int32_t kNoChoice = ContainedVehicleSlot::kNoChoice;
   static constexpr int kLabelColor = 13;
@@ -121,11 +123,13 @@ public:
   void setVehicleName(const std::string& name) { mContainedSlot->setVehicleName(name); }
   // The current choice's name, or empty without one.
   std::string getVehicleName() const;
-  void setHighlighted(bool highlighted) override { mContainedSlot->setHighlighted(highlighted); }
+  // Marks the slot as the chosen one for drawing.
+  void setHighlighted(bool highlighted) { mContainedSlot->setHighlighted(highlighted); }
   bool isHighlighted() const { return mContainedSlot->isHighlighted(); }
   // MatchMaker::slotHasWiring of this slot, when it holds a vehicle.
   bool hasWiring() const;
-  bool hasEditableVehicle() const override { return hasWiring(); }
+  // Whether the slot holds a vehicle the player may edit.
+  bool hasEditableVehicle() const { return hasWiring(); }
 
   ContainedVehicleSlot& getContainedSlot() { return *mContainedSlot; }
   Button& getPrevButton() { return *mPrevButton; }

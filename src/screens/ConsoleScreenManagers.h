@@ -15,11 +15,10 @@ class EventHandler;
 // wiring, go, help, tutorial, point and weight. A row without a getter, or
 // whose getter answers null, registers nothing.
 //
-// The rows of managers that live in this folder are filled here. A higher
-// folder fills its rows with one install call at start-up, before the
-// console is made; the rows of match setup (scenario, go, point and weight)
-// ask the installed ConsoleMatchHost and are empty while none is installed.
-// Tests install recording rows and restore the defaults afterwards.
+// Every row is filled here; the rows of the scenario screen, the go button
+// and the point and weight labels get their manager only where the layout
+// has made the components it binds. Tests install recording rows and
+// restore the defaults afterwards.
 class ConsoleScreenManagers {
 public:
   enum Row { Login, Options, Scenario, Vehicle, Component, Wiring, Go, Help, Tutorial, PointWeight, kRowCount };

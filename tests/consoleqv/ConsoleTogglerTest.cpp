@@ -10,6 +10,7 @@
 #include "graphics/KeyframeHelper.h"
 #include "graphics/Structure.h"
 #include "gui/ComponentTree.h"
+#include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
 #include "support/AssertHooks.h"
 #include "support/EventKeeper.h"

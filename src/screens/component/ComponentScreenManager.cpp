@@ -1,8 +1,7 @@
 #include "screens/component/ComponentScreenManager.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
-#include "consoleqv/VehiclePreviewView.h"
 #include "consoleqv/holobox/HoloBrick.h"
+#include "construction/VehiclePreview.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -11,6 +10,7 @@
 #include "gui/EditField.h"
 #include "gui/Label.h"
 #include "gui/TextBoxUI.h"
+#include "match/PointWeightManager.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ bool ComponentScreenManager::handleEvent(Event& event) {
   if (event.type == EvLoginUserChanged) {
     if (mPhysCompName) mPhysCompName->setText(std::string());
     if (mPhysCompDescription) mPhysCompDescription->setText(std::string());
-    if (mPointsWeightLabel) ConsoleMatchHost::current().setPointWeightLabel(*mPointsWeightLabel, 0, 0);
+    if (mPointsWeightLabel) setPointWeightLabel(*mPointsWeightLabel, 0, 0);
     return false;
   }
   if (event.type != EvComponentSelected) return HoloScreenManager::handleEvent(event);
@@ -64,7 +64,7 @@ bool ComponentScreenManager::handleEvent(Event& event) {
   int32_t announced = 0;
   if (const HoloBrick* brick = dynamic_cast<HoloBrick*>(sender)) {
     if (brick->getKind() == HoloBrick::Kind::Physical) announced = EvHoloboxPhysicalComponentSelectedUI;
-  } else if (dynamic_cast<VehiclePreviewView*>(sender) != nullptr) {
+  } else if (dynamic_cast<VehiclePreview*>(sender) != nullptr) {
     announced = EvVehiclePhysicalComponentSelectedUI;
   }
   if (announced == 0) return false;
@@ -74,7 +74,7 @@ bool ComponentScreenManager::handleEvent(Event& event) {
   int weight = 0;
   if (!getDescriptionPartsAndWeight(event, name, description, pointCost, weight)) return false;
   showNameAndDescription(name, description);
-  if (mPointsWeightLabel) ConsoleMatchHost::current().setPointWeightLabel(*mPointsWeightLabel, pointCost, weight);
+  if (mPointsWeightLabel) setPointWeightLabel(*mPointsWeightLabel, pointCost, weight);
   Event selected(announced);
   selected.s = name;
   EventDispatcher::addEvent(selected);

@@ -1,7 +1,6 @@
 #include "screens/login/LoginScreenManager.h"
 
 #include "assets/PackedFile.h"
-#include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/ConsoleShellHost.h"
 #include "consoleqv/Loading.h"
 #include "construction/VehicleHoloBox.h"
@@ -14,6 +13,9 @@
 #include "gui/EditField.h"
 #include "gui/Label.h"
 #include "gui/ListBox.h"
+#include "match/MatchMaker.h"
+#include "match/MatchSetup.h"
+#include "match/UserRecord.h"
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "util/RegEntry.h"
@@ -48,7 +50,7 @@ public:
     LoginScreenManager* screen = LoginScreenManager::getInstance();
     const std::string used = screen->login(words[1]);
     if (used.empty()) return screen->getLastRefusal() + "\n";
-    const std::string failure = ConsoleMatchHost::current().getUserSaveFailure();
+    const std::string failure = UserRecord::getInstance()->getSaveFailure();
     return "Logged in as user " + used + "." + (failure.empty() ? std::string() : " " + failure) + "\n";
   }
   std::string getUsage() override {
@@ -104,7 +106,7 @@ void LoginScreenManager::showLoggedIn(const std::string& name) {
 }
 
 void LoginScreenManager::populateUserList() {
-  for (const std::string& name : ConsoleMatchHost::current().getUserNames()) mUserList->listBox()->addItem(name, name);
+  for (const std::string& name : UserRecord::getInstance()->getUserNames()) mUserList->listBox()->addItem(name, name);
   Event select(EvDoSelectItem, "LoginScreenManager", kUserListName);
   select.s = getLastLogin();
   EventDispatcher::addEvent(select);
@@ -133,12 +135,11 @@ std::string LoginScreenManager::login(const std::string& name) {
     refuse(name, check.refusal);
     return std::string();
   }
-  ConsoleMatchHost& match = ConsoleMatchHost::current();
   beginLoading();
-  match.compileAndClearAllSlots();
+  MatchMaker::getInstance()->compileAndClearAllSlots();
   PackedFile::makeUserDirectory("Vehicles/");
   PackedFile::makeUserDirectory("Vehicles/" + name);
-  match.login(name);
+  loginPlayer(name);
   showLoggedIn(name);
   mVehicleHoloBox->populateVehicles(name);
   post(EvLoginUserChanged, name);
@@ -151,7 +152,7 @@ std::string LoginScreenManager::login(const std::string& name) {
   say("Logged in as " + name + ".");
   // Said last, so that the line at the bottom still shows it once the
   // screens have changed.
-  const std::string failure = match.getUserSaveFailure();
+  const std::string& failure = UserRecord::getInstance()->getSaveFailure();
   if (!failure.empty()) say(failure);
   return name;
 }
@@ -181,7 +182,7 @@ void LoginScreenManager::createNewUser() {
   // The parent first: in a fresh preferences directory it is not there yet.
   PackedFile::makeUserDirectory("Vehicles/");
   PackedFile::makeUserDirectory("Vehicles/" + name);
-  ConsoleMatchHost::current().login(name);
+  loginPlayer(name);
   say("Player " + name + " is made: press Log in to play.");
   showLoggedIn(name);
   post(EvLoginNewUserCreatedUI);
@@ -213,7 +214,7 @@ bool LoginScreenManager::handleEvent(Event& event) {
       }
       break;
     case EvExitGame:
-      ConsoleMatchHost::current().compileAllSlots();
+      MatchMaker::getInstance()->compileAllSlots();
       break;
     case EvEnterCredits:
       World::getInstance()->selectScenario(kCreditsScenario);

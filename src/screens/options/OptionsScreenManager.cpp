@@ -1,12 +1,12 @@
 #include "screens/options/OptionsScreenManager.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/ConsoleShellHost.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/ComponentTree.h"
 #include "gui/vcSlider.h"
+#include "match/UserRecord.h"
 #include "sound/CDAudio.h"
 #include "sound/MixerVolume.h"
 #include "util/RegEntry.h"
@@ -45,25 +45,25 @@ void OptionsScreenManager::findSliders() {
 
 bool OptionsScreenManager::handleEvent(Event& event) {
   findSliders();
-  ConsoleMatchHost& match = ConsoleMatchHost::current();
+  UserRecord& users = *UserRecord::getInstance();
   ConsoleShellHost& shell = ConsoleShellHost::current();
   if (event.type == EvMinorChange || event.type == EvMajorChange) {
     const float value = event.f;
     if (event.sender == kCDSliderName) {
       CDAudio::getInstance()->setVolume(value);
-      match.setFloatRecord(kCDVolumeRecord, value);
+      users.setFloatRecord(kCDVolumeRecord, value);
     } else if (event.sender == kFXSliderName) {
       mFXVolume->setVolume(value);
       EventDispatcher::addEvent(Event(EvSliderVolumeAdjustUI));
-      match.setFloatRecord(kFXVolumeRecord, value);
+      users.setFloatRecord(kFXVolumeRecord, value);
     } else if (event.sender == kGammaSliderName) {
       if (shell.setGamma(value)) util::RegistryMap::lookup(ConsoleShellHost::kGammaKey).setFloat(value);
     }
   } else if (event.type == EvLoginUserChanged) {
     float effects = mFXVolume->getVolume();
-    match.getFloatRecord(kFXVolumeRecord, effects);
+    users.getFloatRecord(kFXVolumeRecord, effects);
     float music = CDAudio::getInstance()->getVolume();
-    match.getFloatRecord(kCDVolumeRecord, music);
+    users.getFloatRecord(kCDVolumeRecord, music);
     mFXVolume->setVolume(effects);
     CDAudio::getInstance()->setVolume(music);
     const float gamma = shell.getGamma();

@@ -1,7 +1,7 @@
 #include "screens/vehicle/VehiclePIP.h"
 
-#include "consoleqv/VehiclePreviewView.h"
 #include "consoleqv/holobox/HoloBrick.h"
+#include "construction/VehiclePreview.h"
 #include "screens/vehicle/VehicleScreenManager.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
@@ -101,7 +101,7 @@ void VehiclePIP::drawStructure() {
 
 void VehiclePIP::drawPlacedComponents() {
   ConsoleComponent* found = ComponentTree::getInstance()->findComponent(kPreviewName);
-  if (VehiclePreviewView* preview = dynamic_cast<VehiclePreviewView*>(found)) preview->drawPhysicalComponents(getAlpha());
+  if (VehiclePreview* preview = dynamic_cast<VehiclePreview*>(found)) preview->drawPhysicalComponents(getAlpha());
 }
 
 void VehiclePIP::drawLabel() {

@@ -1,12 +1,12 @@
 #include "screens/vehicle/VehicleScreenManager.h"
 
 #include "assets/PackedFile.h"
-#include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/ConsoleToggler.h"
-#include "consoleqv/VehicleSlotView.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "construction/VehicleHoloBox.h"
+#include "match/MatchMaker.h"
 #include "match/MatchSetup.h"
+#include "match/VehicleSlot.h"
 #include "screens/login/PlayerNames.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -106,14 +106,14 @@ bool VehicleScreenManager::findComponents() {
 }
 
 bool VehicleScreenManager::slotVehicleSelected(const Event& event, std::string& name, std::string& description,
-                                               VehicleSlotView** slot) {
+                                               VehicleSlot** slot) {
   if (event.type != EvSlotVehicleSelected || event.sender.empty() || event.i == 0) return false;
-  VehicleSlotView* view = dynamic_cast<VehicleSlotView*>(ComponentTree::getInstance()->findComponent(event.sender));
+  VehicleSlot* view = dynamic_cast<VehicleSlot*>(ComponentTree::getInstance()->findComponent(event.sender));
   if (view == nullptr) return false;
-  ConsoleMatchHost& match = ConsoleMatchHost::current();
-  match.selectSlot((event.i >> 8) & 0xFF, event.i & 0xFF);
-  name = match.getCurrentVehicleName();
-  description = match.getCurrentVehicleDescription();
+  MatchMaker* match = MatchMaker::getInstance();
+  match->selectSlot((event.i >> 8) & 0xFF, event.i & 0xFF);
+  name = match->getCurrentVehicleName();
+  description = match->getCurrentVehicleDescription();
   if (slot != nullptr) *slot = view;
   return true;
 }
@@ -168,7 +168,7 @@ bool VehicleScreenManager::handleEvent(Event& event) {
   holdEditingOverMatch();
   std::string name;
   std::string description;
-  VehicleSlotView* slot = nullptr;
+  VehicleSlot* slot = nullptr;
   if (slotVehicleSelected(event, name, description, &slot)) {
     showVehicleName(name);
     mVehicleDescription->setText(replaced(description, '|', '\n'));
@@ -201,10 +201,10 @@ bool VehicleScreenManager::handleEvent(Event& event) {
     switch (event.type) {
       case EvDoClearVehicleSlot: {
         // Without a current slot there is nothing to clear.
-        ConsoleMatchHost& match = ConsoleMatchHost::current();
-        if (!match.hasCurrentSlot() || ConsoleToggler::refuseVehicleChange()) break;
-        match.clearCurrentSlotTemporarily();
-        match.confirmClearedSlot();
+        MatchMaker* match = MatchMaker::getInstance();
+        if (match->currentSlot() == nullptr || ConsoleToggler::refuseVehicleChange()) break;
+        match->clearCurrentSlotTemporarily();
+        match->confirmClearedSlot();
         Event cleared(EvCurrentVehicleSlotCleared);
         EventDispatcher::processSingleEvent(&cleared);
         clearFields();
@@ -219,7 +219,7 @@ bool VehicleScreenManager::handleEvent(Event& event) {
         break;
       case EvSetConsoleMode:
         // Over a match nothing has changed since Go compiled the slots.
-        if (event.s == kModeName && !ConsoleToggler::matchUnderWay()) ConsoleMatchHost::current().compileAllSlots();
+        if (event.s == kModeName && !ConsoleToggler::matchUnderWay()) MatchMaker::getInstance()->compileAllSlots();
         break;
       case EvVehicleCompiled:
         // A vehicle may be compiled while another root than the console is
@@ -262,7 +262,7 @@ void VehicleScreenManager::deleteSelectedVehicle() {
     }
     if (failed.empty()) failed = file + ": " + reason;
   }
-  const int slots = ConsoleMatchHost::current().clearSlotsHolding(path);
+  const int slots = ::clearSlotsHolding(path);
   clearFields();
   EventDispatcher::processSingleEvent(&deleted);
   if (!failed.empty()) {
@@ -273,11 +273,11 @@ void VehicleScreenManager::deleteSelectedVehicle() {
 }
 
 void VehicleScreenManager::editNameOrDescription(const Event& event) {
-  ConsoleMatchHost& match = ConsoleMatchHost::current();
+  MatchMaker* match = MatchMaker::getInstance();
   if (sameNameIgnoringCase(event.sender, mVehicleName->getName())) {
     if (event.type != EvMajorChange) return;
-    const std::string current = match.getCurrentVehicleName();
-    const std::string file = match.getCurrentVehicleFile();
+    const std::string current = match->getCurrentVehicleName();
+    const std::string file = match->getCurrentVMFPath();
     // The name becomes a file name: reduced to an identifier first.
     const std::string wanted = reducePlayerName(event.s);
     if (wanted.empty()) {
@@ -291,9 +291,9 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
       return;
     }
     if (sameNameIgnoringCase(current, wanted)) return;
-    const std::string fresh = match.makeUniqueVehicleName(kReservedName, wanted);
+    const std::string fresh = match->makeUniqueVehicleName(kReservedName, wanted);
     if (fresh != event.s) mVehicleName->setText(fresh);
-    if (!match.renameCurrentVehicle(fresh)) return;
+    if (!match->renameCurrentVehicle(fresh)) return;
     showVehicleName(fresh);
     EventDispatcher::addEvent(Event(EvVehicleRenamedUI));
     Event renamed(EvUserVehicleRenamed);
@@ -311,7 +311,7 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
     if (field == nullptr) return;
     std::string text = replaced(field->getText(), '\n', '|');
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    match.setCurrentVehicleDescription(replaced(text, '"', '\''));
+    match->setCurrentVehicleDescription(replaced(text, '"', '\''));
   }
 }
 

@@ -12,7 +12,7 @@ class EditField;
 class HoloBrick;
 class Label;
 class TextBoxUI;
-class VehicleSlotView;
+class VehicleSlot;
 
 // The vehicle screen ("VehicleMode"): the player picks a team slot's
 // vehicle or a stored vehicle from the vehicle box "vehicleHB", reads and
@@ -37,7 +37,7 @@ public:
   // A slot's vehicle was chosen: makes the slot current and gives its
   // vehicle's name and description.
   static bool slotVehicleSelected(const Event& event, std::string& name, std::string& description,
-                                  VehicleSlotView** slot);
+                                  VehicleSlot** slot);
   // A vehicle or chassis brick was chosen.
   static bool vehicleBrickSelected(const Event& event, std::string& name, std::string& description,
                                    HoloBrick** brick);
@@ -46,7 +46,7 @@ public:
   void enableEditing() { setEditing(true); }
   void disableEditing() { setEditing(false); }
   bool isEditable() const { return mEditable; }
-  VehicleSlotView* getSelectedSlot() const { return mSelectedSlot; }
+  VehicleSlot* getSelectedSlot() const { return mSelectedSlot; }
 
 private:
   VehicleScreenManager();
@@ -59,7 +59,7 @@ private:
   void deleteSelectedVehicle();
   void editNameOrDescription(const Event& event);
 
-  VehicleSlotView* mSelectedSlot = nullptr;
+  VehicleSlot* mSelectedSlot = nullptr;
   EditField* mVehicleName = nullptr;
   TextBoxUI* mVehicleDescription = nullptr;
   Button* mComponentButton = nullptr;

@@ -1,6 +1,6 @@
 #include "screens/wiring/WiringPIP.h"
 
-#include "consoleqv/VehiclePreviewView.h"
+#include "construction/VehiclePreview.h"
 #include "event/Event.h"
 #include "event/EventTypes.h"
 #include "graphics/EngineClock.h"
@@ -45,7 +45,7 @@ bool readID(const std::string& text, int& id) {
 WiringPIP::WiringPIP(const std::string& previewName, float baseScale)
     : mPreviewName(previewName), mBaseScale(baseScale), mZoom(baseScale), mTargetZoom(baseScale) {}
 
-WiringPIP::BorrowedPreview::BorrowedPreview(VehiclePreviewView& preview)
+WiringPIP::BorrowedPreview::BorrowedPreview(VehiclePreview& preview)
     : mPreview(preview), mSavedPosition(preview.getPosition()), mSavedAlpha(preview.getAlpha()) {
   mPreview.setShowGrid(false);
 }
@@ -129,7 +129,7 @@ std::string WiringPIP::componentAt(float x, float y) {
 
 void WiringPIP::findPreview() {
   if (mPreview == nullptr) {
-    mPreview = ComponentTree::getInstance()->crucialComponentPtrWithName<VehiclePreviewView>(mPreviewName);
+    mPreview = ComponentTree::getInstance()->crucialComponentPtrWithName<VehiclePreview>(mPreviewName);
   }
 }
 

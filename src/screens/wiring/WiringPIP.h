@@ -6,7 +6,7 @@
 
 #include <string>
 
-class VehiclePreviewView;
+class VehiclePreview;
 
 // PIP stands for picture in picture: a small view inside the console GUI.
 // A view of the vehicle preview that zooms smoothly onto the physical
@@ -46,13 +46,13 @@ private:
   // settings go back on every way out.
   class BorrowedPreview {
   public:
-    explicit BorrowedPreview(VehiclePreviewView& preview);
+    explicit BorrowedPreview(VehiclePreview& preview);
     ~BorrowedPreview();
     BorrowedPreview(const BorrowedPreview&) = delete;
     BorrowedPreview& operator=(const BorrowedPreview&) = delete;
 
   private:
-    VehiclePreviewView& mPreview;
+    VehiclePreview& mPreview;
     math::Position mSavedPosition;
     float mSavedAlpha;
   };
@@ -64,7 +64,7 @@ private:
   void onSelection(const std::string& text);
 
   std::string mPreviewName;
-  VehiclePreviewView* mPreview = nullptr;
+  VehiclePreview* mPreview = nullptr;
   float mBaseScale;
   float mZoom;
   float mPanX = 0.0f;

@@ -1,6 +1,5 @@
 #include "screens/wiring/WiringScreenManager.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/WiringPanelView.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "event/Event.h"
@@ -18,6 +17,7 @@
 #include "gui/vcColor.h"
 #include "gui/vcRange.h"
 #include "gui/vcSlider.h"
+#include "match/PointWeightManager.h"
 #include "util/ErrorLog.h"
 #include "util/XMsg.h"
 #include "wiring/CSSWiringState.h"
@@ -265,7 +265,7 @@ void WiringScreenManager::oneComponentSelected() {
   setComponentInspectorHidden(false);
   if (mNameField) mNameField->setText(component->getName());
   if (mPointsLabel) {
-    ConsoleMatchHost::current().setPointWeightLabel(*mPointsLabel, component->getPointCost(), kNoWeight);
+    setPointWeightLabel(*mPointsLabel, component->getPointCost(), kNoWeight);
     mPointsLabel->setHidden(false);
   }
   size_t row = 0;
@@ -299,7 +299,7 @@ void WiringScreenManager::oneWireSelected() {
   setComponentInspectorHidden(true);
   setWireInspectorHidden(false);
   if (mPointsLabel) {
-    ConsoleMatchHost::current().setPointWeightLabel(*mPointsLabel, 0, 0);
+    setPointWeightLabel(*mPointsLabel, 0, 0);
     mPointsLabel->setHidden(true);
   }
   if (mNameField) mNameField->setText(context.wire->getName());
@@ -529,7 +529,7 @@ void WiringScreenManager::showSelectionSum() {
   } else {
     ErrorLog::suspend(kReportSource, __LINE__, "csm");
   }
-  if (mPointsLabel) ConsoleMatchHost::current().setPointWeightLabel(*mPointsLabel, sum, kNoWeight);
+  if (mPointsLabel) setPointWeightLabel(*mPointsLabel, sum, kNoWeight);
 }
 
 bool WiringScreenManager::handleEvent(Event& event) {
@@ -595,7 +595,7 @@ bool WiringScreenManager::handleEvent(Event& event) {
       showBrickDescription(name, description);
       if (mPointsLabel) {
         mPointsLabel->setHidden(false);
-        ConsoleMatchHost::current().setPointWeightLabel(*mPointsLabel, pointCost, kNoWeight);
+        setPointWeightLabel(*mPointsLabel, pointCost, kNoWeight);
       }
       setWireInspectorHidden(true);
       setComponentInspectorHidden(true);

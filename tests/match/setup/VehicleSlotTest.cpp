@@ -1,7 +1,6 @@
 #include "MatchSetupFixture.h"
 #include "ScriptFolder.h"
 
-#include "consoleqv/ConsoleMatchHost.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "construction/DragCursor.h"
 #include "event/EventTypes.h"
@@ -263,9 +262,9 @@ TEST_F(SlotTest, ADeletedVehicleAndAnotherPlayersVehiclesLeaveTheSlots) {
   dropVehicle(a, "Vehicles/Plain.vmf");
   b->clearChoices();
   b->addChoice(kVehicleOfficial, "Rival", true);
-  ConsoleMatchHost::current().login("alice");
+  loginPlayer("alice");
   EXPECT_FALSE(match().isSlotEmpty(1, 1)) << "the same player keeps the slot";
-  ConsoleMatchHost::current().login("bob");
+  loginPlayer("bob");
   uninstallMatchSetup();
   EXPECT_EQ(users().getCurrentUserName(), "bob");
   EXPECT_TRUE(match().isSlotEmpty(1, 1));

@@ -2,9 +2,9 @@
 // 600: the scenario flight, the turning chassis, the wiring panel's
 // miniature and the zooming vehicle view.
 #include "FakeBricks.h"
-#include "FakeMatchHost.h"
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
+#include "ScreenMatch.h"
 
 #include "assets/AssetTree.h"
 #include "FakeShellHost.h"
@@ -177,11 +177,13 @@ struct VehicleViewTest : PictureViewsTest {
     savedRoot = AssetTree::getInstance()->getProgramDirectory();
     AssetTree::getInstance()->setProgramDirectory(qvtest::gameDir());
     state = RCPtr<WiringState>(new WiringState);
-    match.css = state.get();
-    match.wsm = state.get();
-    match.slots[0x101] = {"Racer", "", "Vehicles/ada/Racer.vmf"};
-    qvtest::addNamed(*mode, new qvtest::FakeSlot(true), "VS_Slot_1_1");
-    preview = qvtest::addNamed(*mode, new qvtest::FakeVehiclePreview, "VehiclePreview");
+    state->setName("Racer");
+    MatchSlot* slot = match.holdState(*mode, state.get(), "VS");
+    ASSERT_NE(slot, nullptr);
+    slot->loaded = true;
+    slot->hasWiring = true;
+    slot->vmfPath = "Vehicles/ada/Racer.vmf";
+    preview = qvtest::addNamed(*mode, new qvtest::RecordingPreview, "VehiclePreview");
     brick = qvtest::addNamed(*mode, new ChassisBrick, "Brick: Vehicles/WheelM.vmf");
     view = place(new VehiclePIP, "VehicleChassisPIP", 1000, 1000, 2000, 2000);
   }
@@ -206,10 +208,10 @@ struct VehicleViewTest : PictureViewsTest {
     view->handleComponentEvent(event);
   }
 
-  qvtest::FakeMatchHost match;
+  qvtest::ScreenMatch match;
   std::string savedRoot;
   RCPtr<WiringState> state;
-  qvtest::FakeVehiclePreview* preview = nullptr;
+  qvtest::RecordingPreview* preview = nullptr;
   ChassisBrick* brick = nullptr;
   VehiclePIP* view = nullptr;
 };
@@ -354,14 +356,14 @@ struct ZoomingViewTest : PictureViewsTest {
   void SetUp() override {
     PictureViewsTest::SetUp();
     state = RCPtr<WiringState>(new WiringState);
-    match.wsm = state.get();
+    match.holdState(*mode, state.get());
     LogicalProxy logic;
     logic.setClassName("And");
     logic.setName("And");
     logic.setID(7);
     logic.setPosition(5.0f, 6.0f);
     state->addLogicComponent(logic);
-    preview = place(new qvtest::FakeVehiclePreview, "VehiclePreview", 6400, 3100, 50, 50);
+    preview = place(new qvtest::RecordingPreview, "VehiclePreview", 6400, 3100, 50, 50);
     preview->setAlpha(0.25f);
     view = place(new WiringPIP("VehiclePreview", 2.0f), "WiringVehiclePIP", 4050, 3800, 1000, 900);
     view->setAlpha(0.5f);
@@ -371,9 +373,9 @@ struct ZoomingViewTest : PictureViewsTest {
     event.s = text;
     EXPECT_FALSE(view->handleComponentEvent(event));
   }
-  qvtest::FakeMatchHost match;
+  qvtest::ScreenMatch match;
   RCPtr<WiringState> state;
-  qvtest::FakeVehiclePreview* preview = nullptr;
+  qvtest::RecordingPreview* preview = nullptr;
   WiringPIP* view = nullptr;
 };
 
@@ -407,7 +409,7 @@ TEST_F(ZoomingViewTest, OnePhysicalComponentIsZoomedOntoAndAnythingElseResetsThe
     EXPECT_FLOAT_EQ(view->getTargetZoom(), 2.0f) << unreadable;
   }
   EXPECT_TRUE(asserts.fired("currentProxy"));
-  match.wsm = nullptr;
+  match.holdState(*mode, nullptr);
   selection(": 7 : : ");
   EXPECT_TRUE(asserts.fired("ws"));
   EXPECT_FLOAT_EQ(view->getTargetZoom(), 2.0f);
@@ -431,10 +433,10 @@ TEST_F(ZoomingViewTest, AFrameMovesTowardTheTargetsAndGivesThePreviewBack) {
   EXPECT_EQ(gl.callsNamed({"glScissor"}), (std::vector<std::string>{"glScissor(355,175,100,90)"}));
   EXPECT_EQ(preview->getPosition().point().x, 6400.0f);
   EXPECT_FLOAT_EQ(preview->getAlpha(), 0.25f);
-  EXPECT_TRUE(preview->showGrid);
-  EXPECT_FLOAT_EQ(preview->zoom, 1.0f);
-  EXPECT_FLOAT_EQ(preview->centerX, 0.0f);
-  EXPECT_FLOAT_EQ(preview->centerY, 0.0f);
+  EXPECT_TRUE(preview->getShowGrid());
+  EXPECT_FLOAT_EQ(preview->getZoom(), 1.0f);
+  EXPECT_FLOAT_EQ(preview->getViewCenterX(), 0.0f);
+  EXPECT_FLOAT_EQ(preview->getViewCenterY(), 0.0f);
 
   // Cleared during the zoom: back toward the base scale and (0, 0).
   const float zoomed = view->getZoom();

@@ -4,8 +4,8 @@
 // "WheelM" from the game folder, as the current slot's wiring state names
 // it. Skips when no X server answers.
 #include "FakeDisplay.h"
-#include "FakeMatchHost.h"
 #include "GuiWindow.h"
+#include "ScreenMatch.h"
 #include "app/GLFunctions.h"
 #include "assets/AssetTree.h"
 #include "screens/vehicle/VehiclePIP.h"
@@ -52,18 +52,18 @@ protected:
     savedRoot = AssetTree::getInstance()->getProgramDirectory();
     AssetTree::getInstance()->setProgramDirectory(qvtest::gameDir());
     AssetTree::getInstance()->sweepDirectory("textures");
-    state = RCPtr<WiringState>(new WiringState);
-    state->setChassisModel(kChassis);
-    match.css = state.get();
-    match.slots[0x101] = {"Rover", "", "Vehicles/ada/Rover.vmf"};
-
     ComponentTree::resetInstance();
     tree = ComponentTree::getInstance();
     tree->createRoot("Screen", true);
     RegionMode& mode = *tree->regionWithName("Screen")->getOrCreateMode("Main");
-    auto* slot = new qvtest::FakeSlot(true);
-    slot->setName("VS_Slot_1_1");
-    mode.addComponent(RCPtr<ConsoleComponent>(slot));
+    state = RCPtr<WiringState>(new WiringState);
+    state->setChassisModel(kChassis);
+    state->setName("Rover");
+    MatchSlot* slot = match.holdState(mode, state.get(), "VS");
+    ASSERT_NE(slot, nullptr);
+    slot->loaded = true;
+    slot->hasWiring = true;
+    slot->vmfPath = "Vehicles/ada/Rover.vmf";
     view = new VehiclePIP;
     view->setName("VehicleChassisPIP");
     view->setPosition(math::Position(math::Point(1000.0f, 0.0f, 1000.0f), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
@@ -85,7 +85,7 @@ protected:
 
   FakeDisplay display;
   StepClock clock;
-  qvtest::FakeMatchHost match;
+  qvtest::ScreenMatch match;
   RCPtr<WiringState> state;
   std::string savedRoot;
   ComponentTree* tree = nullptr;

@@ -1,5 +1,5 @@
-#include "FakeMatchHost.h"
 #include "HoloFixture.h"
+#include "ScreenMatch.h"
 
 #include "FakeShellHost.h"
 #include "construction/VehicleHoloBox.h"
@@ -10,6 +10,7 @@
 #include "gui/Label.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
+#include "match/VehicleSlot.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
@@ -24,6 +25,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -44,7 +46,17 @@ struct LoginScreenTest : qvtest::HoloTest {
     users = add(mode, new DropdownList(2000.0f, 400.0f, 300.0f, 300.0f, 20, 10), "UserList");
     vehicles = add(mode, new VehicleHoloBox, "vehicleHB");
     field = add(mode, new EditField(2000.0f, 300.0f, 20, "", true), "NewUserEditField");
-    match.users = {"ada", "bob"};
+    // The slot (1, 1) holds a vehicle; with its wiring (wired()) the test's
+    // game folder can compile it.
+    qvtest::ScreenMatch::writeCompiler(gameFiles);
+    add(mode, new VehicleSlot(1, 1), "P_Slot_1_1");
+    ASSERT_TRUE(match.maker().initSlotsFromString("P 1U+"));
+    MatchSlot* slot = match.maker().findSlot(1, 1);
+    slot->loaded = true;
+    slot->vmfPath = "Vehicles/ada/Racer.vmf";
+    slot->getWiringState().resetVehicle("HoverS", "Racer", "");
+    for (const char* known : {"ada", "bob"}) ASSERT_TRUE(match.users().login(known));
+    match.users().logout();
     shell.onGameMode = [this] { return gameMode; };
   }
   void TearDown() override {
@@ -68,12 +80,22 @@ struct LoginScreenTest : qvtest::HoloTest {
     for (const Event& event : queuedEvents()) names.push_back(eventTypeName(event.type));
     return names;
   }
+  // The slot's vehicle has its wiring, and is compiled with the slots.
+  void wired() { match.maker().findSlot(1, 1)->hasWiring = true; }
+  // Whether the slot's vehicle was compiled into the player's folder of the
+  // game folder.
+  bool compiledFor(const std::string& player) const {
+    return qvtest::fileExists(gameFiles.path() + "/Vehicles/" + player + "/Racer.vmf");
+  }
   static bool isFolder(const std::string& path) {
     struct stat info;
     return ::stat((std::string(vesk_getprefsdir()) + "/" + path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   }
 
-  qvtest::FakeMatchHost match;
+  // Who is logged in; empty for nobody.
+  std::string user() const { return match.users().getCurrentUserName(); }
+
+  qvtest::ScreenMatch match;
   ComponentTree* tree = nullptr;
   DropdownList* users = nullptr;
   VehicleHoloBox* vehicles = nullptr;
@@ -102,7 +124,7 @@ TEST_F(LoginScreenTest, LognameSelectsAKnownUserAfterTheLastLogin) {
   handle(Event(EvLoginNewUserCreated));
   EXPECT_EQ(users->selectedText(), "bob");
   EXPECT_EQ(users->itemCount(), 2);
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(user(), "");
 }
 
 TEST_F(LoginScreenTest, AnUnknownLognameIsCreatedAndLoggedIn) {
@@ -110,7 +132,7 @@ TEST_F(LoginScreenTest, AnUnknownLognameIsCreatedAndLoggedIn) {
   handle(Event(EvKeyPress));
   handle(Event(EvLoginNewUserCreated));
   EXPECT_EQ(users->selectedText(), "Fast_2");
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"login Fast_2"}));
+  EXPECT_EQ(user(), "Fast_2");
   EXPECT_TRUE(isFolder("Vehicles/Fast_2"));
   const std::vector<std::string> events = posted();
   EXPECT_NE(std::find(events.begin(), events.end(), "LoginNewUserCreatedUI"), events.end());
@@ -147,7 +169,7 @@ TEST_F(LoginScreenTest, ARefusedNameSaysWhyAndNothingIsMade) {
     EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{c.said}) << c.typed;
     EXPECT_EQ(field->getText(), c.typed) << "the field keeps what was typed";
   }
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(user(), "");
   EXPECT_EQ(users->itemCount(), 2);
   EXPECT_FALSE(isFolder("Vehicles/etc"));
   EXPECT_FALSE(isFolder("Vehicles/" + std::string(200, 'a')));
@@ -155,7 +177,7 @@ TEST_F(LoginScreenTest, ARefusedNameSaysWhyAndNothingIsMade) {
   // 32 characters are kept.
   field->setText(std::string(32, 'a'));
   handle(Event(EvLoginNewUserCreated));
-  EXPECT_EQ(match.calls, std::vector<std::string>{"login " + std::string(32, 'a')});
+  EXPECT_EQ(user(), std::string(32, 'a'));
 }
 
 TEST_F(LoginScreenTest, ANameTheGameWouldChangeIsShownAsKeptBeforeItIsUsed) {
@@ -168,11 +190,11 @@ TEST_F(LoginScreenTest, ANameTheGameWouldChangeIsShownAsKeptBeforeItIsUsed) {
               std::vector<std::string>{"That name would be kept as \"" + kept +
                                        "\". Press New player again to use it.\n"});
     EXPECT_EQ(field->getText(), kept);
-    EXPECT_TRUE(match.calls.empty());
+    EXPECT_EQ(user(), "");
     EXPECT_FALSE(isFolder("Vehicles/" + kept));
   }
   handle(Event(EvLoginNewUserCreated));
-  EXPECT_EQ(match.calls, std::vector<std::string>{"login if1"});
+  EXPECT_EQ(user(), "if1");
 }
 
 TEST_F(LoginScreenTest, AKnownNameAndARefusedKeySayWhatToDo) {
@@ -191,28 +213,36 @@ TEST_F(LoginScreenTest, AKnownNameAndARefusedKeySayWhatToDo) {
   handle(Event(EvKeyIgnoredUI, "NewUserEditField"));
   handle(Event(EvKeyIgnoredUI, "VehicleName", "", 0, 0, 0, 0, 0.0f, "\xfc"));
   EXPECT_TRUE(consoleLines(queuedEvents()).empty());
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(user(), "");
 }
 
 TEST_F(LoginScreenTest, ALoginRunsInItsOrder) {
   handle(Event(EvKeyPress));
   queuedEvents();
+  // Who filled the slot plays so far (a player of this test alone: the
+  // game-file index keeps the classes compiled into the player's folder).
+  ASSERT_TRUE(match.users().login("adaLogs"));
+  wired();
   users->selectItemWithText("bob");
   handle(Event(EvLoginButtonClicked));
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"compileAndClearAllSlots while loading", "login bob"}));
-  EXPECT_EQ(match.user, "bob");
+  // The slots were compiled, for the player before, and cleared.
+  EXPECT_TRUE(compiledFor("adaLogs"));
+  EXPECT_FALSE(compiledFor("bob"));
+  EXPECT_TRUE(match.maker().isSlotEmpty(1, 1));
+  EXPECT_EQ(user(), "bob");
   EXPECT_TRUE(isFolder("Vehicles/bob"));
   EXPECT_EQ(vehicles->getRows().getName(0), "Chassis");
   std::vector<std::string> events = posted();
   events.erase(std::remove_if(events.begin(), events.end(),
                               [](const std::string& name) {
-                                return name != "LoginUserChanged" && name != "LoginNewUserUI" &&
-                                       name != "GoManagerChangeNotify" && name != "ConsoleFinishLoadingUI" &&
-                                       name != "SetConsoleMode";
+                                return name != "VehicleCompiled" && name != "LoginUserChanged" &&
+                                       name != "LoginNewUserUI" && name != "GoManagerChangeNotify" &&
+                                       name != "ConsoleFinishLoadingUI" && name != "SetConsoleMode";
                               }),
                events.end());
-  EXPECT_EQ(events, (std::vector<std::string>{"LoginUserChanged", "LoginNewUserUI", "GoManagerChangeNotify",
-                                              "ConsoleFinishLoadingUI", "SetConsoleMode"}));
+  // The compile came while loading, before the login.
+  EXPECT_EQ(events, (std::vector<std::string>{"VehicleCompiled", "LoginUserChanged", "LoginNewUserUI",
+                                              "GoManagerChangeNotify", "ConsoleFinishLoadingUI", "SetConsoleMode"}));
   EXPECT_EQ(util::RegistryMap::lookup(LoginScreenManager::kLastLoginKey).getString(), "bob");
 }
 
@@ -224,14 +254,22 @@ TEST_F(LoginScreenTest, AFailedSaveOfThePlayersRecordsIsTheLastWordOfTheLogin) {
                        new Label("", 5, Color(0, 255, 0)), LoginScreenManager::kLoggedInLabelName);
   handle(Event(EvKeyPress));
   queuedEvents();
-  match.saveFailure = "The progress of bob could not be saved: Permission denied. What was saved before is kept";
+  // bob plays, and his file cannot be replaced (a folder is in its way,
+  // which stops root as well).
+  ASSERT_TRUE(match.users().login("bob"));
+  const std::string file = UserRecord::fullPath(match.users().getCurrentUserFileName());
+  ASSERT_EQ(::remove(file.c_str()), 0);
+  ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((file + "/kept").c_str(), 0755), 0);
   users->selectItemWithText("bob");
   handle(Event(EvLoginButtonClicked));
+  const std::string failure = match.users().getSaveFailure();
+  ASSERT_FALSE(failure.empty());
   const std::vector<std::string> lines = consoleLines(queuedEvents());
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), match.saveFailure + "\n");
+  EXPECT_EQ(lines.back(), failure + "\n");
   EXPECT_EQ(playing->getText(), "Playing as bob.");
-  EXPECT_EQ(ConsoleCommand::execute("login", {"login", "bob"}), "Logged in as user bob. " + match.saveFailure + "\n");
+  EXPECT_EQ(ConsoleCommand::execute("login", {"login", "bob"}), "Logged in as user bob. " + failure + "\n");
 }
 
 TEST_F(LoginScreenTest, ReturnLogsInOnlyOnTheLoginScreenInConsoleMode) {
@@ -244,26 +282,31 @@ TEST_F(LoginScreenTest, ReturnLogsInOnlyOnTheLoginScreenInConsoleMode) {
   gameMode = 2;
   handle(Event(EvKeyPress, "", "", 0, 0, 0, 13));
   EXPECT_TRUE(queuedEvents().empty());
+  EXPECT_EQ(user(), "");
+  // Leaving the game compiles the slots of who plays, and keeps them.
+  ASSERT_TRUE(match.users().login("adaExits"));
+  wired();
   handle(Event(EvExitGame));
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"compileAllSlots"}));
+  EXPECT_TRUE(compiledFor("adaExits"));
+  EXPECT_FALSE(match.maker().isSlotEmpty(1, 1));
 }
 
 TEST_F(LoginScreenTest, TheCommandRefusesANameAsTheScreenDoesAndBindsFirst) {
   EXPECT_EQ(ConsoleCommand::execute("login", {"login"}).find("Login [username]"), 0u);
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "a", "b"}).find("Login [username]"), 0u);
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(user(), "");
   // Before any event: the components are bound first.
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "../x"}),
             "A player name can hold only letters, digits, spaces and _.\n");
   EXPECT_TRUE(screen().componentsFound());
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "x y"}), "That name would be kept as \"x_y\".\n");
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(user(), "");
   EXPECT_FALSE(isFolder("Vehicles/x"));
   // No selected row is no name either, and the console line says so.
   users->clear();
   queuedEvents();
   handle(Event(EvLoginButtonClicked));
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(user(), "");
   EXPECT_EQ(consoleLines(queuedEvents()),
             std::vector<std::string>{"No player is chosen yet: type a name and press New player.\n"});
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "bob"}), "Logged in as user bob.\n");
@@ -287,7 +330,7 @@ TEST_F(LoginScreenTest, EnterCreditsSelectsTheCreditsScenario) {
   }
   MatchFacts::install(saved);
   EXPECT_EQ(host.names, std::vector<std::string>{"scenarios/credits/s_testingground3.vmf"});
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_EQ(user(), "");
 }
 
 // A player made or logged in says so on the console line, in place of a
@@ -307,7 +350,6 @@ TEST_F(LoginScreenTest, ASuccessSaysItselfAndAMatchUnderWayKeepsThePlayer) {
   handle(Event(EvLoginButtonClicked));
   EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{"Logged in as bob.\n"});
 
-  match.calls.clear();
   gameMode = 0;
   field->setText("dan");
   handle(Event(EvLoginNewUserCreated));
@@ -315,7 +357,6 @@ TEST_F(LoginScreenTest, ASuccessSaysItselfAndAMatchUnderWayKeepsThePlayer) {
   handle(Event(EvLoginButtonClicked));
   const std::string refused = std::string(LoginScreenManager::kMatchUnderWayLine) + "\n";
   EXPECT_EQ(consoleLines(queuedEvents()), (std::vector<std::string>{refused, refused}));
-  EXPECT_TRUE(match.calls.empty());
-  EXPECT_EQ(match.user, "bob");
+  EXPECT_EQ(user(), "bob");
   EXPECT_FALSE(isFolder("Vehicles/dan"));
 }

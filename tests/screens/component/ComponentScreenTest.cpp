@@ -1,15 +1,17 @@
 // The component screen on its own component tree: a physical brick and a
-// logic brick of the fake factory, and a fake preview.
+// logic brick of the fake factory, the vehicle preview and match setup.
 #include "FakeBricks.h"
-#include "FakeMatchHost.h"
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
+#include "ScreenMatch.h"
 
 #include "construction/PhysicalHoloBox.h"
+#include "construction/VehiclePreview.h"
 #include "screens/component/ComponentScreenManager.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
 #include "gui/ScreenRegion.h"
+#include "match/PointWeightManager.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +38,10 @@ struct ComponentScreenTest : qvtest::GuiTest {
     qvtest::addNamed(mode, new DropdownList(2400, 300, 300, 300, 20, 8), "physHBPickRow");
     name = qvtest::addNamed(mode, new EditField(2400, 300, 20, "", false), "PhysCompName");
     description = qvtest::addNamed(mode, new TextBoxUI(2800, 1100, 40, 8, "", false, true), "PhysCompDescription");
-    qvtest::addNamed(mode, new Label("", 5, Color(0, 255, 0)), "CSSNameDescPointsAndWeightLabel");
+    points = qvtest::addNamed(mode, new Label("", 5, Color(0, 255, 0)), "CSSNameDescPointsAndWeightLabel");
     const Color green(0, 255, 0);
     qvtest::addNamed(mode, new Button("Remove", 5, green, green, green), "DeleteComponent");
-    qvtest::addNamed(mode, new qvtest::FakeVehiclePreview, "VehiclePreview");
+    qvtest::addNamed(mode, new VehiclePreview(1.0f), "VehiclePreview");
     qvtest::addNamed(mode, new qvtest::FakeBrick("Components/Physical/Radar.vmf", true, HoloBrick::Kind::Physical),
                      "Brick: Components/Physical/Radar.vmf");
     qvtest::addNamed(mode, new qvtest::FakeBrick("Components/Logical/And.vmf", true, HoloBrick::Kind::Logical),
@@ -69,8 +71,16 @@ struct ComponentScreenTest : qvtest::GuiTest {
     return event;
   }
 
-  qvtest::FakeMatchHost match;
+  // What the points label shows for the points and weight.
+  static std::string pointsText(int pointCost, int weight) {
+    Label label("", 5, Color(0, 255, 0));
+    setPointWeightLabel(label, pointCost, weight);
+    return label.getText();
+  }
+
+  qvtest::ScreenMatch match;
   ComponentTree* tree = nullptr;
+  Label* points = nullptr;
   EditField* name = nullptr;
   TextBoxUI* description = nullptr;
   ComponentScreenManager* screen = nullptr;
@@ -81,8 +91,7 @@ TEST_F(ComponentScreenTest, APhysicalBrickShowsItsPartsAndQueuesItsName) {
   EXPECT_FALSE(screen->handleEvent(event));
   EXPECT_EQ(name->getText(), "Radar");
   EXPECT_EQ(withoutSoftBreaks(description->getText()), "Sees far\nand wide");
-  ASSERT_FALSE(match.pointLabels.empty());
-  EXPECT_EQ(match.pointLabels.back(), "CSSNameDescPointsAndWeightLabel 40 1500");
+  EXPECT_EQ(points->getText(), pointsText(40, 1500));
   const std::vector<Event> queued = announced();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0].type, EvHoloboxPhysicalComponentSelectedUI);
@@ -105,7 +114,7 @@ TEST_F(ComponentScreenTest, OtherSendersChangeNothing) {
     screen->handleEvent(event);
     EXPECT_EQ(name->getText(), "") << sender;
   }
-  EXPECT_TRUE(match.pointLabels.empty());
+  EXPECT_EQ(points->getText(), "");
   EXPECT_TRUE(announced().empty());
 }
 
@@ -116,7 +125,7 @@ TEST_F(ComponentScreenTest, ANewLoginEmptiesTheFieldsAndShowsNoPointsOrWeight) {
   screen->handleEvent(login);
   EXPECT_EQ(name->getText(), "");
   EXPECT_EQ(withoutSoftBreaks(description->getText()), "");
-  EXPECT_EQ(match.pointLabels.back(), "CSSNameDescPointsAndWeightLabel 0 0");
+  EXPECT_EQ(points->getText(), pointsText(0, 0));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#ifndef QV_TESTS_CONSOLEQV_SCREENFIXTURE_H
-#define QV_TESTS_CONSOLEQV_SCREENFIXTURE_H
+#ifndef QV_TESTS_SCREENS_SCREENFIXTURE_H
+#define QV_TESTS_SCREENS_SCREENFIXTURE_H
 
-#include "consoleqv/VehiclePreviewView.h"
 #include "consoleqv/WiringPanelView.h"
+#include "construction/VehiclePreview.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"
 #include "gui/Label.h"
@@ -78,32 +78,22 @@ public:
   float drawnOffsetY = 0.0f;
 };
 
-// A vehicle preview that notes its settings and each draw.
-class FakeVehiclePreview : public VehiclePreviewView {
+// The vehicle preview, noting its settings at each draw and each drawing of
+// the placed components (both in place of drawing).
+class RecordingPreview : public VehiclePreview {
 public:
+  RecordingPreview() : VehiclePreview(1.0f) {}
   void drawSelf() override {
     ++draws;
-    drawnZoom = zoom;
-    drawnCenterX = centerX;
-    drawnCenterY = centerY;
-    drawnGrid = showGrid;
+    drawnZoom = getZoom();
+    drawnCenterX = getViewCenterX();
+    drawnCenterY = getViewCenterY();
+    drawnGrid = getShowGrid();
     drawnAt = getPosition().point();
     drawnAlpha = getAlpha();
   }
-  bool handleComponentEvent(const Event&) override { return false; }
-  void setZoom(float value) override { zoom = value; }
-  void resetZoom() override { zoom = 1.0f; }
-  void setViewCenter(float x, float y) override {
-    centerX = x;
-    centerY = y;
-  }
-  void setShowGrid(bool show) override { showGrid = show; }
   void drawPhysicalComponents(float) override { ++physicalDraws; }
 
-  float zoom = 1.0f;
-  float centerX = 0.0f;
-  float centerY = 0.0f;
-  bool showGrid = true;
   int draws = 0;
   int physicalDraws = 0;
   float drawnZoom = 0.0f;

@@ -1,5 +1,5 @@
-#include "FakeMatchHost.h"
 #include "GuiFixture.h"
+#include "ScreenMatch.h"
 
 #include "FakeShellHost.h"
 #include "screens/options/OptionsScreenManager.h"
@@ -34,7 +34,7 @@ struct OptionsScreenTest : qvtest::GuiTest {
       displayGamma = value;
       return true;
     };
-    match.login("ada");
+    ASSERT_TRUE(match.users().login("ada"));
     screen = OptionsScreenManager::getInstance();
   }
   void TearDown() override {
@@ -59,7 +59,7 @@ struct OptionsScreenTest : qvtest::GuiTest {
     return count;
   }
 
-  qvtest::FakeMatchHost match;
+  qvtest::ScreenMatch match;
   vcSlider* cd = nullptr;
   vcSlider* fx = nullptr;
   vcSlider* gamma = nullptr;
@@ -73,15 +73,15 @@ TEST_F(OptionsScreenTest, SlidersApplyAndStoreTheirValues) {
   move("FXVolumeSlider", 30.0f);
   move("FXVolumeSlider", 35.0f, EvMajorChange);
   EXPECT_EQ(volumeEvents(), 2);
-  EXPECT_EQ(match.floats["ada/DefaultFXVolumePercentage"], 35.0f);
+  EXPECT_EQ(match.floatRecord("DefaultFXVolumePercentage"), 35.0f);
   move("CDVolumeSlider", 150.0f);
   EXPECT_EQ(volumeEvents(), 0);
   // Stored as the slider reported it, unclamped.
-  EXPECT_EQ(match.floats["ada/DefaultCDVolumePercentage"], 150.0f);
+  EXPECT_EQ(match.floatRecord("DefaultCDVolumePercentage"), 150.0f);
   move("fxvolumeslider", 10.0f);
   move("Other", 10.0f);
   EXPECT_EQ(volumeEvents(), 0);
-  EXPECT_EQ(match.floats["ada/DefaultFXVolumePercentage"], 35.0f);
+  EXPECT_EQ(match.floatRecord("DefaultFXVolumePercentage"), 35.0f);
 }
 
 TEST_F(OptionsScreenTest, GammaIsStoredOnlyWhenTheDisplayTakesIt) {
@@ -118,8 +118,8 @@ TEST_F(OptionsScreenTest, ALoginAppliesTheUsersVolumesAndShowsThem) {
   EXPECT_EQ(probe.getVolume(), before);
   EXPECT_EQ(fx->snappedValue(), before);
   EXPECT_NEAR(gamma->snappedValue(), 1.0f, 1e-5f);
-  match.floats["ada/DefaultFXVolumePercentage"] = 40.0f;
-  match.floats["ada/DefaultCDVolumePercentage"] = 70.0f;
+  ASSERT_TRUE(match.users().setFloatRecord("DefaultFXVolumePercentage", 40.0f));
+  ASSERT_TRUE(match.users().setFloatRecord("DefaultCDVolumePercentage", 70.0f));
   screen->handleEvent(login);
   // Without a sound device the gains read 0; the sliders show the records.
   EXPECT_EQ(fx->snappedValue(), 40.0f);

@@ -1,16 +1,18 @@
 // The wiring screen and its inspector on their own component tree: the
 // widgets as the layout makes them, a fake panel whose selection the test
-// sets, and a wiring state of the wiring model with test components.
+// sets, and a wiring state of the wiring model with test components held
+// by match setup's current slot.
 #include "FakeBricks.h"
-#include "FakeMatchHost.h"
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
+#include "ScreenMatch.h"
 
 #include "construction/LogicalHoloBox.h"
 #include "screens/wiring/WiringScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/ListBox.h"
 #include "gui/ScreenRegion.h"
+#include "match/PointWeightManager.h"
 #include "support/AssertHooks.h"
 #include "support/ChildProcess.h"
 #include "support/GameFileFolder.h"
@@ -79,12 +81,14 @@ struct WiringScreenTest : qvtest::GuiTest {
     event.f = f;
     send(event);
   }
-  // A wiring state for the match host, with logic components of the
+  // The current slot of match setup holds the wiring state; null for no
+  // current slot.
+  void holdState(WiringState* held) { match.holdState(*mode, held); }
+  // A wiring state for the current slot, with logic components of the
   // classes, each a fresh ID; answers the IDs.
   std::vector<int> makeState(const std::vector<LogicalProxy>& prototypes) {
     state = RCPtr<WiringState>(new WiringState);
-    match.wsm = state.get();
-    match.css = state.get();
+    holdState(state.get());
     std::vector<int> ids;
     for (const LogicalProxy& prototype : prototypes) {
       LogicalProxy copy(prototype);
@@ -141,7 +145,16 @@ struct WiringScreenTest : qvtest::GuiTest {
 
   qvtest::GameFileFolder files;
   std::string mSavedRoot;
-  qvtest::FakeMatchHost match;
+  // What the points label shows for the points (the wiring screen shows
+  // no weight).
+  static std::string pointsText(int pointCost) {
+    Label label("", 5, Color(0, 255, 0));
+    setPointWeightLabel(label, pointCost, -1);
+    return label.getText();
+  }
+  std::string pointsShown() { return part<Label>("WSNameDescPointsAndWeightLabel").getText(); }
+
+  qvtest::ScreenMatch match;
   ComponentTree* tree = nullptr;
   RegionMode* mode = nullptr;
   qvtest::FakeWiringPanel* panel = nullptr;
@@ -276,7 +289,7 @@ TEST_F(WiringScreenTest, OnlyALogicBrickShowsItsDescription) {
     send(event);
     EXPECT_TRUE(hidden("HBWiringNameEditBox")) << sender;
   }
-  EXPECT_TRUE(match.pointLabels.empty());
+  EXPECT_EQ(pointsShown(), "");
   Event event(EvComponentSelected, kLogicBrick);
   event.s = "And\nBoth|inputs";
   event.i = 7;
@@ -284,7 +297,7 @@ TEST_F(WiringScreenTest, OnlyALogicBrickShowsItsDescription) {
   EXPECT_FALSE(hidden("HBWiringNameEditBox"));
   EXPECT_EQ(part<EditField>("HBWiringNameEditBox").getText(), "And");
   EXPECT_FALSE(hidden("HBWiringDescTextBox"));
-  EXPECT_EQ(match.pointLabels.back(), "WSNameDescPointsAndWeightLabel 7 -1");
+  EXPECT_EQ(pointsShown(), pointsText(7));
   EXPECT_FALSE(hidden("WSNameDescPointsAndWeightLabel"));
   EXPECT_FALSE(componentInspectorShown());
   EXPECT_FALSE(wireInspectorShown());
@@ -302,7 +315,7 @@ TEST_F(WiringScreenTest, SeveralComponentsHideTheInspectorsAndSumTheirPointsInto
   EXPECT_FALSE(componentInspectorShown());
   EXPECT_FALSE(wireInspectorShown());
   EXPECT_TRUE(hidden("WSNameDescPointsAndWeightLabel"));
-  EXPECT_EQ(match.pointLabels.back(), "WSNameDescPointsAndWeightLabel 12 -1");
+  EXPECT_EQ(pointsShown(), pointsText(12));
   EXPECT_EQ(panel->calls.front(), "confirm");
 }
 
@@ -330,7 +343,7 @@ TEST_F(WiringScreenTest, TheFirstSixEditablePropertiesFillTheRowsAndTheSeventhIs
   EXPECT_EQ(slots[5].editField->getText(), "hi");
   EXPECT_EQ(slots[1].getValueString(), "90");
   EXPECT_EQ(part<EditField>("InspectorWiringNameEditField").getText(), component(ids[0])->getName());
-  EXPECT_EQ(match.pointLabels.back(), "WSNameDescPointsAndWeightLabel 25 -1");
+  EXPECT_EQ(pointsShown(), pointsText(25));
   const std::vector<Event> queued = announced();
   ASSERT_EQ(queued.size(), 3u);
   EXPECT_EQ(queued[0].type, EvWiringComponentSelectedUI);
@@ -489,7 +502,7 @@ TEST_F(WireInspectorTest, WhatIsMissingIsRefusedWithALineAndChangesNothing) {
   w->setName("Kept");
 
   // No wiring state.
-  match.wsm = nullptr;
+  holdState(nullptr);
   {
     qvtest::LogCapture log("e");
     selectWire(w);
@@ -499,7 +512,7 @@ TEST_F(WireInspectorTest, WhatIsMissingIsRefusedWithALineAndChangesNothing) {
     majorChange("InspectorWireEventName");
     EXPECT_TRUE(log.contains("WiringScreenManager::updateWireAndInspectors(): no wiring state"));
   }
-  match.wsm = state.get();
+  holdState(state.get());
   EXPECT_EQ(w->getName(), "Kept");
 
   // A destination component the state no longer has.

@@ -1,5 +1,5 @@
-#include "FakeMatchHost.h"
 #include "HoloFixture.h"
+#include "ScreenMatch.h"
 
 #include "assets/AssetTree.h"
 #include "consoleqv/ConsoleToggler.h"
@@ -19,8 +19,11 @@
 #include "gui/TextBoxUI.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
+#include "support/TestHome.h"
 #include "system/MatchHost.h"
 #include "util/ConsoleCommand.h"
+#include "util/MessageCatalogue.h"
+#include "util/XMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +36,6 @@
 
 namespace {
 
-using qvtest::FakeSlot;
-
 // A text box's text without its soft line breaks.
 std::string plain(const std::string& text) {
   std::string kept;
@@ -45,7 +46,8 @@ std::string plain(const std::string& text) {
 }
 
 // The vehicle screen's components in a tree of their own, the user "ada"
-// logged in, slots (1, 1) editable and (1, 2) not.
+// logged in, match setup's slots (1, 1) editable (a vehicle with its wiring,
+// which the test's game folder can compile) and (1, 2) not.
 struct VehicleScreenTest : qvtest::HoloTest {
   void SetUp() override {
     HoloTest::SetUp();
@@ -63,12 +65,18 @@ struct VehicleScreenTest : qvtest::HoloTest {
     }
     add(mode, new Label("", 5, Color(0, 255, 0)), "ComponentVehicleNameLabel");
     add(mode, new Label("", 5, Color(0, 255, 0)), "WiringVehicleNameLabel");
-    editable = add(mode, new FakeSlot(true), "VS_Slot_1_1");
-    fixed = add(mode, new FakeSlot(false), "VS_Slot_1_2");
-    match.slots[0x101] = {"Racer", "Fast|and \"red\"", "Vehicles/ada/Racer.vmf"};
-    match.slots[0x102] = {"Other", "", "Vehicles/ada/Other.vmf"};
-    match.login("ada");
-    match.calls.clear();
+    editable = add(mode, new VehicleSlot(1, 1), "VS_Slot_1_1");
+    fixed = add(mode, new VehicleSlot(1, 2), "VS_Slot_1_2");
+    qvtest::ScreenMatch::writeCompiler(gameFiles);
+    // The game's messages, whatever an earlier test of the program left.
+    gameFiles.write("text/english.txt", qvtest::readFile(qvtest::sourceDir() + "/data/text/english.txt"));
+    MessageCatalogue::process().clear();
+    ASSERT_TRUE(XMsg::loadMessages());
+    ASSERT_TRUE(match.users().login("ada"));
+    ASSERT_TRUE(match.maker().initSlotsFromString("VS 1U+ 12U+"));
+    fill(1, "Racer", "Fast|and \"red\"", true);
+    fill(2, "Other", "", false);
+    queuedEvents();
     screen = VehicleScreenManager::getInstance();
   }
   void TearDown() override {
@@ -83,19 +91,45 @@ struct VehicleScreenTest : qvtest::HoloTest {
     mode.addComponent(RCPtr<ConsoleComponent>(component));
     return component;
   }
+  // Match setup's slot (1, number) holds the vehicle, stored in the user's
+  // folder; with its wiring it is the player's to edit.
+  void fill(int number, const std::string& vehicle, const std::string& text, bool wiring) {
+    MatchSlot* slot = match.maker().findSlot(1, number);
+    ASSERT_NE(slot, nullptr);
+    slot->loaded = true;
+    slot->hasWiring = wiring;
+    slot->vmfPath = "Vehicles/ada/" + vehicle + ".vmf";
+    slot->getWiringState().resetVehicle("HoverS", vehicle, text);
+  }
+  std::string slotName(int number) {
+    MatchSlot* slot = match.maker().findSlot(1, number);
+    return slot != nullptr ? slot->getWiringState().getName() : std::string();
+  }
+  std::string slotFile(int number) { return match.maker().getSlotVMFPath(1, number); }
+  // The events the vehicle screen itself posts on a rename, in order.
+  static std::vector<Event> renameEvents(const std::vector<Event>& events) {
+    std::vector<Event> kept;
+    for (const Event& event : events) {
+      if (event.type == EvVehicleRenamedUI || event.type == EvUserVehicleRenamed ||
+          event.type == EvDoDisplayConsoleString) {
+        kept.push_back(event);
+      }
+    }
+    return kept;
+  }
   void handle(Event event) { screen->handleEvent(event); }
   void chooseSlot(const std::string& slot, int team, int number) {
     handle(Event(EvSlotVehicleSelected, slot, "", 0, 0, 0, team * 256 + number));
   }
 
-  qvtest::FakeMatchHost match;
+  qvtest::ScreenMatch match;
   ComponentTree* tree = nullptr;
   VehicleHoloBox* vehicles = nullptr;
   EditField* name = nullptr;
   TextBoxUI* description = nullptr;
   std::vector<Button*> buttons;
-  FakeSlot* editable = nullptr;
-  FakeSlot* fixed = nullptr;
+  VehicleSlot* editable = nullptr;
+  VehicleSlot* fixed = nullptr;
   VehicleScreenManager* screen = nullptr;
 };
 
@@ -108,7 +142,7 @@ TEST_F(VehicleScreenTest, ChoosingASlotShowsAndEnablesItsVehicle) {
   chooseSlot("VS_Slot_1_1", 1, 1);
   EXPECT_EQ(name->getText(), "Racer");
   EXPECT_EQ(plain(description->getText()), "Fast\nand \"red\"\n");
-  EXPECT_TRUE(editable->highlighted);
+  EXPECT_TRUE(editable->isHighlighted());
   EXPECT_TRUE(screen->isEditable());
   EXPECT_TRUE(buttons[0]->isEnabled());
   EXPECT_TRUE(buttons[1]->isEnabled());
@@ -116,8 +150,8 @@ TEST_F(VehicleScreenTest, ChoosingASlotShowsAndEnablesItsVehicle) {
   EXPECT_TRUE(description->isEditable());
   EXPECT_EQ(typeNames(queuedEvents()), (std::vector<std::string>{"HBVehicleSelectedUI"}));
   chooseSlot("VS_Slot_1_2", 1, 2);
-  EXPECT_FALSE(editable->highlighted);
-  EXPECT_TRUE(fixed->highlighted);
+  EXPECT_FALSE(editable->isHighlighted());
+  EXPECT_TRUE(fixed->isHighlighted());
   EXPECT_FALSE(screen->isEditable());
 }
 
@@ -132,7 +166,7 @@ TEST_F(VehicleScreenTest, ChoosingABrickShowsItReadOnly) {
   EXPECT_EQ(plain(description->getText()), "Floats\n");
   EXPECT_FALSE(screen->isEditable());
   EXPECT_FALSE(buttons[0]->isEnabled());
-  EXPECT_FALSE(editable->highlighted);
+  EXPECT_FALSE(editable->isHighlighted());
   EXPECT_EQ(screen->getSelectedSlot(), nullptr);
   const std::vector<Event> events = queuedEvents();
   ASSERT_EQ(typeNames(events), (std::vector<std::string>{"SlotVehicleSelectedUI", "HelpSelection"}));
@@ -142,50 +176,57 @@ TEST_F(VehicleScreenTest, ChoosingABrickShowsItReadOnly) {
 }
 
 TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
+  // A player of this test alone: the game-file index keeps the classes a
+  // rename compiles into the player's folder.
+  ASSERT_TRUE(match.users().login("adaRenames"));
   chooseSlot("VS_Slot_1_1", 1, 1);
   queuedEvents();
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "RACER"));
-  EXPECT_TRUE(match.calls.empty() || match.calls.back().find("rename") == std::string::npos);
+  EXPECT_EQ(slotName(1), "Racer") << "the same name in another case is no rename";
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "chassis"));
-  EXPECT_EQ(match.slots[0x101].name, "chassis2");
-  EXPECT_EQ(name->getText(), "chassis2");
-  const std::vector<Event> events = queuedEvents();
+  EXPECT_EQ(slotName(1), "chassis1");
+  EXPECT_EQ(name->getText(), "chassis1");
+  const std::vector<Event> events = renameEvents(queuedEvents());
   ASSERT_EQ(typeNames(events),
             (std::vector<std::string>{"VehicleRenamedUI", "UserVehicleRenamed", "DoDisplayConsoleString"}));
-  EXPECT_EQ(events[1].s, "Vehicles/ada/Racer.vmf,chassis2");
-  EXPECT_EQ(events[2].s, "The name chassis is taken: the vehicle is kept as chassis2");
+  EXPECT_EQ(events[1].s, "Vehicles/ada/Racer.vmf,chassis1");
+  EXPECT_EQ(events[2].s, "The name chassis is taken: the vehicle is kept as chassis1");
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "Other"));
-  EXPECT_EQ(match.slots[0x101].name, "Other2");
+  EXPECT_EQ(slotName(1), "Other1");
   // A name that loses characters on its way to a file name says so.
   queuedEvents();
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "../evil*name"));
-  EXPECT_EQ(match.slots[0x101].name, "evilname");
+  EXPECT_EQ(slotName(1), "evilname");
   EXPECT_EQ(name->getText(), "evilname");
-  const std::vector<Event> reduced = queuedEvents();
+  const std::vector<Event> reduced = renameEvents(queuedEvents());
   ASSERT_FALSE(reduced.empty());
   EXPECT_EQ(reduced.back().s, "A vehicle name can hold only letters, digits and _: ../evil*name is kept as evilname");
+  // The other slot's name again: the number match setup adds skips the
+  // classes the game-file index still lists (this vehicle was Other1).
+  const std::string freeName = match.maker().makeUniqueVehicleName(VehicleScreenManager::kReservedName, "Other");
+  ASSERT_NE(freeName, "Other");
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "Other"));
-  EXPECT_EQ(match.slots[0x101].name, "Other2");
+  EXPECT_EQ(slotName(1), freeName);
   // A name that is no identifier at all changes nothing.
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, "../"));
-  EXPECT_EQ(match.slots[0x101].name, "Other2");
-  EXPECT_EQ(name->getText(), "Other2");
+  EXPECT_EQ(slotName(1), freeName);
+  EXPECT_EQ(name->getText(), freeName);
   // A name longer than the field shows is refused, and the console line
   // says why; one of exactly that length is taken.
   queuedEvents();
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, std::string(21, 'L')));
-  EXPECT_EQ(match.slots[0x101].name, "Other2");
-  EXPECT_EQ(name->getText(), "Other2");
-  const std::vector<Event> refused = queuedEvents();
+  EXPECT_EQ(slotName(1), freeName);
+  EXPECT_EQ(name->getText(), freeName);
+  const std::vector<Event> refused = renameEvents(queuedEvents());
   ASSERT_EQ(typeNames(refused), std::vector<std::string>{"DoDisplayConsoleString"});
   EXPECT_NE(refused[0].s.find(std::string(21, 'L')), std::string::npos) << refused[0].s;
   EXPECT_NE(refused[0].s.find("20"), std::string::npos) << refused[0].s;
   handle(Event(EvMajorChange, "VehicleName", "", 0, 0, 0, 0, 0.0f, std::string(20, 'L')));
-  EXPECT_EQ(match.slots[0x101].name, std::string(20, 'L'));
+  EXPECT_EQ(slotName(1), std::string(20, 'L'));
   // The description: '|' for line breaks, apostrophes for quotes.
   description->setText("one\r\ntwo \"x\"");
   handle(Event(EvMajorChange, "VehicleDescription"));
-  EXPECT_EQ(match.slots[0x101].description, "one|two 'x'|");
+  EXPECT_EQ(match.maker().getCurrentVehicleDescription(), "one|two 'x'|");
 }
 
 // The files of a stored vehicle lie in the game folder, where the game
@@ -193,7 +234,7 @@ TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
 TEST_F(VehicleScreenTest, DeletingRemovesTheVehiclesFilesEmptiesItsSlotAndSaysSo) {
   for (const char* extension : {".wst", ".ice"}) gameFiles.write(std::string("Vehicles/ada/R1C00") + extension, "");
   qvtest::BrickClasses::writeAs(gameFiles, "R1C00", "Vehicles/ada/R1C00.vmf");
-  match.slots[0x101].file = "Vehicles/ada/R1C00.vmf";
+  match.maker().findSlot(1, 1)->vmfPath = "Vehicles/ada/R1C00.vmf";
   AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
   vehicles->populateVehicles("ada");
   ASSERT_EQ(vehicles->getDisplayedBricks().size(), 2);
@@ -210,9 +251,8 @@ TEST_F(VehicleScreenTest, DeletingRemovesTheVehiclesFilesEmptiesItsSlotAndSaysSo
     EXPECT_NE(::stat((gameFiles.path() + "/Vehicles/ada/R1C00" + extension).c_str(), &info), 0) << extension;
   }
   // The slot that held it is empty, and the player is told.
-  EXPECT_NE(std::find(match.calls.begin(), match.calls.end(), "clearSlotsHolding Vehicles/ada/R1C00.vmf"),
-            match.calls.end());
-  EXPECT_EQ(match.slots[0x101].file, "");
+  EXPECT_TRUE(match.maker().isSlotEmpty(1, 1));
+  EXPECT_EQ(slotFile(1), "");
   const std::vector<Event> told = queuedEvents();
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back().type, EvDoDisplayConsoleString);
@@ -234,7 +274,7 @@ TEST_F(VehicleScreenTest, AVehicleThatCannotBeDeletedStaysListedAndThePlayerIsTo
        {gameFiles.path(), gameFiles.path() + "/Vehicles", gameFiles.path() + "/Vehicles/ada"}) {
     ::chmod(folder.c_str(), 0755);
   }
-  match.slots[0x101].file = "Vehicles/ada/R1C00.vmf";
+  match.maker().findSlot(1, 1)->vmfPath = "Vehicles/ada/R1C00.vmf";
   AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
   vehicles->populateVehicles("ada");
   vehicles->select(0, 1, false);
@@ -249,7 +289,7 @@ TEST_F(VehicleScreenTest, AVehicleThatCannotBeDeletedStaysListedAndThePlayerIsTo
                                            "The vehicle R1C00 could not be deleted (Vehicles/ada/R1C00.vmf: Permission "
                                            "denied); it is kept";
     const bool listed = vehicles->getDisplayedBricks().size() == 2;
-    const bool slotKept = match.slots[0x101].file == "Vehicles/ada/R1C00.vmf";
+    const bool slotKept = slotFile(1) == "Vehicles/ada/R1C00.vmf";
     return (said ? 0 : 1) | (listed ? 0 : 2) | (slotKept ? 0 : 4);
   });
   EXPECT_EQ(child.status, 0) << child.err;
@@ -279,18 +319,24 @@ TEST_F(VehicleScreenTest, DeletingRefusesPathsOutsideTheUsersFolder) {
 TEST_F(VehicleScreenTest, ClearingModesAndLogins) {
   chooseSlot("VS_Slot_1_1", 1, 1);
   handle(Event(EvDoClearVehicleSlot));
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"updateSlotLabels", "clearCurrentSlotTemporarily",
-                                                   "confirmClearedSlot"}));
+  EXPECT_TRUE(match.maker().isSlotEmpty(1, 1));
+  EXPECT_FALSE(match.maker().isSlotTemporarilyCleared()) << "the clearing is confirmed";
   EXPECT_EQ(name->getText(), "");
   EXPECT_FALSE(screen->isEditable());
-  match.current = 0;
-  match.calls.clear();
+  // Without a current slot nothing is cleared.
+  match.maker().removeAllSlots();
   handle(Event(EvDoClearVehicleSlot));
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_FALSE(match.maker().isSlotTemporarilyCleared());
+  // The slots again; entering the screen (its name as the layout has it)
+  // compiles them, into the folder of a player of this test alone.
+  ASSERT_TRUE(match.users().login("adaClears"));
+  ASSERT_TRUE(match.maker().initSlotsFromString("VS 1U+ 12U+"));
+  fill(1, "Racer", "", true);
+  const std::string built = gameFiles.path() + "/Vehicles/adaClears/Racer.vmf";
   handle(Event(EvSetConsoleMode, "", "", 0, 0, 0, 0, 0.0f, "vehiclemode"));
-  EXPECT_TRUE(match.calls.empty());
+  EXPECT_FALSE(qvtest::fileExists(built));
   handle(Event(EvSetConsoleMode, "", "", 0, 0, 0, 0, 0.0f, "VehicleMode"));
-  EXPECT_EQ(match.calls, (std::vector<std::string>{"compileAllSlots"}));
+  EXPECT_TRUE(qvtest::fileExists(built));
 }
 
 bool sVehicleScreenMatch = false;
@@ -309,13 +355,12 @@ std::vector<std::string> vehicleScreenLines(const std::vector<Event>& events) {
 TEST_F(VehicleScreenTest, AMatchUnderWayKeepsTheSlotsAndTheFiles) {
   qvtest::BrickClasses::writeAs(gameFiles, "R1C00", "Vehicles/ada/R1C00.vmf");
   gameFiles.write("Vehicles/ada/R1C00.wst", "");
-  match.slots[0x101].file = "Vehicles/ada/R1C00.vmf";
+  match.maker().findSlot(1, 1)->vmfPath = "Vehicles/ada/R1C00.vmf";
   AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
   vehicles->populateVehicles("ada");
   chooseSlot("VS_Slot_1_1", 1, 1);
   ASSERT_TRUE(screen->isEditable());
   queuedEvents();
-  match.calls.clear();
   sVehicleScreenMatch = true;
   ConsoleToggler::setMatchQuery([] { return sVehicleScreenMatch; });
   const std::string refusal = ConsoleToggler::kVehiclesUnderMatchLine;
@@ -333,11 +378,10 @@ TEST_F(VehicleScreenTest, AMatchUnderWayKeepsTheSlotsAndTheFiles) {
   chooseSlot("VS_Slot_1_1", 1, 1);
   EXPECT_FALSE(screen->isEditable());
   EXPECT_EQ(vehicleScreenLines(queuedEvents()), (std::vector<std::string>{refusal, refusal, refusal}));
-  for (const std::string& call : match.calls) {
-    EXPECT_TRUE(call == "updateSlotLabels") << call;
-  }
-  EXPECT_EQ(match.slots[0x101].file, "Vehicles/ada/R1C00.vmf");
-  EXPECT_EQ(match.slots[0x101].name, "Racer");
+  EXPECT_FALSE(qvtest::fileExists(gameFiles.path() + "/Vehicles/ada/Racer.vmf")) << "nothing was compiled";
+  EXPECT_FALSE(match.maker().isSlotEmpty(1, 1));
+  EXPECT_EQ(slotFile(1), "Vehicles/ada/R1C00.vmf");
+  EXPECT_EQ(slotName(1), "Racer");
   struct stat info;
   for (const char* extension : {".vmf", ".wst"}) {
     EXPECT_EQ(::stat((gameFiles.path() + "/Vehicles/ada/R1C00" + extension).c_str(), &info), 0) << extension;
@@ -350,7 +394,8 @@ TEST_F(VehicleScreenTest, AMatchUnderWayKeepsTheSlotsAndTheFiles) {
   EXPECT_TRUE(screen->isEditable());
   EXPECT_TRUE(buttons[0]->isEnabled());
   handle(Event(EvDoClearVehicleSlot));
-  EXPECT_NE(std::find(match.calls.begin(), match.calls.end(), "confirmClearedSlot"), match.calls.end());
+  EXPECT_TRUE(match.maker().isSlotEmpty(1, 1));
+  EXPECT_FALSE(match.maker().isSlotTemporarilyCleared());
 }
 
 TEST_F(VehicleScreenTest, AVehicleCompiledWhileAnotherRootIsOnTopJoinsTheBin) {
@@ -375,7 +420,6 @@ TEST_F(VehicleScreenTest, AVehicleCompiledWhileAnotherRootIsOnTopJoinsTheBin) {
 }
 
 TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
-  match.login("cyd");
   UserRecord* users = UserRecord::getInstance();
   ASSERT_TRUE(users->login("cyd"));
   ASSERT_TRUE(users->setStringRecord("chas1", "Vehicles/HoverS"));
