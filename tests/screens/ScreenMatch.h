@@ -43,14 +43,19 @@ struct ScreenMatch {
     return value;
   }
   // What compiles a vehicle in a test's game folder: the grammar tables,
-  // the game's base classes and its code-generation template.
+  // the game's base classes and its code-generation template. A folder
+  // whose Include is a link to the game folder's has the base classes
+  // already; copying them would write through the link into the game
+  // folder's own files, which the tests running beside this one read.
   static void writeCompiler(const GameFileFolder& folder) {
     namespace fs = std::filesystem;
     const fs::path game(gameDir());
     for (const char* table : {"ICE.dfa", "ICE.llr"}) folder.write(table, readFile((game / table).string()));
-    for (const auto& entry : fs::directory_iterator(game / "Include")) {
-      if (entry.path().extension() != ".vmf") continue;
-      folder.write("Include/" + entry.path().filename().string(), readFile(entry.path().string()));
+    if (!fs::is_symlink(fs::path(folder.path()) / "Include")) {
+      for (const auto& entry : fs::directory_iterator(game / "Include")) {
+        if (entry.path().extension() != ".vmf") continue;
+        folder.write("Include/" + entry.path().filename().string(), readFile(entry.path().string()));
+      }
     }
     folder.write("text/codegen.mac", readFile(sourceDir() + "/data/text/codegen.mac"));
   }
