@@ -14,6 +14,7 @@
 #include "screens/ScreenViewCreators.h"
 #include "screens/vehicle/VehiclePIP.h"
 #include "screens/wiring/WiringPIP.h"
+#include "screens/wiring/WiringPanel.h"
 #include "graphics/CameraRailer.h"
 #include "graphics/EngineClock.h"
 #include "graphics/GLState.h"
@@ -323,33 +324,79 @@ TEST_F(PictureViewsTest, TheCreatorsPlaceTheWiringViewAtItsCentreAndRefuseAPanel
   LayoutViewHost::install(saved);
 }
 
+// The wiring panel, noting what it was like each time it drew.
+class NotingPanel : public WiringPanel {
+public:
+  void drawSelf() override {
+    ++draws;
+    drawnZoom = getZoom();
+    drawnAt = getPosition().point();
+    drawnAlpha = getAlpha();
+    drawnWidth = getWidth();
+    drawnHeight = getHeight();
+    drawnOffsetX = getOffsetX();
+    drawnOffsetY = getOffsetY();
+    WiringPanel::drawSelf();
+  }
+  int draws = 0;
+  float drawnZoom = 0.0f;
+  math::Point drawnAt;
+  float drawnAlpha = 0.0f;
+  float drawnWidth = 0.0f;
+  float drawnHeight = 0.0f;
+  float drawnOffsetX = 0.0f;
+  float drawnOffsetY = 0.0f;
+};
+
 TEST_F(PictureViewsTest, TheMiniatureLendsThePanelItsPlaceAndGivesEverythingBack) {
-  auto* panel = place(new qvtest::FakeWiringPanel, "WiringPanel", 700, 2400, 2800, 1850);
+  qvtest::ScreenMatch match;
+  const RCPtr<WiringState> state(new WiringState);
+  match.holdState(*mode, state.get());
+  auto* panel = place(new NotingPanel, "WiringPanel", 700, 2400, 2800, 1850);
   panel->setAlpha(0.75f);
-  panel->zoom = 0.9f;
-  panel->offsetX = 30.0f;
-  panel->offsetY = -40.0f;
+  panel->setZoom(0.9f);
+  panel->setOffsetX(30.0f);
+  panel->setOffsetY(-40.0f);
   auto* view = place(new ComponentPIP("WiringPanel"), "WiringComponentPIP", 3550, 2400, 1000, 900);
   view->setAlpha(0.5f);
-  panel->calls.clear();
+  const auto givenBack = [&] {
+    EXPECT_EQ(panel->getPosition().point().x, 700.0f);
+    EXPECT_EQ(panel->getPosition().point().z, 2400.0f);
+    EXPECT_FLOAT_EQ(panel->getAlpha(), 0.75f);
+    EXPECT_EQ(panel->getWidth(), 2800.0f);
+    EXPECT_EQ(panel->getHeight(), 1850.0f);
+    EXPECT_FLOAT_EQ(panel->getZoom(), 0.9f);
+    EXPECT_FLOAT_EQ(panel->getOffsetX(), 30.0f);
+    EXPECT_FLOAT_EQ(panel->getOffsetY(), -40.0f);
+  };
+
+  // No tiles, nothing to fit: the panel's own zoom, from the plane's origin.
   view->drawSelf();
-  EXPECT_EQ(panel->calls, (std::vector<std::string>{"fit", "draw"}));
-  EXPECT_FLOAT_EQ(panel->drawnZoom, panel->fitZoom);
+  EXPECT_EQ(panel->draws, 1);
+  EXPECT_FLOAT_EQ(panel->drawnZoom, 0.9f);
+  EXPECT_EQ(panel->drawnOffsetX, 0.0f);
+  EXPECT_EQ(panel->drawnOffsetY, 0.0f);
+  givenBack();
+
+  // Two tiles fit the view's 1000 by 900 at zoom 1, centred on (375, 275).
+  for (const float at : {0.0f, 1.0f}) {
+    LogicalProxy logic;
+    logic.setClassName("And");
+    logic.setName("And");
+    logic.assignNewID();
+    state->addLogicComponent(logic)->setPanelPosition(500.0f * at, 300.0f * at);
+  }
+  view->drawSelf();
+  EXPECT_EQ(panel->draws, 2);
+  EXPECT_FLOAT_EQ(panel->drawnZoom, 1.0f) << "fitted into the view";
   EXPECT_EQ(panel->drawnAt.x, 3550.0f) << "drawn in the view's place";
   EXPECT_EQ(panel->drawnAt.z, 2400.0f);
   EXPECT_FLOAT_EQ(panel->drawnAlpha, 0.5f);
   EXPECT_EQ(panel->drawnWidth, 1000.0f);
   EXPECT_EQ(panel->drawnHeight, 900.0f);
-  EXPECT_EQ(panel->drawnOffsetX, 0.0f);
-  EXPECT_EQ(panel->drawnOffsetY, 0.0f);
-  EXPECT_EQ(panel->getPosition().point().x, 700.0f);
-  EXPECT_EQ(panel->getPosition().point().z, 2400.0f);
-  EXPECT_FLOAT_EQ(panel->getAlpha(), 0.75f);
-  EXPECT_EQ(panel->getWidth(), 2800.0f);
-  EXPECT_EQ(panel->getHeight(), 1850.0f);
-  EXPECT_FLOAT_EQ(panel->zoom, 0.9f);
-  EXPECT_FLOAT_EQ(panel->offsetX, 30.0f);
-  EXPECT_FLOAT_EQ(panel->offsetY, -40.0f);
+  EXPECT_FLOAT_EQ(panel->drawnOffsetX, -375.0f);
+  EXPECT_FLOAT_EQ(panel->drawnOffsetY, -275.0f);
+  givenBack();
 }
 
 struct ZoomingViewTest : PictureViewsTest {

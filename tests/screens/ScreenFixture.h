@@ -1,7 +1,6 @@
 #ifndef QV_TESTS_SCREENS_SCREENFIXTURE_H
 #define QV_TESTS_SCREENS_SCREENFIXTURE_H
 
-#include "consoleqv/WiringPanelView.h"
 #include "construction/VehiclePreview.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"
@@ -18,65 +17,8 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
 namespace qvtest {
-
-// A wiring panel whose selection the test sets; it notes what the screens
-// ask of it, in order.
-class FakeWiringPanel : public WiringPanelView {
-public:
-  void drawSelf() override {
-    calls.push_back("draw");
-    drawnZoom = zoom;
-    drawnAt = getPosition().point();
-    drawnAlpha = getAlpha();
-    drawnWidth = getWidth();
-    drawnHeight = getHeight();
-    drawnOffsetX = offsetX;
-    drawnOffsetY = offsetY;
-  }
-  bool handleComponentEvent(const Event&) override { return false; }
-  int getSelectionType() override { return selectionType; }
-  ComponentProxy* getSelectedComponent() override { return component; }
-  LogicalWire* getSelectedWire() override { return wire; }
-  void confirmSelectionChange() override { calls.push_back("confirm"); }
-  void clearSelection() override {
-    calls.push_back("clear");
-    ++clears;
-  }
-  void setWireColor(int colour) override { wireColor = colour; }
-  float getZoom() const override { return zoom; }
-  void setZoom(float value) override { zoom = value; }
-  float getOffsetX() const override { return offsetX; }
-  float getOffsetY() const override { return offsetY; }
-  void setOffsetX(float value) override { offsetX = value; }
-  void setOffsetY(float value) override { offsetY = value; }
-  void zoomToFit() override {
-    calls.push_back("fit");
-    zoom = fitZoom;
-  }
-  void showVehicle() override { calls.push_back("show"); }
-
-  int selectionType = kSelectedNothing;
-  ComponentProxy* component = nullptr;
-  LogicalWire* wire = nullptr;
-  std::vector<std::string> calls;
-  int clears = 0;
-  int wireColor = -1;
-  float zoom = 0.5625f;
-  float offsetX = 0.0f;
-  float offsetY = 0.0f;
-  float fitZoom = 1.25f;
-  // What the panel was like when it last drew.
-  float drawnZoom = 0.0f;
-  math::Point drawnAt;
-  float drawnAlpha = 0.0f;
-  float drawnWidth = 0.0f;
-  float drawnHeight = 0.0f;
-  float drawnOffsetX = 0.0f;
-  float drawnOffsetY = 0.0f;
-};
 
 // The vehicle preview, noting its settings at each draw and each drawing of
 // the placed components (both in place of drawing).

@@ -43,15 +43,14 @@ struct ScreenMatch {
     return value;
   }
   // What compiles a vehicle in a test's game folder: the grammar tables,
-  // the game's base classes (unless the folder links to them) and its
-  // code-generation template.
+  // the game's base classes and its code-generation template. A folder
+  // whose Include is a link to the game folder's has the base classes
+  // already; copying them would write through the link into the game
+  // folder's own files, which the tests running beside this one read.
   static void writeCompiler(const GameFileFolder& folder) {
     namespace fs = std::filesystem;
     const fs::path game(gameDir());
     for (const char* table : {"ICE.dfa", "ICE.llr"}) folder.write(table, readFile((game / table).string()));
-    // A folder that links to the game's own classes has them already;
-    // writing them through the link would rewrite the game folder's files
-    // while other tests read them.
     if (!fs::is_symlink(fs::path(folder.path()) / "Include")) {
       for (const auto& entry : fs::directory_iterator(game / "Include")) {
         if (entry.path().extension() != ".vmf") continue;

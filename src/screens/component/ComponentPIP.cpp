@@ -1,13 +1,13 @@
 #include "screens/component/ComponentPIP.h"
 
-#include "consoleqv/WiringPanelView.h"
 #include "gui/ComponentTree.h"
+#include "screens/wiring/WiringPanel.h"
 
 ComponentPIP::ComponentPIP(const std::string& panelName)
     : mPanelName(panelName),
-      mPanel(ComponentTree::getInstance()->crucialComponentPtrWithName<WiringPanelView>(panelName)) {}
+      mPanel(ComponentTree::getInstance()->crucialComponentPtrWithName<WiringPanel>(panelName)) {}
 
-ComponentPIP::BorrowedPanel::BorrowedPanel(WiringPanelView& panel)
+ComponentPIP::BorrowedPanel::BorrowedPanel(WiringPanel& panel)
     : mPanel(panel),
       mSavedPosition(panel.getPosition()),
       mSavedAlpha(panel.getAlpha()),

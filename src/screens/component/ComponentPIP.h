@@ -6,7 +6,7 @@
 
 #include <string>
 
-class WiringPanelView;
+class WiringPanel;
 
 // PIP stands for picture in picture: a small view inside the console GUI.
 // A miniature of the wiring panel: each frame it lends the panel its own
@@ -21,20 +21,20 @@ public:
   void drawSelf() override;
   bool handleComponentEvent(const Event&) override { return false; }
 
-  WiringPanelView* getPanel() const { return mPanel; }
+  WiringPanel* getPanel() const { return mPanel; }
 
 private:
   // The panel's settings while the view borrows it, back in place on
   // every way out.
   class BorrowedPanel {
   public:
-    explicit BorrowedPanel(WiringPanelView& panel);
+    explicit BorrowedPanel(WiringPanel& panel);
     ~BorrowedPanel();
     BorrowedPanel(const BorrowedPanel&) = delete;
     BorrowedPanel& operator=(const BorrowedPanel&) = delete;
 
   private:
-    WiringPanelView& mPanel;
+    WiringPanel& mPanel;
     math::Position mSavedPosition;
     float mSavedAlpha;
     float mSavedWidth;
@@ -47,7 +47,7 @@ private:
   void fitPanelToSelf();
 
   std::string mPanelName;
-  WiringPanelView* mPanel;
+  WiringPanel* mPanel;
 };
 
 #endif

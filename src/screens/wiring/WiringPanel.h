@@ -1,8 +1,8 @@
 #ifndef QV_SCREENS_WIRING_WIRINGPANEL_H
 #define QV_SCREENS_WIRING_WIRINGPANEL_H
 
-#include "consoleqv/WiringPanelView.h"
 #include "construction/DragCursor.h"
+#include "gui/ConsoleComponent.h"
 #include "screens/wiring/WireTagPlacer.h"
 #include "util/Color.h"
 #include "wiring/LogicalProxy.h"
@@ -11,7 +11,9 @@
 #include <vector>
 
 struct Event;
+class ComponentProxy;
 class CSSWiringState;
+class LogicalWire;
 class WSMWiringState;
 class WireDefaults;
 
@@ -32,7 +34,7 @@ class WireDefaults;
 // panel's centre and one GUI unit covers `zoom` panel units. Tiles and wire
 // tags are no components of their own: they are named
 // "WiringPanelComponentID#" + ID, and the panel answers for those names.
-class WiringPanel : public WiringPanelView {
+class WiringPanel : public ConsoleComponent {
 public:
   static constexpr float kTileSize = 250.0f;
   static constexpr float kDefaultZoom = 0.5625f;
@@ -54,6 +56,14 @@ public:
   // The hover text of the panel's background.
   static constexpr const char* kBackgroundHelp = "Drag with the right mouse button to move the view";
 
+  // What getSelectionType answers.
+  enum SelectionType {
+    kSelectedNothing = 0,
+    kSelectedOneComponent = 1,
+    kSelectedComponents = 2,
+    kSelectedWire = 3,
+    kSelectedComponentsAndWire = 4
+  };
   // mDesiredSelection.
   enum DesiredSelection {
     kNothingPending = 0,
@@ -83,24 +93,31 @@ public:
   std::string componentAt(float x, float y) override;
 
   // --- what the screens drive ---
-  int getSelectionType() override;
-  ComponentProxy* getSelectedComponent() override;
-  LogicalWire* getSelectedWire() override;
-  void confirmSelectionChange() override;
-  void clearSelection() override;
-  void setWireColor(int colour) override { mWireColor = colour; }
+  // The selection the inspector follows, the wire colour the player picks,
+  // and the view (zoom and the two pan offsets, in panel units) that the
+  // component picture-in-picture view borrows.
+  int getSelectionType();
+  // The single selected component, or null.
+  ComponentProxy* getSelectedComponent();
+  // The selected wire, or null.
+  LogicalWire* getSelectedWire();
+  // Applies the selection change the panel announced.
+  void confirmSelectionChange();
+  void clearSelection();
+  void setWireColor(int colour) { mWireColor = colour; }
   int getWireColor() const { return mWireColor; }
-  float getZoom() const override { return mZoom; }
-  void setZoom(float zoom) override { mZoom = zoom; }
-  float getOffsetX() const override { return mPanX; }
-  float getOffsetY() const override { return mPanY; }
-  void setOffsetX(float offset) override { mPanX = offset; }
-  void setOffsetY(float offset) override { mPanY = offset; }
-  void zoomToFit() override;
+  float getZoom() const { return mZoom; }
+  void setZoom(float zoom) { mZoom = zoom; }
+  float getOffsetX() const { return mPanX; }
+  float getOffsetY() const { return mPanY; }
+  void setOffsetX(float offset) { mPanX = offset; }
+  void setOffsetY(float offset) { mPanY = offset; }
+  // Zooms and pans so that every tile of the current vehicle fits.
+  void zoomToFit();
   // The wiring screen comes up: when the vehicle shown is another than at
   // the last fit, or its physical components changed, every tile is fitted
   // into view; otherwise the player's pan and zoom stay.
-  void showVehicle() override;
+  void showVehicle();
   // zoomToFit, at most at kLegibleZoom: the panel's own fits, on the
   // player's request and when a component is placed.
   void fitLegibly();

@@ -1,6 +1,5 @@
 #include "screens/wiring/WiringScreenManager.h"
 
-#include "consoleqv/WiringPanelView.h"
 #include "consoleqv/holobox/HoloBrick.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
@@ -18,6 +17,7 @@
 #include "gui/vcRange.h"
 #include "gui/vcSlider.h"
 #include "match/PointWeightManager.h"
+#include "screens/wiring/WiringPanel.h"
 #include "util/ErrorLog.h"
 #include "util/XMsg.h"
 #include "wiring/CSSWiringState.h"
@@ -120,7 +120,7 @@ void WiringScreenManager::bindSlotParts(const std::string& prefix, PropertySlot&
 bool WiringScreenManager::findComponents() {
   if (!HoloScreenManager::findComponents()) return false;
   ComponentTree* tree = ComponentTree::getInstance();
-  mPanel = tree->crucialComponentPtrWithName<WiringPanelView>("WiringPanel");
+  mPanel = tree->crucialComponentPtrWithName<WiringPanel>("WiringPanel");
   mPanelMode = tree->crucialComponentPtrWithName<vcColor>("WiringPanelMode");
   setHidden(mPanelMode, true);
 
@@ -334,9 +334,9 @@ void WiringScreenManager::oneWireSelected() {
 void WiringScreenManager::updateWiringStateFromInspectors(int expected) {
   if (mPanel == nullptr) return;
   switch (mPanel->getSelectionType()) {
-    case WiringPanelView::kSelectedNothing:
+    case WiringPanel::kSelectedNothing:
       return;
-    case WiringPanelView::kSelectedOneComponent:
+    case WiringPanel::kSelectedOneComponent:
       if (expected == kExpectWire) {
         if (ErrorLog::isEnabled('e')) {
           ErrorLog::printString(
@@ -347,7 +347,7 @@ void WiringScreenManager::updateWiringStateFromInspectors(int expected) {
       }
       updateComponentFromInspectors();
       return;
-    case WiringPanelView::kSelectedWire:
+    case WiringPanel::kSelectedWire:
       if (expected == kExpectComponent) {
         if (ErrorLog::isEnabled('e')) {
           ErrorLog::printString(
@@ -606,16 +606,16 @@ bool WiringScreenManager::handleEvent(Event& event) {
       mPanel->confirmSelectionChange();
       setBrickDescriptionHidden(true);
       const int kind = mPanel->getSelectionType();
-      if (kind == WiringPanelView::kSelectedOneComponent) {
+      if (kind == WiringPanel::kSelectedOneComponent) {
         oneComponentSelected();
         post(EvWiringOneCompSelectedUI, std::string(), std::string());
-      } else if (kind == WiringPanelView::kSelectedWire) {
+      } else if (kind == WiringPanel::kSelectedWire) {
         oneWireSelected();
-      } else if (kind == WiringPanelView::kSelectedNothing || kind == WiringPanelView::kSelectedComponents) {
+      } else if (kind == WiringPanel::kSelectedNothing || kind == WiringPanel::kSelectedComponents) {
         setWireInspectorHidden(true);
         setComponentInspectorHidden(true);
         setHidden(mPointsLabel, true);
-        if (kind == WiringPanelView::kSelectedComponents) showSelectionSum();
+        if (kind == WiringPanel::kSelectedComponents) showSelectionSum();
       }
       break;
     }

@@ -16,7 +16,7 @@ class LogicalWire;
 class Ornamentation;
 class TextBoxUI;
 class WSMWiringState;
-class WiringPanelView;
+class WiringPanel;
 class vcButton;
 class vcColor;
 
@@ -81,7 +81,7 @@ private:
   void setSourceWidgetsHidden(bool hidden);
   void showSelectionSum();
 
-  WiringPanelView* mPanel = nullptr;
+  WiringPanel* mPanel = nullptr;
   std::vector<PropertySlot> mSlots;
   EditField* mBrickNameBox = nullptr;
   TextBoxUI* mBrickDescBox = nullptr;

@@ -1,13 +1,17 @@
 // The wiring screen and its inspector on their own component tree: the
-// widgets as the layout makes them, a fake panel whose selection the test
-// sets, and a wiring state of the wiring model with test components held
-// by match setup's current slot.
+// widgets as the layout makes them, the wiring panel, and a wiring state of
+// the wiring model with test components held by match setup's current slot.
+// The player selects by pressing tiles and wire tags in the panel; the
+// panel's request reaches the screen through the event queue, as the
+// console's screens are offered events.
 #include "FakeBricks.h"
 #include "GuiFixture.h"
 #include "ScreenFixture.h"
 #include "ScreenMatch.h"
 
 #include "construction/LogicalHoloBox.h"
+#include "event/EventDispatcher.h"
+#include "screens/wiring/WiringPanel.h"
 #include "screens/wiring/WiringScreenManager.h"
 #include "gui/ComponentTree.h"
 #include "gui/ListBox.h"
@@ -23,6 +27,7 @@
 #include "wiring/LogicalWire.h"
 #include "wiring/WiringState.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +52,7 @@ struct WiringScreenTest : qvtest::GuiTest {
     mode = tree->regionWithName("Console")->getOrCreateMode("WiringMode").get();
   }
   void TearDown() override {
+    if (WiringScreenManager::exists()) EventDispatcher::removeHandler(WiringScreenManager::getInstance());
     WiringScreenManager::destroyInstance();
     ComponentTree::resetInstance();
     state = RCPtr<WiringState>();
@@ -59,7 +65,8 @@ struct WiringScreenTest : qvtest::GuiTest {
   void build(const std::vector<int>& rows, const std::set<std::string>& skip = {}) {
     qvtest::addNamed(*mode, new LogicalHoloBox, "logHB");
     qvtest::addNamed(*mode, new DropdownList(2400, 300, 300, 300, 20, 8), "logHBPickRow");
-    panel = qvtest::addNamed(*mode, new qvtest::FakeWiringPanel, "WiringPanel");
+    panel = qvtest::addNamed(*mode, new WiringPanel, "WiringPanel");
+    panel->setSize(2150.0f, 1600.0f);
     for (int row : rows) qvtest::addInspectorRow(*mode, row, skip);
     qvtest::addWireInspector(*mode);
     qvtest::addNamed(*mode, new qvtest::FakeBrick("Components/Logical/And.vmf", true, HoloBrick::Kind::Logical),
@@ -67,7 +74,14 @@ struct WiringScreenTest : qvtest::GuiTest {
     qvtest::addNamed(*mode, new qvtest::FakeBrick("Components/Physical/Radar.vmf", true, HoloBrick::Kind::Physical),
                      "Brick: Components/Physical/Radar.vmf");
   }
-  WiringScreenManager& screen() { return *WiringScreenManager::getInstance(); }
+  // The screen, made on first use and offered the queued events as the
+  // console's screens are.
+  WiringScreenManager& screen() {
+    if (!WiringScreenManager::exists()) {
+      EventDispatcher::addHandler(WiringScreenManager::getInstance(), EventDispatcher::kPriorityScreens);
+    }
+    return *WiringScreenManager::getInstance();
+  }
   template <class T>
   T& part(const std::string& name) {
     T* found = dynamic_cast<T*>(tree->findComponent(name));
@@ -108,16 +122,30 @@ struct WiringScreenTest : qvtest::GuiTest {
     return proxy;
   }
   ComponentProxy* component(int id) { return state->getProxyByID(id); }
-  // Selects the wire in the panel and lets the screen follow.
-  void selectWire(LogicalWire* wire) {
-    panel->selectionType = WiringPanelView::kSelectedWire;
-    panel->wire = wire;
-    send(Event(EvRequestChangeWiringSelection));
+  // Delivers the events queued so far, as the frame loop does; what the
+  // deliveries queue in turn stays queued.
+  static void deliverQueued() {
+    for (int ready = EventDispatcher::readyEventCount(); ready > 0; --ready) EventDispatcher::processQueue();
   }
-  void selectComponent(int id) {
-    panel->selectionType = WiringPanelView::kSelectedOneComponent;
-    panel->component = component(id);
-    send(Event(EvRequestChangeWiringSelection));
+  // The player presses the tile or wire tag with the ID in the panel,
+  // holding shift if asked until the press is through; the panel's request
+  // reaches the screen, which confirms it and follows.
+  void press(int id, bool shift = false) {
+    SDL_SetModState(shift ? KMOD_LSHIFT : KMOD_NONE);
+    Event event(EvMouseDownLeft);
+    event.target = WiringPanel::tileName(id);
+    event.mod = shift ? Event::kModShift : 0;
+    panel->handleComponentEvent(event);
+    deliverQueued();
+    SDL_SetModState(KMOD_NONE);
+  }
+  void selectWire(const LogicalWire* wire) { press(wire->getID()); }
+  void selectComponent(int id) { press(id); }
+  // The name of what the panel has selected, one component or one wire.
+  std::string selectedName() {
+    if (panel->getSelectionType() == WiringPanel::kSelectedWire) return panel->getSelectedWire()->getName();
+    ComponentProxy* selected = panel->getSelectedComponent();
+    return selected != nullptr ? selected->getName() : std::string();
   }
   std::vector<std::string> items(const std::string& list) {
     std::vector<std::string> texts;
@@ -157,7 +185,7 @@ struct WiringScreenTest : qvtest::GuiTest {
   qvtest::ScreenMatch match;
   ComponentTree* tree = nullptr;
   RegionMode* mode = nullptr;
-  qvtest::FakeWiringPanel* panel = nullptr;
+  WiringPanel* panel = nullptr;
   RCPtr<WiringState> state;
 };
 
@@ -203,9 +231,10 @@ TEST_F(WiringScreenTest, ARowWithoutItsColourControlEndsTheProgramAndNoRowsAtAll
 
 TEST_F(WiringScreenTest, TheValueButtonTurnsThePropertyButtonOffBeforeTheWriteBack) {
   build({1, 2});
+  const std::vector<int> ids = makeState({proto("Radar", "gain/f/s/1/0/10", "seen")});
   screen();
+  selectComponent(ids[0]);
   qvtest::LogCapture log("e");
-  panel->selectionType = WiringPanelView::kSelectedOneComponent;
   part<vcButton>("InspectorWireSourcePropertyButton").setValue(1.0f);
   part<DropdownList>("InspectorWireSourcePropertyName").setHidden(false);
   part<vcButton>("InspectorWireSourceValueButton").setValue(1.0f);
@@ -227,57 +256,84 @@ TEST_F(WiringScreenTest, TheValueButtonTurnsThePropertyButtonOffBeforeTheWriteBa
 
 TEST_F(WiringScreenTest, EachInspectorWidgetWritesBackWithItsOwnExpectedKind) {
   build({1, 2});
+  const std::vector<int> ids = makeState({proto("Src", "level/f/s/1/0/10", "hit"), proto("Dst", "speed/f/s/5/0/100", "done")});
+  LogicalWire* w = state->addWire(ids[0], ids[1], LogicalWire::kSet);
+  w->setSourceEvent("hit");
+  w->setDestProp("speed");
+  const int wireID = w->getID();
   screen();
   // Kind 0 from a row, 2 from the name field, 1 from the wire widgets: a
-  // component selection refuses only 1, a wire selection only 0.
+  // component selection refuses only 1, a wire selection only 0. What is
+  // not refused is written back, the name field's text becoming the
+  // selection's name.
   const struct {
     const char* sender;
-    int selection;
+    bool wireSelected;
     const char* logged;
-  } cases[] = {{"InspectorPropertySlot2VCSlider", WiringPanelView::kSelectedWire, "expected component, found wire"},
-               {"InspectorPropertySlot2VCSlider", WiringPanelView::kSelectedOneComponent, nullptr},
-               {"InspectorWireEventName", WiringPanelView::kSelectedOneComponent, "expected wire, found component"},
-               {"InspectorWireEventName", WiringPanelView::kSelectedWire, nullptr},
-               {"InspectorWiringNameEditField", WiringPanelView::kSelectedOneComponent, nullptr},
-               {"InspectorWiringNameEditField", WiringPanelView::kSelectedWire, nullptr}};
+  } cases[] = {{"InspectorPropertySlot2VCSlider", true, "expected component, found wire"},
+               {"InspectorPropertySlot2VCSlider", false, nullptr},
+               {"InspectorWireEventName", false, "expected wire, found component"},
+               {"InspectorWireEventName", true, nullptr},
+               {"InspectorWiringNameEditField", false, nullptr},
+               {"InspectorWiringNameEditField", true, nullptr}};
+  int n = 0;
   for (const auto& each : cases) {
+    press(each.wireSelected ? wireID : ids[0]);
+    const std::string before = selectedName();
+    const std::string typed = "Written" + std::to_string(++n);
+    part<EditField>("InspectorWiringNameEditField").setText(typed);
     qvtest::LogCapture log("e");
-    panel->selectionType = each.selection;
     majorChange(each.sender);
     const bool refusedAsMismatch = log.contains("Selection may be incorrect.");
-    EXPECT_EQ(refusedAsMismatch, each.logged != nullptr) << each.sender << " " << each.selection;
+    EXPECT_EQ(refusedAsMismatch, each.logged != nullptr) << each.sender << " " << each.wireSelected;
     if (each.logged != nullptr) {
       EXPECT_TRUE(log.contains(each.logged)) << each.sender;
+      EXPECT_EQ(selectedName(), before) << "nothing written from " << each.sender;
     } else {
-      EXPECT_TRUE(log.contains("no wiring state")) << "went on to write " << each.sender;
+      EXPECT_EQ(selectedName(), typed) << "went on to write " << each.sender;
     }
   }
 }
 
 TEST_F(WiringScreenTest, TheModeControlSetsTheWireColourAndLeavingTheScreenClearsTheSelectionOnce) {
   build({1});
+  const std::vector<int> ids = makeState({proto("And", "", "out")});
+  component(ids[0])->setPanelPosition(0.0f, 0.0f);
   screen();
-  // A value between two colours is cut toward zero.
+  selectComponent(ids[0]);
+  ASSERT_EQ(panel->getSelectionType(), WiringPanel::kSelectedOneComponent);
+  // A value between two colours is cut toward zero; the selection goes.
   part<vcColor>("WiringPanelMode").setSnapStep(0.0f);
   part<vcColor>("WiringPanelMode").setValue(2.9f);
   majorChange("wiringpanelmode");
-  EXPECT_EQ(panel->wireColor, 2);
-  EXPECT_EQ(panel->clears, 1);
+  EXPECT_EQ(panel->getWireColor(), 2);
+  EXPECT_EQ(panel->getSelectionType(), WiringPanel::kSelectedNothing);
 
-  panel->clears = 0;
-  panel->calls.clear();
+  // Each time the screen comes up the panel fits the vehicle when it is new
+  // to it: the one tile, centred.
   Event wiring(EvSetConsoleMode);
   wiring.s = "WiringMode";
   send(wiring);
+  EXPECT_FLOAT_EQ(panel->getOffsetX(), -0.5f * WiringPanel::kTileSize);
+  EXPECT_FLOAT_EQ(panel->getOffsetY(), -0.5f * WiringPanel::kTileSize);
+  selectComponent(ids[0]);
   send(wiring);
+  EXPECT_EQ(panel->getSelectionType(), WiringPanel::kSelectedOneComponent) << "coming up again clears nothing";
   Event vehicles(EvSetConsoleMode);
   vehicles.s = "VehicleMode";
   send(vehicles);
+  EXPECT_EQ(panel->getSelectionType(), WiringPanel::kSelectedNothing) << "leaving clears";
+  selectComponent(ids[0]);
   send(vehicles);
-  EXPECT_EQ(panel->clears, 1);
-  // Each time the screen comes up the panel is told, and fits when the
-  // vehicle is new to it.
-  EXPECT_EQ(std::count(panel->calls.begin(), panel->calls.end(), "show"), 2);
+  EXPECT_EQ(panel->getSelectionType(), WiringPanel::kSelectedOneComponent) << "cleared once, on leaving";
+
+  // Up again for another vehicle: fitted to it.
+  const RCPtr<WiringState> first = state;
+  const std::vector<int> other = makeState({proto("Or", "", "out")});
+  component(other[0])->setPanelPosition(1000.0f, 500.0f);
+  send(wiring);
+  EXPECT_FLOAT_EQ(panel->getOffsetX(), -1000.0f - 0.5f * WiringPanel::kTileSize);
+  EXPECT_FLOAT_EQ(panel->getOffsetY(), -500.0f - 0.5f * WiringPanel::kTileSize);
 }
 
 TEST_F(WiringScreenTest, OnlyALogicBrickShowsItsDescription) {
@@ -308,15 +364,14 @@ TEST_F(WiringScreenTest, SeveralComponentsHideTheInspectorsAndSumTheirPointsInto
   const std::vector<int> ids =
       makeState({proto("And", "", "out", 5), proto("Or", "", "out", 7), proto("Not", "", "out", 100)});
   screen();
-  component(ids[0])->setSelected(true);
-  component(ids[1])->setSelected(true);
-  panel->selectionType = WiringPanelView::kSelectedComponents;
-  send(Event(EvRequestChangeWiringSelection));
+  selectComponent(ids[0]);
+  press(ids[1], true);
+  EXPECT_EQ(panel->getSelectionType(), WiringPanel::kSelectedComponents);
   EXPECT_FALSE(componentInspectorShown());
   EXPECT_FALSE(wireInspectorShown());
   EXPECT_TRUE(hidden("WSNameDescPointsAndWeightLabel"));
   EXPECT_EQ(pointsShown(), pointsText(12));
-  EXPECT_EQ(panel->calls.front(), "confirm");
+  EXPECT_EQ(panel->getDesiredSelection(), WiringPanel::kNothingPending) << "the screen confirmed the request";
 }
 
 // The component inspector.
@@ -501,19 +556,26 @@ TEST_F(WireInspectorTest, WhatIsMissingIsRefusedWithALineAndChangesNothing) {
   w->setDestProp("speed");
   w->setName("Kept");
 
-  // No wiring state.
+  // No wiring state: the slot goes while the wire is shown. The panel then
+  // has no tiles, so a press selects nothing and an edit writes nothing;
+  // the screen's own steps, asked all the same, refuse with a line.
+  selectWire(w);
+  ASSERT_TRUE(wireInspectorShown());
   holdState(nullptr);
   {
     qvtest::LogCapture log("e");
     selectWire(w);
+    majorChange("InspectorWireEventName");
+    screen().oneWireSelected();
     EXPECT_TRUE(log.contains("WiringScreenManager::oneWireSelected(): no wiring state")) << log.text();
     EXPECT_FALSE(wireInspectorShown());
     EXPECT_FALSE(componentInspectorShown());
-    majorChange("InspectorWireEventName");
+    screen().updateWireAndInspectors();
     EXPECT_TRUE(log.contains("WiringScreenManager::updateWireAndInspectors(): no wiring state"));
   }
   holdState(state.get());
   EXPECT_EQ(w->getName(), "Kept");
+  EXPECT_EQ(w->getSourceEvent(), "hit");
 
   // A destination component the state no longer has.
   const int dest = w->getDestCompID();

@@ -14,6 +14,7 @@
 #include "screens/wiring/WiringDrawing.h"
 #include "screens/wiring/WiringPanel.h"
 #include "event/EventDispatcher.h"
+#include "graphics/GLCalls.h"
 #include "gui/Alphabet.h"
 #include "gui/ComponentTree.h"
 #include "gui/GuiModeBracket.h"
@@ -55,6 +56,11 @@ protected:
   void SetUp() override {
     const std::string skip = openGuiWindow(display, kWidth, kHeight);
     if (!skip.empty()) GTEST_SKIP() << skip;
+    // The window's GL context may be the one an earlier test of this
+    // executable drew a model and text in, which leave culling on; the GL
+    // state's cache starts afresh with culling off, so make it so, as a new
+    // context has it.
+    graphics::glCalls().glDisable(GL_CULL_FACE);
     for (const char* name : {kTileTexture, wiring_drawing::kWireTexture, wiring_drawing::kTagTexture}) {
       AssetTree::getInstance()->insert(name, new FilesystemFile(qvtest::gameDir() + "/" + name));
     }
