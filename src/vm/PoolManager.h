@@ -50,7 +50,7 @@ public:
   // Whether allocating n items hands back the block released last as it is
   // (then it cannot fail). Where other free blocks could be chosen over it,
   // they are looked at; when one would be, the parked blocks are freed.
-  bool takesParked(int32_t n) {
+  QV_VM_ALWAYS_INLINE bool takesParked(int32_t n) {
     if (mParked.empty() || n != mBlocks[static_cast<size_t>(mParked.back().index)].item.length) return false;
     return !mParkedApart || parkedIsChosen(n);
   }
@@ -80,7 +80,7 @@ public:
   }
   // The block record of a valid reference whose count is 1; -1, without a
   // report, for any other reference.
-  int32_t soleBlock(PoolReference pr) const {
+  QV_VM_ALWAYS_INLINE int32_t soleBlock(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return kNone;
     const int32_t index = mRefTable[pr];
     // A slot holds a record's index or kNone, so a caller's test of the
@@ -91,7 +91,7 @@ public:
     return index != kNone && mBlocks[static_cast<size_t>(index)].item.refcount == 1 ? index : kNone;
   }
   // releaseLast of the block soleBlock found, its count still 1; true.
-  bool releaseSole(int32_t index, PoolReference pr) {
+  QV_VM_ALWAYS_INLINE bool releaseSole(int32_t index, PoolReference pr) {
     const Block& b = mBlocks[static_cast<size_t>(index)];
     if (canPark(b, pr)) {
       if (mParked.empty()) mParkedApart = false;
@@ -109,13 +109,13 @@ public:
   int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
   // The count of a valid reference, to be changed in place; null, without
   // a report, for any other.
-  int32_t* countSlot(PoolReference pr) {
+  QV_VM_ALWAYS_INLINE int32_t* countSlot(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
     const int32_t index = mRefTable[pr];
     return index == kNone ? nullptr : &mBlocks[static_cast<size_t>(index)].item.refcount;
   }
   // The count of a valid reference, 0 for any other, without a report.
-  int32_t countOf(PoolReference pr) const {
+  QV_VM_ALWAYS_INLINE int32_t countOf(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return 0;
     const int32_t index = mRefTable[pr];
     return index == kNone ? 0 : mBlocks[static_cast<size_t>(index)].item.refcount;
@@ -123,7 +123,7 @@ public:
 
   // Drops one count of a valid reference whose block keeps others; false,
   // changing nothing and reporting nothing, for any other reference.
-  bool releaseShared(PoolReference pr) {
+  QV_VM_ALWAYS_INLINE bool releaseShared(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
     const int32_t index = mRefTable[pr];
     if (index == kNone) return false;
@@ -212,8 +212,8 @@ private:
   };
   static_assert(sizeof(Block) == 32, "a block record is 32 bytes");
 
-  Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
-  const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
+  QV_VM_ALWAYS_INLINE Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
+  QV_VM_ALWAYS_INLINE const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
   QV_VM_ALWAYS_INLINE int32_t blockIndex(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) throwInvalidReference();
     const int32_t index = mRefTable[pr];
@@ -226,7 +226,7 @@ private:
   PoolReference allocateBlock(int32_t n, int32_t& offset);
   // The block and reference released last, when that release is parked
   // (see mParked), handed out again.
-  PoolReference takeParked(int32_t& offset) {
+  QV_VM_ALWAYS_INLINE PoolReference takeParked(int32_t& offset) {
     const Parked parked = mParked.back();
     mParked.pop_back();
     const Block& b = mBlocks[static_cast<size_t>(parked.index)];
@@ -241,7 +241,7 @@ private:
   // length next would take back: it lies just before the only free block
   // (or the block parked last, which does) and no free reference is lower
   // than its own.
-  bool canPark(const Block& b, PoolReference pr) const {
+  QV_VM_ALWAYS_INLINE bool canPark(const Block& b, PoolReference pr) const {
     if (!mParked.empty()) {
       if (mParkedApart || b.next != mParked.back().index || pr >= mParked.back().reference) return false;
     } else {

@@ -69,7 +69,7 @@ public:
   // reference), handed to object (null before) as a value of machine vmID;
   // the block's offset. A full heap raises as allocate does. Not logged: a
   // logging heap takes the path of allocate.
-  int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items) {
+  QV_VM_ALWAYS_INLINE int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items) {
     if (!mItems) throwNoItems();
     const int32_t n = static_cast<int32_t>(items.size());
     int32_t offset = 0;
