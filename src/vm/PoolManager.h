@@ -54,13 +54,22 @@ public:
     if (mParked.empty() || n != mBlocks[static_cast<size_t>(mParked.back().index)].item.length) return false;
     return !mParkedApart || parkedIsChosen(n);
   }
-  // The same as allocate(n, offset) where that hands back the block
-  // released last; false, changing nothing, anywhere else.
+  // The same as allocate(n, offset) where that cannot fail; false,
+  // changing nothing and reporting nothing, anywhere else. The block
+  // released last is the quick case; any other block's items are unmarked
+  // in the item marks (setItemMarks), so that a caller may write values
+  // over them at once, as over a parked block's (which are never marked).
+  // The block records do not move: a count slot found before stays valid.
   QV_VM_ALWAYS_INLINE bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
-    if (!takesParked(n)) return false;
-    pr = takeParked(offset);
-    return true;
+    if (takesParked(n)) {
+      pr = takeParked(offset);
+      return true;
+    }
+    return allocateIfRoom(n, pr, offset);
   }
+  // The heap's bit per item (64 to a word, as markItems writes them) that
+  // allocateParked clears over the items it hands out; null: none.
+  void setItemMarks(uint64_t* marks) { mItemMarks = marks; }
   QV_VM_ALWAYS_INLINE void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {
@@ -224,6 +233,18 @@ private:
   [[noreturn]] static void throwFreeReference();
 
   PoolReference allocateBlock(int32_t n, int32_t& offset);
+  // allocateParked's work where the block released last is not taken.
+  bool allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset);
+  // The free block an allocation of n items takes whole (exact) or splits
+  // (longer), at most one of them, with the parked blocks settled; both
+  // kNone where none is large enough.
+  struct Choice {
+    int32_t exact = kNone;
+    int32_t longer = kNone;
+  };
+  Choice chooseFree(int32_t n) const;
+  // Hands out the block of n items the choice names; its reference.
+  PoolReference takeFree(int32_t n, const Choice& choice, int32_t& offset);
   // The block and reference released last, when that release is parked
   // (see mParked), handed out again.
   QV_VM_ALWAYS_INLINE PoolReference takeParked(int32_t& offset) {
@@ -314,6 +335,20 @@ private:
   // after its first one (kNone: an allocated one).
   bool mParkedApart = false;
   int32_t mParkedAfter = kNone;
+  // Counts every change of the free blocks (an allocation's or a freeing's),
+  // so that parkedIsChosen answers from the last look where nothing it
+  // looked at has changed: a call's frame taken back call after call
+  // amid holes looks at them once.
+  uint64_t mFreeChanges = 0;
+  struct ChosenLook {
+    uint64_t freeChanges = ~uint64_t{0};
+    int32_t n = 0;
+    int32_t at = 0;
+    int32_t joined = 0;
+    int32_t after = kNone;
+  };
+  ChosenLook mChosen;
+  uint64_t* mItemMarks = nullptr;  // not owned
 };
 
 #endif

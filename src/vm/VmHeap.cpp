@@ -13,7 +13,9 @@ VmHeap::VmHeap(int32_t itemCount)
     : mItemCount(itemCount < 0 ? 0 : itemCount),
       mPool(mItemCount),
       mItems(new VmData[static_cast<size_t>(mItemCount)]),
-      mStringItems((static_cast<size_t>(mItemCount) + 63) / 64, 0) {}
+      mStringItems((static_cast<size_t>(mItemCount) + 63) / 64, 0) {
+  mPool.setItemMarks(mStringItems.data());
+}
 
 VmHeap::~VmHeap() { clear(); }
 
@@ -309,6 +311,7 @@ bool VmHeap::setLogging(bool on) {
 void VmHeap::clear() {
   if (mItems) std::memset(static_cast<void*>(mItems.get()), 0, static_cast<size_t>(mItemCount) * sizeof(VmData));
   mItems.reset();
+  mPool.setItemMarks(nullptr);
   mStringItems.clear();
   mItemCount = 0;
 }

@@ -1,10 +1,10 @@
 #ifndef QV_VM_VMHEAP_H
 #define QV_VM_VMHEAP_H
 
+#include "vm/ItemMarks.h"
 #include "vm/PoolManager.h"
 #include "vm/VmData.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -241,19 +241,7 @@ private:
 };
 
 inline void VmHeap::markStringItems(int32_t first, int32_t count, bool on) {
-  if (count <= 0) return;
-  const size_t begin = static_cast<size_t>(first);
-  const size_t last = begin + static_cast<size_t>(count) - 1;
-  uint64_t* const words = mStringItems.data();
-  const size_t firstWord = begin / 64;
-  const size_t lastWord = last / 64;
-  uint64_t head = ~uint64_t{0} << (begin % 64);
-  const uint64_t tail = ~uint64_t{0} >> (63 - last % 64);
-  if (firstWord == lastWord) head &= tail;
-  words[firstWord] = on ? words[firstWord] | head : words[firstWord] & ~head;
-  if (firstWord == lastWord) return;
-  std::fill(words + firstWord + 1, words + lastWord, on ? ~uint64_t{0} : uint64_t{0});
-  words[lastWord] = on ? words[lastWord] | tail : words[lastWord] & ~tail;
+  markItems(mStringItems.data(), first, count, on);
 }
 
 inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {

@@ -264,3 +264,23 @@ TEST_F(VmHeapTest, AReleasedStringsItemsReadAsNullHoweverItsBytesWereWritten) {
     for (int32_t i = 0; i < items; ++i) EXPECT_TRUE(array[i].isNull()) << i;
   }
 }
+
+TEST_F(VmHeapTest, AFrameTakenFromThePoolOverAReleasedStringHoldsWhatIsWrittenThere) {
+  // The interpreter takes a frame's block from the pool and writes its
+  // fields over the items at once. Items that held a released string's
+  // bytes must then read as written, while the block lives and after it
+  // goes, as any object's items do, not as a released string's.
+  int32_t offset = 0;
+  {
+    VmData text = VmData::makeBuffer(vm, 20, "a text of three items");
+    offset = text.getPoolIndex();
+    ASSERT_EQ(text.getItemCount(), 3);
+  }
+  PoolReference pr = kNoPoolReference;
+  int32_t at = -1;
+  ASSERT_TRUE(heap().getPool().allocateParked(3, pr, at));
+  EXPECT_EQ(at, offset);
+  for (int32_t i = 0; i < 3; ++i) heap().getItem(at + i) = VmData(10 + i);
+  EXPECT_TRUE(heap().getPool().release(pr));
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(heap().getItem(at + i).toString(), std::to_string(10 + i)) << i;
+}
