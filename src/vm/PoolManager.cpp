@@ -174,7 +174,6 @@ PoolManager::Choice PoolManager::chooseFree(int32_t n) const {
 }
 
 PoolReference PoolManager::takeFree(int32_t n, const Choice& choice, int32_t& offset) {
-  ++mFreeChanges;
   int32_t taken = choice.exact;
   if (taken != kNone) {
     unlinkFree(taken);
@@ -206,6 +205,7 @@ PoolReference PoolManager::takeFree(int32_t n, const Choice& choice, int32_t& of
     rest.previous = taken;
     rest.item.offset += n;
     rest.item.length -= n;
+    noteFreeBlock(rest.item);
   }
   offset = mBlocks[static_cast<size_t>(taken)].item.offset;
   mUsed += n;
@@ -257,8 +257,7 @@ bool PoolManager::parkedIsChosen(int32_t n) {
   const int32_t at = mBlocks[static_cast<size_t>(mParked.back().index)].item.offset;
   const int32_t joined = first.offset + first.length - at +
                          (mParkedAfter != kNone ? mBlocks[static_cast<size_t>(mParkedAfter)].item.length : 0);
-  if (mChosen.freeChanges == mFreeChanges && mChosen.n == n && mChosen.at == at && mChosen.joined == joined &&
-      mChosen.after == mParkedAfter) {
+  if (mChosen.valid && mChosen.n == n && mChosen.at == at && mChosen.joined == joined && mChosen.after == mParkedAfter) {
     return true;
   }
   const bool exact = joined == n;
@@ -278,7 +277,7 @@ bool PoolManager::parkedIsChosen(int32_t n) {
     settleParked();
     return false;
   }
-  mChosen = ChosenLook{mFreeChanges, n, at, joined, mParkedAfter};
+  mChosen = ChosenLook{true, n, at, joined, mParkedAfter};
   return true;
 }
 
@@ -291,7 +290,6 @@ void PoolManager::settleParked() {
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr) {
-  ++mFreeChanges;
   const int32_t next = mBlocks[static_cast<size_t>(index)].next;
   const int32_t previous = mBlocks[static_cast<size_t>(index)].previous;
   const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;
@@ -303,6 +301,7 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
     after.item.offset = mBlocks[static_cast<size_t>(index)].item.offset;
     after.item.length += mBlocks[static_cast<size_t>(index)].item.length;
     removeBlock(index);
+    noteFreeBlock(after.item);
   } else {
     if (nextFree) {
       mBlocks[static_cast<size_t>(index)].item.length += mBlocks[static_cast<size_t>(next)].item.length;
@@ -312,8 +311,10 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
     if (previousFree) {
       mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
       removeBlock(index);
+      noteFreeBlock(mBlocks[static_cast<size_t>(previous)].item);
     } else {
       linkFree(index);
+      noteFreeBlock(mBlocks[static_cast<size_t>(index)].item);
     }
   }
   mRefTable[pr] = kNone;

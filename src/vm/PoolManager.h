@@ -335,19 +335,23 @@ private:
   // after its first one (kNone: an allocated one).
   bool mParkedApart = false;
   int32_t mParkedAfter = kNone;
-  // Counts every change of the free blocks (an allocation's or a freeing's),
-  // so that parkedIsChosen answers from the last look where nothing it
-  // looked at has changed: a call's frame taken back call after call
-  // amid holes looks at them once.
-  uint64_t mFreeChanges = 0;
+  // What parkedIsChosen found last (a yes), for the chain and the length
+  // it was asked about. Free blocks change only while no chain is parked,
+  // so it holds until a free block is made or changed that could be taken
+  // before the chain: one of that length, or a longer one below it. A
+  // call's frame taken back call after call amid holes looks at them once.
   struct ChosenLook {
-    uint64_t freeChanges = ~uint64_t{0};
+    bool valid = false;
     int32_t n = 0;
     int32_t at = 0;
     int32_t joined = 0;
     int32_t after = kNone;
   };
   ChosenLook mChosen;
+  // A free block is now as the item says.
+  void noteFreeBlock(const PoolItem& item) {
+    if (item.length == mChosen.n || (item.length > mChosen.n && item.offset < mChosen.at)) mChosen.valid = false;
+  }
   uint64_t* mItemMarks = nullptr;  // not owned
 };
 
