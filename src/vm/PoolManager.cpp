@@ -127,7 +127,7 @@ bool PoolManager::allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset) 
   return true;
 }
 
-PoolManager::Choice PoolManager::chooseFree(int32_t n) const {
+QV_VM_ALWAYS_INLINE PoolManager::Choice PoolManager::chooseFree(int32_t n) const {
   Choice choice;
   if (mFirstFree != kNone && mBlocks[static_cast<size_t>(mFirstFree)].nextFree == kNone) {
     // One free block, most often the heap's unused end: nothing to choose.
@@ -173,7 +173,7 @@ PoolManager::Choice PoolManager::chooseFree(int32_t n) const {
   return choice;
 }
 
-PoolReference PoolManager::takeFree(int32_t n, const Choice& choice, int32_t& offset) {
+QV_VM_ALWAYS_INLINE PoolReference PoolManager::takeFree(int32_t n, const Choice& choice, int32_t& offset) {
   int32_t taken = choice.exact;
   if (taken != kNone) {
     unlinkFree(taken);
@@ -223,7 +223,7 @@ bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   return true;
 }
 
-bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr) {
+bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr, bool marked) {
   const Block& b = mBlocks[static_cast<size_t>(index)];
   // Not empty, so that no other candidate of an allocation starts where
   // it does; its release would join no block before it; its reference
@@ -242,7 +242,7 @@ bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr) {
   }
   mRefTable[pr] = kNone;
   mUsed -= b.item.length;
-  mParked.push_back(Parked{index, pr});
+  mParked.push_back(Parked{index, pr, b.item.length, marked ? kNone : b.item.length});
   return true;
 }
 

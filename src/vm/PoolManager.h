@@ -51,17 +51,18 @@ public:
   // (then it cannot fail). Where other free blocks could be chosen over it,
   // they are looked at; when one would be, the parked blocks are freed.
   QV_VM_ALWAYS_INLINE bool takesParked(int32_t n) {
-    if (mParked.empty() || n != mBlocks[static_cast<size_t>(mParked.back().index)].item.length) return false;
+    if (mParked.empty() || n != mParked.back().length) return false;
     return !mParkedApart || parkedIsChosen(n);
   }
   // The same as allocate(n, offset) where that cannot fail; false,
   // changing nothing and reporting nothing, anywhere else. The block
   // released last is the quick case; any other block's items are unmarked
   // in the item marks (setItemMarks), so that a caller may write values
-  // over them at once, as over a parked block's (which are never marked).
+  // over them at once, as over a parked block's (one parked by
+  // releaseMarked is taken the full way, for its marks).
   // The block records do not move: a count slot found before stays valid.
   QV_VM_ALWAYS_INLINE bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
-    if (takesParked(n)) {
+    if (!mParked.empty() && n == mParked.back().frameLength && (!mParkedApart || parkedIsChosen(n))) {
       pr = takeParked(offset);
       return true;
     }
@@ -100,17 +101,10 @@ public:
     return index != kNone && mBlocks[static_cast<size_t>(index)].item.refcount == 1 ? index : kNone;
   }
   // releaseLast of the block soleBlock found, its count still 1; true.
-  QV_VM_ALWAYS_INLINE bool releaseSole(int32_t index, PoolReference pr) {
-    const Block& b = mBlocks[static_cast<size_t>(index)];
-    if (canPark(b, pr)) {
-      if (mParked.empty()) mParkedApart = false;
-      // The count stays 1 in the record (see mParked).
-      mRefTable[pr] = kNone;
-      mUsed -= b.item.length;
-      mParked.push_back(Parked{index, pr});
-      return true;
-    }
-    return releaseOrParkApart(index, pr);
+  // Marked: the block's items may hold the heap's marks (releaseMarked).
+  QV_VM_ALWAYS_INLINE bool releaseSole(int32_t index, PoolReference pr, bool marked = false) {
+    if (canPark(mBlocks[static_cast<size_t>(index)], pr)) return parkBefore(index, pr, marked);
+    return releaseOrParkApart(index, pr, marked);
   }
   bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
@@ -184,15 +178,19 @@ public:
   // The note of the allocated block that holds the item at the offset;
   // null where the item is free. Walks the blocks: for rare checks.
   uint32_t* noteAt(int32_t offset);
-  // release, except that a block whose count reaches 0 is freed at once,
-  // never parked.
-  bool releaseWithoutParking(PoolReference pr) {
+  // release of a block whose items the heap may have marked (a string's):
+  // parked as any other, but allocateParked takes it back only the full
+  // way, which clears the marks of the items it hands out.
+  bool releaseMarked(PoolReference pr) {
     const int32_t index = blockIndex(pr);
     int32_t& count = mBlocks[static_cast<size_t>(index)].item.refcount;
     if (count > 1) {
       --count;
       return false;
     }
+    // Parked only where it lies just before the free space: a string's
+    // block is most often asked for again at once where it is.
+    if (count == 1 && canPark(mBlocks[static_cast<size_t>(index)], pr)) return parkBefore(index, pr, true);
     return releaseUnparked(index, pr);
   }
 
@@ -256,6 +254,16 @@ private:
     offset = b.item.offset;
     return parked.reference;
   }
+  // Parks the block of a count of 1 that canPark accepts; true.
+  QV_VM_ALWAYS_INLINE bool parkBefore(int32_t index, PoolReference pr, bool marked) {
+    const int32_t length = mBlocks[static_cast<size_t>(index)].item.length;
+    if (mParked.empty()) mParkedApart = false;
+    // The count stays 1 in the record (see mParked).
+    mRefTable[pr] = kNone;
+    mUsed -= length;
+    mParked.push_back(Parked{index, pr, length, marked ? kNone : length});
+    return true;
+  }
   // Frees the parked blocks for good, in the order they were released.
   void settleParked();
   // Whether freeing the block would leave exactly what allocating its
@@ -276,7 +284,7 @@ private:
   }
   // releaseSole of a block that canPark refused: parked beside other free
   // blocks where that can be put off too, else released.
-  bool releaseOrParkApart(int32_t index, PoolReference pr);
+  bool releaseOrParkApart(int32_t index, PoolReference pr, bool marked);
   // Whether an allocation of n items, the length of the block parked last
   // in a chain beside other free blocks, would take that block; when it
   // would not, the parked blocks are freed.
@@ -329,6 +337,8 @@ private:
   struct Parked {
     int32_t index;
     PoolReference reference;
+    int32_t length;
+    int32_t frameLength;  // the length, or kNone where releaseMarked parked it
   };
   std::vector<Parked> mParked;
   // Whether the chain lies beside other free blocks, and the free block

@@ -164,8 +164,8 @@ bool VmHeap::finishRelease(const ReleaseFrame& frame) {
   const VmDataView view(frame.vmID, frame.type, static_cast<int32_t>(frame.pr));
   logDecrement(view.get());
   // A string's items may still be marked: the frames that take a parked
-  // block back write over it without unmarking.
-  return frame.type == VMSTRING ? mPool.releaseWithoutParking(frame.pr) : mPool.release(frame.pr);
+  // block back write over it without unmarking, so the pool hears of it.
+  return frame.type == VMSTRING ? mPool.releaseMarked(frame.pr) : mPool.release(frame.pr);
 }
 
 // The last reference to a block goes: an object's destroy method runs, then
@@ -185,7 +185,7 @@ bool VmHeap::releaseBlock(const VmData& value) {
     // A string holds no references and has no destroy method: its block
     // goes at once, as the walk below would give it back.
     if (mPool.getNote(pr) == kAnyBytes) clearStringItems(pr);
-    return mPool.releaseWithoutParking(pr);
+    return mPool.releaseMarked(pr);
   }
   const size_t base = mReleaseStack.size();
   struct Unwind {

@@ -67,8 +67,11 @@ TEST_P(PoolAllocatorComparison, AnswersAsTheListAllocatorDid) {
       const bool last = reference.isLastReference(pr);
       ASSERT_EQ(last, pool.isLastReference(pr));
       const bool freed = reference.release(pr);
-      // Every other release through the entry points that know the count.
-      if (step % 2 == 0) {
+      // Every other release through the entry points that know the count,
+      // and some as the heap gives back a string's block.
+      if (step % 5 == 0) {
+        ASSERT_EQ(freed, pool.releaseMarked(pr));
+      } else if (step % 2 == 0) {
         ASSERT_EQ(freed, pool.release(pr));
       } else if (last) {
         ASSERT_TRUE(pool.releaseLast(pr));
