@@ -104,9 +104,22 @@ PoolReference VmHeap::allocateText(const char* text, size_t length) {
   const TextBlock block = takeTextBlock(length);
   // The block's last byte is always a terminator, whatever setChar later
   // overwrites.
-  std::memcpy(block.bytes, text, length);
-  std::memset(block.bytes + length, 0, static_cast<size_t>(block.items) * kCharsPerItem - length);
-  noteString(block.pr, block.offset, block.items, std::memchr(text, 0xFF, length) != nullptr ? kAnyBytes : kPlainBytes);
+  bool plain = true;
+  if (length < kShortText) {
+    // Most texts are short: their items are zeroed and their bytes copied
+    // and checked in one pass, without the library's calls.
+    const uint64_t zero = 0;
+    for (int32_t i = 0; i < block.items; ++i) std::memcpy(block.bytes + i * kCharsPerItem, &zero, sizeof zero);
+    for (size_t i = 0; i < length; ++i) {
+      block.bytes[i] = text[i];
+      plain = plain && text[i] != '\xff';
+    }
+  } else {
+    std::memcpy(block.bytes, text, length);
+    std::memset(block.bytes + length, 0, static_cast<size_t>(block.items) * kCharsPerItem - length);
+    plain = std::memchr(text, 0xFF, length) == nullptr;
+  }
+  noteString(block.pr, block.offset, block.items, plain ? kPlainBytes : kAnyBytes);
   if (mLogging) {
     ErrorLog::printError("VmHeap::allocate(%s) allocating %ld items at %ld\n", std::string(text, length).c_str(),
                          static_cast<long>(block.items), static_cast<long>(block.offset));

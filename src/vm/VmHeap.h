@@ -189,6 +189,8 @@ private:
   }
 
   PoolReference allocateText(const char* text, size_t length);
+  // Texts shorter than this are written without the library's calls.
+  static constexpr size_t kShortText = 32;
   // A new string block with room for a text of that length, its bytes
   // still to be written (every one of them) and its note to be made. A
   // length no layout of the heap can hold is refused as a full heap is.
