@@ -2,6 +2,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
+#include "vm/ItemMarks.h"
 
 #include <cstdint>
 #include <iostream>
@@ -18,6 +19,7 @@ PoolManager::PoolManager(int32_t size) : mSize(size < 0 ? 0 : size), mRefTableSi
   mBlocks[static_cast<size_t>(mHead)].next = kNone;
   linkFree(mHead);
   mRefTable.assign(2, kNone);
+  mFreeReferences.assign(1, 0);
 }
 
 void PoolManager::throwInvalidReference() { QV_THROW(VmInternalError, kInvalidReference); }
@@ -97,6 +99,7 @@ inline PoolReference PoolManager::buildReference(int32_t index) {
     pr = static_cast<PoolReference>(mRefTableSize);
     mRefTable.push_back(kNone);
     ++mRefTableSize;
+    if (static_cast<size_t>(mRefTableSize) / 64 >= mFreeReferences.size()) mFreeReferences.push_back(0);
   }
   mRefTable[pr] = index;
   return pr;
@@ -105,15 +108,34 @@ inline PoolReference PoolManager::buildReference(int32_t index) {
 PoolReference PoolManager::allocateBlock(int32_t n, int32_t& offset) {
   if (n < 0) return kNoPoolReference;
   if (!mParked.empty()) settleParked();
-  int32_t exact = kNone;
-  int32_t longer = kNone;
+  const Choice choice = chooseFree(n);
+  if (choice.exact != kNone || choice.longer != kNone) return takeFree(n, choice, offset);
+  ErrorLog::printError("Out of memory in VM Heap.");
+  return kNoPoolReference;
+}
+
+bool PoolManager::allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset) {
+  if (n < 0) return false;
+  if (!mParked.empty()) settleParked();
+  const Choice choice = chooseFree(n);
+  if (choice.exact == kNone && choice.longer == kNone) return false;
+  // The block records stay where they are, so that a count found before
+  // (countSlot) is still the block's.
+  if (choice.exact == kNone && mSpareBlocks.empty() && mBlocks.size() == mBlocks.capacity()) return false;
+  pr = takeFree(n, choice, offset);
+  if (mItemMarks != nullptr) markItems(mItemMarks, offset, n, false);
+  return true;
+}
+
+QV_VM_ALWAYS_INLINE PoolManager::Choice PoolManager::chooseFree(int32_t n) const {
+  Choice choice;
   if (mFirstFree != kNone && mBlocks[static_cast<size_t>(mFirstFree)].nextFree == kNone) {
     // One free block, most often the heap's unused end: nothing to choose.
     const int32_t length = mBlocks[static_cast<size_t>(mFirstFree)].item.length;
     if (length == n) {
-      exact = mFirstFree;
+      choice.exact = mFirstFree;
     } else if (length > n) {
-      longer = mFirstFree;
+      choice.longer = mFirstFree;
     }
   } else if (n > 0) {
     // Free blocks never overlap, so no two that are not empty start at
@@ -126,34 +148,40 @@ PoolReference PoolManager::allocateBlock(int32_t n, int32_t& offset) {
       const int32_t at = blocks[i].item.offset;
       if (length == n) {
         if (at < exactOffset) {
-          exact = i;
+          choice.exact = i;
           exactOffset = at;
         }
       } else if (length > n && at < longerOffset) {
-        longer = i;
+        choice.longer = i;
         longerOffset = at;
       }
     }
-    if (exact != kNone) longer = kNone;
+    if (choice.exact != kNone) choice.longer = kNone;
   } else {
     // Empty free blocks may share an offset with each other and with the
     // block after them: the order of the blocks decides.
     for (int32_t i = mFirstFree; i != kNone; i = mBlocks[static_cast<size_t>(i)].nextFree) {
       const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
       if (length == n) {
-        if (exact == kNone || isBefore(i, exact)) exact = i;
-      } else if (length > n && exact == kNone) {
-        if (longer == kNone || isBefore(i, longer)) longer = i;
+        if (choice.exact == kNone || isBefore(i, choice.exact)) choice.exact = i;
+      } else if (length > n && choice.exact == kNone) {
+        if (choice.longer == kNone || isBefore(i, choice.longer)) choice.longer = i;
       }
     }
+    if (choice.exact != kNone) choice.longer = kNone;
   }
-  int32_t taken = exact;
-  if (exact != kNone) {
-    unlinkFree(exact);
-    mBlocks[static_cast<size_t>(exact)].item.refcount = 1;
-  } else if (longer != kNone) {
+  return choice;
+}
+
+QV_VM_ALWAYS_INLINE PoolReference PoolManager::takeFree(int32_t n, const Choice& choice, int32_t& offset) {
+  int32_t taken = choice.exact;
+  if (taken != kNone) {
+    unlinkFree(taken);
+    mBlocks[static_cast<size_t>(taken)].item.refcount = 1;
+  } else {
     // The front part is taken: a new block before the free one, which
     // keeps its place in the free list. A spare record is reused in place.
+    const int32_t longer = choice.longer;
     const PoolItem item{n, mBlocks[static_cast<size_t>(longer)].item.offset, 1};
     if (mSpareBlocks.empty()) {
       taken = newBlock(item);
@@ -177,16 +205,12 @@ PoolReference PoolManager::allocateBlock(int32_t n, int32_t& offset) {
     rest.previous = taken;
     rest.item.offset += n;
     rest.item.length -= n;
+    noteFreeBlock(rest.item);
   }
-  if (taken != kNone) {
-    offset = mBlocks[static_cast<size_t>(taken)].item.offset;
-    mUsed += n;
-    return buildReference(taken);
-  }
-  ErrorLog::printError("Out of memory in VM Heap.");
-  return kNoPoolReference;
+  offset = mBlocks[static_cast<size_t>(taken)].item.offset;
+  mUsed += n;
+  return buildReference(taken);
 }
-
 
 bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   // Parked blocks were released before this one: they are freed first.
@@ -199,7 +223,7 @@ bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   return true;
 }
 
-bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr) {
+bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr, bool marked) {
   const Block& b = mBlocks[static_cast<size_t>(index)];
   // Not empty, so that no other candidate of an allocation starts where
   // it does; its release would join no block before it; its reference
@@ -218,7 +242,7 @@ bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr) {
   }
   mRefTable[pr] = kNone;
   mUsed -= b.item.length;
-  mParked.push_back(Parked{index, pr});
+  mParked.push_back(Parked{index, pr, b.item.length, marked ? kNone : b.item.length});
   return true;
 }
 
@@ -227,9 +251,15 @@ bool PoolManager::parkedIsChosen(int32_t n) {
   // exactly n at the lowest offset, else the lowest longer one. The chain
   // and the free block after it join into one block at the last parked
   // block's offset; every other free block is as it is.
-  int32_t joined = mParkedAfter != kNone ? mBlocks[static_cast<size_t>(mParkedAfter)].item.length : 0;
-  for (const Parked& parked : mParked) joined += mBlocks[static_cast<size_t>(parked.index)].item.length;
+  // The chain is one run of items, from the last parked block to the end
+  // of the first.
+  const PoolItem& first = mBlocks[static_cast<size_t>(mParked.front().index)].item;
   const int32_t at = mBlocks[static_cast<size_t>(mParked.back().index)].item.offset;
+  const int32_t joined = first.offset + first.length - at +
+                         (mParkedAfter != kNone ? mBlocks[static_cast<size_t>(mParkedAfter)].item.length : 0);
+  if (mChosen.valid && mChosen.n == n && mChosen.at == at && mChosen.joined == joined && mChosen.after == mParkedAfter) {
+    return true;
+  }
   const bool exact = joined == n;
   bool chosen = true;
   for (int32_t i = mFirstFree; i != kNone && chosen; i = mBlocks[static_cast<size_t>(i)].nextFree) {
@@ -243,8 +273,12 @@ bool PoolManager::parkedIsChosen(int32_t n) {
       chosen = offset > at;
     }
   }
-  if (!chosen) settleParked();
-  return chosen;
+  if (!chosen) {
+    settleParked();
+    return false;
+  }
+  mChosen = ChosenLook{true, n, at, joined, mParkedAfter};
+  return true;
 }
 
 void PoolManager::settleParked() {
@@ -267,6 +301,7 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
     after.item.offset = mBlocks[static_cast<size_t>(index)].item.offset;
     after.item.length += mBlocks[static_cast<size_t>(index)].item.length;
     removeBlock(index);
+    noteFreeBlock(after.item);
   } else {
     if (nextFree) {
       mBlocks[static_cast<size_t>(index)].item.length += mBlocks[static_cast<size_t>(next)].item.length;
@@ -276,14 +311,15 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
     if (previousFree) {
       mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
       removeBlock(index);
+      noteFreeBlock(mBlocks[static_cast<size_t>(previous)].item);
     } else {
       linkFree(index);
+      noteFreeBlock(mBlocks[static_cast<size_t>(index)].item);
     }
   }
   mRefTable[pr] = kNone;
-  const size_t word = pr / 64;
-  if (word >= mFreeReferences.size()) mFreeReferences.resize(word + 1, 0);
-  mFreeReferences[word] |= uint64_t{1} << (pr % 64);
+  // The bits cover every reference of the table (see buildReference).
+  mFreeReferences[pr / 64] |= uint64_t{1} << (pr % 64);
   if (pr < mLowestFree) mLowestFree = pr;
 }
 

@@ -50,17 +50,27 @@ public:
   // Whether allocating n items hands back the block released last as it is
   // (then it cannot fail). Where other free blocks could be chosen over it,
   // they are looked at; when one would be, the parked blocks are freed.
-  bool takesParked(int32_t n) {
-    if (mParked.empty() || n != mBlocks[static_cast<size_t>(mParked.back().index)].item.length) return false;
+  QV_VM_ALWAYS_INLINE bool takesParked(int32_t n) {
+    if (mParked.empty() || n != mParked.back().length) return false;
     return !mParkedApart || parkedIsChosen(n);
   }
-  // The same as allocate(n, offset) where that hands back the block
-  // released last; false, changing nothing, anywhere else.
+  // The same as allocate(n, offset) where that cannot fail; false,
+  // changing nothing and reporting nothing, anywhere else. The block
+  // released last is the quick case; any other block's items are unmarked
+  // in the item marks (setItemMarks), so that a caller may write values
+  // over them at once, as over a parked block's (one parked by
+  // releaseMarked is taken the full way, for its marks).
+  // The block records do not move: a count slot found before stays valid.
   QV_VM_ALWAYS_INLINE bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
-    if (!takesParked(n)) return false;
-    pr = takeParked(offset);
-    return true;
+    if (!mParked.empty() && n == mParked.back().frameLength && (!mParkedApart || parkedIsChosen(n))) {
+      pr = takeParked(offset);
+      return true;
+    }
+    return allocateIfRoom(n, pr, offset);
   }
+  // The heap's bit per item (64 to a word, as markItems writes them) that
+  // allocateParked clears over the items it hands out; null: none.
+  void setItemMarks(uint64_t* marks) { mItemMarks = marks; }
   QV_VM_ALWAYS_INLINE void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {
@@ -80,7 +90,7 @@ public:
   }
   // The block record of a valid reference whose count is 1; -1, without a
   // report, for any other reference.
-  int32_t soleBlock(PoolReference pr) const {
+  QV_VM_ALWAYS_INLINE int32_t soleBlock(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return kNone;
     const int32_t index = mRefTable[pr];
     // A slot holds a record's index or kNone, so a caller's test of the
@@ -91,17 +101,10 @@ public:
     return index != kNone && mBlocks[static_cast<size_t>(index)].item.refcount == 1 ? index : kNone;
   }
   // releaseLast of the block soleBlock found, its count still 1; true.
-  bool releaseSole(int32_t index, PoolReference pr) {
-    const Block& b = mBlocks[static_cast<size_t>(index)];
-    if (canPark(b, pr)) {
-      if (mParked.empty()) mParkedApart = false;
-      // The count stays 1 in the record (see mParked).
-      mRefTable[pr] = kNone;
-      mUsed -= b.item.length;
-      mParked.push_back(Parked{index, pr});
-      return true;
-    }
-    return releaseOrParkApart(index, pr);
+  // Marked: the block's items may hold the heap's marks (releaseMarked).
+  QV_VM_ALWAYS_INLINE bool releaseSole(int32_t index, PoolReference pr, bool marked = false) {
+    if (canPark(mBlocks[static_cast<size_t>(index)], pr)) return parkBefore(index, pr, marked);
+    return releaseOrParkApart(index, pr, marked);
   }
   bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
@@ -109,13 +112,13 @@ public:
   int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
   // The count of a valid reference, to be changed in place; null, without
   // a report, for any other.
-  int32_t* countSlot(PoolReference pr) {
+  QV_VM_ALWAYS_INLINE int32_t* countSlot(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
     const int32_t index = mRefTable[pr];
     return index == kNone ? nullptr : &mBlocks[static_cast<size_t>(index)].item.refcount;
   }
   // The count of a valid reference, 0 for any other, without a report.
-  int32_t countOf(PoolReference pr) const {
+  QV_VM_ALWAYS_INLINE int32_t countOf(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return 0;
     const int32_t index = mRefTable[pr];
     return index == kNone ? 0 : mBlocks[static_cast<size_t>(index)].item.refcount;
@@ -123,7 +126,7 @@ public:
 
   // Drops one count of a valid reference whose block keeps others; false,
   // changing nothing and reporting nothing, for any other reference.
-  bool releaseShared(PoolReference pr) {
+  QV_VM_ALWAYS_INLINE bool releaseShared(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
     const int32_t index = mRefTable[pr];
     if (index == kNone) return false;
@@ -175,15 +178,19 @@ public:
   // The note of the allocated block that holds the item at the offset;
   // null where the item is free. Walks the blocks: for rare checks.
   uint32_t* noteAt(int32_t offset);
-  // release, except that a block whose count reaches 0 is freed at once,
-  // never parked.
-  bool releaseWithoutParking(PoolReference pr) {
+  // release of a block whose items the heap may have marked (a string's):
+  // parked as any other, but allocateParked takes it back only the full
+  // way, which clears the marks of the items it hands out.
+  bool releaseMarked(PoolReference pr) {
     const int32_t index = blockIndex(pr);
     int32_t& count = mBlocks[static_cast<size_t>(index)].item.refcount;
     if (count > 1) {
       --count;
       return false;
     }
+    // Parked only where it lies just before the free space: a string's
+    // block is most often asked for again at once where it is.
+    if (count == 1 && canPark(mBlocks[static_cast<size_t>(index)], pr)) return parkBefore(index, pr, true);
     return releaseUnparked(index, pr);
   }
 
@@ -212,8 +219,8 @@ private:
   };
   static_assert(sizeof(Block) == 32, "a block record is 32 bytes");
 
-  Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
-  const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
+  QV_VM_ALWAYS_INLINE Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
+  QV_VM_ALWAYS_INLINE const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
   QV_VM_ALWAYS_INLINE int32_t blockIndex(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) throwInvalidReference();
     const int32_t index = mRefTable[pr];
@@ -224,9 +231,21 @@ private:
   [[noreturn]] static void throwFreeReference();
 
   PoolReference allocateBlock(int32_t n, int32_t& offset);
+  // allocateParked's work where the block released last is not taken.
+  bool allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset);
+  // The free block an allocation of n items takes whole (exact) or splits
+  // (longer), at most one of them, with the parked blocks settled; both
+  // kNone where none is large enough.
+  struct Choice {
+    int32_t exact = kNone;
+    int32_t longer = kNone;
+  };
+  Choice chooseFree(int32_t n) const;
+  // Hands out the block of n items the choice names; its reference.
+  PoolReference takeFree(int32_t n, const Choice& choice, int32_t& offset);
   // The block and reference released last, when that release is parked
   // (see mParked), handed out again.
-  PoolReference takeParked(int32_t& offset) {
+  QV_VM_ALWAYS_INLINE PoolReference takeParked(int32_t& offset) {
     const Parked parked = mParked.back();
     mParked.pop_back();
     const Block& b = mBlocks[static_cast<size_t>(parked.index)];
@@ -235,13 +254,23 @@ private:
     offset = b.item.offset;
     return parked.reference;
   }
+  // Parks the block of a count of 1 that canPark accepts; true.
+  QV_VM_ALWAYS_INLINE bool parkBefore(int32_t index, PoolReference pr, bool marked) {
+    const int32_t length = mBlocks[static_cast<size_t>(index)].item.length;
+    if (mParked.empty()) mParkedApart = false;
+    // The count stays 1 in the record (see mParked).
+    mRefTable[pr] = kNone;
+    mUsed -= length;
+    mParked.push_back(Parked{index, pr, length, marked ? kNone : length});
+    return true;
+  }
   // Frees the parked blocks for good, in the order they were released.
   void settleParked();
   // Whether freeing the block would leave exactly what allocating its
   // length next would take back: it lies just before the only free block
   // (or the block parked last, which does) and no free reference is lower
   // than its own.
-  bool canPark(const Block& b, PoolReference pr) const {
+  QV_VM_ALWAYS_INLINE bool canPark(const Block& b, PoolReference pr) const {
     if (!mParked.empty()) {
       if (mParkedApart || b.next != mParked.back().index || pr >= mParked.back().reference) return false;
     } else {
@@ -255,7 +284,7 @@ private:
   }
   // releaseSole of a block that canPark refused: parked beside other free
   // blocks where that can be put off too, else released.
-  bool releaseOrParkApart(int32_t index, PoolReference pr);
+  bool releaseOrParkApart(int32_t index, PoolReference pr, bool marked);
   // Whether an allocation of n items, the length of the block parked last
   // in a chain beside other free blocks, would take that block; when it
   // would not, the parked blocks are freed.
@@ -308,12 +337,32 @@ private:
   struct Parked {
     int32_t index;
     PoolReference reference;
+    int32_t length;
+    int32_t frameLength;  // the length, or kNone where releaseMarked parked it
   };
   std::vector<Parked> mParked;
   // Whether the chain lies beside other free blocks, and the free block
   // after its first one (kNone: an allocated one).
   bool mParkedApart = false;
   int32_t mParkedAfter = kNone;
+  // What parkedIsChosen found last (a yes), for the chain and the length
+  // it was asked about. Free blocks change only while no chain is parked,
+  // so it holds until a free block is made or changed that could be taken
+  // before the chain: one of that length, or a longer one below it. A
+  // call's frame taken back call after call amid holes looks at them once.
+  struct ChosenLook {
+    bool valid = false;
+    int32_t n = 0;
+    int32_t at = 0;
+    int32_t joined = 0;
+    int32_t after = kNone;
+  };
+  ChosenLook mChosen;
+  // A free block is now as the item says.
+  void noteFreeBlock(const PoolItem& item) {
+    if (item.length == mChosen.n || (item.length > mChosen.n && item.offset < mChosen.at)) mChosen.valid = false;
+  }
+  uint64_t* mItemMarks = nullptr;  // not owned
 };
 
 #endif

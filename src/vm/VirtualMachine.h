@@ -68,7 +68,10 @@ public:
   // Destroys every machine, lowest ID first.
   static void destroyAll();
   // The machine registered under the ID, or null.
-  static VirtualMachine* findByID(int16_t id) { return id >= 0 && id <= kLastID ? sMachines[id] : nullptr; }
+  static VirtualMachine* findByID(int16_t id) {
+    // A negative ID reads as a large one: one test for both ends.
+    return static_cast<uint16_t>(id) <= static_cast<uint16_t>(kLastID) ? sMachines[id] : nullptr;
+  }
   // The same, but a missing machine is reported by assertion.
   static VirtualMachine* getByID(int16_t id) {
     VirtualMachine* vm = findByID(id);

@@ -8,6 +8,7 @@
 #include "vm/VmData.h"
 #include "vm/VmField.h"
 #include "vm/VmFieldParent.h"
+#include "vm/VmInline.h"
 #include "vm/VmMethod.h"
 #include "vm/VmType.h"
 
@@ -126,7 +127,8 @@ public:
   // zero, null for every other field; none when some field needs more than
   // that (a string field gets an empty string block of its own). The items
   // hold no heap reference.
-  const std::vector<VmData>* initialFields() const {
+  QV_VM_ALWAYS_INLINE const std::vector<VmData>* initialFields() const {
+    if (mInitialFieldsState == kInitialFieldsPlain) return &mInitialFields;
     if (mInitialFieldsState == kInitialFieldsUnknown) findInitialFields();
     return mInitialFieldsState == kInitialFieldsPlain ? &mInitialFields : nullptr;
   }

@@ -130,8 +130,12 @@ void VmData::releaseFields(const Fields& fields) {
   if (!isReference(fields.type, fields.payload)) return;
   VirtualMachine* vm = VirtualMachine::findByID(fields.vmID);
   if (vm == nullptr) return;
+  VmHeap& heap = vm->getHeap();
+  // A block that keeps other references just loses a count, as the heap's
+  // release gives it back.
+  if (heap.mItems && !heap.mLogging && heap.mPool.releaseShared(static_cast<PoolReference>(fields.payload))) return;
   const VmDataView view(fields.vmID, fields.type, fields.payload);
-  vm->getHeap().release(view.get());
+  heap.releaseBlock(view.get());
 }
 
 void VmData::replace(int16_t vmID, VmType type, int32_t payload) {

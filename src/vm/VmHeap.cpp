@@ -13,7 +13,9 @@ VmHeap::VmHeap(int32_t itemCount)
     : mItemCount(itemCount < 0 ? 0 : itemCount),
       mPool(mItemCount),
       mItems(new VmData[static_cast<size_t>(mItemCount)]),
-      mStringItems((static_cast<size_t>(mItemCount) + 63) / 64, 0) {}
+      mStringItems((static_cast<size_t>(mItemCount) + 63) / 64, 0) {
+  mPool.setItemMarks(mStringItems.data());
+}
 
 VmHeap::~VmHeap() { clear(); }
 
@@ -102,9 +104,22 @@ PoolReference VmHeap::allocateText(const char* text, size_t length) {
   const TextBlock block = takeTextBlock(length);
   // The block's last byte is always a terminator, whatever setChar later
   // overwrites.
-  std::memcpy(block.bytes, text, length);
-  std::memset(block.bytes + length, 0, static_cast<size_t>(block.items) * kCharsPerItem - length);
-  noteString(block.pr, block.offset, block.items, std::memchr(text, 0xFF, length) != nullptr ? kAnyBytes : kPlainBytes);
+  bool plain = true;
+  if (length < kShortText) {
+    // Most texts are short: their items are zeroed and their bytes copied
+    // and checked in one pass, without the library's calls.
+    const uint64_t zero = 0;
+    for (int32_t i = 0; i < block.items; ++i) std::memcpy(block.bytes + i * kCharsPerItem, &zero, sizeof zero);
+    for (size_t i = 0; i < length; ++i) {
+      block.bytes[i] = text[i];
+      plain = plain && text[i] != '\xff';
+    }
+  } else {
+    std::memcpy(block.bytes, text, length);
+    std::memset(block.bytes + length, 0, static_cast<size_t>(block.items) * kCharsPerItem - length);
+    plain = std::memchr(text, 0xFF, length) == nullptr;
+  }
+  noteString(block.pr, block.offset, block.items, plain ? kPlainBytes : kAnyBytes);
   if (mLogging) {
     ErrorLog::printError("VmHeap::allocate(%s) allocating %ld items at %ld\n", std::string(text, length).c_str(),
                          static_cast<long>(block.items), static_cast<long>(block.offset));
@@ -162,8 +177,8 @@ bool VmHeap::finishRelease(const ReleaseFrame& frame) {
   const VmDataView view(frame.vmID, frame.type, static_cast<int32_t>(frame.pr));
   logDecrement(view.get());
   // A string's items may still be marked: the frames that take a parked
-  // block back write over it without unmarking.
-  return frame.type == VMSTRING ? mPool.releaseWithoutParking(frame.pr) : mPool.release(frame.pr);
+  // block back write over it without unmarking, so the pool hears of it.
+  return frame.type == VMSTRING ? mPool.releaseMarked(frame.pr) : mPool.release(frame.pr);
 }
 
 // The last reference to a block goes: an object's destroy method runs, then
@@ -183,7 +198,7 @@ bool VmHeap::releaseBlock(const VmData& value) {
     // A string holds no references and has no destroy method: its block
     // goes at once, as the walk below would give it back.
     if (mPool.getNote(pr) == kAnyBytes) clearStringItems(pr);
-    return mPool.releaseWithoutParking(pr);
+    return mPool.releaseMarked(pr);
   }
   const size_t base = mReleaseStack.size();
   struct Unwind {
@@ -309,6 +324,7 @@ bool VmHeap::setLogging(bool on) {
 void VmHeap::clear() {
   if (mItems) std::memset(static_cast<void*>(mItems.get()), 0, static_cast<size_t>(mItemCount) * sizeof(VmData));
   mItems.reset();
+  mPool.setItemMarks(nullptr);
   mStringItems.clear();
   mItemCount = 0;
 }

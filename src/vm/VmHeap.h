@@ -1,10 +1,10 @@
 #ifndef QV_VM_VMHEAP_H
 #define QV_VM_VMHEAP_H
 
+#include "vm/ItemMarks.h"
 #include "vm/PoolManager.h"
 #include "vm/VmData.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -69,7 +69,7 @@ public:
   // reference), handed to object (null before) as a value of machine vmID;
   // the block's offset. A full heap raises as allocate does. Not logged: a
   // logging heap takes the path of allocate.
-  int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items) {
+  QV_VM_ALWAYS_INLINE int32_t allocateObject(VmData& object, int16_t vmID, VmType type, const std::vector<VmData>& items) {
     if (!mItems) throwNoItems();
     const int32_t n = static_cast<int32_t>(items.size());
     int32_t offset = 0;
@@ -189,6 +189,8 @@ private:
   }
 
   PoolReference allocateText(const char* text, size_t length);
+  // Texts shorter than this are written without the library's calls.
+  static constexpr size_t kShortText = 32;
   // A new string block with room for a text of that length, its bytes
   // still to be written (every one of them) and its note to be made. A
   // length no layout of the heap can hold is refused as a full heap is.
@@ -241,19 +243,7 @@ private:
 };
 
 inline void VmHeap::markStringItems(int32_t first, int32_t count, bool on) {
-  if (count <= 0) return;
-  const size_t begin = static_cast<size_t>(first);
-  const size_t last = begin + static_cast<size_t>(count) - 1;
-  uint64_t* const words = mStringItems.data();
-  const size_t firstWord = begin / 64;
-  const size_t lastWord = last / 64;
-  uint64_t head = ~uint64_t{0} << (begin % 64);
-  const uint64_t tail = ~uint64_t{0} >> (63 - last % 64);
-  if (firstWord == lastWord) head &= tail;
-  words[firstWord] = on ? words[firstWord] | head : words[firstWord] & ~head;
-  if (firstWord == lastWord) return;
-  std::fill(words + firstWord + 1, words + lastWord, on ? ~uint64_t{0} : uint64_t{0});
-  words[lastWord] = on ? words[lastWord] | tail : words[lastWord] & ~tail;
+  markItems(mStringItems.data(), first, count, on);
 }
 
 inline int32_t VmHeap::releaseCountsInPlace(int16_t owner, bool ownHeap, int32_t offset, int32_t length) {

@@ -67,8 +67,11 @@ TEST_P(PoolAllocatorComparison, AnswersAsTheListAllocatorDid) {
       const bool last = reference.isLastReference(pr);
       ASSERT_EQ(last, pool.isLastReference(pr));
       const bool freed = reference.release(pr);
-      // Every other release through the entry points that know the count.
-      if (step % 2 == 0) {
+      // Every other release through the entry points that know the count,
+      // and some as the heap gives back a string's block.
+      if (step % 5 == 0) {
+        ASSERT_EQ(freed, pool.releaseMarked(pr));
+      } else if (step % 2 == 0) {
         ASSERT_EQ(freed, pool.release(pr));
       } else if (last) {
         ASSERT_TRUE(pool.releaseLast(pr));
@@ -89,13 +92,24 @@ TEST_P(PoolAllocatorComparison, AnswersAsTheListAllocatorDid) {
       const int32_t n = percent(random) < mix.zeroPercent ? 0 : length(random);
       const PoolReference expected = reference.allocate(n);
       int32_t offset = -1;
-      const PoolReference answered = step % 2 == 0 ? pool.allocate(n) : pool.allocate(n, offset);
+      PoolReference answered = kNoPoolReference;
+      // Every third allocation as a frame is made in the loop: through
+      // allocateParked, which may refuse without changing anything (then
+      // allocate answers), and never fails.
+      const bool asFrame = step % 3 == 0;
+      if (asFrame && !pool.allocateParked(n, answered, offset)) {
+        ASSERT_EQ(offset, -1);
+        ASSERT_EQ(reference.getUsed() - (expected == kNoPoolReference ? 0 : n), pool.getUsed()) << "step " << step;
+        answered = pool.allocate(n, offset);
+      } else if (!asFrame) {
+        answered = step % 2 == 0 ? pool.allocate(n) : pool.allocate(n, offset);
+      }
       ASSERT_EQ(expected, answered) << "step " << step << ": allocate(" << n << ")";
       if (expected == kNoPoolReference) {
         ++outOfMemory;
         ASSERT_EQ(offset, -1);
       } else {
-        if (step % 2 != 0) {
+        if (asFrame || step % 2 != 0) {
           ASSERT_EQ(reference.getOffset(expected), offset);
         }
         ASSERT_EQ(reference.getOffset(expected), pool.getOffset(expected));

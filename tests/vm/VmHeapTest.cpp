@@ -264,3 +264,54 @@ TEST_F(VmHeapTest, AReleasedStringsItemsReadAsNullHoweverItsBytesWereWritten) {
     for (int32_t i = 0; i < items; ++i) EXPECT_TRUE(array[i].isNull()) << i;
   }
 }
+
+TEST_F(VmHeapTest, AFrameTakenFromThePoolOverAReleasedStringHoldsWhatIsWrittenThere) {
+  // The interpreter takes a frame's block from the pool and writes its
+  // fields over the items at once. Items that held a released string's
+  // bytes must then read as written, while the block lives and after it
+  // goes, as any object's items do, not as a released string's.
+  int32_t offset = 0;
+  {
+    VmData text = VmData::makeBuffer(vm, 20, "a text of three items");
+    offset = text.getPoolIndex();
+    ASSERT_EQ(text.getItemCount(), 3);
+  }
+  PoolReference pr = kNoPoolReference;
+  int32_t at = -1;
+  ASSERT_TRUE(heap().getPool().allocateParked(3, pr, at));
+  EXPECT_EQ(at, offset);
+  for (int32_t i = 0; i < 3; ++i) heap().getItem(at + i) = VmData(10 + i);
+  EXPECT_TRUE(heap().getPool().release(pr));
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(heap().getItem(at + i).toString(), std::to_string(10 + i)) << i;
+}
+
+TEST_F(VmHeapTest, ATextIsStoredWithAZeroTailAndItsBytesKnownPlainOrNot) {
+  // Short texts and long ones are written by different paths.
+  const struct Case {
+    std::string text;
+    bool plain;
+  } cases[] = {
+      {"", true},
+      {"a", true},
+      {"seven c", true},
+      {"eight ch", true},
+      {"ab\xff", false},
+      {std::string(31, 'x'), true},
+      {std::string(30, 'x') + "\xff", false},
+      {std::string(32, 'y'), true},
+      {std::string(40, 'z') + "\xff" + "tail", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    // Bytes left by an earlier string in the same items must not show.
+    { VmData filler(vm, std::string(c.text.size() + 16, '#')); }
+    const VmData text(vm, c.text);
+    VmHeap::StringBlock block;
+    ASSERT_TRUE(heap().findString(static_cast<PoolReference>(text.getPayload()), block));
+    EXPECT_EQ(block.items, VmHeap::itemsForText(c.text.size()));
+    EXPECT_EQ(VmHeap::isPlain(block), c.plain);
+    EXPECT_EQ(std::string(block.bytes, c.text.size()), c.text);
+    const size_t size = static_cast<size_t>(block.items) * VmHeap::kCharsPerItem;
+    EXPECT_EQ(std::string(block.bytes + c.text.size(), size - c.text.size()), std::string(size - c.text.size(), '\0'));
+  }
+}
