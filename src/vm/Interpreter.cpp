@@ -338,7 +338,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // Operand stack.
   op_POP:
     if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
-      *--stack.mTop = VmData();
+      (--stack.mTop)->detach();
       --stack.mDepth;
     } else {
       stack.drop();
@@ -982,7 +982,7 @@ bool Interpreter::concatenate(int32_t secondKnown) {
   // NEWSTRING: the capacity goes, the buffer is made (an exhausted heap
   // ends the run here, as the instruction itself would) with the two
   // appends' bytes.
-  *--mStack.mTop = VmData();
+  (--mStack.mTop)->detach();
   --mStack.mDepth;
   const PoolReference pr =
       heap.allocateJoined(wanted, secondBlock.bytes, secondLength, firstBlock.bytes, firstLength, plain);
@@ -1011,14 +1011,7 @@ int32_t Interpreter::lengthBeforeConcatenation() {
   return length;
 }
 
-int32_t Interpreter::jump(int32_t displacement) {
-  // The end of the code is a target like any fall-through: the run then
-  // ends as having run off its code.
-  const int64_t target = static_cast<int64_t>(mVM.mIP) + displacement;
-  QV_VM_CHECK(target >= 0 && target <= mVM.mCodeSize, "jump target inside the code");
-  mVM.mIP = static_cast<int32_t>(target);
-  return mVM.mIP;
-}
+void Interpreter::jumpOutside() const { QV_THROW(VmInternalError, "jump target inside the code"); }
 
 VmClass* Interpreter::classAtIndex(uint32_t index) const {
   const VmCode& code = *mVM.mCode;

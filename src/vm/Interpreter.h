@@ -175,8 +175,10 @@ private:
   void moveTopInto(VmData& item);
 
   // Constants, stack, comparisons and jumps.
-  // Moves the instruction pointer; the new one.
+  // Moves the instruction pointer; the new one. A target outside the code
+  // raises VmInternalError (jumpOutside).
   int32_t jump(int32_t displacement);
+  [[noreturn]] void jumpOutside() const;
   // The class of an entry of the current code's class table, or null when
   // the entry names no class (a gap between class numbers); a number
   // outside the table raises VmInternalError.

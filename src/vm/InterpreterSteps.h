@@ -45,6 +45,15 @@ QV_VM_STEP_INLINE VmData* Interpreter::poolItemOf(const VirtualMachine& vm, cons
   return &owner->mHeap.mItems[offset];
 }
 
+QV_VM_STEP_INLINE int32_t Interpreter::jump(int32_t displacement) {
+  // The end of the code is a target like any fall-through: the run then
+  // ends as having run off its code.
+  const int64_t target = static_cast<int64_t>(mVM.mIP) + displacement;
+  if (target < 0 || target > mVM.mCodeSize) jumpOutside();
+  mVM.mIP = static_cast<int32_t>(target);
+  return mVM.mIP;
+}
+
 QV_VM_STEP_INLINE bool Interpreter::runsOwnBytes(const VirtualMachine& vm) const {
   const VmCode* code = vm.mCode.get();
   return code != nullptr && vm.mCodeSpace == code->getCodeBytes().data() && vm.mCodeSize == code->getCodeSize();

@@ -125,11 +125,12 @@ private:
   }
   // Two integers on top: the right one taken off, the left one's slot left
   // for the result. Null, nothing changed, when either is missing or no
-  // integer.
+  // integer. A number's slot is nulled as it is (detach): it holds no count
+  // to release.
   int32_t* intOperands(int32_t& right) {
     if (mDepth < 2 || mTop[-1].mType != VMINT || mTop[-2].mType != VMINT) return nullptr;
     right = mTop[-1].mInt;
-    *--mTop = VmData();
+    (--mTop)->detach();
     --mDepth;
     return &mTop[-1].mInt;
   }
@@ -150,7 +151,7 @@ private:
     if (mDepth < 2 || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
     const float right = floatFromBits(mTop[-1].mInt);
     if (divide && right == 0.0f) return false;
-    *--mTop = VmData();
+    (--mTop)->detach();
     --mDepth;
     mTop[-1].mInt = bitsFromFloat(operation(floatFromBits(mTop[-1].mInt), right));
     return true;
@@ -169,7 +170,7 @@ private:
   bool floatCompareInPlace() {
     if (mDepth < 2 || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
     const float right = floatFromBits(mTop[-1].mInt);
-    *--mTop = VmData();
+    (--mTop)->detach();
     --mDepth;
     VmData& left = mTop[-1];
     left.mType = VMINT;
@@ -193,7 +194,7 @@ private:
   bool popInt(int32_t& value) {
     if (mDepth == 0 || mTop[-1].mType != VMINT) return false;
     value = mTop[-1].mInt;
-    *--mTop = VmData();
+    (--mTop)->detach();
     --mDepth;
     return true;
   }
