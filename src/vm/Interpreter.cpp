@@ -236,13 +236,13 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     QV_VM_NEXT;
   op_IDIV:
     // Divisors 0 and -1 report or overflow: the stack's own operation.
-    if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
         !stack.intsInPlace([](int32_t left, int32_t right) { return left / right; })) {
       stack.IDiv();
     }
     QV_VM_NEXT;
   op_IREM:
-    if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
         !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
       stack.IRem();
     }
@@ -306,7 +306,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // A method's first instructions make its frame object: "b2cpush
     // class, newobj, setframe", done without the class reference
     // passing through the stack.
-    if (s.fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+    if (s.fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && !stack.isFull()) {
       VmClassID classID = kNoClassID;
       const VmClass* frameClass = frameClassOf(vm, readU16(QV_VM_OPERAND), classID);
       if (frameClass != nullptr && newFrameInParkedBlock(vm, *frameClass, classID)) {
@@ -337,9 +337,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Operand stack.
   op_POP:
-    if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
+    if (!stack.isEmpty() && !stack.mTop[-1].holdsHeapReference()) {
       (--stack.mTop)->detach();
-      --stack.mDepth;
     } else {
       stack.drop();
     }
@@ -350,7 +349,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_SINK: stack.sink(QV_VM_OPERAND[0]); QV_VM_NEXT;
   op_RDUP:
     // The FOR loop's groups are the plan's steps below.
-    if (QV_VM_OPERAND[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+    if (stack.holds(QV_VM_OPERAND[0] + 1) && !stack.isFull() &&
                !stack.mTop[-1 - QV_VM_OPERAND[0]].holdsHeapReference()) {
       stack.pushPlain(stack.mTop[-1 - QV_VM_OPERAND[0]]);
     } else {
@@ -924,7 +923,7 @@ bool findText(const VmData& value, VmHeap::StringBlock& block) {
 }  // namespace
 
 bool Interpreter::lengthInPlace() {
-  if (mStack.mDepth == 0 || mStack.mTop[-1].mType != VMSTRING) return false;
+  if (mStack.isEmpty() || mStack.mTop[-1].mType != VMSTRING) return false;
   VmHeap::StringBlock block;
   if (!findText(mStack.mTop[-1], block)) return false;
   const int32_t length = static_cast<int32_t>(VmHeap::textLength(block));
@@ -936,7 +935,7 @@ bool Interpreter::lengthInPlace() {
 }
 
 bool Interpreter::appendInPlace() {
-  if (mStack.mDepth < 2 || mStack.mTop[-1].mType != VMSTRING || mStack.mTop[-2].mType != VMSTRING) return false;
+  if (!mStack.holds(2) || mStack.mTop[-1].mType != VMSTRING || mStack.mTop[-2].mType != VMSTRING) return false;
   VmHeap::StringBlock source;
   VmHeap::StringBlock dest;
   if (!findText(mStack.mTop[-1], source) || !findText(mStack.mTop[-2], dest)) return false;
@@ -957,7 +956,7 @@ bool Interpreter::appendInPlace() {
 }
 
 bool Interpreter::concatenate(int32_t secondKnown) {
-  if (mStack.mDepth < 3) return false;
+  if (!mStack.holds(3)) return false;
   const VmData& capacityValue = mStack.mTop[-1];
   const VmData& second = mStack.mTop[-2];  // appended first
   const VmData& first = mStack.mTop[-3];
@@ -983,7 +982,6 @@ bool Interpreter::concatenate(int32_t secondKnown) {
   // ends the run here, as the instruction itself would) with the two
   // appends' bytes.
   (--mStack.mTop)->detach();
-  --mStack.mDepth;
   const PoolReference pr =
       heap.allocateJoined(wanted, secondBlock.bytes, secondLength, firstBlock.bytes, firstLength, plain);
   // The strings go in the order the appends drop them; the buffer takes
@@ -998,7 +996,7 @@ int32_t Interpreter::lengthBeforeConcatenation() {
   // "swap, rdup 1, stringlength, iadd" over a string, an integer and a
   // string: the integer and the top string change places and the integer
   // becomes the sum with the string's length.
-  if (mStack.mDepth < 3 || mStack.mDepth >= mStack.mCapacity) return -1;
+  if (!mStack.holds(3) || mStack.isFull()) return -1;
   VmData* const top = mStack.mTop;
   if (top[-1].mType != VMSTRING || top[-2].mType != VMINT || top[-3].mType != VMSTRING) return -1;
   VmHeap::StringBlock block;
@@ -1049,7 +1047,7 @@ void Interpreter::pushClassRef(uint32_t index) {
 }
 
 void Interpreter::compareStrings() {
-  QV_VM_CHECK(mStack.depth() >= 2, "TheStack.getStack()->Size() >= 2");
+  QV_VM_CHECK(mStack.holds(2), "TheStack.getStack()->Size() >= 2");
   const VmData temp1 = mStack.pop();
   QV_VM_CHECK(temp1.isa(VMSTRING), "temp1.isa(VMSTRING)");
   const VmData temp2 = mStack.pop();
@@ -1058,7 +1056,7 @@ void Interpreter::compareStrings() {
 }
 
 void Interpreter::compareHandlers() {
-  QV_VM_CHECK(mStack.depth() >= 2, "TheStack.getStack()->Size() >= 2");
+  QV_VM_CHECK(mStack.holds(2), "TheStack.getStack()->Size() >= 2");
   const VmData h1 = mStack.pop();
   QV_VM_CHECK(h1.isa(VMHANDLER), "h1.isa(VMHANDLER)");
   QV_VM_CHECK(h1.findVM() != nullptr, "handler of a live machine");

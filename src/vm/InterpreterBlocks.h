@@ -68,7 +68,6 @@ QV_VM_BLOCK_INLINE void Interpreter::moveTopInto(VmData& item) {
   item.mInt = top.mInt;
   top.detach();
   --mStack.mTop;
-  --mStack.mDepth;
 }
 
 #undef QV_VM_BLOCK_INLINE

@@ -150,20 +150,18 @@ struct Interpreter::LoopState {
   // An integer constant pushed (the plan's steps take it at once into the
   // integer operation after it where they can).
   QV_VM_STATE_INLINE void pushIntConstant(int32_t value) {
-    if (stack.mDepth < stack.mCapacity) {
+    if (!stack.isFull()) {
       // The slot above the top is null.
       VmData::writeInteger(*stack.mTop, value);
       ++stack.mTop;
-      ++stack.mDepth;
     } else {
       stack.push(VmData(value));
     }
   }
   QV_VM_STATE_INLINE void pushFloatConstant(float value) {
-    if (stack.mDepth < stack.mCapacity) {
+    if (!stack.isFull()) {
       VmData::writeNumber(*stack.mTop, VMFLOAT, bitsFromFloat(value));
       ++stack.mTop;
-      ++stack.mDepth;
     } else {
       stack.push(VmData(value));
     }
@@ -268,7 +266,7 @@ struct Interpreter::LoopState {
     // The argument is made in the slot above the top, which is null, and
     // is left there for the frame to take or for the push. The room is
     // the instructions' own: the local's push and the constant's.
-    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) || stack.mDepth + 1 >= stack.mCapacity) {
+    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) || !stack.hasRoom(2)) {
       return kNone;
     }
     VmData& argument = *stack.mTop;
@@ -289,7 +287,6 @@ struct Interpreter::LoopState {
     }
     // The argument pushed, as its instructions push it (they had room).
     ++stack.mTop;
-    ++stack.mDepth;
     if (!in.getFrameField(vm, objectID)) {
       fusedQuiet(kArgumentInstructions - 1, ip + bytes);
       return kArgument;
@@ -302,7 +299,7 @@ struct Interpreter::LoopState {
   // made straight from the object's local (callFromLocal); false, having
   // changed nothing, where the constant must run as its own instruction.
   QV_VM_STATE_INLINE bool constantArgumentCall(int32_t value, int32_t bytes) {
-    if (!fusable(1 + codeplan::kLocalInvokeInstructions) || stack.mDepth + 1 >= stack.mCapacity) return false;
+    if (!fusable(1 + codeplan::kLocalInvokeInstructions) || !stack.hasRoom(2)) return false;
     // Made in the null slot above the top, as the push makes it.
     VmData& argument = *stack.mTop;
     argument.mType = VMINT;

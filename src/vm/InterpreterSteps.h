@@ -64,7 +64,7 @@ QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   // As invoke and enterMethod find the method, silently: a value that is
   // no object is left to invoke, which warns about it once.
-  if (calls.mDepth >= calls.mCapacity || stack.mDepth == 0) return -1;
+  if (calls.mDepth >= calls.mCapacity || stack.isEmpty()) return -1;
   const VmData& target = stack.mTop[-1];
   if (!target.mType.isObject() || target.mInt == 0) return -1;
   VmCode* code = vm.mCode.get();
@@ -151,7 +151,7 @@ inline VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
 
 QV_VM_STEP_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isFull()) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr) return false;
   // The frame object stays where it is: no count changes but the field's.
@@ -161,13 +161,12 @@ QV_VM_STEP_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t f
     copyInto(vm, *stack.mTop, *value);
   }
   ++stack.mTop;
-  ++stack.mDepth;
   return true;
 }
 
 QV_VM_STEP_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const TopFields fields = topFields(vm);
   const VmData* a = localIn(fields, first);
   const VmData* b = localIn(fields, second);
@@ -176,7 +175,6 @@ QV_VM_STEP_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t
   copyBits(stack.mTop[0], *a);
   copyBits(stack.mTop[1], *b);
   stack.mTop += 2;
-  stack.mDepth += 2;
   return true;
 }
 
@@ -184,7 +182,7 @@ QV_VM_STEP_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the frame object the second GETFRAME pushes above the read,
   // as the instructions need it.
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const TopFields fields = topFields(vm);
   const VmData* source = localIn(fields, from);
   VmData* target = localIn(fields, to);
@@ -196,7 +194,7 @@ QV_VM_STEP_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t
 QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // GETFRAME's push needs room, as it would as an instruction.
-  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isEmpty() || stack.isFull()) return false;
   VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
@@ -206,7 +204,6 @@ QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t f
     copyBits(*item, top);
     top.detach();
     --stack.mTop;
-    --stack.mDepth;
     return true;
   }
   VmData value = stack.takeTop();
@@ -250,7 +247,7 @@ QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t f
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the local and for the constant's push, as the instructions
   // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   VmData& top = *stack.mTop;
   // The slot above the top is null: it takes the result's bits.
   if (!localWithConstant(vm, fieldID, opcode, constant, top)) {
@@ -258,7 +255,6 @@ QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t f
     return false;
   }
   ++stack.mTop;
-  ++stack.mDepth;
   return true;
 }
 
@@ -266,7 +262,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t fir
                                                int32_t constant, int32_t sign, uint32_t targetID) {
   // The instructions push three values at most, above the stack as it is.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  if (!stack.hasRoom(3)) return false;
   const TopFields fields = topFields(vm);
   const VmData* first = nullptr;
   const VmData* second = nullptr;
@@ -295,7 +291,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t fir
 QV_VM_STEP_INLINE bool Interpreter::addRemainderToLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID,
                                                        int32_t divisor, uint32_t targetID) {
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  if (!stack.hasRoom(3)) return false;
   const TopFields fields = topFields(vm);
   if (firstID >= fields.count || secondID >= fields.count || targetID >= fields.count) return false;
   const VmData& first = fields.base[firstID];
@@ -313,7 +309,7 @@ QV_VM_STEP_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t 
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for both locals and for the constant's push, as the instructions
   // need it.
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  if (!stack.hasRoom(3)) return false;
   const TopFields fields = topFields(vm);
   const VmData* first = localIn(fields, firstID);
   const VmData* second = localIn(fields, secondID);
@@ -326,7 +322,6 @@ QV_VM_STEP_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t 
   copyBits(top[1], *second);
   top[1].mInt = result;
   stack.mTop = top + 2;
-  stack.mDepth += 2;
   return true;
 }
 
@@ -334,7 +329,7 @@ QV_VM_STEP_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, ui
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the local and for the constant's push, as the instructions
   // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   difference = codeplan::wrap(codeplan::bits(value->mInt) - codeplan::bits(constant));
@@ -343,7 +338,7 @@ QV_VM_STEP_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, ui
 
 QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth < 2) return false;
+  if (!stack.holds(2)) return false;
   VmData* const top = stack.mTop;
   VmData& left = top[-2];
   const VmData& right = top[-1];
@@ -357,7 +352,6 @@ QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldI
   top[-1].detach();
   top[-2].detach();
   stack.mTop = top - 2;
-  stack.mDepth -= 2;
   return true;
 }
 
@@ -368,7 +362,7 @@ QV_VM_STEP_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t
 
 QV_VM_STEP_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isFull()) return false;
   int32_t length = 0;
   VmData* fields = memberFields(vm, localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
@@ -382,7 +376,6 @@ QV_VM_STEP_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t 
     copyInto(vm, *stack.mTop, value);
   }
   ++stack.mTop;
-  ++stack.mDepth;
   return true;
 }
 
@@ -390,7 +383,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t lo
                                                 int32_t sign) {
   // The instructions push two values at most, above the stack as it is.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const TopFields locals = topFields(vm);
   const VmData* member = localIn(locals, localID);
   // An object of this machine: its heap's counts, which the instructions
@@ -417,7 +410,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t lo
 QV_VM_STEP_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // GETFRAME's push needs room, as it would as an instruction.
-  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isEmpty() || stack.isFull()) return false;
   int32_t length = 0;
   VmData* fields = memberFields(vm, localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
@@ -437,7 +430,7 @@ QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, con
   // The test pushes two values: room for them, as its instructions would
   // need it.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth < 3 || stack.mDepth + 2 > stack.mCapacity) return nullptr;
+  if (!stack.holds(3) || !stack.hasRoom(2)) return nullptr;
   top = stack.mTop;
   VmData* variable = poolItemOf(vm, top[-3]);
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
@@ -493,7 +486,7 @@ QV_VM_STEP_INLINE VmData* Interpreter::arrayEntry(VirtualMachine& vm, int32_t*& 
 }
 
 QV_VM_STEP_INLINE bool Interpreter::getEntry(VirtualMachine& vm) {
-  if (mStack.mDepth < 2) return false;
+  if (!mStack.holds(2)) return false;
   int32_t* arrayCount = nullptr;
   const VmData* element = arrayEntry(vm, arrayCount);
   if (element == nullptr) return false;
@@ -508,12 +501,11 @@ QV_VM_STEP_INLINE bool Interpreter::getEntry(VirtualMachine& vm) {
     copyInto(vm, top[-2], *element);
   }
   mStack.mTop = top - 1;
-  --mStack.mDepth;
   return true;
 }
 
 QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
-  if (mStack.mDepth < 3) return false;
+  if (!mStack.holds(3)) return false;
   int32_t* arrayCount = nullptr;
   VmData* element = arrayEntry(vm, arrayCount);
   if (element == nullptr) return false;
@@ -522,7 +514,6 @@ QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
   top[-1].detach();
   top[-2].detach();
   mStack.mTop = top - 2;
-  mStack.mDepth -= 2;
   // As SET?REF does it: the value taken off (its count with it), stored,
   // the element's old value released.
   if (isPlain(mStack.mTop[-1]) && isPlain(*element)) {
@@ -536,7 +527,7 @@ QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
 
 QV_VM_STEP_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
   // The constant's push needs room, as it would as an instruction.
-  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity || mStack.mTop[-1].mType != VMINT) return false;
+  if (mStack.isEmpty() || mStack.isFull() || mStack.mTop[-1].mType != VMINT) return false;
   return codeplan::operateWithConstant(opcode, constant, mStack.mTop[-1].mInt);
 }
 
