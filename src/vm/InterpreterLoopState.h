@@ -84,6 +84,17 @@ struct Interpreter::LoopState {
     restart();
     countBase += untilCheck - before;
   }
+  // While tracing or heap logging, instructions run one at a time: the
+  // countdown ends after this one, so that the checks and the dispatch
+  // after it look at both again (an instruction that runs no code ends
+  // without looking).
+  QV_VM_STATE_INLINE void countdownOfOne() {
+    catchUp();
+    const int32_t before = untilCheck;
+    untilCheck = 1;
+    countStart = untilCheck;
+    countBase += untilCheck - before;
+  }
   // The checks that are due: the state the run ends in, or EXIT_CONTINUE
   // with a new countdown.
   QV_VM_STATE_INLINE int32_t check(int32_t state) {
@@ -343,12 +354,16 @@ struct Interpreter::LoopState {
     fusedQuiet(before + entered, vm.mIP);
     return kFrameMade;
   }
-  // A conditional jump on the integer taken off the stack.
+  // A conditional jump on the integer taken off the stack: true where it
+  // was one, false where the value taken was another (whose release may
+  // have run code).
   template <class Test>
-  QV_VM_STATE_INLINE void jumpIf(Test test) {
+  QV_VM_STATE_INLINE bool jumpIf(Test test) {
     int32_t value = 0;
-    if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
+    const bool number = stack.popInt(value);
+    if (!number) value = static_cast<int32_t>(stack.pop());
     if (test(value)) next = in.jump(codeplan::readS16(operand()));
+    return number;
   }
 
   // The next instruction and the code that runs.
