@@ -489,11 +489,19 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_GETIFIELD:
   op_GETOFIELD:
   op_GETFFIELD:
-  op_GETSFIELD: getField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_GETSFIELD:
+    // A field of an object that is not freed by its read runs no code.
+    if (getSharedField(vm, readU16(QV_VM_OPERAND))) QV_VM_NEXT_QUIET;
+    getField(readU16(QV_VM_OPERAND));
+    QV_VM_NEXT;
   op_SETIFIELD:
   op_SETOFIELD:
   op_SETFFIELD:
-  op_SETSFIELD: setField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_SETSFIELD:
+    // Over a number, into an object that is not freed by the store.
+    if (setSharedField(vm, readU16(QV_VM_OPERAND))) QV_VM_NEXT_QUIET;
+    setField(readU16(QV_VM_OPERAND));
+    QV_VM_NEXT;
   op_GETIREF:
   op_GETOREF:
   op_GETFREF:

@@ -118,6 +118,18 @@ private:
   VmData* memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const;
   bool getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID);
   bool setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID);
+  // The block of the object on top of the stack (or below the top, at
+  // depth 1), where it is one of this machine's that something else holds
+  // too (so that taking it off frees nothing), and its count; null where
+  // the field instructions must run as they stand.
+  VmData* sharedObjectFields(VirtualMachine& vm, const VmData& object, uint32_t fieldID, int32_t*& count) const;
+  // GET?FIELD of such an object: the field's value replaces it, its count
+  // given back in place; false, having changed nothing, anywhere else.
+  bool getSharedField(VirtualMachine& vm, uint32_t fieldID);
+  // SET?FIELD of such an object over a field that holds no count: the
+  // value below it stored, both taken off. False, having changed nothing,
+  // anywhere else.
+  bool setSharedField(VirtualMachine& vm, uint32_t fieldID);
   // The integer field of an object of this machine in a local, added to
   // (sign 1) or less (sign -1) an integer local, the result stored back:
   // what the nine instructions of "member = member + local" do.

@@ -426,6 +426,61 @@ QV_VM_STEP_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t 
   return true;
 }
 
+QV_VM_STEP_INLINE VmData* Interpreter::sharedObjectFields(VirtualMachine& vm, const VmData& object, uint32_t fieldID,
+                                                        int32_t*& count) const {
+  // Its block in this machine's own heap, as blockOf finds it (a machine
+  // without an ID is not found by it); the heap's counts are not logged.
+  if (!object.mType.isObject() || object.mInt == 0 || object.mVMID != vm.mID || vm.mID == VirtualMachine::kNullID ||
+      !vm.mHeap.mItems || vm.mHeap.mLogging) {
+    return nullptr;
+  }
+  int32_t offset = 0;
+  int32_t length = 0;
+  count = vm.mHeap.mPool.findShared(object.getReference(), offset, length);
+  if (count == nullptr || fieldID >= static_cast<uint32_t>(length)) return nullptr;
+  return &vm.mHeap.mItems[offset + static_cast<int32_t>(fieldID)];
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getSharedField(VirtualMachine& vm, uint32_t fieldID) {
+  if (mStack.isEmpty()) return false;
+  VmData& top = mStack.mTop[-1];
+  int32_t* count = nullptr;
+  const VmData* field = sharedObjectFields(vm, top, fieldID, count);
+  if (field == nullptr) return false;
+  // The field's count is taken as copyInto takes it; a value of another
+  // machine is left to the instruction.
+  if (!isPlain(*field)) {
+    if (!field->holdsHeapReference() || field->mVMID != vm.mID) return false;
+    vm.mHeap.mPool.addRef(field->getReference());
+  }
+  // As the instruction leaves it: the field's value in the object's slot,
+  // and one count of the object fewer, not its last.
+  --*count;
+  copyBits(top, *field);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::setSharedField(VirtualMachine& vm, uint32_t fieldID) {
+  if (!mStack.holds(2)) return false;
+  VmData* const top = mStack.mTop;
+  int32_t* count = nullptr;
+  VmData* field = sharedObjectFields(vm, top[-1], fieldID, count);
+  // An old value with a count is released by the instruction, before the
+  // object's count is given back, as it orders the two.
+  if (field == nullptr || !isPlain(*field)) return false;
+  const VmData& value = top[-2];
+  // A value of a machine that is gone is stored by the instruction, for
+  // its report.
+  if (!isPlain(value) && value.mVMID != vm.mID && VirtualMachine::findByID(value.mVMID) == nullptr) return false;
+  // Both taken off, the object's count given back (not its last), the
+  // value's count moved into the field.
+  --*count;
+  top[-1].detach();
+  mStack.mTop = top - 1;
+  moveTopInto(*field);
+  return true;
+}
+
 QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top) const {
   // The test pushes two values: room for them, as its instructions would
   // need it.
