@@ -379,7 +379,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_ICMP:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
     QV_VM_NEXT_QUIET;
-  op_OCMP: stack.OCmp(); QV_VM_NEXT;
+  op_OCMP:
+    if (compareObjectsInPlace(vm)) QV_VM_NEXT_QUIET;
+    stack.OCmp();
+    QV_VM_NEXT;
   op_ISEQ: stack.IsEq(); QV_VM_NEXT_QUIET;
   op_ISNE: stack.IsNe(); QV_VM_NEXT_QUIET;
   op_ISLT: stack.IsLt(); QV_VM_NEXT_QUIET;

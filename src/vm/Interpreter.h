@@ -150,6 +150,11 @@ private:
   // it). False, having changed nothing, where they must run one by one.
   bool getEntry(VirtualMachine& vm);
   bool setEntry(VirtualMachine& vm);
+  // OCMP of two values whose release frees nothing (null, or a block of
+  // this machine that keeps another count): the result replaces them;
+  // false, having changed nothing, where the instruction must run as it
+  // stands.
+  bool compareObjectsInPlace(VirtualMachine& vm);
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);

@@ -481,6 +481,46 @@ QV_VM_STEP_INLINE bool Interpreter::setSharedField(VirtualMachine& vm, uint32_t 
   return true;
 }
 
+QV_VM_STEP_INLINE bool Interpreter::compareObjectsInPlace(VirtualMachine& vm) {
+  if (!mStack.holds(2)) return false;
+  VmData* const top = mStack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  const bool leftNull = left.mType == VMUNKNOWN;
+  const bool rightNull = right.mType == VMUNKNOWN;
+  int32_t* leftCount = nullptr;
+  int32_t* rightCount = nullptr;
+  if (!leftNull || !rightNull) {
+    // Blocks of this machine's own heap (a machine without an ID is not
+    // found by it), whose counts are not logged.
+    VmHeap& heap = vm.mHeap;
+    if (vm.mID == VirtualMachine::kNullID || !heap.mItems || heap.mLogging) return false;
+    int32_t offset = 0;
+    int32_t length = 0;
+    if (!leftNull) {
+      if (!left.holdsHeapReference() || left.mVMID != vm.mID) return false;
+      leftCount = heap.mPool.findShared(left.getReference(), offset, length);
+      if (leftCount == nullptr) return false;
+    }
+    if (!rightNull) {
+      if (!right.holdsHeapReference() || right.mVMID != vm.mID) return false;
+      rightCount = heap.mPool.findShared(right.getReference(), offset, length);
+      // Both counts of one block are given back: it must keep a third.
+      if (rightCount == nullptr || (rightCount == leftCount && *rightCount < 3)) return false;
+    }
+  }
+  // As the instruction computes it: the same block is the same payload in
+  // the same machine's heap.
+  const int32_t result =
+      leftNull || rightNull ? (leftNull && rightNull ? 0 : 1) : (left.mInt == right.mInt ? 0 : 1);
+  if (leftCount != nullptr) --*leftCount;
+  if (rightCount != nullptr) --*rightCount;
+  top[-1].detach();
+  VmData::writeInteger(left, result);
+  mStack.mTop = top - 1;
+  return true;
+}
+
 QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top) const {
   // The test pushes two values: room for them, as its instructions would
   // need it.

@@ -78,9 +78,9 @@ VmData OperandStack::popRaw() {
 VmData OperandStack::pop() { return popRaw(); }
 
 void OperandStack::dropTop() {
-  VmData& slot = *--mTop;
-  // The assignment releases what the slot held.
-  slot = VmData();
+  // Nulled, then what the slot held released, as assigning null does.
+  const VmData::Fields old = (--mTop)->detach();
+  VmData::releaseFields(old);
 }
 
 void OperandStack::drop() {

@@ -128,6 +128,42 @@ TEST_F(InterpreterObjectTest, AFieldOfAnObjectMovesTheCountsItsInstructionMoves)
   stack().clear();
 }
 
+TEST_F(InterpreterObjectTest, AnObjectComparisonGivesBackTheCountsOfBothValues) {
+  const int32_t number = addProbeClass({{"x", VMINT}});
+  const VmClass& cls = *program.code().getClassAt(number);
+  const PoolManager& pool = vm.getHeap().getPool();
+  const VmData kept = newObject(cls);
+  const VmData other = newObject(cls);
+  const int32_t keptCount = pool.countOf(kept.getReference());
+  const int32_t otherCount = pool.countOf(other.getReference());
+  const int32_t used = pool.getUsed();
+  // Each value pushed by the test (a count of its own); "alone" an object
+  // only the stack holds, pushed twice where both sides name it.
+  enum Side { kNull, kKept, kOther, kAlone };
+  struct Case {
+    Side left;
+    Side right;
+    int32_t result;
+  };
+  const Case cases[] = {{kNull, kNull, 0},  {kKept, kNull, 1},  {kNull, kKept, 1},   {kKept, kKept, 0},
+                        {kKept, kOther, 1}, {kAlone, kNull, 1}, {kAlone, kAlone, 0}, {kAlone, kKept, 1}};
+  for (const Case& c : cases) {
+    {
+      const VmData alone = newObject(cls);
+      for (const Side side : {c.left, c.right}) {
+        stack().push(side == kNull ? VmData() : side == kKept ? kept : side == kOther ? other : alone);
+      }
+    }
+    EXPECT_EQ(EXIT_NORMAL, run(Assembler().op(OPCODE_OCMP).op(OPCODE_EXIT))) << c.left << " " << c.right;
+    EXPECT_EQ(std::vector<std::string>{std::to_string(c.result)}, stackText()) << c.left << " " << c.right;
+    EXPECT_EQ(keptCount, pool.countOf(kept.getReference())) << c.left << " " << c.right;
+    EXPECT_EQ(otherCount, pool.countOf(other.getReference())) << c.left << " " << c.right;
+    // The object only the stack held is freed with its last count.
+    EXPECT_EQ(used, pool.getUsed()) << c.left << " " << c.right;
+    stack().clear();
+  }
+}
+
 TEST_F(InterpreterObjectTest, ReferencesReadAndWriteFieldsAndElements) {
   const int32_t number = addProbeClass({{"x", VMINT}, {"y", VMINT}});
   const VmData object = newObject(*program.code().getClassAt(number));
