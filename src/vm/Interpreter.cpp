@@ -508,11 +508,17 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_GETIREF:
   op_GETOREF:
   op_GETFREF:
-  op_GETSREF: getRef(); QV_VM_NEXT;
+  op_GETSREF:
+    if (getRefInPlace(vm)) QV_VM_NEXT_QUIET;
+    getRef();
+    QV_VM_NEXT;
   op_SETIREF:
   op_SETOREF:
   op_SETFREF:
-  op_SETSREF: setRef(); QV_VM_NEXT;
+  op_SETSREF:
+    if (setRefInPlace(vm)) QV_VM_NEXT_QUIET;
+    setRef();
+    QV_VM_NEXT;
 
   // Strings.
   op_NEWSTRING:

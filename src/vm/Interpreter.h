@@ -150,6 +150,16 @@ private:
   // it). False, having changed nothing, where they must run one by one.
   bool getEntry(VirtualMachine& vm);
   bool setEntry(VirtualMachine& vm);
+  // The item a pool index of this machine designates, where GET?REF and
+  // SET?REF could neither report nor need the heap's own access (an item
+  // of a string's bytes); null anywhere else, and while the heap logs.
+  VmData* ownPoolItem(VirtualMachine& vm, const VmData& poolIndex) const;
+  // GET?REF: the item's value replaces the index, its count taken in
+  // place; SET?REF over an item that holds no count: the value below the
+  // index stored, both taken off. False, having changed nothing, anywhere
+  // else.
+  bool getRefInPlace(VirtualMachine& vm);
+  bool setRefInPlace(VirtualMachine& vm);
   // OCMP of two values whose release frees nothing (null, or a block of
   // this machine that keeps another count): the result replaces them;
   // false, having changed nothing, where the instruction must run as it

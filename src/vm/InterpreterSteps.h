@@ -481,6 +481,47 @@ QV_VM_STEP_INLINE bool Interpreter::setSharedField(VirtualMachine& vm, uint32_t 
   return true;
 }
 
+QV_VM_STEP_INLINE VmData* Interpreter::ownPoolItem(VirtualMachine& vm, const VmData& poolIndex) const {
+  VmHeap& heap = vm.mHeap;
+  if (poolIndex.mType != VMPOOLINDEX || poolIndex.mVMID != vm.mID || vm.mID == VirtualMachine::kNullID ||
+      !heap.mItems || heap.mLogging) {
+    return nullptr;
+  }
+  const int32_t offset = poolIndex.mInt;
+  if (offset < 0 || offset >= heap.mItemCount || heap.holdsStringBytes(offset)) return nullptr;
+  return &heap.mItems[offset];
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getRefInPlace(VirtualMachine& vm) {
+  if (mStack.isEmpty()) return false;
+  VmData& top = mStack.mTop[-1];
+  const VmData* item = ownPoolItem(vm, top);
+  if (item == nullptr) return false;
+  // The index holds no count; the value's is taken as copyInto takes it.
+  if (!isPlain(*item)) {
+    if (!item->holdsHeapReference() || item->mVMID != vm.mID) return false;
+    vm.mHeap.mPool.addRef(item->getReference());
+  }
+  copyBits(top, *item);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::setRefInPlace(VirtualMachine& vm) {
+  if (!mStack.holds(2)) return false;
+  VmData* const top = mStack.mTop;
+  VmData* item = ownPoolItem(vm, top[-1]);
+  // An old value with a count is released by the instruction.
+  if (item == nullptr || !isPlain(*item)) return false;
+  // A value of another machine is stored by the instruction (for the
+  // report of one that is gone).
+  const VmData& value = top[-2];
+  if (!isPlain(value) && value.mVMID != vm.mID) return false;
+  top[-1].detach();
+  mStack.mTop = top - 1;
+  moveTopInto(*item);
+  return true;
+}
+
 QV_VM_STEP_INLINE bool Interpreter::compareObjectsInPlace(VirtualMachine& vm) {
   if (!mStack.holds(2)) return false;
   VmData* const top = mStack.mTop;

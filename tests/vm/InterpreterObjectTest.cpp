@@ -164,6 +164,36 @@ TEST_F(InterpreterObjectTest, AnObjectComparisonGivesBackTheCountsOfBothValues) 
   }
 }
 
+TEST_F(InterpreterObjectTest, AReferenceReadOrWrittenMovesTheCountsItsInstructionMoves) {
+  const int32_t number = addProbeClass({{"x", VMINT}, {"s", VMSTRING}});
+  const VmData object = newObject(*program.code().getClassAt(number));
+  const PoolManager& pool = vm.getHeap().getPool();
+  const VmData text = object[1];
+  const int32_t textCount = pool.countOf(text.getReference());
+  const Assembler fieldRef = Assembler().op(OPCODE_DUP).op16(OPCODE_LDRFIELD, 1).op(OPCODE_SWAP).op(OPCODE_POP);
+  // Read: the string, with a count of its own, replaces the reference.
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler(fieldRef).op(OPCODE_GETSREF).op(OPCODE_EXIT)));
+  ASSERT_EQ(1, stack().depth());
+  EXPECT_EQ(text.getReference(), top().getReference());
+  EXPECT_EQ(textCount + 1, pool.countOf(text.getReference()));
+  stack().clear();
+  // Written over a number: the value's count moves into the item.
+  const VmData other(vm, "other");
+  stack().push(other);
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_LDRFIELD, 0).op(OPCODE_SETSREF).op(OPCODE_EXIT)));
+  EXPECT_EQ(0, stack().depth());
+  EXPECT_EQ(2, pool.countOf(other.getReference()));
+  // And over it again: the string goes back to this copy's count alone.
+  stack().push(VmData(3));
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_LDRFIELD, 0).op(OPCODE_SETIREF).op(OPCODE_EXIT)));
+  EXPECT_EQ(3, object[0].getPayload());
+  EXPECT_EQ(1, pool.countOf(other.getReference()));
+  EXPECT_EQ(textCount, pool.countOf(text.getReference()));
+}
+
 TEST_F(InterpreterObjectTest, ReferencesReadAndWriteFieldsAndElements) {
   const int32_t number = addProbeClass({{"x", VMINT}, {"y", VMINT}});
   const VmData object = newObject(*program.code().getClassAt(number));
