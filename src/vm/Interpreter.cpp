@@ -481,13 +481,16 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_SETFRAME: setFrame(); QV_VM_NEXT;
   op_GETFRAME:
     // The locals' groups are the plan's steps below.
-    getFrame();
+    if (!pushFrameObject(vm)) getFrame();
     QV_VM_NEXT_QUIET;
   op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
   op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
   // Fields and references.
-  op_LDRFIELD: loadFieldRef(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDRFIELD:
+    if (fieldRefInPlace(vm, readU16(QV_VM_OPERAND))) QV_VM_NEXT_QUIET;
+    loadFieldRef(readU16(QV_VM_OPERAND));
+    QV_VM_NEXT;
   op_LDRENTRY: loadEntryRef(); QV_VM_NEXT;
   op_GETIFIELD:
   op_GETOFIELD:

@@ -150,6 +150,12 @@ private:
   // it). False, having changed nothing, where they must run one by one.
   bool getEntry(VirtualMachine& vm);
   bool setEntry(VirtualMachine& vm);
+  // LDRFIELD of such an object: the field's pool index replaces it;
+  // false, having changed nothing, anywhere else.
+  bool fieldRefInPlace(VirtualMachine& vm, uint32_t fieldID);
+  // GETFRAME where the stack has room: the frame's object pushed, its count
+  // taken in place; false, having changed nothing, without a frame.
+  bool pushFrameObject(VirtualMachine& vm);
   // The item a pool index of this machine designates, where GET?REF and
   // SET?REF could neither report nor need the heap's own access (an item
   // of a string's bytes); null anywhere else, and while the heap logs.

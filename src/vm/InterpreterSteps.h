@@ -481,6 +481,30 @@ QV_VM_STEP_INLINE bool Interpreter::setSharedField(VirtualMachine& vm, uint32_t 
   return true;
 }
 
+QV_VM_STEP_INLINE bool Interpreter::fieldRefInPlace(VirtualMachine& vm, uint32_t fieldID) {
+  if (mStack.isEmpty()) return false;
+  VmData& top = mStack.mTop[-1];
+  int32_t* count = nullptr;
+  const VmData* field = sharedObjectFields(vm, top, fieldID, count);
+  if (field == nullptr) return false;
+  // The index of the field's item in this machine's heap, which holds no
+  // count; the object's goes back.
+  --*count;
+  top.mVMID = vm.mID;
+  top.mType = VMPOOLINDEX;
+  top.mInt = static_cast<int32_t>(field - vm.mHeap.mItems.get());
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::pushFrameObject(VirtualMachine& vm) {
+  const CallStack& calls = vm.mCallStack;
+  if (calls.mDepth == 0 || mStack.isFull()) return false;
+  // The slot above the top is null.
+  copyInto(vm, *mStack.mTop, calls.mTop[-1].object);
+  ++mStack.mTop;
+  return true;
+}
+
 QV_VM_STEP_INLINE VmData* Interpreter::ownPoolItem(VirtualMachine& vm, const VmData& poolIndex) const {
   VmHeap& heap = vm.mHeap;
   if (poolIndex.mType != VMPOOLINDEX || poolIndex.mVMID != vm.mID || vm.mID == VirtualMachine::kNullID ||

@@ -170,6 +170,7 @@ TEST_F(InterpreterObjectTest, AReferenceReadOrWrittenMovesTheCountsItsInstructio
   const PoolManager& pool = vm.getHeap().getPool();
   const VmData text = object[1];
   const int32_t textCount = pool.countOf(text.getReference());
+  const int32_t objectCount = pool.countOf(object.getReference());
   const Assembler fieldRef = Assembler().op(OPCODE_DUP).op16(OPCODE_LDRFIELD, 1).op(OPCODE_SWAP).op(OPCODE_POP);
   // Read: the string, with a count of its own, replaces the reference.
   stack().push(object);
@@ -177,6 +178,8 @@ TEST_F(InterpreterObjectTest, AReferenceReadOrWrittenMovesTheCountsItsInstructio
   ASSERT_EQ(1, stack().depth());
   EXPECT_EQ(text.getReference(), top().getReference());
   EXPECT_EQ(textCount + 1, pool.countOf(text.getReference()));
+  // The field's reference holds no count of the object.
+  EXPECT_EQ(objectCount, pool.countOf(object.getReference()));
   stack().clear();
   // Written over a number: the value's count moves into the item.
   const VmData other(vm, "other");
@@ -192,6 +195,7 @@ TEST_F(InterpreterObjectTest, AReferenceReadOrWrittenMovesTheCountsItsInstructio
   EXPECT_EQ(3, object[0].getPayload());
   EXPECT_EQ(1, pool.countOf(other.getReference()));
   EXPECT_EQ(textCount, pool.countOf(text.getReference()));
+  EXPECT_EQ(objectCount, pool.countOf(object.getReference()));
 }
 
 TEST_F(InterpreterObjectTest, ReferencesReadAndWriteFieldsAndElements) {
