@@ -50,7 +50,7 @@ public:
   // Whether allocating n items hands back the block released last as it is
   // (then it cannot fail). Where other free blocks could be chosen over it,
   // they are looked at; when one would be, the parked blocks are freed.
-  bool takesParked(int32_t n) {
+  QV_VM_ALWAYS_INLINE bool takesParked(int32_t n) {
     if (mParked.empty() || n != mBlocks[static_cast<size_t>(mParked.back().index)].item.length) return false;
     return !mParkedApart || parkedIsChosen(n);
   }
@@ -109,7 +109,7 @@ public:
   int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
   // The count of a valid reference, to be changed in place; null, without
   // a report, for any other.
-  int32_t* countSlot(PoolReference pr) {
+  QV_VM_ALWAYS_INLINE int32_t* countSlot(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
     const int32_t index = mRefTable[pr];
     return index == kNone ? nullptr : &mBlocks[static_cast<size_t>(index)].item.refcount;
@@ -212,7 +212,7 @@ private:
   };
   static_assert(sizeof(Block) == 32, "a block record is 32 bytes");
 
-  Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
+  QV_VM_ALWAYS_INLINE Block& block(PoolReference pr) { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
   const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
   QV_VM_ALWAYS_INLINE int32_t blockIndex(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) throwInvalidReference();
@@ -226,7 +226,7 @@ private:
   PoolReference allocateBlock(int32_t n, int32_t& offset);
   // The block and reference released last, when that release is parked
   // (see mParked), handed out again.
-  PoolReference takeParked(int32_t& offset) {
+  QV_VM_ALWAYS_INLINE PoolReference takeParked(int32_t& offset) {
     const Parked parked = mParked.back();
     mParked.pop_back();
     const Block& b = mBlocks[static_cast<size_t>(parked.index)];
