@@ -28,20 +28,20 @@ bool isOCmpOperand(const VmData& value) {
 
 }  // namespace
 
-OperandStack::OperandStack() : mTop(nullptr), mStorage(nullptr), mLimit(nullptr) {
-  mStorage = new (std::nothrow) VmData[kCapacity];
-  if (mStorage == nullptr) {
-    ErrorLog::printError("util:Stack memory allocation failed (this is a major error).\n");
-  }
-  mLimit = mStorage == nullptr ? nullptr : mStorage + kCapacity;  // without storage every push overflows
+OperandStack::OperandStack() : mTop(nullptr), mStorage(nullptr), mLimit(nullptr), mSlots(nullptr) {
+  mSlots = new (std::nothrow) VmData[kGuardSlots + kCapacity];
+  if (mSlots == nullptr) ErrorLog::printError("util:Stack memory allocation failed (this is a major error).\n");
+  // Above the guard slots; without storage every push overflows.
+  mStorage = (mSlots != nullptr ? mSlots : noSlots()) + kGuardSlots;
+  mLimit = mSlots != nullptr ? mStorage + kCapacity : mStorage;
   mTop = mStorage;
 }
 
 OperandStack::~OperandStack() {
-  delete[] mStorage;  // the slots go from the last to the first
-  mStorage = nullptr;
-  mTop = nullptr;
-  mLimit = nullptr;
+  delete[] mSlots;  // the slots go from the last to the first
+  mSlots = nullptr;
+  mTop = mStorage;
+  mLimit = mStorage;
 }
 
 void OperandStack::push(const VmData& value) {
@@ -361,4 +361,10 @@ void OperandStack::IsGt() {
 
 void OperandStack::IsGe() {
   intTest("Incorrect operand type to IsGe", [](int32_t v) { return v >= 0; });
+}
+
+VmData* OperandStack::noSlots() {
+  // Null for ever: nothing is ever written below a bottom.
+  static VmData guards[kGuardSlots];
+  return guards;
 }

@@ -63,7 +63,7 @@ public:
   bool isEmpty() const { return mTop == mStorage; }
   int32_t depth() const { return static_cast<int32_t>(mTop - mStorage); }
   int32_t getDepth() const { return depth(); }
-  bool isAllocated() const { return mStorage != nullptr; }
+  bool isAllocated() const { return mSlots != nullptr; }
 
   // The entries from the bottom to the top.
   VmData* begin() { return mStorage; }
@@ -132,7 +132,7 @@ private:
   // integer. A number's slot is nulled as it is (detach): it holds no count
   // to release.
   int32_t* intOperands(int32_t& right) {
-    if (!holds(2) || mTop[-1].mType != VMINT || mTop[-2].mType != VMINT) return nullptr;
+    if (mTop[-1].mType != VMINT || mTop[-2].mType != VMINT) return nullptr;
     right = mTop[-1].mInt;
     (--mTop)->detach();
     return &mTop[-1].mInt;
@@ -151,7 +151,7 @@ private:
   // to the stack's own operation.
   template <typename Operation>
   bool floatsInPlace(Operation operation, bool divide = false) {
-    if (!holds(2) || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
     const float right = floatFromBits(mTop[-1].mInt);
     if (divide && right == 0.0f) return false;
     (--mTop)->detach();
@@ -162,7 +162,7 @@ private:
   // result's type and bits; false, nothing changed, anywhere else.
   template <typename Operation>
   bool convertInPlace(VmType from, VmType to, Operation operation) {
-    if (isEmpty() || mTop[-1].mType != from) return false;
+    if (mTop[-1].mType != from) return false;
     mTop[-1].mType = to;
     mTop[-1].mInt = operation(mTop[-1].mInt);
     return true;
@@ -170,7 +170,7 @@ private:
   // FCMP of two floats in place: the sign of their difference; false,
   // nothing changed, where either is missing or no float.
   bool floatCompareInPlace() {
-    if (!holds(2) || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
     const float right = floatFromBits(mTop[-1].mInt);
     (--mTop)->detach();
     VmData& left = mTop[-1];
@@ -193,7 +193,7 @@ private:
   // An integer taken off the top; false, nothing changed, when the top is
   // missing or no integer.
   bool popInt(int32_t& value) {
-    if (isEmpty() || mTop[-1].mType != VMINT) return false;
+    if (mTop[-1].mType != VMINT) return false;
     value = mTop[-1].mInt;
     (--mTop)->detach();
     return true;
@@ -211,12 +211,21 @@ private:
   bool needsRotation(int32_t n, const char* emptyLine, const char* tooFarLine);
   static void swapRaw(VmData& a, VmData& b);
 
+  // Null slots below the bottom, never written: an operand missing from
+  // the stack reads as null there, so that the in-place operations' type
+  // checks also find it missing.
+  static constexpr int32_t kGuardSlots = 2;
+  // The guards of a stack without storage.
+  static VmData* noSlots();
+
   // The top is the whole of the stack's state: its depth is its distance
-  // from the storage, the room left its distance from the limit (the end of
-  // the storage).
+  // from the bottom (mStorage), the room left its distance from the limit
+  // (the end of the storage).
   VmData* mTop;
   VmData* mStorage;
   VmData* mLimit;
+  // The guard slots, then the storage.
+  VmData* mSlots;
 
   // Its fast paths move values without a reference in place.
   friend class Interpreter;
