@@ -373,7 +373,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     QV_VM_NEXT;
   op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
   op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
-  op_GOTO: s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT_QUIET;
+  op_GOTO: s.jumpBy(readS16(QV_VM_OPERAND)); QV_VM_NEXT_QUIET;
 
   // Comparisons.
   op_ICMP:

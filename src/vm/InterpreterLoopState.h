@@ -360,10 +360,21 @@ struct Interpreter::LoopState {
   template <class Test>
   QV_VM_STATE_INLINE bool jumpIf(Test test) {
     int32_t value = 0;
-    const bool number = stack.popInt(value);
-    if (!number) value = static_cast<int32_t>(stack.pop());
+    if (stack.popInt(value)) {
+      if (test(value)) jumpBy(codeplan::readS16(operand()));
+      return true;
+    }
+    value = static_cast<int32_t>(stack.pop());
     if (test(value)) next = in.jump(codeplan::readS16(operand()));
-    return number;
+    return false;
+  }
+  // The jump of an instruction that ran no code, the machine still at the
+  // next instruction: its target is the next one (Interpreter::jump).
+  QV_VM_STATE_INLINE void jumpBy(int32_t displacement) {
+    const int64_t target = static_cast<int64_t>(next) + displacement;
+    if (target < 0 || target > codeSize) in.jumpOutside();
+    next = static_cast<int32_t>(target);
+    vm.mIP = next;
   }
 
   // The next instruction and the code that runs.
