@@ -135,11 +135,12 @@ void Interpreter::abortCleanup() {
     s.ip = s.next;                                                           \
     QV_VM_DISPATCH();                                                        \
   } while (false)
-// The end of a plan step that ran no code on its way (no call, no
-// release): it was dispatched with tracing and heap logging off, and nothing
-// it did could switch either, so the next one is dispatched without looking.
-// The machine's pointer is set once, for the next instruction (or for the
-// check that is due).
+// The end of an instruction or plan step that ran no code on its way (no
+// call, no release): nothing it did could switch tracing or heap logging, so
+// the next one is dispatched without looking. While either is on, the
+// countdown ends after every instruction (single), and the checks that are
+// then due dispatch the next one. The machine's pointer is set once, for the
+// next instruction (or for the check that is due).
 #define QV_VM_NEXT_QUIET                                                     \
   do {                                                                       \
     if (--s.untilCheck == 0) {                                               \
@@ -222,83 +223,83 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_NOP:
   op_TRY:
   op_CATCH:
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
 
   // Arithmetic and conversions.
   op_IADD:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) stack.IAdd();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_ISUB:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ISub();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_IMUL:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_IDIV:
     // Divisors 0 and -1 report or overflow: the stack's own operation.
-    if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
         !stack.intsInPlace([](int32_t left, int32_t right) { return left / right; })) {
       stack.IDiv();
     }
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_IREM:
-    if (stack.mDepth == 0 || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
+    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
         !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
       stack.IRem();
     }
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_INEG:
     if (!stack.convertInPlace(VMINT, VMINT, [](int32_t value) { return wrap(0u - bits(value)); })) stack.INeg();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_FADD:
     if (!stack.floatsInPlace([](float left, float right) { return left + right; })) stack.FAdd();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_FSUB:
     if (!stack.floatsInPlace([](float left, float right) { return left - right; })) stack.FSub();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_FMUL:
     if (!stack.floatsInPlace([](float left, float right) { return left * right; })) stack.FMult();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_FDIV:
     if (!stack.floatsInPlace([](float left, float right) { return left / right; }, true)) stack.FDiv();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_FNEG:
     if (!stack.convertInPlace(VMFLOAT, VMFLOAT, [](int32_t value) { return wrap(bits(value) ^ 0x80000000u); })) {
       stack.FNeg();
     }
-    QV_VM_NEXT;
-  op_ISHL: stack.IShl(); QV_VM_NEXT;
-  op_ISHR: stack.IShr(); QV_VM_NEXT;
-  op_IUSHR: stack.UIShr(); QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
+  op_ISHL: stack.IShl(); QV_VM_NEXT_QUIET;
+  op_ISHR: stack.IShr(); QV_VM_NEXT_QUIET;
+  op_IUSHR: stack.UIShr(); QV_VM_NEXT_QUIET;
   op_IAND:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return left & right; })) stack.IAnd();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_IOR:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return left | right; })) stack.IOr();
-    QV_VM_NEXT;
-  op_IXOR: stack.IXor(); QV_VM_NEXT;
-  op_INOT: stack.INot(); QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
+  op_IXOR: stack.IXor(); QV_VM_NEXT_QUIET;
+  op_INOT: stack.INot(); QV_VM_NEXT_QUIET;
   op_I2F:
     if (!stack.convertInPlace(VMINT, VMFLOAT, [](int32_t value) { return bitsFromFloat(static_cast<float>(value)); })) {
       stack.I2F();
     }
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_F2I:
     if (!stack.convertInPlace(VMFLOAT, VMINT, [](int32_t value) { return OperandStack::floatToInt(floatFromBits(value)); })) {
       stack.F2I();
     }
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
 
   // Constants.
-  op_LDICONST_0: s.pushIntConstant(int32_t{0}); QV_VM_NEXT;
-  op_LDOCONST_NULL: stack.push(VmData()); QV_VM_NEXT;
-  op_LDICONST_M1: s.pushIntConstant(int32_t{-1}); QV_VM_NEXT;
-  op_LDICONST_1: s.pushIntConstant(int32_t{1}); QV_VM_NEXT;
-  op_LDFCONST_0: s.pushFloatConstant(0.0f); QV_VM_NEXT;
-  op_LDFCONST_M1: s.pushFloatConstant(-1.0f); QV_VM_NEXT;
-  op_LDFCONST_1: s.pushFloatConstant(1.0f); QV_VM_NEXT;
-  op_BIPUSH: s.pushIntConstant(readS8(QV_VM_OPERAND)); QV_VM_NEXT;
-  op_B2IPUSH: s.pushIntConstant(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDICONST_0: s.pushIntConstant(int32_t{0}); QV_VM_NEXT_QUIET;
+  op_LDOCONST_NULL: stack.push(VmData()); QV_VM_NEXT_QUIET;
+  op_LDICONST_M1: s.pushIntConstant(int32_t{-1}); QV_VM_NEXT_QUIET;
+  op_LDICONST_1: s.pushIntConstant(int32_t{1}); QV_VM_NEXT_QUIET;
+  op_LDFCONST_0: s.pushFloatConstant(0.0f); QV_VM_NEXT_QUIET;
+  op_LDFCONST_M1: s.pushFloatConstant(-1.0f); QV_VM_NEXT_QUIET;
+  op_LDFCONST_1: s.pushFloatConstant(1.0f); QV_VM_NEXT_QUIET;
+  op_BIPUSH: s.pushIntConstant(readS8(QV_VM_OPERAND)); QV_VM_NEXT_QUIET;
+  op_B2IPUSH: s.pushIntConstant(readS16(QV_VM_OPERAND)); QV_VM_NEXT_QUIET;
   op_B2CPUSH:
     pushClassRef(readU16(QV_VM_OPERAND));
     QV_VM_NEXT;
@@ -306,12 +307,12 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // A method's first instructions make its frame object: "b2cpush
     // class, newobj, setframe", done without the class reference
     // passing through the stack.
-    if (s.fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && stack.mDepth < stack.mCapacity) {
+    if (s.fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && !stack.isFull()) {
       VmClassID classID = kNoClassID;
       const VmClass* frameClass = frameClassOf(vm, readU16(QV_VM_OPERAND), classID);
       if (frameClass != nullptr && newFrameInParkedBlock(vm, *frameClass, classID)) {
-        s.fused(kNewFrameInstructions - 1, s.ip + kNewFrameBytes);
-        QV_VM_NEXT;
+        s.fusedQuiet(kNewFrameInstructions - 1, s.ip + kNewFrameBytes);
+        QV_VM_NEXT_QUIET;
       }
       if (frameClass != nullptr) {
         s.fused(1, s.ip + kNewFrameBytes - 1);  // B2CPUSH is done; NEWOBJ runs
@@ -328,61 +329,69 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
     }
     goto op_B2CPUSH;
-  op_LDIC1: loadIntConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
-  op_LDIC2: loadIntConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-  op_LDFC1: s.pushFloatFromPool(QV_VM_OPERAND[0]); QV_VM_NEXT;
-  op_LDFC2: s.pushFloatFromPool(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDIC1: loadIntConst(QV_VM_OPERAND[0]); QV_VM_NEXT_QUIET;
+  op_LDIC2: loadIntConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT_QUIET;
+  op_LDFC1: s.pushFloatFromPool(QV_VM_OPERAND[0]); QV_VM_NEXT_QUIET;
+  op_LDFC2: s.pushFloatFromPool(readU16(QV_VM_OPERAND)); QV_VM_NEXT_QUIET;
   op_LDSC1: loadStringConst(QV_VM_OPERAND[0]); QV_VM_NEXT;
   op_LDSC2: loadStringConst(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
 
   // Operand stack.
   op_POP:
-    if (stack.mDepth > 0 && !stack.mTop[-1].holdsHeapReference()) {
-      *--stack.mTop = VmData();
-      --stack.mDepth;
-    } else {
-      stack.drop();
+    if (!stack.isEmpty() && !stack.mTop[-1].holdsHeapReference()) {
+      (--stack.mTop)->detach();
+      QV_VM_NEXT_QUIET;
     }
+    stack.drop();
     QV_VM_NEXT;
-  op_DUP: stack.dup(); QV_VM_NEXT;
-  op_SWAP: stack.swap(); QV_VM_NEXT;
-  op_BUBBLE: stack.bubble(QV_VM_OPERAND[0]); QV_VM_NEXT;
-  op_SINK: stack.sink(QV_VM_OPERAND[0]); QV_VM_NEXT;
+  op_DUP: stack.dup(); QV_VM_NEXT_QUIET;
+  op_SWAP: stack.swap(); QV_VM_NEXT_QUIET;
+  op_BUBBLE: stack.bubble(QV_VM_OPERAND[0]); QV_VM_NEXT_QUIET;
+  op_SINK: stack.sink(QV_VM_OPERAND[0]); QV_VM_NEXT_QUIET;
   op_RDUP:
     // The FOR loop's groups are the plan's steps below.
-    if (QV_VM_OPERAND[0] < stack.mDepth && stack.mDepth < stack.mCapacity &&
+    if (stack.holds(QV_VM_OPERAND[0] + 1) && !stack.isFull() &&
                !stack.mTop[-1 - QV_VM_OPERAND[0]].holdsHeapReference()) {
       stack.pushPlain(stack.mTop[-1 - QV_VM_OPERAND[0]]);
     } else {
       stack.get(QV_VM_OPERAND[0]);
     }
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
 
   // Jumps.
-  op_IFEQ: s.jumpIf([](int32_t value) { return value == 0; }); QV_VM_NEXT;
-  op_IFNE: s.jumpIf([](int32_t value) { return value != 0; }); QV_VM_NEXT;
-  op_IFLT: s.jumpIf([](int32_t value) { return value < 0; }); QV_VM_NEXT;
-  op_IFLE: s.jumpIf([](int32_t value) { return value <= 0; }); QV_VM_NEXT;
-  op_IFGT: s.jumpIf([](int32_t value) { return value > 0; }); QV_VM_NEXT;
-  op_IFGE: s.jumpIf([](int32_t value) { return value >= 0; }); QV_VM_NEXT;
+  op_IFEQ: if (s.jumpIf([](int32_t value) { return value == 0; })) QV_VM_NEXT_QUIET;
+    QV_VM_NEXT;
+  op_IFNE: if (s.jumpIf([](int32_t value) { return value != 0; })) QV_VM_NEXT_QUIET;
+    QV_VM_NEXT;
+  op_IFLT: if (s.jumpIf([](int32_t value) { return value < 0; })) QV_VM_NEXT_QUIET;
+    QV_VM_NEXT;
+  op_IFLE: if (s.jumpIf([](int32_t value) { return value <= 0; })) QV_VM_NEXT_QUIET;
+    QV_VM_NEXT;
+  op_IFGT: if (s.jumpIf([](int32_t value) { return value > 0; })) QV_VM_NEXT_QUIET;
+    QV_VM_NEXT;
+  op_IFGE: if (s.jumpIf([](int32_t value) { return value >= 0; })) QV_VM_NEXT_QUIET;
+    QV_VM_NEXT;
   op_IFNULL: if (stack.pop().getType() == VMUNKNOWN) s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
   op_IFNONNULL: if (stack.pop().getType() != VMUNKNOWN) s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
-  op_GOTO: s.next = jump(readS16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_GOTO: s.jumpBy(readS16(QV_VM_OPERAND)); QV_VM_NEXT_QUIET;
 
   // Comparisons.
   op_ICMP:
     if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
+    QV_VM_NEXT_QUIET;
+  op_OCMP:
+    if (compareObjectsInPlace(vm)) QV_VM_NEXT_QUIET;
+    stack.OCmp();
     QV_VM_NEXT;
-  op_OCMP: stack.OCmp(); QV_VM_NEXT;
-  op_ISEQ: stack.IsEq(); QV_VM_NEXT;
-  op_ISNE: stack.IsNe(); QV_VM_NEXT;
-  op_ISLT: stack.IsLt(); QV_VM_NEXT;
-  op_ISLE: stack.IsLe(); QV_VM_NEXT;
-  op_ISGT: stack.IsGt(); QV_VM_NEXT;
-  op_ISGE: stack.IsGe(); QV_VM_NEXT;
+  op_ISEQ: stack.IsEq(); QV_VM_NEXT_QUIET;
+  op_ISNE: stack.IsNe(); QV_VM_NEXT_QUIET;
+  op_ISLT: stack.IsLt(); QV_VM_NEXT_QUIET;
+  op_ISLE: stack.IsLe(); QV_VM_NEXT_QUIET;
+  op_ISGT: stack.IsGt(); QV_VM_NEXT_QUIET;
+  op_ISGE: stack.IsGe(); QV_VM_NEXT_QUIET;
   op_FCMP:
     if (!stack.floatCompareInPlace()) stack.FCmp();
-    QV_VM_NEXT;
+    QV_VM_NEXT_QUIET;
   op_STRCMP: compareStrings(); QV_VM_NEXT;
   op_HCMP: compareHandlers(); QV_VM_NEXT;
 
@@ -425,7 +434,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
             QV_VM_NEXT_QUIET;
           }
         }
-        QV_VM_NEXT;
+        QV_VM_NEXT_QUIET;
       }
     }
     s.flush();
@@ -459,7 +468,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         s.flush();
         if (returnWithinCode()) {
           s.next = s.inside(vm.mIP);
-          QV_VM_NEXT;
+          QV_VM_NEXT_QUIET;
         }
         // The frame's release ran code: the loop follows the machine.
         state = EXIT_CONTINUE;
@@ -472,30 +481,47 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_SETFRAME: setFrame(); QV_VM_NEXT;
   op_GETFRAME:
     // The locals' groups are the plan's steps below.
-    getFrame();
-    QV_VM_NEXT;
+    if (!pushFrameObject(vm)) getFrame();
+    QV_VM_NEXT_QUIET;
   op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
   op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
   // Fields and references.
-  op_LDRFIELD: loadFieldRef(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_LDRFIELD:
+    if (fieldRefInPlace(vm, readU16(QV_VM_OPERAND))) QV_VM_NEXT_QUIET;
+    loadFieldRef(readU16(QV_VM_OPERAND));
+    QV_VM_NEXT;
   op_LDRENTRY: loadEntryRef(); QV_VM_NEXT;
   op_GETIFIELD:
   op_GETOFIELD:
   op_GETFFIELD:
-  op_GETSFIELD: getField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_GETSFIELD:
+    // A field of an object that is not freed by its read runs no code.
+    if (getSharedField(vm, readU16(QV_VM_OPERAND))) QV_VM_NEXT_QUIET;
+    getField(readU16(QV_VM_OPERAND));
+    QV_VM_NEXT;
   op_SETIFIELD:
   op_SETOFIELD:
   op_SETFFIELD:
-  op_SETSFIELD: setField(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
+  op_SETSFIELD:
+    // Over a number, into an object that is not freed by the store.
+    if (setSharedField(vm, readU16(QV_VM_OPERAND))) QV_VM_NEXT_QUIET;
+    setField(readU16(QV_VM_OPERAND));
+    QV_VM_NEXT;
   op_GETIREF:
   op_GETOREF:
   op_GETFREF:
-  op_GETSREF: getRef(); QV_VM_NEXT;
+  op_GETSREF:
+    if (getRefInPlace(vm)) QV_VM_NEXT_QUIET;
+    getRef();
+    QV_VM_NEXT;
   op_SETIREF:
   op_SETOREF:
   op_SETFREF:
-  op_SETSREF: setRef(); QV_VM_NEXT;
+  op_SETSREF:
+    if (setRefInPlace(vm)) QV_VM_NEXT_QUIET;
+    setRef();
+    QV_VM_NEXT;
 
   // Strings.
   op_NEWSTRING:
@@ -868,6 +894,7 @@ single:
   // Each instruction on its own, traced; nothing is traced at the end of
   // the code nor where the operands run past it.
   if (s.at->step == kStepEnd) goto step_End;
+  s.countdownOfOne();
   s.next = s.at->next;
   vm.mIP = s.next;
   if (s.at->step == kStepTruncated) goto step_Truncated;
@@ -924,7 +951,7 @@ bool findText(const VmData& value, VmHeap::StringBlock& block) {
 }  // namespace
 
 bool Interpreter::lengthInPlace() {
-  if (mStack.mDepth == 0 || mStack.mTop[-1].mType != VMSTRING) return false;
+  if (mStack.isEmpty() || mStack.mTop[-1].mType != VMSTRING) return false;
   VmHeap::StringBlock block;
   if (!findText(mStack.mTop[-1], block)) return false;
   const int32_t length = static_cast<int32_t>(VmHeap::textLength(block));
@@ -936,7 +963,7 @@ bool Interpreter::lengthInPlace() {
 }
 
 bool Interpreter::appendInPlace() {
-  if (mStack.mDepth < 2 || mStack.mTop[-1].mType != VMSTRING || mStack.mTop[-2].mType != VMSTRING) return false;
+  if (!mStack.holds(2) || mStack.mTop[-1].mType != VMSTRING || mStack.mTop[-2].mType != VMSTRING) return false;
   VmHeap::StringBlock source;
   VmHeap::StringBlock dest;
   if (!findText(mStack.mTop[-1], source) || !findText(mStack.mTop[-2], dest)) return false;
@@ -957,7 +984,7 @@ bool Interpreter::appendInPlace() {
 }
 
 bool Interpreter::concatenate(int32_t secondKnown) {
-  if (mStack.mDepth < 3) return false;
+  if (!mStack.holds(3)) return false;
   const VmData& capacityValue = mStack.mTop[-1];
   const VmData& second = mStack.mTop[-2];  // appended first
   const VmData& first = mStack.mTop[-3];
@@ -982,8 +1009,7 @@ bool Interpreter::concatenate(int32_t secondKnown) {
   // NEWSTRING: the capacity goes, the buffer is made (an exhausted heap
   // ends the run here, as the instruction itself would) with the two
   // appends' bytes.
-  *--mStack.mTop = VmData();
-  --mStack.mDepth;
+  (--mStack.mTop)->detach();
   const PoolReference pr =
       heap.allocateJoined(wanted, secondBlock.bytes, secondLength, firstBlock.bytes, firstLength, plain);
   // The strings go in the order the appends drop them; the buffer takes
@@ -998,7 +1024,7 @@ int32_t Interpreter::lengthBeforeConcatenation() {
   // "swap, rdup 1, stringlength, iadd" over a string, an integer and a
   // string: the integer and the top string change places and the integer
   // becomes the sum with the string's length.
-  if (mStack.mDepth < 3 || mStack.mDepth >= mStack.mCapacity) return -1;
+  if (!mStack.holds(3) || mStack.isFull()) return -1;
   VmData* const top = mStack.mTop;
   if (top[-1].mType != VMSTRING || top[-2].mType != VMINT || top[-3].mType != VMSTRING) return -1;
   VmHeap::StringBlock block;
@@ -1011,14 +1037,7 @@ int32_t Interpreter::lengthBeforeConcatenation() {
   return length;
 }
 
-int32_t Interpreter::jump(int32_t displacement) {
-  // The end of the code is a target like any fall-through: the run then
-  // ends as having run off its code.
-  const int64_t target = static_cast<int64_t>(mVM.mIP) + displacement;
-  QV_VM_CHECK(target >= 0 && target <= mVM.mCodeSize, "jump target inside the code");
-  mVM.mIP = static_cast<int32_t>(target);
-  return mVM.mIP;
-}
+void Interpreter::jumpOutside() const { QV_THROW(VmInternalError, "jump target inside the code"); }
 
 VmClass* Interpreter::classAtIndex(uint32_t index) const {
   const VmCode& code = *mVM.mCode;
@@ -1056,7 +1075,7 @@ void Interpreter::pushClassRef(uint32_t index) {
 }
 
 void Interpreter::compareStrings() {
-  QV_VM_CHECK(mStack.depth() >= 2, "TheStack.getStack()->Size() >= 2");
+  QV_VM_CHECK(mStack.holds(2), "TheStack.getStack()->Size() >= 2");
   const VmData temp1 = mStack.pop();
   QV_VM_CHECK(temp1.isa(VMSTRING), "temp1.isa(VMSTRING)");
   const VmData temp2 = mStack.pop();
@@ -1065,7 +1084,7 @@ void Interpreter::compareStrings() {
 }
 
 void Interpreter::compareHandlers() {
-  QV_VM_CHECK(mStack.depth() >= 2, "TheStack.getStack()->Size() >= 2");
+  QV_VM_CHECK(mStack.holds(2), "TheStack.getStack()->Size() >= 2");
   const VmData h1 = mStack.pop();
   QV_VM_CHECK(h1.isa(VMHANDLER), "h1.isa(VMHANDLER)");
   QV_VM_CHECK(h1.findVM() != nullptr, "handler of a live machine");

@@ -118,6 +118,18 @@ private:
   VmData* memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const;
   bool getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID);
   bool setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID);
+  // The block of the object on top of the stack (or below the top, at
+  // depth 1), where it is one of this machine's that something else holds
+  // too (so that taking it off frees nothing), and its count; null where
+  // the field instructions must run as they stand.
+  VmData* sharedObjectFields(VirtualMachine& vm, const VmData& object, uint32_t fieldID, int32_t*& count) const;
+  // GET?FIELD of such an object: the field's value replaces it, its count
+  // given back in place; false, having changed nothing, anywhere else.
+  bool getSharedField(VirtualMachine& vm, uint32_t fieldID);
+  // SET?FIELD of such an object over a field that holds no count: the
+  // value below it stored, both taken off. False, having changed nothing,
+  // anywhere else.
+  bool setSharedField(VirtualMachine& vm, uint32_t fieldID);
   // The integer field of an object of this machine in a local, added to
   // (sign 1) or less (sign -1) an integer local, the result stored back:
   // what the nine instructions of "member = member + local" do.
@@ -138,6 +150,27 @@ private:
   // it). False, having changed nothing, where they must run one by one.
   bool getEntry(VirtualMachine& vm);
   bool setEntry(VirtualMachine& vm);
+  // LDRFIELD of such an object: the field's pool index replaces it;
+  // false, having changed nothing, anywhere else.
+  bool fieldRefInPlace(VirtualMachine& vm, uint32_t fieldID);
+  // GETFRAME where the stack has room: the frame's object pushed, its count
+  // taken in place; false, having changed nothing, without a frame.
+  bool pushFrameObject(VirtualMachine& vm);
+  // The item a pool index of this machine designates, where GET?REF and
+  // SET?REF could neither report nor need the heap's own access (an item
+  // of a string's bytes); null anywhere else, and while the heap logs.
+  VmData* ownPoolItem(VirtualMachine& vm, const VmData& poolIndex) const;
+  // GET?REF: the item's value replaces the index, its count taken in
+  // place; SET?REF over an item that holds no count: the value below the
+  // index stored, both taken off. False, having changed nothing, anywhere
+  // else.
+  bool getRefInPlace(VirtualMachine& vm);
+  bool setRefInPlace(VirtualMachine& vm);
+  // OCMP of two values whose release frees nothing (null, or a block of
+  // this machine that keeps another count): the result replaces them;
+  // false, having changed nothing, where the instruction must run as it
+  // stands.
+  bool compareObjectsInPlace(VirtualMachine& vm);
   // A constant pushed and at once taken by an integer operation on the
   // value below it ("bipush 7, irem").
   bool constantOperation(uint8_t opcode, int32_t constant);
@@ -175,8 +208,10 @@ private:
   void moveTopInto(VmData& item);
 
   // Constants, stack, comparisons and jumps.
-  // Moves the instruction pointer; the new one.
+  // Moves the instruction pointer; the new one. A target outside the code
+  // raises VmInternalError (jumpOutside).
   int32_t jump(int32_t displacement);
+  [[noreturn]] void jumpOutside() const;
   // The class of an entry of the current code's class table, or null when
   // the entry names no class (a gap between class numbers); a number
   // outside the table raises VmInternalError.

@@ -2,6 +2,7 @@
 #define QV_VM_INTERPRETERBLOCKS_H
 
 #include "vm/Interpreter.h"
+#include "vm/PoolReference.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmData.h"
 #include "vm/VmHeap.h"
@@ -58,7 +59,15 @@ inline void Interpreter::storeTaken(VmData& item, VmData& taken) {
   item.mType = taken.mType;
   item.mInt = taken.mInt;
   taken.detach();
-  if (old.payload != 0 && old.type.isReferenceType()) VmData::releaseFields(old);
+  if (old.payload == 0 || !old.type.isReferenceType()) return;
+  // A block of this machine's own heap that keeps other counts loses one
+  // in place, as the heap's release begins.
+  VmHeap& heap = mVM.mHeap;
+  if (old.vmID == mVM.mID && mVM.mID != VirtualMachine::kNullID && heap.mItems && !heap.mLogging &&
+      heap.mPool.releaseShared(static_cast<PoolReference>(old.payload))) {
+    return;
+  }
+  VmData::releaseFields(old);
 }
 
 QV_VM_BLOCK_INLINE void Interpreter::moveTopInto(VmData& item) {
@@ -68,7 +77,6 @@ QV_VM_BLOCK_INLINE void Interpreter::moveTopInto(VmData& item) {
   item.mInt = top.mInt;
   top.detach();
   --mStack.mTop;
-  --mStack.mDepth;
 }
 
 #undef QV_VM_BLOCK_INLINE

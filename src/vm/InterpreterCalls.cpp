@@ -29,7 +29,7 @@ inline void Interpreter::enter(const VmClass& cls, uint32_t methodID) {
 
 int32_t Interpreter::invoke(uint32_t methodID) {
   pushFrame(mVM.mIP);
-  const VmClass* cls = VmCodeManager::classOf(mStack.mDepth > 0 ? mStack.mTop[-1] : mStack.top());
+  const VmClass* cls = VmCodeManager::classOf(!mStack.isEmpty() ? mStack.mTop[-1] : mStack.top());
   if (cls == nullptr) {
     ErrorLog::printError("VirtualMachine::run(): OPCODE_INVOKE: Method called on invalid object (%s).\n",
                          mVM.getName().c_str());
@@ -166,7 +166,7 @@ bool Interpreter::returnWithinCode() {
 }
 
 void Interpreter::setFrame() {
-  VmData value = mStack.mDepth > 0 ? mStack.takeTop() : mStack.pop();
+  VmData value = !mStack.isEmpty() ? mStack.takeTop() : mStack.pop();
   setFrameObject(value);
 }
 

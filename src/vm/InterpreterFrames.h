@@ -56,7 +56,7 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, c
 QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, const CodeStep* plan, int32_t entry,
                                                    int32_t pairs, int32_t room, int32_t site) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (room < 1 + codeplan::kNewFrameInstructions || stack.mDepth >= stack.mCapacity) return 0;
+  if (room < 1 + codeplan::kNewFrameInstructions || stack.isFull()) return 0;
   const uint8_t* const code = vm.mCodeSpace;
   // The call site's INVOKE was just run by invokeWithinCode, which left
   // its entry current.
@@ -84,7 +84,7 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, const Cod
   int32_t at = entry + codeplan::kNewFrameBytes;
   int32_t stores = (room - 1 - codeplan::kNewFrameInstructions) / codeplan::kFrameStoreInstructions;
   if (stores > pairs) stores = pairs;
-  if (stores > stack.mDepth) stores = stack.mDepth;
+  if (stores > stack.depth()) stores = stack.depth();
   VmData* const top = stack.mTop;
   int32_t stored = 0;
   for (; stored < stores; ++stored) {
@@ -99,7 +99,6 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, const Cod
     at += codeplan::kFrameStoreBytes;
   }
   stack.mTop = top - stored;
-  stack.mDepth -= stored;
   vm.mIP = at;
   if (found != nullptr && pairs <= VmCode::CallSite::kQuickStores && stored == pairs) {
     // What callQuickly needs to make the same frame at this site again.
@@ -146,12 +145,11 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   // be from the top of the stack, an argument not pushed the second; the
   // stack holds the others.
   const int32_t aside = (receiver != nullptr ? 1 : 0) + (argument != nullptr ? 1 : 0);
-  const int32_t depth = stack.mDepth;
-  const int32_t pushed = depth + aside;
   // The checks of invokeWithinCode and enterFrame, for what may differ
   // from the last time: the receiver, the classes, the room on both
   // stacks and in the countdown, the heap and its parked block, logging.
-  if ((aside == 0 && depth == 0) || pushed < stores || pushed >= stack.mCapacity || calls.mDepth >= calls.mCapacity) {
+  if ((aside == 0 && stack.isEmpty()) || !stack.holds(stores - aside) || !stack.hasRoom(aside + 1) ||
+      calls.mDepth >= calls.mCapacity) {
     return 0;
   }
   if (room <= found.quickInstructions || stores < aside) return 0;
@@ -189,7 +187,6 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
       heap.mPool.takesParked(count)) {
     if (found.baseAnswersConstant) VmData::writeInteger(*top, found.baseAnswer);
     stack.mTop = top + 1;
-    stack.mDepth = depth + 1;
     return -(found.quickInstructions + found.baseInstructions);
   }
   PoolReference pr = kNoPoolReference;
@@ -222,7 +219,6 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
     value.detach();
   }
   stack.mTop = top - (stores - aside);
-  stack.mDepth = depth - (stores - aside);
   vm.mIP = found.afterStores;
   // At least the frame's making: the callers' test of a call not made
   // folds.

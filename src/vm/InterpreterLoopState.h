@@ -84,6 +84,17 @@ struct Interpreter::LoopState {
     restart();
     countBase += untilCheck - before;
   }
+  // While tracing or heap logging, instructions run one at a time: the
+  // countdown ends after this one, so that the checks and the dispatch
+  // after it look at both again (an instruction that runs no code ends
+  // without looking).
+  QV_VM_STATE_INLINE void countdownOfOne() {
+    catchUp();
+    const int32_t before = untilCheck;
+    untilCheck = 1;
+    countStart = untilCheck;
+    countBase += untilCheck - before;
+  }
   // The checks that are due: the state the run ends in, or EXIT_CONTINUE
   // with a new countdown.
   QV_VM_STATE_INLINE int32_t check(int32_t state) {
@@ -150,20 +161,18 @@ struct Interpreter::LoopState {
   // An integer constant pushed (the plan's steps take it at once into the
   // integer operation after it where they can).
   QV_VM_STATE_INLINE void pushIntConstant(int32_t value) {
-    if (stack.mDepth < stack.mCapacity) {
+    if (!stack.isFull()) {
       // The slot above the top is null.
       VmData::writeInteger(*stack.mTop, value);
       ++stack.mTop;
-      ++stack.mDepth;
     } else {
       stack.push(VmData(value));
     }
   }
   QV_VM_STATE_INLINE void pushFloatConstant(float value) {
-    if (stack.mDepth < stack.mCapacity) {
+    if (!stack.isFull()) {
       VmData::writeNumber(*stack.mTop, VMFLOAT, bitsFromFloat(value));
       ++stack.mTop;
-      ++stack.mDepth;
     } else {
       stack.push(VmData(value));
     }
@@ -268,7 +277,7 @@ struct Interpreter::LoopState {
     // The argument is made in the slot above the top, which is null, and
     // is left there for the frame to take or for the push. The room is
     // the instructions' own: the local's push and the constant's.
-    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) || stack.mDepth + 1 >= stack.mCapacity) {
+    if (!fusable(kArgumentInstructions + codeplan::kLocalInvokeInstructions) || !stack.hasRoom(2)) {
       return kNone;
     }
     VmData& argument = *stack.mTop;
@@ -289,7 +298,6 @@ struct Interpreter::LoopState {
     }
     // The argument pushed, as its instructions push it (they had room).
     ++stack.mTop;
-    ++stack.mDepth;
     if (!in.getFrameField(vm, objectID)) {
       fusedQuiet(kArgumentInstructions - 1, ip + bytes);
       return kArgument;
@@ -302,7 +310,7 @@ struct Interpreter::LoopState {
   // made straight from the object's local (callFromLocal); false, having
   // changed nothing, where the constant must run as its own instruction.
   QV_VM_STATE_INLINE bool constantArgumentCall(int32_t value, int32_t bytes) {
-    if (!fusable(1 + codeplan::kLocalInvokeInstructions) || stack.mDepth + 1 >= stack.mCapacity) return false;
+    if (!fusable(1 + codeplan::kLocalInvokeInstructions) || !stack.hasRoom(2)) return false;
     // Made in the null slot above the top, as the push makes it.
     VmData& argument = *stack.mTop;
     argument.mType = VMINT;
@@ -346,12 +354,27 @@ struct Interpreter::LoopState {
     fusedQuiet(before + entered, vm.mIP);
     return kFrameMade;
   }
-  // A conditional jump on the integer taken off the stack.
+  // A conditional jump on the integer taken off the stack: true where it
+  // was one, false where the value taken was another (whose release may
+  // have run code).
   template <class Test>
-  QV_VM_STATE_INLINE void jumpIf(Test test) {
+  QV_VM_STATE_INLINE bool jumpIf(Test test) {
     int32_t value = 0;
-    if (!stack.popInt(value)) value = static_cast<int32_t>(stack.pop());
+    if (stack.popInt(value)) {
+      if (test(value)) jumpBy(codeplan::readS16(operand()));
+      return true;
+    }
+    value = static_cast<int32_t>(stack.pop());
     if (test(value)) next = in.jump(codeplan::readS16(operand()));
+    return false;
+  }
+  // The jump of an instruction that ran no code, the machine still at the
+  // next instruction: its target is the next one (Interpreter::jump).
+  QV_VM_STATE_INLINE void jumpBy(int32_t displacement) {
+    const int64_t target = static_cast<int64_t>(next) + displacement;
+    if (target < 0 || target > codeSize) in.jumpOutside();
+    next = static_cast<int32_t>(target);
+    vm.mIP = next;
   }
 
   // The next instruction and the code that runs.

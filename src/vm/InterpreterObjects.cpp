@@ -94,7 +94,7 @@ void Interpreter::getField(uint32_t fieldID) {
 }
 
 void Interpreter::setField(uint32_t fieldID) {
-  if (mStack.mDepth >= 2) {
+  if (mStack.holds(2)) {
     int32_t length = 0;
     const VmData& object = mStack.mTop[-1];
     VmData* fields = object.isObject() ? blockOf(object, length) : nullptr;

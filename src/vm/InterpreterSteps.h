@@ -45,6 +45,15 @@ QV_VM_STEP_INLINE VmData* Interpreter::poolItemOf(const VirtualMachine& vm, cons
   return &owner->mHeap.mItems[offset];
 }
 
+QV_VM_STEP_INLINE int32_t Interpreter::jump(int32_t displacement) {
+  // The end of the code is a target like any fall-through: the run then
+  // ends as having run off its code.
+  const int64_t target = static_cast<int64_t>(mVM.mIP) + displacement;
+  if (target < 0 || target > mVM.mCodeSize) jumpOutside();
+  mVM.mIP = static_cast<int32_t>(target);
+  return mVM.mIP;
+}
+
 QV_VM_STEP_INLINE bool Interpreter::runsOwnBytes(const VirtualMachine& vm) const {
   const VmCode* code = vm.mCode.get();
   return code != nullptr && vm.mCodeSpace == code->getCodeBytes().data() && vm.mCodeSize == code->getCodeSize();
@@ -55,7 +64,7 @@ QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   // As invoke and enterMethod find the method, silently: a value that is
   // no object is left to invoke, which warns about it once.
-  if (calls.mDepth >= calls.mCapacity || stack.mDepth == 0) return -1;
+  if (calls.mDepth >= calls.mCapacity || stack.isEmpty()) return -1;
   const VmData& target = stack.mTop[-1];
   if (!target.mType.isObject() || target.mInt == 0) return -1;
   VmCode* code = vm.mCode.get();
@@ -142,7 +151,7 @@ inline VmData* Interpreter::frameLocalElsewhere(uint32_t fieldID) const {
 
 QV_VM_STEP_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isFull()) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr) return false;
   // The frame object stays where it is: no count changes but the field's.
@@ -152,13 +161,12 @@ QV_VM_STEP_INLINE bool Interpreter::getFrameField(VirtualMachine& vm, uint32_t f
     copyInto(vm, *stack.mTop, *value);
   }
   ++stack.mTop;
-  ++stack.mDepth;
   return true;
 }
 
 QV_VM_STEP_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const TopFields fields = topFields(vm);
   const VmData* a = localIn(fields, first);
   const VmData* b = localIn(fields, second);
@@ -167,7 +175,6 @@ QV_VM_STEP_INLINE bool Interpreter::getFrameNumbers(VirtualMachine& vm, uint32_t
   copyBits(stack.mTop[0], *a);
   copyBits(stack.mTop[1], *b);
   stack.mTop += 2;
-  stack.mDepth += 2;
   return true;
 }
 
@@ -175,7 +182,7 @@ QV_VM_STEP_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the frame object the second GETFRAME pushes above the read,
   // as the instructions need it.
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const TopFields fields = topFields(vm);
   const VmData* source = localIn(fields, from);
   VmData* target = localIn(fields, to);
@@ -187,7 +194,7 @@ QV_VM_STEP_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t
 QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // GETFRAME's push needs room, as it would as an instruction.
-  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isEmpty() || stack.isFull()) return false;
   VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr) return false;
   // As SETxFIELD does it: the value taken off (its count with it),
@@ -197,7 +204,6 @@ QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t f
     copyBits(*item, top);
     top.detach();
     --stack.mTop;
-    --stack.mDepth;
     return true;
   }
   VmData value = stack.takeTop();
@@ -241,7 +247,7 @@ QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t f
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the local and for the constant's push, as the instructions
   // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   VmData& top = *stack.mTop;
   // The slot above the top is null: it takes the result's bits.
   if (!localWithConstant(vm, fieldID, opcode, constant, top)) {
@@ -249,7 +255,6 @@ QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t f
     return false;
   }
   ++stack.mTop;
-  ++stack.mDepth;
   return true;
 }
 
@@ -257,7 +262,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t fir
                                                int32_t constant, int32_t sign, uint32_t targetID) {
   // The instructions push three values at most, above the stack as it is.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  if (!stack.hasRoom(3)) return false;
   const TopFields fields = topFields(vm);
   const VmData* first = nullptr;
   const VmData* second = nullptr;
@@ -286,7 +291,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t fir
 QV_VM_STEP_INLINE bool Interpreter::addRemainderToLocal(VirtualMachine& vm, uint32_t firstID, uint32_t secondID,
                                                        int32_t divisor, uint32_t targetID) {
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  if (!stack.hasRoom(3)) return false;
   const TopFields fields = topFields(vm);
   if (firstID >= fields.count || secondID >= fields.count || targetID >= fields.count) return false;
   const VmData& first = fields.base[firstID];
@@ -304,7 +309,7 @@ QV_VM_STEP_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t 
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for both locals and for the constant's push, as the instructions
   // need it.
-  if (stack.mDepth + 3 > stack.mCapacity) return false;
+  if (!stack.hasRoom(3)) return false;
   const TopFields fields = topFields(vm);
   const VmData* first = localIn(fields, firstID);
   const VmData* second = localIn(fields, secondID);
@@ -317,7 +322,6 @@ QV_VM_STEP_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t 
   copyBits(top[1], *second);
   top[1].mInt = result;
   stack.mTop = top + 2;
-  stack.mDepth += 2;
   return true;
 }
 
@@ -325,7 +329,7 @@ QV_VM_STEP_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, ui
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   // Room for the local and for the constant's push, as the instructions
   // need it.
-  if (stack.mDepth + 1 >= stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   difference = codeplan::wrap(codeplan::bits(value->mInt) - codeplan::bits(constant));
@@ -334,7 +338,7 @@ QV_VM_STEP_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, ui
 
 QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth < 2) return false;
+  if (!stack.holds(2)) return false;
   VmData* const top = stack.mTop;
   VmData& left = top[-2];
   const VmData& right = top[-1];
@@ -348,7 +352,6 @@ QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldI
   top[-1].detach();
   top[-2].detach();
   stack.mTop = top - 2;
-  stack.mDepth -= 2;
   return true;
 }
 
@@ -359,7 +362,7 @@ QV_VM_STEP_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t
 
 QV_VM_STEP_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isFull()) return false;
   int32_t length = 0;
   VmData* fields = memberFields(vm, localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
@@ -373,7 +376,6 @@ QV_VM_STEP_INLINE bool Interpreter::getMemberField(VirtualMachine& vm, uint32_t 
     copyInto(vm, *stack.mTop, value);
   }
   ++stack.mTop;
-  ++stack.mDepth;
   return true;
 }
 
@@ -381,7 +383,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t lo
                                                 int32_t sign) {
   // The instructions push two values at most, above the stack as it is.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth + 2 > stack.mCapacity) return false;
+  if (!stack.hasRoom(2)) return false;
   const TopFields locals = topFields(vm);
   const VmData* member = localIn(locals, localID);
   // An object of this machine: its heap's counts, which the instructions
@@ -408,7 +410,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t lo
 QV_VM_STEP_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t localID, uint32_t fieldID) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // GETFRAME's push needs room, as it would as an instruction.
-  if (stack.mDepth == 0 || stack.mDepth >= stack.mCapacity) return false;
+  if (stack.isEmpty() || stack.isFull()) return false;
   int32_t length = 0;
   VmData* fields = memberFields(vm, localID, length);
   if (fields == nullptr || fieldID >= static_cast<uint32_t>(length)) return false;
@@ -424,11 +426,171 @@ QV_VM_STEP_INLINE bool Interpreter::setMemberField(VirtualMachine& vm, uint32_t 
   return true;
 }
 
+QV_VM_STEP_INLINE VmData* Interpreter::sharedObjectFields(VirtualMachine& vm, const VmData& object, uint32_t fieldID,
+                                                        int32_t*& count) const {
+  // Its block in this machine's own heap, as blockOf finds it (a machine
+  // without an ID is not found by it); the heap's counts are not logged.
+  if (!object.mType.isObject() || object.mInt == 0 || object.mVMID != vm.mID || vm.mID == VirtualMachine::kNullID ||
+      !vm.mHeap.mItems || vm.mHeap.mLogging) {
+    return nullptr;
+  }
+  int32_t offset = 0;
+  int32_t length = 0;
+  count = vm.mHeap.mPool.findShared(object.getReference(), offset, length);
+  if (count == nullptr || fieldID >= static_cast<uint32_t>(length)) return nullptr;
+  return &vm.mHeap.mItems[offset + static_cast<int32_t>(fieldID)];
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getSharedField(VirtualMachine& vm, uint32_t fieldID) {
+  if (mStack.isEmpty()) return false;
+  VmData& top = mStack.mTop[-1];
+  int32_t* count = nullptr;
+  const VmData* field = sharedObjectFields(vm, top, fieldID, count);
+  if (field == nullptr) return false;
+  // The field's count is taken as copyInto takes it; a value of another
+  // machine is left to the instruction.
+  if (!isPlain(*field)) {
+    if (!field->holdsHeapReference() || field->mVMID != vm.mID) return false;
+    vm.mHeap.mPool.addRef(field->getReference());
+  }
+  // As the instruction leaves it: the field's value in the object's slot,
+  // and one count of the object fewer, not its last.
+  --*count;
+  copyBits(top, *field);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::setSharedField(VirtualMachine& vm, uint32_t fieldID) {
+  if (!mStack.holds(2)) return false;
+  VmData* const top = mStack.mTop;
+  int32_t* count = nullptr;
+  VmData* field = sharedObjectFields(vm, top[-1], fieldID, count);
+  // An old value with a count is released by the instruction, before the
+  // object's count is given back, as it orders the two.
+  if (field == nullptr || !isPlain(*field)) return false;
+  const VmData& value = top[-2];
+  // A value of a machine that is gone is stored by the instruction, for
+  // its report.
+  if (!isPlain(value) && value.mVMID != vm.mID && VirtualMachine::findByID(value.mVMID) == nullptr) return false;
+  // Both taken off, the object's count given back (not its last), the
+  // value's count moved into the field.
+  --*count;
+  top[-1].detach();
+  mStack.mTop = top - 1;
+  moveTopInto(*field);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::fieldRefInPlace(VirtualMachine& vm, uint32_t fieldID) {
+  if (mStack.isEmpty()) return false;
+  VmData& top = mStack.mTop[-1];
+  int32_t* count = nullptr;
+  const VmData* field = sharedObjectFields(vm, top, fieldID, count);
+  if (field == nullptr) return false;
+  // The index of the field's item in this machine's heap, which holds no
+  // count; the object's goes back.
+  --*count;
+  top.mVMID = vm.mID;
+  top.mType = VMPOOLINDEX;
+  top.mInt = static_cast<int32_t>(field - vm.mHeap.mItems.get());
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::pushFrameObject(VirtualMachine& vm) {
+  const CallStack& calls = vm.mCallStack;
+  if (calls.mDepth == 0 || mStack.isFull()) return false;
+  // The slot above the top is null.
+  copyInto(vm, *mStack.mTop, calls.mTop[-1].object);
+  ++mStack.mTop;
+  return true;
+}
+
+QV_VM_STEP_INLINE VmData* Interpreter::ownPoolItem(VirtualMachine& vm, const VmData& poolIndex) const {
+  VmHeap& heap = vm.mHeap;
+  if (poolIndex.mType != VMPOOLINDEX || poolIndex.mVMID != vm.mID || vm.mID == VirtualMachine::kNullID ||
+      !heap.mItems || heap.mLogging) {
+    return nullptr;
+  }
+  const int32_t offset = poolIndex.mInt;
+  if (offset < 0 || offset >= heap.mItemCount || heap.holdsStringBytes(offset)) return nullptr;
+  return &heap.mItems[offset];
+}
+
+QV_VM_STEP_INLINE bool Interpreter::getRefInPlace(VirtualMachine& vm) {
+  if (mStack.isEmpty()) return false;
+  VmData& top = mStack.mTop[-1];
+  const VmData* item = ownPoolItem(vm, top);
+  if (item == nullptr) return false;
+  // The index holds no count; the value's is taken as copyInto takes it.
+  if (!isPlain(*item)) {
+    if (!item->holdsHeapReference() || item->mVMID != vm.mID) return false;
+    vm.mHeap.mPool.addRef(item->getReference());
+  }
+  copyBits(top, *item);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::setRefInPlace(VirtualMachine& vm) {
+  if (!mStack.holds(2)) return false;
+  VmData* const top = mStack.mTop;
+  VmData* item = ownPoolItem(vm, top[-1]);
+  // An old value with a count is released by the instruction.
+  if (item == nullptr || !isPlain(*item)) return false;
+  // A value of another machine is stored by the instruction (for the
+  // report of one that is gone).
+  const VmData& value = top[-2];
+  if (!isPlain(value) && value.mVMID != vm.mID) return false;
+  top[-1].detach();
+  mStack.mTop = top - 1;
+  moveTopInto(*item);
+  return true;
+}
+
+QV_VM_STEP_INLINE bool Interpreter::compareObjectsInPlace(VirtualMachine& vm) {
+  if (!mStack.holds(2)) return false;
+  VmData* const top = mStack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  const bool leftNull = left.mType == VMUNKNOWN;
+  const bool rightNull = right.mType == VMUNKNOWN;
+  int32_t* leftCount = nullptr;
+  int32_t* rightCount = nullptr;
+  if (!leftNull || !rightNull) {
+    // Blocks of this machine's own heap (a machine without an ID is not
+    // found by it), whose counts are not logged.
+    VmHeap& heap = vm.mHeap;
+    if (vm.mID == VirtualMachine::kNullID || !heap.mItems || heap.mLogging) return false;
+    int32_t offset = 0;
+    int32_t length = 0;
+    if (!leftNull) {
+      if (!left.holdsHeapReference() || left.mVMID != vm.mID) return false;
+      leftCount = heap.mPool.findShared(left.getReference(), offset, length);
+      if (leftCount == nullptr) return false;
+    }
+    if (!rightNull) {
+      if (!right.holdsHeapReference() || right.mVMID != vm.mID) return false;
+      rightCount = heap.mPool.findShared(right.getReference(), offset, length);
+      // Both counts of one block are given back: it must keep a third.
+      if (rightCount == nullptr || (rightCount == leftCount && *rightCount < 3)) return false;
+    }
+  }
+  // As the instruction computes it: the same block is the same payload in
+  // the same machine's heap.
+  const int32_t result =
+      leftNull || rightNull ? (leftNull && rightNull ? 0 : 1) : (left.mInt == right.mInt ? 0 : 1);
+  if (leftCount != nullptr) --*leftCount;
+  if (rightCount != nullptr) --*rightCount;
+  top[-1].detach();
+  VmData::writeInteger(left, result);
+  mStack.mTop = top - 1;
+  return true;
+}
+
 QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top) const {
   // The test pushes two values: room for them, as its instructions would
   // need it.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (stack.mDepth < 3 || stack.mDepth + 2 > stack.mCapacity) return nullptr;
+  if (!stack.holds(3) || !stack.hasRoom(2)) return nullptr;
   top = stack.mTop;
   VmData* variable = poolItemOf(vm, top[-3]);
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
@@ -484,7 +646,7 @@ QV_VM_STEP_INLINE VmData* Interpreter::arrayEntry(VirtualMachine& vm, int32_t*& 
 }
 
 QV_VM_STEP_INLINE bool Interpreter::getEntry(VirtualMachine& vm) {
-  if (mStack.mDepth < 2) return false;
+  if (!mStack.holds(2)) return false;
   int32_t* arrayCount = nullptr;
   const VmData* element = arrayEntry(vm, arrayCount);
   if (element == nullptr) return false;
@@ -499,12 +661,11 @@ QV_VM_STEP_INLINE bool Interpreter::getEntry(VirtualMachine& vm) {
     copyInto(vm, top[-2], *element);
   }
   mStack.mTop = top - 1;
-  --mStack.mDepth;
   return true;
 }
 
 QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
-  if (mStack.mDepth < 3) return false;
+  if (!mStack.holds(3)) return false;
   int32_t* arrayCount = nullptr;
   VmData* element = arrayEntry(vm, arrayCount);
   if (element == nullptr) return false;
@@ -513,7 +674,6 @@ QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
   top[-1].detach();
   top[-2].detach();
   mStack.mTop = top - 2;
-  mStack.mDepth -= 2;
   // As SET?REF does it: the value taken off (its count with it), stored,
   // the element's old value released.
   if (isPlain(mStack.mTop[-1]) && isPlain(*element)) {
@@ -527,7 +687,7 @@ QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
 
 QV_VM_STEP_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
   // The constant's push needs room, as it would as an instruction.
-  if (mStack.mDepth == 0 || mStack.mDepth >= mStack.mCapacity || mStack.mTop[-1].mType != VMINT) return false;
+  if (mStack.isEmpty() || mStack.isFull() || mStack.mTop[-1].mType != VMINT) return false;
   return codeplan::operateWithConstant(opcode, constant, mStack.mTop[-1].mInt);
 }
 

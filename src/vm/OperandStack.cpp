@@ -28,49 +28,49 @@ bool isOCmpOperand(const VmData& value) {
 
 }  // namespace
 
-OperandStack::OperandStack() : mTop(nullptr), mStorage(nullptr), mCapacity(kCapacity), mDepth(0) {
-  mStorage = new (std::nothrow) VmData[kCapacity];
-  if (mStorage == nullptr) {
-    ErrorLog::printError("util:Stack memory allocation failed (this is a major error).\n");
-    mCapacity = 0;
-  }
+OperandStack::OperandStack() : mTop(nullptr), mStorage(nullptr), mLimit(nullptr), mSlots(nullptr) {
+  mSlots = new (std::nothrow) VmData[kGuardSlots + kCapacity];
+  if (mSlots == nullptr) ErrorLog::printError("util:Stack memory allocation failed (this is a major error).\n");
+  // Above the guard slots; without storage every push overflows.
+  mStorage = (mSlots != nullptr ? mSlots : noSlots()) + kGuardSlots;
+  mLimit = mSlots != nullptr ? mStorage + kCapacity : mStorage;
   mTop = mStorage;
 }
 
 OperandStack::~OperandStack() {
-  delete[] mStorage;  // the slots go from the last to the first
-  mStorage = nullptr;
-  mTop = nullptr;
-  mDepth = 0;
+  delete[] mSlots;  // the slots go from the last to the first
+  mSlots = nullptr;
+  mTop = mStorage;
+  mLimit = mStorage;
 }
 
 void OperandStack::push(const VmData& value) {
-  if (mDepth >= mCapacity) {
+  if (isFull()) {
     ErrorLog::printError("Stack: Stack overflow!\n");
     QV_STACK_THROW(VmInternalError, "Stack overflow");
   }
+  // The slot above the top takes the value; the top moves past it.
   *mTop = value;
   ++mTop;
-  ++mDepth;
 }
 
 void OperandStack::push(VmData&& value) {
-  if (mDepth >= mCapacity) {
+  if (isFull()) {
     ErrorLog::printError("Stack: Stack overflow!\n");
     QV_STACK_THROW(VmInternalError, "Stack overflow");
   }
-  mTop->swap(value);  // the slot above the top is null
+  // The slot above the top is null: the value's bits and count move in.
+  mTop->swap(value);
   ++mTop;
-  ++mDepth;
 }
 
 VmData& OperandStack::top() {
-  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  if (isEmpty()) QV_STACK_THROW(VmUnderflow, kUnderflow);
   return mTop[-1];
 }
 
 VmData OperandStack::popRaw() {
-  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  if (isEmpty()) QV_STACK_THROW(VmUnderflow, kUnderflow);
   // The slot's reference moves into the result: no count changes.
   return takeTop();
 }
@@ -78,24 +78,24 @@ VmData OperandStack::popRaw() {
 VmData OperandStack::pop() { return popRaw(); }
 
 void OperandStack::dropTop() {
-  VmData& slot = *--mTop;
-  --mDepth;
-  slot = VmData();
+  // Nulled, then what the slot held released, as assigning null does.
+  const VmData::Fields old = (--mTop)->detach();
+  VmData::releaseFields(old);
 }
 
 void OperandStack::drop() {
-  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  if (isEmpty()) QV_STACK_THROW(VmUnderflow, kUnderflow);
   dropTop();
 }
 
 void OperandStack::dup() { push(top()); }
 
 void OperandStack::get(int32_t n) {
-  if (mDepth == 0) {
+  if (isEmpty()) {
     ErrorLog::printError("Stack: Stack pointer error in get().\n");
     return;
   }
-  if (n < 0 || n >= mDepth) {
+  if (n < 0 || n >= depth()) {
     ErrorLog::printError("Stack: tried to get beyond the end of the stack.\n");
     return;
   }
@@ -109,11 +109,11 @@ void OperandStack::swapRaw(VmData& a, VmData& b) {
 }
 
 void OperandStack::swap() {
-  if (mDepth == 0) {
+  if (isEmpty()) {
     ErrorLog::printError("Stack: Stack pointer error in swap().\n");
     return;
   }
-  if (mDepth < 2) {
+  if (depth() < 2) {
     ErrorLog::printError("Stack: tried to swap less than 2 items.\n");
     return;
   }
@@ -128,11 +128,11 @@ bool OperandStack::needsRotation(int32_t n, const char* emptyLine, const char* t
     swap();
     return false;
   }
-  if (mDepth == 0) {
+  if (isEmpty()) {
     ErrorLog::printError("%s", emptyLine);
     return false;
   }
-  if (n >= mDepth) {
+  if (n >= depth()) {
     ErrorLog::printError("%s", tooFarLine);
     return false;
   }
@@ -157,7 +157,7 @@ void OperandStack::bubble(int32_t n) {
 }
 
 void OperandStack::popTo(int32_t depth) {
-  while (mDepth > depth) {
+  while (mTop - mStorage > depth) {
     if (mTop == mStorage) {
       ErrorLog::printError("Stack: Stack underflow!\n");
       return;
@@ -169,7 +169,7 @@ void OperandStack::popTo(int32_t depth) {
 void OperandStack::clear() { popTo(0); }
 
 VmData& OperandStack::operandTop() {
-  if (mDepth == 0) QV_STACK_THROW(VmUnderflow, kUnderflow);
+  if (isEmpty()) QV_STACK_THROW(VmUnderflow, kUnderflow);
   return mTop[-1];
 }
 
@@ -198,7 +198,7 @@ void OperandStack::intUnary(const char* message, Op op) {
 
 template <typename Test>
 void OperandStack::intTest(const char* message, Test test) {
-  if (mDepth == 0) {
+  if (isEmpty()) {
     ErrorLog::printError("Stack: Stack underflow in top().\n");
     QV_STACK_THROW(VmUnderflow, kUnderflow);
   }
@@ -361,4 +361,10 @@ void OperandStack::IsGt() {
 
 void OperandStack::IsGe() {
   intTest("Incorrect operand type to IsGe", [](int32_t v) { return v >= 0; });
+}
+
+VmData* OperandStack::noSlots() {
+  // Null for ever: nothing is ever written below a bottom.
+  static VmData guards[kGuardSlots];
+  return guards;
 }

@@ -4,6 +4,7 @@
 #include "vm/FloatBits.h"
 #include "vm/VmData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -59,10 +60,10 @@ public:
   void popTo(int32_t depth);
   void clear();
 
-  bool isEmpty() const { return mDepth == 0; }
-  int32_t depth() const { return mDepth; }
-  int32_t getDepth() const { return mDepth; }
-  bool isAllocated() const { return mStorage != nullptr; }
+  bool isEmpty() const { return mTop == mStorage; }
+  int32_t depth() const { return static_cast<int32_t>(mTop - mStorage); }
+  int32_t getDepth() const { return depth(); }
+  bool isAllocated() const { return mSlots != nullptr; }
 
   // The entries from the bottom to the top.
   VmData* begin() { return mStorage; }
@@ -103,11 +104,15 @@ public:
 
 private:
   VmData popRaw();
+  // Whether no slot is left above the top; whether n are; whether the
+  // stack holds n values.
+  bool isFull() const { return mTop == mLimit; }
+  bool hasRoom(std::ptrdiff_t n) const { return mLimit - mTop >= n; }
+  bool holds(std::ptrdiff_t n) const { return mTop - mStorage >= n; }
   // The top entry taken off as it is, its reference with it; the stack must
   // not be empty.
   VmData takeTop() {
     VmData& slot = *--mTop;
-    --mDepth;
     VmData result(VmData::Raw{}, slot.mVMID, slot.mType, slot.mInt);
     slot.mVMID = 0;
     slot.mType = VMUNKNOWN;
@@ -121,16 +126,15 @@ private:
     // the value's bits are copied as they are.
     std::memcpy(static_cast<void*>(mTop), static_cast<const void*>(&value), sizeof(VmData));
     ++mTop;
-    ++mDepth;
   }
   // Two integers on top: the right one taken off, the left one's slot left
   // for the result. Null, nothing changed, when either is missing or no
-  // integer.
+  // integer. A number's slot is nulled as it is (detach): it holds no count
+  // to release.
   int32_t* intOperands(int32_t& right) {
-    if (mDepth < 2 || mTop[-1].mType != VMINT || mTop[-2].mType != VMINT) return nullptr;
+    if (mTop[-1].mType != VMINT || mTop[-2].mType != VMINT) return nullptr;
     right = mTop[-1].mInt;
-    *--mTop = VmData();
-    --mDepth;
+    (--mTop)->detach();
     return &mTop[-1].mInt;
   }
   // The operation on the two integers on top, done in place; false,
@@ -147,11 +151,10 @@ private:
   // to the stack's own operation.
   template <typename Operation>
   bool floatsInPlace(Operation operation, bool divide = false) {
-    if (mDepth < 2 || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
     const float right = floatFromBits(mTop[-1].mInt);
     if (divide && right == 0.0f) return false;
-    *--mTop = VmData();
-    --mDepth;
+    (--mTop)->detach();
     mTop[-1].mInt = bitsFromFloat(operation(floatFromBits(mTop[-1].mInt), right));
     return true;
   }
@@ -159,7 +162,7 @@ private:
   // result's type and bits; false, nothing changed, anywhere else.
   template <typename Operation>
   bool convertInPlace(VmType from, VmType to, Operation operation) {
-    if (mDepth == 0 || mTop[-1].mType != from) return false;
+    if (mTop[-1].mType != from) return false;
     mTop[-1].mType = to;
     mTop[-1].mInt = operation(mTop[-1].mInt);
     return true;
@@ -167,10 +170,9 @@ private:
   // FCMP of two floats in place: the sign of their difference; false,
   // nothing changed, where either is missing or no float.
   bool floatCompareInPlace() {
-    if (mDepth < 2 || mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
     const float right = floatFromBits(mTop[-1].mInt);
-    *--mTop = VmData();
-    --mDepth;
+    (--mTop)->detach();
     VmData& left = mTop[-1];
     left.mType = VMINT;
     left.mInt = floatDifferenceSign(floatFromBits(left.mInt), right);
@@ -191,10 +193,9 @@ private:
   // An integer taken off the top; false, nothing changed, when the top is
   // missing or no integer.
   bool popInt(int32_t& value) {
-    if (mDepth == 0 || mTop[-1].mType != VMINT) return false;
+    if (mTop[-1].mType != VMINT) return false;
     value = mTop[-1].mInt;
-    *--mTop = VmData();
-    --mDepth;
+    (--mTop)->detach();
     return true;
   }
   void dropTop();
@@ -210,10 +211,21 @@ private:
   bool needsRotation(int32_t n, const char* emptyLine, const char* tooFarLine);
   static void swapRaw(VmData& a, VmData& b);
 
+  // Null slots below the bottom, never written: an operand missing from
+  // the stack reads as null there, so that the in-place operations' type
+  // checks also find it missing.
+  static constexpr int32_t kGuardSlots = 2;
+  // The guards of a stack without storage.
+  static VmData* noSlots();
+
+  // The top is the whole of the stack's state: its depth is its distance
+  // from the bottom (mStorage), the room left its distance from the limit
+  // (the end of the storage).
   VmData* mTop;
   VmData* mStorage;
-  int32_t mCapacity;
-  int32_t mDepth;
+  VmData* mLimit;
+  // The guard slots, then the storage.
+  VmData* mSlots;
 
   // Its fast paths move values without a reference in place.
   friend class Interpreter;

@@ -148,7 +148,7 @@ public:
 
   // The block of a valid reference whose count is above 1, and that count
   // to be changed in place; null, without a report, for any other.
-  int32_t* findShared(PoolReference pr, int32_t& offset, int32_t& length) {
+  QV_VM_ALWAYS_INLINE int32_t* findShared(PoolReference pr, int32_t& offset, int32_t& length) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
     const int32_t index = mRefTable[pr];
     if (index == kNone) return nullptr;

@@ -88,6 +88,14 @@ TEST_F(CorruptCodeTest, BadIndexesAbort) {
       {{VmData(1), object}, {OPCODE_SETIFIELD, 0x00, 0x01, OPCODE_EXIT}, "index < getItemCount()"},
       {{object}, {OPCODE_LDRFIELD, 0x01, 0x00, OPCODE_EXIT}, "field number inside the object"},
       {{}, {OPCODE_POP, OPCODE_EXIT}, "Stack underflow"},
+      // An operand missing below the bottom, for the operations done in
+      // place as well.
+      {{VmData(1)}, {OPCODE_IADD, OPCODE_EXIT}, "Stack underflow"},
+      {{}, {OPCODE_FADD, OPCODE_EXIT}, "Stack underflow"},
+      {{VmData(0.5f)}, {OPCODE_FCMP, OPCODE_EXIT}, "Stack underflow"},
+      {{}, {OPCODE_INEG, OPCODE_EXIT}, "Stack underflow"},
+      {{}, {OPCODE_I2F, OPCODE_EXIT}, "Stack underflow"},
+      {{}, {OPCODE_IFEQ, 0x00, 0x00, OPCODE_EXIT}, "Stack underflow"},
       {{}, {OPCODE_GETFRAME, OPCODE_EXIT}, "a call frame to get"},
   };
   for (const Case& c : cases) {

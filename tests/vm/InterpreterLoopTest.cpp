@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,55 @@ TEST_F(InterpreterTest, TraceWritesTheStackAndEachInstruction) {
                 "0002: exit             " + std::string(30 - 17, ' ') + "VMF:Probe vm:Probe",
             }),
             log.lines());
+}
+
+TEST_F(InterpreterTest, TracedAndHeapLoggedRunsStopInSlicesWhereQuietRunsStop) {
+  // A countdown of numbers, jumps and constants: instructions that run no
+  // code. Traced or with the heap logging, each runs on its own; every
+  // slice of a budget still ends after as many instructions, with the same
+  // stack, and every instruction writes its trace line.
+  const std::vector<uint8_t> bytes = Assembler()
+                                         .op8(OPCODE_BIPUSH, 5)
+                                         .label("loop")
+                                         .op(OPCODE_LDICONST_M1)
+                                         .op(OPCODE_IADD)
+                                         .op(OPCODE_DUP)
+                                         .jump(OPCODE_IFGT, "loop")
+                                         .op(OPCODE_EXIT)
+                                         .bytes();
+  constexpr int32_t kInstructions = 1 + 5 * 4 + 1;
+  const int32_t offset = program.addCode(bytes);
+  enum Mode { kQuiet, kTraced, kHeapLogged };
+  for (const int32_t budget : {1, 2, 3, 5, 7}) {
+    std::vector<std::string> slices[3];
+    for (const Mode mode : {kQuiet, kTraced, kHeapLogged}) {
+      qvtest::LogCapture log("e");
+      vm.setRecord(mode == kTraced);
+      vm.getHeap().setLogging(mode == kHeapLogged);
+      const int64_t before = program.code().getTotalInstructions();
+      int32_t state = vmtest::runAt(vm, program.code(), offset, budget);
+      for (int32_t slice = 0; slice < kInstructions + 1; ++slice) {
+        std::string place = std::to_string(state) + " after " + std::to_string(vm.getLastRunCount()) + ":";
+        for (const std::string& value : stackText()) place += " " + value;
+        slices[mode].push_back(place);
+        if (state != EXIT_COUNTEXPIRED) break;
+        state = vm.run(budget);
+      }
+      EXPECT_EQ(EXIT_NORMAL, state) << "budget " << budget << " mode " << mode;
+      EXPECT_EQ(kInstructions, program.code().getTotalInstructions() - before) << "budget " << budget << " mode " << mode;
+      if (mode == kTraced) {
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(kInstructions, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                    return line.find("VMF:") != std::string::npos;
+                  })) << "budget " << budget;
+      }
+      vm.setRecord(false);
+      vm.getHeap().setLogging(false);
+      stack().clear();
+    }
+    EXPECT_EQ(slices[kQuiet], slices[kTraced]) << "budget " << budget;
+    EXPECT_EQ(slices[kQuiet], slices[kHeapLogged]) << "budget " << budget;
+  }
 }
 
 TEST_F(InterpreterTest, TraceIsSilentWhileErrorsAreOff) {

@@ -1,12 +1,16 @@
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "vm/InterpreterTestFixture.h"
+#include "vm/PoolManager.h"
+#include "vm/PoolReference.h"
+#include "vm/VmHeap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +74,128 @@ TEST_F(InterpreterObjectTest, FieldsAreReadAndWrittenByNumber) {
   EXPECT_TRUE(abortsWith(Assembler().op16(OPCODE_GETFFIELD, 2).op(OPCODE_EXIT), "index < getItemCount()"));
   stack().push(VmData(7));
   EXPECT_TRUE(abortsWith(Assembler().op16(OPCODE_GETIFIELD, 0).op(OPCODE_EXIT), "object of a live machine"));
+}
+
+TEST_F(InterpreterObjectTest, AFieldOfAnObjectMovesTheCountsItsInstructionMoves) {
+  const int32_t number = addProbeClass({{"x", VMINT}, {"s", VMSTRING}});
+  const VmData object = newObject(*program.code().getClassAt(number));
+  const PoolManager& pool = vm.getHeap().getPool();
+  const PoolReference ref = object.getReference();
+  const VmData text = object[1];
+  const int32_t objectCount = pool.countOf(ref);
+  const int32_t textCount = pool.countOf(text.getReference());
+  // Read from an object held elsewhere too: the string, with a count of its
+  // own, replaces the object, whose count goes back.
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_GETSFIELD, 1).op(OPCODE_EXIT)));
+  ASSERT_EQ(1, stack().depth());
+  EXPECT_EQ(text.getReference(), top().getReference());
+  EXPECT_EQ(objectCount, pool.countOf(ref));
+  EXPECT_EQ(textCount + 1, pool.countOf(text.getReference()));
+  stack().clear();
+  EXPECT_EQ(textCount, pool.countOf(text.getReference()));
+
+  // Written: a number over a number, and a new string over the old one,
+  // whose count the store gives back.
+  stack().push(VmData(7));
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_SETIFIELD, 0).op(OPCODE_EXIT)));
+  EXPECT_EQ(0, stack().depth());
+  EXPECT_EQ(7, object[0].getPayload());
+  EXPECT_EQ(objectCount, pool.countOf(ref));
+  stack().push(VmData(vm, "new"));
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_SETSFIELD, 1).op(OPCODE_EXIT)));
+  EXPECT_EQ(0, stack().depth());
+  const VmData stored = object[1];
+  EXPECT_STREQ("new", stored.c_str());
+  EXPECT_EQ(2, pool.countOf(stored.getReference()));  // the field's and this copy's
+  EXPECT_EQ(textCount - 1, pool.countOf(text.getReference()));
+  EXPECT_EQ(objectCount, pool.countOf(ref));
+
+  // Held by the stack alone, the object is freed by the read, its field's
+  // value left on the stack.
+  const int32_t used = pool.getUsed();
+  {
+    VmData alone = newObject(*program.code().getClassAt(number));
+    stack().push(std::move(alone));
+  }
+  const int32_t withObject = pool.getUsed();
+  EXPECT_LT(used, withObject);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_GETIFIELD, 0).op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"0"}, stackText());
+  EXPECT_GT(withObject, pool.getUsed());
+  stack().clear();
+}
+
+TEST_F(InterpreterObjectTest, AnObjectComparisonGivesBackTheCountsOfBothValues) {
+  const int32_t number = addProbeClass({{"x", VMINT}});
+  const VmClass& cls = *program.code().getClassAt(number);
+  const PoolManager& pool = vm.getHeap().getPool();
+  const VmData kept = newObject(cls);
+  const VmData other = newObject(cls);
+  const int32_t keptCount = pool.countOf(kept.getReference());
+  const int32_t otherCount = pool.countOf(other.getReference());
+  const int32_t used = pool.getUsed();
+  // Each value pushed by the test (a count of its own); "alone" an object
+  // only the stack holds, pushed twice where both sides name it.
+  enum Side { kNull, kKept, kOther, kAlone };
+  struct Case {
+    Side left;
+    Side right;
+    int32_t result;
+  };
+  const Case cases[] = {{kNull, kNull, 0},  {kKept, kNull, 1},  {kNull, kKept, 1},   {kKept, kKept, 0},
+                        {kKept, kOther, 1}, {kAlone, kNull, 1}, {kAlone, kAlone, 0}, {kAlone, kKept, 1}};
+  for (const Case& c : cases) {
+    {
+      const VmData alone = newObject(cls);
+      for (const Side side : {c.left, c.right}) {
+        stack().push(side == kNull ? VmData() : side == kKept ? kept : side == kOther ? other : alone);
+      }
+    }
+    EXPECT_EQ(EXIT_NORMAL, run(Assembler().op(OPCODE_OCMP).op(OPCODE_EXIT))) << c.left << " " << c.right;
+    EXPECT_EQ(std::vector<std::string>{std::to_string(c.result)}, stackText()) << c.left << " " << c.right;
+    EXPECT_EQ(keptCount, pool.countOf(kept.getReference())) << c.left << " " << c.right;
+    EXPECT_EQ(otherCount, pool.countOf(other.getReference())) << c.left << " " << c.right;
+    // The object only the stack held is freed with its last count.
+    EXPECT_EQ(used, pool.getUsed()) << c.left << " " << c.right;
+    stack().clear();
+  }
+}
+
+TEST_F(InterpreterObjectTest, AReferenceReadOrWrittenMovesTheCountsItsInstructionMoves) {
+  const int32_t number = addProbeClass({{"x", VMINT}, {"s", VMSTRING}});
+  const VmData object = newObject(*program.code().getClassAt(number));
+  const PoolManager& pool = vm.getHeap().getPool();
+  const VmData text = object[1];
+  const int32_t textCount = pool.countOf(text.getReference());
+  const int32_t objectCount = pool.countOf(object.getReference());
+  const Assembler fieldRef = Assembler().op(OPCODE_DUP).op16(OPCODE_LDRFIELD, 1).op(OPCODE_SWAP).op(OPCODE_POP);
+  // Read: the string, with a count of its own, replaces the reference.
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler(fieldRef).op(OPCODE_GETSREF).op(OPCODE_EXIT)));
+  ASSERT_EQ(1, stack().depth());
+  EXPECT_EQ(text.getReference(), top().getReference());
+  EXPECT_EQ(textCount + 1, pool.countOf(text.getReference()));
+  // The field's reference holds no count of the object.
+  EXPECT_EQ(objectCount, pool.countOf(object.getReference()));
+  stack().clear();
+  // Written over a number: the value's count moves into the item.
+  const VmData other(vm, "other");
+  stack().push(other);
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_LDRFIELD, 0).op(OPCODE_SETSREF).op(OPCODE_EXIT)));
+  EXPECT_EQ(0, stack().depth());
+  EXPECT_EQ(2, pool.countOf(other.getReference()));
+  // And over it again: the string goes back to this copy's count alone.
+  stack().push(VmData(3));
+  stack().push(object);
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op16(OPCODE_LDRFIELD, 0).op(OPCODE_SETIREF).op(OPCODE_EXIT)));
+  EXPECT_EQ(3, object[0].getPayload());
+  EXPECT_EQ(1, pool.countOf(other.getReference()));
+  EXPECT_EQ(textCount, pool.countOf(text.getReference()));
+  EXPECT_EQ(objectCount, pool.countOf(object.getReference()));
 }
 
 TEST_F(InterpreterObjectTest, ReferencesReadAndWriteFieldsAndElements) {
