@@ -26,8 +26,9 @@
 
 QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, const VmClass& cls, VmClassID classID) {
   // What makeObject and SETFRAME do when the fields start as numbers' zeros
-  // or null, nothing traces them and the heap hands back the block of the
-  // frame released last: nothing can fail, so it is done in one pass.
+  // or null, nothing traces them and the heap can hand out a block at once
+  // (most often the one the frame released last): nothing can fail, so it
+  // is done in one pass.
   VmHeap& heap = vm.mHeap;
   const VmType type(classID);
   CallFrame& frame = vm.mCallStack.mTop[-1];
@@ -38,7 +39,7 @@ QV_VM_FRAME_INLINE bool Interpreter::newFrameInParkedBlock(VirtualMachine& vm, c
   if (count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) return false;
   PoolReference pr = kNoPoolReference;
   int32_t offset = 0;
-  if (!heap.mPool.allocateParked(count, pr, offset)) return false;
+  if (!heap.mPool.allocateFrame(count, pr, offset)) return false;
   // Free items hold no references: the image is written over them.
   VmData* const items = &heap.mItems[offset];
   const VmData* const image = fields->data();
@@ -191,7 +192,7 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   }
   PoolReference pr = kNoPoolReference;
   int32_t offset = 0;
-  if (!heap.mPool.allocateParked(count, pr, offset)) return 0;
+  if (!heap.mPool.allocateFrame(count, pr, offset)) return 0;
   CallFrame& frame = *calls.mTop;
   frame.returnIP = vm.mIP;
   // A slot above the top holds no code.

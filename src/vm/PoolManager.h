@@ -61,7 +61,7 @@ public:
   // over them at once, as over a parked block's (one parked by
   // releaseMarked is taken the full way, for its marks).
   // The block records do not move: a count slot found before stays valid.
-  QV_VM_ALWAYS_INLINE bool allocateParked(int32_t n, PoolReference& pr, int32_t& offset) {
+  QV_VM_ALWAYS_INLINE bool allocateFrame(int32_t n, PoolReference& pr, int32_t& offset) {
     if (!mParked.empty() && n == mParked.back().frameLength && (!mParkedApart || parkedIsChosen(n))) {
       pr = takeParked(offset);
       return true;
@@ -69,7 +69,7 @@ public:
     return allocateIfRoom(n, pr, offset);
   }
   // The heap's bit per item (64 to a word, as markItems writes them) that
-  // allocateParked clears over the items it hands out; null: none.
+  // allocateFrame clears over the items it hands out; null: none.
   void setItemMarks(uint64_t* marks) { mItemMarks = marks; }
   QV_VM_ALWAYS_INLINE void addRef(PoolReference pr) { ++block(pr).item.refcount; }
   // Drops one reference; true when that freed the block.
@@ -179,7 +179,7 @@ public:
   // null where the item is free. Walks the blocks: for rare checks.
   uint32_t* noteAt(int32_t offset);
   // release of a block whose items the heap may have marked (a string's):
-  // parked as any other, but allocateParked takes it back only the full
+  // parked as any other, but allocateFrame takes it back only the full
   // way, which clears the marks of the items it hands out.
   bool releaseMarked(PoolReference pr) {
     const int32_t index = blockIndex(pr);
@@ -231,7 +231,7 @@ private:
   [[noreturn]] static void throwFreeReference();
 
   PoolReference allocateBlock(int32_t n, int32_t& offset);
-  // allocateParked's work where the block released last is not taken.
+  // allocateFrame's work where the block released last is not taken.
   bool allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset);
   // The free block an allocation of n items takes whole (exact) or splits
   // (longer), at most one of them, with the parked blocks settled; both

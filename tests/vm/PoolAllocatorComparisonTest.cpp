@@ -94,10 +94,10 @@ TEST_P(PoolAllocatorComparison, AnswersAsTheListAllocatorDid) {
       int32_t offset = -1;
       PoolReference answered = kNoPoolReference;
       // Every third allocation as a frame is made in the loop: through
-      // allocateParked, which may refuse without changing anything (then
+      // allocateFrame, which may refuse without changing anything (then
       // allocate answers), and never fails.
       const bool asFrame = step % 3 == 0;
-      if (asFrame && !pool.allocateParked(n, answered, offset)) {
+      if (asFrame && !pool.allocateFrame(n, answered, offset)) {
         ASSERT_EQ(offset, -1);
         ASSERT_EQ(reference.getUsed() - (expected == kNoPoolReference ? 0 : n), pool.getUsed()) << "step " << step;
         answered = pool.allocate(n, offset);

@@ -278,7 +278,7 @@ TEST_F(VmHeapTest, AFrameTakenFromThePoolOverAReleasedStringHoldsWhatIsWrittenTh
   }
   PoolReference pr = kNoPoolReference;
   int32_t at = -1;
-  ASSERT_TRUE(heap().getPool().allocateParked(3, pr, at));
+  ASSERT_TRUE(heap().getPool().allocateFrame(3, pr, at));
   EXPECT_EQ(at, offset);
   for (int32_t i = 0; i < 3; ++i) heap().getItem(at + i) = VmData(10 + i);
   EXPECT_TRUE(heap().getPool().release(pr));
