@@ -260,17 +260,27 @@ bool PoolManager::parkedIsChosen(int32_t n) {
   if (mChosen.valid && mChosen.n == n && mChosen.at == at && mChosen.joined == joined && mChosen.after == mParkedAfter) {
     return true;
   }
-  const bool exact = joined == n;
+  // Any other free block than the one after the chain (which joins it) is
+  // taken before the chain where it is of length n and starts below it,
+  // or, when the joined chain is longer than n, where it is of length n
+  // anywhere, or longer and below it. The test for the block after the
+  // chain comes last: a block that passes the others is rare.
+  const Block* const blocks = mBlocks.data();
   bool chosen = true;
-  for (int32_t i = mFirstFree; i != kNone && chosen; i = mBlocks[static_cast<size_t>(i)].nextFree) {
-    if (i == mParkedAfter) continue;
-    const int32_t length = mBlocks[static_cast<size_t>(i)].item.length;
-    const int32_t offset = mBlocks[static_cast<size_t>(i)].item.offset;
-    if (length == n) {
-      // Taken before any longer block; before one of n only if lower.
-      chosen = exact && offset > at;
-    } else if (length > n && !exact) {
-      chosen = offset > at;
+  if (joined == n) {
+    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+      if (blocks[i].item.length == n && blocks[i].item.offset <= at && i != mParkedAfter) {
+        chosen = false;
+        break;
+      }
+    }
+  } else {
+    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+      const int32_t length = blocks[i].item.length;
+      if (length >= n && (length == n || blocks[i].item.offset <= at) && i != mParkedAfter) {
+        chosen = false;
+        break;
+      }
     }
   }
   if (!chosen) {
