@@ -128,6 +128,56 @@ TEST_F(InterpreterObjectTest, AFieldOfAnObjectMovesTheCountsItsInstructionMoves)
   stack().clear();
 }
 
+TEST_F(InterpreterObjectTest, AnObjectInItsOwnFieldKeepsOneCountPerHolder) {
+  // The object stored into its own field, read back through it, compared
+  // with it and stored over itself: each holder (this copy, the field, the
+  // stack's slots) keeps exactly one count, whichever way each instruction
+  // runs.
+  const int32_t number = addProbeClass({{"o", VMUNKNOWN}});
+  const VmData object = newObject(*program.code().getClassAt(number));
+  const PoolManager& pool = vm.getHeap().getPool();
+  const PoolReference ref = object.getReference();
+  const int32_t alone = pool.countOf(ref);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    std::vector<std::string> stack;
+    int32_t held;  // counts beyond this copy's once the stack is cleared
+  };
+  const Case cases[] = {
+      {"stored into its own field", Assembler().op(OPCODE_DUP).op16(OPCODE_SETOFIELD, 0).op(OPCODE_EXIT).bytes(), {}, 1},
+      {"read through its own field", Assembler().op16(OPCODE_GETOFIELD, 0).op16(OPCODE_GETOFIELD, 0).op(OPCODE_EXIT).bytes(),
+       {"object"}, 1},
+      {"compared with its field", Assembler().op(OPCODE_DUP).op16(OPCODE_GETOFIELD, 0).op(OPCODE_OCMP).op(OPCODE_EXIT).bytes(),
+       {"0"}, 1},
+      {"its field stored over itself",
+       Assembler().op(OPCODE_DUP).op16(OPCODE_GETOFIELD, 0).op(OPCODE_SWAP).op16(OPCODE_SETOFIELD, 0).op(OPCODE_EXIT).bytes(),
+       {}, 1},
+      {"its field cleared", Assembler().op(OPCODE_LDOCONST_NULL).op(OPCODE_SWAP).op16(OPCODE_SETOFIELD, 0).op(OPCODE_EXIT).bytes(),
+       {}, 0},
+  };
+  // With the heap logging, every instruction takes its full way.
+  for (const bool logged : {false, true}) {
+    qvtest::LogCapture log("e");
+    vm.getHeap().setLogging(logged);
+    for (const Case& c : cases) {
+      stack().push(object);
+      EXPECT_EQ(EXIT_NORMAL, run(c.code)) << c.what << (logged ? ", logged" : "");
+      std::vector<std::string> shown;
+      for (const VmData* it = stack().begin(); it != stack().end(); ++it) {
+        shown.push_back(it->isObject() ? "object" : it->toString());
+        if (it->isObject()) {
+          EXPECT_EQ(ref, it->getReference()) << c.what;
+        }
+      }
+      EXPECT_EQ(c.stack, shown) << c.what << (logged ? ", logged" : "");
+      stack().clear();
+      EXPECT_EQ(alone + c.held, pool.countOf(ref)) << c.what << (logged ? ", logged" : "");
+    }
+    vm.getHeap().setLogging(false);
+  }
+}
+
 TEST_F(InterpreterObjectTest, AnObjectComparisonGivesBackTheCountsOfBothValues) {
   const int32_t number = addProbeClass({{"x", VMINT}});
   const VmClass& cls = *program.code().getClassAt(number);
