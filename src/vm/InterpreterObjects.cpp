@@ -154,11 +154,11 @@ void Interpreter::getChar() {
   QV_VM_CHECK(str.isa(VMSTRING), "str.isa(VMSTRING)");
   const int32_t index = ndx.getPayload();
   const int32_t capacity = str.getStringCapacity();
-  if (index < 0) ErrorLog::suspend(__FILE__, __LINE__, "index >= 0");
-  if (index >= capacity) ErrorLog::suspend(__FILE__, __LINE__, "index < getStringCapacity()");
-  // A position outside the buffer reads as character 0.
-  const bool inside = index >= 0 && index < capacity;
-  mStack.push(VmData(inside ? static_cast<int32_t>(static_cast<signed char>(str.c_str()[index])) : 0));
+  // The compiler never reads a character by position: only damaged code
+  // does, and it ends its run rather than the game.
+  QV_VM_CHECK(index >= 0, "index >= 0");
+  QV_VM_CHECK(index < capacity, "index < getStringCapacity()");
+  mStack.push(VmData(static_cast<int32_t>(static_cast<signed char>(str.c_str()[index]))));
 }
 
 void Interpreter::setChar() {
@@ -168,6 +168,7 @@ void Interpreter::setChar() {
   QV_VM_CHECK(thePos.isa(VMINT), "thePos.isa(VMINT)");
   VmData theStr = mStack.pop();
   QV_VM_CHECK(theStr.isa(VMSTRING), "theStr.isa(VMSTRING)");
+  QV_VM_CHECK(thePos.getPayload() >= 0, "index >= 0");
   theStr.setChar(thePos.getPayload(), static_cast<char>(theChar.getPayload() & 0xFF));
 }
 

@@ -465,18 +465,30 @@ TEST_F(InterpreterObjectTest, AConcatenationLeavesTheBytesAndCountsOfItsInstruct
   }
 }
 
-TEST_F(InterpreterObjectTest, GetCharOutsideTheBufferIsReportedAndReadsZero) {
+// Only damaged code reads or writes a character outside its string: the run
+// ends with the check that failed, and the game goes on (no assertion, which
+// would end it).
+TEST_F(InterpreterObjectTest, ACharacterOutsideTheStringEndsTheRun) {
   qvtest::AssertRecorder asserts;
   const VmData text(vm, "abc");
-  for (int32_t index : {-1, 1000}) {
+  struct Case {
+    Opcode opcode;
+    int32_t index;
+    const char* condition;
+  } cases[] = {
+      {OPCODE_GETCHAR, -1, "index >= 0"},
+      {OPCODE_GETCHAR, 1000, "index < getStringCapacity()"},
+      {OPCODE_SETCHAR, -1, "index >= 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
     stack().push(text);
-    stack().push(VmData(index));
-    EXPECT_EQ(EXIT_NORMAL, run(Assembler().op(OPCODE_GETCHAR).op(OPCODE_EXIT)));
-    EXPECT_EQ(std::vector<std::string>{"0"}, stackText());
-    stack().clear();
+    stack().push(VmData(c.index));
+    if (c.opcode == OPCODE_SETCHAR) stack().push(VmData(static_cast<int32_t>('x')));
+    EXPECT_TRUE(abortsWith(Assembler().op(c.opcode).op(OPCODE_EXIT), c.condition));
   }
-  EXPECT_TRUE(asserts.fired("index >= 0"));
-  EXPECT_TRUE(asserts.fired("index < getStringCapacity()"));
+  EXPECT_EQ(0u, asserts.count());
+  EXPECT_STREQ("abc", text.c_str());
 }
 
 TEST_F(InterpreterObjectTest, RetiredStringOpcodesAlwaysFail) {
