@@ -37,7 +37,8 @@
   X(glBindTexture) X(glDeleteTextures) X(glDisable) X(glEnable) X(glGenTextures) X(glTexImage2D)
 #define QV_GL_STENCIL_DEPTH_EXTRAS(X)                                                       \
   X(glStencilOp) X(glStencilFunc) X(glClearStencil) X(glIsEnabled) X(glDepthMask)           \
-  X(glColor4ubv) X(glColor4ub) X(glScissor) X(glFrustum) X(glReadBuffer) X(glColorMask)
+  X(glColor4ubv) X(glColor4ub) X(glScissor) X(glFrustum) X(glReadBuffer) X(glColorMask)       \
+  X(glFlush)
 
 // Buffer objects, fetched only where the context has them (GL 1.5, or the
 // ARB extension under the same names with "ARB" appended); the engine draws

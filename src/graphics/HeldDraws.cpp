@@ -194,9 +194,13 @@ void moveDraw(Held& h, const HeldDraw& d) {
 
 // The moved draws, key by key in the order the keys were first held (a
 // key's draws in their order): one call a key under the identity, from
-// arrays of their own.
+// arrays of their own. The draws made so far are handed to the renderer
+// first, so that it fills their pixels while the processor moves the
+// vertices (a renderer on the processor's other cores would wait idle till
+// the swap otherwise).
 void drawMoved(Held& h) {
   const GLCalls& gl = glCalls();
+  gl.glFlush();
   h.eyePositions.clear();
   h.eyeTexCoords.clear();
   h.eyeColors.clear();

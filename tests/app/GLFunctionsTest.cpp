@@ -57,10 +57,10 @@ void reportFilled(const char*, int, const std::string& condition) {
 
 TEST(GLFunctions, EveryEntryPointIsFetchedByNameInTableOrder) {
   FakeLibrary library("");
-  EXPECT_EQ(qvgl::entryPointCount(), 92);
+  EXPECT_EQ(qvgl::entryPointCount(), 93);
   EXPECT_TRUE(loadGLFunctions());
-  EXPECT_EQ(filledPointers(), 92);
-  EXPECT_EQ(sLookups, 92);
+  EXPECT_EQ(filledPointers(), 93);
+  EXPECT_EQ(sLookups, 93);
   // glColorPointer is the first name looked up, glReadBuffer the last.
   EXPECT_EQ(reinterpret_cast<void*>(qvgl::glColorPointer), static_cast<void*>(&sTokens[0]));
   EXPECT_EQ(reinterpret_cast<void*>(qvgl::glReadBuffer), static_cast<void*>(&sTokens[90]));

@@ -214,6 +214,39 @@ TEST_F(HeldDrawing, DrawsGroupByTextureEachUnderItsOwnMatrixAndGLIsLeftAsTheCall
   }
 }
 
+// The renderer gets the draws under their own matrices before the
+// processor moves the rest into eye space, and is not flushed where
+// nothing moves.
+TEST_F(HeldDrawing, TheDrawsMadeAreFlushedToTheRendererBeforeTheMovedOnes) {
+  const int A = 3;
+  struct Case {
+    const char* name;
+    std::vector<Mesh> meshes;
+    int flushes;
+  };
+  const std::vector<Case> cases = {
+      {"A under three matrices: two moved", {{A, 1, false}, {A, 2, false}, {A, 3, false}}, 1},
+      {"A, A under one matrix: nothing moved", {{A, 5, false}, {A, 5, false}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batches.clear();
+    make(c.meshes.size());
+    {
+      const graphics::HeldDrawPass pass;
+      for (size_t i = 0; i < c.meshes.size(); ++i) drawMesh(i, c.meshes[i]);
+    }
+    EXPECT_EQ(gl.count("glFlush"), c.flushes);
+    if (c.flushes == 0) continue;
+    const std::vector<std::string>& calls = gl.calls();
+    const auto flush = std::find(calls.begin(), calls.end(), "glFlush()");
+    ASSERT_NE(flush, calls.end());
+    const auto isDraw = [](const std::string& call) { return call.rfind("glDrawElements", 0) == 0; };
+    EXPECT_EQ(std::count_if(calls.begin(), flush, isDraw), 1) << "the draw under its own matrix first";
+    EXPECT_EQ(std::count_if(flush, calls.end(), isDraw), 1) << "then the moved ones, in one call";
+  }
+}
+
 TEST_F(HeldDrawing, AnyOtherCallDrawsWhatIsHeldFirst) {
   const int A = 3;
   const int B = 4;
