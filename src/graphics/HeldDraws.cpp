@@ -44,10 +44,12 @@ struct Held {
   // one; per key the matrix of its first draw; the moved vertices in eye
   // space with their texture coordinates and colours; their indices, and
   // the calls that draw them (texture, alpha test, first index, count).
+  // The eye-space arrays only grow (what a frame leaves unused stays
+  // allocated and is not cleared), so that a frame writes each vertex
+  // once and allocates nothing once warm.
   std::vector<uint8_t> moved;
   std::vector<std::pair<uint64_t, uint32_t>> keyMatrix;
-  std::vector<float> eyePositions;
-  std::vector<float> eyeTexCoords;
+  std::vector<float> eyeVertices;  // kStoreVertexFloats a vertex: position, then texture coordinates
   std::vector<float> eyeColors;
   std::vector<GLuint> movedIndices;
   struct MovedCall {
@@ -162,34 +164,39 @@ bool markMoved(Held& h) {
   return any;
 }
 
-// The draw's vertices in eye space at the end of the scratch arrays, its
-// indices after them.
-void moveDraw(Held& h, const HeldDraw& d) {
-  const auto begin = h.indices.begin() + d.firstIndex;
-  const auto end = begin + d.indexCount;
-  const auto [low, high] = std::minmax_element(begin, end);
-  const GLuint first = *low;
-  const uint32_t count = *high - first + 1;
-  const GLuint base = static_cast<GLuint>(h.eyePositions.size() / BatchGeometry::kPositionFloats);
+// Grows the scratch array to hold at least `size` elements; what it held
+// is not kept in order to be read, only its room.
+template <class T>
+T* roomFor(std::vector<T>& scratch, size_t size) {
+  if (scratch.size() < size) scratch.resize(size);
+  return scratch.data();
+}
+
+// The store vertices first to first + count - 1 of the draw (the span its
+// indices reach) in eye space from vertex `base` of the scratch arrays on,
+// its indices from index `at` on. The arrays have room for them.
+void moveDraw(Held& h, const HeldDraw& d, GLuint first, uint32_t count, GLuint base, size_t at) {
+  const GLuint* begin = &h.indices[d.firstIndex];
+  const GLuint* end = begin + d.indexCount;
   const float* m = matrixOf(h, d.matrix);
   const float* vertex = BatchGeometry::storeVertexData(first);
-  const float* color = BatchGeometry::storeColorData(first);
-  h.eyePositions.resize(h.eyePositions.size() + size_t{count} * BatchGeometry::kPositionFloats);
-  h.eyeTexCoords.resize(h.eyeTexCoords.size() + size_t{count} * BatchGeometry::kTexFloats);
-  float* position = &h.eyePositions[size_t{base} * BatchGeometry::kPositionFloats];
-  float* texCoord = &h.eyeTexCoords[size_t{base} * BatchGeometry::kTexFloats];
-  for (uint32_t v = 0; v < count; ++v, vertex += BatchGeometry::kStoreVertexFloats) {
+  float* out = &h.eyeVertices[size_t{base} * BatchGeometry::kStoreVertexFloats];
+  for (uint32_t v = 0; v < count; ++v, vertex += BatchGeometry::kStoreVertexFloats,
+                out += BatchGeometry::kStoreVertexFloats) {
     const float x = vertex[0];
     const float y = vertex[1];
     const float z = vertex[2];
-    *position++ = m[0] * x + m[4] * y + m[8] * z + m[12];
-    *position++ = m[1] * x + m[5] * y + m[9] * z + m[13];
-    *position++ = m[2] * x + m[6] * y + m[10] * z + m[14];
-    *texCoord++ = vertex[BatchGeometry::kPositionFloats];
-    *texCoord++ = vertex[BatchGeometry::kPositionFloats + 1];
+    out[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+    out[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+    out[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+    out[3] = vertex[BatchGeometry::kPositionFloats];
+    out[4] = vertex[BatchGeometry::kPositionFloats + 1];
   }
-  h.eyeColors.insert(h.eyeColors.end(), color, color + size_t{count} * BatchGeometry::kColorFloats);
-  for (auto i = begin; i != end; ++i) h.movedIndices.push_back(*i - first + base);
+  std::copy_n(BatchGeometry::storeColorData(first), size_t{count} * BatchGeometry::kColorFloats,
+              &h.eyeColors[size_t{base} * BatchGeometry::kColorFloats]);
+  GLuint* index = &h.movedIndices[at];
+  const GLuint shift = base - first;
+  for (const GLuint* i = begin; i != end; ++i) *index++ = *i + shift;
 }
 
 // The moved draws, key by key in the order the keys were first held (a
@@ -201,28 +208,46 @@ void moveDraw(Held& h, const HeldDraw& d) {
 void drawMoved(Held& h) {
   const GLCalls& gl = glCalls();
   gl.glFlush();
-  h.eyePositions.clear();
-  h.eyeTexCoords.clear();
-  h.eyeColors.clear();
-  h.movedIndices.clear();
+  // Room for the indices at once; the vertices' room grows draw by draw.
+  size_t indices = 0;
+  size_t vertices = 0;
+  for (uint32_t i = 0; i < h.draws.size(); ++i) {
+    if (h.moved[i]) indices += h.draws[i].indexCount;
+  }
   h.movedCalls.clear();
+  roomFor(h.movedIndices, indices);
+  size_t at = 0;
   for (const auto& [key, matrix] : h.keyMatrix) {
-    const uint32_t first = static_cast<uint32_t>(h.movedIndices.size());
+    const uint32_t first = static_cast<uint32_t>(at);
     const HeldDraw* last = nullptr;
     for (uint32_t i = 0; i < h.draws.size(); ++i) {
-      if (!h.moved[i] || h.draws[i].key() != key) continue;
-      moveDraw(h, h.draws[i]);
-      last = &h.draws[i];
+      const HeldDraw& d = h.draws[i];
+      if (!h.moved[i] || d.key() != key) continue;
+      last = &d;
+      if (d.indexCount == 0) continue;
+      const GLuint* begin = &h.indices[d.firstIndex];
+      GLuint low = *begin;
+      GLuint high = *begin;
+      for (const GLuint* index = begin; index != begin + d.indexCount; ++index) {
+        low = std::min(low, *index);
+        high = std::max(high, *index);
+      }
+      const uint32_t span = high - low + 1;
+      roomFor(h.eyeVertices, (vertices + span) * BatchGeometry::kStoreVertexFloats);
+      roomFor(h.eyeColors, (vertices + span) * BatchGeometry::kColorFloats);
+      moveDraw(h, d, low, span, static_cast<GLuint>(vertices), at);
+      vertices += span;
+      at += d.indexCount;
     }
-    if (last != nullptr) {
-      h.movedCalls.push_back(
-          {last->texture, last->alphaTest, first, static_cast<uint32_t>(h.movedIndices.size()) - first});
-    }
+    if (last != nullptr)
+      h.movedCalls.push_back({last->texture, last->alphaTest, first, static_cast<uint32_t>(at) - first});
   }
   useClientArrays();
   bindGLBuffer(GL_ARRAY_BUFFER, 0);
-  gl.glVertexPointer(BatchGeometry::kPositionFloats, GL_FLOAT, 0, h.eyePositions.data());
-  gl.glTexCoordPointer(BatchGeometry::kTexFloats, GL_FLOAT, 0, h.eyeTexCoords.data());
+  constexpr GLsizei kStride = BatchGeometry::kStoreVertexFloats * sizeof(float);
+  gl.glVertexPointer(BatchGeometry::kPositionFloats, GL_FLOAT, kStride, h.eyeVertices.data());
+  gl.glTexCoordPointer(BatchGeometry::kTexFloats, GL_FLOAT, kStride,
+                       h.eyeVertices.data() + BatchGeometry::kPositionFloats);
   gl.glColorPointer(BatchGeometry::kColorFloats, GL_FLOAT, 0, h.eyeColors.data());
   gl.glLoadMatrixf(kIdentity);
   for (const Held::MovedCall& call : h.movedCalls) {

@@ -247,6 +247,56 @@ TEST_F(HeldDrawing, TheDrawsMadeAreFlushedToTheRendererBeforeTheMovedOnes) {
   }
 }
 
+// Each corner of a moved mesh keeps its own texture coordinates and
+// colour beside its moved position, in a call that draws several meshes.
+TEST_F(HeldDrawing, MovedCornersKeepTheirTextureCoordinatesAndColours) {
+  const int A = 3;
+  const std::vector<Mesh> meshes = {{A, 1, false}, {A, 2, false}, {A, 3, false}, {A, 4, false}};
+  make(meshes.size());
+  // Corner k of mesh i: texture coordinates (i + k / 10, 5 + k), colour
+  // (i / 10, k / 10, 0.5, 1).
+  auto texCoord = [](int i, int k, int c) { return c == 0 ? i + k / 10.0f : 5.0f + k; };
+  auto colour = [](int i, int k, int c) { return c == 0 ? i / 10.0f : c == 1 ? k / 10.0f : c == 2 ? 0.5f : 1.0f; };
+  for (size_t i = 0; i < batches.size(); ++i) {
+    std::vector<float>& tex = batches[i]->texCoords();
+    tex.clear();
+    for (int k = 0; k < 3; ++k) tex.insert(tex.end(), {texCoord(int(i), k, 0), texCoord(int(i), k, 1)});
+    batches[i]->texCoordsChanged();
+  }
+  gl.clear();
+  {
+    const graphics::HeldDrawPass pass;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+      const Matrix m = moved(static_cast<float>(meshes[i].matrix));
+      graphics::glCalls().glLoadMatrixf(m.data());
+      TextureManager::bindTexture(GL_TEXTURE_2D, A);
+      setGLCap(GL_ALPHA_TEST, false);
+      batches[i]->bindVertices();
+      float* out = batches[i]->colors();
+      for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 4; ++c) *out++ = colour(int(i), k, c);
+      batches[i]->drawAll(graphics::Hold::WithMeshes);
+    }
+  }
+  ASSERT_EQ(gl.draws().size(), 2u) << "the first under its own matrix, the three others moved in one call";
+  const RecordingGL::Draw& d = gl.draws().back();
+  ASSERT_EQ(d.indices.size(), 9u);
+  ASSERT_EQ(d.texCoords.size, 2);
+  ASSERT_EQ(d.colors.size, 4);
+  std::vector<int> drawn;
+  for (const unsigned index : d.indices) {
+    const float* v = &d.vertices.values.at(size_t{index} * 3);
+    const int i = static_cast<int>(v[2] / 10);
+    const int k = v[1] == 1.0f ? 1 : v[2] > 10.0f * i ? 2 : 0;
+    SCOPED_TRACE("mesh " + std::to_string(i) + " corner " + std::to_string(k));
+    drawn.push_back(i);
+    EXPECT_FLOAT_EQ(v[0], static_cast<float>(i + meshes.at(size_t(i)).matrix)) << "moved into eye space";
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(d.texCoords.values.at(size_t{index} * 2 + c), texCoord(i, k, c));
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(d.colors.values.at(size_t{index} * 4 + c), colour(i, k, c));
+  }
+  EXPECT_EQ(drawn, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+}
+
 TEST_F(HeldDrawing, AnyOtherCallDrawsWhatIsHeldFirst) {
   const int A = 3;
   const int B = 4;
