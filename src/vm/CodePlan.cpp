@@ -38,6 +38,13 @@ bool isForTest(const uint8_t* at) {
          at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
 }
 
+bool isForSignedTest(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
+         at[5] == OPCODE_RDUP && at[6] == 2 && at[7] == OPCODE_IFGT &&
+         readS16(at + 8) == kForSignedCompareAt - 10 && at[10] == OPCODE_SWAP && at[11] == OPCODE_ICMP &&
+         at[12] == OPCODE_IFLT;
+}
+
 bool isConcatenation(const uint8_t* at) {
   return at[0] == OPCODE_NEWSTRING && at[1] == OPCODE_SWAP && at[2] == OPCODE_APPENDSTRING && at[3] == OPCODE_SWAP &&
          at[4] == OPCODE_APPENDSTRING;
@@ -138,6 +145,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       // Groups whose jump leaves the code run one by one, to report it.
       if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
         return kStepForTest;
+      }
+      if (left >= kForSignedTestBytes && isForSignedTest(code + at) &&
+          jumpsInside(code, size, at, kForSignedTestBytes)) {
+        return kStepForSignedTest;
       }
       if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
         return kStepForStep;
@@ -279,6 +290,9 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
     if (entry.step == kStepLocalByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 5));
     if (entry.step == kStepLocalWordConstant) entry.jump = static_cast<int16_t>(readS16(code + at + 5));
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
+    if (entry.step == kStepForSignedTest) {
+      entry.jump = static_cast<int16_t>(groupJump(code, at, kForSignedTestBytes));
+    }
     if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
     if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
     if (entry.step == kWidths.handler[OPCODE_INVOKE]) {
@@ -359,9 +373,10 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
     }
     // A FOR loop's step that jumps back to its test runs as one with it.
     if (entry.step != kStepForStep) continue;
-    if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
-    entry.step = kStepForLoop;
-    entry.run = handlers[kStepForLoop];
+    const uint8_t test = plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step;
+    if (test != kStepForTest && test != kStepForSignedTest) continue;
+    entry.step = test == kStepForTest ? kStepForLoop : kStepForSignedLoop;
+    entry.run = handlers[entry.step];
   }
   CodeStep& end = plan[static_cast<size_t>(size)];
   end.step = kStepEnd;

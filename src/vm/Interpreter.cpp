@@ -193,6 +193,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_ForTest,
                                           &&step_ForStep,
                                           &&step_ForLoop,
+                                          &&step_ForSignedTest,
+                                          &&step_ForSignedLoop,
                                           &&step_AddStore,
                                           &&step_SubStore,
                                           &&step_NewFrame,
@@ -827,6 +829,39 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
         s.fusedQuiet(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? s.plan[test].jump : 0));
         QV_VM_NEXT_QUIET;
+      }
+    }
+    goto step_ForStep;
+  step_ForSignedTest:
+    // The step's sign decides whether the swap runs, so the count of
+    // instructions is known once the step is read.
+    {
+      const VmData* top = nullptr;
+      const VmData* variable = forVariable(vm, top, 3);
+      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
+        const int32_t instructions = kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
+        if (s.fusable(instructions)) {
+          const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
+          s.fusedQuiet(instructions - 1, s.ip + kForSignedTestBytes + (out ? s.at->jump : 0));
+          QV_VM_NEXT_QUIET;
+        }
+      }
+    }
+    goto op_RDUP;
+  step_ForSignedLoop:
+    {
+      const VmData* top = nullptr;
+      VmData* variable = forVariable(vm, top, 3);
+      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
+        const int32_t instructions =
+            kForStepInstructions + kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
+        if (s.fusable(instructions)) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(top[-1].mInt));
+          const int32_t test = s.ip + kForStepBytes + s.at->jump;
+          const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
+          s.fusedQuiet(instructions - 1, test + kForSignedTestBytes + (out ? s.plan[test].jump : 0));
+          QV_VM_NEXT_QUIET;
+        }
       }
     }
     goto step_ForStep;

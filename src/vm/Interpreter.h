@@ -136,8 +136,10 @@ private:
   bool updateMember(VirtualMachine& vm, uint32_t localID, uint32_t fieldID, uint32_t termID, int32_t sign);
   // The integer variable of a FOR loop, reached by the reference below the
   // limit and the step on the stack; null where its test and step must run
-  // one by one. top: the stack's top, where the limit and the step lie.
-  VmData* forVariable(const VirtualMachine& vm, const VmData*& top) const;
+  // one by one, and where the stack has no room for the values its test
+  // pushes (two, or three where it reads the step's sign). top: the
+  // stack's top, where the limit and the step lie.
+  VmData* forVariable(const VirtualMachine& vm, const VmData*& top, int32_t pushed = 2) const;
   // The element "ldrentry" designates: of the array on top of the stack
   // (one of this machine's, not held by the stack alone, so that taking
   // it off frees nothing) at the index below it, with the array's count;

@@ -586,11 +586,10 @@ QV_VM_STEP_INLINE bool Interpreter::compareObjectsInPlace(VirtualMachine& vm) {
   return true;
 }
 
-QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top) const {
-  // The test pushes two values: room for them, as its instructions would
-  // need it.
+QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top, int32_t pushed) const {
+  // Room for the values the test pushes, as its instructions would need it.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (!stack.holds(3) || !stack.hasRoom(2)) return nullptr;
+  if (!stack.holds(3) || !stack.hasRoom(pushed)) return nullptr;
   top = stack.mTop;
   VmData* variable = poolItemOf(vm, top[-3]);
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
