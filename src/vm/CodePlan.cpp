@@ -160,6 +160,17 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
         return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
       }
       break;
+    case OPCODE_FADD:
+    case OPCODE_FSUB:
+    case OPCODE_FMUL:
+    case OPCODE_FDIV:
+      if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
+        return opcode == OPCODE_FADD   ? kStepFloatAddStore
+               : opcode == OPCODE_FSUB ? kStepFloatSubStore
+               : opcode == OPCODE_FMUL ? kStepFloatMulStore
+                                       : kStepFloatDivStore;
+      }
+      break;
     case OPCODE_B2CPUSH:
       if (left >= kNewFrameBytes && operand[2] == OPCODE_NEWOBJ && operand[3] == OPCODE_SETFRAME) return kStepNewFrame;
       break;

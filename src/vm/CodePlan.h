@@ -225,6 +225,10 @@ enum PlanStep : uint8_t {
   kStepForSignedLoop,                   // kStepForStep, jumping back to that test
   kStepAddStore,                        // iadd, then getframe, set?field
   kStepSubStore,                        // isub, then the same
+  kStepFloatAddStore,                   // fadd, then getframe, set?field
+  kStepFloatSubStore,                   // fsub, then the same
+  kStepFloatMulStore,                   // fmul, then the same
+  kStepFloatDivStore,                   // fdiv, then the same
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
   kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same

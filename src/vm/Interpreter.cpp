@@ -197,6 +197,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_ForSignedLoop,
                                           &&step_AddStore,
                                           &&step_SubStore,
+                                          &&step_FloatAddStore,
+                                          &&step_FloatSubStore,
+                                          &&step_FloatMulStore,
+                                          &&step_FloatDivStore,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
                                           &&step_LengthConcatenation,
@@ -899,6 +903,34 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
     s.storeInLocal();
     QV_VM_NEXT;
+  step_FloatAddStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left + right; }, false)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FADD;
+  step_FloatSubStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left - right; }, false)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FSUB;
+  step_FloatMulStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left * right; }, false)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FMUL;
+  step_FloatDivStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left / right; }, true)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FDIV;
   step_EntryGet:
     // An array's element read: no pool index is made, and the count that
     // goes is not the array's last, so nothing runs.

@@ -107,6 +107,12 @@ private:
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
   // "getframe, set?field" of a local holding no count of a block.
   bool storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign);
+  // A float operation whose result is stored in a local at once ("fadd,
+  // getframe, setffield"): both operands floats, the local holding no
+  // count, and for a division a divisor not 0 (it reports). False, having
+  // changed nothing, where they must run one by one.
+  template <typename Operation>
+  bool storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation, bool divide);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
   bool getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second);

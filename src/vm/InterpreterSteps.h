@@ -355,6 +355,27 @@ QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldI
   return true;
 }
 
+template <typename Operation>
+QV_VM_STEP_INLINE bool Interpreter::storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation, bool divide) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // The guard slots below the bottom hold no float.
+  VmData* const top = stack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  if (left.mType != VMFLOAT || right.mType != VMFLOAT) return false;
+  const float divisor = floatFromBits(right.mInt);
+  if (divide && divisor == 0.0f) return false;
+  VmData* item = frameLocal(vm, fieldID);
+  if (item == nullptr || !isPlain(*item)) return false;
+  // As the operation leaves it in the left operand's slot, then stored.
+  copyBits(*item, left);
+  item->mInt = bitsFromFloat(operation(floatFromBits(left.mInt), divisor));
+  top[-1].detach();
+  top[-2].detach();
+  stack.mTop = top - 2;
+  return true;
+}
+
 QV_VM_STEP_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const {
   const VmData* member = frameLocal(vm, localID);
   return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
