@@ -60,6 +60,15 @@ bool isForStep(const uint8_t* at) {
          at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
 }
 
+// The float operations some steps take at once, in the order of their
+// steps: fadd, fsub, fmul, fdiv.
+bool isFloatOperation(uint8_t opcode) {
+  return opcode == OPCODE_FADD || opcode == OPCODE_FSUB || opcode == OPCODE_FMUL || opcode == OPCODE_FDIV;
+}
+int32_t floatOperationIndex(uint8_t opcode) {
+  return opcode == OPCODE_FADD ? 0 : opcode == OPCODE_FSUB ? 1 : opcode == OPCODE_FMUL ? 2 : 3;
+}
+
 // The jumps on the integer on top of the stack.
 bool isConditionalJump(uint8_t opcode) {
   return opcode == OPCODE_IFEQ || opcode == OPCODE_IFNE || opcode == OPCODE_IFLT || opcode == OPCODE_IFLE ||
@@ -115,6 +124,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
             return kStepLocalsSmallConstant;
           }
           if (constant == OPCODE_BIPUSH && left > 10 && takesConstant(operand[9])) return kStepLocalsByteConstant;
+          // The two taken by a float operation ("zr * zr").
+          if (left > 8 && isFloatOperation(operand[7])) {
+            return static_cast<uint8_t>(kStepLocalsFloatAdd + floatOperationIndex(operand[7]));
+          }
           return kStepLocalGets;
         }
         if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
@@ -165,10 +178,7 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
     case OPCODE_FMUL:
     case OPCODE_FDIV:
       if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
-        return opcode == OPCODE_FADD   ? kStepFloatAddStore
-               : opcode == OPCODE_FSUB ? kStepFloatSubStore
-               : opcode == OPCODE_FMUL ? kStepFloatMulStore
-                                       : kStepFloatDivStore;
+        return static_cast<uint8_t>(kStepFloatAddStore + floatOperationIndex(opcode));
       }
       break;
     case OPCODE_B2CPUSH:

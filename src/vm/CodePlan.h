@@ -229,6 +229,10 @@ enum PlanStep : uint8_t {
   kStepFloatSubStore,                   // fsub, then the same
   kStepFloatMulStore,                   // fmul, then the same
   kStepFloatDivStore,                   // fdiv, then the same
+  kStepLocalsFloatAdd,                  // getframe, get?field twice, then fadd
+  kStepLocalsFloatSub,                  // the same with fsub
+  kStepLocalsFloatMul,                  // the same with fmul
+  kStepLocalsFloatDiv,                  // the same with fdiv
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
   kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same

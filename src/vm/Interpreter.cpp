@@ -201,6 +201,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_FloatSubStore,
                                           &&step_FloatMulStore,
                                           &&step_FloatDivStore,
+                                          &&step_LocalsFloatAdd,
+                                          &&step_LocalsFloatSub,
+                                          &&step_LocalsFloatMul,
+                                          &&step_LocalsFloatDiv,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
                                           &&step_LengthConcatenation,
@@ -931,6 +935,34 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT_QUIET;
     }
     goto op_FDIV;
+  step_LocalsFloatAdd:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left + right; }, false)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
+  step_LocalsFloatSub:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left - right; }, false)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
+  step_LocalsFloatMul:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left * right; }, false)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
+  step_LocalsFloatDiv:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left / right; }, true)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
   step_EntryGet:
     // An array's element read: no pool index is made, and the count that
     // goes is not the array's last, so nothing runs.

@@ -376,6 +376,24 @@ QV_VM_STEP_INLINE bool Interpreter::storeFloat(VirtualMachine& vm, uint32_t fiel
   return true;
 }
 
+template <typename Operation>
+QV_VM_STEP_INLINE bool Interpreter::pushFloatOfLocals(VirtualMachine& vm, uint32_t first, uint32_t second,
+                                                     Operation operation, bool divide) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (!stack.hasRoom(2)) return false;
+  const TopFields fields = topFields(vm);
+  const VmData* a = localIn(fields, first);
+  const VmData* b = localIn(fields, second);
+  if (a == nullptr || b == nullptr || a->mType != VMFLOAT || b->mType != VMFLOAT) return false;
+  const float divisor = floatFromBits(b->mInt);
+  if (divide && divisor == 0.0f) return false;
+  // The slot above the top is null: the result takes the first read's.
+  copyBits(*stack.mTop, *a);
+  stack.mTop->mInt = bitsFromFloat(operation(floatFromBits(a->mInt), divisor));
+  ++stack.mTop;
+  return true;
+}
+
 QV_VM_STEP_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const {
   const VmData* member = frameLocal(vm, localID);
   return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;

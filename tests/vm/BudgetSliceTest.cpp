@@ -50,8 +50,8 @@ struct Job {
 };
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
 const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}, {"ways", 9}, {"steps", 8}};
-const Job kPathsJobs[] = {{"text", 4},   {"sieve", 30},    {"tally", 45},   {"tokens", 9},
-                          {"floats", 5}, {"divisions", 5}, {"strides", 9}, {"quotients", 5}};
+const Job kPathsJobs[] = {{"text", 4},      {"sieve", 30},   {"tally", 45},     {"tokens", 9}, {"floats", 5},
+                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
@@ -174,23 +174,25 @@ TEST(BudgetSlice, ElementsFloatsAndStringBuiltInsStopWhereSingleInstructionsStop
   expectSlicesEndAsSingleInstructions(*code, "Paths", kPathsJobs, std::size(kPathsJobs));
 }
 
-TEST(BudgetSlice, AFloatDivisionByZeroStoredAtOnceReportsAsItsInstructionsDo) {
+TEST(BudgetSlice, AFloatDivisionByZeroTakenAtOnceReportsAsItsInstructionsDo) {
   RCPtr<VmCode> code = compileClass("Paths", kPathsSource);
   ASSERT_TRUE(code.get() != nullptr);
-  const Job job{"quotients", 10};
-  Runner whole(*code, job, "Paths");
-  ASSERT_TRUE(whole.ready());
-  const int64_t before = code->getTotalInstructions();
-  EXPECT_EQ(EXIT_ABORT, whole.run(0));
-  const int64_t charged = code->getTotalInstructions() - before;
-  Runner single(*code, job, "Paths");
-  ASSERT_TRUE(single.ready());
-  const int64_t beforeSingle = code->getTotalInstructions();
-  int32_t state = EXIT_COUNTEXPIRED;
-  while (state == EXIT_COUNTEXPIRED) state = single.run(1);
-  EXPECT_EQ(EXIT_ABORT, state);
-  EXPECT_EQ(charged, code->getTotalInstructions() - beforeSingle);
-  EXPECT_EQ(single.place(), whole.place());
+  // The quotient stored at once, then the quotient of two locals.
+  for (const Job& job : {Job{"quotients", 10}, Job{"ratios", 6}}) {
+    Runner whole(*code, job, "Paths");
+    ASSERT_TRUE(whole.ready()) << job.method;
+    const int64_t before = code->getTotalInstructions();
+    EXPECT_EQ(EXIT_ABORT, whole.run(0)) << job.method;
+    const int64_t charged = code->getTotalInstructions() - before;
+    Runner single(*code, job, "Paths");
+    ASSERT_TRUE(single.ready()) << job.method;
+    const int64_t beforeSingle = code->getTotalInstructions();
+    int32_t state = EXIT_COUNTEXPIRED;
+    while (state == EXIT_COUNTEXPIRED) state = single.run(1);
+    EXPECT_EQ(EXIT_ABORT, state) << job.method;
+    EXPECT_EQ(charged, code->getTotalInstructions() - beforeSingle) << job.method;
+    EXPECT_EQ(single.place(), whole.place()) << job.method;
+  }
 }
 
 TEST(BudgetSlice, AGroupWhoseJumpIsChangedToLeaveTheCodeAbortsAsItsJumpDoes) {
