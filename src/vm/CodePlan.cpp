@@ -173,6 +173,12 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
         return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
       }
       break;
+    case OPCODE_FCMP:
+      if (left >= kFloatCompareJumpBytes && isConditionalJump(operand[0]) &&
+          jumpsInside(code, size, at, kFloatCompareJumpBytes)) {
+        return kStepFloatCompareJump;
+      }
+      break;
     case OPCODE_FADD:
     case OPCODE_FSUB:
     case OPCODE_FMUL:
@@ -311,6 +317,9 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
     if (entry.step == kStepLocalByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 5));
     if (entry.step == kStepLocalWordConstant) entry.jump = static_cast<int16_t>(readS16(code + at + 5));
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
+    if (entry.step == kStepFloatCompareJump) {
+      entry.jump = static_cast<int16_t>(groupJump(code, at, kFloatCompareJumpBytes));
+    }
     if (entry.step == kStepForSignedTest) {
       entry.jump = static_cast<int16_t>(groupJump(code, at, kForSignedTestBytes));
     }

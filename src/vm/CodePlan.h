@@ -107,6 +107,9 @@ inline bool forSignedOut(int32_t limit, int32_t variable, int32_t step) {
   return (step > 0 ? wrap(bits(limit) - bits(variable)) : wrap(bits(variable) - bits(limit))) < 0;
 }
 
+// "fcmp, if??".
+inline constexpr int32_t kFloatCompareJumpBytes = 4;
+
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
 inline constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
@@ -233,6 +236,7 @@ enum PlanStep : uint8_t {
   kStepLocalsFloatSub,                  // the same with fsub
   kStepLocalsFloatMul,                  // the same with fmul
   kStepLocalsFloatDiv,                  // the same with fdiv
+  kStepFloatCompareJump,                // fcmp, then a conditional jump
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
   kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same

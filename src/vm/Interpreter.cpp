@@ -205,6 +205,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalsFloatSub,
                                           &&step_LocalsFloatMul,
                                           &&step_LocalsFloatDiv,
+                                          &&step_FloatCompareJump,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
                                           &&step_LengthConcatenation,
@@ -963,6 +964,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGets;
+  step_FloatCompareJump: {
+    int32_t sign = 0;
+    if (s.fusable(2) && stack.popFloatComparison(sign)) {
+      s.fusedQuiet(1, s.ip + kFloatCompareJumpBytes + (jumpTaken(QV_VM_OPERAND[0], sign) ? s.at->jump : 0));
+      QV_VM_NEXT_QUIET;
+    }
+  }
+    goto op_FCMP;
   step_EntryGet:
     // An array's element read: no pool index is made, and the count that
     // goes is not the array's last, so nothing runs.
