@@ -38,6 +38,13 @@ bool isForTest(const uint8_t* at) {
          at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
 }
 
+bool isForSignedTest(const uint8_t* at) {
+  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
+         at[5] == OPCODE_RDUP && at[6] == 2 && at[7] == OPCODE_IFGT &&
+         readS16(at + 8) == kForSignedCompareAt - 10 && at[10] == OPCODE_SWAP && at[11] == OPCODE_ICMP &&
+         at[12] == OPCODE_IFLT;
+}
+
 bool isConcatenation(const uint8_t* at) {
   return at[0] == OPCODE_NEWSTRING && at[1] == OPCODE_SWAP && at[2] == OPCODE_APPENDSTRING && at[3] == OPCODE_SWAP &&
          at[4] == OPCODE_APPENDSTRING;
@@ -51,6 +58,15 @@ bool isLengthConcatenation(const uint8_t* at) {
 bool isForStep(const uint8_t* at) {
   return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
          at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
+}
+
+// The float operations some steps take at once, in the order of their
+// steps: fadd, fsub, fmul, fdiv.
+bool isFloatOperation(uint8_t opcode) {
+  return opcode == OPCODE_FADD || opcode == OPCODE_FSUB || opcode == OPCODE_FMUL || opcode == OPCODE_FDIV;
+}
+int32_t floatOperationIndex(uint8_t opcode) {
+  return opcode == OPCODE_FADD ? 0 : opcode == OPCODE_FSUB ? 1 : opcode == OPCODE_FMUL ? 2 : 3;
 }
 
 // The jumps on the integer on top of the stack.
@@ -108,6 +124,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
             return kStepLocalsSmallConstant;
           }
           if (constant == OPCODE_BIPUSH && left > 10 && takesConstant(operand[9])) return kStepLocalsByteConstant;
+          // The two taken by a float operation ("zr * zr").
+          if (left > 8 && isFloatOperation(operand[7])) {
+            return static_cast<uint8_t>(kStepLocalsFloatAdd + floatOperationIndex(operand[7]));
+          }
           return kStepLocalGets;
         }
         if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
@@ -139,6 +159,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
         return kStepForTest;
       }
+      if (left >= kForSignedTestBytes && isForSignedTest(code + at) &&
+          jumpsInside(code, size, at, kForSignedTestBytes)) {
+        return kStepForSignedTest;
+      }
       if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
         return kStepForStep;
       }
@@ -147,6 +171,20 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
     case OPCODE_ISUB:
       if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
         return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
+      }
+      break;
+    case OPCODE_FCMP:
+      if (left >= kFloatCompareJumpBytes && isConditionalJump(operand[0]) &&
+          jumpsInside(code, size, at, kFloatCompareJumpBytes)) {
+        return kStepFloatCompareJump;
+      }
+      break;
+    case OPCODE_FADD:
+    case OPCODE_FSUB:
+    case OPCODE_FMUL:
+    case OPCODE_FDIV:
+      if (left > 4 && operand[0] == OPCODE_GETFRAME && isSetField(operand[1])) {
+        return static_cast<uint8_t>(kStepFloatAddStore + floatOperationIndex(opcode));
       }
       break;
     case OPCODE_B2CPUSH:
@@ -279,6 +317,12 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
     if (entry.step == kStepLocalByteConstant) entry.jump = static_cast<int16_t>(readS8(code + at + 5));
     if (entry.step == kStepLocalWordConstant) entry.jump = static_cast<int16_t>(readS16(code + at + 5));
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
+    if (entry.step == kStepFloatCompareJump) {
+      entry.jump = static_cast<int16_t>(groupJump(code, at, kFloatCompareJumpBytes));
+    }
+    if (entry.step == kStepForSignedTest) {
+      entry.jump = static_cast<int16_t>(groupJump(code, at, kForSignedTestBytes));
+    }
     if (entry.step == kStepForStep) entry.jump = static_cast<int16_t>(groupJump(code, at, kForStepBytes));
     if (entry.step == kStepNewFrame) entry.jump = static_cast<int16_t>(frameStores(code, size, at + kNewFrameBytes));
     if (entry.step == kWidths.handler[OPCODE_INVOKE]) {
@@ -359,9 +403,10 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
     }
     // A FOR loop's step that jumps back to its test runs as one with it.
     if (entry.step != kStepForStep) continue;
-    if (plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step != kStepForTest) continue;
-    entry.step = kStepForLoop;
-    entry.run = handlers[kStepForLoop];
+    const uint8_t test = plan[static_cast<size_t>(at + kForStepBytes + entry.jump)].step;
+    if (test != kStepForTest && test != kStepForSignedTest) continue;
+    entry.step = test == kStepForTest ? kStepForLoop : kStepForSignedLoop;
+    entry.run = handlers[entry.step];
   }
   CodeStep& end = plan[static_cast<size_t>(size)];
   end.step = kStepEnd;

@@ -91,6 +91,24 @@ inline constexpr int32_t kForTestBytes = 9;
 inline constexpr int32_t kForTestInstructions = 5;
 inline constexpr int32_t kForStepBytes = 12;
 inline constexpr int32_t kForStepInstructions = 7;
+// The test where the step is computed, its sign known only as the loop
+// runs: "rdup 1, rdup 3, getiref, rdup 2, ifgt compare, swap, compare:
+// icmp, iflt out". A step above zero jumps over the swap (seven
+// instructions); any other runs it (eight).
+inline constexpr int32_t kForSignedTestBytes = 15;
+inline constexpr int32_t kForSignedTestInstructions = 7;
+// The offset of the icmp the ifgt lands on.
+inline constexpr int32_t kForSignedCompareAt = 11;
+
+// Whether the test by the step's sign leaves the loop: a step above zero
+// compares the limit with the variable, any other the variable with the
+// limit, as ICMP does (the difference, wrapped).
+inline bool forSignedOut(int32_t limit, int32_t variable, int32_t step) {
+  return (step > 0 ? wrap(bits(limit) - bits(variable)) : wrap(bits(variable) - bits(limit))) < 0;
+}
+
+// "fcmp, if??".
+inline constexpr int32_t kFloatCompareJumpBytes = 4;
 
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
@@ -206,8 +224,19 @@ enum PlanStep : uint8_t {
   kStepForTest,                         // the FOR loop's test over an integer
   kStepForStep,                         // the FOR loop's step over an integer
   kStepForLoop,                         // the same, jumping back to the test
+  kStepForSignedTest,                   // the FOR loop's test over an integer, by the step's sign
+  kStepForSignedLoop,                   // kStepForStep, jumping back to that test
   kStepAddStore,                        // iadd, then getframe, set?field
   kStepSubStore,                        // isub, then the same
+  kStepFloatAddStore,                   // fadd, then getframe, set?field
+  kStepFloatSubStore,                   // fsub, then the same
+  kStepFloatMulStore,                   // fmul, then the same
+  kStepFloatDivStore,                   // fdiv, then the same
+  kStepLocalsFloatAdd,                  // getframe, get?field twice, then fadd
+  kStepLocalsFloatSub,                  // the same with fsub
+  kStepLocalsFloatMul,                  // the same with fmul
+  kStepLocalsFloatDiv,                  // the same with fdiv
+  kStepFloatCompareJump,                // fcmp, then a conditional jump
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
   kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same

@@ -193,8 +193,19 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_ForTest,
                                           &&step_ForStep,
                                           &&step_ForLoop,
+                                          &&step_ForSignedTest,
+                                          &&step_ForSignedLoop,
                                           &&step_AddStore,
                                           &&step_SubStore,
+                                          &&step_FloatAddStore,
+                                          &&step_FloatSubStore,
+                                          &&step_FloatMulStore,
+                                          &&step_FloatDivStore,
+                                          &&step_LocalsFloatAdd,
+                                          &&step_LocalsFloatSub,
+                                          &&step_LocalsFloatMul,
+                                          &&step_LocalsFloatDiv,
+                                          &&step_FloatCompareJump,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
                                           &&step_LengthConcatenation,
@@ -830,6 +841,39 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       }
     }
     goto step_ForStep;
+  step_ForSignedTest:
+    // The step's sign decides whether the swap runs, so the count of
+    // instructions is known once the step is read.
+    {
+      const VmData* top = nullptr;
+      const VmData* variable = forVariable(vm, top, 3);
+      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
+        const int32_t instructions = kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
+        if (s.fusable(instructions)) {
+          const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
+          s.fusedQuiet(instructions - 1, s.ip + kForSignedTestBytes + (out ? s.at->jump : 0));
+          QV_VM_NEXT_QUIET;
+        }
+      }
+    }
+    goto op_RDUP;
+  step_ForSignedLoop:
+    {
+      const VmData* top = nullptr;
+      VmData* variable = forVariable(vm, top, 3);
+      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
+        const int32_t instructions =
+            kForStepInstructions + kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
+        if (s.fusable(instructions)) {
+          variable->mInt = wrap(bits(variable->mInt) + bits(top[-1].mInt));
+          const int32_t test = s.ip + kForStepBytes + s.at->jump;
+          const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
+          s.fusedQuiet(instructions - 1, test + kForSignedTestBytes + (out ? s.plan[test].jump : 0));
+          QV_VM_NEXT_QUIET;
+        }
+      }
+    }
+    goto step_ForStep;
   step_ForStep:
     if (s.fusable(kForStepInstructions)) {
       const VmData* top = nullptr;
@@ -864,6 +908,70 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
     s.storeInLocal();
     QV_VM_NEXT;
+  step_FloatAddStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left + right; }, false)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FADD;
+  step_FloatSubStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left - right; }, false)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FSUB;
+  step_FloatMulStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left * right; }, false)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FMUL;
+  step_FloatDivStore:
+    if (s.fusable(3) &&
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left / right; }, true)) {
+      s.fusedQuiet(2, s.ip + 5);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_FDIV;
+  step_LocalsFloatAdd:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left + right; }, false)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
+  step_LocalsFloatSub:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left - right; }, false)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
+  step_LocalsFloatMul:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left * right; }, false)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
+  step_LocalsFloatDiv:
+    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
+                                          [](float left, float right) { return left / right; }, true)) {
+      s.fusedQuiet(4, s.ip + 9);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGets;
+  step_FloatCompareJump: {
+    int32_t sign = 0;
+    if (s.fusable(2) && stack.popFloatComparison(sign)) {
+      s.fusedQuiet(1, s.ip + kFloatCompareJumpBytes + (jumpTaken(QV_VM_OPERAND[0], sign) ? s.at->jump : 0));
+      QV_VM_NEXT_QUIET;
+    }
+  }
+    goto op_FCMP;
   step_EntryGet:
     // An array's element read: no pool index is made, and the count that
     // goes is not the array's last, so nothing runs.

@@ -107,6 +107,18 @@ private:
   // "iadd" (sign 1) or "isub" (sign -1) of the two integers on top, then
   // "getframe, set?field" of a local holding no count of a block.
   bool storeSum(VirtualMachine& vm, uint32_t fieldID, int32_t sign);
+  // A float operation whose result is stored in a local at once ("fadd,
+  // getframe, setffield"): both operands floats, the local holding no
+  // count, and for a division a divisor not 0 (it reports). False, having
+  // changed nothing, where they must run one by one.
+  template <typename Operation>
+  bool storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation, bool divide);
+  // "getframe, get?field" of two float locals, then the float operation
+  // on them: its result pushed, where the stack has room for both reads
+  // and a division's divisor is not 0. False, having changed nothing,
+  // anywhere else.
+  template <typename Operation>
+  bool pushFloatOfLocals(VirtualMachine& vm, uint32_t first, uint32_t second, Operation operation, bool divide);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
   bool getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second);
@@ -136,8 +148,10 @@ private:
   bool updateMember(VirtualMachine& vm, uint32_t localID, uint32_t fieldID, uint32_t termID, int32_t sign);
   // The integer variable of a FOR loop, reached by the reference below the
   // limit and the step on the stack; null where its test and step must run
-  // one by one. top: the stack's top, where the limit and the step lie.
-  VmData* forVariable(const VirtualMachine& vm, const VmData*& top) const;
+  // one by one, and where the stack has no room for the values its test
+  // pushes (two, or three where it reads the step's sign). top: the
+  // stack's top, where the limit and the step lie.
+  VmData* forVariable(const VirtualMachine& vm, const VmData*& top, int32_t pushed = 2) const;
   // The element "ldrentry" designates: of the array on top of the stack
   // (one of this machine's, not held by the stack alone, so that taking
   // it off frees nothing) at the index below it, with the array's count;

@@ -355,6 +355,45 @@ QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldI
   return true;
 }
 
+template <typename Operation>
+QV_VM_STEP_INLINE bool Interpreter::storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation, bool divide) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  // The guard slots below the bottom hold no float.
+  VmData* const top = stack.mTop;
+  VmData& left = top[-2];
+  const VmData& right = top[-1];
+  if (left.mType != VMFLOAT || right.mType != VMFLOAT) return false;
+  const float divisor = floatFromBits(right.mInt);
+  if (divide && divisor == 0.0f) return false;
+  VmData* item = frameLocal(vm, fieldID);
+  if (item == nullptr || !isPlain(*item)) return false;
+  // As the operation leaves it in the left operand's slot, then stored.
+  copyBits(*item, left);
+  item->mInt = bitsFromFloat(operation(floatFromBits(left.mInt), divisor));
+  top[-1].detach();
+  top[-2].detach();
+  stack.mTop = top - 2;
+  return true;
+}
+
+template <typename Operation>
+QV_VM_STEP_INLINE bool Interpreter::pushFloatOfLocals(VirtualMachine& vm, uint32_t first, uint32_t second,
+                                                     Operation operation, bool divide) {
+  OperandStack& stack = vm.mStackOps.getOperandStack();
+  if (!stack.hasRoom(2)) return false;
+  const TopFields fields = topFields(vm);
+  const VmData* a = localIn(fields, first);
+  const VmData* b = localIn(fields, second);
+  if (a == nullptr || b == nullptr || a->mType != VMFLOAT || b->mType != VMFLOAT) return false;
+  const float divisor = floatFromBits(b->mInt);
+  if (divide && divisor == 0.0f) return false;
+  // The slot above the top is null: the result takes the first read's.
+  copyBits(*stack.mTop, *a);
+  stack.mTop->mInt = bitsFromFloat(operation(floatFromBits(a->mInt), divisor));
+  ++stack.mTop;
+  return true;
+}
+
 QV_VM_STEP_INLINE VmData* Interpreter::memberFields(VirtualMachine& vm, uint32_t localID, int32_t& length) const {
   const VmData* member = frameLocal(vm, localID);
   return member != nullptr && member->isObject() ? blockOf(*member, length) : nullptr;
@@ -586,11 +625,10 @@ QV_VM_STEP_INLINE bool Interpreter::compareObjectsInPlace(VirtualMachine& vm) {
   return true;
 }
 
-QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top) const {
-  // The test pushes two values: room for them, as its instructions would
-  // need it.
+QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top, int32_t pushed) const {
+  // Room for the values the test pushes, as its instructions would need it.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (!stack.holds(3) || !stack.hasRoom(2)) return nullptr;
+  if (!stack.holds(3) || !stack.hasRoom(pushed)) return nullptr;
   top = stack.mTop;
   VmData* variable = poolItemOf(vm, top[-3]);
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;

@@ -178,6 +178,16 @@ private:
     left.mInt = floatDifferenceSign(floatFromBits(left.mInt), right);
     return true;
   }
+  // FCMP with the conditional jump after it: the two floats taken off
+  // and the sign of their difference given; false, nothing changed,
+  // anywhere else.
+  bool popFloatComparison(int32_t& sign) {
+    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    sign = floatDifferenceSign(floatFromBits(mTop[-2].mInt), floatFromBits(mTop[-1].mInt));
+    (--mTop)->detach();
+    (--mTop)->detach();
+    return true;
+  }
   // For finite floats the rounded difference is zero only when they are
   // equal and keeps the sign of the exact one; NaN (also inf - inf) gives 1.
   static int32_t floatDifferenceSign(float left, float right) {

@@ -50,7 +50,8 @@ struct Job {
 };
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
 const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}, {"ways", 9}, {"steps", 8}};
-const Job kPathsJobs[] = {{"text", 4}, {"sieve", 30}, {"tally", 45}, {"tokens", 9}, {"floats", 5}, {"divisions", 5}};
+const Job kPathsJobs[] = {{"text", 4},      {"sieve", 30},   {"tally", 45},     {"tokens", 9}, {"floats", 5},
+                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
@@ -155,17 +156,43 @@ TEST(BudgetSlice, CallsWithTheirArgumentsPushedAtOnceStopWhereSingleInstructions
   expectSlicesEndAsSingleInstructions(*code, "Calls", kCallsJobs, std::size(kCallsJobs));
 }
 
-TEST(BudgetSlice, ElementsFloatsAndStringBuiltInsStopWhereSingleInstructionsStop) {
-  RCPtr<VmCode> code = compileClass("Paths", kPathsSource);
-  ASSERT_TRUE(code.get() != nullptr);
-  expectSlicesEndAsSingleInstructions(*code, "Paths", kPathsJobs, std::size(kPathsJobs));
-}
-
 // The offset of the first place the bytes occur at in the code; -1 when
 // they do not.
 int32_t offsetOf(const std::vector<uint8_t>& code, const std::vector<uint8_t>& bytes) {
   const auto found = std::search(code.begin(), code.end(), bytes.begin(), bytes.end());
   return found == code.end() ? -1 : static_cast<int32_t>(found - code.begin());
+}
+
+TEST(BudgetSlice, ElementsFloatsAndStringBuiltInsStopWhereSingleInstructionsStop) {
+  RCPtr<VmCode> code = compileClass("Paths", kPathsSource);
+  ASSERT_TRUE(code.get() != nullptr);
+  // The FOR loops by a computed step test it by its sign, where the step
+  // above zero jumps over the swap.
+  EXPECT_GE(offsetOf(code->getCodeBytes(), {OPCODE_RDUP, 1, OPCODE_RDUP, 3, OPCODE_GETIREF, OPCODE_RDUP, 2,
+                                            OPCODE_IFGT, 1, 0, OPCODE_SWAP, OPCODE_ICMP, OPCODE_IFLT}),
+            0);
+  expectSlicesEndAsSingleInstructions(*code, "Paths", kPathsJobs, std::size(kPathsJobs));
+}
+
+TEST(BudgetSlice, AFloatDivisionByZeroTakenAtOnceReportsAsItsInstructionsDo) {
+  RCPtr<VmCode> code = compileClass("Paths", kPathsSource);
+  ASSERT_TRUE(code.get() != nullptr);
+  // The quotient stored at once, then the quotient of two locals.
+  for (const Job& job : {Job{"quotients", 10}, Job{"ratios", 6}}) {
+    Runner whole(*code, job, "Paths");
+    ASSERT_TRUE(whole.ready()) << job.method;
+    const int64_t before = code->getTotalInstructions();
+    EXPECT_EQ(EXIT_ABORT, whole.run(0)) << job.method;
+    const int64_t charged = code->getTotalInstructions() - before;
+    Runner single(*code, job, "Paths");
+    ASSERT_TRUE(single.ready()) << job.method;
+    const int64_t beforeSingle = code->getTotalInstructions();
+    int32_t state = EXIT_COUNTEXPIRED;
+    while (state == EXIT_COUNTEXPIRED) state = single.run(1);
+    EXPECT_EQ(EXIT_ABORT, state) << job.method;
+    EXPECT_EQ(charged, code->getTotalInstructions() - beforeSingle) << job.method;
+    EXPECT_EQ(single.place(), whole.place()) << job.method;
+  }
 }
 
 TEST(BudgetSlice, AGroupWhoseJumpIsChangedToLeaveTheCodeAbortsAsItsJumpDoes) {
