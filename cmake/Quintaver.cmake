@@ -96,8 +96,8 @@ endfunction()
 #                     [ENVIRONMENT <var=value...>])
 # Registers a test executable that draws for real as one CTest entry: it runs
 # under its own Xvfb screen of that size with Mesa's software renderer when
-# xvfb-run is installed (its tests skip, saying so, where no X server can be
-# reached), with the leak suppressions of the display libraries. Display
+# Xvfb is installed (scripts/with-xvfb; its tests skip, saying so, where no X
+# server can be reached), with the leak suppressions of the display libraries. Display
 # entries are the longest of the suite (the match run above all), so they
 # carry a high cost: CTest starts them first, and a fresh build, which has no
 # timings of an earlier run, does not end with one of them running alone.
@@ -106,10 +106,10 @@ function(qv_add_display_test target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  find_program(QV_XVFB_RUN xvfb-run)
-  if(QV_XVFB_RUN)
+  find_program(QV_XVFB Xvfb)
+  if(QV_XVFB)
     add_test(NAME ${target}
-             COMMAND ${QV_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -noreset" $<TARGET_FILE:${target}>)
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb -s "-screen 0 ${ARG_SCREEN}x24 -noreset" $<TARGET_FILE:${target}>)
   else()
     add_test(NAME ${target} COMMAND ${target})
   endif()

@@ -204,7 +204,7 @@ bool brawlBuilt() { return fs::exists(fs::path(qvtest::gameDir()) / "Scenarios" 
 class MatchRun : public testing::Test {
 protected:
   void SetUp() override {
-    if (!displayReachable()) GTEST_SKIP() << "no X server: the match run needs one (it runs under xvfb-run)";
+    if (!displayReachable()) GTEST_SKIP() << "no X server: the match run needs one (it runs under scripts/with-xvfb)";
   }
 };
 

@@ -128,7 +128,7 @@ std::vector<std::string> shippedModels() {
 }  // namespace
 
 TEST(ViewerPixels, EveryChassisAndComponentIsFramedAndLitInItsOwnColours) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the viewer needs one (it runs under xvfb-run)";
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the viewer needs one (it runs under scripts/with-xvfb)";
   const std::vector<std::string> models = shippedModels();
   ASSERT_GE(models.size(), 2u) << "no models in " << qvtest::gameDir();
   for (const std::string& model : models) {
@@ -168,7 +168,7 @@ TEST(ViewerPixels, EveryChassisAndComponentIsFramedAndLitInItsOwnColours) {
 // the script's screenshot and its end, showing the empty scene below the
 // notice.
 TEST(ViewerPixels, ADamagedModelIsRefusedWithItsReasonOnScreenAndTheViewerGoesOn) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the viewer needs one (it runs under xvfb-run)";
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the viewer needs one (it runs under scripts/with-xvfb)";
   const std::string damaged = qvtest::readFile(QV_DAMAGED_MODEL);
   ASSERT_FALSE(damaged.empty()) << QV_DAMAGED_MODEL;
   qvtest::writeFile(gameCopy() + "/models/damaged.cob", damaged);

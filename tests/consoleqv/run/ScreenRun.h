@@ -113,7 +113,7 @@ inline Box boxOf(const qvtest::GameRunResult& result, const std::string& name) {
 class ScreenRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the game run needs one (it runs under xvfb-run)";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: the game run needs one (it runs under scripts/with-xvfb)";
   }
   virtual const qvtest::GameRunResult& result() = 0;
   const qvtest::ScreenshotPixels& shot(const std::string& name) {

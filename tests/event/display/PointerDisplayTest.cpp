@@ -36,7 +36,7 @@ protected:
 
   void SetUp() override {
     qvtest::EventTest::SetUp();
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under xvfb-run -a)";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under scripts/with-xvfb)";
     if (!mServer.usable()) GTEST_SKIP() << "no X server with XTest answers at DISPLAY=" << std::getenv("DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();

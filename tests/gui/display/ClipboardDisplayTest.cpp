@@ -29,7 +29,7 @@ void require(bool ok, int check, const char* what) {
 }  // namespace
 
 TEST(ClipboardDisplayDeathTest, ACopyInTheGamesWindowPastesBackThroughTheSelection) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under xvfb-run -a)";
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under scripts/with-xvfb)";
   Display* probe = XOpenDisplay(nullptr);
   if (probe == nullptr) GTEST_SKIP() << "no X server answers at DISPLAY=" << std::getenv("DISPLAY");
   XCloseDisplay(probe);

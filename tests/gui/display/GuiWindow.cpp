@@ -21,7 +21,7 @@
 #include <cstdlib>
 
 std::string openGuiWindow(FakeDisplay& display, int width, int height) {
-  if (std::getenv("DISPLAY") == nullptr) return "no X server: DISPLAY is not set (run under xvfb-run -a)";
+  if (std::getenv("DISPLAY") == nullptr) return "no X server: DISPLAY is not set (run under scripts/with-xvfb)";
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("no X server answers: ") + SDL_GetError();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   if (SDL_SetVideoMode(width, height, 0, SDL_OPENGL) == nullptr) {

@@ -4,7 +4,7 @@
 // The game run: the real program's start-up and frame loop in a forked
 // child, against a copy of the built game folder (the working directory,
 // so the program directory is "."), with a fresh HOME, on the display of
-// xvfb-run -a (800 x 600) and OpenAL Soft's null driver. The engine's clock
+// scripts/with-xvfb (800 x 600) and OpenAL Soft's null driver. The engine's clock
 // is the run's own: every frame pass is 1/20 s, so no test waits on the
 // wall clock.
 //

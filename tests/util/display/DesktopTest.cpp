@@ -183,7 +183,7 @@ void keepGlLibrariesLoaded() {
 class XDesktop : public testing::Test {
 protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under xvfb-run -a)";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under scripts/with-xvfb)";
     // One connection stays open for the whole run: an X server that loses
     // its last client resets, and refuses connections while it does.
     static Display* keepAlive = XOpenDisplay(nullptr);

@@ -120,7 +120,7 @@ bool lit(const Rgb& c) { return *std::max_element(c.begin(), c.end()) > 40; }
 class ArenaPixels : public testing::Test {
 protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under xvfb-run -a)";
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set (run under scripts/with-xvfb)";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no X server answers: " << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
