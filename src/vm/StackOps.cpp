@@ -40,27 +40,27 @@ int32_t floatFieldIndex(const VmData& object, const std::string& name) {
 
 }  // namespace
 
-StackOps::StackOps(VirtualMachine* vm) : mOperandStack(new OperandStack), mVM(vm) {}
+StackOps::StackOps(VirtualMachine* vm) : mVM(vm) {}
 
 StackOps::~StackOps() = default;
 
 int32_t StackOps::popInt() {
   VmData data;
-  if (popNull(*mOperandStack, data, "StackOps::popInt(): stack top is NULL\n")) return 0;
+  if (popNull(mOperandStack, data, "StackOps::popInt(): stack top is NULL\n")) return 0;
   if (!data.isa(VMINT)) wrongType(__LINE__, "data.isa(VMINT)");
   return data.getPayload();
 }
 
 float StackOps::popFloat() {
   VmData data;
-  if (popNull(*mOperandStack, data, "StackOps::popFloat(): stack top is NULL\n")) return 0.0f;
+  if (popNull(mOperandStack, data, "StackOps::popFloat(): stack top is NULL\n")) return 0.0f;
   if (!data.isa(VMFLOAT)) wrongType(__LINE__, "data.isa(VMFLOAT)");
   return static_cast<float>(data);
 }
 
 std::string StackOps::popString() {
   VmData data;
-  if (popNull(*mOperandStack, data, "StackOps::popString(): stack top is NULL\n")) return std::string();
+  if (popNull(mOperandStack, data, "StackOps::popString(): stack top is NULL\n")) return std::string();
   if (!data.isa(VMSTRING)) wrongType(__LINE__, "data.isa(VMSTRING)");
   return std::string(data.c_str());
 }
@@ -73,10 +73,10 @@ VirtualMachine& StackOps::machine(int line) const {
   return *mVM;
 }
 
-void StackOps::pushString(const std::string& text) { mOperandStack->push(VmData(machine(__LINE__), text)); }
+void StackOps::pushString(const std::string& text) { mOperandStack.push(VmData(machine(__LINE__), text)); }
 
 void StackOps::pushString(const char* text, size_t length) {
-  mOperandStack->push(VmData(machine(__LINE__), text, length));
+  mOperandStack.push(VmData(machine(__LINE__), text, length));
 }
 
 float StackOps::getFloatField(const std::string& name) {
@@ -100,9 +100,9 @@ bool StackOps::setFloatField(const std::string& name, float value) {
 bool StackOps::newObject(const std::string& className) { return machine(__LINE__).newObject(className); }
 
 void StackOps::print(std::ostream& out) const {
-  if (mOperandStack->isEmpty()) {
+  if (mOperandStack.isEmpty()) {
     out << "    <Empty>\n";
     return;
   }
-  for (const VmData* it = mOperandStack->begin(); it != mOperandStack->end(); ++it) out << "    [" << *it << "]\n";
+  for (const VmData* it = mOperandStack.begin(); it != mOperandStack.end(); ++it) out << "    [" << *it << "]\n";
 }

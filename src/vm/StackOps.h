@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <string>
 
 class VirtualMachine;
@@ -27,33 +26,33 @@ public:
   StackOps& operator=(const StackOps&) = delete;
   virtual ~StackOps();
 
-  OperandStack& getOperandStack() { return *mOperandStack; }
-  const OperandStack& getOperandStack() const { return *mOperandStack; }
+  OperandStack& getOperandStack() { return mOperandStack; }
+  const OperandStack& getOperandStack() const { return mOperandStack; }
 
-  bool isEmpty() const { return mOperandStack->isEmpty(); }
-  bool isAllocated() const { return mOperandStack->isAllocated(); }
-  void clear() { mOperandStack->clear(); }
-  int32_t depth() const { return mOperandStack->depth(); }
-  void popTo(int32_t depth) { mOperandStack->popTo(depth); }
+  bool isEmpty() const { return mOperandStack.isEmpty(); }
+  bool isAllocated() const { return mOperandStack.isAllocated(); }
+  void clear() { mOperandStack.clear(); }
+  int32_t depth() const { return mOperandStack.depth(); }
+  void popTo(int32_t depth) { mOperandStack.popTo(depth); }
 
   int32_t popInt();
   bool popBool() { return popInt() != 0; }
   float popFloat();
   std::string popString();
-  VmData pop() { return mOperandStack->pop(); }
-  void discard() { mOperandStack->drop(); }
+  VmData pop() { return mOperandStack.pop(); }
+  void discard() { mOperandStack.drop(); }
 
-  void pushInt(int32_t value) { mOperandStack->push(VmData(value)); }
+  void pushInt(int32_t value) { mOperandStack.push(VmData(value)); }
   void pushBool(bool value) { pushInt(value ? 1 : 0); }
-  void pushFloat(float value) { mOperandStack->push(VmData(value)); }
+  void pushFloat(float value) { mOperandStack.push(VmData(value)); }
   // A new string in the machine's heap.
   void pushString(const std::string& text);
   // The same for the length bytes from text on (which hold no zero).
   void pushString(const char* text, size_t length);
-  void push(const VmData& value) { mOperandStack->push(value); }
+  void push(const VmData& value) { mOperandStack.push(value); }
 
   // The top entry in place; VmUnderflow when the stack is empty.
-  VmData* top() { return &mOperandStack->top(); }
+  VmData* top() { return &mOperandStack.top(); }
 
   // A float field of the object on top (which stays there), by name. Only
   // fields declared float or untyped are read or written: getFloatField
@@ -74,7 +73,9 @@ private:
   // The machine; a StackOps without one raises VmInternalError ("mVM").
   VirtualMachine& machine(int line) const;
 
-  std::unique_ptr<OperandStack> mOperandStack;
+  // Held in place: the interpreter reaches the stack's top at a fixed
+  // offset from its machine, without loading a pointer first.
+  OperandStack mOperandStack;
   VirtualMachine* mVM;
 };
 
