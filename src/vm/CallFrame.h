@@ -9,8 +9,9 @@
 
 // One level of the call-frame stack: the object the method at this level
 // runs on (stored by SETFRAME), the offset at which the caller continues and
-// the caller's code, held while the frame is in use. A free slot holds
-// {null, -1, no code}.
+// the caller's code, held while the frame is in use. A free slot holds a
+// null object and no code; the rest of its place is written when it is
+// pushed (enter), not when it is freed.
 struct CallFrame {
   // The return offset that hands control back to native code.
   static constexpr int32_t kNativeReturn = -1;
@@ -31,6 +32,14 @@ struct CallFrame {
   // holding the object gives its block back without running anything.
   bool quietRelease = false;
 
+  // A slot pushed: the return offset, and no known block yet.
+  void enter(int32_t returnTo) {
+    returnIP = returnTo;
+    fieldsOffset = -1;
+    fieldsLength = 0;
+    fields = nullptr;
+    quietRelease = false;
+  }
   // A freed slot: no return place and no known block (the object and the
   // code are the caller's to hand out or release).
   void forgetPlace() {

@@ -4,26 +4,29 @@
 
 #include <new>
 
-CallStack::CallStack() : mTop(nullptr), mBase(nullptr), mCapacity(kCapacity), mDepth(0) {
+CallStack::CallStack() : mTop(nullptr), mBase(nullptr), mLimit(nullptr) {
   // One slot more, below the lowest frame: the free slot that the top of
   // an empty stack is, so that the top frame's fields are looked up
   // without asking for the depth first (it has none).
   CallFrame* slots = new (std::nothrow) CallFrame[kCapacity + 1];
   if (slots == nullptr) {
     ErrorLog::printError("util:Stack memory allocation failed (this is a major error).\n");
-    mCapacity = 0;
-    // A stack that holds nothing still has a free slot below its top.
+    // A stack that holds nothing (it is full and empty at once) still has
+    // a free slot below its top.
     static CallFrame noFrames[1];
     mTop = noFrames + 1;
+    mBase = mTop;
+    mLimit = mTop;
     return;
   }
   mBase = slots + 1;
   mTop = mBase;
+  mLimit = mBase + kCapacity;
 }
 
 CallStack::~CallStack() {
   clear();
-  if (mBase != nullptr) delete[] (mBase - 1);
+  if (isAllocated()) delete[] (mBase - 1);
 }
 
 bool CallStack::reportOverflow() {
@@ -37,7 +40,7 @@ bool CallStack::reportUnderflow() {
 }
 
 CallFrame* CallStack::top() {
-  if (mDepth == 0) {
+  if (isEmpty()) {
     ErrorLog::printError("Stack: Stack underflow in top().\n");
     return nullptr;
   }
@@ -46,7 +49,6 @@ CallFrame* CallStack::top() {
 
 void CallStack::dropHeldTop() {
   CallFrame& slot = *--mTop;
-  --mDepth;
   VmData object;
   object.swap(slot.object);
   RCPtr<VmCode> code;
@@ -55,5 +57,5 @@ void CallStack::dropHeldTop() {
 }
 
 void CallStack::clear() {
-  while (mDepth > 0) dropTop();
+  while (!isEmpty()) dropTop();
 }

@@ -22,12 +22,11 @@ public:
   // A new top frame {null, returnIP, code}. False with "Stack: Stack
   // overflow!" when all frames are in use.
   bool push(int32_t returnIP, VmCode* code) {
-    if (mDepth >= mCapacity) return reportOverflow();
+    if (isFull()) return reportOverflow();
     CallFrame& slot = *mTop;
-    slot.returnIP = returnIP;
+    slot.enter(returnIP);
     slot.code.adopt(code);
     ++mTop;
-    ++mDepth;
     return true;
   }
   // The top frame; null with "Stack: Stack underflow in top()." when the
@@ -36,7 +35,7 @@ public:
   // Takes the top frame's return offset and code and frees its slot. False
   // with "Stack: Stack underflow!" when the stack is empty.
   bool pop(int32_t& returnIP, RCPtr<VmCode>& code) {
-    if (mDepth == 0) return reportUnderflow();
+    if (isEmpty()) return reportUnderflow();
     CallFrame& slot = mTop[-1];
     returnIP = slot.returnIP;
     // The frame's code moves out; what code held goes with the slot.
@@ -46,7 +45,7 @@ public:
   }
   // The same, handing out the frame's object too instead of releasing it.
   bool pop(int32_t& returnIP, RCPtr<VmCode>& code, VmData& object) {
-    if (mDepth == 0) return reportUnderflow();
+    if (isEmpty()) return reportUnderflow();
     CallFrame& slot = mTop[-1];
     returnIP = slot.returnIP;
     code.swap(slot.code);
@@ -57,9 +56,10 @@ public:
   // Frees every frame, top first.
   void clear();
 
-  int32_t depth() const { return mDepth; }
-  bool isEmpty() const { return mDepth == 0; }
-  bool isAllocated() const { return mBase != nullptr; }
+  int32_t depth() const { return static_cast<int32_t>(mTop - mBase); }
+  bool isEmpty() const { return mTop == mBase; }
+  bool isFull() const { return mTop == mLimit; }
+  bool isAllocated() const { return mLimit != mBase; }
   // Frame i counted from the bottom (0 is the lowest); no check. Below
   // the lowest lies a free slot that is never used.
   const CallFrame& frame(int32_t i) const { return mBase[i]; }
@@ -76,7 +76,6 @@ private:
     }
     // Nothing to release (the slot's object and code were handed out).
     --mTop;
-    --mDepth;
     slot.object = VmData();
     slot.forgetPlace();
   }
@@ -87,10 +86,11 @@ private:
 
   friend class Interpreter;
 
+  // The top pointer is the stack's whole state: the depth and the room
+  // left are measured from it, so a push or pop changes one word.
   CallFrame* mTop;
   CallFrame* mBase;
-  int32_t mCapacity;
-  int32_t mDepth;
+  CallFrame* mLimit;
 };
 
 #endif

@@ -318,7 +318,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // A method's first instructions make its frame object: "b2cpush
     // class, newobj, setframe", done without the class reference
     // passing through the stack.
-    if (s.fusable(kNewFrameInstructions) && vm.mCallStack.mDepth > 0 && !stack.isFull()) {
+    if (s.fusable(kNewFrameInstructions) && !vm.mCallStack.isEmpty() && !stack.isFull()) {
       VmClassID classID = kNoClassID;
       const VmClass* frameClass = frameClassOf(vm, readU16(QV_VM_OPERAND), classID);
       if (frameClass != nullptr && newFrameInParkedBlock(vm, *frameClass, classID)) {
@@ -465,7 +465,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
     QV_VM_NEXT;
   op_RETURN:
-    if (!vm.mRecord && vm.mCallStack.mDepth > 0 && s.ownBytes) {
+    if (!vm.mRecord && !vm.mCallStack.isEmpty() && s.ownBytes) {
       // Back to a caller in the same code, from a frame of a known block.
       const CallFrame& top = vm.mCallStack.mTop[-1];
       // A quiet return runs nothing and stays in the code: what ran is

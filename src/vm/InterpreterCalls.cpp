@@ -191,7 +191,7 @@ void Interpreter::setFrameObject(VmData& value) {
 }
 
 void Interpreter::setFrameObject(VmData& value, int32_t offset, int32_t length, bool quiet) {
-  if (offset < 0 || mCalls.mDepth == 0) {
+  if (offset < 0 || mCalls.isEmpty()) {
     setFrameObject(value);
     return;
   }

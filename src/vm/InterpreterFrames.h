@@ -150,7 +150,7 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   // from the last time: the receiver, the classes, the room on both
   // stacks and in the countdown, the heap and its parked block, logging.
   if ((aside == 0 && stack.isEmpty()) || !stack.holds(stores - aside) || !stack.hasRoom(aside + 1) ||
-      calls.mDepth >= calls.mCapacity) {
+      calls.isFull()) {
     return 0;
   }
   if (room <= found.quickInstructions || stores < aside) return 0;
@@ -198,7 +198,6 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   // A slot above the top holds no code.
   frame.code.adopt(&code);
   ++calls.mTop;
-  ++calls.mDepth;
   VmData* const items = &heap.mItems[offset];
   const VmData* const image = found.frameImage;
   for (int32_t i = found.imageFrom; i < count; ++i) copyBits(items[i], image[i]);
@@ -256,9 +255,8 @@ QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
 #if defined(__GNUC__)
   if (code.get() == nullptr) __builtin_unreachable();
 #endif
-  top.forgetPlace();
+  // The rest of the slot's place is written when it is pushed again.
   --calls.mTop;
-  --calls.mDepth;
   return true;
 }
 

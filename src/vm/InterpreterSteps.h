@@ -64,7 +64,7 @@ QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint
   const OperandStack& stack = vm.mStackOps.getOperandStack();
   // As invoke and enterMethod find the method, silently: a value that is
   // no object is left to invoke, which warns about it once.
-  if (calls.mDepth >= calls.mCapacity || stack.isEmpty()) return -1;
+  if (calls.isFull() || stack.isEmpty()) return -1;
   const VmData& target = stack.mTop[-1];
   if (!target.mType.isObject() || target.mInt == 0) return -1;
   VmCode* code = vm.mCode.get();
@@ -101,10 +101,9 @@ QV_VM_STEP_INLINE int32_t Interpreter::invokeWithinCode(VirtualMachine& vm, uint
   }
   // The frame pushed as CallStack::push pushes it, its room checked above.
   CallFrame& frame = *calls.mTop;
-  frame.returnIP = vm.mIP;
+  frame.enter(vm.mIP);
   frame.code.adopt(code);
   ++calls.mTop;
-  ++calls.mDepth;
   vm.mIP = entry;
   return entry;
 }
@@ -117,7 +116,7 @@ QV_VM_STEP_INLINE VmData* Interpreter::frameLocal(const VirtualMachine& vm, uint
 inline VmData* Interpreter::localOutside(uint32_t fieldID) const {
   // No frame, a field past the end of a known block, or a frame whose
   // block is not known.
-  if (mCalls.mDepth == 0) return nullptr;
+  if (mCalls.isEmpty()) return nullptr;
   const CallFrame& frame = mCalls.mTop[-1];
   if (frame.fieldsOffset >= 0 && mVM.mHeap.mItems) return nullptr;
   return frameLocalElsewhere(fieldID);
@@ -537,7 +536,7 @@ QV_VM_STEP_INLINE bool Interpreter::fieldRefInPlace(VirtualMachine& vm, uint32_t
 
 QV_VM_STEP_INLINE bool Interpreter::pushFrameObject(VirtualMachine& vm) {
   const CallStack& calls = vm.mCallStack;
-  if (calls.mDepth == 0 || mStack.isFull()) return false;
+  if (calls.isEmpty() || mStack.isFull()) return false;
   // The slot above the top is null.
   copyInto(vm, *mStack.mTop, calls.mTop[-1].object);
   ++mStack.mTop;

@@ -367,3 +367,50 @@ TEST_F(InterpreterCallTest, ACallSiteRunsTheMethodOfEachReceiversClassInItsOwnFr
   EXPECT_EQ(EXIT_RANUNTILRETURN, vmtest::callMethod(vm, lowObject, 1));
   EXPECT_EQ(75, vm.getStackOps().popInt());
 }
+
+// A slot of the call stack is used again by the next call: a method that
+// never stores its frame object finds no fields there, whichever way the
+// frame before it was made and given back (its own instructions, or the
+// frame made and released at once).
+TEST_F(InterpreterCallTest, AFrameWithoutItsObjectFindsNoFieldsOfTheFrameBeforeIt) {
+  program.addClass("Kept.value", {{"", VMUNKNOWN}, {"n", VMINT}}, {});
+  const auto frame = static_cast<uint16_t>(program.lastClassNumber());
+  // value(n): n + 1 in a frame of its own.
+  const int32_t value = program.addCode(Assembler()
+                                            .op16(OPCODE_B2CPUSH, frame)
+                                            .op(OPCODE_NEWOBJ)
+                                            .op(OPCODE_SETFRAME)
+                                            .op(OPCODE_GETFRAME)
+                                            .op16(OPCODE_SETOFIELD, 0)
+                                            .op(OPCODE_GETFRAME)
+                                            .op16(OPCODE_SETIFIELD, 1)
+                                            .op(OPCODE_GETFRAME)
+                                            .op16(OPCODE_GETIFIELD, 1)
+                                            .op(OPCODE_LDICONST_1)
+                                            .op(OPCODE_IADD)
+                                            .op(OPCODE_RETURN));
+  // bare: the second field of a frame it never set.
+  const int32_t bare = program.addCode(Assembler().op(OPCODE_GETFRAME).op16(OPCODE_GETIFIELD, 1).op(OPCODE_RETURN));
+  // first: value(5) from the same site, then bare; only: bare.
+  Assembler first;
+  for (int i = 0; i < 3; ++i) {
+    first.op(OPCODE_DUP).op8(OPCODE_BIPUSH, 5).op(OPCODE_SWAP).op16(OPCODE_INVOKE, 0).op(OPCODE_POP);
+  }
+  first.op16(OPCODE_INVOKE, 1).op(OPCODE_RETURN);
+  const int32_t afterValue = program.addCode(first);
+  const int32_t only = program.addCode(Assembler().op16(OPCODE_INVOKE, 1).op(OPCODE_RETURN));
+  VmClass& cls = program.addClass("Kept", {{"x", VMINT}}, {{"value", value}, {"bare", bare}, {"first", afterValue}, {"only", only}});
+  const VmData kept = newObject(cls);
+
+  // The field read finds the frame's null object, as on a fresh stack.
+  const std::string nullField = "'! TheStack.top().isNull()' thrown; VM aborted\n";
+  for (const int32_t method : {3, 2}) {
+    SCOPED_TRACE(method);
+    qvtest::LogCapture log("e");
+    EXPECT_EQ(EXIT_ABORT, vmtest::callMethod(vm, kept, method));
+    EXPECT_TRUE(log.contains(nullField)) << log.text();
+    // An aborted run leaves both stacks as they were.
+    vm.getCallStack().clear();
+    stack().clear();
+  }
+}
