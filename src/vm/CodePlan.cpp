@@ -173,6 +173,15 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
         return opcode == OPCODE_IADD ? kStepAddStore : kStepSubStore;
       }
       break;
+    case OPCODE_LDFC1:
+      if (left >= kFloatConstantCompareJumpBytes && operand[1] == OPCODE_FCMP && isConditionalJump(operand[2]) &&
+          jumpsInside(code, size, at, kFloatConstantCompareJumpBytes)) {
+        return kStepFloatConstantCompareJump;
+      }
+      if (left >= kFloatConstantOperationBytes && (isFloatOperation(operand[1]) || operand[1] == OPCODE_FCMP)) {
+        return kStepFloatConstantOperation;
+      }
+      break;
     case OPCODE_FCMP:
       if (left >= kFloatCompareJumpBytes && isConditionalJump(operand[0]) &&
           jumpsInside(code, size, at, kFloatCompareJumpBytes)) {
@@ -319,6 +328,9 @@ int32_t makePlan(const uint8_t* code, int32_t size, const void* const* handlers,
     if (entry.step == kStepForTest) entry.jump = static_cast<int16_t>(groupJump(code, at, kForTestBytes));
     if (entry.step == kStepFloatCompareJump) {
       entry.jump = static_cast<int16_t>(groupJump(code, at, kFloatCompareJumpBytes));
+    }
+    if (entry.step == kStepFloatConstantCompareJump) {
+      entry.jump = static_cast<int16_t>(groupJump(code, at, kFloatConstantCompareJumpBytes));
     }
     if (entry.step == kStepForSignedTest) {
       entry.jump = static_cast<int16_t>(groupJump(code, at, kForSignedTestBytes));

@@ -109,6 +109,11 @@ inline bool forSignedOut(int32_t limit, int32_t variable, int32_t step) {
 
 // "fcmp, if??".
 inline constexpr int32_t kFloatCompareJumpBytes = 4;
+// A float of the code's pool taken at once by a float operation on the
+// value below it: "ldfc1 k, f???"; then by a comparison whose result a
+// conditional jump takes: "ldfc1 k, fcmp, if??".
+inline constexpr int32_t kFloatConstantOperationBytes = 3;
+inline constexpr int32_t kFloatConstantCompareJumpBytes = 6;
 
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
@@ -237,6 +242,8 @@ enum PlanStep : uint8_t {
   kStepLocalsFloatMul,                  // the same with fmul
   kStepLocalsFloatDiv,                  // the same with fdiv
   kStepFloatCompareJump,                // fcmp, then a conditional jump
+  kStepFloatConstantOperation,          // ldfc1, then fadd, fsub, fmul, fdiv or fcmp
+  kStepFloatConstantCompareJump,        // ldfc1, fcmp, then a conditional jump
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
   kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same

@@ -206,6 +206,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_LocalsFloatMul,
                                           &&step_LocalsFloatDiv,
                                           &&step_FloatCompareJump,
+                                          &&step_FloatConstantOperation,
+                                          &&step_FloatConstantCompareJump,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
                                           &&step_LengthConcatenation,
@@ -972,6 +974,21 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
   }
     goto op_FCMP;
+  step_FloatConstantOperation:
+    // The constant is not pushed: the operation takes it at once.
+    if (s.fusable(2) && s.floatConstantOperation(QV_VM_OPERAND[0], QV_VM_OPERAND[1])) {
+      s.fusedQuiet(1, s.ip + kFloatConstantOperationBytes);
+      QV_VM_NEXT_QUIET;
+    }
+    goto op_LDFC1;
+  step_FloatConstantCompareJump: {
+    int32_t sign = 0;
+    if (s.fusable(3) && s.compareWithFloatConstant(QV_VM_OPERAND[0], sign)) {
+      s.fusedQuiet(2, s.ip + kFloatConstantCompareJumpBytes + (jumpTaken(QV_VM_OPERAND[2], sign) ? s.at->jump : 0));
+      QV_VM_NEXT_QUIET;
+    }
+  }
+    goto op_LDFC1;
   step_EntryGet:
     // An array's element read: no pool index is made, and the count that
     // goes is not the array's last, so nothing runs.

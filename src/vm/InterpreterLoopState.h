@@ -187,6 +187,50 @@ struct Interpreter::LoopState {
       in.loadFloatConst(index);
     }
   }
+  // A float of the code's pool taken at once by the float operation (or
+  // FCMP) after it, on the float on top of the stack, whose place the
+  // result takes; false, having changed nothing, where the constant must
+  // be pushed as its instruction pushes it (an index outside the pool, a
+  // full stack, a value below that is no float, a division by zero, which
+  // reports).
+  QV_VM_STATE_INLINE bool floatConstantOperation(uint32_t index, uint8_t opcode) {
+    float constant = 0.0f;
+    if (!floatConstantBelowTop(index, constant)) return false;
+    VmData& left = stack.mTop[-1];
+    const float value = floatFromBits(left.mInt);
+    switch (opcode) {
+      case OPCODE_FADD: left.mInt = bitsFromFloat(value + constant); return true;
+      case OPCODE_FSUB: left.mInt = bitsFromFloat(value - constant); return true;
+      case OPCODE_FMUL: left.mInt = bitsFromFloat(value * constant); return true;
+      case OPCODE_FDIV:
+        if (constant == 0.0f) return false;
+        left.mInt = bitsFromFloat(value / constant);
+        return true;
+      default:
+        // FCMP: the sign of the difference, an integer.
+        left.mType = VMINT;
+        left.mInt = OperandStack::floatDifferenceSign(value, constant);
+        return true;
+    }
+  }
+  // FCMP of the float on top with a float of the pool, for the jump after
+  // it: the float taken off and the sign given; false, having changed
+  // nothing, as above.
+  QV_VM_STATE_INLINE bool compareWithFloatConstant(uint32_t index, int32_t& sign) {
+    float constant = 0.0f;
+    if (!floatConstantBelowTop(index, constant)) return false;
+    sign = OperandStack::floatDifferenceSign(floatFromBits(stack.mTop[-1].mInt), constant);
+    (--stack.mTop)->detach();
+    return true;
+  }
+  // The pool's float at index, where the stack has room to push it and a
+  // float lies on top (an empty stack's guard slot is none).
+  QV_VM_STATE_INLINE bool floatConstantBelowTop(uint32_t index, float& constant) const {
+    const std::vector<float>& pool = vm.mCode->getFloatConsts();
+    if (index >= pool.size() || stack.isFull() || stack.mTop[-1].mType != VMFLOAT) return false;
+    constant = pool[index];
+    return true;
+  }
   // "getframe, get?field" or "getframe, set?field" as one step, when it
   // can be. A read releases nothing, so runs no code.
   QV_VM_STATE_INLINE bool localGet() {

@@ -51,7 +51,7 @@ struct Job {
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
 const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}, {"ways", 9}, {"steps", 8}};
 const Job kPathsJobs[] = {{"text", 4},      {"sieve", 30},   {"tally", 45},     {"tokens", 9}, {"floats", 5},
-                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}};
+                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}, {"limits", 3}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,4 +235,56 @@ TEST_F(InterpreterTest, StringCompareChecksItsOperands) {
     EXPECT_TRUE(log.contains(std::string("'") + c.condition + "'")) << c.condition;
     stack().clear();
   }
+}
+
+// A float constant taken at once by the operation after it, or by a
+// comparison and its jump, answers as the instructions one by one (heap
+// logging runs each on its own): on floats, on values that are no float,
+// on an empty stack, by a divisor of 0 and against NaN.
+TEST_F(InterpreterTest, AFloatConstantTakenAtOnceAnswersAsItsInstructionsOneByOne) {
+  program.code().getFloatConsts() = {2.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), -0.5f};
+  const std::vector<uint8_t> constants = {0, 1, 2, 3, 9};  // 9 lies outside the pool
+  const std::vector<VmData> belows = {VmData(1.5f), VmData(-2.0f), VmData(0.0f), VmData(3), VmData()};
+  std::vector<std::vector<uint8_t>> groups;
+  for (const uint8_t opcode : {OPCODE_FADD, OPCODE_FSUB, OPCODE_FMUL, OPCODE_FDIV, OPCODE_FCMP}) {
+    groups.push_back({opcode, OPCODE_EXIT});
+  }
+  // The jump, when taken, passes over the push of 7.
+  for (const uint8_t jump : {OPCODE_IFEQ, OPCODE_IFNE, OPCODE_IFLT, OPCODE_IFLE, OPCODE_IFGT, OPCODE_IFGE}) {
+    groups.push_back({OPCODE_FCMP, jump, 2, 0, OPCODE_BIPUSH, 7, OPCODE_BIPUSH, 9, OPCODE_EXIT});
+  }
+  for (const uint8_t constant : constants) {
+    for (const std::vector<uint8_t>& group : groups) {
+      for (size_t below = 0; below <= belows.size(); ++below) {
+        SCOPED_TRACE(testing::Message() << "constant " << int(constant) << " opcodes " << int(group[0]) << " "
+                                        << int(group[1]) << " below " << below);
+        std::vector<uint8_t> bytes = {OPCODE_LDFC1, constant};
+        bytes.insert(bytes.end(), group.begin(), group.end());
+        int32_t states[2] = {};
+        std::vector<std::string> stacks[2];
+        for (const bool single : {true, false}) {
+          vm.getHeap().setLogging(single);
+          // below == belows.size(): the stack is empty.
+          if (below < belows.size()) stack().push(belows[below]);
+          qvtest::LogCapture log("e");
+          states[single] = run(bytes);
+          stacks[single] = stackText();
+          vm.getHeap().setLogging(false);
+          vm.getCallStack().clear();
+          stack().clear();
+        }
+        EXPECT_EQ(states[true], states[false]);
+        EXPECT_EQ(stacks[true], stacks[false]);
+      }
+    }
+  }
+  // What the table compares, shown once: 1.5 * 2 and 1.5 > 2.
+  stack().push(VmData(1.5f));
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op8(OPCODE_LDFC1, 0).op(OPCODE_FMUL).op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"3f"}, stackText());
+  stack().clear();
+  stack().push(VmData(1.5f));
+  EXPECT_EQ(EXIT_NORMAL, run(Assembler().op8(OPCODE_LDFC1, 0).op(OPCODE_FCMP).op(OPCODE_EXIT)));
+  EXPECT_EQ(std::vector<std::string>{"-1"}, stackText());
+  stack().clear();
 }
