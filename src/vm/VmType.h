@@ -33,9 +33,11 @@ public:
   constexpr bool isObject() const { return mTypeID > 0; }
 
   // True for arrays, strings, handlers and objects: the types whose payload
-  // is a heap reference.
+  // is a heap reference. The codes of handlers, strings and arrays follow
+  // one another, so they are one range after the objects' test.
   QV_VM_ALWAYS_INLINE constexpr bool isReferenceType() const {
-    return mTypeID > 0 || mTypeID == VMARRAY || mTypeID == VMSTRING || mTypeID == VMHANDLER;
+    static_assert(VMSTRING == VMHANDLER + 1 && VMARRAY == VMSTRING + 1, "the heap types' codes are a range");
+    return mTypeID > 0 || static_cast<uint16_t>(mTypeID - VMHANDLER) <= static_cast<uint16_t>(VMARRAY - VMHANDLER);
   }
 
   // The class ID of an object type; any other code is warned about and
