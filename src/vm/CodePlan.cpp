@@ -131,6 +131,9 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
           return kStepLocalGets;
         }
         if (left > 7 && operand[3] == OPCODE_GETFRAME && isSetField(operand[4])) return kStepLocalCopy;
+        if (left >= kFloatLocalConstantBytes && operand[3] == OPCODE_LDFC1 && isFloatOperation(operand[5])) {
+          return kStepLocalFloatConstant;
+        }
         const uint8_t constant = left > 4 ? operand[3] : static_cast<uint8_t>(OPCODE_NOP);
         if (kWidths.smallConstant[constant] != 0 || constant == OPCODE_LDICONST_0) {
           if (left > 5 && takesConstant(operand[4])) return kStepLocalSmallConstant;
@@ -174,6 +177,10 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       }
       break;
     case OPCODE_LDFC1:
+      if (left >= kFloatLocalConstantBytes && operand[1] == OPCODE_GETFRAME && isGetField(operand[2]) &&
+          isFloatOperation(operand[5])) {
+        return kStepFloatConstantLocal;
+      }
       if (left >= kFloatConstantCompareJumpBytes && operand[1] == OPCODE_FCMP && isConditionalJump(operand[2]) &&
           jumpsInside(code, size, at, kFloatConstantCompareJumpBytes)) {
         return kStepFloatConstantCompareJump;

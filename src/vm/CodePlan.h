@@ -114,6 +114,11 @@ inline constexpr int32_t kFloatCompareJumpBytes = 4;
 // conditional jump takes: "ldfc1 k, fcmp, if??".
 inline constexpr int32_t kFloatConstantOperationBytes = 3;
 inline constexpr int32_t kFloatConstantCompareJumpBytes = 6;
+// A local and a float of the pool, in either order, taken at once by a
+// float operation: "getframe, get?field, ldfc1 k, f???" and "ldfc1 k,
+// getframe, get?field, f???".
+inline constexpr int32_t kFloatLocalConstantBytes = 7;
+inline constexpr int32_t kFloatLocalConstantInstructions = 4;
 
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
@@ -244,6 +249,8 @@ enum PlanStep : uint8_t {
   kStepFloatCompareJump,                // fcmp, then a conditional jump
   kStepFloatConstantOperation,          // ldfc1, then fadd, fsub, fmul, fdiv or fcmp
   kStepFloatConstantCompareJump,        // ldfc1, fcmp, then a conditional jump
+  kStepLocalFloatConstant,              // getframe, get?field, ldfc1, then fadd, fsub, fmul or fdiv
+  kStepFloatConstantLocal,              // ldfc1, getframe, get?field, then one of them
   kStepNewFrame,                        // b2cpush, newobj, setframe
   kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
   kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same

@@ -208,6 +208,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
                                           &&step_FloatCompareJump,
                                           &&step_FloatConstantOperation,
                                           &&step_FloatConstantCompareJump,
+                                          &&step_LocalFloatConstant,
+                                          &&step_FloatConstantLocal,
                                           &&step_NewFrame,
                                           &&step_Concatenation,
                                           &&step_LengthConcatenation,
@@ -988,6 +990,22 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT_QUIET;
     }
   }
+    goto op_LDFC1;
+  step_LocalFloatConstant:
+    // "x * 0.5": neither the local nor the constant is pushed.
+    if (s.fusable(kFloatLocalConstantInstructions) &&
+        s.floatOfLocalAndConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], QV_VM_OPERAND[5], false)) {
+      s.fusedQuiet(kFloatLocalConstantInstructions - 1, s.ip + kFloatLocalConstantBytes);
+      QV_VM_NEXT_QUIET;
+    }
+    goto step_LocalGet;
+  step_FloatConstantLocal:
+    // "2.0 * x".
+    if (s.fusable(kFloatLocalConstantInstructions) &&
+        s.floatOfLocalAndConstant(readU16(QV_VM_OPERAND + 3), QV_VM_OPERAND[0], QV_VM_OPERAND[5], true)) {
+      s.fusedQuiet(kFloatLocalConstantInstructions - 1, s.ip + kFloatLocalConstantBytes);
+      QV_VM_NEXT_QUIET;
+    }
     goto op_LDFC1;
   step_EntryGet:
     // An array's element read: no pool index is made, and the count that

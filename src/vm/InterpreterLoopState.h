@@ -15,6 +15,7 @@
 #include "vm/VmCode.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__GNUC__)
@@ -198,18 +199,54 @@ struct Interpreter::LoopState {
     if (!floatConstantBelowTop(index, constant)) return false;
     VmData& left = stack.mTop[-1];
     const float value = floatFromBits(left.mInt);
+    float result = 0.0f;
+    if (opcode != OPCODE_FCMP) {
+      if (!floatOperation(opcode, value, constant, result)) return false;
+      left.mInt = bitsFromFloat(result);
+      return true;
+    }
+    // The sign of the difference, an integer.
+    left.mType = VMINT;
+    left.mInt = OperandStack::floatDifferenceSign(value, constant);
+    return true;
+  }
+  // A float local and a float of the pool (first, or after the local) taken
+  // at once by the float operation after them: the result pushed as the
+  // operation leaves it (the local's value with the result's bits, or the
+  // constant's), where the stack has room for the two pushes; false,
+  // having changed nothing, where a local that is no float, an index
+  // outside the pool or a division by zero leave them to run one by one.
+  QV_VM_STATE_INLINE bool floatOfLocalAndConstant(uint32_t fieldID, uint32_t index, uint8_t opcode,
+                                                  bool constantFirst) {
+    const std::vector<float>& pool = vm.mCode->getFloatConsts();
+    if (index >= pool.size() || !stack.hasRoom(2)) return false;
+    const VmData* local = in.frameLocal(vm, fieldID);
+    if (local == nullptr || local->mType != VMFLOAT) return false;
+    const float value = floatFromBits(local->mInt);
+    const float constant = pool[index];
+    float result = 0.0f;
+    if (!floatOperation(opcode, constantFirst ? constant : value, constantFirst ? value : constant, result)) {
+      return false;
+    }
+    if (constantFirst) {
+      VmData::writeNumber(*stack.mTop, VMFLOAT, bitsFromFloat(result));
+    } else {
+      std::memcpy(static_cast<void*>(stack.mTop), static_cast<const void*>(local), sizeof(VmData));
+      stack.mTop->mInt = bitsFromFloat(result);
+    }
+    ++stack.mTop;
+    return true;
+  }
+  // FADD, FSUB, FMUL or FDIV of two floats; false for a division by zero,
+  // which the instruction reports.
+  static QV_VM_STATE_INLINE bool floatOperation(uint8_t opcode, float left, float right, float& result) {
     switch (opcode) {
-      case OPCODE_FADD: left.mInt = bitsFromFloat(value + constant); return true;
-      case OPCODE_FSUB: left.mInt = bitsFromFloat(value - constant); return true;
-      case OPCODE_FMUL: left.mInt = bitsFromFloat(value * constant); return true;
-      case OPCODE_FDIV:
-        if (constant == 0.0f) return false;
-        left.mInt = bitsFromFloat(value / constant);
-        return true;
+      case OPCODE_FADD: result = left + right; return true;
+      case OPCODE_FSUB: result = left - right; return true;
+      case OPCODE_FMUL: result = left * right; return true;
       default:
-        // FCMP: the sign of the difference, an integer.
-        left.mType = VMINT;
-        left.mInt = OperandStack::floatDifferenceSign(value, constant);
+        if (right == 0.0f) return false;
+        result = left / right;
         return true;
     }
   }

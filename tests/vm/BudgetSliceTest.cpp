@@ -51,7 +51,7 @@ struct Job {
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
 const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}, {"ways", 9}, {"steps", 8}};
 const Job kPathsJobs[] = {{"text", 4},      {"sieve", 30},   {"tally", 45},     {"tokens", 9}, {"floats", 5},
-                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}, {"limits", 3}};
+                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}, {"limits", 3}, {"scales", 2}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
@@ -177,8 +177,9 @@ TEST(BudgetSlice, ElementsFloatsAndStringBuiltInsStopWhereSingleInstructionsStop
 TEST(BudgetSlice, AFloatDivisionByZeroTakenAtOnceReportsAsItsInstructionsDo) {
   RCPtr<VmCode> code = compileClass("Paths", kPathsSource);
   ASSERT_TRUE(code.get() != nullptr);
-  // The quotient stored at once, then the quotient of two locals.
-  for (const Job& job : {Job{"quotients", 10}, Job{"ratios", 6}}) {
+  // The quotient stored at once, the quotient of two locals, a quotient
+  // pushed, a constant divided by a local.
+  for (const Job& job : {Job{"quotients", 10}, Job{"ratios", 6}, Job{"limits", 4}, Job{"scales", 3}}) {
     Runner whole(*code, job, "Paths");
     ASSERT_TRUE(whole.ready()) << job.method;
     const int64_t before = code->getTotalInstructions();
