@@ -10,6 +10,7 @@
 #include "vm/CodeStep.h"
 #include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
+#include "vm/VmInline.h"
 
 #include <array>
 #include <cstdint>
@@ -145,8 +146,9 @@ inline constexpr int32_t kLengthPrefixBytes = 5;
 inline constexpr int32_t kLengthPrefixInstructions = 4;
 inline constexpr int32_t kLengthConcatenationBytes = kLengthPrefixBytes + kConcatenationInstructions;
 
-// Whether a conditional jump on a difference is taken.
-inline bool jumpTaken(uint8_t opcode, int32_t difference) {
+// Whether a conditional jump on a difference is taken. Always inlined: a
+// call's base case asks it on every call.
+QV_VM_ALWAYS_INLINE bool jumpTaken(uint8_t opcode, int32_t difference) {
   switch (opcode) {
     case OPCODE_IFEQ: return difference == 0;
     case OPCODE_IFNE: return difference != 0;
