@@ -795,8 +795,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalCopyGoto;
-  step_LocalSet:
-    if (s.localSet()) QV_VM_NEXT;
+  step_LocalSet: {
+    // A number stored over a number released nothing: no code ran.
+    bool quiet = false;
+    if (s.localSet(&quiet)) {
+      if (quiet) QV_VM_NEXT_QUIET;
+      QV_VM_NEXT;
+    }
+  }
     goto op_GETFRAME;
   step_SmallConstantOperation:
     if (s.fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[s.at->opcode])) {

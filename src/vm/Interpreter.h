@@ -83,7 +83,9 @@ private:
   VmData* localIn(const TopFields& fields, uint32_t fieldID) const;
   // GETFRAME then a field instruction of the frame object.
   bool getFrameField(VirtualMachine& vm, uint32_t fieldID);
-  bool setFrameField(VirtualMachine& vm, uint32_t fieldID);
+  // quiet, where given, is set when the store released nothing (a value
+  // without a count over another), so that no code ran.
+  bool setFrameField(VirtualMachine& vm, uint32_t fieldID, bool* quiet = nullptr);
   // GETFRAME, a field instruction of an integer local, then a constant
   // taken at once by an integer operation: the result pushed.
   bool localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant);

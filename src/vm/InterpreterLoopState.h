@@ -275,12 +275,13 @@ struct Interpreter::LoopState {
     fusedQuiet(1, ip + 4);
     return true;
   }
-  QV_VM_STATE_INLINE bool localSet() {
+  // quiet, where given, as setFrameField sets it.
+  QV_VM_STATE_INLINE bool localSet(bool* quiet = nullptr) {
     if (!fusable(2)) return false;
     // Where the field instruction leaves the machine, for what a release
     // it makes may run.
     vm.mIP = ip + 4;
-    if (in.setFrameField(vm, codeplan::readU16(operand() + 1))) {
+    if (in.setFrameField(vm, codeplan::readU16(operand() + 1), quiet)) {
       fused(1, ip + 4);
       return true;
     }

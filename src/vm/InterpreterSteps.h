@@ -190,7 +190,7 @@ QV_VM_STEP_INLINE bool Interpreter::copyFrameNumber(VirtualMachine& vm, uint32_t
   return true;
 }
 
-QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t fieldID) {
+QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t fieldID, bool* quiet) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // GETFRAME's push needs room, as it would as an instruction.
   if (stack.isEmpty() || stack.isFull()) return false;
@@ -203,6 +203,7 @@ QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t f
     copyBits(*item, top);
     top.detach();
     --stack.mTop;
+    if (quiet != nullptr) *quiet = true;
     return true;
   }
   VmData value = stack.takeTop();
