@@ -123,7 +123,7 @@ bool PoolManager::allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset) 
   // (countSlot) is still the block's.
   if (choice.exact == kNone && mSpareBlocks.empty() && mBlocks.size() == mBlocks.capacity()) return false;
   pr = takeFree(n, choice, offset);
-  if (mItemMarks != nullptr) markItems(mItemMarks, offset, n, false);
+  if (mItemMarks != nullptr) unmarkItems(mItemMarks, offset, n);
   return true;
 }
 
@@ -237,6 +237,7 @@ bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr, bool marke
     if (nextFree && mBlocks[static_cast<size_t>(b.next)].item.length == 0) return releaseUnparked(index, pr);
     mParkedApart = true;
     mParkedAfter = nextFree ? b.next : kNone;
+    mParkedEnd = b.item.offset + b.item.length + (nextFree ? mBlocks[static_cast<size_t>(b.next)].item.length : 0);
   } else if (!parkable || !mParkedApart || b.next != mParked.back().index || pr >= mParked.back().reference) {
     return releaseUnparked(index, pr);
   }
@@ -252,14 +253,12 @@ bool PoolManager::parkedIsChosen(int32_t n) {
   // and the free block after it join into one block at the last parked
   // block's offset; every other free block is as it is.
   // The chain is one run of items, from the last parked block to the end
-  // of the first.
-  const PoolItem& first = mBlocks[static_cast<size_t>(mParked.front().index)].item;
+  // of the first, and the free block after it.
   const int32_t at = mBlocks[static_cast<size_t>(mParked.back().index)].item.offset;
-  const int32_t joined = first.offset + first.length - at +
-                         (mParkedAfter != kNone ? mBlocks[static_cast<size_t>(mParkedAfter)].item.length : 0);
-  if (mChosen.valid && mChosen.n == n && mChosen.at == at && mChosen.joined == joined && mChosen.after == mParkedAfter) {
+  if (mChosen.valid && mChosen.n == n && mChosen.at == at && mChosen.end == mParkedEnd && mChosen.after == mParkedAfter) {
     return true;
   }
+  const int32_t joined = mParkedEnd - at;
   // Any other free block than the one after the chain (which joins it) is
   // taken before the chain where it is of length n and starts below it,
   // or, when the joined chain is longer than n, where it is of length n
@@ -287,7 +286,7 @@ bool PoolManager::parkedIsChosen(int32_t n) {
     settleParked();
     return false;
   }
-  mChosen = ChosenLook{true, n, at, joined, mParkedAfter};
+  mChosen = ChosenLook{true, n, at, mParkedEnd, mParkedAfter};
   return true;
 }
 

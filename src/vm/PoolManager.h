@@ -345,6 +345,9 @@ private:
   // after its first one (kNone: an allocated one).
   bool mParkedApart = false;
   int32_t mParkedAfter = kNone;
+  // The end of the free run the chain joins: of its first block, or of the
+  // free block after that one.
+  int32_t mParkedEnd = 0;
   // What parkedIsChosen found last (a yes), for the chain and the length
   // it was asked about. Free blocks change only while no chain is parked,
   // so it holds until a free block is made or changed that could be taken
@@ -354,7 +357,7 @@ private:
     bool valid = false;
     int32_t n = 0;
     int32_t at = 0;
-    int32_t joined = 0;
+    int32_t end = 0;
     int32_t after = kNone;
   };
   ChosenLook mChosen;
