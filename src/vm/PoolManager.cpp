@@ -42,11 +42,26 @@ int32_t PoolManager::newBlock(const PoolItem& item) {
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::linkFree(int32_t index) {
-  Block& b = mBlocks[static_cast<size_t>(index)];
-  b.previousFree = kNone;
-  b.nextFree = mFirstFree;
-  if (mFirstFree != kNone) mBlocks[static_cast<size_t>(mFirstFree)].previousFree = index;
-  mFirstFree = index;
+  // After every longer free block, before the others.
+  const Block* const blocks = mBlocks.data();
+  const int32_t length = blocks[index].item.length;
+  int32_t before = kNone;
+  for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length > length; i = blocks[i].nextFree) before = i;
+  linkFreeAfter(index, before);
+}
+
+QV_VM_ALWAYS_INLINE void PoolManager::linkFreeAfter(int32_t index, int32_t before) {
+  Block* const blocks = mBlocks.data();
+  const int32_t after = before != kNone ? blocks[before].nextFree : mFirstFree;
+  Block& b = blocks[index];
+  b.previousFree = before;
+  b.nextFree = after;
+  if (before != kNone) {
+    blocks[before].nextFree = index;
+  } else {
+    mFirstFree = index;
+  }
+  if (after != kNone) blocks[after].previousFree = index;
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
@@ -59,6 +74,36 @@ QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
   if (b.nextFree != kNone) mBlocks[static_cast<size_t>(b.nextFree)].previousFree = b.previousFree;
   b.previousFree = kNone;
   b.nextFree = kNone;
+}
+
+QV_VM_ALWAYS_INLINE void PoolManager::freeBlockGrew(int32_t index) {
+  const Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.previousFree != kNone && mBlocks[static_cast<size_t>(b.previousFree)].item.length < b.item.length) moveFreeUp(index);
+}
+
+QV_VM_ALWAYS_INLINE void PoolManager::freeBlockShrank(int32_t index) {
+  const Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.nextFree != kNone && mBlocks[static_cast<size_t>(b.nextFree)].item.length > b.item.length) moveFreeDown(index);
+}
+
+void PoolManager::moveFreeUp(int32_t index) {
+  const Block* const blocks = mBlocks.data();
+  const int32_t length = blocks[index].item.length;
+  int32_t before = blocks[index].previousFree;
+  unlinkFree(index);
+  while (before != kNone && blocks[before].item.length < length) before = blocks[before].previousFree;
+  linkFreeAfter(index, before);
+}
+
+void PoolManager::moveFreeDown(int32_t index) {
+  const Block* const blocks = mBlocks.data();
+  const int32_t length = blocks[index].item.length;
+  int32_t before = blocks[index].nextFree;
+  unlinkFree(index);
+  while (blocks[before].nextFree != kNone && blocks[blocks[before].nextFree].item.length > length) {
+    before = blocks[before].nextFree;
+  }
+  linkFreeAfter(index, before);
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::removeBlock(int32_t index) {
@@ -139,11 +184,12 @@ QV_VM_ALWAYS_INLINE PoolManager::Choice PoolManager::chooseFree(int32_t n) const
     }
   } else if (n > 0) {
     // Free blocks never overlap, so no two that are not empty start at
-    // one offset: the lowest offset alone decides.
+    // one offset: the lowest offset alone decides. The longest come first:
+    // the look ends at the first one shorter than n.
     const Block* const blocks = mBlocks.data();
     int32_t exactOffset = INT32_MAX;
     int32_t longerOffset = INT32_MAX;
-    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+    for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length >= n; i = blocks[i].nextFree) {
       const int32_t length = blocks[i].item.length;
       const int32_t at = blocks[i].item.offset;
       if (length == n) {
@@ -205,6 +251,7 @@ QV_VM_ALWAYS_INLINE PoolReference PoolManager::takeFree(int32_t n, const Choice&
     rest.previous = taken;
     rest.item.offset += n;
     rest.item.length -= n;
+    freeBlockShrank(longer);
     noteFreeBlock(rest.item);
   }
   offset = mBlocks[static_cast<size_t>(taken)].item.offset;
@@ -267,16 +314,16 @@ bool PoolManager::parkedIsChosen(int32_t n) {
   const Block* const blocks = mBlocks.data();
   bool chosen = true;
   if (joined == n) {
-    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+    for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length >= n; i = blocks[i].nextFree) {
       if (blocks[i].item.length == n && blocks[i].item.offset <= at && i != mParkedAfter) {
         chosen = false;
         break;
       }
     }
   } else {
-    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+    for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length >= n; i = blocks[i].nextFree) {
       const int32_t length = blocks[i].item.length;
-      if (length >= n && (length == n || blocks[i].item.offset <= at) && i != mParkedAfter) {
+      if ((length == n || blocks[i].item.offset <= at) && i != mParkedAfter) {
         chosen = false;
         break;
       }
@@ -304,12 +351,12 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
   const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;
   const bool previousFree = previous != kNone && mBlocks[static_cast<size_t>(previous)].item.refcount == 0;
   if (nextFree && !previousFree) {
-    // Only the free block after joins: it takes this one in and keeps its
-    // place among the free blocks (their order decides nothing).
+    // Only the free block after joins: it takes this one in.
     Block& after = mBlocks[static_cast<size_t>(next)];
     after.item.offset = mBlocks[static_cast<size_t>(index)].item.offset;
     after.item.length += mBlocks[static_cast<size_t>(index)].item.length;
     removeBlock(index);
+    freeBlockGrew(next);
     noteFreeBlock(after.item);
   } else {
     if (nextFree) {
@@ -320,6 +367,7 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
     if (previousFree) {
       mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
       removeBlock(index);
+      freeBlockGrew(previous);
       noteFreeBlock(mBlocks[static_cast<size_t>(previous)].item);
     } else {
       linkFree(index);

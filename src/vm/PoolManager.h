@@ -21,9 +21,10 @@
 // reference table never shrinks; freed slots are reused lowest first.
 //
 // The blocks are records in one array, linked in address order; the free
-// ones are also linked among themselves, so allocation looks at free blocks
-// only, and a reference is an index into a flat table: the lookups on every
-// heap access are inline, the failure reports out of line.
+// ones are also linked among themselves, longest first, so allocation looks
+// only at free blocks long enough for it; a reference is an index into a
+// flat table: the lookups on every heap access are inline, the failure
+// reports out of line.
 //
 // Every operation that takes a reference checks it: a reference outside the
 // table, or one whose slot is free, raises VmInternalError after the trace
@@ -295,8 +296,18 @@ private:
   // its reference.
   void freeBlock(int32_t index, PoolReference pr);
   int32_t newBlock(const PoolItem& item);
+  // The free blocks are listed longest first (of one length, in no
+  // order that decides anything): a look for n items ends at the first
+  // shorter one.
   void linkFree(int32_t index);
   void unlinkFree(int32_t index);
+  // A listed free block got longer, or shorter: it takes its place again.
+  void freeBlockGrew(int32_t index);
+  void freeBlockShrank(int32_t index);
+  void moveFreeUp(int32_t index);
+  void moveFreeDown(int32_t index);
+  // Links the free block in just after another (kNone: first).
+  void linkFreeAfter(int32_t index, int32_t before);
   // Takes the block out of the address order and recycles its record.
   void removeBlock(int32_t index);
   PoolReference buildReference(int32_t index);
