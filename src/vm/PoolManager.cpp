@@ -19,6 +19,7 @@ PoolManager::PoolManager(int32_t size) : mSize(size < 0 ? 0 : size), mRefTableSi
   mBlocks[static_cast<size_t>(mHead)].next = kNone;
   linkFree(mHead);
   mRefTable.assign(2, kNone);
+  mCounts.assign(2, 0);
   mFreeReferences.assign(1, 0);
 }
 
@@ -143,10 +144,12 @@ inline PoolReference PoolManager::buildReference(int32_t index) {
   } else {
     pr = static_cast<PoolReference>(mRefTableSize);
     mRefTable.push_back(kNone);
+    mCounts.push_back(0);
     ++mRefTableSize;
     if (static_cast<size_t>(mRefTableSize) / 64 >= mFreeReferences.size()) mFreeReferences.push_back(0);
   }
   mRefTable[pr] = index;
+  mCounts[pr] = 1;
   return pr;
 }
 
@@ -164,9 +167,10 @@ bool PoolManager::allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset) 
   if (!mParked.empty()) settleParked();
   const Choice choice = chooseFree(n);
   if (choice.exact == kNone && choice.longer == kNone) return false;
-  // The block records stay where they are, so that a count found before
+  // The block records and the counts stay where they are, so that a count found before
   // (countSlot) is still the block's.
   if (choice.exact == kNone && mSpareBlocks.empty() && mBlocks.size() == mBlocks.capacity()) return false;
+  if (mLowestFree == kNoFreeReference && mCounts.size() == mCounts.capacity()) return false;
   pr = takeFree(n, choice, offset);
   if (mItemMarks != nullptr) unmarkItems(mItemMarks, offset, n);
   return true;
@@ -263,7 +267,7 @@ bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   // Parked blocks were released before this one: they are freed first.
   if (!mParked.empty()) settleParked();
   Block& b = mBlocks[static_cast<size_t>(index)];
-  if (b.item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
+  if (mCounts[pr] == 0) QV_THROW(VmInternalError, "it->refcount != 0");
   b.item.refcount = 0;
   mUsed -= b.item.length;
   freeBlock(index, pr);
@@ -403,7 +407,11 @@ void PoolManager::checkConsistency() {
     if (it.offset + it.length == mBlocks[static_cast<size_t>(next)].item.offset) continue;
     for (int32_t j = mHead; j != kNone; j = mBlocks[static_cast<size_t>(j)].next) {
       const PoolItem& item = mBlocks[static_cast<size_t>(j)].item;
-      std::cout << "PoolItem: ref: " << item.refcount << " @ " << item.offset << " + " << item.length << " = "
+      int32_t count = 0;
+      for (PoolReference pr = 1; item.refcount != 0 && pr < static_cast<PoolReference>(mRefTableSize); ++pr) {
+        if (mRefTable[pr] == j) count = mCounts[pr];
+      }
+      std::cout << "PoolItem: ref: " << count << " @ " << item.offset << " + " << item.length << " = "
                 << item.offset + item.length << "\n";
     }
     ErrorLog::printErrorAndSuspend("VM Heap Pool is inconsistent, offset = %ld!\n", static_cast<long>(it.offset));
