@@ -131,7 +131,16 @@ bool PoolManager::isBefore(int32_t a, int32_t b) const {
   return false;
 }
 
-inline PoolReference PoolManager::buildReference(int32_t index) {
+PoolReference PoolManager::newReference() {
+  const PoolReference pr = static_cast<PoolReference>(mRefTableSize);
+  mRefTable.push_back(kNone);
+  mCounts.push_back(0);
+  ++mRefTableSize;
+  if (static_cast<size_t>(mRefTableSize) / 64 >= mFreeReferences.size()) mFreeReferences.push_back(0);
+  return pr;
+}
+
+QV_VM_ALWAYS_INLINE PoolReference PoolManager::buildReference(int32_t index) {
   PoolReference pr = mLowestFree;
   if (pr != kNoFreeReference) {
     // The lowest free slot is taken; the next one up becomes the lowest.
@@ -142,11 +151,7 @@ inline PoolReference PoolManager::buildReference(int32_t index) {
                       ? kNoFreeReference
                       : static_cast<PoolReference>(word * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[word])));
   } else {
-    pr = static_cast<PoolReference>(mRefTableSize);
-    mRefTable.push_back(kNone);
-    mCounts.push_back(0);
-    ++mRefTableSize;
-    if (static_cast<size_t>(mRefTableSize) / 64 >= mFreeReferences.size()) mFreeReferences.push_back(0);
+    pr = newReference();
   }
   mRefTable[pr] = index;
   mCounts[pr] = 1;

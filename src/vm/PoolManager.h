@@ -323,6 +323,8 @@ private:
   // Takes the block out of the address order and recycles its record.
   void removeBlock(int32_t index);
   PoolReference buildReference(int32_t index);
+  // The table grows by a reference, handed out next.
+  PoolReference newReference();
   // Whether block a lies before block b in address order.
   bool isBefore(int32_t a, int32_t b) const;
 
