@@ -273,6 +273,8 @@ bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   if (!mParked.empty()) settleParked();
   Block& b = mBlocks[static_cast<size_t>(index)];
   if (mCounts[pr] == 0) QV_THROW(VmInternalError, "it->refcount != 0");
+  // Whatever the count was, the free slot's shows no valid reference.
+  mCounts[pr] = 0;
   b.item.refcount = 0;
   mUsed -= b.item.length;
   freeBlock(index, pr);

@@ -337,8 +337,8 @@ private:
   std::vector<int32_t> mRefTable;  // block record per reference; kNone marks a free slot; index 0 unused
   int32_t mRefTableSize;           // highest valid reference; its slot is always free
   // The count per reference, beside the table. A free slot's is 0 or 1
-  // (a block is freed at 1, a parked one keeps its 1), so that a count
-  // above 1 alone shows a valid reference.
+  // (a block released at its last count, or parked, keeps its 1), so that
+  // a count above 1 alone shows a valid reference.
   std::vector<int32_t> mCounts;
   // A bit per reference below mRefTableSize whose slot is free, and the
   // lowest of them (kNoFreeReference where there is none).
