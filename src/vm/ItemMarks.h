@@ -21,4 +21,16 @@ inline void markItems(uint64_t* words, int32_t first, int32_t count, bool on) {
   words[lastWord] = on ? words[lastWord] | tail : words[lastWord] & ~tail;
 }
 
+// markItems(words, first, count, false), with the bits of a short run in
+// one word cleared at once.
+inline void unmarkItems(uint64_t* words, int32_t first, int32_t count) {
+  const uint32_t bit = static_cast<uint32_t>(first) % 64;
+  if (count > 0 && bit + static_cast<uint32_t>(count) <= 64) {
+    const uint64_t run = (~uint64_t{0} >> (64 - static_cast<uint32_t>(count))) << bit;
+    words[static_cast<uint32_t>(first) / 64] &= ~run;
+    return;
+  }
+  markItems(words, first, count, false);
+}
+
 #endif

@@ -19,6 +19,7 @@ PoolManager::PoolManager(int32_t size) : mSize(size < 0 ? 0 : size), mRefTableSi
   mBlocks[static_cast<size_t>(mHead)].next = kNone;
   linkFree(mHead);
   mRefTable.assign(2, kNone);
+  mCounts.assign(2, 0);
   mFreeReferences.assign(1, 0);
 }
 
@@ -42,11 +43,26 @@ int32_t PoolManager::newBlock(const PoolItem& item) {
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::linkFree(int32_t index) {
-  Block& b = mBlocks[static_cast<size_t>(index)];
-  b.previousFree = kNone;
-  b.nextFree = mFirstFree;
-  if (mFirstFree != kNone) mBlocks[static_cast<size_t>(mFirstFree)].previousFree = index;
-  mFirstFree = index;
+  // After every longer free block, before the others.
+  const Block* const blocks = mBlocks.data();
+  const int32_t length = blocks[index].item.length;
+  int32_t before = kNone;
+  for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length > length; i = blocks[i].nextFree) before = i;
+  linkFreeAfter(index, before);
+}
+
+QV_VM_ALWAYS_INLINE void PoolManager::linkFreeAfter(int32_t index, int32_t before) {
+  Block* const blocks = mBlocks.data();
+  const int32_t after = before != kNone ? blocks[before].nextFree : mFirstFree;
+  Block& b = blocks[index];
+  b.previousFree = before;
+  b.nextFree = after;
+  if (before != kNone) {
+    blocks[before].nextFree = index;
+  } else {
+    mFirstFree = index;
+  }
+  if (after != kNone) blocks[after].previousFree = index;
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
@@ -59,6 +75,36 @@ QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
   if (b.nextFree != kNone) mBlocks[static_cast<size_t>(b.nextFree)].previousFree = b.previousFree;
   b.previousFree = kNone;
   b.nextFree = kNone;
+}
+
+QV_VM_ALWAYS_INLINE void PoolManager::freeBlockGrew(int32_t index) {
+  const Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.previousFree != kNone && mBlocks[static_cast<size_t>(b.previousFree)].item.length < b.item.length) moveFreeUp(index);
+}
+
+QV_VM_ALWAYS_INLINE void PoolManager::freeBlockShrank(int32_t index) {
+  const Block& b = mBlocks[static_cast<size_t>(index)];
+  if (b.nextFree != kNone && mBlocks[static_cast<size_t>(b.nextFree)].item.length > b.item.length) moveFreeDown(index);
+}
+
+void PoolManager::moveFreeUp(int32_t index) {
+  const Block* const blocks = mBlocks.data();
+  const int32_t length = blocks[index].item.length;
+  int32_t before = blocks[index].previousFree;
+  unlinkFree(index);
+  while (before != kNone && blocks[before].item.length < length) before = blocks[before].previousFree;
+  linkFreeAfter(index, before);
+}
+
+void PoolManager::moveFreeDown(int32_t index) {
+  const Block* const blocks = mBlocks.data();
+  const int32_t length = blocks[index].item.length;
+  int32_t before = blocks[index].nextFree;
+  unlinkFree(index);
+  while (blocks[before].nextFree != kNone && blocks[blocks[before].nextFree].item.length > length) {
+    before = blocks[before].nextFree;
+  }
+  linkFreeAfter(index, before);
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::removeBlock(int32_t index) {
@@ -85,7 +131,16 @@ bool PoolManager::isBefore(int32_t a, int32_t b) const {
   return false;
 }
 
-inline PoolReference PoolManager::buildReference(int32_t index) {
+PoolReference PoolManager::newReference() {
+  const PoolReference pr = static_cast<PoolReference>(mRefTableSize);
+  mRefTable.push_back(kNone);
+  mCounts.push_back(0);
+  ++mRefTableSize;
+  if (static_cast<size_t>(mRefTableSize) / 64 >= mFreeReferences.size()) mFreeReferences.push_back(0);
+  return pr;
+}
+
+QV_VM_ALWAYS_INLINE PoolReference PoolManager::buildReference(int32_t index) {
   PoolReference pr = mLowestFree;
   if (pr != kNoFreeReference) {
     // The lowest free slot is taken; the next one up becomes the lowest.
@@ -96,12 +151,10 @@ inline PoolReference PoolManager::buildReference(int32_t index) {
                       ? kNoFreeReference
                       : static_cast<PoolReference>(word * 64 + static_cast<size_t>(__builtin_ctzll(mFreeReferences[word])));
   } else {
-    pr = static_cast<PoolReference>(mRefTableSize);
-    mRefTable.push_back(kNone);
-    ++mRefTableSize;
-    if (static_cast<size_t>(mRefTableSize) / 64 >= mFreeReferences.size()) mFreeReferences.push_back(0);
+    pr = newReference();
   }
   mRefTable[pr] = index;
+  mCounts[pr] = 1;
   return pr;
 }
 
@@ -119,11 +172,12 @@ bool PoolManager::allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset) 
   if (!mParked.empty()) settleParked();
   const Choice choice = chooseFree(n);
   if (choice.exact == kNone && choice.longer == kNone) return false;
-  // The block records stay where they are, so that a count found before
+  // The block records and the counts stay where they are, so that a count found before
   // (countSlot) is still the block's.
   if (choice.exact == kNone && mSpareBlocks.empty() && mBlocks.size() == mBlocks.capacity()) return false;
+  if (mLowestFree == kNoFreeReference && mCounts.size() == mCounts.capacity()) return false;
   pr = takeFree(n, choice, offset);
-  if (mItemMarks != nullptr) markItems(mItemMarks, offset, n, false);
+  if (mItemMarks != nullptr) unmarkItems(mItemMarks, offset, n);
   return true;
 }
 
@@ -139,11 +193,12 @@ QV_VM_ALWAYS_INLINE PoolManager::Choice PoolManager::chooseFree(int32_t n) const
     }
   } else if (n > 0) {
     // Free blocks never overlap, so no two that are not empty start at
-    // one offset: the lowest offset alone decides.
+    // one offset: the lowest offset alone decides. The longest come first:
+    // the look ends at the first one shorter than n.
     const Block* const blocks = mBlocks.data();
     int32_t exactOffset = INT32_MAX;
     int32_t longerOffset = INT32_MAX;
-    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+    for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length >= n; i = blocks[i].nextFree) {
       const int32_t length = blocks[i].item.length;
       const int32_t at = blocks[i].item.offset;
       if (length == n) {
@@ -205,6 +260,7 @@ QV_VM_ALWAYS_INLINE PoolReference PoolManager::takeFree(int32_t n, const Choice&
     rest.previous = taken;
     rest.item.offset += n;
     rest.item.length -= n;
+    freeBlockShrank(longer);
     noteFreeBlock(rest.item);
   }
   offset = mBlocks[static_cast<size_t>(taken)].item.offset;
@@ -216,7 +272,9 @@ bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   // Parked blocks were released before this one: they are freed first.
   if (!mParked.empty()) settleParked();
   Block& b = mBlocks[static_cast<size_t>(index)];
-  if (b.item.refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
+  if (mCounts[pr] == 0) QV_THROW(VmInternalError, "it->refcount != 0");
+  // Whatever the count was, the free slot's shows no valid reference.
+  mCounts[pr] = 0;
   b.item.refcount = 0;
   mUsed -= b.item.length;
   freeBlock(index, pr);
@@ -237,6 +295,7 @@ bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr, bool marke
     if (nextFree && mBlocks[static_cast<size_t>(b.next)].item.length == 0) return releaseUnparked(index, pr);
     mParkedApart = true;
     mParkedAfter = nextFree ? b.next : kNone;
+    mParkedEnd = b.item.offset + b.item.length + (nextFree ? mBlocks[static_cast<size_t>(b.next)].item.length : 0);
   } else if (!parkable || !mParkedApart || b.next != mParked.back().index || pr >= mParked.back().reference) {
     return releaseUnparked(index, pr);
   }
@@ -252,14 +311,12 @@ bool PoolManager::parkedIsChosen(int32_t n) {
   // and the free block after it join into one block at the last parked
   // block's offset; every other free block is as it is.
   // The chain is one run of items, from the last parked block to the end
-  // of the first.
-  const PoolItem& first = mBlocks[static_cast<size_t>(mParked.front().index)].item;
+  // of the first, and the free block after it.
   const int32_t at = mBlocks[static_cast<size_t>(mParked.back().index)].item.offset;
-  const int32_t joined = first.offset + first.length - at +
-                         (mParkedAfter != kNone ? mBlocks[static_cast<size_t>(mParkedAfter)].item.length : 0);
-  if (mChosen.valid && mChosen.n == n && mChosen.at == at && mChosen.joined == joined && mChosen.after == mParkedAfter) {
+  if (mChosen.valid && mChosen.n == n && mChosen.at == at && mChosen.end == mParkedEnd && mChosen.after == mParkedAfter) {
     return true;
   }
+  const int32_t joined = mParkedEnd - at;
   // Any other free block than the one after the chain (which joins it) is
   // taken before the chain where it is of length n and starts below it,
   // or, when the joined chain is longer than n, where it is of length n
@@ -268,16 +325,16 @@ bool PoolManager::parkedIsChosen(int32_t n) {
   const Block* const blocks = mBlocks.data();
   bool chosen = true;
   if (joined == n) {
-    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+    for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length >= n; i = blocks[i].nextFree) {
       if (blocks[i].item.length == n && blocks[i].item.offset <= at && i != mParkedAfter) {
         chosen = false;
         break;
       }
     }
   } else {
-    for (int32_t i = mFirstFree; i != kNone; i = blocks[i].nextFree) {
+    for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length >= n; i = blocks[i].nextFree) {
       const int32_t length = blocks[i].item.length;
-      if (length >= n && (length == n || blocks[i].item.offset <= at) && i != mParkedAfter) {
+      if ((length == n || blocks[i].item.offset <= at) && i != mParkedAfter) {
         chosen = false;
         break;
       }
@@ -287,7 +344,7 @@ bool PoolManager::parkedIsChosen(int32_t n) {
     settleParked();
     return false;
   }
-  mChosen = ChosenLook{true, n, at, joined, mParkedAfter};
+  mChosen = ChosenLook{true, n, at, mParkedEnd, mParkedAfter};
   return true;
 }
 
@@ -305,12 +362,12 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
   const bool nextFree = next != kNone && mBlocks[static_cast<size_t>(next)].item.refcount == 0;
   const bool previousFree = previous != kNone && mBlocks[static_cast<size_t>(previous)].item.refcount == 0;
   if (nextFree && !previousFree) {
-    // Only the free block after joins: it takes this one in and keeps its
-    // place among the free blocks (their order decides nothing).
+    // Only the free block after joins: it takes this one in.
     Block& after = mBlocks[static_cast<size_t>(next)];
     after.item.offset = mBlocks[static_cast<size_t>(index)].item.offset;
     after.item.length += mBlocks[static_cast<size_t>(index)].item.length;
     removeBlock(index);
+    freeBlockGrew(next);
     noteFreeBlock(after.item);
   } else {
     if (nextFree) {
@@ -321,6 +378,7 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
     if (previousFree) {
       mBlocks[static_cast<size_t>(previous)].item.length += mBlocks[static_cast<size_t>(index)].item.length;
       removeBlock(index);
+      freeBlockGrew(previous);
       noteFreeBlock(mBlocks[static_cast<size_t>(previous)].item);
     } else {
       linkFree(index);
@@ -356,7 +414,11 @@ void PoolManager::checkConsistency() {
     if (it.offset + it.length == mBlocks[static_cast<size_t>(next)].item.offset) continue;
     for (int32_t j = mHead; j != kNone; j = mBlocks[static_cast<size_t>(j)].next) {
       const PoolItem& item = mBlocks[static_cast<size_t>(j)].item;
-      std::cout << "PoolItem: ref: " << item.refcount << " @ " << item.offset << " + " << item.length << " = "
+      int32_t count = 0;
+      for (PoolReference pr = 1; item.refcount != 0 && pr < static_cast<PoolReference>(mRefTableSize); ++pr) {
+        if (mRefTable[pr] == j) count = mCounts[pr];
+      }
+      std::cout << "PoolItem: ref: " << count << " @ " << item.offset << " + " << item.length << " = "
                 << item.offset + item.length << "\n";
     }
     ErrorLog::printErrorAndSuspend("VM Heap Pool is inconsistent, offset = %ld!\n", static_cast<long>(it.offset));

@@ -21,9 +21,10 @@
 // reference table never shrinks; freed slots are reused lowest first.
 //
 // The blocks are records in one array, linked in address order; the free
-// ones are also linked among themselves, so allocation looks at free blocks
-// only, and a reference is an index into a flat table: the lookups on every
-// heap access are inline, the failure reports out of line.
+// ones are also linked among themselves, longest first, so allocation looks
+// only at free blocks long enough for it; a reference is an index into a
+// flat table: the lookups on every heap access are inline, the failure
+// reports out of line.
 //
 // Every operation that takes a reference checks it: a reference outside the
 // table, or one whose slot is free, raises VmInternalError after the trace
@@ -60,7 +61,8 @@ public:
   // in the item marks (setItemMarks), so that a caller may write values
   // over them at once, as over a parked block's (one parked by
   // releaseMarked is taken the full way, for its marks).
-  // The block records do not move: a count slot found before stays valid.
+  // Neither the block records nor the counts move: a count slot found
+  // before stays valid.
   QV_VM_ALWAYS_INLINE bool allocateFrame(int32_t n, PoolReference& pr, int32_t& offset) {
     if (!mParked.empty() && n == mParked.back().frameLength && (!mParkedApart || parkedIsChosen(n))) {
       pr = takeParked(offset);
@@ -71,21 +73,26 @@ public:
   // The heap's bit per item (64 to a word, as markItems writes them) that
   // allocateFrame clears over the items it hands out; null: none.
   void setItemMarks(uint64_t* marks) { mItemMarks = marks; }
-  QV_VM_ALWAYS_INLINE void addRef(PoolReference pr) { ++block(pr).item.refcount; }
+  QV_VM_ALWAYS_INLINE void addRef(PoolReference pr) {
+    blockIndex(pr);
+    ++mCounts[pr];
+  }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {
-    Block& b = block(pr);
-    if (b.item.refcount > 1) {
-      --b.item.refcount;
+    const int32_t index = blockIndex(pr);
+    int32_t& count = mCounts[pr];
+    if (count > 1) {
+      --count;
       return false;
     }
-    return releaseLast(pr);
+    if (count == 1) return releaseSole(index, pr);
+    return releaseUnparked(index, pr);
   }
   // Frees the block of a valid reference whose count is 1 (or raises, as
   // release does for a count of 0); true.
   bool releaseLast(PoolReference pr) {
     const int32_t index = blockIndex(pr);
-    if (mBlocks[static_cast<size_t>(index)].item.refcount == 1) return releaseSole(index, pr);
+    if (mCounts[pr] == 1) return releaseSole(index, pr);
     return releaseUnparked(index, pr);
   }
   // The block record of a valid reference whose count is 1; -1, without a
@@ -98,7 +105,7 @@ public:
 #if defined(__GNUC__)
     if (index < kNone) __builtin_unreachable();
 #endif
-    return index != kNone && mBlocks[static_cast<size_t>(index)].item.refcount == 1 ? index : kNone;
+    return index != kNone && mCounts[pr] == 1 ? index : kNone;
   }
   // releaseLast of the block soleBlock found, its count still 1; true.
   // Marked: the block's items may hold the heap's marks (releaseMarked).
@@ -106,31 +113,36 @@ public:
     if (canPark(mBlocks[static_cast<size_t>(index)], pr)) return parkBefore(index, pr, marked);
     return releaseOrParkApart(index, pr, marked);
   }
-  bool isLastReference(PoolReference pr) const { return block(pr).item.refcount == 1; }
+  bool isLastReference(PoolReference pr) const {
+    blockIndex(pr);
+    return mCounts[pr] == 1;
+  }
   int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
   int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
-  int32_t getRefCount(PoolReference pr) const { return block(pr).item.refcount; }
+  int32_t getRefCount(PoolReference pr) const {
+    blockIndex(pr);
+    return mCounts[pr];
+  }
   // The count of a valid reference, to be changed in place; null, without
   // a report, for any other.
   QV_VM_ALWAYS_INLINE int32_t* countSlot(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
     const int32_t index = mRefTable[pr];
-    return index == kNone ? nullptr : &mBlocks[static_cast<size_t>(index)].item.refcount;
+    return index == kNone ? nullptr : &mCounts[pr];
   }
   // The count of a valid reference, 0 for any other, without a report.
   QV_VM_ALWAYS_INLINE int32_t countOf(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return 0;
     const int32_t index = mRefTable[pr];
-    return index == kNone ? 0 : mBlocks[static_cast<size_t>(index)].item.refcount;
+    return index == kNone ? 0 : mCounts[pr];
   }
 
   // Drops one count of a valid reference whose block keeps others; false,
   // changing nothing and reporting nothing, for any other reference.
   QV_VM_ALWAYS_INLINE bool releaseShared(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
-    const int32_t index = mRefTable[pr];
-    if (index == kNone) return false;
-    int32_t& count = mBlocks[static_cast<size_t>(index)].item.refcount;
+    // A free slot's count is 0 or 1 (see mCounts).
+    int32_t& count = mCounts[pr];
     if (count < 2) return false;
     --count;
     return true;
@@ -150,13 +162,12 @@ public:
   // to be changed in place; null, without a report, for any other.
   QV_VM_ALWAYS_INLINE int32_t* findShared(PoolReference pr, int32_t& offset, int32_t& length) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
-    const int32_t index = mRefTable[pr];
-    if (index == kNone) return nullptr;
-    Block& b = mBlocks[static_cast<size_t>(index)];
-    if (b.item.refcount < 2) return nullptr;
+    int32_t& count = mCounts[pr];
+    if (count < 2) return nullptr;
+    const Block& b = mBlocks[static_cast<size_t>(mRefTable[pr])];
     offset = b.item.offset;
     length = b.item.length;
-    return &b.item.refcount;
+    return &count;
   }
 
   // A word kept in an allocated block's record for the pool's user (the
@@ -183,7 +194,7 @@ public:
   // way, which clears the marks of the items it hands out.
   bool releaseMarked(PoolReference pr) {
     const int32_t index = blockIndex(pr);
-    int32_t& count = mBlocks[static_cast<size_t>(index)].item.refcount;
+    int32_t& count = mCounts[pr];
     if (count > 1) {
       --count;
       return false;
@@ -209,6 +220,8 @@ public:
 private:
   static constexpr int32_t kNone = -1;
 
+  // item.refcount is 1 while the block is allocated or parked, 0 while it
+  // is free; the count itself is kept per reference (mCounts).
   struct Block {
     PoolItem item;
     int32_t previous;  // neighbours in address order
@@ -295,11 +308,23 @@ private:
   // its reference.
   void freeBlock(int32_t index, PoolReference pr);
   int32_t newBlock(const PoolItem& item);
+  // The free blocks are listed longest first (of one length, in no
+  // order that decides anything): a look for n items ends at the first
+  // shorter one.
   void linkFree(int32_t index);
   void unlinkFree(int32_t index);
+  // A listed free block got longer, or shorter: it takes its place again.
+  void freeBlockGrew(int32_t index);
+  void freeBlockShrank(int32_t index);
+  void moveFreeUp(int32_t index);
+  void moveFreeDown(int32_t index);
+  // Links the free block in just after another (kNone: first).
+  void linkFreeAfter(int32_t index, int32_t before);
   // Takes the block out of the address order and recycles its record.
   void removeBlock(int32_t index);
   PoolReference buildReference(int32_t index);
+  // The table grows by a reference, handed out next.
+  PoolReference newReference();
   // Whether block a lies before block b in address order.
   bool isBefore(int32_t a, int32_t b) const;
 
@@ -311,6 +336,10 @@ private:
   int32_t mFirstFree = kNone;
   std::vector<int32_t> mRefTable;  // block record per reference; kNone marks a free slot; index 0 unused
   int32_t mRefTableSize;           // highest valid reference; its slot is always free
+  // The count per reference, beside the table. A free slot's is 0 or 1
+  // (a block released at its last count, or parked, keeps its 1), so that
+  // a count above 1 alone shows a valid reference.
+  std::vector<int32_t> mCounts;
   // A bit per reference below mRefTableSize whose slot is free, and the
   // lowest of them (kNoFreeReference where there is none).
   std::vector<uint64_t> mFreeReferences;
@@ -345,6 +374,9 @@ private:
   // after its first one (kNone: an allocated one).
   bool mParkedApart = false;
   int32_t mParkedAfter = kNone;
+  // The end of the free run the chain joins: of its first block, or of the
+  // free block after that one.
+  int32_t mParkedEnd = 0;
   // What parkedIsChosen found last (a yes), for the chain and the length
   // it was asked about. Free blocks change only while no chain is parked,
   // so it holds until a free block is made or changed that could be taken
@@ -354,7 +386,7 @@ private:
     bool valid = false;
     int32_t n = 0;
     int32_t at = 0;
-    int32_t joined = 0;
+    int32_t end = 0;
     int32_t after = kNone;
   };
   ChosenLook mChosen;

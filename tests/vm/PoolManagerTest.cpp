@@ -1,10 +1,13 @@
 #include "support/LogCapture.h"
 #include "util/PlumtrexException.h"
+#include "vm/ItemMarks.h"
 #include "vm/PoolManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,4 +139,23 @@ TEST(PoolManager, ReferencesOutsideTheTableOrFreedAreRefusedEverywhere) {
   }
   EXPECT_EQ(pool.getUsed(), 0);
   EXPECT_EQ(pool.getLength(pool.allocate(10)), 10);
+}
+
+// Clearing the marks of a run leaves every bit outside it as it was, for
+// runs inside one word, up to its edges and across words.
+TEST(ItemMarks, UnmarkingClearsExactlyTheRun) {
+  const struct {
+    int32_t first;
+    int32_t count;
+  } runs[] = {{0, 0}, {5, 0}, {0, 1}, {63, 1}, {0, 64}, {64, 64}, {1, 63}, {60, 4},
+              {60, 5}, {61, 70}, {3, 130}, {127, 2}, {10, -3}};
+  for (const auto& run : runs) {
+    std::vector<uint64_t> words(4, ~uint64_t{0});
+    unmarkItems(words.data(), run.first, run.count);
+    for (int32_t item = 0; item < 256; ++item) {
+      const bool inRun = item >= run.first && item < run.first + run.count;
+      const bool marked = (words[static_cast<size_t>(item / 64)] >> (item % 64) & 1u) != 0;
+      EXPECT_EQ(!inRun, marked) << "run " << run.first << " + " << run.count << ", item " << item;
+    }
+  }
 }
