@@ -19,7 +19,10 @@ namespace graphics {
 // that of its first draw (the parts of many placed models sharing a
 // texture) have their vertices moved into eye space on the processor and
 // are drawn in one call of the group under the identity, after the draws
-// under their own matrices. Draws held with Hold::AfterMeshes
+// under their own matrices; where face culling was on for a moved draw,
+// the triangles culling drops (as their eye-space corners and the
+// projection say, but those nearly edge-on, which GL is left to judge) are
+// left out of the call. Draws held with Hold::AfterMeshes
 // (shadows on the ground, whose depth ties with the lower edges of the
 // meshes standing on it) are drawn after every mesh held with them, in
 // their order, so that a mesh keeps the pixels where it meets a shadow.

@@ -297,6 +297,84 @@ TEST_F(HeldDrawing, MovedCornersKeepTheirTextureCoordinatesAndColours) {
   EXPECT_EQ(drawn, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
 }
 
+// A moved mesh's triangles that face culling would drop, as their corners
+// in eye space and the projection say, are not sent to GL; all are where
+// culling is off, where the projection has a constant term (the identity,
+// an orthographic one) and where a triangle is nearly edge-on to the eye.
+TEST_F(HeldDrawing, TrianglesOfMovedMeshesThatCullingDropsAreNotSent) {
+  const int A = 3;
+  // Looking down -z, as the camera's; mirrored left to right.
+  const Matrix perspective = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1.02f, -1, 0, 0, -2.02f, 0};
+  Matrix mirrored = perspective;
+  mirrored[0] = -1;
+  const Matrix orthographic = moved(0);
+  // Mesh 1's triangle, (1, 0, 10), (1, 1, 10), (1, 0, 11), lies in the
+  // plane x = 1 + shift in eye space (z 50 farther): drawn as made it faces
+  // away from the eye, reversed towards it. A shift of -0.6 leaves it 0.4
+  // from the eye's line of sight over 40 away: nearly edge-on.
+  const std::vector<GLuint> both = {0, 1, 2, 0, 2, 1};
+  enum Sent { kAway = 1, kTowards = 2, kBoth = 3 };
+  struct Case {
+    const char* name;
+    bool culling;
+    GLenum culledFace;
+    Matrix projection;
+    float shift;
+    int sent;
+  };
+  const std::vector<Case> cases = {
+      {"culling off", false, GL_BACK, perspective, 9, kBoth},
+      {"back faces culled", true, GL_BACK, perspective, 9, kTowards},
+      {"front faces culled", true, GL_FRONT, perspective, 9, kAway},
+      {"both faces culled: left to GL", true, GL_FRONT_AND_BACK, perspective, 9, kBoth},
+      {"back faces culled, mirrored: the one facing away is in front on the screen", true, GL_BACK, mirrored, 9,
+       kAway},
+      {"back faces culled, orthographic: left to GL", true, GL_BACK, orthographic, 9, kBoth},
+      {"back faces culled, nearly edge-on: left to GL", true, GL_BACK, perspective, -0.6f, kBoth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batches.clear();
+    make(2);
+    setGLCap(GL_CULL_FACE, c.culling);
+    setGLCullFace(c.culledFace);
+    // The projection set as the game sets one, in its matrix mode.
+    gl.setProjection(c.projection);
+    setMatrixMode(GL_PROJECTION);
+    setMatrixMode(GL_MODELVIEW);
+    gl.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+      const graphics::HeldDrawPass held;
+      for (size_t i = 0; i < batches.size(); ++i) {
+        Matrix m = moved(i == 0 ? 0 : c.shift);
+        m[14] = -50;
+        graphics::glCalls().glLoadMatrixf(m.data());
+        TextureManager::bindTexture(GL_TEXTURE_2D, A);
+        batches[i]->bindVertices();
+        batches[i]->drawList(both, graphics::Hold::WithMeshes);
+      }
+    }
+    const std::vector<RecordingGL::Draw>& draws = gl.draws();
+    ASSERT_EQ(draws.size(), 4u) << "a pass: mesh 0 under its own matrix, mesh 1 moved";
+    for (const RecordingGL::Draw* d : {&draws[1], &draws[3]}) {
+      int sent = 0;
+      for (size_t t = 0; t + 2 < d->indices.size(); t += 3) {
+        const float* second = &d->vertices.values.at(size_t{d->indices[t + 1]} * 3);
+        sent |= second[1] == 1.0f ? kAway : kTowards;
+      }
+      EXPECT_EQ(sent, c.sent);
+      EXPECT_EQ(d->indices.size(), c.sent == kBoth ? 6u : 3u);
+    }
+    EXPECT_EQ(draws[0].indices.size(), 6u) << "under its own matrix: left to GL";
+    const std::string projectionRead = "glGetFloatv(" + std::to_string(GL_PROJECTION_MATRIX);
+    const auto reads = std::count_if(gl.calls().begin(), gl.calls().end(), [&](const std::string& call) {
+      return call.rfind(projectionRead, 0) == 0;
+    });
+    EXPECT_EQ(reads, c.culling && c.culledFace != GL_FRONT_AND_BACK ? 1 : 0)
+        << "the projection read once after it was set, and only where culling drops one face";
+  }
+}
+
 TEST_F(HeldDrawing, AnyOtherCallDrawsWhatIsHeldFirst) {
   const int A = 3;
   const int B = 4;
