@@ -18,13 +18,17 @@ namespace {
 
 // The draws held in a pass: each with its texture, alpha test and matrix
 // (an index into the matrices, which a run of draws under one matrix
-// shares) and its indices, moved to their place in the store.
+// shares), its indices, moved to their place in the store (the batch's
+// own, which stay as they are till the draw is drawn), and the span of
+// store vertices they reach.
 struct HeldDraw {
   int texture;
   bool alphaTest;
   uint32_t matrix;
-  uint32_t firstIndex;
+  const GLuint* indices;
   uint32_t indexCount;
+  GLuint spanFirst;
+  uint32_t spanCount;
   bool afterMeshes;
   int8_t culled;  // the window winding face culling drops (culledWinding)
   uint64_t key() const { return (static_cast<uint64_t>(static_cast<uint32_t>(texture)) << 1) | (alphaTest ? 1 : 0); }
@@ -35,7 +39,6 @@ struct Held {
   unsigned group = 1;  // grows with every drawing of what is held
   std::vector<HeldDraw> draws;
   std::vector<float> matrices;  // 16 floats each
-  std::vector<GLuint> indices;
   // Scratch of the drawing: the order, the runs under one matrix, the keys.
   std::vector<uint32_t> order;
   std::vector<std::pair<uint32_t, uint32_t>> runs;
@@ -202,8 +205,6 @@ bool dropped(const float* a, const float* b, const float* c, float drop) {
 // culling would drop. The arrays have room for them. Answers the number
 // of indices written.
 uint32_t moveDraw(Held& h, const HeldDraw& d, GLuint first, uint32_t count, GLuint base, size_t at, int drop) {
-  const GLuint* begin = &h.indices[d.firstIndex];
-  const GLuint* end = begin + d.indexCount;
   const float* m = matrixOf(h, d.matrix);
   const float* vertex = BatchGeometry::storeVertexData(first);
   float* const moved = &h.eyeVertices[size_t{base} * BatchGeometry::kStoreVertexFloats];
@@ -224,16 +225,14 @@ uint32_t moveDraw(Held& h, const HeldDraw& d, GLuint first, uint32_t count, GLui
   GLuint* const written = &h.movedIndices[at];
   GLuint* index = written;
   const GLuint shift = base - first;
-  const GLuint* i = begin;
+  const GLuint* i = d.indices;
+  const GLuint* const end = i + d.indexCount;
   if (drop != 0) {
     const float facing = static_cast<float>(drop);
     for (; end - i >= 3; i += 3) {
-      const GLuint a = i[0] - first;
-      const GLuint b = i[1] - first;
-      const GLuint c = i[2] - first;
-      if (dropped(moved + size_t{a} * BatchGeometry::kStoreVertexFloats,
-                  moved + size_t{b} * BatchGeometry::kStoreVertexFloats,
-                  moved + size_t{c} * BatchGeometry::kStoreVertexFloats, facing))
+      if (dropped(moved + size_t{i[0] - first} * BatchGeometry::kStoreVertexFloats,
+                  moved + size_t{i[1] - first} * BatchGeometry::kStoreVertexFloats,
+                  moved + size_t{i[2] - first} * BatchGeometry::kStoreVertexFloats, facing))
         continue;
       index[0] = i[0] + shift;
       index[1] = i[1] + shift;
@@ -276,14 +275,8 @@ void drawMoved(Held& h) {
       if (!h.moved[i] || d.key() != key) continue;
       last = &d;
       if (d.indexCount == 0) continue;
-      const GLuint* begin = &h.indices[d.firstIndex];
-      GLuint low = *begin;
-      GLuint high = *begin;
-      for (const GLuint* index = begin; index != begin + d.indexCount; ++index) {
-        low = std::min(low, *index);
-        high = std::max(high, *index);
-      }
-      const uint32_t span = high - low + 1;
+      const GLuint low = d.spanFirst;
+      const uint32_t span = d.spanCount;
       roomFor(h.eyeVertices, (vertices + span) * BatchGeometry::kStoreVertexFloats);
       roomFor(h.eyeColors, (vertices + span) * BatchGeometry::kColorFloats);
       at += moveDraw(h, d, low, span, static_cast<GLuint>(vertices), at, d.culled * eyeWinding);
@@ -365,7 +358,7 @@ void drawHeldNow() {
         loaded = d.matrix;
       }
     }
-    h.call.insert(h.call.end(), h.indices.begin() + d.firstIndex, h.indices.begin() + d.firstIndex + d.indexCount);
+    h.call.insert(h.call.end(), d.indices, d.indices + d.indexCount);
     open = &d;
   }
   drawCall();
@@ -387,7 +380,6 @@ void drawHeldNow() {
   bindGLBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBufferWas);
   h.draws.clear();
   h.matrices.clear();
-  h.indices.clear();
 }
 
 }  // namespace
@@ -415,7 +407,7 @@ bool isHoldingDraws() { return held().on; }
 
 unsigned heldDrawGroup() { return held().group; }
 
-unsigned holdDraw(const std::vector<GLuint>& placed, Hold hold) {
+unsigned holdDraw(const std::vector<GLuint>& placed, GLuint first, uint32_t count, Hold hold) {
   Held& h = held();
   float matrix[kMatrixFloats];
   const float* m = hookedModelview();
@@ -430,11 +422,12 @@ unsigned holdDraw(const std::vector<GLuint>& placed, Hold hold) {
   d.texture = TextureManager::getBoundTexture();
   d.alphaTest = isGLCapEnabled(GL_ALPHA_TEST);
   d.matrix = static_cast<uint32_t>(h.matrices.size() / kMatrixFloats - 1);
-  d.firstIndex = static_cast<uint32_t>(h.indices.size());
+  d.indices = placed.data();
   d.indexCount = static_cast<uint32_t>(placed.size());
+  d.spanFirst = first;
+  d.spanCount = count;
   d.afterMeshes = hold == Hold::AfterMeshes;
   d.culled = static_cast<int8_t>(culledWinding());
-  h.indices.insert(h.indices.end(), placed.begin(), placed.end());
   h.draws.push_back(d);
   armGLHook(&drawHeldNow, true);
   return h.group;

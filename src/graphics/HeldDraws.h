@@ -42,11 +42,14 @@ public:
 // For the batches: whether a pass of held draws is on; the group the next
 // draw held joins (it grows each time the held draws are drawn, so a batch
 // that remembers it knows whether a draw of its own is still held); and
-// holding one draw of indices placed in the vertex store under the current
-// texture, alpha test and modelview matrix, answering its group.
+// holding one draw of indices placed in the vertex store, which reach no
+// store vertex outside first to first + count - 1, under the current
+// texture, alpha test and modelview matrix, answering its group. The
+// indices are read where they are when the draw is drawn: the caller
+// leaves them as they are till then.
 bool isHoldingDraws();
 unsigned heldDrawGroup();
-unsigned holdDraw(const std::vector<GLuint>& placed, Hold hold);
+unsigned holdDraw(const std::vector<GLuint>& placed, GLuint first, uint32_t count, Hold hold);
 
 }  // namespace graphics
 
