@@ -257,6 +257,8 @@ void BatchGeometry::drawAll(Hold hold) { draw(mPlacedIndices, hold); }
 
 void BatchGeometry::drawList(const std::vector<GLuint>& list, Hold hold) {
   if (list.empty()) return;
+  // A held draw of the list reads it when it is drawn.
+  if (mHeldIn == heldDrawGroup()) drawHeld();
   mPlacedList.resize(list.size());
   for (size_t i = 0; i < list.size(); ++i) mPlacedList[i] = list[i] + mFirst;
   draw(mPlacedList, hold);
@@ -270,7 +272,7 @@ void BatchGeometry::draw(const std::vector<GLuint>& placed, Hold hold) {
   }
   // Held twice, the batch's colours of the first draw would be gone.
   if (mHeldIn == heldDrawGroup()) drawHeld();
-  mHeldIn = holdDraw(placed, hold);
+  mHeldIn = holdDraw(placed, mFirst, mPlacedCount, hold);
 }
 
 }  // namespace graphics

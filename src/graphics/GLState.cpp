@@ -36,6 +36,7 @@ struct Capabilities {
   bool texture2D = true;
   bool alphaTest = true;
   bool clipPlane[kClipPlanes] = {};
+  GLenum culledFace = GL_BACK;
 };
 
 struct ClientArrays {
@@ -49,6 +50,10 @@ struct RenderState {
   Capabilities caps;
   ClientArrays arrays;
   GLenum matrixMode = GL_MODELVIEW;
+  // The eye volume's winding under GL's projection, and whether it was
+  // read since the projection last became the matrix mode.
+  int eyeVolumeWinding = 0;
+  bool projectionRead = false;
   math::Matrix4 camera;
   math::Matrix4 view;
   bool compiledVertexArrays = false;
@@ -152,6 +157,39 @@ bool isGLCapEnabled(GLenum capability) {
   return graphics::glCalls().glIsEnabled(capability) == GL_TRUE;
 }
 
+void setGLCullFace(GLenum face) {
+  GLenum& cached = state().caps.culledFace;
+  if (cached == face) return;
+  cached = face;
+  graphics::glCalls().glCullFace(face);
+}
+
+int culledWinding() {
+  const Capabilities& caps = state().caps;
+  if (!caps.cullFace || caps.culledFace == GL_FRONT_AND_BACK) return 0;
+  return caps.culledFace == GL_FRONT ? 1 : -1;
+}
+
+int eyeVolumeWinding() {
+  RenderState& s = state();
+  if (s.matrixMode == GL_PROJECTION) return 0;
+  if (!s.projectionRead) {
+    float m[16];
+    graphics::glCalls().glGetFloatv(GL_PROJECTION_MATRIX, m);
+    s.eyeVolumeWinding = 0;
+    // Clip x, y and w (rows 0, 1 and 3, column-major) without a constant
+    // term: a triangle's window winding is the sign of the determinant of
+    // their eye-space parts times that of p0 . (p1 x p2).
+    if (m[12] == 0.0f && m[13] == 0.0f && m[15] == 0.0f) {
+      const float det = m[0] * (m[5] * m[11] - m[9] * m[7]) - m[4] * (m[1] * m[11] - m[9] * m[3]) +
+                        m[8] * (m[1] * m[7] - m[5] * m[3]);
+      s.eyeVolumeWinding = det > 0.0f ? 1 : det < 0.0f ? -1 : 0;
+    }
+    s.projectionRead = true;
+  }
+  return s.eyeVolumeWinding;
+}
+
 void setGLClientState(GLenum array, bool on) {
   if (!changes(arrayEntry(array), on)) return;
   if (on) {
@@ -165,9 +203,11 @@ void enableGLClientState(GLenum array) { setGLClientState(array, true); }
 void disableGLClientState(GLenum array) { setGLClientState(array, false); }
 
 void setMatrixMode(GLenum mode) {
-  if (state().matrixMode == mode) return;
+  RenderState& s = state();
+  if (s.matrixMode == mode) return;
   graphics::glCalls().glMatrixMode(mode);
-  state().matrixMode = mode;
+  s.matrixMode = mode;
+  if (mode == GL_PROJECTION) s.projectionRead = false;
 }
 
 GLenum getMatrixMode() { return state().matrixMode; }
@@ -280,6 +320,7 @@ void initGLState() {
   s.caps = Capabilities();
   s.arrays = ClientArrays();
   s.matrixMode = GL_MODELVIEW;
+  s.projectionRead = false;
   s.arrayBuffer = 0;
   s.elementBuffer = 0;
   s.marking = false;

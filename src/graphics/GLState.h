@@ -22,6 +22,24 @@ void disableGLCap(GLenum capability);
 // planes; every other capability (GL_CULL_FACE too) is asked of glIsEnabled.
 bool isGLCapEnabled(GLenum capability);
 
+// Face culling: glCullFace, cached (back faces till set), and which
+// triangles culling drops now as the caches say, by their winding in
+// window coordinates: +1 counter-clockwise, -1 clockwise, 0 none (culling
+// off, or both faces culled). Front faces are counter-clockwise, GL's
+// default: the engine never changes that (glFrontFace is not in its table).
+void setGLCullFace(GLenum face);
+int culledWinding();
+
+// The winding in window coordinates, +1 counter-clockwise or -1 clockwise,
+// of every triangle whose eye-space corners p0, p1, p2 have
+// p0 . (p1 x p2) > 0, under GL's projection matrix; 0 where that is not
+// one sign for every triangle (a projection whose clip x, y or w has a
+// constant term, as an orthographic one has) or not known (the projection
+// is the current matrix mode, so it may be changing). GL's matrix is read
+// once after each time the projection becomes the matrix mode, and after a
+// new context.
+int eyeVolumeWinding();
+
 // Client arrays (vertex, normal, colour and texture coordinates cached).
 void setGLClientState(GLenum array, bool on);
 void enableGLClientState(GLenum array);

@@ -18,14 +18,19 @@ namespace {
 
 // The draws held in a pass: each with its texture, alpha test and matrix
 // (an index into the matrices, which a run of draws under one matrix
-// shares) and its indices, moved to their place in the store.
+// shares), its indices, moved to their place in the store (the batch's
+// own, which stay as they are till the draw is drawn), and the span of
+// store vertices they reach.
 struct HeldDraw {
   int texture;
   bool alphaTest;
   uint32_t matrix;
-  uint32_t firstIndex;
+  const GLuint* indices;
   uint32_t indexCount;
+  GLuint spanFirst;
+  uint32_t spanCount;
   bool afterMeshes;
+  int8_t culled;  // the window winding face culling drops (culledWinding)
   uint64_t key() const { return (static_cast<uint64_t>(static_cast<uint32_t>(texture)) << 1) | (alphaTest ? 1 : 0); }
 };
 
@@ -34,7 +39,6 @@ struct Held {
   unsigned group = 1;  // grows with every drawing of what is held
   std::vector<HeldDraw> draws;
   std::vector<float> matrices;  // 16 floats each
-  std::vector<GLuint> indices;
   // Scratch of the drawing: the order, the runs under one matrix, the keys.
   std::vector<uint32_t> order;
   std::vector<std::pair<uint32_t, uint32_t>> runs;
@@ -172,15 +176,39 @@ T* roomFor(std::vector<T>& scratch, size_t size) {
   return scratch.data();
 }
 
+// Of a triangle within a hair of edge-on as seen from the eye, GL's own
+// window-space area may come out with either sign: the eye-space test
+// decides only where the plane's distance from the eye is at least this
+// part of the distance of its first corner (the triangle is tilted at
+// least about a degree from edge-on), and leaves the rest to GL.
+constexpr float kEdgeOn = 1.0f / 64.0f;
+
+// Whether the triangle of eye-space corners a, b, c faces the way `drop`
+// says: drop * (a . ((b - a) x (c - a))) clearly above 0.
+bool dropped(const float* a, const float* b, const float* c, float drop) {
+  const float ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+  const float vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+  const float nx = uy * vz - uz * vy;
+  const float ny = uz * vx - ux * vz;
+  const float nz = ux * vy - uy * vx;
+  const float volume = drop * (a[0] * nx + a[1] * ny + a[2] * nz);
+  if (volume <= 0.0f) return false;
+  const float normal = nx * nx + ny * ny + nz * nz;
+  const float ray = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+  return volume * volume > kEdgeOn * kEdgeOn * normal * ray;
+}
+
 // The store vertices first to first + count - 1 of the draw (the span its
 // indices reach) in eye space from vertex `base` of the scratch arrays on,
-// its indices from index `at` on. The arrays have room for them.
-void moveDraw(Held& h, const HeldDraw& d, GLuint first, uint32_t count, GLuint base, size_t at) {
-  const GLuint* begin = &h.indices[d.firstIndex];
-  const GLuint* end = begin + d.indexCount;
+// its indices from index `at` on, but those of the triangles that face the
+// way `drop` says (+1 or -1, as dropped; 0 keeps every one), which face
+// culling would drop. The arrays have room for them. Answers the number
+// of indices written.
+uint32_t moveDraw(Held& h, const HeldDraw& d, GLuint first, uint32_t count, GLuint base, size_t at, int drop) {
   const float* m = matrixOf(h, d.matrix);
   const float* vertex = BatchGeometry::storeVertexData(first);
-  float* out = &h.eyeVertices[size_t{base} * BatchGeometry::kStoreVertexFloats];
+  float* const moved = &h.eyeVertices[size_t{base} * BatchGeometry::kStoreVertexFloats];
+  float* out = moved;
   for (uint32_t v = 0; v < count; ++v, vertex += BatchGeometry::kStoreVertexFloats,
                 out += BatchGeometry::kStoreVertexFloats) {
     const float x = vertex[0];
@@ -194,9 +222,26 @@ void moveDraw(Held& h, const HeldDraw& d, GLuint first, uint32_t count, GLuint b
   }
   std::copy_n(BatchGeometry::storeColorData(first), size_t{count} * BatchGeometry::kColorFloats,
               &h.eyeColors[size_t{base} * BatchGeometry::kColorFloats]);
-  GLuint* index = &h.movedIndices[at];
+  GLuint* const written = &h.movedIndices[at];
+  GLuint* index = written;
   const GLuint shift = base - first;
-  for (const GLuint* i = begin; i != end; ++i) *index++ = *i + shift;
+  const GLuint* i = d.indices;
+  const GLuint* const end = i + d.indexCount;
+  if (drop != 0) {
+    const float facing = static_cast<float>(drop);
+    for (; end - i >= 3; i += 3) {
+      if (dropped(moved + size_t{i[0] - first} * BatchGeometry::kStoreVertexFloats,
+                  moved + size_t{i[1] - first} * BatchGeometry::kStoreVertexFloats,
+                  moved + size_t{i[2] - first} * BatchGeometry::kStoreVertexFloats, facing))
+        continue;
+      index[0] = i[0] + shift;
+      index[1] = i[1] + shift;
+      index[2] = i[2] + shift;
+      index += 3;
+    }
+  }
+  for (; i != end; ++i) *index++ = *i + shift;
+  return static_cast<uint32_t>(index - written);
 }
 
 // The moved draws, key by key in the order the keys were first held (a
@@ -216,6 +261,11 @@ void drawMoved(Held& h) {
   }
   h.movedCalls.clear();
   roomFor(h.movedIndices, indices);
+  // Face culling is as it was when each draw was held; the projection as
+  // now, as no call that changes it lets draws stay held.
+  bool culling = false;
+  for (uint32_t i = 0; i < h.draws.size(); ++i) culling = culling || (h.moved[i] && h.draws[i].culled != 0);
+  const int eyeWinding = culling ? eyeVolumeWinding() : 0;
   size_t at = 0;
   for (const auto& [key, matrix] : h.keyMatrix) {
     const uint32_t first = static_cast<uint32_t>(at);
@@ -225,21 +275,14 @@ void drawMoved(Held& h) {
       if (!h.moved[i] || d.key() != key) continue;
       last = &d;
       if (d.indexCount == 0) continue;
-      const GLuint* begin = &h.indices[d.firstIndex];
-      GLuint low = *begin;
-      GLuint high = *begin;
-      for (const GLuint* index = begin; index != begin + d.indexCount; ++index) {
-        low = std::min(low, *index);
-        high = std::max(high, *index);
-      }
-      const uint32_t span = high - low + 1;
+      const GLuint low = d.spanFirst;
+      const uint32_t span = d.spanCount;
       roomFor(h.eyeVertices, (vertices + span) * BatchGeometry::kStoreVertexFloats);
       roomFor(h.eyeColors, (vertices + span) * BatchGeometry::kColorFloats);
-      moveDraw(h, d, low, span, static_cast<GLuint>(vertices), at);
+      at += moveDraw(h, d, low, span, static_cast<GLuint>(vertices), at, d.culled * eyeWinding);
       vertices += span;
-      at += d.indexCount;
     }
-    if (last != nullptr)
+    if (last != nullptr && at > first)
       h.movedCalls.push_back({last->texture, last->alphaTest, first, static_cast<uint32_t>(at) - first});
   }
   useClientArrays();
@@ -315,7 +358,7 @@ void drawHeldNow() {
         loaded = d.matrix;
       }
     }
-    h.call.insert(h.call.end(), h.indices.begin() + d.firstIndex, h.indices.begin() + d.firstIndex + d.indexCount);
+    h.call.insert(h.call.end(), d.indices, d.indices + d.indexCount);
     open = &d;
   }
   drawCall();
@@ -337,7 +380,6 @@ void drawHeldNow() {
   bindGLBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBufferWas);
   h.draws.clear();
   h.matrices.clear();
-  h.indices.clear();
 }
 
 }  // namespace
@@ -365,7 +407,7 @@ bool isHoldingDraws() { return held().on; }
 
 unsigned heldDrawGroup() { return held().group; }
 
-unsigned holdDraw(const std::vector<GLuint>& placed, Hold hold) {
+unsigned holdDraw(const std::vector<GLuint>& placed, GLuint first, uint32_t count, Hold hold) {
   Held& h = held();
   float matrix[kMatrixFloats];
   const float* m = hookedModelview();
@@ -380,10 +422,12 @@ unsigned holdDraw(const std::vector<GLuint>& placed, Hold hold) {
   d.texture = TextureManager::getBoundTexture();
   d.alphaTest = isGLCapEnabled(GL_ALPHA_TEST);
   d.matrix = static_cast<uint32_t>(h.matrices.size() / kMatrixFloats - 1);
-  d.firstIndex = static_cast<uint32_t>(h.indices.size());
+  d.indices = placed.data();
   d.indexCount = static_cast<uint32_t>(placed.size());
+  d.spanFirst = first;
+  d.spanCount = count;
   d.afterMeshes = hold == Hold::AfterMeshes;
-  h.indices.insert(h.indices.end(), placed.begin(), placed.end());
+  d.culled = static_cast<int8_t>(culledWinding());
   h.draws.push_back(d);
   armGLHook(&drawHeldNow, true);
   return h.group;

@@ -19,7 +19,10 @@ namespace graphics {
 // that of its first draw (the parts of many placed models sharing a
 // texture) have their vertices moved into eye space on the processor and
 // are drawn in one call of the group under the identity, after the draws
-// under their own matrices. Draws held with Hold::AfterMeshes
+// under their own matrices; where face culling was on for a moved draw,
+// the triangles culling drops (as their eye-space corners and the
+// projection say, but those nearly edge-on, which GL is left to judge) are
+// left out of the call. Draws held with Hold::AfterMeshes
 // (shadows on the ground, whose depth ties with the lower edges of the
 // meshes standing on it) are drawn after every mesh held with them, in
 // their order, so that a mesh keeps the pixels where it meets a shadow.
@@ -39,11 +42,14 @@ public:
 // For the batches: whether a pass of held draws is on; the group the next
 // draw held joins (it grows each time the held draws are drawn, so a batch
 // that remembers it knows whether a draw of its own is still held); and
-// holding one draw of indices placed in the vertex store under the current
-// texture, alpha test and modelview matrix, answering its group.
+// holding one draw of indices placed in the vertex store, which reach no
+// store vertex outside first to first + count - 1, under the current
+// texture, alpha test and modelview matrix, answering its group. The
+// indices are read where they are when the draw is drawn: the caller
+// leaves them as they are till then.
 bool isHoldingDraws();
 unsigned heldDrawGroup();
-unsigned holdDraw(const std::vector<GLuint>& placed, Hold hold);
+unsigned holdDraw(const std::vector<GLuint>& placed, GLuint first, uint32_t count, Hold hold);
 
 }  // namespace graphics
 

@@ -248,53 +248,156 @@ TEST_F(HeldDrawing, TheDrawsMadeAreFlushedToTheRendererBeforeTheMovedOnes) {
 }
 
 // Each corner of a moved mesh keeps its own texture coordinates and
-// colour beside its moved position, in a call that draws several meshes.
+// colour beside its moved position, in a call that draws several meshes,
+// also where the triangles culling would drop are left out.
 TEST_F(HeldDrawing, MovedCornersKeepTheirTextureCoordinatesAndColours) {
   const int A = 3;
   const std::vector<Mesh> meshes = {{A, 1, false}, {A, 2, false}, {A, 3, false}, {A, 4, false}};
-  make(meshes.size());
   // Corner k of mesh i: texture coordinates (i + k / 10, 5 + k), colour
   // (i / 10, k / 10, 0.5, 1).
   auto texCoord = [](int i, int k, int c) { return c == 0 ? i + k / 10.0f : 5.0f + k; };
   auto colour = [](int i, int k, int c) { return c == 0 ? i / 10.0f : c == 1 ? k / 10.0f : c == 2 ? 0.5f : 1.0f; };
-  for (size_t i = 0; i < batches.size(); ++i) {
-    std::vector<float>& tex = batches[i]->texCoords();
-    tex.clear();
-    for (int k = 0; k < 3; ++k) tex.insert(tex.end(), {texCoord(int(i), k, 0), texCoord(int(i), k, 1)});
-    batches[i]->texCoordsChanged();
-  }
-  gl.clear();
-  {
-    const graphics::HeldDrawPass pass;
-    for (size_t i = 0; i < meshes.size(); ++i) {
-      const Matrix m = moved(static_cast<float>(meshes[i].matrix));
-      graphics::glCalls().glLoadMatrixf(m.data());
-      TextureManager::bindTexture(GL_TEXTURE_2D, A);
-      setGLCap(GL_ALPHA_TEST, false);
-      batches[i]->bindVertices();
-      float* out = batches[i]->colors();
-      for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 4; ++c) *out++ = colour(int(i), k, c);
-      batches[i]->drawAll(graphics::Hold::WithMeshes);
+  struct Case {
+    const char* name;
+    bool culling;
+    std::vector<GLuint> list;
+  };
+  // Under the camera's kind of projection the triangle as made faces away
+  // from the eye, reversed towards it.
+  const std::vector<Case> cases = {
+      {"culling off", false, {0, 1, 2}},
+      {"back faces culled: the triangle as made left out, the reversed one kept", true, {0, 1, 2, 0, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batches.clear();
+    make(meshes.size());
+    for (size_t i = 0; i < batches.size(); ++i) {
+      std::vector<float>& tex = batches[i]->texCoords();
+      tex.clear();
+      for (int k = 0; k < 3; ++k) tex.insert(tex.end(), {texCoord(int(i), k, 0), texCoord(int(i), k, 1)});
+      batches[i]->texCoordsChanged();
     }
+    setGLCap(GL_CULL_FACE, c.culling);
+    gl.setProjection({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1.02f, -1, 0, 0, -2.02f, 0});
+    setMatrixMode(GL_PROJECTION);
+    setMatrixMode(GL_MODELVIEW);
+    gl.clear();
+    {
+      const graphics::HeldDrawPass pass;
+      for (size_t i = 0; i < meshes.size(); ++i) {
+        const Matrix m = moved(static_cast<float>(meshes[i].matrix));
+        graphics::glCalls().glLoadMatrixf(m.data());
+        TextureManager::bindTexture(GL_TEXTURE_2D, A);
+        setGLCap(GL_ALPHA_TEST, false);
+        batches[i]->bindVertices();
+        float* out = batches[i]->colors();
+        for (int k = 0; k < 3; ++k)
+          for (int ch = 0; ch < 4; ++ch) *out++ = colour(int(i), k, ch);
+        batches[i]->drawList(c.list, graphics::Hold::WithMeshes);
+      }
+    }
+    ASSERT_EQ(gl.draws().size(), 2u) << "the first under its own matrix, the three others moved in one call";
+    const RecordingGL::Draw& d = gl.draws().back();
+    ASSERT_EQ(d.indices.size(), 9u);
+    ASSERT_EQ(d.texCoords.size, 2);
+    ASSERT_EQ(d.colors.size, 4);
+    std::vector<int> drawn;
+    std::vector<int> corners;
+    for (const unsigned index : d.indices) {
+      const float* v = &d.vertices.values.at(size_t{index} * 3);
+      const int i = static_cast<int>(v[2] / 10);
+      const int k = v[1] == 1.0f ? 1 : v[2] > 10.0f * i ? 2 : 0;
+      SCOPED_TRACE("mesh " + std::to_string(i) + " corner " + std::to_string(k));
+      drawn.push_back(i);
+      corners.push_back(k);
+      EXPECT_FLOAT_EQ(v[0], static_cast<float>(i + meshes.at(size_t(i)).matrix)) << "moved into eye space";
+      for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(d.texCoords.values.at(size_t{index} * 2 + ch), texCoord(i, k, ch));
+      for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(d.colors.values.at(size_t{index} * 4 + ch), colour(i, k, ch));
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    const std::vector<int> kept = c.culling ? std::vector<int>{0, 2, 1} : std::vector<int>{0, 1, 2};
+    for (size_t t = 0; t < 3; ++t)
+      EXPECT_EQ(std::vector<int>(corners.begin() + 3 * t, corners.begin() + 3 * t + 3), kept) << "triangle " << t;
   }
-  ASSERT_EQ(gl.draws().size(), 2u) << "the first under its own matrix, the three others moved in one call";
-  const RecordingGL::Draw& d = gl.draws().back();
-  ASSERT_EQ(d.indices.size(), 9u);
-  ASSERT_EQ(d.texCoords.size, 2);
-  ASSERT_EQ(d.colors.size, 4);
-  std::vector<int> drawn;
-  for (const unsigned index : d.indices) {
-    const float* v = &d.vertices.values.at(size_t{index} * 3);
-    const int i = static_cast<int>(v[2] / 10);
-    const int k = v[1] == 1.0f ? 1 : v[2] > 10.0f * i ? 2 : 0;
-    SCOPED_TRACE("mesh " + std::to_string(i) + " corner " + std::to_string(k));
-    drawn.push_back(i);
-    EXPECT_FLOAT_EQ(v[0], static_cast<float>(i + meshes.at(size_t(i)).matrix)) << "moved into eye space";
-    for (int c = 0; c < 2; ++c) EXPECT_EQ(d.texCoords.values.at(size_t{index} * 2 + c), texCoord(i, k, c));
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(d.colors.values.at(size_t{index} * 4 + c), colour(i, k, c));
+}
+
+// A moved mesh's triangles that face culling would drop, as their corners
+// in eye space and the projection say, are not sent to GL; all are where
+// culling is off, where the projection has a constant term (the identity,
+// an orthographic one) and where a triangle is nearly edge-on to the eye.
+TEST_F(HeldDrawing, TrianglesOfMovedMeshesThatCullingDropsAreNotSent) {
+  const int A = 3;
+  // Looking down -z, as the camera's; mirrored left to right.
+  const Matrix perspective = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1.02f, -1, 0, 0, -2.02f, 0};
+  Matrix mirrored = perspective;
+  mirrored[0] = -1;
+  const Matrix orthographic = moved(0);
+  // Mesh 1's triangle, (1, 0, 10), (1, 1, 10), (1, 0, 11), lies in the
+  // plane x = 1 + shift in eye space (z 50 farther): drawn as made it faces
+  // away from the eye, reversed towards it. A shift of -0.6 leaves it 0.4
+  // from the eye's line of sight over 40 away: nearly edge-on.
+  const std::vector<GLuint> both = {0, 1, 2, 0, 2, 1};
+  enum Sent { kAway = 1, kTowards = 2, kBoth = 3 };
+  struct Case {
+    const char* name;
+    bool culling;
+    GLenum culledFace;
+    Matrix projection;
+    float shift;
+    int sent;
+  };
+  const std::vector<Case> cases = {
+      {"culling off", false, GL_BACK, perspective, 9, kBoth},
+      {"back faces culled", true, GL_BACK, perspective, 9, kTowards},
+      {"front faces culled", true, GL_FRONT, perspective, 9, kAway},
+      {"both faces culled: left to GL", true, GL_FRONT_AND_BACK, perspective, 9, kBoth},
+      {"back faces culled, mirrored: the one facing away is in front on the screen", true, GL_BACK, mirrored, 9,
+       kAway},
+      {"back faces culled, orthographic: left to GL", true, GL_BACK, orthographic, 9, kBoth},
+      {"back faces culled, nearly edge-on: left to GL", true, GL_BACK, perspective, -0.6f, kBoth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batches.clear();
+    make(2);
+    setGLCap(GL_CULL_FACE, c.culling);
+    setGLCullFace(c.culledFace);
+    // The projection set as the game sets one, in its matrix mode.
+    gl.setProjection(c.projection);
+    setMatrixMode(GL_PROJECTION);
+    setMatrixMode(GL_MODELVIEW);
+    gl.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+      const graphics::HeldDrawPass held;
+      for (size_t i = 0; i < batches.size(); ++i) {
+        Matrix m = moved(i == 0 ? 0 : c.shift);
+        m[14] = -50;
+        graphics::glCalls().glLoadMatrixf(m.data());
+        TextureManager::bindTexture(GL_TEXTURE_2D, A);
+        batches[i]->bindVertices();
+        batches[i]->drawList(both, graphics::Hold::WithMeshes);
+      }
+    }
+    const std::vector<RecordingGL::Draw>& draws = gl.draws();
+    ASSERT_EQ(draws.size(), 4u) << "a pass: mesh 0 under its own matrix, mesh 1 moved";
+    for (const RecordingGL::Draw* d : {&draws[1], &draws[3]}) {
+      int sent = 0;
+      for (size_t t = 0; t + 2 < d->indices.size(); t += 3) {
+        const float* second = &d->vertices.values.at(size_t{d->indices[t + 1]} * 3);
+        sent |= second[1] == 1.0f ? kAway : kTowards;
+      }
+      EXPECT_EQ(sent, c.sent);
+      EXPECT_EQ(d->indices.size(), c.sent == kBoth ? 6u : 3u);
+    }
+    EXPECT_EQ(draws[0].indices.size(), 6u) << "under its own matrix: left to GL";
+    const std::string projectionRead = "glGetFloatv(" + std::to_string(GL_PROJECTION_MATRIX);
+    const auto reads = std::count_if(gl.calls().begin(), gl.calls().end(), [&](const std::string& call) {
+      return call.rfind(projectionRead, 0) == 0;
+    });
+    EXPECT_EQ(reads, c.culling && c.culledFace != GL_FRONT_AND_BACK ? 1 : 0)
+        << "the projection read once after it was set, and only where culling drops one face";
   }
-  EXPECT_EQ(drawn, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
 }
 
 TEST_F(HeldDrawing, AnyOtherCallDrawsWhatIsHeldFirst) {
@@ -385,6 +488,31 @@ TEST_F(HeldDrawing, AMeshDrawnTwiceOrUnderAProductOfMatricesReachesGLOnceADrawWi
   EXPECT_EQ(stack.back(), "glPopMatrix()");
   EXPECT_EQ(after.texture, A);
   EXPECT_EQ(after.matrix, moved(6));
+}
+
+// A held draw reads the batch's indices when it is drawn: a second list of
+// the same batch in the pass leaves the first one's draw as it was given.
+TEST_F(HeldDrawing, EachListOfABatchDrawnTwiceReachesGLAsItWasGiven) {
+  make(1);
+  const std::vector<std::vector<GLuint>> lists = {{0, 1, 2}, {0, 2, 1}};
+  {
+    const graphics::HeldDrawPass pass;
+    for (const std::vector<GLuint>& list : lists) {
+      graphics::glCalls().glLoadMatrixf(moved(0).data());
+      batches[0]->bindVertices();
+      batches[0]->drawList(list, graphics::Hold::WithMeshes);
+    }
+  }
+  ASSERT_EQ(gl.draws().size(), lists.size());
+  for (size_t i = 0; i < lists.size(); ++i) {
+    // The corners drawn, told by their positions (0, 0, 0), (0, 1, 0), (0, 0, 1).
+    std::vector<GLuint> corners;
+    for (const unsigned index : gl.draws()[i].indices) {
+      const float* v = &gl.draws()[i].vertices.values.at(size_t{index} * 3);
+      corners.push_back(v[1] == 1.0f ? 1 : v[2] == 1.0f ? 2 : 0);
+    }
+    EXPECT_EQ(corners, lists[i]) << "list " << i;
+  }
 }
 
 TEST_F(HeldDrawing, DrawsHeldWhileTheCallerBoundBuffersDrawFromTheStoreAndTheBindingsArePutBack) {

@@ -106,7 +106,7 @@ struct Recorder<N, R (*)(A...)> {
       if (pname == GL_MODELVIEW_MATRIX) {
         for (int i = 0; i < 16; ++i) std::get<1>(a)[i] = gl.getModelview()[static_cast<size_t>(i)];
       } else if (pname == GL_PROJECTION_MATRIX) {
-        for (int i = 0; i < 16; ++i) std::get<1>(a)[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+        for (int i = 0; i < 16; ++i) std::get<1>(a)[i] = gl.getProjection()[static_cast<size_t>(i)];
       }
     } else if constexpr (N == k_glLoadMatrixf || N == k_glMultMatrixf) {
       gl.keepMatrix(kNames[N], std::get<0>(a));

@@ -26,7 +26,7 @@
 // glTexImage2D, the index lists of glDrawElements and the arrays named by
 // the pointer calls at the moment of each draw. glGetError hands out the
 // queued error codes, then 0; glGenTextures names textures 1, 2, ...;
-// glGetString, glIsEnabled, glGetIntegerv, glGetFloatv (the modelview matrix) and
+// glGetString, glIsEnabled, glGetIntegerv, glGetFloatv (the two matrices) and
 // glReadPixels answer what the test set (null, GL_FALSE, 0, the identity and
 // black until then).
 class RecordingGL {
@@ -63,10 +63,12 @@ public:
   // The colour glReadPixels gives every pixel (red, green, blue, alpha).
   void setReadColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255);
   const std::array<uint8_t, 4>& getReadColor() const { return mReadColor; }
-  // The matrix glGetFloatv gives for GL_MODELVIEW_MATRIX (the identity until
-  // set; the projection matrix is always the identity).
+  // The matrices glGetFloatv gives for GL_MODELVIEW_MATRIX and
+  // GL_PROJECTION_MATRIX (the identity until set).
   void setModelview(const std::array<float, 16>& m) { mModelview = m; }
   const std::array<float, 16>& getModelview() const { return mModelview; }
+  void setProjection(const std::array<float, 16>& m) { mProjection = m; }
+  const std::array<float, 16>& getProjection() const { return mProjection; }
 
   // Kept behind the pointers.
   struct Matrix {
@@ -126,6 +128,7 @@ private:
   std::map<GLenum, GLint> mIntegers;
   std::array<uint8_t, 4> mReadColor = {0, 0, 0, 255};
   std::array<float, 16> mModelview = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::array<float, 16> mProjection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   std::vector<Matrix> mMatrices;
   std::vector<TexImage> mTexImages;
   std::vector<Draw> mDraws;
