@@ -272,6 +272,26 @@ bool constantReturned(const uint8_t* code, int32_t size, const CodeStep* plan, i
 
 }  // namespace
 
+TakenRange takenRange(uint8_t opcode, bool whether, int32_t constant) {
+  // The differences that take the jump, from the smallest (unsigned, from
+  // the lowest bits up, as the range wraps) and how many follow it.
+  constexpr uint32_t kLowest = 0x80000000u;
+  TakenRange taken;
+  switch (opcode) {
+    case OPCODE_IFEQ: taken = {0, 0}; break;
+    case OPCODE_IFNE: taken = {1, 0xFFFFFFFEu}; break;
+    case OPCODE_IFLT: taken = {kLowest, 0x7FFFFFFFu}; break;
+    case OPCODE_IFLE: taken = {kLowest, 0x80000000u}; break;
+    case OPCODE_IFGT: taken = {1, 0x7FFFFFFEu}; break;
+    default: taken = {0, 0x7FFFFFFFu}; break;
+  }
+  // The other differences start right after the taken ones and fill the
+  // rest of the circle; none of the ranges above is the whole of it.
+  if (!whether) taken = {taken.from + taken.span + 1, 0xFFFFFFFEu - taken.span};
+  taken.from += bits(constant);
+  return taken;
+}
+
 bool findBaseCase(const uint8_t* code, int32_t size, const CodeStep* plan, int32_t at, uint32_t argument,
                   BaseCase& found) {
   const int32_t constantStep = plan[at].step - kStepLocalSmallCompare;

@@ -159,6 +159,17 @@ QV_VM_ALWAYS_INLINE bool jumpTaken(uint8_t opcode, int32_t difference) {
   }
 }
 
+// The values x for which jumpTaken(opcode, x - constant) (the difference
+// wrapping) is whether, as a range that may wrap past the largest integer:
+// x is in it where bits(x) - from, unsigned, is at most span. Found once
+// for a test asked again and again, it answers with one compare.
+struct TakenRange {
+  uint32_t from = 0;
+  uint32_t span = 0;
+  bool holds(int32_t value) const { return bits(value) - from <= span; }
+};
+TakenRange takenRange(uint8_t opcode, bool whether, int32_t constant);
+
 
 // "getframe, get?field, constant, icmp, if??": a local compared with a
 // constant and the jump on the result; "getframe, get?field, getframe,

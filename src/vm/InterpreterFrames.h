@@ -120,13 +120,14 @@ QV_VM_FRAME_INLINE int32_t Interpreter::enterFrame(VirtualMachine& vm, const Cod
     // The object and one argument stored, and a base case on the
     // argument whose assignment goes into a field that keeps its image.
     codeplan::BaseCase base;
-    found->baseCase = stored == 2 && codeplan::findBaseCase(code, vm.mCodeSize, plan, at, found->storeFields[1], base) &&
+    found->baseCase = stored == 2 && frame.quietRelease &&
+                      codeplan::findBaseCase(code, vm.mCodeSize, plan, at, found->storeFields[1], base) &&
                       base.assigned < length && base.assigned != found->storeFields[0] &&
                       base.assigned != found->storeFields[1] && isPlain(fields[base.assigned]);
-    found->baseOnJump = base.onJump;
-    found->baseTest = base.test;
-    found->baseConstant = base.constant;
-    found->baseInstructions = base.instructions;
+    const codeplan::TakenRange taken = codeplan::takenRange(base.test, base.onJump, base.constant);
+    found->baseFrom = taken.from;
+    found->baseSpan = taken.span;
+    found->baseRoom = found->quickInstructions + base.instructions;
     found->baseAnswersConstant = base.answersConstant;
     found->baseAnswer = base.answer;
   }
@@ -148,7 +149,9 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   const int32_t aside = (receiver != nullptr ? 1 : 0) + (argument != nullptr ? 1 : 0);
   // The checks of invokeWithinCode and enterFrame, for what may differ
   // from the last time: the receiver, the classes, the room on both
-  // stacks and in the countdown, the heap and its parked block, logging.
+  // stacks and in the countdown, the heap and its parked block, logging;
+  // the values the frame takes from the stack after the base case, which
+  // takes none.
   if ((aside == 0 && stack.isEmpty()) || !stack.holds(stores - aside) || !stack.hasRoom(aside + 1) ||
       calls.isFull()) {
     return 0;
@@ -168,27 +171,25 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
     receiverCount = heap.mPool.countSlot(receiver->getReference());
     if (receiverCount == nullptr) return 0;
   }
-  // Values of this machine or without a count move as they are.
-  for (int32_t i = aside; i < stores; ++i) {
-    const VmData& value = top[-1 - (i - aside)];
-    if (!isPlain(value) && value.mVMID != vm.mID) return 0;
-  }
   // The base case taken: the frame would be made in the parked block,
   // the argument compared and assigned to a plain field, returned, and the
   // frame given back quietly, leaving the heap, the counts and both stacks
   // as they were but for the result, which is the argument or the
   // branch's constant. The argument was made in the slot above the top
   // and is pushed as it is, or as the constant.
-  if (withBaseCase && argument != nullptr && receiver != nullptr && found.baseCase && stores == 2 && argument == top &&
+  if (withBaseCase && argument != nullptr && receiver != nullptr && found.baseCase && argument == top &&
       argument->mType == VMINT &&
       // room for each of the steps, as each of them checks it
-      room > found.quickInstructions + found.baseInstructions && found.quietFrame &&
-      codeplan::jumpTaken(found.baseTest, codeplan::wrap(codeplan::bits(argument->mInt) -
-                                                         codeplan::bits(found.baseConstant))) == found.baseOnJump &&
+      room > found.baseRoom && codeplan::bits(argument->mInt) - found.baseFrom <= found.baseSpan &&
       heap.mPool.takesParked(count)) {
     if (found.baseAnswersConstant) VmData::writeInteger(*top, found.baseAnswer);
     stack.mTop = top + 1;
-    return -(found.quickInstructions + found.baseInstructions);
+    return -found.baseRoom;
+  }
+  // Values of this machine or without a count move as they are.
+  for (int32_t i = aside; i < stores; ++i) {
+    const VmData& value = top[-1 - (i - aside)];
+    if (!isPlain(value) && value.mVMID != vm.mID) return 0;
   }
   PoolReference pr = kNoPoolReference;
   int32_t offset = 0;

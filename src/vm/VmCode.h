@@ -127,16 +127,18 @@ public:
     int32_t quickInstructions = 0;
     // Where the method starts with the base case of a recursion on its
     // argument (codeplan::findBaseCase), into a local the stores leave
-    // plain: a call whose argument takes that branch returns the argument
-    // (or the constant the branch assigns) as the frame's making, the
-    // branch and its return would.
+    // plain, and its frame is released quietly: a call whose argument
+    // takes that branch returns the argument (or the constant the branch
+    // assigns) as the frame's making, the branch and its return would. The
+    // arguments that take it (codeplan::TakenRange: bits(argument) -
+    // baseFrom, unsigned, at most baseSpan), and the instructions from the
+    // call to the return (the countdown must be above them).
     bool baseCase = false;
     bool baseAnswersConstant = false;
     int32_t baseAnswer = 0;
-    bool baseOnJump = false;
-    uint8_t baseTest = 0;
-    int32_t baseConstant = 0;
-    int32_t baseInstructions = 0;
+    uint32_t baseFrom = 0;
+    uint32_t baseSpan = 0;
+    int32_t baseRoom = 0;
   };
   std::vector<CallSite>& getCallSites() { return mCallSites; }
 

@@ -76,6 +76,8 @@ public:
   bool ready() const { return mReady; }
   int32_t run(int32_t budget) { return mVM.run(budget); }
   int32_t ip() const { return mVM.getIP(); }
+  // The integer the job returned.
+  int32_t result() { return mVM.getStackOps().popInt(); }
   // Where the machine stands: its instruction pointer, its stacks' depths,
   // the heap's items in use, the count of the object the job runs on, and
   // the operand stack's values (type and payload: the two machines' IDs
@@ -154,6 +156,37 @@ TEST(BudgetSlice, CallsWithTheirArgumentsPushedAtOnceStopWhereSingleInstructions
   RCPtr<VmCode> code = compileClass("Calls", kCallsSource);
   ASSERT_TRUE(code.get() != nullptr);
   expectSlicesEndAsSingleInstructions(*code, "Calls", kCallsJobs, std::size(kCallsJobs));
+}
+
+// A call site that returns its method's base case at once keeps what it
+// found of that method (the test, the constant, the answer): a method table
+// changed between calls sends the next call to the method it now names,
+// with that method's own base case.
+TEST(BudgetSlice, ACallSitesBaseCaseFollowsTheMethodItCalls) {
+  RCPtr<VmCode> code = compileClass("Calls", kCallsSource);
+  ASSERT_TRUE(code.get() != nullptr);
+  VmClass* cls = code->getClass("Calls", false);
+  ASSERT_TRUE(cls != nullptr);
+  // first(n) adds ways(n - 1) three times, from one site: the first call
+  // fills the site and leaves its frame's block parked, the others take
+  // the base case. ways(1) is 1 ("n < 2"), steps(1) is 5 ("n > 1" not
+  // met) and steps(3) is 17.
+  const auto expectFirst = [&](int32_t argument, int32_t result) {
+    for (int32_t round = 0; round < 2; ++round) {
+      Runner runner(*code, {"first", argument}, "Calls");
+      ASSERT_TRUE(runner.ready());
+      EXPECT_EQ(EXIT_RANUNTILRETURN, runner.run(0));
+      EXPECT_EQ(result, runner.result()) << "first(" << argument << ") round " << round;
+    }
+  };
+  expectFirst(2, 3);
+  const int32_t ways = cls->findMethod("ways");
+  const int32_t steps = cls->findMethod("steps");
+  ASSERT_TRUE(ways >= 0 && steps >= 0);
+  const VmCodeAddress stepsAddress = cls->getMethods().at(steps).getCodeAddress();
+  cls->getMethods().at(ways).setCodeAddress(stepsAddress);
+  expectFirst(2, 15);
+  expectFirst(4, 51);
 }
 
 // The offset of the first place the bytes occur at in the code; -1 when
