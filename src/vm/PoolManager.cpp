@@ -42,9 +42,14 @@ int32_t PoolManager::newBlock(const PoolItem& item) {
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::linkFree(int32_t index) {
-  // After every longer free block, before the others.
+  // After every longer free block, before the others; at the end where
+  // none is shorter.
   const Block* const blocks = mBlocks.data();
   const int32_t length = blocks[index].item.length;
+  if (mLastFree != kNone && blocks[mLastFree].item.length >= length) {
+    linkFreeAfter(index, mLastFree);
+    return;
+  }
   int32_t before = kNone;
   for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length > length; i = blocks[i].nextFree) before = i;
   linkFreeAfter(index, before);
@@ -61,7 +66,11 @@ QV_VM_ALWAYS_INLINE void PoolManager::linkFreeAfter(int32_t index, int32_t befor
   } else {
     mFirstFree = index;
   }
-  if (after != kNone) blocks[after].previousFree = index;
+  if (after != kNone) {
+    blocks[after].previousFree = index;
+  } else {
+    mLastFree = index;
+  }
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
@@ -71,7 +80,11 @@ QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
   } else {
     mFirstFree = b.nextFree;
   }
-  if (b.nextFree != kNone) mBlocks[static_cast<size_t>(b.nextFree)].previousFree = b.previousFree;
+  if (b.nextFree != kNone) {
+    mBlocks[static_cast<size_t>(b.nextFree)].previousFree = b.previousFree;
+  } else {
+    mLastFree = b.previousFree;
+  }
   b.previousFree = kNone;
   b.nextFree = kNone;
 }

@@ -339,6 +339,7 @@ private:
   std::vector<int32_t> mSpareBlocks;  // records not in use
   int32_t mHead = 0;  // the block at offset 0
   int32_t mFirstFree = kNone;
+  int32_t mLastFree = kNone;  // the free list's end
   // Per reference (index 0 unused): its block record, kNone marking a free
   // slot; its count; and the block's offset and length, which never change
   // while it is allocated, so that a lookup reads one entry. A free slot's
