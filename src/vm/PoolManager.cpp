@@ -18,8 +18,7 @@ PoolManager::PoolManager(int32_t size) : mSize(size < 0 ? 0 : size), mRefTableSi
   mBlocks[static_cast<size_t>(mHead)].previous = kNone;
   mBlocks[static_cast<size_t>(mHead)].next = kNone;
   linkFree(mHead);
-  mRefTable.assign(2, kNone);
-  mCounts.assign(2, 0);
+  mRefs.assign(2, Ref{kNone, 0, 0, 0});
   mFreeReferences.assign(1, 0);
 }
 
@@ -43,9 +42,14 @@ int32_t PoolManager::newBlock(const PoolItem& item) {
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::linkFree(int32_t index) {
-  // After every longer free block, before the others.
+  // After every longer free block, before the others; at the end where
+  // none is shorter.
   const Block* const blocks = mBlocks.data();
   const int32_t length = blocks[index].item.length;
+  if (mLastFree != kNone && blocks[mLastFree].item.length >= length) {
+    linkFreeAfter(index, mLastFree);
+    return;
+  }
   int32_t before = kNone;
   for (int32_t i = mFirstFree; i != kNone && blocks[i].item.length > length; i = blocks[i].nextFree) before = i;
   linkFreeAfter(index, before);
@@ -62,7 +66,11 @@ QV_VM_ALWAYS_INLINE void PoolManager::linkFreeAfter(int32_t index, int32_t befor
   } else {
     mFirstFree = index;
   }
-  if (after != kNone) blocks[after].previousFree = index;
+  if (after != kNone) {
+    blocks[after].previousFree = index;
+  } else {
+    mLastFree = index;
+  }
 }
 
 QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
@@ -72,7 +80,11 @@ QV_VM_ALWAYS_INLINE void PoolManager::unlinkFree(int32_t index) {
   } else {
     mFirstFree = b.nextFree;
   }
-  if (b.nextFree != kNone) mBlocks[static_cast<size_t>(b.nextFree)].previousFree = b.previousFree;
+  if (b.nextFree != kNone) {
+    mBlocks[static_cast<size_t>(b.nextFree)].previousFree = b.previousFree;
+  } else {
+    mLastFree = b.previousFree;
+  }
   b.previousFree = kNone;
   b.nextFree = kNone;
 }
@@ -133,8 +145,7 @@ bool PoolManager::isBefore(int32_t a, int32_t b) const {
 
 PoolReference PoolManager::newReference() {
   const PoolReference pr = static_cast<PoolReference>(mRefTableSize);
-  mRefTable.push_back(kNone);
-  mCounts.push_back(0);
+  mRefs.push_back(Ref{kNone, 0, 0, 0});
   ++mRefTableSize;
   if (static_cast<size_t>(mRefTableSize) / 64 >= mFreeReferences.size()) mFreeReferences.push_back(0);
   return pr;
@@ -153,8 +164,8 @@ QV_VM_ALWAYS_INLINE PoolReference PoolManager::buildReference(int32_t index) {
   } else {
     pr = newReference();
   }
-  mRefTable[pr] = index;
-  mCounts[pr] = 1;
+  const PoolItem& item = mBlocks[static_cast<size_t>(index)].item;
+  mRefs[pr] = Ref{index, 1, item.offset, item.length};
   return pr;
 }
 
@@ -175,7 +186,7 @@ bool PoolManager::allocateIfRoom(int32_t n, PoolReference& pr, int32_t& offset) 
   // The block records and the counts stay where they are, so that a count found before
   // (countSlot) is still the block's.
   if (choice.exact == kNone && mSpareBlocks.empty() && mBlocks.size() == mBlocks.capacity()) return false;
-  if (mLowestFree == kNoFreeReference && mCounts.size() == mCounts.capacity()) return false;
+  if (mLowestFree == kNoFreeReference && mRefs.size() == mRefs.capacity()) return false;
   pr = takeFree(n, choice, offset);
   if (mItemMarks != nullptr) unmarkItems(mItemMarks, offset, n);
   return true;
@@ -272,9 +283,9 @@ bool PoolManager::releaseUnparked(int32_t index, PoolReference pr) {
   // Parked blocks were released before this one: they are freed first.
   if (!mParked.empty()) settleParked();
   Block& b = mBlocks[static_cast<size_t>(index)];
-  if (mCounts[pr] == 0) QV_THROW(VmInternalError, "it->refcount != 0");
+  if (mRefs[pr].count == 0) QV_THROW(VmInternalError, "it->refcount != 0");
   // Whatever the count was, the free slot's shows no valid reference.
-  mCounts[pr] = 0;
+  mRefs[pr].count = 0;
   b.item.refcount = 0;
   mUsed -= b.item.length;
   freeBlock(index, pr);
@@ -299,7 +310,7 @@ bool PoolManager::releaseOrParkApart(int32_t index, PoolReference pr, bool marke
   } else if (!parkable || !mParkedApart || b.next != mParked.back().index || pr >= mParked.back().reference) {
     return releaseUnparked(index, pr);
   }
-  mRefTable[pr] = kNone;
+  mRefs[pr].block = kNone;
   mUsed -= b.item.length;
   mParked.push_back(Parked{index, pr, b.item.length, marked ? kNone : b.item.length});
   return true;
@@ -385,7 +396,7 @@ QV_VM_ALWAYS_INLINE void PoolManager::freeBlock(int32_t index, PoolReference pr)
       noteFreeBlock(mBlocks[static_cast<size_t>(index)].item);
     }
   }
-  mRefTable[pr] = kNone;
+  mRefs[pr].block = kNone;
   // The bits cover every reference of the table (see buildReference).
   mFreeReferences[pr / 64] |= uint64_t{1} << (pr % 64);
   if (pr < mLowestFree) mLowestFree = pr;
@@ -416,7 +427,7 @@ void PoolManager::checkConsistency() {
       const PoolItem& item = mBlocks[static_cast<size_t>(j)].item;
       int32_t count = 0;
       for (PoolReference pr = 1; item.refcount != 0 && pr < static_cast<PoolReference>(mRefTableSize); ++pr) {
-        if (mRefTable[pr] == j) count = mCounts[pr];
+        if (mRefs[pr].block == j) count = mRefs[pr].count;
       }
       std::cout << "PoolItem: ref: " << count << " @ " << item.offset << " + " << item.length << " = "
                 << item.offset + item.length << "\n";

@@ -75,12 +75,12 @@ public:
   void setItemMarks(uint64_t* marks) { mItemMarks = marks; }
   QV_VM_ALWAYS_INLINE void addRef(PoolReference pr) {
     blockIndex(pr);
-    ++mCounts[pr];
+    ++mRefs[pr].count;
   }
   // Drops one reference; true when that freed the block.
   bool release(PoolReference pr) {
     const int32_t index = blockIndex(pr);
-    int32_t& count = mCounts[pr];
+    int32_t& count = mRefs[pr].count;
     if (count > 1) {
       --count;
       return false;
@@ -92,20 +92,20 @@ public:
   // release does for a count of 0); true.
   bool releaseLast(PoolReference pr) {
     const int32_t index = blockIndex(pr);
-    if (mCounts[pr] == 1) return releaseSole(index, pr);
+    if (mRefs[pr].count == 1) return releaseSole(index, pr);
     return releaseUnparked(index, pr);
   }
   // The block record of a valid reference whose count is 1; -1, without a
   // report, for any other reference.
   QV_VM_ALWAYS_INLINE int32_t soleBlock(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return kNone;
-    const int32_t index = mRefTable[pr];
+    const int32_t index = mRefs[pr].block;
     // A slot holds a record's index or kNone, so a caller's test of the
     // result's sign is this one.
 #if defined(__GNUC__)
     if (index < kNone) __builtin_unreachable();
 #endif
-    return index != kNone && mCounts[pr] == 1 ? index : kNone;
+    return index != kNone && mRefs[pr].count == 1 ? index : kNone;
   }
   // releaseLast of the block soleBlock found, its count still 1; true.
   // Marked: the block's items may hold the heap's marks (releaseMarked).
@@ -115,34 +115,40 @@ public:
   }
   bool isLastReference(PoolReference pr) const {
     blockIndex(pr);
-    return mCounts[pr] == 1;
+    return mRefs[pr].count == 1;
   }
-  int32_t getOffset(PoolReference pr) const { return block(pr).item.offset; }
-  int32_t getLength(PoolReference pr) const { return block(pr).item.length; }
+  int32_t getOffset(PoolReference pr) const {
+    blockIndex(pr);
+    return mRefs[pr].offset;
+  }
+  int32_t getLength(PoolReference pr) const {
+    blockIndex(pr);
+    return mRefs[pr].length;
+  }
   int32_t getRefCount(PoolReference pr) const {
     blockIndex(pr);
-    return mCounts[pr];
+    return mRefs[pr].count;
   }
   // The count of a valid reference, to be changed in place; null, without
   // a report, for any other.
   QV_VM_ALWAYS_INLINE int32_t* countSlot(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
-    const int32_t index = mRefTable[pr];
-    return index == kNone ? nullptr : &mCounts[pr];
+    const int32_t index = mRefs[pr].block;
+    return index == kNone ? nullptr : &mRefs[pr].count;
   }
   // The count of a valid reference, 0 for any other, without a report.
   QV_VM_ALWAYS_INLINE int32_t countOf(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return 0;
-    const int32_t index = mRefTable[pr];
-    return index == kNone ? 0 : mCounts[pr];
+    const int32_t index = mRefs[pr].block;
+    return index == kNone ? 0 : mRefs[pr].count;
   }
 
   // Drops one count of a valid reference whose block keeps others; false,
   // changing nothing and reporting nothing, for any other reference.
   QV_VM_ALWAYS_INLINE bool releaseShared(PoolReference pr) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
-    // A free slot's count is 0 or 1 (see mCounts).
-    int32_t& count = mCounts[pr];
+    // A free slot's count is 0 or 1 (see mRefs).
+    int32_t& count = mRefs[pr].count;
     if (count < 2) return false;
     --count;
     return true;
@@ -151,10 +157,10 @@ public:
   // The block of a valid reference, without a report for any other.
   bool find(PoolReference pr, int32_t& offset, int32_t& length) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
-    const int32_t index = mRefTable[pr];
-    if (index == kNone) return false;
-    offset = mBlocks[static_cast<size_t>(index)].item.offset;
-    length = mBlocks[static_cast<size_t>(index)].item.length;
+    const Ref& ref = mRefs[pr];
+    if (ref.block == kNone) return false;
+    offset = ref.offset;
+    length = ref.length;
     return true;
   }
 
@@ -162,12 +168,11 @@ public:
   // to be changed in place; null, without a report, for any other.
   QV_VM_ALWAYS_INLINE int32_t* findShared(PoolReference pr, int32_t& offset, int32_t& length) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return nullptr;
-    int32_t& count = mCounts[pr];
-    if (count < 2) return nullptr;
-    const Block& b = mBlocks[static_cast<size_t>(mRefTable[pr])];
-    offset = b.item.offset;
-    length = b.item.length;
-    return &count;
+    Ref& ref = mRefs[pr];
+    if (ref.count < 2) return nullptr;
+    offset = ref.offset;
+    length = ref.length;
+    return &ref.count;
   }
 
   // A word kept in an allocated block's record for the pool's user (the
@@ -178,7 +183,7 @@ public:
   // other.
   bool find(PoolReference pr, int32_t& offset, int32_t& length, uint32_t*& note) {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) return false;
-    const int32_t index = mRefTable[pr];
+    const int32_t index = mRefs[pr].block;
     if (index == kNone) return false;
     Block& b = mBlocks[static_cast<size_t>(index)];
     offset = b.item.offset;
@@ -194,7 +199,7 @@ public:
   // way, which clears the marks of the items it hands out.
   bool releaseMarked(PoolReference pr) {
     const int32_t index = blockIndex(pr);
-    int32_t& count = mCounts[pr];
+    int32_t& count = mRefs[pr].count;
     if (count > 1) {
       --count;
       return false;
@@ -221,7 +226,7 @@ private:
   static constexpr int32_t kNone = -1;
 
   // item.refcount is 1 while the block is allocated or parked, 0 while it
-  // is free; the count itself is kept per reference (mCounts).
+  // is free; the count itself is kept per reference (mRefs).
   struct Block {
     PoolItem item;
     int32_t previous;  // neighbours in address order
@@ -236,7 +241,7 @@ private:
   QV_VM_ALWAYS_INLINE const Block& block(PoolReference pr) const { return mBlocks[static_cast<size_t>(blockIndex(pr))]; }
   QV_VM_ALWAYS_INLINE int32_t blockIndex(PoolReference pr) const {
     if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) throwInvalidReference();
-    const int32_t index = mRefTable[pr];
+    const int32_t index = mRefs[pr].block;
     if (index == kNone) throwFreeReference();
     return index;
   }
@@ -262,7 +267,7 @@ private:
     const Parked parked = mParked.back();
     mParked.pop_back();
     const Block& b = mBlocks[static_cast<size_t>(parked.index)];
-    mRefTable[parked.reference] = parked.index;
+    mRefs[parked.reference].block = parked.index;
     mUsed += b.item.length;
     offset = b.item.offset;
     return parked.reference;
@@ -272,7 +277,7 @@ private:
     const int32_t length = mBlocks[static_cast<size_t>(index)].item.length;
     if (mParked.empty()) mParkedApart = false;
     // The count stays 1 in the record (see mParked).
-    mRefTable[pr] = kNone;
+    mRefs[pr].block = kNone;
     mUsed -= length;
     mParked.push_back(Parked{index, pr, length, marked ? kNone : length});
     return true;
@@ -334,12 +339,21 @@ private:
   std::vector<int32_t> mSpareBlocks;  // records not in use
   int32_t mHead = 0;  // the block at offset 0
   int32_t mFirstFree = kNone;
-  std::vector<int32_t> mRefTable;  // block record per reference; kNone marks a free slot; index 0 unused
-  int32_t mRefTableSize;           // highest valid reference; its slot is always free
-  // The count per reference, beside the table. A free slot's is 0 or 1
-  // (a block released at its last count, or parked, keeps its 1), so that
-  // a count above 1 alone shows a valid reference.
-  std::vector<int32_t> mCounts;
+  int32_t mLastFree = kNone;  // the free list's end
+  // Per reference (index 0 unused): its block record, kNone marking a free
+  // slot; its count; and the block's offset and length, which never change
+  // while it is allocated, so that a lookup reads one entry. A free slot's
+  // count is 0 or 1 (a block released at its last count, or parked, keeps
+  // its 1), so that a count above 1 alone shows a valid reference.
+  struct Ref {
+    int32_t block;
+    int32_t count;
+    int32_t offset;
+    int32_t length;
+  };
+  static_assert(sizeof(Ref) == 16, "a reference entry is 16 bytes");
+  std::vector<Ref> mRefs;
+  int32_t mRefTableSize;  // highest valid reference; its slot is always free
   // A bit per reference below mRefTableSize whose slot is free, and the
   // lowest of them (kNoFreeReference where there is none).
   std::vector<uint64_t> mFreeReferences;
