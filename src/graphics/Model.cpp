@@ -582,8 +582,8 @@ bool Model::drawBatched(bool faceted) {
   const FaceSpan* span = mFaceSpans.data();
   bool anyCulled = false;
   int drawn[3] = {0, 0, 0};
-  const auto visit = [&](const BasePoly& face, int corners, int& count) {
-    if (faceted) {
+  const auto visit = [&](const BasePoly& face, int corners, int& count, auto colored) {
+    if (colored) {
       for (int k = 0; k < corners; ++k, out += kColorChannels) std::copy(face.mColor, face.mColor + kColorChannels, out);
     }
     if (face.mCulled) {
@@ -597,9 +597,15 @@ bool Model::drawBatched(bool faceted) {
     }
     ++span;
   };
-  for (const TriStruct& face : mTriangles) visit(face, TriStruct::kCorners, drawn[0]);
-  for (const QuadStruct& face : mQuads) visit(face, QuadStruct::kCorners, drawn[1]);
-  for (const PolyStruct& face : mPolys) visit(face, face.getNumIndices(), drawn[2]);
+  const auto walk = [&](auto colored) {
+    for (const TriStruct& face : mTriangles) visit(face, TriStruct::kCorners, drawn[0], colored);
+    for (const QuadStruct& face : mQuads) visit(face, QuadStruct::kCorners, drawn[1], colored);
+    for (const PolyStruct& face : mPolys) visit(face, face.getNumIndices(), drawn[2], colored);
+  };
+  if (faceted)
+    walk(std::true_type());
+  else
+    walk(std::false_type());
   if (!faceted) std::copy(mVertexColors.begin(), mVertexColors.end(), out);
   // A flat mesh is drawn where it is in the order: it writes no depth.
   const Hold hold = mFlat ? Hold::No : Hold::WithMeshes;
