@@ -584,7 +584,15 @@ bool Model::drawBatched(bool faceted) {
   int drawn[3] = {0, 0, 0};
   const auto visit = [&](const BasePoly& face, int corners, int& count, auto colored) {
     if (colored) {
-      for (int k = 0; k < corners; ++k, out += kColorChannels) std::copy(face.mColor, face.mColor + kColorChannels, out);
+      // Four floats a corner, written in line (a copy call per corner costs
+      // more than the copy).
+      const float* color = face.mColor;
+      for (int k = 0; k < corners; ++k, out += kColorChannels) {
+        out[0] = color[0];
+        out[1] = color[1];
+        out[2] = color[2];
+        out[3] = color[3];
+      }
     }
     if (face.mCulled) {
       if (!anyCulled) mVisibleIndices.assign(all.begin(), all.begin() + span->firstIndex);
