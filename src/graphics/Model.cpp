@@ -573,38 +573,48 @@ void Model::fillBatchTexCoords() {
 bool Model::drawBatched(bool faceted) {
   prepareBatch(faceted);
   DrawCounters& counters = drawCounters();
+  mBatch.bindVertices();
+  // One walk over the faces: each face's colour into its corners (faceted),
+  // the faces drawn counted and, once a face is culled, the indices of the
+  // faces drawn listed (those before it are the batch's first indices).
+  float* out = mBatch.colors();
+  const std::vector<GLuint>& all = mBatch.indices();
+  const FaceSpan* span = mFaceSpans.data();
   bool anyCulled = false;
   int drawn[3] = {0, 0, 0};
-  size_t f = 0;
-  const size_t kinds[3] = {mTriangles.size(), mQuads.size(), mPolys.size()};
-  forEachFace([&](const BasePoly& face, const int*, int) {
-    const int kind = f < kinds[0] ? 0 : f < kinds[0] + kinds[1] ? 1 : 2;
-    ++f;
-    if (face.mCulled)
+  const auto visit = [&](const BasePoly& face, int corners, int& count, auto colored) {
+    if (colored) {
+      // Four floats a corner, written in line (a copy call per corner costs
+      // more than the copy).
+      const float* color = face.mColor;
+      for (int k = 0; k < corners; ++k, out += kColorChannels) {
+        out[0] = color[0];
+        out[1] = color[1];
+        out[2] = color[2];
+        out[3] = color[3];
+      }
+    }
+    if (face.mCulled) {
+      if (!anyCulled) mVisibleIndices.assign(all.begin(), all.begin() + span->firstIndex);
       anyCulled = true;
-    else
-      ++drawn[kind];
-  });
-  if (anyCulled) {
-    mVisibleIndices.clear();
-    const std::vector<GLuint>& all = mBatch.indices();
-    f = 0;
-    forEachFace([&](const BasePoly& face, const int*, int) {
-      const FaceSpan& span = mFaceSpans[f++];
-      if (!face.mCulled)
-        mVisibleIndices.insert(mVisibleIndices.end(), all.begin() + span.firstIndex,
-                               all.begin() + span.firstIndex + span.indexCount);
-    });
-  }
-  mBatch.bindVertices();
-  float* out = mBatch.colors();
-  if (faceted) {
-    forEachFace([&](const BasePoly& face, const int*, int n) {
-      for (int k = 0; k < n; ++k, out += kColorChannels) std::copy(face.mColor, face.mColor + kColorChannels, out);
-    });
-  } else {
-    std::copy(mVertexColors.begin(), mVertexColors.end(), out);
-  }
+    } else {
+      ++count;
+      if (anyCulled)
+        mVisibleIndices.insert(mVisibleIndices.end(), all.begin() + span->firstIndex,
+                               all.begin() + span->firstIndex + span->indexCount);
+    }
+    ++span;
+  };
+  const auto walk = [&](auto colored) {
+    for (const TriStruct& face : mTriangles) visit(face, TriStruct::kCorners, drawn[0], colored);
+    for (const QuadStruct& face : mQuads) visit(face, QuadStruct::kCorners, drawn[1], colored);
+    for (const PolyStruct& face : mPolys) visit(face, face.getNumIndices(), drawn[2], colored);
+  };
+  if (faceted)
+    walk(std::true_type());
+  else
+    walk(std::false_type());
+  if (!faceted) std::copy(mVertexColors.begin(), mVertexColors.end(), out);
   // A flat mesh is drawn where it is in the order: it writes no depth.
   const Hold hold = mFlat ? Hold::No : Hold::WithMeshes;
   if (anyCulled)
@@ -616,9 +626,9 @@ bool Model::drawBatched(bool faceted) {
   counters.polysDrawn += drawn[2];
   // The face-by-face drawing looks at every quad and polygon but only at
   // the triangles culling listed.
-  counters.trianglesConsidered += faceted ? static_cast<int>(kinds[0]) : drawn[0];
-  counters.quadsConsidered += static_cast<int>(kinds[1]);
-  counters.polysConsidered += static_cast<int>(kinds[2]);
+  counters.trianglesConsidered += faceted ? static_cast<int>(mTriangles.size()) : drawn[0];
+  counters.quadsConsidered += static_cast<int>(mQuads.size());
+  counters.polysConsidered += static_cast<int>(mPolys.size());
   return anyCulled;
 }
 

@@ -8,7 +8,7 @@
 namespace graphics {
 
 // A face with any number of corners, drawn as a fan from its first corner.
-class PolyStruct : public BasePoly {
+class PolyStruct final : public BasePoly {
 public:
   PolyStruct() = default;
   explicit PolyStruct(std::vector<int> indices) : mIndices(std::move(indices)) {}

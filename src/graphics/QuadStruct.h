@@ -6,7 +6,7 @@
 namespace graphics {
 
 // A quadrilateral face.
-class QuadStruct : public BasePoly {
+class QuadStruct final : public BasePoly {
 public:
   static constexpr int kCorners = 4;
 

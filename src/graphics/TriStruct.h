@@ -6,7 +6,7 @@
 namespace graphics {
 
 // A triangular face.
-class TriStruct : public BasePoly {
+class TriStruct final : public BasePoly {
 public:
   static constexpr int kCorners = 3;
 
