@@ -15,7 +15,6 @@
 #include "vm/VmCode.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #if defined(__GNUC__)
@@ -231,7 +230,7 @@ struct Interpreter::LoopState {
     if (constantFirst) {
       VmData::writeNumber(*stack.mTop, VMFLOAT, bitsFromFloat(result));
     } else {
-      std::memcpy(static_cast<void*>(stack.mTop), static_cast<const void*>(local), sizeof(VmData));
+      copyBits(*stack.mTop, *local);
       stack.mTop->mInt = bitsFromFloat(result);
     }
     ++stack.mTop;
