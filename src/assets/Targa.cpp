@@ -264,7 +264,10 @@ bool Targa::writeHeader(FILE* file, const ImageData& sourceImage) {
   header[2] = kTrueColorType;
   putLittle16(sourceImage.width, header + 12);
   putLittle16(sourceImage.height, header + 14);
-  QV_ASSERT((sourceImage.colorDepth == 2) || (sourceImage.colorDepth == 3) || (sourceImage.colorDepth == 4));
+  if (sourceImage.colorDepth < 2 || sourceImage.colorDepth > 4) {
+    ErrorLog::suspend(__FILE__, __LINE__,
+                      "(sourceImage.colorDepth == 2)||(sourceImage.colorDepth == 3)||(sourceImage.colorDepth == 4)");
+  }
   header[16] = static_cast<uint8_t>(sourceImage.colorDepth * 8);
   header[17] = sourceImage.colorDepth == 4 ? kAlphaDescriptor : 0;
   std::fwrite(header, 1, sizeof header, file);
