@@ -248,8 +248,15 @@ bool Targa::writeTarga(const char* filename, const ImageData& sourceImage) {
     return false;
   }
   int failure = 0;
-  if (kReplaceDone != vesk_replacefile(path, contents, failure)) {
+  const int replaced = vesk_replacefile(path, contents, failure);
+  if (replaced == kReplaceCreateFailed) {
     ErrorLog::printError("Couldn't open file %s for writing.\n", filename);
+    return false;
+  }
+  // A file that could not be written whole is no saved picture: the old
+  // one stays and the caller hears of it.
+  if (replaced != kReplaceDone) {
+    ErrorLog::printError("Targa::writeTarga: Error closing file.\n");
     return false;
   }
   return true;
