@@ -20,7 +20,6 @@
 #include "sound/SoundInterface.h"
 #include "sound/WorldSoundFunctor.h"
 #include "util/ErrorLog.h"
-#include "util/ErrorMark.h"
 #include "util/GLUTFileOutputter.h"
 #include "util/HandlerRegistry.h"
 #include "util/NamedValueTable.h"
@@ -94,7 +93,7 @@ void updateGameFrame() {
   World* world = World::getInstance();
   if (!world->isPaused()) {
     GLUTFileOutputter::getInstance()->newFrame();
-    if (ErrorLog::isEnabled(errorlog::kFrameLetter)) ErrorLog::printString("Updating game frame...\n");
+    ErrorLog::printWarning("Updating game frame...\n");
     nextMatrixFrame();
     world->updateVMs();
     world->projectMotion();

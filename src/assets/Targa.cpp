@@ -248,8 +248,15 @@ bool Targa::writeTarga(const char* filename, const ImageData& sourceImage) {
     return false;
   }
   int failure = 0;
-  if (kReplaceDone != vesk_replacefile(path, contents, failure)) {
+  const int replaced = vesk_replacefile(path, contents, failure);
+  if (replaced == kReplaceCreateFailed) {
     ErrorLog::printError("Couldn't open file %s for writing.\n", filename);
+    return false;
+  }
+  // A file that could not be written whole is no saved picture: the old
+  // one stays and the caller hears of it.
+  if (replaced != kReplaceDone) {
+    ErrorLog::printError("Targa::writeTarga: Error closing file.\n");
     return false;
   }
   return true;
@@ -264,7 +271,10 @@ bool Targa::writeHeader(FILE* file, const ImageData& sourceImage) {
   header[2] = kTrueColorType;
   putLittle16(sourceImage.width, header + 12);
   putLittle16(sourceImage.height, header + 14);
-  QV_ASSERT((sourceImage.colorDepth == 2) || (sourceImage.colorDepth == 3) || (sourceImage.colorDepth == 4));
+  if (sourceImage.colorDepth < 2 || sourceImage.colorDepth > 4) {
+    ErrorLog::suspend(__FILE__, __LINE__,
+                      "(sourceImage.colorDepth == 2)||(sourceImage.colorDepth == 3)||(sourceImage.colorDepth == 4)");
+  }
   header[16] = static_cast<uint8_t>(sourceImage.colorDepth * 8);
   header[17] = sourceImage.colorDepth == 4 ? kAlphaDescriptor : 0;
   std::fwrite(header, 1, sizeof header, file);

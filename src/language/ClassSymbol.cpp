@@ -7,6 +7,7 @@
 #include "language/InitProcSymbol.h"
 #include "language/UserType.h"
 #include "language/WriterWalker.h"
+#include "language/parser/GrammarState.h"
 #include "util/Assert.h"
 
 #include <sstream>
@@ -120,6 +121,7 @@ bool ClassSymbol::writeClass(Chuff& output) {
   ClassDef chunk(output, record);
   if (!chunk.writeChunk(ChuffChunkHeader())) return false;
   if (!mMembers) return true;
+  GrammarState::get().trace() << "Writing class " << getName() << " to VMF\n";
   return mMembers->writeMembers(chunk, mDefinition);
 }
 

@@ -1,6 +1,7 @@
 #include "language/GeneralSymbolTable.h"
 
 #include "language/Symbol.h"
+#include "language/parser/GrammarState.h"
 
 GeneralSymbolTable::~GeneralSymbolTable() = default;
 
@@ -43,7 +44,10 @@ void GeneralSymbolTable::addAllButThis(GeneralSymbolTable& other) {
 
 bool GeneralSymbolTable::writeMembers(ChuffChunkWriter& parent, bool definition) const {
   for (Symbol* symbol : mSymbols) {
-    if (!definition && !symbol->isReferenced()) continue;
+    if (!definition && !symbol->isReferenced()) {
+      GrammarState::get().trace() << "Skipping unreferenced member " << symbol->getName() << "\n";
+      continue;
+    }
     if (!symbol->writeVMF(parent, definition)) return false;
   }
   return true;

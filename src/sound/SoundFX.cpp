@@ -6,7 +6,6 @@
 #include "event/EventTypes.h"
 #include "sound/SoundInterface.h"
 #include "util/ErrorLog.h"
-#include "util/ErrorMark.h"
 #include "util/StringUtil.h"
 
 #include <cstdlib>
@@ -131,9 +130,7 @@ bool SoundFX::handleEvent(Event& event) {
 }
 
 void SoundFX::playEventSounds(int eventType) {
-  if (ErrorLog::isEnabled(errorlog::kFrameLetter)) {
-    ErrorLog::printString(std::string("Event:") + eventTypeName(eventType) + "\n");
-  }
+  if (ErrorLog::isEnabled('w')) ErrorLog::printWarning("Event:%s\n", eventTypeName(eventType));
   SoundInterface* sound = SoundInterface::getInstance();
   auto range = mEventMap.equal_range(eventType);
   for (auto it = range.first; it != range.second; ++it) {

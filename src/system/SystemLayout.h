@@ -62,6 +62,11 @@ public:
     invoke<true>(vm, &forwardTraced<Operation>, Operation);
   }
 
+  // The console-mode and enabling built-ins, by their handlers' names.
+  static constexpr SystemFunctionHandler sys_setDisabledState = &forward<&LayoutHost::setDisabledState>;
+  static constexpr SystemFunctionHandler sys_setConsoleMode = &forward<&LayoutHost::setConsoleMode>;
+  static constexpr SystemFunctionHandler sys_setConsoleModeInactive = &forward<&LayoutHost::setConsoleModeInactive>;
+
   // Fills the event's type, sender, target, string, integer and float
   // arguments, x and y from the binding's nine get functions, called on it
   // in the machine; the modifiers, mask and time are left alone. A call that

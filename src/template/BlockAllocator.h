@@ -18,6 +18,28 @@ void freeBlock(void* block, size_t size, const char* tag);
 // returns: for the embedding interface, which lets no exception out.
 void reportOutOfMemory();
 
+// A standard allocator over tagged blocks, for the containers of the
+// interpreter (the template stack, the sort buffer): their memory is named
+// like every other block.
+template <class T>
+class TaggedAllocator {
+public:
+  using value_type = T;
+  explicit TaggedAllocator(const char* tag) : mTag(tag) {}
+  template <class U>
+  TaggedAllocator(const TaggedAllocator<U>& other) : mTag(other.tag()) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allocBlock(n * sizeof(T), mTag)); }
+  void deallocate(T* block, std::size_t n) { freeBlock(block, n * sizeof(T), mTag); }
+  const char* tag() const { return mTag; }
+  template <class U>
+  bool operator==(const TaggedAllocator<U>& other) const { return mTag == other.tag(); }
+  template <class U>
+  bool operator!=(const TaggedAllocator<U>& other) const { return mTag != other.tag(); }
+
+private:
+  const char* mTag;
+};
+
 // Terminated copies of texts in blocks of their own.
 char* dupString(const char* text, const char* tag);
 char* dupStringN(const char* bytes, size_t length, const char* tag);

@@ -1,6 +1,7 @@
 // The list and value built-ins.
 #include "template/BuiltinTable.h"
 
+#include "template/BlockAllocator.h"
 #include "template/BuiltinArguments.h"
 #include "template/ErrorReport.h"
 #include "template/ListBuilder.h"
@@ -141,7 +142,7 @@ void builtinSort() {
     push(list.get());
     return;
   }
-  std::vector<Object*> terms;
+  std::vector<Object*, TaggedAllocator<Object*>> terms{TaggedAllocator<Object*>("array of OBJPTR")};
   for (Object* cell = list.get(); isList(cell); cell = cell->mC) terms.push_back(cell);
   // A merge sort stays safe even where two tags are not ordered.
   std::stable_sort(terms.begin(), terms.end(), [](Object* a, Object* b) {

@@ -1,5 +1,6 @@
 #include "template/CompileState.h"
 
+#include "template/BlockAllocator.h"
 #include "template/ErrorReport.h"
 #include "template/FileDictionary.h"
 #include "template/FunctionRecord.h"
@@ -11,7 +12,8 @@ namespace kint {
 namespace {
 
 FunctionInProgress* gCurrentFunction = nullptr;
-std::vector<TemplateStackEntry> gTemplateStack;
+std::vector<TemplateStackEntry, TaggedAllocator<TemplateStackEntry>> gTemplateStack{
+    TaggedAllocator<TemplateStackEntry>("TMPSTACK")};
 SymbolTable* gCallTable = nullptr;
 OpcodeNode*** gInitialisationTail = nullptr;
 

@@ -1,9 +1,11 @@
 #ifndef QV_TEMPLATE_EXPRESSION_H
 #define QV_TEMPLATE_EXPRESSION_H
 
+#include "template/BlockAllocator.h"
 #include "template/OpcodeNode.h"
 #include "template/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@ using ExpTree = std::unique_ptr<ExpNode>;
 // A node of an expression tree; a node owns its operands and values.
 struct ExpNode {
   explicit ExpNode(ExpType type) : mType(type) {}
+  static void* operator new(std::size_t size) { return allocBlock(size, "EXP_NODE"); }
+  static void operator delete(void* block, std::size_t size) { freeBlock(block, size, "EXP_NODE"); }
 
   ExpType mType;
   Ref mValue;

@@ -51,7 +51,7 @@ std::unique_ptr<SourceFile> findFile(const std::string& name) {
 }  // namespace
 
 FileDict::FileDict(std::string name, std::unique_ptr<SourceFile> file)
-    : mName(std::move(name)), mFile(std::move(file)) {}
+    : mName(dupString(name.c_str(), "dictionary filename"), "dictionary filename"), mFile(std::move(file)) {}
 
 FileDict::~FileDict() {
   freeTemplate();
@@ -99,7 +99,7 @@ void FileDict::freeTemplate() {
 FileDict* openFileDict(const char* name, bool* created) {
   if (created != nullptr) *created = false;
   for (FileDict* entry = gDictionary; entry != nullptr; entry = entry->mNext) {
-    if (strcasecmp(entry->mName.c_str(), name) == 0) return entry;
+    if (strcasecmp(entry->mName.get(), name) == 0) return entry;
   }
   std::unique_ptr<SourceFile> file = findFile(name);
   auto* entry = new FileDict(name, std::move(file));

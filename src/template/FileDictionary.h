@@ -1,6 +1,7 @@
 #ifndef QV_TEMPLATE_FILEDICTIONARY_H
 #define QV_TEMPLATE_FILEDICTIONARY_H
 
+#include "template/BlockAllocator.h"
 #include "template/OpcodeNode.h"
 #include "template/Ref.h"
 #include "template/SourceFile.h"
@@ -34,8 +35,13 @@ class FileDict : public TemplateFile {
 public:
   FileDict(std::string name, std::unique_ptr<SourceFile> file);
   ~FileDict() override;
+  FileDict(const FileDict&) = delete;
+  FileDict& operator=(const FileDict&) = delete;
+  static void* operator new(std::size_t size) { return allocBlock(size, kTag); }
+  static void operator delete(void* block, std::size_t size) { freeBlock(block, size, kTag); }
+  static constexpr const char* kTag = "FILEDICT";
 
-  const char* fileName() const override { return mName.c_str(); }
+  const char* fileName() const override { return mName.get(); }
   bool seekTo(long offset) override;
   int readChunk(char* buffer, int size) override;
 
@@ -44,7 +50,8 @@ public:
   // Frees the compiled template: function code, tables and chains.
   void freeTemplate();
 
-  std::string mName;
+  // The name as the caller gave it.
+  BlockString mName;
   TemplateRecord mTemplate;
   bool mInUse = false;
   bool mCompiled = false;

@@ -14,7 +14,7 @@ namespace kint {
 namespace {
 
 constexpr const char* kTableTag = "SYMTAB";
-constexpr const char* kBucketsTag = "SYMTAB hash array";
+constexpr const char* kBucketsTag = "array of OBJPTR";
 
 }  // namespace
 

@@ -11,11 +11,6 @@
 // prefixes go only to the file.
 namespace errorlog {
 
-// The log letter of the lines written every frame (the frame loop's
-// "Updating game frame...", the sound effects' "Event:..."), kept apart from
-// 'w' so that warnings can be read without thousands of them.
-constexpr char kFrameLetter = 'F';
-
 void setErrorMark(const std::string& mark);
 const std::string& errorMark();
 

@@ -77,9 +77,12 @@ public:
     blockIndex(pr);
     ++mRefs[pr].count;
   }
-  // Drops one reference; true when that freed the block.
+  // Drops one reference; true when that freed the block. A reference whose
+  // slot is free holds nothing to drop: false.
   bool release(PoolReference pr) {
-    const int32_t index = blockIndex(pr);
+    if (pr - 1u >= static_cast<uint32_t>(mRefTableSize)) throwInvalidReference();
+    const int32_t index = mRefs[pr].block;
+    if (index == kNone) return false;
     int32_t& count = mRefs[pr].count;
     if (count > 1) {
       --count;

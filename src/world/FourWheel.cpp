@@ -15,6 +15,7 @@
 float FourWheel::sWheelRotFriction = 0.0f;
 
 namespace {
+const char* const kAssertSource = "FourWheel";
 const Color kWhite(255, 255, 255);
 const Color kBlue(0, 0, 255);
 const Color kCyan(0, 255, 255);
@@ -41,10 +42,16 @@ math::Vector normalized(math::Vector v) {
 }
 }  // namespace
 
-bool FourWheel::checkStep(float dt, const char* operation) {
-  if (dt >= 0.0f) return true;
-  ErrorLog::printError("FourWheel::%s: deltaT >= 0\n", operation);
-  return false;
+void FourWheel::assertStep(float dt, int line) {
+  if (!(dt >= 0.0f)) ErrorLog::suspend(kAssertSource, line, "deltaT >= 0");
+}
+
+Kinematics* FourWheel::assertedKinematics(int line, const char* condition) const {
+  if (mParent != nullptr) return &mParent->getKinematics();
+  // Without a vehicle there is nothing to move: the step ends after the
+  // report.
+  ErrorLog::suspend(kAssertSource, line, condition);
+  return nullptr;
 }
 
 void FourWheel::setDesiredSteeringAngle(float degrees) {
@@ -101,7 +108,7 @@ float FourWheel::wheelRotFriction() {
 }
 
 void FourWheel::applyForces(double time) {
-  Kinematics* k = parentKinematics("FourWheel::applyForces", "mParent != NULL");
+  Kinematics* k = assertedKinematics(__LINE__, "mParent != NULL");
   if (k == nullptr || mParent->isInContact()) return;
   k->clearConstraintTerms();
   const double step = time - k->getTickTime();
@@ -148,7 +155,7 @@ void FourWheel::brakeAxle(const math::Vector& rolling, const math::Point& axle, 
 }
 
 void FourWheel::applyThrottleForce() {
-  Kinematics* k = parentKinematics("FourWheel::applyThrottleForce", "mParent");
+  Kinematics* k = assertedKinematics(__LINE__, "mParent");
   if (k == nullptr) return;
   const float force = maxAcceleration * 0.01f * appliedThrottle;
   mParent->applyLocalForce(math::Vector(1.0f, 0.0f, 0.0f), force, math::Point(0.0f, 0.0f, 0.0f));
@@ -156,9 +163,9 @@ void FourWheel::applyThrottleForce() {
 }
 
 bool FourWheel::moveParent(double time) {
-  Kinematics* k = parentKinematics("FourWheel::moveParent", "mParent != NULL");
+  Kinematics* k = assertedKinematics(__LINE__, "mParent != NULL");
   if (k == nullptr) return false;
-  if (!(time >= 0.0)) ErrorLog::printError("FourWheel::moveParent: tickTime >= 0\n");
+  if (!(time >= 0.0)) ErrorLog::suspend(kAssertSource, __LINE__, "tickTime >= 0");
   if (mParent->isInContact()) return false;
   double step = time - k->getTickTime();
   if (step < 0.0 || std::isnan(step)) {
@@ -185,8 +192,8 @@ bool FourWheel::moveParent(double time) {
 }
 
 void FourWheel::updateYawRate(float dt) {
-  if (!checkStep(dt, "updateYawRate")) return;
-  Kinematics* k = parentKinematics("FourWheel::updateYawRate", "mParent");
+  assertStep(dt, __LINE__);
+  Kinematics* k = assertedKinematics(__LINE__, "mParent");
   if (k == nullptr) return;
   const float w = k->getVRotational();
   if (w == 0.0f) {
@@ -209,8 +216,8 @@ void FourWheel::updateYawRate(float dt) {
 }
 
 void FourWheel::updateVelocityStraight(float dt) {
-  if (!checkStep(dt, "updateVelocityStraight")) return;
-  Kinematics* k = parentKinematics("FourWheel::updateVelocityStraight", "mParent");
+  assertStep(dt, __LINE__);
+  Kinematics* k = assertedKinematics(__LINE__, "mParent");
   if (k == nullptr) return;
   const math::Vector a = k->getAcceleration();
   k->addConstraintForce(a * k->getTotalMass());
@@ -218,15 +225,15 @@ void FourWheel::updateVelocityStraight(float dt) {
 }
 
 void FourWheel::updatePositionStraight(float dt) {
-  if (!checkStep(dt, "updatePositionStraight")) return;
-  Kinematics* k = parentKinematics("FourWheel::updatePositionStraight", "mParent");
+  assertStep(dt, __LINE__);
+  Kinematics* k = assertedKinematics(__LINE__, "mParent");
   if (k == nullptr) return;
   k->getPosition().point() += k->getVelocity() * dt;
   turningRadius = 0.0f;
 }
 
 math::Vector FourWheel::getHeadingAcceleration() const {
-  const Kinematics* k = parentKinematics("FourWheel::getHeadingAcceleration", "mParent");
+  const Kinematics* k = assertedKinematics(__LINE__, "mParent");
   if (k == nullptr) return math::Vector::ZERO;
   math::Vector a = getParentAcceleration();
   const math::Vector& f = k->getCurrent().Pos.forward();
@@ -237,8 +244,8 @@ math::Vector FourWheel::getHeadingAcceleration() const {
 }
 
 void FourWheel::updateVelocityInTurn(float dt) {
-  if (!checkStep(dt, "updateVelocityInTurn")) return;
-  Kinematics* k = parentKinematics("FourWheel::updateVelocityInTurn", "mParent");
+  assertStep(dt, __LINE__);
+  Kinematics* k = assertedKinematics(__LINE__, "mParent");
   if (k == nullptr) return;
   const math::Point& here = k->getCurrent().Pos.point();
   addDebugVector(here, math::Vector(turningCentre.x - here.x, turningCentre.y - here.y, turningCentre.z - here.z),
@@ -257,7 +264,7 @@ void FourWheel::projectVehicleInCircle(float dt) {
     ErrorLog::printError("projectVehicleInCircle: deltaT is not positive! (%f)\n", dt);
     return;
   }
-  Kinematics* k = parentKinematics("FourWheel::projectVehicleInCircle", "mParent");
+  Kinematics* k = assertedKinematics(__LINE__, "mParent");
   if (k == nullptr) return;
   math::Position p = k->getCurrent().Pos;
   math::Vector v = k->getVelocity();

@@ -80,8 +80,10 @@ private:
   // Rolling resistance of one axle.
   void brakeAxle(const math::Vector& rolling, const math::Point& axle, float mass, float dt);
   math::Vector getHeadingAcceleration() const;
-  // The step's condition, reported when it fails.
-  static bool checkStep(float dt, const char* operation);
+  // The assertion that a step is not negative; the step goes on.
+  static void assertStep(float dt, int line);
+  // The vehicle's kinematics; none, after the assertion, without a vehicle.
+  Kinematics* assertedKinematics(int line, const char* condition) const;
 
   math::Point turningCentre;
   float turningRadius = 0.0f;

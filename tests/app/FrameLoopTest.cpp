@@ -180,10 +180,11 @@ TEST(GameFrame, TheWorldStepsOnlyWhileTheClockRuns) {
   clock.clock->setPaused(false);
   for (int frame = 1; frame <= 2; ++frame) {
     clock.ticks += 16;
-    qvtest::LogCapture log(frame == 1 ? "ew" : "F");
+    qvtest::LogCapture log(frame == 1 ? "e" : "w");
     updateGameFrame();
-    // The frame's line is written under a letter of its own, not with the warnings.
-    EXPECT_EQ(log.lines(), frame == 1 ? std::vector<std::string>{} : std::vector<std::string>{"Updating game frame..."});
+    // The frame's line is a warning.
+    EXPECT_EQ(log.lines(),
+              frame == 1 ? std::vector<std::string>{} : std::vector<std::string>{"Warn: Updating game frame..."});
     EXPECT_FLOAT_EQ(clock.clock->getPhysicsTime(), frame / 32.0f);
   }
   // Each frame moves from the last committed time to the physics time.

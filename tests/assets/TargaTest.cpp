@@ -245,6 +245,7 @@ TEST_F(TargaTest, WritingRefusesWhatCannotBeWrittenAndKeepsTheOldFile) {
     return Targa::writeTarga("keep.tga", big) ? 1 : 0;
   });
   EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_NE(child.err.find("Targa::writeTarga: Error closing file.\n"), std::string::npos) << child.err;
   EXPECT_EQ(qvtest::readFile(prefs() + "/keep.tga"), old);
   for (const std::string& name : qvtest::listDir(prefs())) EXPECT_EQ(name.find("keep.tga."), std::string::npos) << name;
 }

@@ -96,7 +96,7 @@ TEST_F(GrammarTest, WrongProgramsReportTheirErrorAndNeverCrash) {
       {inClass("", "  z(\"x\") as integer\n"), "The size of the array z must be an integer, not String"},
       {inClass("    dim(b) as integer\n"), "The size of the array dim must be an integer, not Boolean"},
       {inClass("", "  function init() as integer\n  end function\n"), "Init must be declared as a sub"},
-      {inClass("", "  n as float\n"), "but found 'n'"},
+      {inClass("", "  n as float\n"), "but found n"},
       {inClass("", "  sub go(q as integer)\n  end sub\n"), "The name go is already declared"},
       {std::string(kBase) + "class B extends a\n  sub init()\n  end sub\nend class\n",
        "The init of B must call the init of its parent class A itself"},

@@ -54,9 +54,10 @@ TEST_F(GrammarTest, IdentifiersTakeTheKindOfWhatTheyName) {
   }
   resetGrammarState();
   // A local wins over a constant of its name; THIS-like kind 0 stays an ID;
-  // after a dot only the innermost scope (the object's class) counts.
+  // after a dot the object's class (the innermost scope) counts, then the
+  // constants, never the scopes around it.
   EXPECT_EQ(tokens, (std::vector<std::string>{"speed:7", "k:9", "other:10", "self:10", "RPM:8", "o:10", ".:24",
-                                              "speed:10", "o:10", ".:24", "rpm:8", "\n:2"}));
+                                              "speed:9", "o:10", ".:24", "rpm:8", "\n:2"}));
 }
 
 TEST_F(GrammarTest, SyntaxErrorsNameWhatWasExpected) {
@@ -65,14 +66,14 @@ TEST_F(GrammarTest, SyntaxErrorsNameWhatWasExpected) {
     const char* message;
   } cases[] = {
       {"class T\n  sub m(a as integer = 1)\n  end sub\nend class\n", "Sample.ice(2): expected ')' but found '=': a parameter takes no default value"},
-      {"class T\n  sub m()\n    k as integer\n    k\n  end sub\nend class\n",
-       "Sample.ice(4): a sub is run with call and parentheses (call name(...)); a name alone is no statement"},
+      // A local alone on its line could go on with a member or an assignment.
+      {"class T\n  sub m()\n    k as integer\n    k\n  end sub\nend class\n", "Sample.ice(4): expected ., = but found EOL"},
       {"class T\n  n as integer\n  sub m()\n    n = (1 + 2\n  end sub\nend class\n",
-       "Sample.ice(4): expected ')' but found the end of the line"},
-      {"class T extends 5\nend class\n", "Sample.ice(1): expected a name but found '5'"},
-      {"class T\n  sub m()\n    call m\n  end sub\nend class\n", "Sample.ice(3): expected '(' but found the end of the line"},
+       "Sample.ice(4): expected ')' but found EOL"},
+      {"class T extends 5\nend class\n", "Sample.ice(1): expected ID but found 5"},
+      {"class T\n  sub m()\n    call m\n  end sub\nend class\n", "Sample.ice(3): expected ( but found EOL"},
       {"class T\n  n as integer\n  sub m()\n    n = * 2\n  end sub\nend class\n",
-       "Sample.ice(4): expected a sub name, a function name, a parameter name, a local variable name, a member variable name, a constant name, a name, a number, a hexadecimal number, a decimal number, a string, '(', '-', 'not', "},
+       "Sample.ice(4): expected SubID, FuncID, ParmID, LocalID, VarID, ConstID, ID, DEC, HEX, FLOAT0, FLOAT1, FLOAT2, Quote, (, -, Not, NEW, "},
   };
   for (const Case& c : cases) {
     qvtest::CompilerScope fresh;

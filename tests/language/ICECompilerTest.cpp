@@ -243,7 +243,7 @@ TEST_F(CompilerTest, SyntaxErrorsAreCountedAndTheParseGoesOn) {
   std::vector<std::string> errors = linesOf(result.errors);
   ASSERT_EQ(errors.size(), 2u) << result.errors;
   EXPECT_NE(errors[0].find("Tank.ice(2): expected "), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("but found the end of the line"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("but found EOL"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("Tank.ice(4): "), std::string::npos) << errors[1];
 }
 

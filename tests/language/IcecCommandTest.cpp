@@ -51,8 +51,7 @@ TEST(IcecCommand, MessagesAreTheCataloguesTextsAtTheirLines) {
     args.push_back("Bad.ice");
     qvtest::ChildResult result = runCommand(folder, args);
     EXPECT_TRUE(result.exited && result.status == 1) << result.err;
-    EXPECT_EQ(result.err, folder + "/Bad.ice(3): expected a name, 'integer', 'boolean', 'float', 'string' or "
-                                   "'handler' but found the end of the line\n");
+    EXPECT_EQ(result.err, folder + "/Bad.ice(3): expected ID, INTEGER, BOOLEAN, FLOAT, STRING, HANDLER but found EOL\n");
     EXPECT_EQ(result.out.find("compiled"), std::string::npos);
 
     args.back() = "Hidden.ice";

@@ -140,3 +140,21 @@ TEST(SoundFX, MissingMapLeavesAHandlerThatTakesNothing) {
   EXPECT_FALSE(fx.handleEvent(click));
   EXPECT_TRUE(sound.calls.empty());
 }
+
+// Every event that passes is named as a warning, map or no map, and only
+// while warnings are on.
+TEST(SoundFX, EveryEventIsNamedAsAWarning) {
+  soundtest::RecordingSound sound;
+  const struct {
+    const char* letters;
+    std::vector<std::string> lines;
+  } cases[] = {{"w", {"Warn: Event:MouseDownLeftNotify"}}, {"e", {}}};
+  for (const auto& c : cases) {
+    qvtest::LogCapture log(c.letters);
+    SoundFX fx("sounds/no-such.map");
+    log.clear();
+    Event click(EvMouseDownLeftNotify);
+    fx.handleEvent(click);
+    EXPECT_EQ(log.lines(), c.lines) << c.letters;
+  }
+}

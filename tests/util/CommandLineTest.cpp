@@ -132,12 +132,12 @@ TEST(CommandLine, UpdateAndSupportOptionsHandOverToTheTools) {
   EXPECT_EQ(qvtest::fakeToolArguments(tools, "vesk_parlox").size(), 12u);
 }
 
-TEST(CommandLine, WithoutTheToolsTheGameStartsAnyway) {
+TEST(CommandLine, WithoutTheToolAskedForTheProgramEnds) {
   std::string empty = qvtest::makeTempDir("qvnotools");
   qvtest::ChildResult child = parseInChild({"prog", "-u", "-q", "-s"}, empty);
-  EXPECT_EQ(child.status, 0);
-  EXPECT_EQ(child.err, "Unable to execute vesk_update\nUnable to execute vesk_parlox\n");
-  EXPECT_EQ(child.out, "nosound=1;|extra=4\n");
+  EXPECT_EQ(child.status, 255);
+  EXPECT_EQ(child.err, "Unable to execute vesk_update - exiting\n");
+  EXPECT_EQ(child.out, "");
 }
 
 TEST(ConfigurationList, InsertReplaceRemoveAndTheExclusiveRow) {

@@ -126,11 +126,11 @@ TEST_F(CrashHandler, AnAssertionInTheCleanupAfterAnAbortStillStartsTheSupportToo
   EXPECT_EQ(cleanups(), 1);
 }
 
-TEST_F(CrashHandler, WithoutTheSupportToolTheProcessEndsWithTheSignalNumber) {
+TEST_F(CrashHandler, WithoutTheSupportToolTheProcessEndsWith255) {
   qvtest::ChildResult child = crash(SIGABRT, &markCleanup, false);
   EXPECT_TRUE(child.exited);
-  EXPECT_EQ(child.status, SIGABRT);
-  EXPECT_NE(child.err.find("Unable to execute vesk_parlox\n"), std::string::npos);
+  EXPECT_EQ(child.status, 255);
+  EXPECT_NE(child.err.find("Unable to execute vesk_parlox - exiting\n"), std::string::npos);
   EXPECT_TRUE(qvtest::fileExists(reportPath));
 }
 

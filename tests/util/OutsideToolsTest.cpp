@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,16 +63,22 @@ TEST(OutsideTools, SupportToolGetsTheStackTraceOnlyWhenThereIsOne) {
   }
 }
 
-TEST(OutsideTools, AMissingToolIsReportedAndTheCallerGoesOn) {
+// A tool that cannot be run is named and the process ends with 255.
+TEST(OutsideTools, AMissingToolIsReportedAndTheProcessEnds) {
   std::string empty = qvtest::makeTempDir("qvnotools");
-  qvtest::ChildResult child = qvtest::runInChild([&] {
-    setenv("PATH", empty.c_str(), 1);
-    qvtest::ArgumentVector args{"prog"};
-    int update = vesk_launchupdate(args.argc(), args.argv());
-    int parlox = vesk_launchparlox(nullptr);
-    return update == -1 && parlox == -1 ? 7 : 1;
-  });
-  EXPECT_TRUE(child.exited);
-  EXPECT_EQ(child.status, 7);
-  EXPECT_EQ(child.err, "Unable to execute vesk_update\nUnable to execute vesk_parlox\n");
+  const struct {
+    const char* tool;
+    std::function<void()> launch;
+  } cases[] = {{"vesk_update", [] { qvtest::ArgumentVector args{"prog"}; vesk_launchupdate(args.argc(), args.argv()); }},
+               {"vesk_parlox", [] { vesk_launchparlox(nullptr); }}};
+  for (const auto& c : cases) {
+    qvtest::ChildResult child = qvtest::runInChild([&] {
+      setenv("PATH", empty.c_str(), 1);
+      c.launch();
+      return 7;
+    });
+    EXPECT_TRUE(child.exited) << c.tool;
+    EXPECT_EQ(child.status, 255) << c.tool;
+    EXPECT_EQ(child.err, std::string("Unable to execute ") + c.tool + " - exiting\n");
+  }
 }

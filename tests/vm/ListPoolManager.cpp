@@ -63,7 +63,9 @@ PoolReference ListPoolManager::buildReference(Block block) {
 void ListPoolManager::addRef(PoolReference pr) { ++lookup(pr)->refcount; }
 
 bool ListPoolManager::release(PoolReference pr) {
-  Block it = lookup(pr);
+  if (!(0 < pr && pr <= static_cast<PoolReference>(mRefTableSize))) QV_THROW(VmInternalError, kInvalidReference);
+  if (mRefTable[pr] == mPool.end()) return false;
+  Block it = mRefTable[pr];
   if (it->refcount == 0) QV_THROW(VmInternalError, "it->refcount != 0");
   if (--it->refcount > 0) return false;
   mUsed -= it->length;

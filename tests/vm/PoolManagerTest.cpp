@@ -134,8 +134,18 @@ TEST(PoolManager, ReferencesOutsideTheTableOrFreedAreRefusedEverywhere) {
     EXPECT_NE(internalError([&] { pool.getLength(pr); }), "no error") << pr;
     EXPECT_NE(internalError([&] { pool.getRefCount(pr); }), "no error") << pr;
     EXPECT_NE(internalError([&] { pool.addRef(pr); }), "no error") << pr;
-    EXPECT_NE(internalError([&] { pool.release(pr); }), "no error") << pr;
     EXPECT_NE(internalError([&] { pool.isLastReference(pr); }), "no error") << pr;
+  }
+  // Releasing a free slot drops nothing and says so; outside the table it
+  // is an error.
+  const struct {
+    PoolReference pr;
+    const char* outcome;
+  } releases[] = {{a, "false"}, {PoolReference(2), "false"}, {PoolReference(0), "error"},
+                  {PoolReference(3), "error"}, {PoolReference(0xFFFFFFFFu), "error"}};
+  for (const auto& release : releases) {
+    std::string outcome = internalError([&] { EXPECT_FALSE(pool.release(release.pr)) << release.pr; });
+    EXPECT_EQ(outcome == "no error" ? "false" : "error", std::string(release.outcome)) << release.pr;
   }
   EXPECT_EQ(pool.getUsed(), 0);
   EXPECT_EQ(pool.getLength(pool.allocate(10)), 10);

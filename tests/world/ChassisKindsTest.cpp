@@ -1,6 +1,7 @@
 #include "WorldTest.h"
 
 #include "graphics/DebugDrawing.h"
+#include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "util/Angles.h"
 #include "world/FourWheel.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -174,6 +176,45 @@ TEST_F(FourWheelChassis, StepsOfNoLengthChangeNothing) {
   wheels.applyForces(0.4);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"fourwheel: deltaT = -0.100000"}));
   EXPECT_EQ(k().getLocalLinearForce(), math::Vector::ZERO);
+}
+
+// Broken invariants reach the assertion handler under the chassis' name and
+// the step goes on; only a chassis without a vehicle has nothing to move.
+TEST_F(FourWheelChassis, AssertionsAreReportedAndTheStepGoesOn) {
+  {
+    FourWheel loose;
+    qvtest::AssertRecorder asserts;
+    loose.applyForces(1.0);
+    EXPECT_FALSE(loose.moveParent(1.0));
+    ASSERT_EQ(asserts.count(), 2u);
+    for (const qvtest::FiredAssertion& fired : asserts.assertions()) {
+      EXPECT_EQ(fired.file, "FourWheel");
+      EXPECT_EQ(fired.condition, "mParent != NULL");
+    }
+  }
+  FourWheel& wheels = make<FourWheel>(Vehicle::kFourWheeled);
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    const char* condition;
+    std::function<bool()> wentOn;
+  } cases[] = {
+      {"a negative time", [&] { wheels.moveParent(-1.0); }, "tickTime >= 0",
+       [&] { return k().getTickTime() == -1.0; }},
+      {"a yaw step back", [&] { moving(math::Vector(1, 0, 0), 0.7f); wheels.updateYawRate(-0.1f); }, "deltaT >= 0",
+       [&] { return k().getVRotational() == 0.0f; }},
+      {"a straight step back", [&] { moving(math::Vector(1, 0, 0)); wheels.updatePositionStraight(-0.5f); },
+       "deltaT >= 0", [&] { return std::fabs(k().getPosition().point().x + 0.5f) < 1e-5f; }},
+  };
+  for (const auto& c : cases) {
+    qvtest::AssertRecorder asserts;
+    qvtest::LogCapture log("e");
+    c.step();
+    ASSERT_EQ(asserts.count(), 1u) << c.what;
+    EXPECT_EQ(asserts.assertions()[0].file, "FourWheel") << c.what;
+    EXPECT_EQ(asserts.assertions()[0].condition, c.condition) << c.what;
+    EXPECT_TRUE(c.wentOn()) << c.what;
+  }
 }
 
 TEST_F(FourWheelChassis, InContactTheChassisLeavesTheVehicleToTheKinematics) {

@@ -14,7 +14,6 @@
 #include "gui/EngineAccess.h"
 #include "gui/GuiMode.h"
 #include "gui/MouseCursor.h"
-#include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 #include "util/StringUtil.h"
@@ -136,19 +135,21 @@ void HoloBox::populateBricks(const std::string& namePrefix, const std::set<std::
 void HoloBox::filterLegalItems() {
   const CallTrace trace("filterLegalItems", __FILE__, __LINE__);
   mDisplayedBricks.clear();
-  int displayed = 0;
+  int displayedRow = 0;
   for (const auto& row : mRows) {
-    mDisplayedBricks.set(displayed, row.first, BrickRow());
-    BrickRow& legal = mDisplayedBricks.at(displayed);
+    mDisplayedBricks.set(displayedRow, row.first, BrickRow());
+    BrickRow& legal = mDisplayedBricks.at(displayedRow);
     for (const RCPtr<HoloBrick>& brick : row.second) {
       if (brick->isAuthorized()) legal.push_back(brick);
     }
-    if (!legal.empty()) ++displayed;
+    if (!legal.empty()) ++displayedRow;
   }
-  if (displayed < mDisplayedBricks.size()) {
+  if (displayedRow < mDisplayedBricks.size()) {
     const CallTrace erase("HoloboxDeleteBricks", __FILE__, __LINE__);
-    QV_ASSERT(mDisplayedBricks.at(displayed).empty());
-    mDisplayedBricks.resize(displayed);
+    if (!mDisplayedBricks.at(displayedRow).empty()) {
+      ErrorLog::suspend(__FILE__, __LINE__, "mDisplayedBricks[displayedRow].empty()");
+    }
+    mDisplayedBricks.resize(displayedRow);
   }
   updateCursorRows();
   announceContentChange();

@@ -699,7 +699,11 @@ void WiringPanel::dropLogicComponent(const Event& event) {
   LogicalProxy copy = *brick->getLogicalProxy();
   copy.assignNewID();
   WSMWiringState* ws = getWiringState();
-  if (ws == nullptr) return;
+  if (ws == nullptr) {
+    // No wiring screen is open to hold the component.
+    ErrorLog::suspend("WiringPanel.cpp", __LINE__, "ws");
+    return;
+  }
   LogicalProxy* stored = ws->addLogicComponent(copy);
   stored->setPanelPosition(mDragCurrentX, mDragCurrentY);
   requestSelectionChange(kSelectComponent, stored->getID());

@@ -207,11 +207,9 @@ void vesk_parseoptions(int argc, char** argv, const char* extraUsage) {
         printVersion();
         std::exit(0);
       case 'u':
-        vesk_launchupdate(argc, argv);  // comes back only when the tool is missing
-        break;
+        vesk_launchupdate(argc, argv);
       case 'q':
         vesk_launchparlox(nullptr);
-        break;
       case ':':
         for (const OptionRow& row : s.options) {
           if (row.letter != optopt) continue;

@@ -18,19 +18,19 @@ namespace {
 
 using Text = std::optional<std::string>;
 
-struct Entry {
+struct vesk_ini_entry {
   Text key;
   Text value;
   Text comment;
 };
 
-struct Section {
+struct vesk_ini_section {
   Text name;
-  std::list<Entry> entries;
+  std::list<vesk_ini_entry> entries;
 };
 
-using SectionList = std::list<Section>;
-using EntryList = std::list<Entry>;
+using SectionList = std::list<vesk_ini_section>;
+using EntryList = std::list<vesk_ini_entry>;
 
 const char* textOf(const Text& text) { return text ? text->c_str() : nullptr; }
 Text copyOf(const char* text) { return text ? Text(text) : Text(); }
@@ -64,7 +64,7 @@ struct vesk_ini_file {
     cursor = sections.end();
   }
 
-  bool matches(const Section& section, const char* name) const {
+  bool matches(const vesk_ini_section& section, const char* name) const {
     if (lenient) return true;
     return name != nullptr && section.name && sameText(section.name->c_str(), name);
   }
@@ -76,7 +76,7 @@ struct vesk_ini_file {
     return sections.end();
   }
 
-  static EntryList::iterator findKey(Section& section, const char* key) {
+  static EntryList::iterator findKey(vesk_ini_section& section, const char* key) {
     for (auto it = section.entries.begin(); it != section.entries.end(); ++it) {
       if (it->key && sameText(it->key->c_str(), key)) return it;
     }
@@ -93,9 +93,9 @@ struct vesk_ini_file {
 
   std::string render() const {
     std::string out;
-    for (const Section& section : sections) {
+    for (const vesk_ini_section& section : sections) {
       if (&section != &sections.front() && section.name) out += "[" + *section.name + "]\n";
-      for (const Entry& entry : section.entries) {
+      for (const vesk_ini_entry& entry : section.entries) {
         if (entry.key) {
           out += *entry.key + "=";
           if (entry.value) out += *entry.value;
@@ -150,8 +150,8 @@ private:
     return "Parse error in " + mIni.path + " on line " + std::to_string(mLine) + ": " + what + "\n";
   }
 
-  Section& current() { return mIni.sections.back(); }
-  Entry& newEntry() {
+  vesk_ini_section& current() { return mIni.sections.back(); }
+  vesk_ini_entry& newEntry() {
     current().entries.emplace_back();
     mEntry = &current().entries.back();
     return *mEntry;
@@ -177,7 +177,7 @@ private:
       case State::Comment:
       case State::Key:
       case State::Value:
-        *mEntry = Entry();
+        *mEntry = vesk_ini_entry();
         mToken.clear();
         break;
       case State::SectionName:
@@ -342,7 +342,7 @@ private:
   vesk_ini_file& mIni;
   const std::string& mBytes;
   State mState = State::LineStart;
-  Entry* mEntry = nullptr;
+  vesk_ini_entry* mEntry = nullptr;
   std::string mToken;
   int mLine = 1;
   size_t mAt = 0;
@@ -430,7 +430,7 @@ const char* vesk_ini_badline(const vesk_ini_file* ini, int index) {
 
 const char* vesk_ini_getvalue(vesk_ini_file* ini, const char* section, const char* key) {
   if (ini == nullptr || key == nullptr) return nullptr;
-  for (Section& s : ini->sections) {
+  for (vesk_ini_section& s : ini->sections) {
     if (!ini->matches(s, section)) continue;
     auto entry = vesk_ini_file::findKey(s, key);
     if (entry != s.entries.end()) return textOf(entry->value);
@@ -538,9 +538,9 @@ const char* vesk_ini_nextsection(vesk_ini_file* ini) {
 int vesk_ini_foreach(vesk_ini_file* ini, const char* section, VeskIniFunc func, void* user) {
   if (ini == nullptr || func == nullptr) return 0;
   int sum = 0;
-  for (Section& s : ini->sections) {
+  for (vesk_ini_section& s : ini->sections) {
     if (!ini->matches(s, section)) continue;
-    for (Entry& entry : s.entries) sum += func(ini, section, textOf(entry.key), textOf(entry.value), user);
+    for (vesk_ini_entry& entry : s.entries) sum += func(ini, section, textOf(entry.key), textOf(entry.value), user);
   }
   return sum;
 }

@@ -142,7 +142,7 @@ void vesk_signalhandler(int signalNumber) {
     if (fd >= 0) ::close(fd);
     if (gCleanup != nullptr) gCleanup();
   }
-  if (gStartSupport) vesk_launchparlox(gStackTracePath);  // comes back only when the tool is missing
+  if (gStartSupport) vesk_launchparlox(gStackTracePath);
   if (signalNumber == SIGABRT || signalNumber == SIGSEGV) _exit(signalNumber);
   std::exit(signalNumber);
 }

@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kParloxProgram = "vesk_parlox";
 constexpr const char* kUpdateProgram = "vesk_update";
-constexpr int kMaxArguments = 1024;  // entries of the argument list, the closing null included
+constexpr int kMaxArguments = 1024;
+constexpr int kCannotRunStatus = 255;  // entries of the argument list, the closing null included
 
 // The argument list handed to a tool: a fixed array, since the support tool
 // is started from the crash handler, where nothing should be allocated.
@@ -40,28 +41,29 @@ public:
     add(vesk_getcdromdir());
   }
 
-  // Replaces the process by the tool; comes back only when it cannot be run.
-  int run() {
+  // Replaces the process by the tool; when it cannot be run the process
+  // ends.
+  [[noreturn]] void run() {
     // A program found along the user's search path never runs with raised
     // privileges.
     if (geteuid() != getuid() && seteuid(getuid()) != 0) {
       // Still raised: refuse rather than start a program of the user's choice.
-      return fail();
+      fail();
     }
     std::fflush(nullptr);
     execvp(mArgs[0], mArgs);
-    return fail();
+    fail();
   }
 
 private:
-  int fail() {
+  [[noreturn]] void fail() {
     char line[128];
-    int length = std::snprintf(line, sizeof line, "Unable to execute %s\n", mArgs[0]);
+    int length = std::snprintf(line, sizeof line, "Unable to execute %s - exiting\n", mArgs[0]);
     if (length > 0) {
       ssize_t written = write(STDERR_FILENO, line, static_cast<size_t>(length));
       (void)written;
     }
-    return -1;
+    _exit(kCannotRunStatus);
   }
 
   char* mArgs[kMaxArguments] = {};
@@ -70,17 +72,17 @@ private:
 
 }  // namespace
 
-int vesk_launchparlox(const char* stackTracePath) {
+void vesk_launchparlox(const char* stackTracePath) {
   ToolArguments args(kParloxProgram);
   args.addProductOptions();
   if (stackTracePath != nullptr && stackTracePath[0] != '\0') {
     args.add("--stack_trace");
     args.add(stackTracePath);
   }
-  return args.run();
+  args.run();
 }
 
-int vesk_launchupdate(int argc, char** argv) {
+void vesk_launchupdate(int argc, char** argv) {
   ToolArguments args(kUpdateProgram);
   args.addProductOptions();
   args.add("--");
@@ -88,5 +90,5 @@ int vesk_launchupdate(int argc, char** argv) {
     if (std::strcmp(argv[i], "-u") == 0 || std::strcmp(argv[i], "--update") == 0) continue;
     if (!args.add(argv[i])) break;
   }
-  return args.run();
+  args.run();
 }

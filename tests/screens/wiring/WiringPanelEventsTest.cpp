@@ -11,6 +11,7 @@
 #include "gui/DragHelper.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
+#include "support/AssertHooks.h"
 #include "support/DummyVideo.h"
 
 #include <SDL.h>
@@ -173,6 +174,24 @@ TEST_F(PanelEvents, ADropWhoseBrickHasGoneIsRefused) {
   EXPECT_TRUE(offer(drop));
   EXPECT_EQ(mLog.text(), "WiringPanel::handleComponentEvent(): no logic brick named LogicalBrick.Vanished, drop "
                          "ignored.\n");
+  EXPECT_EQ(state.getComponentCount(), 2);
+  EXPECT_TRUE(takeEvents().empty());
+  EXPECT_EQ(panel->getDragMode(), WiringPanel::kNoDrag);
+}
+
+// Without a wiring state there is nowhere to put the component: an internal
+// error, and nothing is added or announced.
+TEST_F(PanelEvents, ADropWithoutAWiringStateAsserts) {
+  addBrick("Lamp");
+  Event drop = mouse(EvMouseDragLeftComplete, 1000, 500, 0, EvDragComponentTile);
+  drop.s = "LogicalBrick.Lamp";
+  host.state = nullptr;
+  qvtest::AssertRecorder asserts;
+  EXPECT_TRUE(offer(drop));
+  host.state = &state;
+  ASSERT_EQ(asserts.count(), 1u);
+  EXPECT_EQ(asserts.assertions()[0].file, "WiringPanel.cpp");
+  EXPECT_EQ(asserts.assertions()[0].condition, "ws");
   EXPECT_EQ(state.getComponentCount(), 2);
   EXPECT_TRUE(takeEvents().empty());
   EXPECT_EQ(panel->getDragMode(), WiringPanel::kNoDrag);
