@@ -27,7 +27,7 @@ constexpr float kGraphFullFrameMs = 100.0f;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 
 // The command lives as long as the program; it registers itself.
-DebugMsgCommand sDebugMsgCommand;
+DebugMsg sDebugMsgCommand;
 
 }  // namespace
 

@@ -28,7 +28,7 @@ bool readColorIndex(const std::string& word, unsigned long& index) {
 
 }  // namespace
 
-std::string DebugMsgCommand::executeArgs(const Words& words) {
+std::string DebugMsg::executeArgs(const Words& words) {
   Color color(kWhite);
   size_t nameIndex = 1;
   unsigned long index = 0;
@@ -67,7 +67,7 @@ std::string DebugMsgCommand::executeArgs(const Words& words) {
   return "\nMessage " + name + " updated.\n";
 }
 
-std::string DebugMsgCommand::getUsage() {
+std::string DebugMsg::getUsage() {
   return "\nUsage: debugmsg msgname Arbitrary text\n       will display 'Arbitrary text' onscreen\n"
          "       debugmsg msgname Some other text\n       will change that message to 'Some other text'\n"
          "       debugmsg msgname\n       will delete the message identified by msgname\n"

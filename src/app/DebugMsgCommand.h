@@ -5,9 +5,9 @@
 
 // "debugmsg [colour] name [text...]": pins a named message on the debug HUD,
 // changes its text and colour, or with no text deletes it.
-class DebugMsgCommand : public ConsoleCommand {
+class DebugMsg : public ConsoleCommand {
 public:
-  DebugMsgCommand() : ConsoleCommand("debugmsg") {}
+  DebugMsg() : ConsoleCommand("debugmsg") {}
 
   std::string executeArgs(const Words& words) override;
   std::string getUsage() override;

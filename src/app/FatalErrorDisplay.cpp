@@ -37,4 +37,4 @@ void displayAssert(const char* file, int line, const std::string& condition) {
   std::abort();
 }
 
-void discardErrorText(const std::string&) {}
+void ignoreError(const std::string&) {}

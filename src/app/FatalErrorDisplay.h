@@ -16,7 +16,6 @@ std::string fatalMessage(const char* file, int line, const std::string& conditio
 
 // The error log's error hook in the running game: error texts go only to
 // the log and standard error.
-void discardErrorText(const std::string& errorText);
-inline void ignoreError(const std::string& errorText) { discardErrorText(errorText); }
+void ignoreError(const std::string& errorText);
 
 #endif

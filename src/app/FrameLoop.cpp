@@ -57,6 +57,14 @@ void updateConsoleFrame() {
   updateSoundListener();
 }
 
+// The free look turns the camera with this frame's mouse motion before the
+// keyboard is read.
+void updateInput() {
+  InputDevices::updateMouse();
+  applyMouseSettings();
+  InputDevices::updateKeyboard();
+}
+
 void updateFrame() {
   if (GameState::getMode() == GameState::kInGame) {
     updateGameFrame();
@@ -184,8 +192,7 @@ void runFramePass() {
   if (!GameState::isActive() || GameState::isQuitting()) return;
   LightManager::updateAll();
   LightManager::assignLightsToRooms();
-  InputDevices::update();
-  applyMouseSettings();
+  updateInput();
   updateFrame();
   const bool measure = namedFlags().get("computeOverdraw") && display->getStencilBits() != 0;
   if (measure) beginOverdrawMeasure();

@@ -35,10 +35,9 @@ void close() {
   SDLMouse::getInstance()->close();
 }
 
-void update() {
-  SDLMouse::getInstance()->update();
-  Keyboard::getInstance()->update();
-}
+void updateMouse() { SDLMouse::getInstance()->update(); }
+
+void updateKeyboard() { Keyboard::getInstance()->update(); }
 
 void setMousePosition(int x, int y) { SDLMouse::getInstance()->takeSystemPosition(x, y); }
 

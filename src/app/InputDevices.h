@@ -8,7 +8,9 @@ namespace InputDevices {
 
 void init();
 void close();
-void update();
+// Each reads its device once per frame.
+void updateMouse();
+void updateKeyboard();
 void setMousePosition(int x, int y);
 void setRelativeMouse();
 

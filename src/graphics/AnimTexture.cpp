@@ -6,7 +6,6 @@
 #include "graphics/EngineClock.h"
 #include "graphics/GLCalls.h"
 #include "graphics/TextureManager.h"
-#include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/SlowableClock.h"
 
@@ -144,7 +143,7 @@ void AnimTexture::uncache() {
 }
 
 void AnimTexture::readFile() {
-  QV_ASSERT(fnames.size() > 0);
+  if (fnames.empty()) ErrorLog::suspend("AnimTexture", __LINE__, "fnames.size() > 0");
   if (fnames.empty()) {
     mHasAlpha = false;
     return;

@@ -4,6 +4,7 @@
 #include "graphics/PolyStruct.h"
 #include "graphics/QuadStruct.h"
 #include "graphics/TriStruct.h"
+#include "util/ErrorLog.h"
 
 namespace {
 
@@ -117,20 +118,23 @@ bool Clipper::lineCrossesPolygon(const math::Point& origin, const math::Vector& 
   return crosses(origin, direction, face, vertices, crossing);
 }
 
-bool Clipper::getLinePolyIntersection(const math::Point& origin, const math::Vector& direction,
-                                      const graphics::TriStruct& face, const std::vector<math::Point>& vertices,
-                                      math::Point& crossing) {
-  return crosses(origin, direction, face, vertices, crossing);
+namespace {
+[[noreturn]] void lineFaceIntersectionMissing() {
+  ErrorLog::fatalError("Clipper::getLinePolyIntersection called -- this function is not implemented!!\n");
+}
+}  // namespace
+
+bool Clipper::getLinePolyIntersection(const math::Point&, const math::Vector&, const graphics::TriStruct&,
+                                      const std::vector<math::Point>&, math::Point&) {
+  lineFaceIntersectionMissing();
 }
 
-bool Clipper::getLinePolyIntersection(const math::Point& origin, const math::Vector& direction,
-                                      const graphics::QuadStruct& face, const std::vector<math::Point>& vertices,
-                                      math::Point& crossing) {
-  return crosses(origin, direction, face, vertices, crossing);
+bool Clipper::getLinePolyIntersection(const math::Point&, const math::Vector&, const graphics::QuadStruct&,
+                                      const std::vector<math::Point>&, math::Point&) {
+  lineFaceIntersectionMissing();
 }
 
-bool Clipper::getLinePolyIntersection(const math::Point& origin, const math::Vector& direction,
-                                      const graphics::PolyStruct& face, const std::vector<math::Point>& vertices,
-                                      math::Point& crossing) {
-  return crosses(origin, direction, face, vertices, crossing);
+bool Clipper::getLinePolyIntersection(const math::Point&, const math::Vector&, const graphics::PolyStruct&,
+                                      const std::vector<math::Point>&, math::Point&) {
+  lineFaceIntersectionMissing();
 }

@@ -48,7 +48,8 @@ public:
   static bool lineCrossesPolygon(const math::Point& origin, const math::Vector& direction,
                                  const graphics::PolyStruct& face, const std::vector<math::Point>& vertices);
 
-  // Whether the line crosses the face, and where it meets the face's plane.
+  // The point where a line meets a face is not offered: each of these ends
+  // the program with a fatal error.
   static bool getLinePolyIntersection(const math::Point& origin, const math::Vector& direction,
                                       const graphics::TriStruct& face, const std::vector<math::Point>& vertices,
                                       math::Point& crossing);

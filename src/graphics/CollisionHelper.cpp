@@ -6,12 +6,12 @@
 #include "graphics/LightManager.h"
 
 namespace {
-int sMatrixFrame = 0;
+int matrixFrame = 0;
 }  // namespace
 
-void nextMatrixFrame() { ++sMatrixFrame; }
+void nextMatrixFrame() { ++matrixFrame; }
 
-int getMatrixFrame() { return sMatrixFrame; }
+int getMatrixFrame() { return matrixFrame; }
 
 CollisionHelper::CollisionHelper() {
   for (float& half : mBox.halfExtent) half = 1.0f;
@@ -19,9 +19,9 @@ CollisionHelper::CollisionHelper() {
   invalidateStamps();
 }
 
-void CollisionHelper::stampBox(bool invalidate) { mBoxStamp = invalidate ? -1 : sMatrixFrame; }
+void CollisionHelper::stampBox(bool invalidate) { mBoxStamp = invalidate ? -1 : matrixFrame; }
 
-void CollisionHelper::stampMatrix(bool invalidate) { mMatrixStamp = invalidate ? -1 : sMatrixFrame; }
+void CollisionHelper::stampMatrix(bool invalidate) { mMatrixStamp = invalidate ? -1 : matrixFrame; }
 
 void CollisionHelper::placeAt(const math::Position& position) { updateMatrix(math::Matrix4(position)); }
 
@@ -31,9 +31,9 @@ void CollisionHelper::setLocalFrame(const math::Position& frame) {
   mInverseLocalMatrix.invert();
 }
 
-bool CollisionHelper::isBoxStale() const { return mBoxStamp != sMatrixFrame; }
+bool CollisionHelper::isBoxStale() const { return mBoxStamp != matrixFrame; }
 
-bool CollisionHelper::isMatrixStale() const { return mMatrixStamp != sMatrixFrame; }
+bool CollisionHelper::isMatrixStale() const { return mMatrixStamp != matrixFrame; }
 
 void CollisionHelper::invalidateStamps() {
   mBoxStamp = -1;

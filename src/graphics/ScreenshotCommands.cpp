@@ -35,7 +35,7 @@ public:
 };
 
 EveryFrame sSeries;
-bool sScreenshotsOn = false;
+bool screenshotsOn = false;
 
 std::string seriesText(int frequency, const std::string& base) {
   return std::to_string(frequency) + " frames, into files named \"" + base + "\"\n";
@@ -93,15 +93,15 @@ class ToggleScreenshotsCommand : public ConsoleCommand {
 public:
   ToggleScreenshotsCommand() : ConsoleCommand("togglescreenshots") {}
   std::string executeArgs(const Words&) override {
-    if (sScreenshotsOn) {
+    if (screenshotsOn) {
       GraphicsTick::getInstance()->removeHandler(&sSeries);
-      sScreenshotsOn = false;
+      screenshotsOn = false;
       return "screenshots turned off\n";
     }
     if (sSeries.mBaseName.empty()) return "use setupscreenshots command before using togglescreenshots\n";
     sSeries.mCount = 0;
     GraphicsTick::getInstance()->addHandler(&sSeries);
-    sScreenshotsOn = true;
+    screenshotsOn = true;
     return "screenshots turned on every " + seriesText(sSeries.mFrequency, sSeries.mBaseName);
   }
   std::string getUsage() override { return kToggleUsage; }

@@ -11,7 +11,7 @@ TEST(FatalErrorDisplayDeathTest, AFailedAssertionEndsTheProgramAfterItsReport) {
   EXPECT_EXIT(
       {
         ErrorLog::setSuspendFunction(&displayAssert);
-        ErrorLog::setErrorHook(&discardErrorText);
+        ErrorLog::setErrorHook(&ignoreError);
         int lives = 0;
         QV_ASSERT(lives > 0);
       },

@@ -1,4 +1,5 @@
 #include "ParticleFixture.h"
+#include "support/AssertHooks.h"
 
 #include "graphics/particles/BoxGenerator.h"
 #include "graphics/particles/TimeKiller.h"
@@ -65,6 +66,15 @@ TEST_F(Particles, RemovalMovesTheLastParticleIntoTheGap) {
   system->removeParticle(1);
   ASSERT_EQ(system->getNumParticles(), 1);
   EXPECT_EQ(system->getParticles()[0].size, 2.0f) << "removing the last one only shortens the list";
+
+  for (int index : {-1, 1}) {
+    qvtest::AssertRecorder asserts;
+    system->removeParticle(index);
+    ASSERT_EQ(asserts.count(), 1u) << index;
+    EXPECT_EQ(asserts.assertions()[0].file, "ParticleSystem");
+    EXPECT_EQ(asserts.assertions()[0].condition, "index >= 0 && index < numParticles");
+    EXPECT_EQ(system->getNumParticles(), 1) << "a slot outside the list is left alone";
+  }
 }
 
 TEST_F(Particles, NewParticlesAreBornNowAndGrowthKeepsThem) {

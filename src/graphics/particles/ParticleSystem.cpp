@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+namespace {
+const char* const kSource = "ParticleSystem";
+}  // namespace
+
 ParticleSystem::ParticleSystem(const ParticleMover& mover, const ParticleKiller& killer,
                                const ParticleGenerator& generator, const ParticleDrawer& drawer,
                                const ParticleForger& forger)
@@ -31,11 +35,11 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::update() {
-  QV_ASSERT(mCapacity > 0);
-  QV_ASSERT(mMover != nullptr);
-  QV_ASSERT(mKiller != nullptr);
-  QV_ASSERT(mGenerator != nullptr);
-  QV_ASSERT(mDrawer != nullptr);
+  if (!(mCapacity > 0)) ErrorLog::suspend(kSource, __LINE__, "capacity > 0");
+  if (!mMover) ErrorLog::suspend(kSource, __LINE__, "mover != NULL");
+  if (!mKiller) ErrorLog::suspend(kSource, __LINE__, "killer != NULL");
+  if (!mGenerator) ErrorLog::suspend(kSource, __LINE__, "generator != NULL");
+  if (!mDrawer) ErrorLog::suspend(kSource, __LINE__, "drawer != NULL");
   // The constructor and the setters keep every component set; without one
   // the step would have nothing to run.
   if (!mMover || !mKiller || !mGenerator || !mDrawer || !mForger) return;
@@ -145,7 +149,8 @@ Particle* ParticleSystem::getNewParticle() {
 }
 
 void ParticleSystem::removeParticle(int index) {
-  QV_ASSERT(index >= 0 && index < mNumParticles);
+  if (!(index >= 0 && index < mNumParticles))
+    ErrorLog::suspend(kSource, __LINE__, "index >= 0 && index < numParticles");
   if (index < 0 || index >= mNumParticles) return;
   mParticles[index] = mParticles[mNumParticles - 1];
   --mNumParticles;
