@@ -8,6 +8,7 @@
 // run them as one, and the planner that finds them in the bytes.
 
 #include "vm/CodeStep.h"
+#include "vm/InstructionOps.h"
 #include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
 #include "vm/VmInline.h"
@@ -37,13 +38,13 @@ struct OperandWidths {
   std::array<int8_t, 256> smallConstant{};
 
   constexpr OperandWidths() {
-#define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
-    QV_VM_OPCODES(QV_VM_OPCODE_WIDTH)
+#define QV_VM_OPCODE_WIDTH(name, value, kind, ...) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
+    QV_VM_INSTRUCTIONS(QV_VM_OPCODE_WIDTH)
 #undef QV_VM_OPCODE_WIDTH
     for (uint8_t& place : handler) place = static_cast<uint8_t>(kDefinedOpcodes);
     uint8_t place = 0;
-#define QV_VM_OPCODE_PLACE(name, value, kind) handler[value] = place++;
-    QV_VM_OPCODES(QV_VM_OPCODE_PLACE)
+#define QV_VM_OPCODE_PLACE(name, value, ...) handler[value] = place++;
+    QV_VM_INSTRUCTIONS(QV_VM_OPCODE_PLACE)
 #undef QV_VM_OPCODE_PLACE
     bytes[OPCODE_INVOKESUPER] = 0;
     bytes[OPCODE_BUILDSUPERHANDLER] = 0;
@@ -78,8 +79,7 @@ inline uint32_t readU16(const uint8_t* p) {
 inline int32_t readS16(const uint8_t* p) { return static_cast<int16_t>(readU16(p)); }
 inline int32_t readS8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
 
-inline int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
-inline uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
+using iceop::bits;
 
 inline bool isGetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kGet; }
 inline bool isSetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kSet; }
@@ -105,7 +105,7 @@ inline constexpr int32_t kForSignedCompareAt = 11;
 // compares the limit with the variable, any other the variable with the
 // limit, as ICMP does (the difference, wrapped).
 inline bool forSignedOut(int32_t limit, int32_t variable, int32_t step) {
-  return (step > 0 ? wrap(bits(limit) - bits(variable)) : wrap(bits(variable) - bits(limit))) < 0;
+  return (step > 0 ? iceop::sub(limit, variable) : iceop::sub(variable, limit)) < 0;
 }
 
 // "fcmp, if??".

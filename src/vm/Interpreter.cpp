@@ -10,6 +10,7 @@
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
 #include "vm/FloatBits.h"
+#include "vm/InstructionOps.h"
 #include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
 #include "vm/OperandStack.h"
@@ -112,7 +113,7 @@ void Interpreter::abortCleanup() {
 // before and after its own work is only what it needs. The loop's state
 // and the small steps its instructions share are a LoopState, compiled
 // into it.
-#define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
+#define QV_VM_HANDLER_LABEL(name, ...) &&op_##name,
 // The next instruction, as the plan has it: run, or (while tracing or heap
 // logging) run on its own, after its trace line. That its operands lie inside the code was checked when the plan was
 // made: the plan runs an instruction that ends past the code as a step that
@@ -165,7 +166,7 @@ void Interpreter::abortCleanup() {
 // against the lines does not move with the code linked before it (a shift of
 // 16 bytes changed a call-heavy run's time by a quarter).
 QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
-  static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
+  static const void* const kHandlers[] = {QV_VM_INSTRUCTIONS(QV_VM_HANDLER_LABEL) &&op_undefined,
                                           &&step_Truncated,
                                           &&step_LocalGet,
                                           &&step_LocalGets,
@@ -242,55 +243,51 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Arithmetic and conversions.
   op_IADD:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) stack.IAdd();
+    if (!stack.intsInPlace(iceop::add)) stack.IAdd();
     QV_VM_NEXT_QUIET;
   op_ISUB:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ISub();
+    if (!stack.intsInPlace(iceop::sub)) stack.ISub();
     QV_VM_NEXT_QUIET;
   op_IMUL:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
+    if (!stack.intsInPlace(iceop::mul)) stack.IMult();
     QV_VM_NEXT_QUIET;
   op_IDIV:
     // Divisors 0 and -1 report or overflow: the stack's own operation.
-    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
-        !stack.intsInPlace([](int32_t left, int32_t right) { return left / right; })) {
+    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::quotient)) {
       stack.IDiv();
     }
     QV_VM_NEXT_QUIET;
   op_IREM:
-    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
-        !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
+    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::remainder)) {
       stack.IRem();
     }
     QV_VM_NEXT_QUIET;
   op_INEG:
-    if (!stack.convertInPlace(VMINT, VMINT, [](int32_t value) { return wrap(0u - bits(value)); })) stack.INeg();
+    if (!stack.convertInPlace(VMINT, VMINT, iceop::neg)) stack.INeg();
     QV_VM_NEXT_QUIET;
   op_FADD:
-    if (!stack.floatsInPlace([](float left, float right) { return left + right; })) stack.FAdd();
+    if (!stack.floatsInPlace(iceop::floatAdd)) stack.FAdd();
     QV_VM_NEXT_QUIET;
   op_FSUB:
-    if (!stack.floatsInPlace([](float left, float right) { return left - right; })) stack.FSub();
+    if (!stack.floatsInPlace(iceop::floatSub)) stack.FSub();
     QV_VM_NEXT_QUIET;
   op_FMUL:
-    if (!stack.floatsInPlace([](float left, float right) { return left * right; })) stack.FMult();
+    if (!stack.floatsInPlace(iceop::floatMul)) stack.FMult();
     QV_VM_NEXT_QUIET;
   op_FDIV:
-    if (!stack.floatsInPlace([](float left, float right) { return left / right; }, true)) stack.FDiv();
+    if (!stack.floatsInPlace(iceop::floatDiv)) stack.FDiv();
     QV_VM_NEXT_QUIET;
   op_FNEG:
-    if (!stack.convertInPlace(VMFLOAT, VMFLOAT, [](int32_t value) { return wrap(bits(value) ^ 0x80000000u); })) {
-      stack.FNeg();
-    }
+    if (!stack.convertInPlace(VMFLOAT, VMFLOAT, iceop::floatNegBits)) stack.FNeg();
     QV_VM_NEXT_QUIET;
   op_ISHL: stack.IShl(); QV_VM_NEXT_QUIET;
   op_ISHR: stack.IShr(); QV_VM_NEXT_QUIET;
   op_IUSHR: stack.UIShr(); QV_VM_NEXT_QUIET;
   op_IAND:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return left & right; })) stack.IAnd();
+    if (!stack.intsInPlace(iceop::bitAnd)) stack.IAnd();
     QV_VM_NEXT_QUIET;
   op_IOR:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return left | right; })) stack.IOr();
+    if (!stack.intsInPlace(iceop::bitOr)) stack.IOr();
     QV_VM_NEXT_QUIET;
   op_IXOR: stack.IXor(); QV_VM_NEXT_QUIET;
   op_INOT: stack.INot(); QV_VM_NEXT_QUIET;
@@ -392,7 +389,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Comparisons.
   op_ICMP:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
+    if (!stack.intsInPlace(iceop::sub)) stack.ICmp();
     QV_VM_NEXT_QUIET;
   op_OCMP:
     if (compareObjectsInPlace(vm)) QV_VM_NEXT_QUIET;
@@ -412,7 +409,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Objects and arrays.
   op_NEWOBJ: newObject(); QV_VM_NEXT;
-  op_GETCLASS: QV_THROW(VmInternalError, "0 == \"Don't use getclass!\"");
   op_NEWARRAY:
   op_NEWOARRAY: newArray(VMUNKNOWN); QV_VM_NEXT;
   op_NEWIARRAY: newArray(VMINT); QV_VM_NEXT;
@@ -499,7 +495,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (!pushFrameObject(vm)) getFrame();
     QV_VM_NEXT_QUIET;
   op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-  op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
   // Fields and references.
   op_LDRFIELD:
@@ -577,10 +572,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_APPENDSTRING:
     if (!appendInPlace()) appendString();
     QV_VM_NEXT;
-  op_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
-  op_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
-  op_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
-  op_COPYSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use copysubstring!\"");
 
   // Run control.
   op_THROW: state = EXIT_THROW; QV_VM_END;
@@ -591,6 +582,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     s.next = s.ip;
     state = EXIT_BREAKPOINT;
     QV_VM_END;
+
+  // The instructions the compiler never writes (the list of
+  // vm/InstructionSet.h).
+#define QV_VM_REFUSED_CASE(name, report) \
+  op_##name:                             \
+  QV_THROW(VmInternalError, report);
+  QV_VM_REFUSED(QV_VM_REFUSED_CASE)
+#undef QV_VM_REFUSED_CASE
 
   op_undefined:
   op_INVOKESUPER:  // undefined values, INVOKESUPER among them
@@ -828,7 +827,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       const VmData* variable = forVariable(vm, top);
       if (variable != nullptr && top[-2].mType == VMINT) {
         const VmData& limit = top[-2];
-        const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+        const bool out = iceop::sub(limit.mInt, variable->mInt) < 0;
         s.fusedQuiet(kForTestInstructions - 1, s.ip + kForTestBytes + (out ? s.at->jump : 0));
         QV_VM_NEXT_QUIET;
       }
@@ -843,9 +842,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
         const VmData& limit = top[-2];
         const VmData& step = top[-1];
-        variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+        variable->mInt = iceop::add(variable->mInt, step.mInt);
         const int32_t test = s.ip + kForStepBytes + s.at->jump;
-        const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+        const bool out = iceop::sub(limit.mInt, variable->mInt) < 0;
         s.fusedQuiet(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? s.plan[test].jump : 0));
         QV_VM_NEXT_QUIET;
       }
@@ -875,7 +874,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const int32_t instructions =
             kForStepInstructions + kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
         if (s.fusable(instructions)) {
-          variable->mInt = wrap(bits(variable->mInt) + bits(top[-1].mInt));
+          variable->mInt = iceop::add(variable->mInt, top[-1].mInt);
           const int32_t test = s.ip + kForStepBytes + s.at->jump;
           const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
           s.fusedQuiet(instructions - 1, test + kForSignedTestBytes + (out ? s.plan[test].jump : 0));
@@ -890,7 +889,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       VmData* variable = forVariable(vm, top);
       if (variable != nullptr && top[-1].mType == VMINT) {
         const VmData& step = top[-1];
-        variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+        variable->mInt = iceop::add(variable->mInt, step.mInt);
         s.fusedQuiet(kForStepInstructions - 1, s.ip + kForStepBytes + s.at->jump);
         QV_VM_NEXT_QUIET;
       }
@@ -901,7 +900,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       s.fusedQuiet(2, s.ip + 5);
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
+    if (!stack.intsInPlace(iceop::add)) {
       stack.IAdd();
       QV_VM_NEXT;
     }
@@ -912,7 +911,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       s.fusedQuiet(2, s.ip + 5);
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
+    if (!stack.intsInPlace(iceop::sub)) {
       stack.ISub();
       QV_VM_NEXT;
     }
@@ -920,56 +919,56 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     QV_VM_NEXT;
   step_FloatAddStore:
     if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left + right; }, false)) {
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), iceop::floatAdd)) {
       s.fusedQuiet(2, s.ip + 5);
       QV_VM_NEXT_QUIET;
     }
     goto op_FADD;
   step_FloatSubStore:
     if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left - right; }, false)) {
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), iceop::floatSub)) {
       s.fusedQuiet(2, s.ip + 5);
       QV_VM_NEXT_QUIET;
     }
     goto op_FSUB;
   step_FloatMulStore:
     if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left * right; }, false)) {
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), iceop::floatMul)) {
       s.fusedQuiet(2, s.ip + 5);
       QV_VM_NEXT_QUIET;
     }
     goto op_FMUL;
   step_FloatDivStore:
     if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left / right; }, true)) {
+        storeFloat(vm, readU16(QV_VM_OPERAND + 2), iceop::floatDiv)) {
       s.fusedQuiet(2, s.ip + 5);
       QV_VM_NEXT_QUIET;
     }
     goto op_FDIV;
   step_LocalsFloatAdd:
     if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left + right; }, false)) {
+                                          iceop::floatAdd)) {
       s.fusedQuiet(4, s.ip + 9);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGets;
   step_LocalsFloatSub:
     if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left - right; }, false)) {
+                                          iceop::floatSub)) {
       s.fusedQuiet(4, s.ip + 9);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGets;
   step_LocalsFloatMul:
     if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left * right; }, false)) {
+                                          iceop::floatMul)) {
       s.fusedQuiet(4, s.ip + 9);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGets;
   step_LocalsFloatDiv:
     if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left / right; }, true)) {
+                                          iceop::floatDiv)) {
       s.fusedQuiet(4, s.ip + 9);
       QV_VM_NEXT_QUIET;
     }
@@ -1182,7 +1181,7 @@ int32_t Interpreter::lengthBeforeConcatenation() {
   // The copy of the string that STRINGLENGTH takes off only gives back a
   // count that the string below it keeps: no count changes.
   top[-2].swap(top[-1]);
-  top[-1].mInt = wrap(bits(top[-1].mInt) + bits(length));
+  top[-1].mInt = iceop::add(top[-1].mInt, length);
   return length;
 }
 
