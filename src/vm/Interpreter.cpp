@@ -763,20 +763,21 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   }
     goto op_GETFRAME;
   step_SmallConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[s.at->opcode])) {
-      s.fusedQuiet(1, s.ip + 2);
+    if (s.fusable(2) &&
+        constantOperation(QV_VM_OPCODE_OF(kSmallConstantOperation, 1), kWidths.smallConstant[s.at->opcode])) {
+      s.fusedQuiet(1, QV_VM_AFTER(kSmallConstantOperation));
       QV_VM_NEXT_QUIET;
     }
     goto* kHandlers[kWidths.handler[s.at->opcode]];
   step_ByteConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, s.ip + 3);
+    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kByteConstantOperation, 1), readS8(QV_VM_OPERAND))) {
+      s.fusedQuiet(1, QV_VM_AFTER(kByteConstantOperation));
       QV_VM_NEXT_QUIET;
     }
     goto op_BIPUSH;
   step_WordConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, s.ip + 4);
+    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kWordConstantOperation, 1), readS16(QV_VM_OPERAND))) {
+      s.fusedQuiet(1, QV_VM_AFTER(kWordConstantOperation));
       QV_VM_NEXT_QUIET;
     }
     goto op_B2IPUSH;
@@ -900,14 +901,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_FloatCompareJump: {
     int32_t sign = 0;
     if (s.fusable(2) && stack.popFloatComparison(sign)) {
-      s.fusedQuiet(1, s.ip + kFloatCompareJumpBytes + (jumpTaken(QV_VM_OPERAND[0], sign) ? s.at->jump : 0));
+      s.fusedQuiet(1, QV_VM_AFTER(kFloatCompareJump) + (jumpTaken(QV_VM_OPCODE_OF(kFloatCompareJump, 1), sign) ? s.at->jump : 0));
       QV_VM_NEXT_QUIET;
     }
   }
     goto op_FCMP;
   step_FloatConstantOperation:
     // The constant is not pushed: the operation takes it at once.
-    if (s.fusable(2) && s.floatConstantOperation(QV_VM_OPERAND[0], QV_VM_OPERAND[1])) {
+    if (s.fusable(2) && s.floatConstantOperation(QV_VM_OPERAND[0], QV_VM_OPCODE_OF(kFloatConstantOperation, 1))) {
       s.fusedQuiet(1, s.ip + kFloatConstantOperationBytes);
       QV_VM_NEXT_QUIET;
     }
@@ -915,7 +916,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_FloatConstantCompareJump: {
     int32_t sign = 0;
     if (s.fusable(3) && s.compareWithFloatConstant(QV_VM_OPERAND[0], sign)) {
-      s.fusedQuiet(2, s.ip + kFloatConstantCompareJumpBytes + (jumpTaken(QV_VM_OPERAND[2], sign) ? s.at->jump : 0));
+      s.fusedQuiet(2, QV_VM_AFTER(kFloatConstantCompareJump) +
+                          (jumpTaken(QV_VM_OPCODE_OF(kFloatConstantCompareJump, 2), sign) ? s.at->jump : 0));
       QV_VM_NEXT_QUIET;
     }
   }
