@@ -6,19 +6,19 @@ namespace {
 
 const OpComment sComment(0, "//");
 
-#define QV_DEFINE_PROTOTYPE(name, number, kind) const kind s##name(number, #name);
-QV_INSTRUCTION_PROTOTYPES(QV_DEFINE_PROTOTYPE)
-#undef QV_DEFINE_PROTOTYPE
+#define QV_PROTOTYPE_DO(name, number, kind) const kind s##name(number, #name);
+QV_INSTRUCTION_PROTOTYPES
+#undef QV_PROTOTYPE_DO
 
-#define QV_LIST_PROTOTYPE(name, number, kind) &s##name,
-const OpCode* const sPrototypes[] = {QV_INSTRUCTION_PROTOTYPES(QV_LIST_PROTOTYPE)};
-#undef QV_LIST_PROTOTYPE
+#define QV_PROTOTYPE_DO(name, number, kind) &s##name,
+const OpCode* const sPrototypes[] = {QV_INSTRUCTION_PROTOTYPES};
+#undef QV_PROTOTYPE_DO
 
 }  // namespace
 
-#define QV_POINT_PROTOTYPE(name, number, kind) const kind* const OPCODE_##name = &s##name;
-QV_INSTRUCTION_PROTOTYPES(QV_POINT_PROTOTYPE)
-#undef QV_POINT_PROTOTYPE
+#define QV_PROTOTYPE_DO(name, number, kind) const kind* const OPCODE_##name = &s##name;
+QV_INSTRUCTION_PROTOTYPES
+#undef QV_PROTOTYPE_DO
 
 const OpComment* const OPCODE_COMMENT = &sComment;
 

@@ -1,6 +1,7 @@
 #include "vm/CodeListing.h"
 
 #include "util/ErrorLog.h"
+#include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"

@@ -8,6 +8,7 @@
 // run them as one, and the planner that finds them in the bytes.
 
 #include "vm/CodeStep.h"
+#include "vm/InstructionOps.h"
 #include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
 #include "vm/VmInline.h"
@@ -37,13 +38,13 @@ struct OperandWidths {
   std::array<int8_t, 256> smallConstant{};
 
   constexpr OperandWidths() {
-#define QV_VM_OPCODE_WIDTH(name, value, kind) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
-    QV_VM_OPCODES(QV_VM_OPCODE_WIDTH)
+#define QV_VM_OPCODE_WIDTH(name, value, kind, ...) bytes[value] = static_cast<uint8_t>(operandBytes(OperandKind::kind));
+    QV_VM_INSTRUCTIONS(QV_VM_OPCODE_WIDTH)
 #undef QV_VM_OPCODE_WIDTH
     for (uint8_t& place : handler) place = static_cast<uint8_t>(kDefinedOpcodes);
     uint8_t place = 0;
-#define QV_VM_OPCODE_PLACE(name, value, kind) handler[value] = place++;
-    QV_VM_OPCODES(QV_VM_OPCODE_PLACE)
+#define QV_VM_OPCODE_PLACE(name, value, ...) handler[value] = place++;
+    QV_VM_INSTRUCTIONS(QV_VM_OPCODE_PLACE)
 #undef QV_VM_OPCODE_PLACE
     bytes[OPCODE_INVOKESUPER] = 0;
     bytes[OPCODE_BUILDSUPERHANDLER] = 0;
@@ -78,72 +79,130 @@ inline uint32_t readU16(const uint8_t* p) {
 inline int32_t readS16(const uint8_t* p) { return static_cast<int16_t>(readU16(p)); }
 inline int32_t readS8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
 
-inline int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
-inline uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
+using iceop::bits;
 
 inline bool isGetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kGet; }
 inline bool isSetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kSet; }
 
-// The FOR loop over an integer: its test "rdup 1, rdup 3, getiref, icmp,
-// iflt out" and its step "rdup 2, getiref, rdup 1, iadd, rdup 3, setiref,
-// goto test", with the variable's reference, the limit and the step on the
-// stack.
-inline constexpr int32_t kForTestBytes = 9;
-inline constexpr int32_t kForTestInstructions = 5;
-inline constexpr int32_t kForStepBytes = 12;
-inline constexpr int32_t kForStepInstructions = 7;
+// A group of instructions a plan step runs as one, declared by its
+// opcodes: its bytes, its instruction count and where each instruction
+// starts come from the instruction set's widths. One of get?field and
+// set?field stands for its whole family (they share a width).
+template <int32_t N>
+struct Form {
+  uint8_t opcodes[N];
+  static constexpr int32_t instructions() { return N; }
+  // The offset of instruction i from the group's start; of its end for N.
+  // Its operand is the one at QV_VM_OPERAND + at(i) in the loop.
+  constexpr int32_t at(int32_t i) const {
+    int32_t offset = 0;
+    for (int32_t k = 0; k < i; ++k) offset += instruction::definition(opcodes[k]).length();
+    return offset;
+  }
+  constexpr int32_t bytes() const { return at(N); }
+};
+template <typename... Opcodes>
+constexpr Form<sizeof...(Opcodes)> form(Opcodes... opcodes) {
+  return {{static_cast<uint8_t>(opcodes)...}};
+}
+
+// The FOR loop over an integer: its test and its step, with the variable's
+// reference, the limit and the step on the stack.
+inline constexpr auto kForTest = form(OPCODE_RDUP, OPCODE_RDUP, OPCODE_GETIREF, OPCODE_ICMP, OPCODE_IFLT);
+inline constexpr auto kForStep =
+    form(OPCODE_RDUP, OPCODE_GETIREF, OPCODE_RDUP, OPCODE_IADD, OPCODE_RDUP, OPCODE_SETIREF, OPCODE_GOTO);
+inline constexpr int32_t kForTestBytes = kForTest.bytes();
+inline constexpr int32_t kForTestInstructions = kForTest.instructions();
+inline constexpr int32_t kForStepBytes = kForStep.bytes();
+inline constexpr int32_t kForStepInstructions = kForStep.instructions();
 // The test where the step is computed, its sign known only as the loop
 // runs: "rdup 1, rdup 3, getiref, rdup 2, ifgt compare, swap, compare:
 // icmp, iflt out". A step above zero jumps over the swap (seven
 // instructions); any other runs it (eight).
-inline constexpr int32_t kForSignedTestBytes = 15;
-inline constexpr int32_t kForSignedTestInstructions = 7;
+inline constexpr auto kForSignedTest = form(OPCODE_RDUP, OPCODE_RDUP, OPCODE_GETIREF, OPCODE_RDUP, OPCODE_IFGT,
+                                            OPCODE_SWAP, OPCODE_ICMP, OPCODE_IFLT);
+inline constexpr int32_t kForSignedTestBytes = kForSignedTest.bytes();
+inline constexpr int32_t kForSignedTestInstructions = kForSignedTest.instructions() - 1;
 // The offset of the icmp the ifgt lands on.
-inline constexpr int32_t kForSignedCompareAt = 11;
+inline constexpr int32_t kForSignedCompareAt = kForSignedTest.at(6);
 
 // Whether the test by the step's sign leaves the loop: a step above zero
 // compares the limit with the variable, any other the variable with the
 // limit, as ICMP does (the difference, wrapped).
 inline bool forSignedOut(int32_t limit, int32_t variable, int32_t step) {
-  return (step > 0 ? wrap(bits(limit) - bits(variable)) : wrap(bits(variable) - bits(limit))) < 0;
+  return (step > 0 ? iceop::sub(limit, variable) : iceop::sub(variable, limit)) < 0;
 }
 
 // "fcmp, if??".
-inline constexpr int32_t kFloatCompareJumpBytes = 4;
+inline constexpr auto kFloatCompareJump = form(OPCODE_FCMP, OPCODE_IFEQ);
+inline constexpr int32_t kFloatCompareJumpBytes = kFloatCompareJump.bytes();
 // A float of the code's pool taken at once by a float operation on the
 // value below it: "ldfc1 k, f???"; then by a comparison whose result a
 // conditional jump takes: "ldfc1 k, fcmp, if??".
-inline constexpr int32_t kFloatConstantOperationBytes = 3;
-inline constexpr int32_t kFloatConstantCompareJumpBytes = 6;
+inline constexpr auto kFloatConstantOperation = form(OPCODE_LDFC1, OPCODE_FADD);
+inline constexpr auto kFloatConstantCompareJump = form(OPCODE_LDFC1, OPCODE_FCMP, OPCODE_IFEQ);
+inline constexpr int32_t kFloatConstantOperationBytes = kFloatConstantOperation.bytes();
+inline constexpr int32_t kFloatConstantCompareJumpBytes = kFloatConstantCompareJump.bytes();
 // A local and a float of the pool, in either order, taken at once by a
 // float operation: "getframe, get?field, ldfc1 k, f???" and "ldfc1 k,
 // getframe, get?field, f???".
-inline constexpr int32_t kFloatLocalConstantBytes = 7;
-inline constexpr int32_t kFloatLocalConstantInstructions = 4;
+inline constexpr auto kLocalFloatConstant = form(OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_LDFC1, OPCODE_FADD);
+inline constexpr auto kFloatConstantLocal = form(OPCODE_LDFC1, OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_FADD);
+inline constexpr int32_t kFloatLocalConstantBytes = kLocalFloatConstant.bytes();
+inline constexpr int32_t kFloatLocalConstantInstructions = kLocalFloatConstant.instructions();
+static_assert(kFloatConstantLocal.bytes() == kFloatLocalConstantBytes, "either order has one length");
+// A float operation whose result is stored in a local: "f???, getframe,
+// set?field"; the same of two locals read: "getframe, get?field,
+// getframe, get?field, f???".
+inline constexpr auto kFloatStore = form(OPCODE_FADD, OPCODE_GETFRAME, OPCODE_SETFFIELD);
+inline constexpr auto kLocalsFloat =
+    form(OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_FADD);
+
+// An integer constant taken at once by the integer operation after it,
+// by the constant's instruction (ldiconst_?, bipush, b2ipush).
+inline constexpr auto kSmallConstantOperation = form(OPCODE_LDICONST_0, OPCODE_IADD);
+inline constexpr auto kByteConstantOperation = form(OPCODE_BIPUSH, OPCODE_IADD);
+inline constexpr auto kWordConstantOperation = form(OPCODE_B2IPUSH, OPCODE_IADD);
 
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
-inline constexpr int32_t kLocalConstantBytes[] = {6, 7, 8};
+inline constexpr int32_t kLocalConstantBytes[] = {
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_IADD).bytes(),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_BIPUSH, OPCODE_IADD).bytes(),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_B2IPUSH, OPCODE_IADD).bytes()};
+// Reads of locals: "getframe, get?field", twice; a local assigned to
+// another: "getframe, get?field, getframe, set?field".
+inline constexpr auto kLocalGet = form(OPCODE_GETFRAME, OPCODE_GETIFIELD);
+inline constexpr auto kLocalGets = form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_GETIFIELD);
+inline constexpr auto kLocalCopy = form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_SETIFIELD);
+inline constexpr int32_t kLocalCopyBytes = kLocalCopy.bytes();
 // A sum stored in a local: "iadd (or isub), getframe, set?field".
-inline constexpr int32_t kSumStoreBytes = 5;
-// A local assigned to another: "getframe, get?field, getframe, set?field".
-inline constexpr int32_t kLocalCopyBytes = 8;
+inline constexpr auto kAddStore = form(OPCODE_IADD, OPCODE_GETFRAME, OPCODE_SETIFIELD);
+inline constexpr int32_t kSumStoreBytes = kAddStore.bytes();
+// A member of an object in a local read or written: "getframe, getofield
+// o, get?field m" (or set?field m).
+inline constexpr auto kMember = form(OPCODE_GETFRAME, OPCODE_GETOFIELD, OPCODE_GETIFIELD);
 // A member of an object in a local added to or less a local, the result
-// stored back in the member ("total = total + d"): "getframe, getofield o,
-// get?field m, getframe, get?field d, iadd (or isub), getframe, getofield o,
-// set?field m".
-inline constexpr int32_t kMemberUpdateBytes = 19;
-inline constexpr int32_t kMemberUpdateInstructions = 9;
+// stored back in the member ("total = total + d").
+inline constexpr auto kMemberUpdate =
+    form(OPCODE_GETFRAME, OPCODE_GETOFIELD, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_IADD,
+         OPCODE_GETFRAME, OPCODE_GETOFIELD, OPCODE_SETIFIELD);
+inline constexpr int32_t kMemberUpdateBytes = kMemberUpdate.bytes();
+inline constexpr int32_t kMemberUpdateInstructions = kMemberUpdate.instructions();
 
 // The concatenation of two strings, with the capacity their lengths add up
-// to: "newstring, swap, appendstring, swap, appendstring", one byte each.
-inline constexpr int32_t kConcatenationInstructions = 5;
+// to: one byte each.
+inline constexpr auto kConcatenation =
+    form(OPCODE_NEWSTRING, OPCODE_SWAP, OPCODE_APPENDSTRING, OPCODE_SWAP, OPCODE_APPENDSTRING);
+inline constexpr int32_t kConcatenationInstructions = kConcatenation.instructions();
+static_assert(kConcatenation.bytes() == kConcatenationInstructions, "one byte each");
 
 // "a & b" as the compiler emits it once both strings are on the stack:
 // "swap, rdup 1, stringlength, iadd" (the length of b added to a's), then
 // the concatenation.
-inline constexpr int32_t kLengthPrefixBytes = 5;
-inline constexpr int32_t kLengthPrefixInstructions = 4;
+inline constexpr auto kLengthPrefix = form(OPCODE_SWAP, OPCODE_RDUP, OPCODE_STRINGLENGTH, OPCODE_IADD);
+inline constexpr int32_t kLengthPrefixBytes = kLengthPrefix.bytes();
+inline constexpr int32_t kLengthPrefixInstructions = kLengthPrefix.instructions();
 inline constexpr int32_t kLengthConcatenationBytes = kLengthPrefixBytes + kConcatenationInstructions;
 
 // Whether a conditional jump on a difference is taken. Always inlined: a
@@ -172,27 +231,33 @@ TakenRange takenRange(uint8_t opcode, bool whether, int32_t constant);
 
 
 // "getframe, get?field, constant, icmp, if??": a local compared with a
-// constant and the jump on the result; "getframe, get?field, getframe,
-// set?field": a local assigned to another (a goto after it is one more).
-inline constexpr int32_t kLocalCompareInstructions = 5;
-inline constexpr int32_t kLocalCopyInstructions = 4;
+// constant and the jump on the result; a local assigned to another (a
+// goto after it is one more).
+inline constexpr int32_t kLocalCompareInstructions =
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_ICMP, OPCODE_IFEQ).instructions();
+inline constexpr int32_t kLocalCopyInstructions = kLocalCopy.instructions();
 
 // "getframe, getofield, invoke": the object a method is called on read
 // from a local, and the call; "getframe, get?field, return".
-inline constexpr int32_t kLocalInvokeBytes = 7;
-inline constexpr int32_t kLocalInvokeInstructions = 3;
-inline constexpr int32_t kLocalReturnBytes = 5;
-inline constexpr int32_t kLocalReturnInstructions = 3;
-// "iadd, getframe, set?field".
-inline constexpr int32_t kAddStoreBytes = 5;
-inline constexpr int32_t kAddStoreInstructions = 3;
+inline constexpr auto kLocalInvoke = form(OPCODE_GETFRAME, OPCODE_GETOFIELD, OPCODE_INVOKE);
+inline constexpr auto kLocalReturn = form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_RETURN);
+inline constexpr int32_t kLocalInvokeBytes = kLocalInvoke.bytes();
+inline constexpr int32_t kLocalInvokeInstructions = kLocalInvoke.instructions();
+inline constexpr int32_t kLocalReturnBytes = kLocalReturn.bytes();
+inline constexpr int32_t kLocalReturnInstructions = kLocalReturn.instructions();
+inline constexpr int32_t kAddStoreBytes = kAddStore.bytes();
+inline constexpr int32_t kAddStoreInstructions = kAddStore.instructions();
 
 // A new frame object: "b2cpush class, newobj, setframe".
-inline constexpr int32_t kNewFrameBytes = 5;
-inline constexpr int32_t kNewFrameInstructions = 3;
+inline constexpr auto kNewFrame = form(OPCODE_B2CPUSH, OPCODE_NEWOBJ, OPCODE_SETFRAME);
+inline constexpr int32_t kNewFrameBytes = kNewFrame.bytes();
+inline constexpr int32_t kNewFrameInstructions = kNewFrame.instructions();
 // A value stored in a frame field: "getframe, set?field field".
-inline constexpr int32_t kFrameStoreBytes = 4;
-inline constexpr int32_t kFrameStoreInstructions = 2;
+inline constexpr auto kFrameStore = form(OPCODE_GETFRAME, OPCODE_SETIFIELD);
+inline constexpr int32_t kFrameStoreBytes = kFrameStore.bytes();
+inline constexpr int32_t kFrameStoreInstructions = kFrameStore.instructions();
+// An array's element read or written: "ldrentry, get?ref" (set?ref).
+inline constexpr auto kEntry = form(OPCODE_LDRENTRY, OPCODE_GETIREF);
 
 // SETIFIELD, SETOFIELD, SETFFIELD and SETSFIELD differ only in bits 0 and
 // 3 of their codes, which no other opcode shares.
@@ -219,67 +284,79 @@ inline uint32_t frameStoreField(const uint8_t* pair) { return static_cast<uint32
 // operand is unusual), a smaller group or the opcode's own code runs it.
 // Every offset has an entry, so a jump into the middle of a group runs the
 // instruction there.
+// The steps, in the order of the loop's table after the opcodes' own
+// code and the undefined opcodes' (S(name) is kStepName and the loop's
+// label step_Name). The list is closed: a fast form that the compiler's
+// output needs is a Form above and its pattern in the planner, run by the
+// step it belongs to, not another hand-written step.
+#define QV_VM_PLAN_STEPS(S)                                                                                \
+  S(Truncated)                   /* an instruction whose operands run past the end of the code */           \
+  S(LocalGet)                    /* getframe, get?field */                                                  \
+  S(LocalGets)                   /* the same twice */                                                       \
+  S(LocalsSmallConstant)         /* the same, then ldiconst_m1, _0 or _1 and an integer operation */        \
+  S(LocalsByteConstant)          /* the same with bipush */                                                 \
+  S(LocalsSmallConstantSum)      /* LocalsSmallConstant, then iadd or isub, getframe, set?field */          \
+  S(LocalsByteConstantSum)       /* the same with bipush */                                                 \
+  S(LocalsByteRemainderSum)      /* the same with irem of a divisor not 0 or -1, then iadd */               \
+  S(LocalSmallConstant)          /* getframe, get?field, then ldiconst_m1, _0 or _1 and an integer op */    \
+  S(LocalByteConstant)           /* the same with bipush */                                                 \
+  S(LocalWordConstant)           /* the same with b2ipush */                                                \
+  S(LocalSmallCompare)           /* getframe, get?field, ldiconst_?, icmp, then a conditional jump */       \
+  S(LocalByteCompare)            /* the same with bipush */                                                 \
+  S(LocalWordCompare)            /* the same with b2ipush */                                                \
+  S(LocalSet)                    /* getframe, set?field */                                                  \
+  S(LocalSets)                   /* the same twice */                                                       \
+  S(LocalCopy)                   /* getframe, get?field, getframe, set?field */                             \
+  S(LocalCopyGoto)               /* the same, then goto */                                                  \
+  S(LocalCopyReturn)             /* the same where the goto lands on LocalReturn */                         \
+  S(MemberGet)                   /* getframe, getofield, get?field */                                       \
+  S(MemberSet)                   /* getframe, getofield, set?field */                                       \
+  S(SmallConstantOperation)      /* ldiconst_m1, _0 or _1, then an integer operation */                     \
+  S(ByteConstantOperation)       /* bipush, then one */                                                     \
+  S(WordConstantOperation)       /* b2ipush, then one */                                                    \
+  S(ForTest)                     /* the FOR loop's test over an integer */                                  \
+  S(ForStep)                     /* the FOR loop's step over an integer */                                  \
+  S(ForLoop)                     /* the same, jumping back to the test */                                   \
+  S(ForSignedTest)               /* the FOR loop's test over an integer, by the step's sign */              \
+  S(ForSignedLoop)               /* ForStep, jumping back to that test */                                   \
+  S(AddStore)                    /* iadd, then getframe, set?field */                                       \
+  S(SubStore)                    /* isub, then the same */                                                  \
+  S(FloatAddStore)               /* fadd, then getframe, set?field */                                       \
+  S(FloatSubStore)               /* fsub, then the same */                                                  \
+  S(FloatMulStore)               /* fmul, then the same */                                                  \
+  S(FloatDivStore)               /* fdiv, then the same */                                                  \
+  S(LocalsFloatAdd)              /* getframe, get?field twice, then fadd */                                 \
+  S(LocalsFloatSub)              /* the same with fsub */                                                   \
+  S(LocalsFloatMul)              /* the same with fmul */                                                   \
+  S(LocalsFloatDiv)              /* the same with fdiv */                                                   \
+  S(FloatCompareJump)            /* fcmp, then a conditional jump */                                        \
+  S(FloatConstantOperation)      /* ldfc1, then fadd, fsub, fmul, fdiv or fcmp */                           \
+  S(FloatConstantCompareJump)    /* ldfc1, fcmp, then a conditional jump */                                 \
+  S(LocalFloatConstant)          /* getframe, get?field, ldfc1, then fadd, fsub, fmul or fdiv */            \
+  S(FloatConstantLocal)          /* ldfc1, getframe, get?field, then one of them */                         \
+  S(NewFrame)                    /* b2cpush, newobj, setframe */                                            \
+  S(Concatenation)               /* newstring, swap, appendstring, swap, appendstring */                    \
+  S(LengthConcatenation)         /* swap, rdup 1, stringlength, iadd, then the same */                      \
+  S(LocalReturn)                 /* getframe, get?field, return */                                          \
+  S(LocalInvoke)                 /* getframe, getofield, invoke */                                          \
+  S(MemberUpdate)                /* a member, a local, iadd or isub, the sum stored in the member */        \
+  S(LocalSmallConstantInvoke)    /* LocalSmallConstant, then LocalInvoke (an argument and the call) */      \
+  S(LocalByteConstantInvoke)     /* LocalByteConstant, then LocalInvoke */                                  \
+  S(SmallConstantInvoke)         /* ldiconst_m1, _0 or _1, then LocalInvoke */                              \
+  S(ByteConstantInvoke)          /* bipush, then LocalInvoke */                                             \
+  S(AddStoreReturn)              /* AddStore, then LocalReturn */                                           \
+  S(EntryGet)                    /* ldrentry, get?ref: an array's element read */                           \
+  S(EntrySet)                    /* ldrentry, set?ref: an array's element written */                        \
+  S(End)                         /* the end of the code */
+
 enum PlanStep : uint8_t {
-  kStepTruncated = kDefinedOpcodes + 1,  // an instruction whose operands run past the end of the code
-  kStepLocalGet,                         // getframe, get?field
-  kStepLocalGets,                       // the same twice
-  kStepLocalsSmallConstant,             // the same, then ldiconst_m1, _0 or _1 and an integer operation
-  kStepLocalsByteConstant,              // the same with bipush
-  kStepLocalsSmallConstantSum,          // kStepLocalsSmallConstant, then iadd or isub, getframe, set?field
-  kStepLocalsByteConstantSum,           // the same with bipush
-  kStepLocalsByteRemainderSum,          // the same with irem of a divisor not 0 or -1, then iadd
-  kStepLocalSmallConstant,              // getframe, get?field, then ldiconst_m1, _0 or _1 and an integer operation
-  kStepLocalByteConstant,               // the same with bipush
-  kStepLocalWordConstant,               // the same with b2ipush
-  kStepLocalSmallCompare,               // getframe, get?field, ldiconst_?, icmp, then a conditional jump
-  kStepLocalByteCompare,                // the same with bipush
-  kStepLocalWordCompare,                // the same with b2ipush
-  kStepLocalSet,                        // getframe, set?field
-  kStepLocalSets,                       // the same twice
-  kStepLocalCopy,                       // getframe, get?field, getframe, set?field
-  kStepLocalCopyGoto,                   // the same, then goto
-  kStepLocalCopyReturn,                 // the same where the goto lands on kStepLocalReturn
-  kStepMemberGet,                       // getframe, getofield, get?field
-  kStepMemberSet,                       // getframe, getofield, set?field
-  kStepSmallConstantOperation,          // ldiconst_m1, _0 or _1, then an integer operation
-  kStepByteConstantOperation,           // bipush, then one
-  kStepWordConstantOperation,           // b2ipush, then one
-  kStepForTest,                         // the FOR loop's test over an integer
-  kStepForStep,                         // the FOR loop's step over an integer
-  kStepForLoop,                         // the same, jumping back to the test
-  kStepForSignedTest,                   // the FOR loop's test over an integer, by the step's sign
-  kStepForSignedLoop,                   // kStepForStep, jumping back to that test
-  kStepAddStore,                        // iadd, then getframe, set?field
-  kStepSubStore,                        // isub, then the same
-  kStepFloatAddStore,                   // fadd, then getframe, set?field
-  kStepFloatSubStore,                   // fsub, then the same
-  kStepFloatMulStore,                   // fmul, then the same
-  kStepFloatDivStore,                   // fdiv, then the same
-  kStepLocalsFloatAdd,                  // getframe, get?field twice, then fadd
-  kStepLocalsFloatSub,                  // the same with fsub
-  kStepLocalsFloatMul,                  // the same with fmul
-  kStepLocalsFloatDiv,                  // the same with fdiv
-  kStepFloatCompareJump,                // fcmp, then a conditional jump
-  kStepFloatConstantOperation,          // ldfc1, then fadd, fsub, fmul, fdiv or fcmp
-  kStepFloatConstantCompareJump,        // ldfc1, fcmp, then a conditional jump
-  kStepLocalFloatConstant,              // getframe, get?field, ldfc1, then fadd, fsub, fmul or fdiv
-  kStepFloatConstantLocal,              // ldfc1, getframe, get?field, then one of them
-  kStepNewFrame,                        // b2cpush, newobj, setframe
-  kStepConcatenation,                   // newstring, swap, appendstring, swap, appendstring
-  kStepLengthConcatenation,             // swap, rdup 1, stringlength, iadd, then the same
-  kStepLocalReturn,                     // getframe, get?field, return
-  kStepLocalInvoke,                     // getframe, getofield, invoke
-  kStepMemberUpdate,                    // a member, a local, iadd or isub, the sum stored in the member
-  kStepLocalSmallConstantInvoke,        // kStepLocalSmallConstant, then kStepLocalInvoke (an argument and the call)
-  kStepLocalByteConstantInvoke,         // kStepLocalByteConstant, then kStepLocalInvoke
-  kStepSmallConstantInvoke,             // ldiconst_m1, _0 or _1, then kStepLocalInvoke
-  kStepByteConstantInvoke,              // bipush, then kStepLocalInvoke
-  kStepAddStoreReturn,                  // kStepAddStore, then kStepLocalReturn
-  kStepEntryGet,                        // ldrentry, get?ref: an array's element read
-  kStepEntrySet,                        // ldrentry, set?ref: an array's element written
-  kStepEnd,                             // the end of the code
+  kStepUndefined = kDefinedOpcodes,  // the undefined opcodes' code
+#define QV_VM_PLAN_STEP_ENUM(name) kStep##name,
+  QV_VM_PLAN_STEPS(QV_VM_PLAN_STEP_ENUM)
+#undef QV_VM_PLAN_STEP_ENUM
   kPlanSteps
 };
+static_assert(kPlanSteps - kStepTruncated == 58, "the list of hand-written steps is closed");
 static_assert(kPlanSteps <= 256, "a plan step is one byte");
 
 // A method's step at offset at, right after its frame's stores, that

@@ -10,6 +10,7 @@
 #include "vm/CallStack.h"
 #include "vm/ExitState.h"
 #include "vm/FloatBits.h"
+#include "vm/InstructionOps.h"
 #include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
 #include "vm/OperandStack.h"
@@ -112,7 +113,7 @@ void Interpreter::abortCleanup() {
 // before and after its own work is only what it needs. The loop's state
 // and the small steps its instructions share are a LoopState, compiled
 // into it.
-#define QV_VM_HANDLER_LABEL(name, value, kind) &&op_##name,
+#define QV_VM_HANDLER_LABEL(name, ...) &&op_##name,
 // The next instruction, as the plan has it: run, or (while tracing or heap
 // logging) run on its own, after its trace line. That its operands lie inside the code was checked when the plan was
 // made: the plan runs an instruction that ends past the code as a step that
@@ -160,70 +161,20 @@ void Interpreter::abortCleanup() {
 #define QV_VM_END goto ended
 // The operand bytes of the instruction.
 #define QV_VM_OPERAND (s.codeSpace + s.ip + 1)
+// The operand of a form's instruction i, and the offset after the form.
+#define QV_VM_OPERAND_OF(form, i) (QV_VM_OPERAND + (form).at(i))
+#define QV_VM_AFTER(form) (s.ip + (form).bytes())
+// The opcode of a form's instruction i, as the code has it.
+#define QV_VM_OPCODE_OF(form, i) (s.codeSpace[s.ip + (form).at(i)])
 
 // The loop starts on a cache line boundary, so that where its hot paths fall
 // against the lines does not move with the code linked before it (a shift of
 // 16 bytes changed a call-heavy run's time by a quarter).
 QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
-  static const void* const kHandlers[] = {QV_VM_OPCODES(QV_VM_HANDLER_LABEL) &&op_undefined,
-                                          &&step_Truncated,
-                                          &&step_LocalGet,
-                                          &&step_LocalGets,
-                                          &&step_LocalsSmallConstant,
-                                          &&step_LocalsByteConstant,
-                                          &&step_LocalsSmallConstantSum,
-                                          &&step_LocalsByteConstantSum,
-                                          &&step_LocalsByteRemainderSum,
-                                          &&step_LocalSmallConstant,
-                                          &&step_LocalByteConstant,
-                                          &&step_LocalWordConstant,
-                                          &&step_LocalSmallCompare,
-                                          &&step_LocalByteCompare,
-                                          &&step_LocalWordCompare,
-                                          &&step_LocalSet,
-                                          &&step_LocalSets,
-                                          &&step_LocalCopy,
-                                          &&step_LocalCopyGoto,
-                                          &&step_LocalCopyReturn,
-                                          &&step_MemberGet,
-                                          &&step_MemberSet,
-                                          &&step_SmallConstantOperation,
-                                          &&step_ByteConstantOperation,
-                                          &&step_WordConstantOperation,
-                                          &&step_ForTest,
-                                          &&step_ForStep,
-                                          &&step_ForLoop,
-                                          &&step_ForSignedTest,
-                                          &&step_ForSignedLoop,
-                                          &&step_AddStore,
-                                          &&step_SubStore,
-                                          &&step_FloatAddStore,
-                                          &&step_FloatSubStore,
-                                          &&step_FloatMulStore,
-                                          &&step_FloatDivStore,
-                                          &&step_LocalsFloatAdd,
-                                          &&step_LocalsFloatSub,
-                                          &&step_LocalsFloatMul,
-                                          &&step_LocalsFloatDiv,
-                                          &&step_FloatCompareJump,
-                                          &&step_FloatConstantOperation,
-                                          &&step_FloatConstantCompareJump,
-                                          &&step_LocalFloatConstant,
-                                          &&step_FloatConstantLocal,
-                                          &&step_NewFrame,
-                                          &&step_Concatenation,
-                                          &&step_LengthConcatenation,
-                                          &&step_LocalReturn,
-                                          &&step_LocalInvoke,
-                                          &&step_MemberUpdate,
-                                          &&step_LocalSmallConstantInvoke,
-                                          &&step_LocalByteConstantInvoke,
-                                          &&step_SmallConstantInvoke,
-                                          &&step_ByteConstantInvoke,
-                                          &&step_AddStoreReturn,
-                                          &&step_EntryGet,
-                                          &&step_EntrySet,
-                                          &&step_End};
+#define QV_VM_STEP_LABEL(name) &&step_##name,
+  static const void* const kHandlers[] = {
+      QV_VM_INSTRUCTIONS(QV_VM_HANDLER_LABEL) &&op_undefined, QV_VM_PLAN_STEPS(QV_VM_STEP_LABEL)};
+#undef QV_VM_STEP_LABEL
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == kPlanSteps, "a handler for every plan step");
   VirtualMachine& vm = mVM;
   OperandStack& stack = mStack;
@@ -242,55 +193,51 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Arithmetic and conversions.
   op_IADD:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) stack.IAdd();
+    if (!stack.intsInPlace(iceop::add)) stack.IAdd();
     QV_VM_NEXT_QUIET;
   op_ISUB:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ISub();
+    if (!stack.intsInPlace(iceop::sub)) stack.ISub();
     QV_VM_NEXT_QUIET;
   op_IMUL:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) * bits(right)); })) stack.IMult();
+    if (!stack.intsInPlace(iceop::mul)) stack.IMult();
     QV_VM_NEXT_QUIET;
   op_IDIV:
     // Divisors 0 and -1 report or overflow: the stack's own operation.
-    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
-        !stack.intsInPlace([](int32_t left, int32_t right) { return left / right; })) {
+    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::quotient)) {
       stack.IDiv();
     }
     QV_VM_NEXT_QUIET;
   op_IREM:
-    if (stack.isEmpty() || stack.mTop[-1].mInt == 0 || stack.mTop[-1].mInt == -1 ||
-        !stack.intsInPlace([](int32_t left, int32_t right) { return left % right; })) {
+    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::remainder)) {
       stack.IRem();
     }
     QV_VM_NEXT_QUIET;
   op_INEG:
-    if (!stack.convertInPlace(VMINT, VMINT, [](int32_t value) { return wrap(0u - bits(value)); })) stack.INeg();
+    if (!stack.convertInPlace(VMINT, VMINT, iceop::neg)) stack.INeg();
     QV_VM_NEXT_QUIET;
   op_FADD:
-    if (!stack.floatsInPlace([](float left, float right) { return left + right; })) stack.FAdd();
+    if (!stack.floatsInPlace(iceop::floatAdd)) stack.FAdd();
     QV_VM_NEXT_QUIET;
   op_FSUB:
-    if (!stack.floatsInPlace([](float left, float right) { return left - right; })) stack.FSub();
+    if (!stack.floatsInPlace(iceop::floatSub)) stack.FSub();
     QV_VM_NEXT_QUIET;
   op_FMUL:
-    if (!stack.floatsInPlace([](float left, float right) { return left * right; })) stack.FMult();
+    if (!stack.floatsInPlace(iceop::floatMul)) stack.FMult();
     QV_VM_NEXT_QUIET;
   op_FDIV:
-    if (!stack.floatsInPlace([](float left, float right) { return left / right; }, true)) stack.FDiv();
+    if (!stack.floatsInPlace(iceop::floatDiv)) stack.FDiv();
     QV_VM_NEXT_QUIET;
   op_FNEG:
-    if (!stack.convertInPlace(VMFLOAT, VMFLOAT, [](int32_t value) { return wrap(bits(value) ^ 0x80000000u); })) {
-      stack.FNeg();
-    }
+    if (!stack.convertInPlace(VMFLOAT, VMFLOAT, iceop::floatNegBits)) stack.FNeg();
     QV_VM_NEXT_QUIET;
   op_ISHL: stack.IShl(); QV_VM_NEXT_QUIET;
   op_ISHR: stack.IShr(); QV_VM_NEXT_QUIET;
   op_IUSHR: stack.UIShr(); QV_VM_NEXT_QUIET;
   op_IAND:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return left & right; })) stack.IAnd();
+    if (!stack.intsInPlace(iceop::bitAnd)) stack.IAnd();
     QV_VM_NEXT_QUIET;
   op_IOR:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return left | right; })) stack.IOr();
+    if (!stack.intsInPlace(iceop::bitOr)) stack.IOr();
     QV_VM_NEXT_QUIET;
   op_IXOR: stack.IXor(); QV_VM_NEXT_QUIET;
   op_INOT: stack.INot(); QV_VM_NEXT_QUIET;
@@ -392,7 +339,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Comparisons.
   op_ICMP:
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) stack.ICmp();
+    if (!stack.intsInPlace(iceop::sub)) stack.ICmp();
     QV_VM_NEXT_QUIET;
   op_OCMP:
     if (compareObjectsInPlace(vm)) QV_VM_NEXT_QUIET;
@@ -412,7 +359,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Objects and arrays.
   op_NEWOBJ: newObject(); QV_VM_NEXT;
-  op_GETCLASS: QV_THROW(VmInternalError, "0 == \"Don't use getclass!\"");
   op_NEWARRAY:
   op_NEWOARRAY: newArray(VMUNKNOWN); QV_VM_NEXT;
   op_NEWIARRAY: newArray(VMINT); QV_VM_NEXT;
@@ -499,7 +445,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (!pushFrameObject(vm)) getFrame();
     QV_VM_NEXT_QUIET;
   op_BUILDHANDLER: buildHandler(readU16(QV_VM_OPERAND)); QV_VM_NEXT;
-  op_BUILDSUPERHANDLER: QV_THROW(VmInternalError, "0 == \"not implemented yet!\"");
 
   // Fields and references.
   op_LDRFIELD:
@@ -577,10 +522,6 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_APPENDSTRING:
     if (!appendInPlace()) appendString();
     QV_VM_NEXT;
-  op_SETCAPACITY: QV_THROW(VmInternalError, "0 == \"The SETCAPACITY opcode doesn't work!\"");
-  op_DUPSTRING: QV_THROW(VmInternalError, "0 == \"The DUPSTRING opcode is obsolete! Don't use it!\"");
-  op_GETSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use getsubstring!\"");
-  op_COPYSUBSTRING: QV_THROW(VmInternalError, "0 == \"Don't use copysubstring!\"");
 
   // Run control.
   op_THROW: state = EXIT_THROW; QV_VM_END;
@@ -591,6 +532,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     s.next = s.ip;
     state = EXIT_BREAKPOINT;
     QV_VM_END;
+
+  // The instructions the compiler never writes (the list of
+  // vm/InstructionSet.h).
+#define QV_VM_REFUSED_CASE(name, report) \
+  op_##name:                             \
+  QV_THROW(VmInternalError, report);
+  QV_VM_REFUSED(QV_VM_REFUSED_CASE)
+#undef QV_VM_REFUSED_CASE
 
   op_undefined:
   op_INVOKESUPER:  // undefined values, INVOKESUPER among them
@@ -607,34 +556,38 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_MemberGet:
     // A read takes at most a count: it runs no code.
     if (s.member(true)) {
-      s.fusedQuiet(2, s.ip + 7);
+      s.fusedQuiet(kMember.instructions() - 1, QV_VM_AFTER(kMember));
       QV_VM_NEXT_QUIET;
     }
     // The object's local, read on its own.
     goto step_LocalGet;
   step_MemberUpdate:
     if (s.fusable(kMemberUpdateInstructions) &&
-        updateMember(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 4), readU16(QV_VM_OPERAND + 8),
-                     QV_VM_OPERAND[10] == OPCODE_IADD ? 1 : -1)) {
+        updateMember(vm, readU16(QV_VM_OPERAND_OF(kMemberUpdate, 1)), readU16(QV_VM_OPERAND_OF(kMemberUpdate, 2)),
+                     readU16(QV_VM_OPERAND_OF(kMemberUpdate, 4)),
+                     QV_VM_OPCODE_OF(kMemberUpdate, 5) == OPCODE_IADD ? 1 : -1)) {
       s.fusedQuiet(kMemberUpdateInstructions - 1, s.ip + kMemberUpdateBytes);
       QV_VM_NEXT_QUIET;
     }
     goto step_MemberGet;
   step_MemberSet:
     if (s.member(false)) {
-      s.fused(2, s.ip + 7);
+      s.fused(kMember.instructions() - 1, QV_VM_AFTER(kMember));
       QV_VM_NEXT;
     }
     goto step_LocalGet;
   step_LocalGets:
     // Two locals read one after the other, as in most expressions: two
     // numbers at once, else one by one.
-    if (s.fusable(4) && getFrameNumbers(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
-      s.fusedQuiet(3, s.ip + 8);
+    if (s.fusable(kLocalGets.instructions()) &&
+        getFrameNumbers(vm, readU16(QV_VM_OPERAND_OF(kLocalGets, 1)), readU16(QV_VM_OPERAND_OF(kLocalGets, 3)))) {
+      s.fusedQuiet(kLocalGets.instructions() - 1, QV_VM_AFTER(kLocalGets));
       QV_VM_NEXT_QUIET;
     }
-    if (s.fusable(4) && s.localGet()) {
-      if (getFrameField(vm, readU16(QV_VM_OPERAND + 5))) s.fusedQuiet(2, s.ip + 8);
+    if (s.fusable(kLocalGets.instructions()) && s.localGet()) {
+      if (getFrameField(vm, readU16(QV_VM_OPERAND_OF(kLocalGets, 3)))) {
+        s.fusedQuiet(kLocalGets.instructions() - 2, QV_VM_AFTER(kLocalGets));
+      }
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGet;
@@ -660,8 +613,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     goto step_LocalGets;
   step_LocalReturn:
     // The local pushed, then RETURN runs as its own code would.
-    if (s.fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
-      s.fused(2, s.ip + 5);
+    if (s.fusable(kLocalReturnInstructions) && getFrameField(vm, readU16(QV_VM_OPERAND_OF(kLocalReturn, 1)))) {
+      s.fused(kLocalReturnInstructions - 1, QV_VM_AFTER(kLocalReturn));
       goto op_RETURN;
     }
     goto step_LocalGet;
@@ -669,12 +622,13 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // The local is the object called: where the call site's frame can be
     // made again, straight from the local; else the local pushed, then
     // INVOKE runs as its own code would, from its own offset.
-    if (s.fusable(3) && s.callFromLocal<false>(readU16(QV_VM_OPERAND + 1), 0, 0, nullptr) != LoopState::kNotCalled) {
+    if (s.fusable(kLocalInvokeInstructions) &&
+        s.callFromLocal<false>(readU16(QV_VM_OPERAND_OF(kLocalInvoke, 1)), 0, 0, nullptr) != LoopState::kNotCalled) {
       QV_VM_NEXT_QUIET;
     }
-    if (s.fusable(3) && getFrameField(vm, readU16(QV_VM_OPERAND + 1))) {
-      s.fused(2, s.ip + 7);
-      s.ip += 4;
+    if (s.fusable(kLocalInvokeInstructions) && getFrameField(vm, readU16(QV_VM_OPERAND_OF(kLocalInvoke, 1)))) {
+      s.fused(kLocalInvokeInstructions - 1, QV_VM_AFTER(kLocalInvoke));
+      s.ip += kLocalInvoke.at(2);
       goto op_INVOKE;
     }
     goto step_LocalGet;
@@ -704,8 +658,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     goto op_BIPUSH;
   step_AddStoreReturn:
     // The sum stored, then read back and RETURN run as its own code would.
-    if (s.fusable(kAddStoreInstructions + kLocalReturnInstructions) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {
-      if (getFrameField(vm, readU16(QV_VM_OPERAND + kAddStoreBytes + 1))) {
+    if (s.fusable(kAddStoreInstructions + kLocalReturnInstructions) &&
+        storeSum(vm, readU16(QV_VM_OPERAND_OF(kAddStore, 2)), 1)) {
+      if (getFrameField(vm, readU16(QV_VM_OPERAND + kAddStoreBytes + kLocalReturn.at(1)))) {
         s.fused(kAddStoreInstructions + kLocalReturnInstructions - 1, s.ip + kAddStoreBytes + kLocalReturnBytes);
         goto op_RETURN;
       }
@@ -719,20 +674,23 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalSmallConstant:
     // A local read and at once taken by an operation with a constant, as
     // in "n - 1": one push of the result.
-    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], s.at->jump)) {
-      s.fusedQuiet(3, s.ip + 6);
+    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND_OF(kLocalGet, 1)), QV_VM_OPERAND[kLocalConstantBytes[0] - 2],
+                                      s.at->jump)) {
+      s.fusedQuiet(3, s.ip + kLocalConstantBytes[0]);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGet;
   step_LocalByteConstant:
-    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[5], s.at->jump)) {
-      s.fusedQuiet(3, s.ip + 7);
+    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND_OF(kLocalGet, 1)), QV_VM_OPERAND[kLocalConstantBytes[1] - 2],
+                                      s.at->jump)) {
+      s.fusedQuiet(3, s.ip + kLocalConstantBytes[1]);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGet;
   step_LocalWordConstant:
-    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[6], s.at->jump)) {
-      s.fusedQuiet(3, s.ip + 8);
+    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND_OF(kLocalGet, 1)), QV_VM_OPERAND[kLocalConstantBytes[2] - 2],
+                                      s.at->jump)) {
+      s.fusedQuiet(3, s.ip + kLocalConstantBytes[2]);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalGet;
@@ -752,14 +710,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // instructions store its object and its first argument. A release
     // the first store makes may run code that switches tracing or heap
     // logging: the second pair is fused only where it still may be.
-    if (s.fusable(4) && s.localSet()) {
+    if (s.fusable(2 * kFrameStoreInstructions) && s.localSet()) {
       if (!vm.mRecord && !vm.mHeap.mLogging) {
-        vm.mIP = s.ip + 8;
-        if (setFrameField(vm, readU16(QV_VM_OPERAND + 5))) {
-          s.fused(2, s.ip + 8);
+        vm.mIP = s.ip + 2 * kFrameStoreBytes;
+        if (setFrameField(vm, readU16(QV_VM_OPERAND + kFrameStoreBytes + kFrameStore.at(1)))) {
+          s.fused(kFrameStoreInstructions, s.ip + 2 * kFrameStoreBytes);
           QV_VM_NEXT;
         }
-        vm.mIP = s.ip + 4;
+        vm.mIP = s.ip + kFrameStoreBytes;
       }
       QV_VM_NEXT;
     }
@@ -768,7 +726,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // A local assigned to another ("fib = n"): a number moves without
     // passing through the stack.
     if (s.fusable(kLocalCopyInstructions) &&
-        copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        copyFrameNumber(vm, readU16(QV_VM_OPERAND_OF(kLocalCopy, 1)), readU16(QV_VM_OPERAND_OF(kLocalCopy, 3)))) {
       s.fusedQuiet(kLocalCopyInstructions - 1, s.ip + kLocalCopyBytes);
       QV_VM_NEXT_QUIET;
     }
@@ -776,7 +734,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalCopyGoto:
     // The jump after it too, its target checked when the plan was made.
     if (s.fusable(kLocalCopyInstructions + 1) &&
-        copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        copyFrameNumber(vm, readU16(QV_VM_OPERAND_OF(kLocalCopy, 1)), readU16(QV_VM_OPERAND_OF(kLocalCopy, 3)))) {
       s.fusedQuiet(kLocalCopyInstructions, s.ip + kLocalCopyBytes + 3 + s.at->jump);
       QV_VM_NEXT_QUIET;
     }
@@ -785,9 +743,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // The jump lands on a local's return: that local pushed, then RETURN
     // runs as its own code would.
     if (s.fusable(kLocalCopyInstructions + 1 + kLocalReturnInstructions) &&
-        copyFrameNumber(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5))) {
+        copyFrameNumber(vm, readU16(QV_VM_OPERAND_OF(kLocalCopy, 1)), readU16(QV_VM_OPERAND_OF(kLocalCopy, 3)))) {
       const int32_t target = s.ip + kLocalCopyBytes + 3 + s.at->jump;
-      if (getFrameField(vm, readU16(s.codeSpace + target + 2))) {
+      if (getFrameField(vm, readU16(s.codeSpace + target + kLocalReturn.at(1) + 1))) {
         s.fused(kLocalCopyInstructions + kLocalReturnInstructions, target + kLocalReturnBytes);
         goto op_RETURN;
       }
@@ -805,20 +763,21 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   }
     goto op_GETFRAME;
   step_SmallConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[0], kWidths.smallConstant[s.at->opcode])) {
-      s.fusedQuiet(1, s.ip + 2);
+    if (s.fusable(2) &&
+        constantOperation(QV_VM_OPCODE_OF(kSmallConstantOperation, 1), kWidths.smallConstant[s.at->opcode])) {
+      s.fusedQuiet(1, QV_VM_AFTER(kSmallConstantOperation));
       QV_VM_NEXT_QUIET;
     }
     goto* kHandlers[kWidths.handler[s.at->opcode]];
   step_ByteConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[1], readS8(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, s.ip + 3);
+    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kByteConstantOperation, 1), readS8(QV_VM_OPERAND))) {
+      s.fusedQuiet(1, QV_VM_AFTER(kByteConstantOperation));
       QV_VM_NEXT_QUIET;
     }
     goto op_BIPUSH;
   step_WordConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPERAND[2], readS16(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, s.ip + 4);
+    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kWordConstantOperation, 1), readS16(QV_VM_OPERAND))) {
+      s.fusedQuiet(1, QV_VM_AFTER(kWordConstantOperation));
       QV_VM_NEXT_QUIET;
     }
     goto op_B2IPUSH;
@@ -828,7 +787,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       const VmData* variable = forVariable(vm, top);
       if (variable != nullptr && top[-2].mType == VMINT) {
         const VmData& limit = top[-2];
-        const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+        const bool out = iceop::sub(limit.mInt, variable->mInt) < 0;
         s.fusedQuiet(kForTestInstructions - 1, s.ip + kForTestBytes + (out ? s.at->jump : 0));
         QV_VM_NEXT_QUIET;
       }
@@ -843,9 +802,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
         const VmData& limit = top[-2];
         const VmData& step = top[-1];
-        variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+        variable->mInt = iceop::add(variable->mInt, step.mInt);
         const int32_t test = s.ip + kForStepBytes + s.at->jump;
-        const bool out = wrap(bits(limit.mInt) - bits(variable->mInt)) < 0;
+        const bool out = iceop::sub(limit.mInt, variable->mInt) < 0;
         s.fusedQuiet(kForStepInstructions + kForTestInstructions - 1, test + kForTestBytes + (out ? s.plan[test].jump : 0));
         QV_VM_NEXT_QUIET;
       }
@@ -875,7 +834,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         const int32_t instructions =
             kForStepInstructions + kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
         if (s.fusable(instructions)) {
-          variable->mInt = wrap(bits(variable->mInt) + bits(top[-1].mInt));
+          variable->mInt = iceop::add(variable->mInt, top[-1].mInt);
           const int32_t test = s.ip + kForStepBytes + s.at->jump;
           const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
           s.fusedQuiet(instructions - 1, test + kForSignedTestBytes + (out ? s.plan[test].jump : 0));
@@ -890,101 +849,66 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       VmData* variable = forVariable(vm, top);
       if (variable != nullptr && top[-1].mType == VMINT) {
         const VmData& step = top[-1];
-        variable->mInt = wrap(bits(variable->mInt) + bits(step.mInt));
+        variable->mInt = iceop::add(variable->mInt, step.mInt);
         s.fusedQuiet(kForStepInstructions - 1, s.ip + kForStepBytes + s.at->jump);
         QV_VM_NEXT_QUIET;
       }
     }
     goto op_RDUP;
   step_AddStore:
-    if (s.fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), 1)) {
-      s.fusedQuiet(2, s.ip + 5);
+    if (s.fusable(kAddStoreInstructions) && storeSum(vm, readU16(QV_VM_OPERAND_OF(kAddStore, 2)), 1)) {
+      s.fusedQuiet(kAddStoreInstructions - 1, QV_VM_AFTER(kAddStore));
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) + bits(right)); })) {
+    if (!stack.intsInPlace(iceop::add)) {
       stack.IAdd();
       QV_VM_NEXT;
     }
     s.storeInLocal();
     QV_VM_NEXT;
   step_SubStore:
-    if (s.fusable(3) && storeSum(vm, readU16(QV_VM_OPERAND + 2), -1)) {
-      s.fusedQuiet(2, s.ip + 5);
+    if (s.fusable(kAddStoreInstructions) && storeSum(vm, readU16(QV_VM_OPERAND_OF(kAddStore, 2)), -1)) {
+      s.fusedQuiet(kAddStoreInstructions - 1, QV_VM_AFTER(kAddStore));
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace([](int32_t left, int32_t right) { return wrap(bits(left) - bits(right)); })) {
+    if (!stack.intsInPlace(iceop::sub)) {
       stack.ISub();
       QV_VM_NEXT;
     }
     s.storeInLocal();
     QV_VM_NEXT;
-  step_FloatAddStore:
-    if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left + right; }, false)) {
-      s.fusedQuiet(2, s.ip + 5);
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_FADD;
-  step_FloatSubStore:
-    if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left - right; }, false)) {
-      s.fusedQuiet(2, s.ip + 5);
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_FSUB;
-  step_FloatMulStore:
-    if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left * right; }, false)) {
-      s.fusedQuiet(2, s.ip + 5);
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_FMUL;
-  step_FloatDivStore:
-    if (s.fusable(3) &&
-        storeFloat(vm, readU16(QV_VM_OPERAND + 2), [](float left, float right) { return left / right; }, true)) {
-      s.fusedQuiet(2, s.ip + 5);
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_FDIV;
-  step_LocalsFloatAdd:
-    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left + right; }, false)) {
-      s.fusedQuiet(4, s.ip + 9);
-      QV_VM_NEXT_QUIET;
-    }
+  // A float operation stored in a local, and one of two locals read.
+#define QV_VM_FLOAT_STEPS(F) F(Add, FADD, floatAdd) F(Sub, FSUB, floatSub) F(Mul, FMUL, floatMul) F(Div, FDIV, floatDiv)
+#define QV_VM_FLOAT_STEP(Name, OPCODE, operation)                                                            \
+  step_Float##Name##Store:                                                                                   \
+    if (s.fusable(kFloatStore.instructions()) &&                                                             \
+        storeFloat(vm, readU16(QV_VM_OPERAND_OF(kFloatStore, 2)), iceop::operation)) {                       \
+      s.fusedQuiet(kFloatStore.instructions() - 1, QV_VM_AFTER(kFloatStore));                                \
+      QV_VM_NEXT_QUIET;                                                                                      \
+    }                                                                                                        \
+    goto op_##OPCODE;                                                                                        \
+  step_LocalsFloat##Name:                                                                                    \
+    if (s.fusable(kLocalsFloat.instructions()) &&                                                            \
+        pushFloatOfLocals(vm, readU16(QV_VM_OPERAND_OF(kLocalsFloat, 1)), readU16(QV_VM_OPERAND_OF(kLocalsFloat, 3)), \
+                          iceop::operation)) {                                                               \
+      s.fusedQuiet(kLocalsFloat.instructions() - 1, QV_VM_AFTER(kLocalsFloat));                              \
+      QV_VM_NEXT_QUIET;                                                                                      \
+    }                                                                                                        \
     goto step_LocalGets;
-  step_LocalsFloatSub:
-    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left - right; }, false)) {
-      s.fusedQuiet(4, s.ip + 9);
-      QV_VM_NEXT_QUIET;
-    }
-    goto step_LocalGets;
-  step_LocalsFloatMul:
-    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left * right; }, false)) {
-      s.fusedQuiet(4, s.ip + 9);
-      QV_VM_NEXT_QUIET;
-    }
-    goto step_LocalGets;
-  step_LocalsFloatDiv:
-    if (s.fusable(5) && pushFloatOfLocals(vm, readU16(QV_VM_OPERAND + 1), readU16(QV_VM_OPERAND + 5),
-                                          [](float left, float right) { return left / right; }, true)) {
-      s.fusedQuiet(4, s.ip + 9);
-      QV_VM_NEXT_QUIET;
-    }
-    goto step_LocalGets;
+  QV_VM_FLOAT_STEPS(QV_VM_FLOAT_STEP)
+#undef QV_VM_FLOAT_STEP
+#undef QV_VM_FLOAT_STEPS
   step_FloatCompareJump: {
     int32_t sign = 0;
     if (s.fusable(2) && stack.popFloatComparison(sign)) {
-      s.fusedQuiet(1, s.ip + kFloatCompareJumpBytes + (jumpTaken(QV_VM_OPERAND[0], sign) ? s.at->jump : 0));
+      s.fusedQuiet(1, QV_VM_AFTER(kFloatCompareJump) + (jumpTaken(QV_VM_OPCODE_OF(kFloatCompareJump, 1), sign) ? s.at->jump : 0));
       QV_VM_NEXT_QUIET;
     }
   }
     goto op_FCMP;
   step_FloatConstantOperation:
     // The constant is not pushed: the operation takes it at once.
-    if (s.fusable(2) && s.floatConstantOperation(QV_VM_OPERAND[0], QV_VM_OPERAND[1])) {
+    if (s.fusable(2) && s.floatConstantOperation(QV_VM_OPERAND[0], QV_VM_OPCODE_OF(kFloatConstantOperation, 1))) {
       s.fusedQuiet(1, s.ip + kFloatConstantOperationBytes);
       QV_VM_NEXT_QUIET;
     }
@@ -992,7 +916,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_FloatConstantCompareJump: {
     int32_t sign = 0;
     if (s.fusable(3) && s.compareWithFloatConstant(QV_VM_OPERAND[0], sign)) {
-      s.fusedQuiet(2, s.ip + kFloatConstantCompareJumpBytes + (jumpTaken(QV_VM_OPERAND[2], sign) ? s.at->jump : 0));
+      s.fusedQuiet(2, QV_VM_AFTER(kFloatConstantCompareJump) +
+                          (jumpTaken(QV_VM_OPCODE_OF(kFloatConstantCompareJump, 2), sign) ? s.at->jump : 0));
       QV_VM_NEXT_QUIET;
     }
   }
@@ -1000,7 +925,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalFloatConstant:
     // "x * 0.5": neither the local nor the constant is pushed.
     if (s.fusable(kFloatLocalConstantInstructions) &&
-        s.floatOfLocalAndConstant(readU16(QV_VM_OPERAND + 1), QV_VM_OPERAND[4], QV_VM_OPERAND[5], false)) {
+        s.floatOfLocalAndConstant(readU16(QV_VM_OPERAND_OF(kLocalFloatConstant, 1)),
+                                  QV_VM_OPERAND_OF(kLocalFloatConstant, 2)[0], QV_VM_OPCODE_OF(kLocalFloatConstant, 3), false)) {
       s.fusedQuiet(kFloatLocalConstantInstructions - 1, s.ip + kFloatLocalConstantBytes);
       QV_VM_NEXT_QUIET;
     }
@@ -1008,7 +934,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_FloatConstantLocal:
     // "2.0 * x".
     if (s.fusable(kFloatLocalConstantInstructions) &&
-        s.floatOfLocalAndConstant(readU16(QV_VM_OPERAND + 3), QV_VM_OPERAND[0], QV_VM_OPERAND[5], true)) {
+        s.floatOfLocalAndConstant(readU16(QV_VM_OPERAND_OF(kFloatConstantLocal, 2)),
+                                  QV_VM_OPERAND_OF(kFloatConstantLocal, 0)[0], QV_VM_OPCODE_OF(kFloatConstantLocal, 3), true)) {
       s.fusedQuiet(kFloatLocalConstantInstructions - 1, s.ip + kFloatLocalConstantBytes);
       QV_VM_NEXT_QUIET;
     }
@@ -1016,18 +943,18 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_EntryGet:
     // An array's element read: no pool index is made, and the count that
     // goes is not the array's last, so nothing runs.
-    if (s.fusable(2) && getEntry(vm)) {
-      s.fusedQuiet(1, s.ip + 2);
+    if (s.fusable(kEntry.instructions()) && getEntry(vm)) {
+      s.fusedQuiet(kEntry.instructions() - 1, QV_VM_AFTER(kEntry));
       QV_VM_NEXT_QUIET;
     }
     goto op_LDRENTRY;
   step_EntrySet:
     // Written: the release of the element's old value may run code, from
     // after the pair.
-    if (s.fusable(2)) {
-      vm.mIP = s.ip + 2;
+    if (s.fusable(kEntry.instructions())) {
+      vm.mIP = QV_VM_AFTER(kEntry);
       if (setEntry(vm)) {
-        s.fused(1, s.ip + 2);
+        s.fused(kEntry.instructions() - 1, QV_VM_AFTER(kEntry));
         QV_VM_NEXT;
       }
       vm.mIP = s.next;
@@ -1069,6 +996,9 @@ advance:
 #undef QV_VM_NEXT
 #undef QV_VM_DISPATCH
 #undef QV_VM_HANDLER_LABEL
+#undef QV_VM_OPERAND_OF
+#undef QV_VM_AFTER
+#undef QV_VM_OPCODE_OF
 
 void Interpreter::traceInstruction(int32_t ip) const {
   if (!ErrorLog::isEnabled('e')) return;
@@ -1182,7 +1112,7 @@ int32_t Interpreter::lengthBeforeConcatenation() {
   // The copy of the string that STRINGLENGTH takes off only gives back a
   // count that the string below it keeps: no count changes.
   top[-2].swap(top[-1]);
-  top[-1].mInt = wrap(bits(top[-1].mInt) + bits(length));
+  top[-1].mInt = iceop::add(top[-1].mInt, length);
   return length;
 }
 

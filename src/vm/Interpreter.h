@@ -114,13 +114,13 @@ private:
   // count, and for a division a divisor not 0 (it reports). False, having
   // changed nothing, where they must run one by one.
   template <typename Operation>
-  bool storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation, bool divide);
+  bool storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation);
   // "getframe, get?field" of two float locals, then the float operation
   // on them: its result pushed, where the stack has room for both reads
   // and a division's divisor is not 0. False, having changed nothing,
   // anywhere else.
   template <typename Operation>
-  bool pushFloatOfLocals(VirtualMachine& vm, uint32_t first, uint32_t second, Operation operation, bool divide);
+  bool pushFloatOfLocals(VirtualMachine& vm, uint32_t first, uint32_t second, Operation operation);
   // Two GETFRAME, GET?FIELD pairs of the frame object's fields holding no
   // count of a block; false, having changed nothing, for anything else.
   bool getFrameNumbers(VirtualMachine& vm, uint32_t first, uint32_t second);

@@ -200,7 +200,7 @@ struct Interpreter::LoopState {
     const float value = floatFromBits(left.mInt);
     float result = 0.0f;
     if (opcode != OPCODE_FCMP) {
-      if (!floatOperation(opcode, value, constant, result)) return false;
+      if (!iceop::floatOperation(opcode, value, constant, result)) return false;
       left.mInt = bitsFromFloat(result);
       return true;
     }
@@ -224,7 +224,7 @@ struct Interpreter::LoopState {
     const float value = floatFromBits(local->mInt);
     const float constant = pool[index];
     float result = 0.0f;
-    if (!floatOperation(opcode, constantFirst ? constant : value, constantFirst ? value : constant, result)) {
+    if (!iceop::floatOperation(opcode, constantFirst ? constant : value, constantFirst ? value : constant, result)) {
       return false;
     }
     if (constantFirst) {
@@ -235,19 +235,6 @@ struct Interpreter::LoopState {
     }
     ++stack.mTop;
     return true;
-  }
-  // FADD, FSUB, FMUL or FDIV of two floats; false for a division by zero,
-  // which the instruction reports.
-  static QV_VM_STATE_INLINE bool floatOperation(uint8_t opcode, float left, float right, float& result) {
-    switch (opcode) {
-      case OPCODE_FADD: result = left + right; return true;
-      case OPCODE_FSUB: result = left - right; return true;
-      case OPCODE_FMUL: result = left * right; return true;
-      default:
-        if (right == 0.0f) return false;
-        result = left / right;
-        return true;
-    }
   }
   // FCMP of the float on top with a float of the pool, for the jump after
   // it: the float taken off and the sign given; false, having changed

@@ -211,36 +211,13 @@ QV_VM_STEP_INLINE bool Interpreter::setFrameField(VirtualMachine& vm, uint32_t f
   return true;
 }
 
-namespace codeplan {
-
-// An integer operation a plan step takes a constant into: false for one it
-// leaves to the instruction (a divisor that reports or overflows).
-QV_VM_STEP_INLINE bool operateWithConstant(uint8_t opcode, int32_t constant, int32_t& value) {
-  switch (opcode) {
-    case OPCODE_IADD: value = codeplan::wrap(codeplan::bits(value) + codeplan::bits(constant)); return true;
-    case OPCODE_ISUB:
-    case OPCODE_ICMP: value = codeplan::wrap(codeplan::bits(value) - codeplan::bits(constant)); return true;
-    case OPCODE_IMUL: value = codeplan::wrap(codeplan::bits(value) * codeplan::bits(constant)); return true;
-    case OPCODE_IREM:
-      if (constant == 0 || constant == -1) return false;
-      value %= constant;
-      return true;
-    case OPCODE_IDIV:
-      if (constant == 0 || constant == -1) return false;
-      value /= constant;
-      return true;
-    default: return false;
-  }
-}
-
-}  // namespace codeplan
 
 QV_VM_STEP_INLINE bool Interpreter::localWithConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode,
                                                      int32_t constant, VmData& result) {
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
   copyBits(result, *value);
-  return codeplan::operateWithConstant(opcode, constant, result.mInt);
+  return iceop::integerOperation(opcode, result.mInt, constant, result.mInt);
 }
 
 QV_VM_STEP_INLINE bool Interpreter::localConstant(VirtualMachine& vm, uint32_t fieldID, uint8_t opcode, int32_t constant) {
@@ -280,9 +257,9 @@ QV_VM_STEP_INLINE bool Interpreter::updateLocal(VirtualMachine& vm, uint32_t fir
   }
   if (first->mType != VMINT || second->mType != VMINT || !isPlain(*target)) return false;
   int32_t result = second->mInt;
-  if (!codeplan::operateWithConstant(opcode, constant, result)) return false;
+  if (!iceop::integerOperation(opcode, result, constant, result)) return false;
   // As the sum leaves it in the first value's slot, then stored.
-  const int32_t sum = codeplan::wrap(codeplan::bits(first->mInt) + codeplan::bits(sign) * codeplan::bits(result));
+  const int32_t sum = iceop::addSigned(first->mInt, sign, result);
   copyBits(*target, *first);
   target->mInt = sum;
   return true;
@@ -298,7 +275,7 @@ QV_VM_STEP_INLINE bool Interpreter::addRemainderToLocal(VirtualMachine& vm, uint
   const VmData& second = fields.base[secondID];
   VmData& target = fields.base[targetID];
   if (first.mType != VMINT || second.mType != VMINT || !isPlain(target)) return false;
-  const int32_t sum = codeplan::wrap(codeplan::bits(first.mInt) + codeplan::bits(second.mInt % divisor));
+  const int32_t sum = iceop::add(first.mInt, iceop::remainder(second.mInt, divisor));
   copyBits(target, first);
   target.mInt = sum;
   return true;
@@ -315,7 +292,7 @@ QV_VM_STEP_INLINE bool Interpreter::localsConstant(VirtualMachine& vm, uint32_t 
   const VmData* second = localIn(fields, secondID);
   if (first == nullptr || second == nullptr || !isPlain(*first) || second->mType != VMINT) return false;
   int32_t result = second->mInt;
-  if (!codeplan::operateWithConstant(opcode, constant, result)) return false;
+  if (!iceop::integerOperation(opcode, result, constant, result)) return false;
   // Two pushes of values without a count: the slots above the top are null.
   VmData* const top = stack.mTop;
   copyBits(top[0], *first);
@@ -332,7 +309,7 @@ QV_VM_STEP_INLINE bool Interpreter::localDifference(const VirtualMachine& vm, ui
   if (!stack.hasRoom(2)) return false;
   const VmData* value = frameLocal(vm, fieldID);
   if (value == nullptr || value->mType != VMINT) return false;
-  difference = codeplan::wrap(codeplan::bits(value->mInt) - codeplan::bits(constant));
+  difference = iceop::sub(value->mInt, constant);
   return true;
 }
 
@@ -346,9 +323,8 @@ QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldI
   VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr || !isPlain(*item)) return false;
   // As the operation leaves it in the left operand's slot, then stored.
-  const uint32_t sum = codeplan::bits(left.mInt) + codeplan::bits(sign) * codeplan::bits(right.mInt);
   copyBits(*item, left);
-  item->mInt = codeplan::wrap(sum);
+  item->mInt = iceop::addSigned(left.mInt, sign, right.mInt);
   top[-1].detach();
   top[-2].detach();
   stack.mTop = top - 2;
@@ -356,7 +332,7 @@ QV_VM_STEP_INLINE bool Interpreter::storeSum(VirtualMachine& vm, uint32_t fieldI
 }
 
 template <typename Operation>
-QV_VM_STEP_INLINE bool Interpreter::storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation, bool divide) {
+QV_VM_STEP_INLINE bool Interpreter::storeFloat(VirtualMachine& vm, uint32_t fieldID, Operation operation) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   // The guard slots below the bottom hold no float.
   VmData* const top = stack.mTop;
@@ -364,7 +340,7 @@ QV_VM_STEP_INLINE bool Interpreter::storeFloat(VirtualMachine& vm, uint32_t fiel
   const VmData& right = top[-1];
   if (left.mType != VMFLOAT || right.mType != VMFLOAT) return false;
   const float divisor = floatFromBits(right.mInt);
-  if (divide && divisor == 0.0f) return false;
+  if (Operation::reports(divisor)) return false;
   VmData* item = frameLocal(vm, fieldID);
   if (item == nullptr || !isPlain(*item)) return false;
   // As the operation leaves it in the left operand's slot, then stored.
@@ -378,7 +354,7 @@ QV_VM_STEP_INLINE bool Interpreter::storeFloat(VirtualMachine& vm, uint32_t fiel
 
 template <typename Operation>
 QV_VM_STEP_INLINE bool Interpreter::pushFloatOfLocals(VirtualMachine& vm, uint32_t first, uint32_t second,
-                                                     Operation operation, bool divide) {
+                                                     Operation operation) {
   OperandStack& stack = vm.mStackOps.getOperandStack();
   if (!stack.hasRoom(2)) return false;
   const TopFields fields = topFields(vm);
@@ -386,7 +362,7 @@ QV_VM_STEP_INLINE bool Interpreter::pushFloatOfLocals(VirtualMachine& vm, uint32
   const VmData* b = localIn(fields, second);
   if (a == nullptr || b == nullptr || a->mType != VMFLOAT || b->mType != VMFLOAT) return false;
   const float divisor = floatFromBits(b->mInt);
-  if (divide && divisor == 0.0f) return false;
+  if (Operation::reports(divisor)) return false;
   // The slot above the top is null: the result takes the first read's.
   copyBits(*stack.mTop, *a);
   stack.mTop->mInt = bitsFromFloat(operation(floatFromBits(a->mInt), divisor));
@@ -442,7 +418,7 @@ QV_VM_STEP_INLINE bool Interpreter::updateMember(VirtualMachine& vm, uint32_t lo
   if (term == nullptr || term->mType != VMINT) return false;
   // An integer over an integer: nothing is released.
   int32_t& value = fields[fieldID].mInt;
-  value = codeplan::wrap(codeplan::bits(value) + codeplan::bits(sign) * codeplan::bits(term->mInt));
+  value = iceop::addSigned(value, sign, term->mInt);
   return true;
 }
 
@@ -726,7 +702,7 @@ QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
 QV_VM_STEP_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
   // The constant's push needs room, as it would as an instruction.
   if (mStack.isEmpty() || mStack.isFull() || mStack.mTop[-1].mType != VMINT) return false;
-  return codeplan::operateWithConstant(opcode, constant, mStack.mTop[-1].mInt);
+  return iceop::integerOperation(opcode, mStack.mTop[-1].mInt, constant, mStack.mTop[-1].mInt);
 }
 
 #undef QV_VM_STEP_INLINE

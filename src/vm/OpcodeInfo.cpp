@@ -13,10 +13,10 @@ struct OpcodeTable {
   int32_t longest = 0;
 
   OpcodeTable() {
-#define QV_VM_OPCODE_ENTRY(name, value, kind)                      \
+#define QV_VM_OPCODE_ENTRY(name, value, kind, ...)                    \
   entries[value] = OpcodeInfo(#name, OperandKind::kind);           \
   longest = std::max(longest, static_cast<int32_t>(std::strlen(#name)));
-    QV_VM_OPCODES(QV_VM_OPCODE_ENTRY)
+    QV_VM_INSTRUCTIONS(QV_VM_OPCODE_ENTRY)
 #undef QV_VM_OPCODE_ENTRY
   }
 };

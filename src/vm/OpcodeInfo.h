@@ -1,7 +1,7 @@
 #ifndef QV_VM_OPCODEINFO_H
 #define QV_VM_OPCODEINFO_H
 
-#include "vm/Opcode.h"
+#include "vm/InstructionSet.h"
 #include "vm/OperandInfo.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "util/ErrorLog.h"
 #include "util/PlumtrexException.h"
 #include "vm/FloatBits.h"
+#include "vm/InstructionOps.h"
 
 #include <new>
 
@@ -18,9 +19,6 @@ namespace {
 
 const char* const kUnderflow = "Stack underflow";
 
-int32_t wrap(uint32_t value) { return static_cast<int32_t>(value); }
-uint32_t bits(int32_t value) { return static_cast<uint32_t>(value); }
-int32_t shiftCount(int32_t count) { return count & 31; }
 
 bool isOCmpOperand(const VmData& value) {
   return value.getType() == VMUNKNOWN || value.holdsHeapReference();
@@ -206,95 +204,86 @@ void OperandStack::intTest(const char* message, Test test) {
 }
 
 void OperandStack::IAdd() {
-  intBinary("Incorrect operand types to IAdd", [](int32_t a, int32_t b) { return wrap(bits(a) + bits(b)); });
+  intBinary("Incorrect operand types to IAdd", iceop::add);
 }
 
 void OperandStack::ISub() {
-  intBinary("Incorrect operand types to ISub", [](int32_t a, int32_t b) { return wrap(bits(a) - bits(b)); });
+  intBinary("Incorrect operand types to ISub", iceop::sub);
 }
 
 void OperandStack::IMult() {
-  intBinary("Incorrect operand types to IMult", [](int32_t a, int32_t b) { return wrap(bits(a) * bits(b)); });
+  intBinary("Incorrect operand types to IMult", iceop::mul);
 }
 
 void OperandStack::IDiv() {
   intBinary("Incorrect operand types to IDiv", [](int32_t a, int32_t b) {
-    if (b == 0) QV_STACK_THROW(VmDivideByZero, "Integer divide by zero");
-    // The one quotient that does not fit wraps round to itself.
-    if (b == -1) return wrap(0u - bits(a));
-    return a / b;
+    if (b == 0) QV_STACK_THROW(VmDivideByZero, iceop::kIntegerDivideByZero);
+    return iceop::quotientOfAny(a, b);
   });
 }
 
 void OperandStack::IRem() {
   intBinary("Incorrect operand types to IRem", [](int32_t a, int32_t b) {
-    if (b == 0) QV_STACK_THROW(VmDivideByZero, "Integer divide by zero");
-    if (b == -1) return 0;
-    return a % b;
+    if (b == 0) QV_STACK_THROW(VmDivideByZero, iceop::kIntegerDivideByZero);
+    return iceop::remainderOfAny(a, b);
   });
 }
 
 void OperandStack::INeg() {
-  intUnary("Incorrect operand type to INeg", [](int32_t a) { return wrap(0u - bits(a)); });
+  intUnary("Incorrect operand type to INeg", iceop::neg);
 }
 
 void OperandStack::FAdd() {
-  floatBinary("Incorrect operand types to FAdd", [](float a, float b) { return a + b; });
+  floatBinary("Incorrect operand types to FAdd", iceop::floatAdd);
 }
 
 void OperandStack::FSub() {
-  floatBinary("Incorrect operand types to FSub", [](float a, float b) { return a - b; });
+  floatBinary("Incorrect operand types to FSub", iceop::floatSub);
 }
 
 void OperandStack::FMult() {
-  floatBinary("Incorrect operand types to FMult", [](float a, float b) { return a * b; });
+  floatBinary("Incorrect operand types to FMult", iceop::floatMul);
 }
 
 void OperandStack::FDiv() {
   floatBinary("Incorrect operand types to FDiv", [](float a, float b) {
-    if (b == 0.0f) QV_STACK_THROW(VmDivideByZero, "Floating point divide by zero");
-    return a / b;
+    if (iceop::floatDiv.reports(b)) QV_STACK_THROW(VmDivideByZero, iceop::kFloatDivideByZero);
+    return iceop::floatDiv(a, b);
   });
 }
 
 void OperandStack::FNeg() {
   VmData& value = operandTop();
   if (value.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand type to FNeg");
-  value.mInt = wrap(bits(value.mInt) ^ 0x80000000u);
+  value.mInt = iceop::floatNegBits(value.mInt);
 }
 
 void OperandStack::IShl() {
-  intBinary("Incorrect operand types to IShl",
-            [](int32_t a, int32_t b) { return wrap(bits(a) << shiftCount(b)); });
+  intBinary("Incorrect operand types to IShl", iceop::shiftLeft);
 }
 
 void OperandStack::IShr() {
-  intBinary("Incorrect operand types to IShr", [](int32_t a, int32_t b) {
-    const int32_t n = shiftCount(b);
-    // Copies the sign bit without relying on how >> treats negative values.
-    return a < 0 ? ~wrap(~bits(a) >> n) : wrap(bits(a) >> n);
-  });
+  intBinary("Incorrect operand types to IShr", iceop::shiftRight);
 }
 
 void OperandStack::UIShr() {
-  intBinary("Incorrect operand types to UIShr",
-            [](int32_t a, int32_t b) { return wrap(bits(a) >> shiftCount(b)); });
+  intBinary("Incorrect operand types to UIShr", iceop::shiftRightUnsigned);
 }
 
 void OperandStack::IAnd() {
-  intBinary("Incorrect operand types to IAnd", [](int32_t a, int32_t b) { return a & b; });
+  intBinary("Incorrect operand types to IAnd", iceop::bitAnd);
 }
 
 void OperandStack::IOr() {
-  intBinary("Incorrect operand types to IOr", [](int32_t a, int32_t b) { return a | b; });
+  intBinary("Incorrect operand types to IOr", iceop::bitOr);
 }
 
 void OperandStack::IXor() {
-  intBinary("Incorrect operand types to IXor", [](int32_t a, int32_t b) { return a ^ b; });
+  intBinary("Incorrect operand types to IXor", iceop::bitXor);
 }
 
 void OperandStack::INot() {
-  intUnary("Incorrect operand type to INot", [](int32_t a) { return ~a; });
+  intUnary("Incorrect operand type to INot", iceop::bitNot);
 }
 
 void OperandStack::I2F() {
@@ -312,7 +301,7 @@ void OperandStack::F2I() {
 }
 
 void OperandStack::ICmp() {
-  intBinary("Incorrect operand types to ICmp", [](int32_t a, int32_t b) { return wrap(bits(a) - bits(b)); });
+  intBinary("Incorrect operand types to ICmp", iceop::sub);
 }
 
 void OperandStack::FCmp() {

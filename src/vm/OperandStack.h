@@ -147,13 +147,13 @@ private:
     *left = operation(*left, right);
     return true;
   }
-  // The same for two floats; divide leaves a zero divisor, which reports,
-  // to the stack's own operation.
+  // The same for two floats (an operation of vm/InstructionOps.h): a
+  // divisor the operation reports on is left to the stack's own one.
   template <typename Operation>
-  bool floatsInPlace(Operation operation, bool divide = false) {
+  bool floatsInPlace(Operation operation) {
     if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
     const float right = floatFromBits(mTop[-1].mInt);
-    if (divide && right == 0.0f) return false;
+    if (Operation::reports(right)) return false;
     (--mTop)->detach();
     mTop[-1].mInt = bitsFromFloat(operation(floatFromBits(mTop[-1].mInt), right));
     return true;

@@ -12,6 +12,7 @@
 #include "language/VarSymbol.h"
 #include "support/AssertHooks.h"
 #include "support/LogCapture.h"
+#include "vm/OpcodeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -229,36 +230,44 @@ TEST_F(Instructions, MethodLabelsSetTheCodeOffset) {
   EXPECT_EQ(OpLabel().getName(), "$L1");
 }
 
-TEST(InstructionPrototypes, NumbersAndKindsAreTheVirtualMachines) {
-  EXPECT_EQ(kInstructionPrototypeCount, 111);
-  std::set<int> numbers;
+// The compiler's prototypes against the machine's own description of every
+// opcode value: the same numbers, mnemonics and lengths, and every defined
+// instruction either made by a prototype or one of the few the compiler
+// writes otherwise or never.
+TEST(InstructionPrototypes, EveryInstructionAgreesWithTheMachine) {
+  std::set<int> made;
   for (int i = 0; i < kInstructionPrototypeCount; ++i) {
     const OpCode* op = instructionPrototypes()[i];
-    EXPECT_TRUE(numbers.insert(op->getNumber()).second) << op->getMnemonic();
+    SCOPED_TRACE(op->getMnemonic());
+    EXPECT_TRUE(made.insert(op->getNumber()).second);
+    const OpcodeInfo& machine = OpcodeInfo::lookup(op->getNumber());
+    ASSERT_TRUE(machine.isDefined());
+    EXPECT_STREQ(op->getMnemonic(), machine.getMnemonic());
+    // A constant load of index 0 takes its one-byte-index form.
+    const bool load = op == OPCODE_LDIC2 || op == OPCODE_LDFC2 || op == OPCODE_LDSC2;
+    EXPECT_EQ(static_cast<int32_t>(op->size()), load ? machine.getLength() - 1 : machine.getLength());
+    if (i > 0) {
+      EXPECT_LT(instructionPrototypes()[i - 1]->getNumber(), op->getNumber());
+    }
   }
-  struct Case {
-    const OpCode* prototype;
-    int number;
-    const char* mnemonic;
-    uint32_t size;
-  };
-  const Case cases[] = {
-      {OPCODE_NOP, 0, "NOP", 1},           {OPCODE_INEG, 6, "INEG", 1},
-      {OPCODE_FNEG, 13, "FNEG", 1},        {OPCODE_LDICONST_1, 35, "LDICONST_1", 1},
-      {OPCODE_RDUP, 60, "RDUP", 2},        {OPCODE_LDSC2, 75, "LDSC2", 2},
-      {OPCODE_IFNONNULL, 103, "IFNONNULL", 3}, {OPCODE_HCMP, 122, "HCMP", 1},
-      {OPCODE_NEWOARRAY, 142, "NEWOARRAY", 1}, {OPCODE_INVOKESTATIC, 174, "INVOKESTATIC", 3},
-      {OPCODE_SETSREF, 187, "SETSREF", 1}, {OPCODE_COPYSUBSTRING, 201, "COPYSUBSTRING", 1},
-      {OPCODE_SETSFIELD, 219, "SETSFIELD", 3}, {OPCODE_BREAKPOINT, 255, "BREAKPOINT", 1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.prototype->getNumber(), c.number) << c.mnemonic;
-    EXPECT_STREQ(c.prototype->getMnemonic(), c.mnemonic);
-    EXPECT_EQ(c.prototype->size(), c.size) << c.mnemonic;
+  // The one-byte-index loads, written by their long forms' prototypes, and
+  // the instructions the compiler has no use for.
+  const std::set<std::string> writtenOtherwise = {"LDIC1", "LDFC1", "LDSC1", "NEWARRAY", "TRY", "CATCH"};
+  std::set<std::string> notMade;
+  for (int value = 0; value < 256; ++value) {
+    const OpcodeInfo& machine = OpcodeInfo::lookup(value);
+    if (machine.isDefined() && made.count(value) == 0) notMade.insert(machine.getMnemonic());
+    if (!machine.isDefined()) {
+      EXPECT_EQ(made.count(value), 0u) << value;
+    }
   }
-  EXPECT_EQ(OPCODE_LDIC2->shortNumber(), 64);
-  EXPECT_EQ(OPCODE_LDFC2->shortNumber(), 72);
-  EXPECT_EQ(OPCODE_LDSC2->shortNumber(), 73);
+  EXPECT_EQ(notMade, writtenOtherwise);
+  EXPECT_STREQ(OpcodeInfo::lookup(OPCODE_LDIC2->shortNumber()).getMnemonic(), "LDIC1");
+  EXPECT_STREQ(OpcodeInfo::lookup(OPCODE_LDFC2->shortNumber()).getMnemonic(), "LDFC1");
+  EXPECT_STREQ(OpcodeInfo::lookup(OPCODE_LDSC2->shortNumber()).getMnemonic(), "LDSC1");
+  for (const int shortForm : {OPCODE_LDIC2->shortNumber(), OPCODE_LDFC2->shortNumber(), OPCODE_LDSC2->shortNumber()}) {
+    EXPECT_EQ(OpcodeInfo::lookup(shortForm).getLength(), 2);
+  }
   // The comment prototype shares number 0 with NOP but writes nothing.
   EXPECT_EQ(OPCODE_COMMENT->getNumber(), 0);
   std::ostringstream out;

@@ -10,6 +10,7 @@
 #include "util/RCPtr.h"
 #include "vm/CallFrame.h"
 #include "vm/CallStack.h"
+#include "vm/CodePlan.h"
 #include "vm/ExitState.h"
 #include "vm/Opcode.h"
 #include "vm/PoolManager.h"
@@ -51,7 +52,8 @@ struct Job {
 const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
 const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}, {"ways", 9}, {"steps", 8}};
 const Job kPathsJobs[] = {{"text", 4},      {"sieve", 30},   {"tally", 45},     {"tokens", 9}, {"floats", 5},
-                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}, {"limits", 3}, {"scales", 2}};
+                          {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}, {"limits", 3}, {"scales", 2},
+                          {"mixes", 7}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
@@ -156,6 +158,28 @@ TEST(BudgetSlice, CallsWithTheirArgumentsPushedAtOnceStopWhereSingleInstructions
   RCPtr<VmCode> code = compileClass("Calls", kCallsSource);
   ASSERT_TRUE(code.get() != nullptr);
   expectSlicesEndAsSingleInstructions(*code, "Calls", kCallsJobs, std::size(kCallsJobs));
+}
+
+// The sliced classes hold every step of the plan (all but the one of
+// truncated code), so that the slices above cross each of them.
+TEST(BudgetSlice, TheSlicedClassesHoldEveryStepOfThePlan) {
+  std::vector<bool> held(codeplan::kPlanSteps, false);
+  const void* const anyCode = &held;
+  const std::vector<const void*> handlers(codeplan::kPlanSteps, anyCode);
+  for (const auto& [className, source] : {std::pair{"Bench", kSource}, std::pair{"Calls", kCallsSource},
+                                          std::pair{"Paths", kPathsSource}}) {
+    RCPtr<VmCode> code = compileClass(className, source);
+    ASSERT_TRUE(code.get() != nullptr) << source;
+    std::vector<CodeStep> plan;
+    codeplan::makePlan(code->getCodeBytes().data(), code->getCodeSize(), handlers.data(), plan, true);
+    for (const CodeStep& step : plan) held[step.step] = true;
+  }
+#define QV_TEST_STEP_NAME(name) #name,
+  const char* const names[] = {QV_VM_PLAN_STEPS(QV_TEST_STEP_NAME)};
+#undef QV_TEST_STEP_NAME
+  for (int32_t step = codeplan::kStepTruncated + 1; step < codeplan::kPlanSteps; ++step) {
+    EXPECT_TRUE(held[static_cast<size_t>(step)]) << "no sliced code holds the step " << names[step - codeplan::kStepTruncated];
+  }
 }
 
 // A call site that returns its method's base case at once keeps what it

@@ -23,8 +23,8 @@ TEST(CodePlanTest, ATakenRangeAnswersAsTheJumpOnTheDifference) {
         const codeplan::TakenRange taken = codeplan::takenRange(test, whether, constant);
         for (const int32_t near : constants) {
           for (int32_t step = -2; step <= 2; ++step) {
-            const int32_t value = codeplan::wrap(codeplan::bits(near) + codeplan::bits(step));
-            const bool jumps = codeplan::jumpTaken(test, codeplan::wrap(codeplan::bits(value) - codeplan::bits(constant)));
+            const int32_t value = iceop::add(near, step);
+            const bool jumps = codeplan::jumpTaken(test, iceop::sub(value, constant));
             EXPECT_EQ(jumps == whether, taken.holds(value))
                 << "opcode " << int{test} << " on jump " << whether << " constant " << constant << " value " << value;
           }
