@@ -204,7 +204,8 @@ bool World::failStart(const std::string& reason) {
   // Back on the scenario screen, its console line saying why.
   post(EvOpenConsole);
   post(EvSetConsoleMode, std::string(), 0, 0.0f, kScenarioScreenMode);
-  post(EvDoDisplayConsoleString, std::string(), 0, 0.0f, "The match could not be started: " + reason);
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, kConsoleLineFailure, 0,
+                                  0.0f, "The match could not be started: " + reason));
   return false;
 }
 

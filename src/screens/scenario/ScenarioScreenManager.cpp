@@ -7,6 +7,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
+#include "gui/CommandConsole.h"
 #include "gui/ComponentTree.h"
 #include "gui/EditField.h"
 #include "gui/Label.h"
@@ -267,7 +268,7 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   if (stale) return;
   if (MatchWorld::current().isScenarioRunning()) {
     // The console over a match: the match's arena stays until it ends.
-    queue(EvDoDisplayConsoleString, std::string(), kMatchUnderWayLine);
+    CommandConsole::sayFailure(kMatchUnderWayLine);
     return;
   }
   beginLoading();
