@@ -33,7 +33,6 @@ void GameWorldHost::setLayoutRootActive(const std::string& root, bool active) {
 }
 void GameWorldHost::clearLayoutText(const std::string& root, const std::string& component) {
   ScreenRegion* layout = ComponentTree::getInstance()->regionWithName(root);
-  if (auto* text = layout != nullptr ? dynamic_cast<EditComponent*>(layout->componentWithNameConst(component)) : nullptr) {
-    text->setText(std::string());
-  }
+  auto* text = layout != nullptr ? dynamic_cast<EditComponent*>(layout->componentWithNameConst(component)) : nullptr;
+  if (text != nullptr) text->setText(std::string());
 }

@@ -228,8 +228,8 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
   EXPECT_FALSE(world().isScenarioRunning());
   EXPECT_EQ(world().getArenaID(), 1);
   EXPECT_EQ(scenarioHost.modes.back(), GameMode::kInConsole);
-  EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout.EndGameScenarioMessageText emptied", "EndGameLayout off",
-                                                             "InGameLayout off"}))
+  EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout.EndGameScenarioMessageText emptied",
+                                                             "EndGameLayout off", "InGameLayout off"}))
       << "the run's screens do not stay over the console";
   EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
   const std::vector<std::string> lines = info.lines();
