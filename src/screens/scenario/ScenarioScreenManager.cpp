@@ -26,6 +26,8 @@
 #include "vm/VMProxy.h"
 #include "vm/VirtualMachine.h"
 
+#include <cstring>
+
 namespace {
 
 ScenarioScreenManager* gInstance = nullptr;
@@ -112,12 +114,14 @@ void ScenarioScreenManager::buildScenarioList() {
   users->forEachIntRecord(kUnlockPrefix, loader);
 }
 
-bool ScenarioScreenManager::isListed(const std::string& path) const {
+bool ScenarioScreenManager::isListed(const std::string& path) const { return groupListing(path) != nullptr; }
+
+const ScenarioGroup* ScenarioScreenManager::groupListing(const std::string& path) const {
   ScenarioEntry entry;
   for (const ScenarioGroup& group : mGroups) {
-    if (group.findScenario(path, entry)) return true;
+    if (group.findScenario(path, entry)) return &group;
   }
-  return false;
+  return nullptr;
 }
 
 ScenarioScreenManager::Placing ScenarioScreenManager::placeScenario(const std::string& path, VirtualMachine* vm,
@@ -186,6 +190,7 @@ namespace {
 
 bool sComponentsFound = false;
 
+const char* const kScenarioMode = "ScenarioMode";
 const char* const kGroupNames[] = {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu",
                                    "TutorialRadioMenu"};
 const char* const kNameLabels[] = {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel",
@@ -354,6 +359,7 @@ void ScenarioScreenManager::forgetScenario() {
   if (mScenarioNameField != nullptr) mScenarioNameField->setText(std::string());
   if (mScenarioDescriptionBox != nullptr) mScenarioDescriptionBox->setText(std::string());
   disableScreenButtons();
+  showCategoryMenu();
   queue(EvGoManagerChangeNotify);
 }
 
@@ -372,22 +378,42 @@ bool ScenarioScreenManager::setScenario(const std::string& path, bool force) {
 }
 
 void ScenarioScreenManager::userChanged() {
-  Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, "ScenarioMode");
+  Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, kScenarioMode);
   EventDispatcher::processSingleEvent(&mode);
   // Everything listed is the new user's: his scenarios, his unlocks.
   buildScenarioList();
   refreshAllGroups();
-  if (mCurrentScenarioPath.empty()) return;
-  // The new user starts on the current scenario when he has it too;
-  // another user's protected scenario stays that user's.
-  if (!isListed(mCurrentScenarioPath)) {
+  // Each player starts on his own last scenario while he has it, else on
+  // none: the scenario the player before chose is not his.
+  std::string own;
+  UserRecord::getInstance()->getStringRecord(kLastScenarioRecord, own);
+  const ScenarioGroup* group = own.empty() ? nullptr : groupListing(own);
+  if (group == nullptr) {
     forgetScenario();
     return;
   }
-  setScenario(mCurrentScenarioPath, true);
-  if (RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(mCurrentGroupName))) {
-    menu->selectItemWithKey(mCurrentScenarioPath);
+  const std::string groupName = group->getName();
+  mCurrentCategory = groupName.substr(0, groupName.size() - std::string(kMenuSuffix).size());
+  setScenario(own, true);
+  mCurrentGroupName = groupName;
+  ScenarioChoice::current().setCategory(getCurrentCategory());
+  if (RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(groupName))) {
+    menu->selectItemWithKey(own);
   }
+  showCategoryMenu();
+  showChosenScenario(true);
+}
+
+void ScenarioScreenManager::showCategoryMenu() {
+  if (mCurrentCategory.empty()) {
+    // Any category's mode names the region.
+    const std::string first = kGroupNames[0];
+    ComponentTree::getInstance()->setInactiveMode(first.substr(0, first.size() - std::strlen(kMenuSuffix)) +
+                                                  kScenarioMode);
+    return;
+  }
+  Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, mCurrentCategory + kScenarioMode);
+  EventDispatcher::processSingleEvent(&mode);
 }
 
 void ScenarioScreenManager::scenarioWon(const Event& event) {
