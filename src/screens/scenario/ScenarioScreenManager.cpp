@@ -284,6 +284,9 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   if (offset == 0) reportFailedCheck("ScenarioScreenManager::handleEvent", "offset > 0");
   mCurrentCategory = offset == std::string::npos ? event.sender : event.sender.substr(0, offset);
   const bool changed = setScenario(path, false);
+  // The same scenario again: the slots it fills with its own vehicles that
+  // the player emptied get them back.
+  if (!changed) MatchMaker::getInstance()->giveBackScenarioVehicles();
   mCurrentGroupName = event.sender;
   ScenarioChoice::current().setCategory(getCurrentCategory());
   showChosenScenario(changed);
