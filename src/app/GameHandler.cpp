@@ -22,6 +22,13 @@ const char* const kScenarioScreenMode = "ScenarioMode";
 
 bool inRunningGame() { return GameState::getMode() == GameState::kInGame && !GameState::isViewerMode(); }
 
+// The match has ended with a result: its text is in the results box, which
+// every start empties.
+bool matchHasResult() {
+  auto* text = dynamic_cast<TextBoxUI*>(ComponentTree::getInstance()->findComponent(GameHandler::kEndGameMessageText));
+  return text != nullptr && !text->getText().empty();
+}
+
 // Whether the root is shown; a missing root is reported and counts as hidden.
 bool isRootShown(const char* rootName, int line) {
   bool active = false;
@@ -99,6 +106,12 @@ void GameHandler::toggleInGameMenu() {
   World* world = World::getInstance();
   if (isRootShown(kInGameLayout, kInGameLayoutLine)) {
     tree->setRootActiveState(kInGameLayout, false);
+    // A match that has ended goes on no more: its results, put away with
+    // Escape, come back, and the world stays still under them.
+    if (matchHasResult()) {
+      tree->setRootActiveState(kEndGameLayout, true);
+      return;
+    }
     if (countdown->isCounting()) {
       countdown->resume();
     } else {

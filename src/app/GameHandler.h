@@ -14,6 +14,7 @@ public:
   static constexpr const char* kInGameLayout = "InGameLayout";
   static constexpr const char* kEndGameLayout = "EndGameLayout";
   static constexpr const char* kScenarioMessageText = "InGameScenarioMessageText";
+  static constexpr const char* kEndGameMessageText = "EndGameScenarioMessageText";
   static constexpr const char* kAbortText = "ABORT";
 
   // Made on first use and registered with the dispatcher at the screens'

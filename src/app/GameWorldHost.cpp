@@ -4,6 +4,8 @@
 #include "app/GameState.h"
 #include "app/MessageLogger.h"
 #include "gui/ComponentTree.h"
+#include "gui/EditComponent.h"
+#include "gui/ScreenRegion.h"
 #include "screens/scenario/ScenarioScreenManager.h"
 
 std::string GameWorldHost::getRoomModelName(const std::string& code) { return GameState::getRoomModelName(code); }
@@ -28,4 +30,9 @@ bool GameWorldHost::chooseScenario(const std::string& path, std::string& categor
 void GameWorldHost::logMessage(const std::string& line) { MessageLogger::getInstance()->log(line); }
 void GameWorldHost::setLayoutRootActive(const std::string& root, bool active) {
   ComponentTree::getInstance()->setRootActiveState(root, active);
+}
+void GameWorldHost::clearLayoutText(const std::string& root, const std::string& component) {
+  ScreenRegion* layout = ComponentTree::getInstance()->regionWithName(root);
+  auto* text = layout != nullptr ? dynamic_cast<EditComponent*>(layout->componentWithNameConst(component)) : nullptr;
+  if (text != nullptr) text->setText(std::string());
 }

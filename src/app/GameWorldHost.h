@@ -19,6 +19,7 @@ public:
   bool chooseScenario(const std::string& path, std::string& category) override;
   void logMessage(const std::string& line) override;
   void setLayoutRootActive(const std::string& root, bool active) override;
+  void clearLayoutText(const std::string& root, const std::string& component) override;
 
   // Installs the game's host for the rest of the run.
   static void installForGame();

@@ -43,7 +43,7 @@ public:
 // A failed save of the settings, told on the console line.
 void tellProfileSaveFailure(const char* path, const char* reason) {
   EventDispatcher::addEvent(
-      Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f,
+      Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, kConsoleLineFailure, 0, 0.0f,
             XMsg("CANTSAVEPROFILE", xarg("path", std::string(path)), xarg("reason", std::string(reason))).str()));
 }
 

@@ -32,7 +32,7 @@ bool ConsoleToggler::matchUnderWay() {
 
 bool ConsoleToggler::refuseVehicleChange() {
   if (!matchUnderWay()) return false;
-  CommandConsole::say(kVehiclesUnderMatchLine);
+  CommandConsole::sayFailure(kVehiclesUnderMatchLine);
   return true;
 }
 
@@ -75,7 +75,7 @@ bool ConsoleToggler::handleEvent(Event& event) {
       } else if (mModelState == ModelOpen && mFadeState == Shown) {
         if (!matchUnderWay()) {
           // Closed, the console would leave an empty world behind.
-          CommandConsole::say(kNoMatchLine);
+          CommandConsole::sayFailure(kNoMatchLine);
           return true;
         }
         type = EvCloseConsole;

@@ -392,7 +392,7 @@ void VisibleGrid::refuseDrop(int px, int py, const PhysicalProxy& component, boo
   const APGrid::Placement placement = grids.placementAt(gx, gy, component);
   if (placement == APGrid::Placement::kFits) return;
   const char* key = placement == APGrid::Placement::kCellsTaken ? "PLACEMENT_TAKEN" : "PLACEMENT_OFF_GRID";
-  CommandConsole::say(XMsg(key, xarg("component", component.getClassName())).str());
+  CommandConsole::sayFailure(XMsg(key, xarg("component", component.getClassName())).str());
 }
 
 float VisibleGrid::facingAngle(char facing) {

@@ -1,6 +1,7 @@
 #ifndef QV_EVENT_EVENTTYPES_H
 #define QV_EVENT_EVENTTYPES_H
 
+#include <cstdint>
 #include <string>
 
 // The codes of the named event types. Map files, sound-effect maps and ICE
@@ -182,6 +183,11 @@ enum EventType : int {
   EvDoDeleteText = 171,
   EvNumberOfEvents = 172
 };
+
+// The mod field of a DoDisplayConsoleString whose text tells of a failure
+// or a refusal: the console line keeps it until the player's next action,
+// whatever else that action says.
+constexpr int32_t kConsoleLineFailure = 1;
 
 // The name of a type code; a code no type carries gives "Nop".
 const char* eventTypeName(int type);

@@ -4,6 +4,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
+#include "gui/ComponentTree.h"
 #include "gui/ConsoleColors.h"
 #include "gui/EditField.h"
 #include "gui/GuiMode.h"
@@ -15,6 +16,7 @@
 
 #include <SDL_keysym.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -131,7 +133,7 @@ void CommandConsole::close() {
   mResults->setHidden(true);
   mCommandField->setEditable(false);
   mCommandField->setTextColor(static_cast<signed char>(ConsoleColors::getInstance()->greenIndex()));
-  mCommandField->setText(mLastLine);
+  showLine();
   mCommandField->setKeepFocus(false);
   mCommandField->loseFocus();
   mOpen = false;
@@ -141,11 +143,48 @@ void CommandConsole::say(const std::string& text) {
   EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, text));
 }
 
+void CommandConsole::sayFailure(const std::string& text) {
+  EventDispatcher::addEvent(
+      Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, kConsoleLineFailure, 0, 0.0f, text));
+}
+
+uint32_t CommandConsole::playerActions() { return ComponentTree::getInstance()->playerActions(); }
+
+void CommandConsole::forgetStaleLine(bool scopeChanged) {
+  if (mLineAction == playerActions() || (!mLineFailure && !scopeChanged)) return;
+  if (mLastLine.empty() && !mLineFailure) return;
+  setLine(std::string(), false);
+}
+
+void CommandConsole::setLine(const std::string& line, bool failure) {
+  mLastLine = line;
+  mLineFailure = failure;
+  mLineAction = playerActions();
+  showLine();
+}
+
+void CommandConsole::showLine() {
+  if (mCommandField->isEditable()) return;
+  const size_t columns = static_cast<size_t>(std::max(0, mCommandField->getPeer().getWidth()));
+  const size_t end = std::char_traits<char>::length(kShortenedEnd);
+  if (mLastLine.size() <= columns || columns <= end) {
+    mCommandField->setText(mLastLine);
+  } else {
+    mCommandField->setText(mLastLine.substr(0, columns - end) + kShortenedEnd);
+  }
+}
+
+void CommandConsole::layoutParts() {
+  PopupComposite::layoutParts();
+  if (mCommandField) showLine();
+}
+
 Event CommandConsole::ownEvent(int type, int i, const std::string& s, int x, int y) const {
   return Event(type, getName(), std::string(), x, y, 0, i, 0.0f, s);
 }
 
 bool CommandConsole::handleComponentEvent(const Event& event) {
+  forgetStaleLine(event.type == EvSetConsoleMode || event.type == EvLoginUserChanged);
   switch (event.type) {
     case EvKeyPress:
       return handleKeyPress(event);
@@ -231,12 +270,11 @@ void CommandConsole::display(const Event& event) {
   results.handleComponentEvent(ownEvent(EvDoDeleteText, 0, std::string()));
   std::vector<std::string> lines;
   tokenize(event.s, "\n\r", lines);
-  mLastLine.clear();
-  for (const std::string& line : lines) {
-    results.handleComponentEvent(ownEvent(EvDoAppendText, event.i, line + "\n"));
-    mLastLine = line;
-  }
-  if (!mCommandField->isEditable()) mCommandField->setText(mLastLine);
+  for (const std::string& line : lines) results.handleComponentEvent(ownEvent(EvDoAppendText, event.i, line + "\n"));
+  // A failure of this very action is not covered by what else it says.
+  const bool failure = event.mod == kConsoleLineFailure;
+  if (mLineFailure && !failure && mLineAction == playerActions()) return;
+  setLine(lines.empty() ? std::string() : lines.back(), failure);
 }
 
 void CommandConsole::showMouseCoords(const Event& event) {

@@ -8,6 +8,13 @@
 // word, and the DoDisplayConsoleString events anyone sends are appended to
 // the results. Closed, the line shows the last line printed.
 //
+// The line says what is true now. A failure or refusal (said with
+// sayFailure) stays until the player's next press of a key or a mouse
+// button, and nothing else said in the action that caused it covers it;
+// any line said in an earlier action goes when the screen or the player
+// changes (the match left brings the scenario screen back). A line longer
+// than the field is shortened there, with its whole text in the results.
+//
 // The console's own box is the command row; the results box lies above
 // it, outside it, so a creator gives the console the row's height and
 // places it at the bottom of the area it covers.
@@ -17,6 +24,7 @@
 #include "gui/TextBoxUI.h"
 #include "util/RCPtr.h"
 
+#include <cstdint>
 #include <string>
 
 class CommandConsole : public PopupComposite {
@@ -34,11 +42,15 @@ public:
   ConsoleComponent* focusedComponentConst() override { return focusedComponent(); }
   bool handleComponentEvent(const Event& event) override;
   bool acceptsFocus() const override { return true; }
+  // The parts placed again; the field's columns may have changed.
+  void layoutParts() override;
 
   RCPtr<TextBoxUI> results() const { return mResults; }
   RCPtr<EditField> commandField() const { return mCommandField; }
   Button* button() const { return mButton.get(); }
+  // The whole text of the line, which the closed field may show shortened.
   const std::string& lastLine() const { return mLastLine; }
+  bool lineIsFailure() const { return mLineFailure; }
   bool isOpen() const { return mOpen; }
 
   void open();
@@ -48,6 +60,11 @@ public:
   // screen: a refusal says why there, and the success that answers it
   // puts its own line in its place.
   static void say(const std::string& text);
+  // The same for a failure or a refusal.
+  static void sayFailure(const std::string& text);
+
+  // The end a line too long for the field is shown with.
+  static constexpr const char* kShortenedEnd = "...";
 
 private:
   void openPopup() override { open(); }
@@ -57,6 +74,13 @@ private:
   void execute();
   void display(const Event& event);
   void showMouseCoords(const Event& event);
+  // The line's rules: a failure from an earlier action goes, and with
+  // scopeChanged (another screen, another player) any line from one.
+  void forgetStaleLine(bool scopeChanged);
+  void setLine(const std::string& line, bool failure);
+  // The closed field shows the line, shortened to the field's columns.
+  void showLine();
+  static uint32_t playerActions();
   // An event the console makes: its name as sender, no target.
   Event ownEvent(int type, int i, const std::string& s, int x = 0, int y = 0) const;
 
@@ -64,6 +88,9 @@ private:
   RCPtr<EditField> mCommandField;
   RCPtr<Button> mButton;
   std::string mLastLine;
+  bool mLineFailure = false;
+  // The player action the line was said in.
+  uint32_t mLineAction = 0;
   bool mOpen = false;
 };
 

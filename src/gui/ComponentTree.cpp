@@ -243,6 +243,7 @@ void ComponentTree::drawOverlays() {
 }
 
 bool ComponentTree::handleEvent(Event& event) {
+  if (event.type == EvMouseDownLeft || event.type == EvMouseDownRight || event.type == EvKeyPress) ++mPlayerActions;
   Event copy(event);
   mQuickHelp.setEnabled(!mActiveRegions.empty());
   bool taken = false;

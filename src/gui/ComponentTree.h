@@ -22,6 +22,7 @@
 #include "util/Color.h"
 #include "util/RCPtr.h"
 
+#include <cstdint>
 #include <deque>
 #include <list>
 #include <string>
@@ -62,6 +63,10 @@ public:
 
   void draw();
   bool handleEvent(Event& event) override;
+  // How many presses of a mouse button or a key the player has made: what
+  // the player said or did is told on the console line in the count it
+  // came in.
+  uint32_t playerActions() const { return mPlayerActions; }
 
   // Every root, active or not, every mode; null for an empty name.
   virtual ConsoleComponent* componentWithName(const std::string& name);
@@ -133,6 +138,7 @@ private:
   InputEventTranslator mTranslator;
   QuickHelp mQuickHelp;
   TutorialOverlay* mTutorial = nullptr;
+  uint32_t mPlayerActions = 0;
 };
 
 // The component under a GUI point: the focused component's own answer

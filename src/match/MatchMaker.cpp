@@ -444,6 +444,22 @@ void MatchMaker::confirmClearedSlot() {
   mSlotsTemporarilyCleared = false;
 }
 
+int MatchMaker::giveBackScenarioVehicles() {
+  int32_t team = 0;
+  int32_t number = 0;
+  const bool hadCurrent = getCurrentSlot(team, number);
+  int given = 0;
+  // By team and number: loading a vehicle may change the list.
+  std::vector<std::pair<int32_t, int32_t>> slots;
+  for (const MatchSlot& slot : mSlots) slots.emplace_back(slot.team, slot.slotNumber);
+  for (const auto& [slotTeam, slotNumber] : slots) {
+    const MatchSlot* slot = findSlot(slotTeam, slotNumber);
+    if (slot != nullptr && slot->vehicleSlot != nullptr && slot->vehicleSlot->giveBackScenarioVehicle()) ++given;
+  }
+  if (hadCurrent) selectSlot(team, number);
+  return given;
+}
+
 int32_t MatchMaker::checkReady() const {
   int32_t value = MatchWorld::current().hasArena() ? 0 : 1;
   for (const MatchSlot& slot : mSlots) {
@@ -550,17 +566,20 @@ bool opens(const std::string& path) {
 }  // namespace
 
 bool MatchMaker::loadSlot(const std::string& path, int32_t kind) {
+  mLoadRefusal = "another slot is being changed";
   if (mSlotsTemporarilyCleared) {
     ErrorLog::printError("MatchMaker::loadSlot(%s): A slot has been cleared temporarily, cannot do anything "
                          "significant.\n",
                          path.c_str());
     return false;
   }
+  mLoadRefusal = "no slot is chosen";
   if (currentSlot() == nullptr) {
     ErrorLog::printError("MatchMaker::loadSlot(%s): You must make a slot current before loading it.\n", path.c_str());
     return false;
   }
   RCPtr<VMProxy> proxy(new VMVehicleOrChassisProxy(path));
+  mLoadRefusal = "its class could not be loaded";
   if (!proxy->isLoaded()) {
     ErrorLog::printError("MatchMaker::loadSlot(%s): Vehicle couldn't be loaded.\n", path.c_str());
     return false;
@@ -595,11 +614,13 @@ bool MatchMaker::loadSlot(const std::string& path, int32_t kind) {
 
   if (copyNeeded) {
     if (!hasWiring) {
+      mLoadRefusal = "it has no wiring of its own to copy";
       logIfEnabled('e', "MatchMaker::loadSlot(" + path + "): Can't copy/rename without wst file.\n");
       clearSlot(currentSlot());
       return false;
     }
     if (!copyVehicleIntoCurrentSlot(path)) {
+      mLoadRefusal = "it could not be copied";
       ErrorLog::printError("MatchMaker::loadSlot(%s): Couldn't copy the vehicle, slot cleared.\n", path.c_str());
       clearSlot(currentSlot());
       return false;
@@ -612,6 +633,7 @@ bool MatchMaker::loadSlot(const std::string& path, int32_t kind) {
 
   VehicleVM* vm = dynamic_cast<VehicleVM*>(proxy->getVM());
   if (vm == nullptr) {
+    mLoadRefusal = "it is no vehicle";
     logIfEnabled('e', "MatchMaker::loadSlot tried to load a VM, but failed.");
     clearSlot(currentSlot());
     return false;
@@ -627,6 +649,7 @@ bool MatchMaker::loadSlot(const std::string& path, int32_t kind) {
   if (asSaved) loaded.setValid();
   slot->vmfPath = vm->getVMFName();
   if (fromChassis) applyChassisGrid();
+  mLoadRefusal.clear();
   return true;
 }
 

@@ -82,6 +82,9 @@ public:
   void clearCurrentSlotTemporarily();
   void restoreClearedSlot();
   void confirmClearedSlot();
+  // Every slot the scenario filled that is empty now gets the scenario's
+  // vehicle back (the scenario chosen again); answers how many did.
+  int giveBackScenarioVehicles();
   bool isSlotTemporarilyCleared() const { return mSlotsTemporarilyCleared; }
 
   // The slots in list order; the current one, or null.
@@ -94,6 +97,9 @@ public:
   // --- loading vehicles ---
   // Loads a stored vehicle, or a new one on a chassis, into the current slot.
   bool loadSlot(const std::string& path, int32_t kind);
+  // Why the last loadSlot loaded nothing, for the player; empty after one
+  // that loaded.
+  const std::string& getLoadRefusal() const { return mLoadRefusal; }
   // Loads a scenario's vehicle (its folder first, then "Scenarios/Vehicles/").
   bool loadAIVehicle(const std::string& name, int32_t kind);
   bool loadAndUpdateCost(VMProxy& proxy);
@@ -136,6 +142,7 @@ private:
 
   bool mSlotsTemporarilyCleared = false;
   MatchSlot mClearedSlotBackup;
+  std::string mLoadRefusal;
   std::string mSlotPrefix;
   std::string mScenarioPath;
   std::string mScenarioDirectory;

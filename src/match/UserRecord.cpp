@@ -378,7 +378,8 @@ bool UserRecord::saveCurrent(const std::string& relativeName) {
   }
   const std::string told = XMsg("CANTSAVEUSER", xarg("name", mCurrentUser), xarg("reason", reason)).str();
   if (told != mSaveFailure) {
-    EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, told));
+    EventDispatcher::addEvent(
+        Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, kConsoleLineFailure, 0, 0.0f, told));
   }
   mSaveFailure = told;
   return false;

@@ -7,11 +7,13 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
+#include "gui/CommandConsole.h"
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
 #include "gui/GuiDrawer.h"
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
+#include "match/MatchWorld.h"
 #include "util/Color.h"
 #include "util/Position.h"
 #include "util/StringUtil.h"
@@ -104,6 +106,8 @@ ContainedVehicleSlot::~ContainedVehicleSlot() = default;
 
 void ContainedVehicleSlot::clearChoices() {
   mChoices.clear();
+  mGivenChoices.clear();
+  mDraggedOut = VehicleChoice();
   mCurrentChoice = kNoChoice;
 }
 
@@ -117,6 +121,7 @@ void ContainedVehicleSlot::forgetChoices(const std::string& vmfPath) {
 
 void ContainedVehicleSlot::addChoice(int32_t kind, const std::string& name, bool select) {
   mChoices.push_back(VehicleChoice{kind, name});
+  mGivenChoices.push_back(VehicleChoice{kind, name});
   if (select) mCurrentChoice = static_cast<int32_t>(mChoices.size()) - 1;
   if (mCurrentChoice == kNoChoice) mCurrentChoice = 0;
 }
@@ -158,26 +163,27 @@ void ContainedVehicleSlot::next() {
   loadCurrentChoice();
 }
 
-void ContainedVehicleSlot::loadCurrentChoice() {
-  if (!acts()) return;
+bool ContainedVehicleSlot::loadCurrentChoice() {
+  if (!acts()) return false;
   MatchMaker* match = MatchMaker::getInstance();
   mSlotType = mChoices[static_cast<size_t>(mCurrentChoice)].kind;
   selectThisSlot();
   sendEvent(Event(EvDoClearVehicleSlot), true);
   // The events above may have changed the list: the choice is read again.
-  if (!acts()) return;
+  if (!acts()) return false;
+  bool loaded = true;
   VehicleChoice& loading = mChoices[static_cast<size_t>(mCurrentChoice)];
   if (!loading.name.empty()) {
     switch (loading.kind) {
       case kVehicleUser:
       case kVehicleTutorial:
-        match->loadSlot(loading.name, loading.kind);
+        loaded = match->loadSlot(loading.name, loading.kind);
         loading.kind = match->getCurrentSlotType();
         loading.name = match->getCurrentVMFPath();
         break;
       case kVehicleUnofficial:
       case kVehicleOfficial:
-        match->loadAIVehicle(loading.name, loading.kind);
+        loaded = match->loadAIVehicle(loading.name, loading.kind);
         break;
       default:
         break;
@@ -186,6 +192,64 @@ void ContainedVehicleSlot::loadCurrentChoice() {
   }
   EventDispatcher::addEvent(Event(EvGoManagerChangeNotify));
   selectThisSlot();
+  return loaded;
+}
+
+namespace {
+
+// A vehicle the scenario brings along (not the player's own or a copy).
+bool isScenarioVehicle(const VehicleChoice& choice) {
+  return !choice.name.empty() && (choice.kind == kVehicleOfficial || choice.kind == kVehicleUnofficial);
+}
+
+std::string shownVehicleName(const std::string& file) {
+  std::vector<std::string> parts;
+  splitPath(file, parts);
+  return parts[2].empty() ? file : parts[2];
+}
+
+}  // namespace
+
+bool ContainedVehicleSlot::giveBackScenarioVehicle() {
+  if (!hasValidChoice() || static_cast<size_t>(mCurrentChoice) >= mGivenChoices.size()) return false;
+  const VehicleChoice& given = mGivenChoices[static_cast<size_t>(mCurrentChoice)];
+  MatchMaker* match = MatchMaker::getInstance();
+  if (!isScenarioVehicle(given) || !match->isSlotEmpty(mTeam, mSlotNumber)) return false;
+  mChoices[static_cast<size_t>(mCurrentChoice)] = given;
+  mDraggedOut = VehicleChoice();
+  return loadCurrentChoice();
+}
+
+void ContainedVehicleSlot::emptyDraggedOut() {
+  mDraggingOut = false;
+  mDraggedOut = hasValidChoice() ? mChoices[static_cast<size_t>(mCurrentChoice)] : VehicleChoice();
+  if (isScenarioVehicle(mDraggedOut)) {
+    CommandConsole::say(XMsg("SCENARIO_VEHICLE_OUT", xarg("name", shownVehicleName(mDraggedOut.name)),
+                             xarg("scenario", MatchWorld::current().getScenarioTitle()))
+                            .str());
+  }
+  setCurrentChoice(kVehicleUnofficial, std::string());
+  loadCurrentChoice();
+}
+
+void ContainedVehicleSlot::takeBackDraggedOut() {
+  MatchMaker* match = MatchMaker::getInstance();
+  if (mDraggedOut.name.empty() || !hasValidChoice() || !match->isSlotEmpty(mTeam, mSlotNumber)) return;
+  mChoices[static_cast<size_t>(mCurrentChoice)] = mDraggedOut;
+  mDraggedOut = VehicleChoice();
+  loadCurrentChoice();
+}
+
+void ContainedVehicleSlot::refuseDrop(const Event& event, const VehicleChoice& before, const std::string& dropped) {
+  MatchMaker* match = MatchMaker::getInstance();
+  const std::string reason = match->getLoadRefusal().empty() ? "it could not be loaded" : match->getLoadRefusal();
+  mChoices[static_cast<size_t>(mCurrentChoice)] = before;
+  loadCurrentChoice();
+  auto* from = dynamic_cast<ContainedVehicleSlot*>(ComponentTree::getInstance()->findComponent(event.sender));
+  if (from != nullptr && from != this) from->takeBackDraggedOut();
+  CommandConsole::sayFailure(
+      XMsg("VEHICLE_DROP_REFUSED", xarg("name", shownVehicleName(dropped)), xarg("reason", reason)).str());
+  match->selectSlot(mTeam, mSlotNumber);
 }
 
 void ContainedVehicleSlot::selectThisSlot() {
@@ -346,16 +410,16 @@ void ContainedVehicleSlot::handleDragComplete(const Event& event) {
         match->restoreClearedSlot();
       } else {
         match->confirmClearedSlot();
-        mDraggingOut = false;
-        setCurrentChoice(kVehicleUnofficial, std::string());
-        loadCurrentChoice();
+        emptyDraggedOut();
       }
     }
   } else if (mDraggingOut) {
     mDraggingOut = false;
   } else if (hasValidChoice()) {
-    setCurrentChoice(kVehicleUser, DragHelper::getInstance()->getDragStartEvent().s);
-    loadCurrentChoice();
+    const VehicleChoice before = mChoices[static_cast<size_t>(mCurrentChoice)];
+    const std::string dropped = DragHelper::getInstance()->getDragStartEvent().s;
+    setCurrentChoice(kVehicleUser, dropped);
+    if (!loadCurrentChoice() && !dropped.empty()) refuseDrop(event, before, dropped);
   }
   VehicleBrick::clearDragCursor();
   sendEvent(Event(EvGoManagerChangeNotify), false);
@@ -370,10 +434,8 @@ void ContainedVehicleSlot::handleDragCancel() {
     return;
   }
   match->confirmClearedSlot();
-  mDraggingOut = false;
   VehicleBrick::clearDragCursor();
-  setCurrentChoice(kVehicleUnofficial, std::string());
-  loadCurrentChoice();
+  emptyDraggedOut();
 }
 
 // --- VehicleSlot ---

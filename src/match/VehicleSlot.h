@@ -64,7 +64,11 @@ public:
   bool hasNext() const;
   void previous();
   void next();
-  void loadCurrentChoice();
+  // False when the choice names a vehicle the slot could not load.
+  bool loadCurrentChoice();
+  // An empty slot whose current choice the scenario filled with one of its
+  // own vehicles gets that vehicle back; true when it did.
+  bool giveBackScenarioVehicle();
   void selectThisSlot();
   void announceSelection();
   std::string currentFlyoverText() const;
@@ -85,6 +89,14 @@ private:
   void drawTile();
   void handleDragComplete(const Event& event);
   void handleDragCancel();
+  // The current choice dragged out of the slot: remembered, so that a
+  // drop elsewhere that is refused gives it back, and told when it was
+  // one the scenario gave.
+  void emptyDraggedOut();
+  // A drop's vehicle the slot could not take: the slot gets its choice
+  // back, the slot it came from its vehicle, and the player is told why.
+  void refuseDrop(const Event& event, const VehicleChoice& before, const std::string& dropped);
+  void takeBackDraggedOut();
 
   int32_t mSlotType = 1;
   int32_t mTeam;
@@ -95,6 +107,9 @@ private:
   std::vector<math::Point> mOutline;
   std::vector<math::Point> mHighlightOutline;
   std::vector<VehicleChoice> mChoices;
+  // The choices as the scenario gave them.
+  std::vector<VehicleChoice> mGivenChoices;
+  VehicleChoice mDraggedOut;
   int32_t mCurrentChoice = -1;
 };
 
@@ -117,6 +132,7 @@ public:
   int32_t getSlotType() const { return mContainedSlot->getSlotType(); }
   void clearChoices() { mContainedSlot->clearChoices(); }
   void addChoice(int32_t kind, const std::string& name, bool select) { mContainedSlot->addChoice(kind, name, select); }
+  bool giveBackScenarioVehicle() { return mContainedSlot->giveBackScenarioVehicle(); }
   const std::vector<VehicleChoice>& getChoices() const { return mContainedSlot->getChoices(); }
   int32_t getCurrentChoiceIndex() const { return mContainedSlot->getCurrentChoiceIndex(); }
   const VehicleChoice* getCurrentChoice() const { return mContainedSlot->getCurrentChoice(); }

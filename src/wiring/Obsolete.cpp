@@ -112,8 +112,8 @@ bool Obsolete::dropWire(const LogicalWire& wire, const End& sourceEnd, const End
                      : XMsg(keys[index], xarg("wire", wireName), xarg("scompname", sourceName),
                             xarg("sevent", wire.getSourceEvent()), xarg("dcompname", destName),
                             xarg("dprop", wire.getDestProp()), xarg("compclass", className));
-  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "", "", 0, 0, 0, kDeletedWiresConsoleColour, 0.0f,
-                                  message.str()));
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "", "", 0, 0, kConsoleLineFailure,
+                                  kDeletedWiresConsoleColour, 0.0f, message.str()));
   EventDispatcher::addEvent(Event(EvHelpSelection, kDeletedWiresHelp, "", 0, 0, 0, 0, 0.0f, kDeletedWiresHelp));
   return false;
 }

@@ -152,8 +152,8 @@ void WiringDocument::reportDamage(const std::string& name, const std::vector<std
   const std::string parts = listOf(dropped);
   const XMsg message = kept ? XMsg("DAMAGED_VEHICLE", xarg("name", name), xarg("dropped", parts), xarg("copy", copy))
                             : XMsg("DAMAGED_VEHICLE_NO_COPY", xarg("name", name), xarg("dropped", parts));
-  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "", "", 0, 0, 0, kDamagedVehicleConsoleColour, 0.0f,
-                                  message.str()));
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "", "", 0, 0, kConsoleLineFailure,
+                                  kDamagedVehicleConsoleColour, 0.0f, message.str()));
 }
 
 bool WiringDocument::snapshot(const WiringState& state, const char* tag) {

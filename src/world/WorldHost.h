@@ -46,6 +46,12 @@ public:
     (void)root;
     (void)active;
   }
+  // Empties a text component of the layout at once, whether the layout is
+  // shown or not (an event would reach only the layout on top).
+  virtual void clearLayoutText(const std::string& root, const std::string& component) {
+    (void)root;
+    (void)component;
+  }
 
 private:
   int mMode = GameMode::kInConsole;

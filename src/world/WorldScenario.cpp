@@ -69,14 +69,14 @@ void logMessage(const std::string& line) {
 }
 
 // The results text emptied, the end-game layout and the in-game menu put
-// away: nothing of a run stays on the screen after it, whether the console
-// comes next or the run again (Restart, Replay). The text goes first,
-// while its layout is still on top and takes events: the next run's would
-// be appended below it.
+// away: nothing of a run stays on the screen after it, and a run starts
+// with nothing of the last one on the screen, whichever way that one ended
+// (the console next, Restart, Replay, Leave match with the results put
+// away by Escape). The text is emptied in its component itself: an event
+// would reach only the layout on top, and the results may be hidden.
 void putAwayMatchScreens() {
-  Event emptied(EvDoSetText, std::string(), kEndGameMessage, 0, 0, 0, 0, 0.0f, std::string());
-  EventDispatcher::processSingleEvent(&emptied);
   if (WorldHost* host = WorldHost::installed()) {
+    host->clearLayoutText(kEndGameLayout, kEndGameMessage);
     host->setLayoutRootActive(kEndGameLayout, false);
     host->setLayoutRootActive(kInGameLayout, false);
   }
@@ -154,6 +154,7 @@ bool World::startScenario() {
 bool World::internalStartScenario() {
   QV_ASSERT(mArena);
   startRefusal().clear();
+  putAwayMatchScreens();
   resetState();
   if (mUseRandomSeed) mRandomSeed = Random::getInstance()->next();
   const std::string seedLine = "Random seed is: " + std::to_string(mRandomSeed) + ".";
@@ -203,20 +204,19 @@ bool World::failStart(const std::string& reason) {
   // Back on the scenario screen, its console line saying why.
   post(EvOpenConsole);
   post(EvSetConsoleMode, std::string(), 0, 0.0f, kScenarioScreenMode);
-  post(EvDoDisplayConsoleString, std::string(), 0, 0.0f, "The match could not be started: " + reason);
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, kConsoleLineFailure, 0,
+                                  0.0f, "The match could not be started: " + reason));
   return false;
 }
 
 bool World::restartScenario() {
   mHandlerRegistry.runHandlers();
-  putAwayMatchScreens();
   mUseRandomSeed = true;
   return internalStartScenario();
 }
 
 bool World::replayScenario() {
   mHandlerRegistry.runHandlers();
-  putAwayMatchScreens();
   mUseRandomSeed = false;
   return internalStartScenario();
 }

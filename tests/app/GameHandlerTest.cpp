@@ -76,6 +76,32 @@ TEST_F(GameHandlerTest, EscapeOverTheResultsHidesThemOnly) {
   EXPECT_TRUE(shown("InGameLayout"));
 }
 
+// A match that ended: Escape puts its results away, Escape opens the menu,
+// and Resume there brings the results back rather than the match, which
+// stays still under them.
+TEST_F(GameHandlerTest, ResumeAfterTheResultsWerePutAwayBringsThemBack) {
+  runningGame();
+  ComponentTree::getInstance()->crucialComponentPtrWithName<TextBoxUI>("EndGameScenarioMessageText")
+      ->setText("Team 1 wins the Brawl");
+  ComponentTree::getInstance()->setRootActiveState("EndGameLayout", true);
+  world()->pause();
+  escape();
+  EXPECT_FALSE(shown("EndGameLayout"));
+  escape();
+  EXPECT_TRUE(shown("InGameLayout"));
+  escape();  // Resume sends the same key
+  EXPECT_FALSE(shown("InGameLayout"));
+  EXPECT_TRUE(shown("EndGameLayout"));
+  EXPECT_TRUE(world()->isPaused());
+  // Without a result Resume goes back to the match.
+  ComponentTree::getInstance()->crucialComponentPtrWithName<TextBoxUI>("EndGameScenarioMessageText")->setText("");
+  ComponentTree::getInstance()->setRootActiveState("EndGameLayout", false);
+  escape();
+  escape();
+  EXPECT_FALSE(shown("EndGameLayout"));
+  EXPECT_FALSE(world()->isPaused());
+}
+
 TEST_F(GameHandlerTest, MissingLayoutsAreReportedAndCountAsHidden) {
   runningGame();
   ComponentTree::resetInstance();

@@ -96,7 +96,7 @@ protected:
     Countdown::getInstance()->reset();
     ComponentTree::resetInstance();
     buildLayout("InGameLayout", messageTextBox("InGameScenarioMessageText"));
-    buildLayout<ConsoleComponent>("EndGameLayout", nullptr);
+    buildLayout("EndGameLayout", messageTextBox("EndGameScenarioMessageText"));
     mButton = buildLayout("CountdownLayout", countdownButton("CountdownButton"));
     EventDispatcher::reset();
     namedFlags().set("returnOnEndScenario", false);

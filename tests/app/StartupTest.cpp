@@ -116,10 +116,9 @@ TEST_F(StartupFixture, TheEndOfAScenarioReturnsToTheConsole) {
   EXPECT_EQ(GameState::getMode(), GameState::kInConsole);
   while (EventDispatcher::processQueue()) {
   }
-  // The results text is emptied and the console opens, both at once; the
-  // arena loaded again for the scenario screen announces its preview rail
-  // through the queue.
-  EXPECT_EQ(seen.typeNames(), (std::vector<std::string>{"DoSetText", "OpenConsole", "SetCurrentPreviewRail"}));
+  // The console opens at once; the arena loaded again for the scenario
+  // screen announces its preview rail through the queue.
+  EXPECT_EQ(seen.typeNames(), (std::vector<std::string>{"OpenConsole", "SetCurrentPreviewRail"}));
   EventDispatcher::reset();
   Countdown::getInstance()->reset();
   World::getInstance()->unpause();

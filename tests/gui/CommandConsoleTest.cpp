@@ -7,6 +7,8 @@
 
 #include <SDL_keysym.h>
 
+#include <algorithm>
+
 using qvtest::WidgetTreeTest;
 
 namespace {
@@ -192,3 +194,72 @@ TEST_F(CommandConsoleTest, TheFontsFitTheConsolesAreaAtTheWindowSize) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ConsoleLineTest : CommandConsoleTest {
+  std::vector<Event> fail(const std::string& text) {
+    return send(Event(EvDoDisplayConsoleString, "", "", 0, 0, kConsoleLineFailure, 0, 0.0f, text));
+  }
+  // A press of the mouse button on no component: the player's next action.
+  void press() { send(Event(EvMouseDownLeft, "", "", 5, 5)); }
+};
+
+}  // namespace
+
+// A failure is covered by nothing else its own action says, stays over a
+// screen change in that action, and goes at the player's next press,
+// after which a success takes the line again.
+TEST_F(ConsoleLineTest, AFailureStaysUntilThePlayersNextAction) {
+  press();
+  fail("The progress of Carol could not be saved: Permission denied");
+  show("Player Carol is made: press Log in to play.");
+  send(Event(EvSetConsoleMode, "", "", 0, 0, 0, 0, 0.0f, "ScenarioMode"));
+  EXPECT_EQ(field(), "The progress of Carol could not be saved: Permission denied");
+  EXPECT_TRUE(console->lineIsFailure());
+  EXPECT_NE(results().find("Player Carol is made"), std::string::npos) << "the success is kept in the results";
+  // A later failure of the same action replaces it.
+  fail("Match is not ready to be started.");
+  EXPECT_EQ(field(), "Match is not ready to be started.");
+  press();
+  EXPECT_EQ(field(), "");
+  EXPECT_FALSE(console->lineIsFailure());
+  show("Logged in as Carol.");
+  EXPECT_EQ(field(), "Logged in as Carol.");
+}
+
+// Any line said in an earlier action goes with the screen or the player it
+// spoke under; one the same action said stays.
+TEST_F(ConsoleLineTest, ALineGoesWithTheScreenOrThePlayerItSpokeUnder) {
+  for (const int change : {static_cast<int>(EvSetConsoleMode), static_cast<int>(EvLoginUserChanged)}) {
+    press();
+    show("A match is under way: go back to it, or leave it.");
+    send(Event(change, "", "", 0, 0, 0, 0, 0.0f, "ScenarioMode"));
+    EXPECT_EQ(field(), "A match is under way: go back to it, or leave it.") << change;
+    press();
+    EXPECT_EQ(field(), "A match is under way: go back to it, or leave it.") << "a success outlives a press";
+    send(Event(change, "", "", 0, 0, 0, 0, 0.0f, "ScenarioMode"));
+    EXPECT_EQ(field(), "") << change;
+    EXPECT_EQ(console->lastLine(), "") << change;
+  }
+}
+
+// A line longer than the field is shortened there and kept whole in the
+// results, and shown whole no more once the console is opened.
+TEST_F(ConsoleLineTest, ALongLineIsShortenedInTheFieldAndWholeInTheResults) {
+  const int columns = console->commandField()->getPeer().getWidth();
+  ASSERT_GT(columns, 10);
+  const std::string whole = std::string(static_cast<size_t>(columns) + 20, 'x') + " What was saved before is kept";
+  show(whole);
+  EXPECT_EQ(console->lastLine(), whole);
+  EXPECT_EQ(field(), whole.substr(0, static_cast<size_t>(columns) - 3) + CommandConsole::kShortenedEnd);
+  std::string unwrapped = results();
+  unwrapped.erase(std::remove(unwrapped.begin(), unwrapped.end(), '\r'), unwrapped.end());
+  EXPECT_NE(unwrapped.find(whole), std::string::npos) << unwrapped;
+  openConsole();
+  console->close();
+  EXPECT_EQ(field().size(), static_cast<size_t>(columns));
+  const std::string fits(static_cast<size_t>(columns), 'y');
+  show(fits);
+  EXPECT_EQ(field(), fits);
+}

@@ -63,6 +63,9 @@ public:
   void setLayoutRootActive(const std::string& root, bool active) override {
     layouts.push_back(root + (active ? " on" : " off"));
   }
+  void clearLayoutText(const std::string& root, const std::string& component) override {
+    layouts.push_back(root + "." + component + " emptied");
+  }
   void setScenarioPath(const std::string& name) override { matchScenario = name; }
 
   int mode = GameMode::kInConsole;
@@ -203,6 +206,7 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
   world().setRandomSeed(1234);
   qvtest::LogCapture info("im");
   ASSERT_TRUE(world().startScenario());
+  scenarioHost.layouts.clear();
   EXPECT_TRUE(info.contains("Random seed is: 1234.\n"));
   EXPECT_TRUE(info.contains("endScenario: Texture Count = "));
   // Camera rails are recorded beside the scenario's class.
@@ -224,7 +228,8 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
   EXPECT_FALSE(world().isScenarioRunning());
   EXPECT_EQ(world().getArenaID(), 1);
   EXPECT_EQ(scenarioHost.modes.back(), GameMode::kInConsole);
-  EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout off", "InGameLayout off"}))
+  EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout.EndGameScenarioMessageText emptied",
+                                                             "EndGameLayout off", "InGameLayout off"}))
       << "the run's screens do not stay over the console";
   EXPECT_FALSE(CommandProcessor::getInstance()->isPaused());
   const std::vector<std::string> lines = info.lines();
@@ -232,13 +237,9 @@ TEST_F(ScenarioControl, AStartDrawsASeedHoldsCommandsAndEndsBackAtTheArena) {
                           [](const std::string& line) { return line.rfind("endScenario: Texture Count = ", 0) == 0; }),
             2)
       << "the texture count at the start and at the end";
-  // The run's results text is emptied for the next run's, and the console
-  // opens, both at once, before the end returns.
-  ASSERT_EQ(seen.events.size(), 2u);
-  EXPECT_EQ(seen.events[0].type, EvDoSetText);
-  EXPECT_EQ(seen.events[0].target, "EndGameScenarioMessageText");
-  EXPECT_EQ(seen.events[0].s, "");
-  EXPECT_EQ(seen.events[1].type, EvOpenConsole);
+  // The console opens at once, before the end returns.
+  ASSERT_EQ(seen.events.size(), 1u);
+  EXPECT_EQ(seen.events[0].type, EvOpenConsole);
   for (ObjectID id : ObjectPool::visibles().ids) EXPECT_NE(GetVisible(id), extra);
 }
 
@@ -284,21 +285,23 @@ TEST_F(ScenarioControl, TheHandedMatchRunsItsScenarioAndStaysForRestartAndReplay
   EXPECT_EQ(world().getMatchLineup().slotFile(2, 1), "");
 }
 
-// Restart and Replay are pressed on the result screen: the new run starts
-// with the last one's results text emptied and its screens put away.
-TEST_F(ScenarioControl, RestartAndReplayPutTheLastRunsResultScreenAway) {
+// Every start puts the last run's result screen away and empties its text,
+// whichever way that run ended: Restart, Replay, or a new start after the
+// run was left with its results hidden (the text is emptied in the
+// component itself, not by an event the hidden layout would not take).
+TEST_F(ScenarioControl, EveryStartPutsTheLastRunsResultScreenAway) {
   Events seen;
   world().selectScenario(kBattle);
   ASSERT_TRUE(world().startScenario());
-  for (bool (World::*again)() : {&World::restartScenario, &World::replayScenario}) {
-    seen.events.clear();
+  const std::vector<std::string> putAway = {"EndGameLayout.EndGameScenarioMessageText emptied", "EndGameLayout off",
+                                            "InGameLayout off"};
+  for (bool (World::*again)() : {&World::restartScenario, &World::replayScenario, &World::startScenario}) {
+    scenarioHost.mode = GameMode::kInGame;
+    world().showEndGameLayout("Ada wins the Brawl");
+    if (again == &World::startScenario) world().endScenario();
     scenarioHost.layouts.clear();
     ASSERT_TRUE((world().*again)());
-    EXPECT_EQ(scenarioHost.layouts, (std::vector<std::string>{"EndGameLayout off", "InGameLayout off"}));
-    ASSERT_FALSE(seen.events.empty()) << "the text is emptied at once";
-    EXPECT_EQ(seen.events[0].type, EvDoSetText);
-    EXPECT_EQ(seen.events[0].target, "EndGameScenarioMessageText");
-    EXPECT_EQ(seen.events[0].s, "");
+    EXPECT_EQ(scenarioHost.layouts, putAway);
     EXPECT_TRUE(world().isScenarioRunning());
   }
 }

@@ -37,9 +37,9 @@ void post(int type, const std::string& text = std::string()) {
 
 // The console line under every screen: where the login screen says why it
 // refused a name.
-void say(const std::string& text) {
-  EventDispatcher::addEvent(
-      Event(EvDoDisplayConsoleString, "LoginScreenManager", std::string(), 0, 0, 0, 0, 0.0f, text + "\n"));
+void say(const std::string& text, bool failure = false) {
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "LoginScreenManager", std::string(), 0, 0,
+                                  failure ? kConsoleLineFailure : 0, 0, 0.0f, text + "\n"));
 }
 
 class LoginUser : public ConsoleCommand {
@@ -116,7 +116,7 @@ void LoginScreenManager::refuse(const std::string& name, const std::string& reas
   mLastRefusal = reason;
   // The player's typing, not a fault of the game: the console line says why.
   ErrorLog::printWarning("LoginScreenManager: the name \"%s\" was refused: %s\n", name.c_str(), reason.c_str());
-  say(reason);
+  say(reason, true);
 }
 
 std::string LoginScreenManager::login(const std::string& name) {
@@ -153,7 +153,7 @@ std::string LoginScreenManager::login(const std::string& name) {
   // Said last, so that the line at the bottom still shows it once the
   // screens have changed.
   const std::string& failure = UserRecord::getInstance()->getSaveFailure();
-  if (!failure.empty()) say(failure);
+  if (!failure.empty()) say(failure, true);
   return name;
 }
 

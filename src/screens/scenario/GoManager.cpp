@@ -95,7 +95,8 @@ void GoManager::setGoButtonEnabled(bool enabled) {
 }
 
 void GoManager::showConsoleMessage(const std::string& text) {
-  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, "GoManager", std::string(), 0, 0, 0, 0, 0.0f, text));
+  EventDispatcher::addEvent(
+      Event(EvDoDisplayConsoleString, "GoManager", std::string(), 0, 0, kConsoleLineFailure, 0, 0.0f, text));
 }
 
 bool GoManager::startMatch(int32_t seed) {

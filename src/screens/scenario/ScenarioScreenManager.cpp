@@ -7,6 +7,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
 #include "gui/Button.h"
+#include "gui/CommandConsole.h"
 #include "gui/ComponentTree.h"
 #include "gui/EditField.h"
 #include "gui/Label.h"
@@ -24,6 +25,8 @@
 #include "vm/ICEfunc.h"
 #include "vm/VMProxy.h"
 #include "vm/VirtualMachine.h"
+
+#include <cstring>
 
 namespace {
 
@@ -111,12 +114,14 @@ void ScenarioScreenManager::buildScenarioList() {
   users->forEachIntRecord(kUnlockPrefix, loader);
 }
 
-bool ScenarioScreenManager::isListed(const std::string& path) const {
+bool ScenarioScreenManager::isListed(const std::string& path) const { return groupListing(path) != nullptr; }
+
+const ScenarioGroup* ScenarioScreenManager::groupListing(const std::string& path) const {
   ScenarioEntry entry;
   for (const ScenarioGroup& group : mGroups) {
-    if (group.findScenario(path, entry)) return true;
+    if (group.findScenario(path, entry)) return &group;
   }
-  return false;
+  return nullptr;
 }
 
 ScenarioScreenManager::Placing ScenarioScreenManager::placeScenario(const std::string& path, VirtualMachine* vm,
@@ -185,6 +190,7 @@ namespace {
 
 bool sComponentsFound = false;
 
+const char* const kScenarioMode = "ScenarioMode";
 const char* const kGroupNames[] = {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu",
                                    "TutorialRadioMenu"};
 const char* const kNameLabels[] = {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel",
@@ -267,7 +273,7 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   if (stale) return;
   if (MatchWorld::current().isScenarioRunning()) {
     // The console over a match: the match's arena stays until it ends.
-    queue(EvDoDisplayConsoleString, std::string(), kMatchUnderWayLine);
+    CommandConsole::sayFailure(kMatchUnderWayLine);
     return;
   }
   beginLoading();
@@ -278,6 +284,9 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   if (offset == 0) reportFailedCheck("ScenarioScreenManager::handleEvent", "offset > 0");
   mCurrentCategory = offset == std::string::npos ? event.sender : event.sender.substr(0, offset);
   const bool changed = setScenario(path, false);
+  // The same scenario again: the slots it fills with its own vehicles that
+  // the player emptied get them back.
+  if (!changed) MatchMaker::getInstance()->giveBackScenarioVehicles();
   mCurrentGroupName = event.sender;
   ScenarioChoice::current().setCategory(getCurrentCategory());
   showChosenScenario(changed);
@@ -353,6 +362,7 @@ void ScenarioScreenManager::forgetScenario() {
   if (mScenarioNameField != nullptr) mScenarioNameField->setText(std::string());
   if (mScenarioDescriptionBox != nullptr) mScenarioDescriptionBox->setText(std::string());
   disableScreenButtons();
+  showCategoryMenu();
   queue(EvGoManagerChangeNotify);
 }
 
@@ -371,22 +381,42 @@ bool ScenarioScreenManager::setScenario(const std::string& path, bool force) {
 }
 
 void ScenarioScreenManager::userChanged() {
-  Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, "ScenarioMode");
+  Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, kScenarioMode);
   EventDispatcher::processSingleEvent(&mode);
   // Everything listed is the new user's: his scenarios, his unlocks.
   buildScenarioList();
   refreshAllGroups();
-  if (mCurrentScenarioPath.empty()) return;
-  // The new user starts on the current scenario when he has it too;
-  // another user's protected scenario stays that user's.
-  if (!isListed(mCurrentScenarioPath)) {
+  // Each player starts on his own last scenario while he has it, else on
+  // none: the scenario the player before chose is not his.
+  std::string own;
+  UserRecord::getInstance()->getStringRecord(kLastScenarioRecord, own);
+  const ScenarioGroup* group = own.empty() ? nullptr : groupListing(own);
+  if (group == nullptr) {
     forgetScenario();
     return;
   }
-  setScenario(mCurrentScenarioPath, true);
-  if (RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(mCurrentGroupName))) {
-    menu->selectItemWithKey(mCurrentScenarioPath);
+  const std::string groupName = group->getName();
+  mCurrentCategory = groupName.substr(0, groupName.size() - std::string(kMenuSuffix).size());
+  setScenario(own, true);
+  mCurrentGroupName = groupName;
+  ScenarioChoice::current().setCategory(getCurrentCategory());
+  if (RadioMenu* menu = dynamic_cast<RadioMenu*>(ComponentTree::getInstance()->findComponent(groupName))) {
+    menu->selectItemWithKey(own);
   }
+  showCategoryMenu();
+  showChosenScenario(true);
+}
+
+void ScenarioScreenManager::showCategoryMenu() {
+  if (mCurrentCategory.empty()) {
+    // Any category's mode names the region.
+    const std::string first = kGroupNames[0];
+    ComponentTree::getInstance()->setInactiveMode(first.substr(0, first.size() - std::strlen(kMenuSuffix)) +
+                                                  kScenarioMode);
+    return;
+  }
+  Event mode(EvSetConsoleMode, std::string(), std::string(), 0, 0, 0, 0, 0.0f, mCurrentCategory + kScenarioMode);
+  EventDispatcher::processSingleEvent(&mode);
 }
 
 void ScenarioScreenManager::scenarioWon(const Event& event) {

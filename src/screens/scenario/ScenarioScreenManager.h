@@ -58,6 +58,8 @@ public:
   bool loadScenario(const std::string& path);
   // Whether a group lists the path.
   bool isListed(const std::string& path) const;
+  // The group that lists the path, or null.
+  const ScenarioGroup* groupListing(const std::string& path) const;
   ScenarioGroup* findGroup(const std::string& name);
   const std::vector<ScenarioGroup>& getGroups() const { return mGroups; }
 
@@ -105,6 +107,10 @@ private:
   // No scenario is current any more: nothing to show, no way on.
   void forgetScenario();
   void userChanged();
+  // The category menus' region shows the current category's menu, and no
+  // menu while there is no current category (an empty menu there would
+  // say a category is empty).
+  void showCategoryMenu();
   void scenarioWon(const Event& event);
 
   std::string mCurrentGroupName;

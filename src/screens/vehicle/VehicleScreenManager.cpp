@@ -19,6 +19,7 @@
 #include "util/ConsoleCommand.h"
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
+#include "util/SlowableClock.h"
 #include "util/XMsg.h"
 #include "wiring/IceName.h"
 #include "wiring/MatchFacts.h"
@@ -31,9 +32,17 @@ namespace {
 
 VehicleScreenManager* gInstance = nullptr;
 
+VehicleScreenManager::TickSource& tickSource() {
+  static VehicleScreenManager::TickSource ticks;
+  return ticks;
+}
+
+uint32_t nowMs() { return tickSource() ? tickSource()() : SlowableClock::sdlTicks(); }
+
 // The console line under every screen.
-void say(const std::string& text) {
-  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0, 0, 0, 0.0f, text));
+void say(const std::string& text, bool failure = false) {
+  EventDispatcher::addEvent(Event(EvDoDisplayConsoleString, std::string(), std::string(), 0, 0,
+                                  failure ? kConsoleLineFailure : 0, 0, 0.0f, text));
 }
 
 std::string replaced(std::string text, char from, char to) {
@@ -89,6 +98,8 @@ void VehicleScreenManager::destroyInstance() {
 }
 
 VehicleScreenManager::VehicleScreenManager() : HoloScreenManager(kHoloBoxName) {}
+
+void VehicleScreenManager::setTickSource(TickSource ticks) { tickSource() = std::move(ticks); }
 
 bool VehicleScreenManager::findComponents() {
   if (!HoloScreenManager::findComponents()) return false;
@@ -233,22 +244,50 @@ bool VehicleScreenManager::handleEvent(Event& event) {
     }
   }
   if (mEditable) editNameOrDescription(event);
+  updateDeleteButton();
   return false;
 }
 
-void VehicleScreenManager::deleteSelectedVehicle() {
-  if (!mVehicleHB->isSelectionBelowFirstRow()) return;
+std::string VehicleScreenManager::deletableVehicle() const {
+  if (mVehicleHB == nullptr || !mVehicleHB->isSelectionBelowFirstRow()) return std::string();
   const std::string& selected = mVehicleHB->getSelectedName();
   const std::string prefix = HoloBrick::namePrefix();
   const std::string path = selected.compare(0, prefix.size(), prefix) == 0 ? selected.substr(prefix.size()) : "";
-  if (!isUsersVehicleFile(path, MatchFacts::current().getCurrentUserName())) {
-    ErrorLog::printError("VehicleScreenManager: will not delete '%s'.\n", selected.c_str());
+  return isUsersVehicleFile(path, MatchFacts::current().getCurrentUserName()) ? path : std::string();
+}
+
+void VehicleScreenManager::updateDeleteButton() {
+  if (mDeleteVehicleButton == nullptr) return;
+  const bool deletable = !deletableVehicle().empty();
+  if (deletable == mDeleteVehicleButton->isEnabled() && !mDeleteVehicleButton->getQuickHelp().empty()) return;
+  mDeleteVehicleButton->setEnabled(deletable);
+  mDeleteVehicleButton->setQuickHelp(deletable ? kDeleteHelp : kNothingToDeleteHelp);
+}
+
+void VehicleScreenManager::deleteSelectedVehicle() {
+  const std::string path = deletableVehicle();
+  if (path.empty()) {
+    if (mVehicleHB != nullptr && mVehicleHB->isSelectionBelowFirstRow()) {
+      ErrorLog::printError("VehicleScreenManager: will not delete '%s'.\n", mVehicleHB->getSelectedName().c_str());
+    }
     return;
   }
-  Event deleted(EvUserVehicleDeleted);
-  deleted.s = path;
   const std::string base = path.substr(0, path.size() - 4);
   const std::string vehicle = base.substr(base.rfind('/') + 1);
+  // A vehicle goes for good: the first press asks, a second one soon
+  // after deletes.
+  const uint32_t now = nowMs();
+  if (path != mDeleteAsked || now - mDeleteAskedAt > kDeleteConfirmMs) {
+    mDeleteAsked = path;
+    mDeleteAskedAt = now;
+    say(XMsg("CONFIRM_DELETE_VEHICLE", xarg("name", vehicle),
+             xarg("seconds", static_cast<int>(kDeleteConfirmMs / 1000)))
+            .str());
+    return;
+  }
+  mDeleteAsked.clear();
+  Event deleted(EvUserVehicleDeleted);
+  deleted.s = path;
   // The class first: while it stays, the vehicle stays listed, and a
   // vehicle that could not be deleted is still there to try again.
   std::string failed;
@@ -257,7 +296,7 @@ void VehicleScreenManager::deleteSelectedVehicle() {
     if (PackedFile::deleteFile(file, failure) || failure == ENOENT) continue;
     const std::string reason = std::strerror(failure);
     if (file == path) {
-      say(XMsg("CANT_DELETE_VEHICLE", xarg("name", vehicle), xarg("file", file), xarg("reason", reason)).str());
+      say(XMsg("CANT_DELETE_VEHICLE", xarg("name", vehicle), xarg("file", file), xarg("reason", reason)).str(), true);
       return;
     }
     if (failed.empty()) failed = file + ": " + reason;
@@ -266,7 +305,7 @@ void VehicleScreenManager::deleteSelectedVehicle() {
   clearFields();
   EventDispatcher::processSingleEvent(&deleted);
   if (!failed.empty()) {
-    say(XMsg("VEHICLE_PARTLY_DELETED", xarg("name", vehicle), xarg("failure", failed)).str());
+    say(XMsg("VEHICLE_PARTLY_DELETED", xarg("name", vehicle), xarg("failure", failed)).str(), true);
   } else {
     say(XMsg(slots > 0 ? "VEHICLE_DELETED_FROM_SLOT" : "VEHICLE_DELETED", xarg("name", vehicle)).str());
   }
@@ -287,7 +326,8 @@ void VehicleScreenManager::editNameOrDescription(const Event& event) {
     if (wanted.size() > kMaxVehicleNameLength) {
       mVehicleName->setText(current);
       say(XMsg("VEHICLE_NAME_TOO_LONG", xarg("name", wanted), xarg("max", static_cast<int>(kMaxVehicleNameLength)))
-              .str());
+              .str(),
+          true);
       return;
     }
     if (sameNameIgnoringCase(current, wanted)) return;

@@ -4,6 +4,8 @@
 #include "construction/VehicleHoloBox.h"
 #include "screens/HoloScreenManager.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,18 @@ public:
 
   static VehicleScreenManager* getInstance();
   static void destroyInstance();
+
+  // Delete asks first: a second press within this many milliseconds of
+  // the first, on the same vehicle, deletes it.
+  static constexpr uint32_t kDeleteConfirmMs = 5000;
+  // The hover texts of the Delete button.
+  static constexpr const char* kDeleteHelp = "Deletes the chosen vehicle of yours: press twice.";
+  static constexpr const char* kNothingToDeleteHelp =
+      "Choose one of your own vehicles in the box to delete it: a stock chassis or vehicle cannot be deleted.";
+  // The millisecond clock the confirmation is timed by (SDL's ticks);
+  // tests set their own, none puts SDL's back.
+  using TickSource = std::function<uint32_t()>;
+  static void setTickSource(TickSource ticks);
 
   ~VehicleScreenManager() override = default;
 
@@ -57,6 +71,11 @@ private:
   void holdEditingOverMatch();
   void clearFields();
   void deleteSelectedVehicle();
+  // The player's vehicle the box has chosen, as a class path; empty for
+  // the chassis, a stock vehicle or none.
+  std::string deletableVehicle() const;
+  // Delete is on only where it can delete, its hover text saying why not.
+  void updateDeleteButton();
   void editNameOrDescription(const Event& event);
 
   VehicleSlot* mSelectedSlot = nullptr;
@@ -71,6 +90,9 @@ private:
   VehicleHoloBox* mVehicleHB = nullptr;
   bool mEditable = false;
   bool mEditingHeld = false;
+  // The vehicle a first press of Delete asked about, and when.
+  std::string mDeleteAsked;
+  uint32_t mDeleteAskedAt = 0;
 };
 
 #endif

@@ -152,6 +152,13 @@ const qvtest::GameRunResult& firstStart() {
              r.pointAtPixel(kPointerParkX, kPointerParkY);
            },
            settled(3));
+  // The first press asks, the second deletes.
+  run.step("delete_asked", clicks({"DeleteVehicle"}), [](GameRun& r) {
+    if (!r.inputDone() || r.passesInStep() < 4) return false;
+    r.fact("delete asked, files left " + std::to_string(aliceFiles()));
+    r.fact("delete asked says " + consoleLine());
+    return true;
+  });
   run.step("deleted", clicks({"DeleteVehicle"}), [](GameRun& r) {
     if (!r.inputDone() || r.passesInStep() < 4) return false;
     r.fact("deleted files left " + std::to_string(aliceFiles()));
@@ -224,8 +231,11 @@ protected:
 
 TEST_F(GarageXRun, TheRunPlaysEveryStep) { expectCompleteRun("users_read_only"); }
 
-TEST_F(GarageXRun, DeleteRemovesTheVehiclesFilesEmptiesItsSlotAndSaysSo) {
+TEST_F(GarageXRun, DeleteAsksOnceThenRemovesTheVehiclesFilesEmptiesItsSlotAndSaysSo) {
   EXPECT_TRUE(result().reported("built files 3")) << result().describe();
+  EXPECT_TRUE(result().reported("delete asked, files left 3")) << result().describe();
+  EXPECT_TRUE(result().reported("delete asked says Delete the vehicle Alice_HoverL for good? Press Delete again"))
+      << result().describe();
   EXPECT_TRUE(result().reported(std::string("built, slot 1_1 holds ") + kAliceVehicle + ".vmf")) << result().describe();
   EXPECT_TRUE(result().reported("deleted files left 0")) << result().describe();
   EXPECT_TRUE(result().reported("deleted, slot 1_1 empty")) << result().describe();

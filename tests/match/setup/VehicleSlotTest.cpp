@@ -384,4 +384,74 @@ TEST_F(SlotTest, TheOutlineShowsTheVehiclesKind) {
   EXPECT_GT(maxX - minX, 360.0f * 1.24f);
 }
 
+
+// The console lines of the events.
+std::vector<std::string> consoleLines(const std::vector<Event>& events) {
+  std::vector<std::string> lines;
+  for (const Event& event : events) {
+    if (event.type == EvDoDisplayConsoleString) lines.push_back(event.s);
+  }
+  return lines;
+}
+
+// A slot the scenario fills with its own vehicle: dragged out onto nothing
+// it empties with a word on the console line, and the scenario chosen again
+// gives the vehicle back; a slot that holds the player's vehicle instead
+// keeps it.
+TEST_F(SlotTest, AScenariosOwnVehicleDraggedOutIsGivenBack) {
+  folder->compile("Scenarios/Vehicles/Pacer.ice",
+                  "class Pacer\n  private system as VehicleSystemObject\n  private sub init(s as VehicleSystemObject)\n"
+                  "    system = s\n  end sub\n  public function getChassisName() as string\n"
+                  "    getChassisName = \"SlotChassis\"\n  end function\nend class\n");
+  ASSERT_TRUE(match().initSlotsFromString("P 1U+ 12R-Pacer.vmf"));
+  ASSERT_FALSE(match().isSlotEmpty(1, 2)) << log.text();
+  EXPECT_EQ(match().giveBackScenarioVehicles(), 0) << "nothing is missing";
+  dragOut(b);
+  Event cancel(EvMouseDragLeftCancel, "", slotName(b));
+  b->handleEvent(cancel);
+  EXPECT_TRUE(match().isSlotEmpty(1, 2));
+  const std::vector<std::string> lines = consoleLines(queuedEvents());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Pacer left its slot: choose ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" again to bring it back"), std::string::npos) << lines[0];
+  ASSERT_TRUE(match().selectSlot(1, 1));
+  EXPECT_EQ(match().giveBackScenarioVehicles(), 1);
+  EXPECT_FALSE(match().isSlotEmpty(1, 2));
+  EXPECT_EQ(match().findSlot(1, 2)->type, kVehicleOfficial);
+  EXPECT_EQ(b->getCurrentChoice()->kind, kVehicleOfficial);
+  EXPECT_EQ(b->getCurrentChoice()->name, "Pacer.vmf");
+  EXPECT_TRUE(match().officialSlotsIntact());
+  EXPECT_EQ(current(), std::make_pair(1, 1)) << "the player's slot stays the current one";
+  // The player's own vehicle in its place is his choice.
+  dropVehicle(b, "Vehicles/Plain.vmf");
+  ASSERT_EQ(b->getCurrentChoice()->kind, kVehicleUser);
+  EXPECT_EQ(match().giveBackScenarioVehicles(), 0);
+  EXPECT_EQ(b->getCurrentChoice()->kind, kVehicleUser);
+}
+
+// A dropped vehicle the slot cannot load leaves the slot as it was, and the
+// console line says why.
+TEST_F(SlotTest, ARefusedDropSaysWhyAndKeepsTheSlot) {
+  // As the vehicle screen does, the slot is emptied before a choice loads.
+  struct SlotClearer : event::EventHandler {
+    SlotClearer() { EventDispatcher::addHandler(this, EventDispatcher::kPriorityScreens); }
+    ~SlotClearer() override { EventDispatcher::removeHandler(this); }
+    bool handleEvent(Event& event) override {
+      if (event.type != EvDoClearVehicleSlot) return false;
+      MatchMaker::getInstance()->clearCurrentSlotTemporarily();
+      MatchMaker::getInstance()->confirmClearedSlot();
+      return false;
+    }
+  } clearer;
+  dropVehicle(a, "Vehicles/Plain.vmf");
+  const std::string held = match().getSlotVMFPath(1, 1);
+  queuedEvents();
+  dropVehicle(a, "Vehicles/Missing.vmf");
+  EXPECT_EQ(match().getSlotVMFPath(1, 1), held);
+  EXPECT_EQ(a->getCurrentChoice()->kind, kVehicleUser);
+  const std::vector<std::string> lines = consoleLines(queuedEvents());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Missing cannot go in this slot: its class could not be loaded");
+}
+
 }  // namespace

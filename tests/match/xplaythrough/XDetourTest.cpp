@@ -1,9 +1,13 @@
 // A curious player's detour through the X server, beside the playthrough's
-// path: a player name refused and then mended, the console keys pressed in
-// the menus (with `help` typed and Return after them), F12 and the back
-// quote pressed during the Brawl, and the three buttons of the result
-// screens: Replay, Restart (the screen checked clean of the last result, by
-// the GUI tree and by pixels) and Scenarios. Every motion, press and key
+// path: a player name refused and then mended, the player's file refused
+// by the disk and the line that says so, the console keys pressed in the
+// menus (with `help` typed and Return after them), the Brawl's own
+// vehicles dragged out of their slots and given back, F12 and the back
+// quote pressed during the Brawl, the result screen put away with Escape
+// and brought back with Resume, the three buttons of the result screens
+// (Replay, Restart: the screen checked clean of the last result, by the GUI
+// tree and by pixels; Scenarios), and the match left through Escape,
+// Escape and Leave match before the Sprint. Every motion, press and key
 // stroke is made by the server (XTest); every step's screenshot is kept.
 #include "PlaythroughSteps.h"
 #include "app/Countdown.h"
@@ -16,15 +20,22 @@
 #include "gui/ComponentTree.h"
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"
+#include "gui/GuiMode.h"
 #include "gui/TextBoxUI.h"
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
+#include "util/linux/vesk_paths.h"
 #include "world/World.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,6 +61,51 @@ std::string consoleLine() {
 std::string resultText() {
   auto* box = dynamic_cast<TextBoxUI*>(component(kResultText));
   return box != nullptr ? box->getText() : std::string("<no result box>");
+}
+
+// The console's whole last line and its results.
+std::string consoleWholeLine() {
+  auto* console = dynamic_cast<CommandConsole*>(component("CommandConsole"));
+  return console != nullptr ? console->lastLine() : std::string("<no console>");
+}
+std::string consoleResults() {
+  auto* console = dynamic_cast<CommandConsole*>(component("CommandConsole"));
+  std::string text = console != nullptr ? console->results()->getText() : std::string();
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+// Ada's file stands in the way as a folder with a file in it, so that her
+// saves fail whoever runs the game (root writes to read-only folders).
+std::string adaFile() { return std::string(vesk_getprefsdir()) + "/Users/Ada.usr"; }
+void blockAdasFile() {
+  ::mkdir((std::string(vesk_getprefsdir()) + "/Users").c_str(), 0755);
+  ::mkdir(adaFile().c_str(), 0755);
+  std::ofstream(adaFile() + "/in-the-way") << "x";
+}
+void unblockAdasFile() {
+  ::unlink((adaFile() + "/in-the-way").c_str());
+  ::rmdir(adaFile().c_str());
+}
+
+// Notes "<when>: slot <team>_<n> loaded|empty type <t>" for the Brawl's
+// slots, with the console line.
+void noteBrawlSlots(GameRun& r, const std::string& when) {
+  for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots()) {
+    r.fact(when + ": slot " + std::to_string(slot.team) + "_" + std::to_string(slot.slotNumber) +
+           (slot.loaded ? " loaded" : " empty") + " type " + std::to_string(slot.type));
+  }
+  r.fact(when + ": console line " + consoleLine());
+}
+
+// A pixel of the vehicle screen right of the slots that takes no drop.
+bool emptySpace(int& x, int& y) {
+  x = 650;
+  y = 470;
+  float gx = static_cast<float>(x);
+  float gy = static_cast<float>(y);
+  pixelsToGuiUnits(gx, gy);
+  return componentNameAtGuiPoint(gx, gy).rfind("VS_Slot_", 0) != 0;
 }
 
 // How many times the text holds the part.
@@ -135,6 +191,21 @@ void addResult(GameRun& run, const std::string& name) {
            kMatchPasses);
 }
 
+// Notes "<when>: results <shown|hidden>, menu <shown|hidden>".
+void noteScreens(GameRun& r, const std::string& when) {
+  r.fact(when + ": results " + (GameRun::rootActive("EndGameLayout") ? "shown" : "hidden") + ", menu " +
+         (GameRun::rootActive("InGameLayout") ? "shown" : "hidden"));
+}
+
+void addEscape(GameRun& run, const std::string& name) {
+  run.step(name, [](GameRun& r) { r.pressKey(SDLK_ESCAPE, 27); },
+           [name](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() < 5) return false;
+             noteScreens(r, name);
+             return true;
+           });
+}
+
 const qvtest::GameRunResult& detour() {
   static GameRun run("xdetour");
   static bool scripted = false;
@@ -142,7 +213,7 @@ const qvtest::GameRunResult& detour() {
   scripted = true;
   unsetenv("LOGNAME");
   run.throughXServer();
-  run.passLimit(9000);
+  run.passLimit(14000);
   run.profileLine("fullscreen=0");
   run.profileLine("errorLevel=ewi");
   run.profileLine("randomseed=1");
@@ -166,6 +237,7 @@ const qvtest::GameRunResult& detour() {
            });
   run.step("name_taken",
            [](GameRun& r) {
+             blockAdasFile();
              r.click("NewUserEditField");
              r.pressKey(SDLK_END);
              r.pressKey(SDLK_BACKSPACE, '\b');
@@ -180,10 +252,40 @@ const qvtest::GameRunResult& detour() {
              return true;
            });
   run.step("logged_in", [](GameRun& r) { r.pressKey(SDLK_RETURN, '\r'); },
-           [](GameRun& r) { return r.inputDone() && modeActive("ScenarioMode") && r.passesInStep() > 2; });
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("ScenarioMode") || r.passesInStep() <= 2) return false;
+             r.fact("console line at login: " + consoleLine());
+             r.fact("whole line at login: " + consoleWholeLine());
+             r.fact(std::string("results at login ") +
+                    (consoleResults().find("Logged in as Ada.") != std::string::npos ? "hold" : "lack") +
+                    " the login");
+             r.fact(std::string("results at login ") +
+                    (consoleResults().find(consoleWholeLine()) != std::string::npos ? "hold" : "lack") +
+                    " the whole line");
+             std::string menus;
+             for (const char* category : {"Battle", "Race", "Sports", "Misc", "Tutorial"}) {
+               if (modeActive((std::string(category) + "ScenarioMode").c_str())) menus += std::string(" ") + category;
+             }
+             r.fact("category menus shown at login:" + (menus.empty() ? std::string(" none") : menus));
+             r.fact(std::string("Vehicles at login ") +
+                    (dynamic_cast<Button*>(component("NavVehicles"))->isEnabled() ? "on" : "off"));
+             return true;
+           });
 
   // The Brawl chosen, then the console keys in the menus, and `help` typed.
-  addCategory(run, "battle_scenarios", "Battle");
+  // The disk takes Ada's file again; the failure goes with the next press.
+  run.step("battle_scenarios",
+           [](GameRun& r) {
+             unblockAdasFile();
+             r.click("NavScenarios");
+             r.click("NavBattle");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) {
+             if (!r.inputDone() || !modeActive("BattleScenarioMode") || r.passesInStep() <= 2) return false;
+             r.fact("console line after the next press: " + consoleLine());
+             return true;
+           });
   run.step("brawl_chosen", clickMenuRow("BattleRadioMenu", "The Brawl"),
            [](GameRun& r) {
              auto* name = dynamic_cast<EditField*>(component("ScenarioName"));
@@ -224,11 +326,38 @@ const qvtest::GameRunResult& detour() {
             r.fact(std::string("slot 1_1 ") + (slot != nullptr && slot->loaded ? "loaded" : "empty"));
             return true;
           });
+  // The Brawl's own hovercraft dragged out onto empty space, then given
+  // back by choosing the Brawl again.
+  addDrag(run, "brawlhover_out", [](int& x, int& y) { return GameRun::componentCentre("VS_Slot_1_2", x, y); },
+          emptySpace, [](GameRun& r) {
+            const MatchSlot* slot = MatchMaker::getInstance()->findSlot(1, 2);
+            if (slot != nullptr && slot->loaded && r.passesInStep() <= 20) return false;
+            if (r.passesInStep() < 5) return false;
+            noteBrawlSlots(r, "hover out");
+            return true;
+          });
+  addCategory(run, "battle_again", "Battle");
+  run.step("brawl_again", clickMenuRow("BattleRadioMenu", "The Brawl"),
+           [](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() < 5) return false;
+             noteBrawlSlots(r, "Brawl again");
+             return true;
+           });
   run.step("brawl_go", [](GameRun& r) { r.click("GoButton"); },
            [](GameRun& r) { return r.inputDone() && GameState::getMode() == GameState::kInGame; });
   run.step("brawl_start", nullptr, [](GameRun&) { return matchStarted(); });
   addConsoleInMatch(run, "brawl");
   addResult(run, "first_result");
+  addEscape(run, "result_escaped");
+  addEscape(run, "menu_opened");
+  run.step("resumed", [](GameRun& r) { r.click("Resume"); },
+           [](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() < 5) return false;
+             noteScreens(r, "Resume");
+             r.fact(std::string("world ") + (World::getInstance()->isPaused() ? "paused" : "running") +
+                    " under the results");
+             return true;
+           });
   addHover(run, "replay_pointed", "EndGameLayoutReplayButton");
   addAgain(run, "replayed", "EndGameLayoutReplayButton");
   addConsoleInMatch(run, "replay");
@@ -236,6 +365,48 @@ const qvtest::GameRunResult& detour() {
   addHover(run, "restart_pointed", "EndGameLayoutRestartButton");
   addAgain(run, "restarted", "EndGameLayoutRestartButton");
   addResult(run, "third_result");
+  addEscape(run, "third_escaped");
+  addEscape(run, "third_menu");
+  run.step("left_match", [](GameRun& r) { r.click("Quit"); },
+           [](GameRun& r) {
+             if (!backInConsole(r)) return false;
+             noteState(r, "Leave match");
+             return true;
+           });
+  addCategory(run, "race_scenarios", "Race");
+  run.step("sprint_chosen", clickMenuRow("RaceRadioMenu", "Sprint"),
+           [](GameRun& r) {
+             auto* name = dynamic_cast<EditField*>(component("ScenarioName"));
+             return r.inputDone() && name != nullptr && name->getText() == "Sprint" && r.passesInStep() >= 3;
+           });
+  run.step("sprint_vehicles",
+           [](GameRun& r) {
+             r.click("VehicleButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && modeActive("VehicleMode") && r.passesInStep() > 3; });
+  addDrag(run, "sprint_hover", [](int& x, int& y) { return findByHit("vehicleHB", kHoverBrick, x, y); },
+          [](int& x, int& y) { return GameRun::componentCentre("VS_Slot_1_1", x, y); },
+          [](GameRun& r) {
+            const MatchSlot* slot = MatchMaker::getInstance()->findSlot(1, 1);
+            return (slot != nullptr && slot->loaded) || r.passesInStep() > 20;
+          });
+  run.step("sprint_go", [](GameRun& r) { r.click("GoButton"); },
+           [](GameRun& r) {
+             if (!r.inputDone() || !matchStarted()) return false;
+             r.fact("the Sprint starts with results text [" + resultText() + "]");
+             return true;
+           });
+  run.step("sprint_result", nullptr,
+           [](GameRun& r) {
+             if (!GameRun::rootActive("EndGameLayout") || r.passesInStep() < 3) return false;
+             const std::string text = resultText();
+             r.fact("sprint_result lines " + std::to_string(occurrences(text, "wins the Sprint") +
+                                                            occurrences(text, "Sprint ends")) +
+                    ", Brawl lines " + std::to_string(occurrences(text, "Brawl")));
+             return true;
+           },
+           kMatchPasses);
   addHover(run, "scenarios_pointed", "EndGameLayoutBackToScenarioButton");
   run.step("scenarios", leaveResults,
            [](GameRun& r) {
@@ -310,4 +481,55 @@ TEST_F(XDetour, TheResultScreensButtonsAnswerAndLeaveNothingBehind) {
   EXPECT_LT(buttonRowGreen(shot("replayed")), 5);
   EXPECT_LT(buttonRowGreen(shot("restarted")), 5);
   expectCompleteRun("quit");
+}
+
+// Ada's file cannot be written: the failure is on the line at Log in (the
+// success of the login only in the results), whole in the results, and
+// gone at the next press.
+TEST_F(XDetour, ARefusedSaveStaysOnTheLineUntilTheNextPress) {
+  expectReported("console line at login: The progress of Ada could not be saved: ");
+  expectReported("whole line at login: The progress of Ada could not be saved: ");
+  expectReported("results at login hold the whole line");
+  expectReported("results at login hold the login");
+  for (const std::string& line : result().report) {
+    if (line.rfind("console line at login: ", 0) == 0) {
+      EXPECT_EQ(line.find("The progress of Ada"), std::string("console line at login: ").size()) << line;
+    }
+    if (line.rfind("console line after the next press:", 0) == 0) {
+      EXPECT_EQ(line, "console line after the next press: ");
+    }
+  }
+  expectReported("console line after the next press:");
+}
+
+// A new player starts on no scenario: no category's menu, no way on.
+TEST_F(XDetour, ANewPlayerStartsOnNoScenarioAndNoCategory) {
+  expectReported("category menus shown at login: none");
+  expectReported("Vehicles at login off");
+}
+
+// The Brawl's own hovercraft dragged out of its slot leaves it empty with
+// a word on the line, and choosing the Brawl again gives it back.
+TEST_F(XDetour, TheBrawlsOwnVehicleComesBackWhenTheBrawlIsChosenAgain) {
+  expectReported("hover out: slot 1_2 empty");
+  expectReported("hover out: console line BrawlHover left its slot: choose The Brawl again to bring it back");
+  for (const char* slot : {"1_1", "1_2", "2_1"}) expectReported(std::string("Brawl again: slot ") + slot + " loaded");
+}
+
+// Escape puts the results away, Escape opens the menu, and Resume brings
+// the results back with the match still.
+TEST_F(XDetour, ResumeBringsBackTheResultsEscapePutAway) {
+  expectReported("result_escaped: results hidden, menu hidden");
+  expectReported("menu_opened: results hidden, menu shown");
+  expectReported("Resume: results shown, menu hidden");
+  expectReported("world paused under the results");
+}
+
+// The Brawl left through Escape, Escape and Leave match: the Sprint's
+// result box holds the Sprint's line alone.
+TEST_F(XDetour, AMatchLeftThroughTheMenuLeavesNothingOnTheNextResults) {
+  expectReported("third_menu: results hidden, menu shown");
+  expectReported("Leave match: game mode 1, running no, console shown, layout on, scenario screen yes");
+  expectReported("the Sprint starts with results text []");
+  expectReported("sprint_result lines 1, Brawl lines 0");
 }

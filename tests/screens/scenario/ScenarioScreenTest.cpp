@@ -204,10 +204,10 @@ TEST_F(ScenarioScreen, ALoginSwitchesTheModeAtOnceAndFilesTheUsersProtectedScena
   EXPECT_EQ(paths("MiscRadioMenu"), std::vector<std::string>{secret});
 }
 
-// Another player's protected scenario does not stay chosen for the next
-// player: nothing is chosen then, and neither way on to the vehicles nor
-// the go button is open.
-TEST_F(ScenarioScreen, AChangeOfPlayerKeepsOnlyAScenarioTheNewPlayerHas) {
+// The scenario one player chose does not stay chosen for the next: a
+// player starts on his own last scenario while he has it, else on none,
+// and then neither way on to the vehicles nor the go button is open.
+TEST_F(ScenarioScreen, EachPlayerStartsOnHisOwnLastScenarioOrNone) {
   const std::string secret = scenario("Secret", "Secret", "Misc1 r", "k");
   button("NavVehicles")->setEnabled(true);
   screen().findComponents();
@@ -231,14 +231,24 @@ TEST_F(ScenarioScreen, AChangeOfPlayerKeepsOnlyAScenarioTheNewPlayerHas) {
             "Attempt to start scenario failed: Choose a scenario first: pick one in a category of the Scenarios "
             "screen.\n");
 
-  // A scenario both have stays chosen, and the new player starts on it.
+  // Bob's choice is his: a new player starts on none, Alice on her own.
   choose("BattleRadioMenu", brawl);
+  ASSERT_TRUE(users().login("carol"));
+  handle(Event(EvLoginUserChanged));
+  EXPECT_EQ(screen().getCurrentScenarioPath(), "");
+  EXPECT_FALSE(button("NavVehicles")->isEnabled());
   ASSERT_TRUE(users().login("alice"));
   handle(Event(EvLoginUserChanged));
+  EXPECT_EQ(screen().getCurrentScenarioPath(), secret);
+  EXPECT_EQ(world.selected.back(), secret);
+  EXPECT_EQ(menu("MiscRadioMenu")->selectedKey(), secret);
+  EXPECT_EQ(screen().getCurrentCategory(), "Misc");
+  EXPECT_TRUE(button("NavVehicles")->isEnabled());
+  ASSERT_TRUE(users().login("bob"));
+  handle(Event(EvLoginUserChanged));
   EXPECT_EQ(screen().getCurrentScenarioPath(), brawl);
-  EXPECT_EQ(world.selected.back(), brawl);
-  EXPECT_EQ(paths("MiscRadioMenu"), std::vector<std::string>{secret});
   EXPECT_EQ(menu("BattleRadioMenu")->selectedKey(), brawl);
+  EXPECT_EQ(nameField->getText(), "Title of " + brawl);
 }
 
 // "loadscenario" chooses the scenario of the path: "startscenario" then

@@ -36,6 +36,14 @@
 
 namespace {
 
+std::vector<std::string> vehicleScreenLines(const std::vector<Event>& events) {
+  std::vector<std::string> lines;
+  for (const Event& event : events) {
+    if (event.type == EvDoDisplayConsoleString) lines.push_back(event.s);
+  }
+  return lines;
+}
+
 // A text box's text without its soft line breaks.
 std::string plain(const std::string& text) {
   std::string kept;
@@ -78,8 +86,10 @@ struct VehicleScreenTest : qvtest::HoloTest {
     fill(2, "Other", "", false);
     queuedEvents();
     screen = VehicleScreenManager::getInstance();
+    VehicleScreenManager::setTickSource([this] { return ticks; });
   }
   void TearDown() override {
+    VehicleScreenManager::setTickSource(nullptr);
     VehicleScreenManager::destroyInstance();
     ComponentTree::resetInstance();
     HoloTest::TearDown();
@@ -118,6 +128,13 @@ struct VehicleScreenTest : qvtest::HoloTest {
     return kept;
   }
   void handle(Event event) { screen->handleEvent(event); }
+  // Delete pressed, and pressed again at once: the vehicle goes.
+  void deleteTwice() {
+    handle(Event(EvDoDeleteUserVehicle));
+    ticks += 100;
+    handle(Event(EvDoDeleteUserVehicle));
+  }
+  Button& deleteButton() { return *buttons[2]; }
   void chooseSlot(const std::string& slot, int team, int number) {
     handle(Event(EvSlotVehicleSelected, slot, "", 0, 0, 0, team * 256 + number));
   }
@@ -131,6 +148,7 @@ struct VehicleScreenTest : qvtest::HoloTest {
   VehicleSlot* editable = nullptr;
   VehicleSlot* fixed = nullptr;
   VehicleScreenManager* screen = nullptr;
+  uint32_t ticks = 1000;
 };
 
 TEST_F(VehicleScreenTest, ChoosingASlotShowsAndEnablesItsVehicle) {
@@ -238,12 +256,28 @@ TEST_F(VehicleScreenTest, DeletingRemovesTheVehiclesFilesEmptiesItsSlotAndSaysSo
   AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
   vehicles->populateVehicles("ada");
   ASSERT_EQ(vehicles->getDisplayedBricks().size(), 2);
-  // On the chassis row nothing is deleted.
+  // On the chassis row Delete is off, saying why, and deletes nothing.
   vehicles->select(0, 0, false);
+  handle(Event(EvMouseMoveFlyover));
+  EXPECT_FALSE(deleteButton().isEnabled());
+  EXPECT_EQ(deleteButton().getQuickHelp(), VehicleScreenManager::kNothingToDeleteHelp);
   handle(Event(EvDoDeleteUserVehicle));
   EXPECT_EQ(vehicles->getDisplayedBricks().size(), 2);
   queuedEvents();
+  // On the player's vehicle it is on and asks first; a second press too
+  // late asks again, one in time deletes.
   vehicles->select(0, 1, false);
+  handle(Event(EvMouseMoveFlyover));
+  EXPECT_TRUE(deleteButton().isEnabled());
+  EXPECT_EQ(deleteButton().getQuickHelp(), VehicleScreenManager::kDeleteHelp);
+  const std::string asked = "Delete the vehicle R1C00 for good? Press Delete again within 5 seconds";
+  for (const uint32_t later : {0u, VehicleScreenManager::kDeleteConfirmMs + 1}) {
+    ticks += later;
+    handle(Event(EvDoDeleteUserVehicle));
+    EXPECT_EQ(vehicles->getDisplayedBricks().size(), 2) << later;
+    EXPECT_EQ(vehicleScreenLines(queuedEvents()), std::vector<std::string>{asked}) << later;
+  }
+  ticks += VehicleScreenManager::kDeleteConfirmMs;
   handle(Event(EvDoDeleteUserVehicle));
   EXPECT_EQ(vehicles->getDisplayedBricks().size(), 1);
   struct stat info;
@@ -262,7 +296,7 @@ TEST_F(VehicleScreenTest, DeletingRemovesTheVehiclesFilesEmptiesItsSlotAndSaysSo
   AssetTree::getInstance()->sweepDirectory("Vehicles/ada");
   vehicles->populateVehicles("ada");
   vehicles->select(0, 1, false);
-  handle(Event(EvDoDeleteUserVehicle));
+  deleteTwice();
   EXPECT_EQ(queuedEvents().back().s,
             "The vehicle R1C01 is deleted: its wiring, its source and its compiled class are gone");
 }
@@ -283,7 +317,7 @@ TEST_F(VehicleScreenTest, AVehicleThatCannotBeDeletedStaysListedAndThePlayerIsTo
   // its rights).
   const qvtest::ChildResult child = qvtest::runInChild([&] {
     if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
-    handle(Event(EvDoDeleteUserVehicle));
+    deleteTwice();
     const std::vector<Event> told = queuedEvents();
     const bool said = !told.empty() && told.back().s ==
                                            "The vehicle R1C00 could not be deleted (Vehicles/ada/R1C00.vmf: Permission "
@@ -340,14 +374,6 @@ TEST_F(VehicleScreenTest, ClearingModesAndLogins) {
 }
 
 bool sVehicleScreenMatch = false;
-
-std::vector<std::string> vehicleScreenLines(const std::vector<Event>& events) {
-  std::vector<std::string> lines;
-  for (const Event& event : events) {
-    if (event.type == EvDoDisplayConsoleString) lines.push_back(event.s);
-  }
-  return lines;
-}
 
 // The console over a match: Clear slot, Delete, editing and the compile on
 // entering the screen change nothing and say why on the console line; the
