@@ -26,6 +26,7 @@ int32_t DebugConsole::sRed = 0;
 int32_t DebugConsole::sGreen = 255;
 int32_t DebugConsole::sBlue = 0;
 float DebugConsole::sHeight = kResetHeight;
+int32_t DebugConsole::sBaseline = 0;
 float DebugConsole::sFloatValues[kValueCount] = {};
 int32_t DebugConsole::sIntValues[kValueCount] = {};
 
@@ -36,6 +37,7 @@ void DebugConsole::reset() {
   sIntScale = kResetIntScale;
   setColor(0, 255, 0);
   sHeight = kResetHeight;
+  sBaseline = 0;
   std::fill(std::begin(sFloatValues), std::end(sFloatValues), 0.0f);
   std::fill(std::begin(sIntValues), std::end(sIntValues), 0);
 }
@@ -66,6 +68,8 @@ void DebugConsole::addValue(const void* val) {
   sWriteIndex = (sWriteIndex + 1) % kValueCount;
 }
 
+void DebugConsole::setBaseline(int32_t baseline) { sBaseline = std::max(baseline, 0); }
+
 void DebugConsole::draw() {
   if (sMode == kOff) return;
   setMatrixMode(GL_PROJECTION);
@@ -84,18 +88,19 @@ void DebugConsole::draw() {
     const int x0 = (i + 1) * kBarPitch;
     const int x1 = x0 + kBarWidth;
     qvgl::glColor3ub(red, green, blue);
+    const int y0 = sBaseline;
     qvgl::glBegin(GL_LINE_STRIP);
-    qvgl::glVertex2i(x0, 0);
-    qvgl::glVertex2i(x1, 0);
-    qvgl::glVertex2i(x1, fullHeight);
-    qvgl::glVertex2i(x0, fullHeight);
-    qvgl::glVertex2i(x0, 0);
+    qvgl::glVertex2i(x0, y0);
+    qvgl::glVertex2i(x1, y0);
+    qvgl::glVertex2i(x1, y0 + fullHeight);
+    qvgl::glVertex2i(x0, y0 + fullHeight);
+    qvgl::glVertex2i(x0, y0);
     qvgl::glEnd();
     float fill = sMode == kFloatValues ? sFloatValues[slot] / sFloatScale
                                        : static_cast<float>(sIntValues[slot]) / static_cast<float>(sIntScale);
     // Written so that a value that is not a number shows an empty bar.
     fill = fill > 0.0f ? std::min(fill, 1.0f) : 0.0f;
-    qvgl::glRecti(x0, 0, x1, static_cast<int>(static_cast<float>(fullHeight) * fill));
+    qvgl::glRecti(x0, y0, x1, y0 + static_cast<int>(static_cast<float>(fullHeight) * fill));
   }
   setMatrixMode(GL_MODELVIEW);
   qvgl::glPopMatrix();

@@ -27,12 +27,17 @@ public:
   // Stores the value (a float in float mode, an int in integer mode) in
   // the next slot; the slot moves on in every mode.
   static void addValue(const void* value);
+  // Where the bars stand, in the 640 by 480 space's units up from the
+  // bottom (0 at reset): above a line of text along the bottom that they
+  // must not cover.
+  static void setBaseline(int32_t baseline);
   // The bars in a 640 by 480 space, the oldest value on the left.
   static void draw();
 
   static int getMode() { return sMode; }
   static int getWriteIndex() { return sWriteIndex; }
   static float getHeight() { return sHeight; }
+  static int32_t getBaseline() { return sBaseline; }
 
 private:
   static int32_t sMode;
@@ -43,6 +48,7 @@ private:
   static int32_t sGreen;
   static int32_t sBlue;
   static float sHeight;
+  static int32_t sBaseline;
   static float sFloatValues[kValueCount];
   static int32_t sIntValues[kValueCount];
 };

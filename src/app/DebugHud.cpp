@@ -6,7 +6,12 @@
 #include "graphics/particles/ParticleSystemManager.h"
 #include "graphics/EngineClock.h"
 #include "graphics/GLState.h"
+#include "consoleqv/ConsoleToggler.h"
 #include "gui/Alphabet.h"
+#include "gui/CommandConsole.h"
+#include "gui/ComponentTree.h"
+#include "gui/EditField.h"
+#include "gui/GuiMode.h"
 #include "util/ErrorLog.h"
 #include "util/NamedValueTable.h"
 #include "util/SlowableClock.h"
@@ -22,6 +27,24 @@ constexpr int kLargeFont = 2;
 constexpr float kTextScale = 1.0f;
 const char kShowFlag[] = "drawDebugHUD";
 const char kExtendedFlag[] = "drawExtendedHUD";
+const char kCommandConsole[] = "CommandConsole";
+// The bars' space is 480 units high; they stand this far above the line.
+constexpr int kGraphHeight = 480;
+constexpr int kLineMargin = 2;
+
+// Where the graph's bars stand: above the console's command line while the
+// console is shown, at the bottom of the screen otherwise.
+int graphBaseline() {
+  ComponentTree* tree = ComponentTree::getInstance();
+  bool shown = false;
+  if (!tree->getRootActiveState(ConsoleToggler::kLayoutRoot, shown) || !shown) return 0;
+  auto* console = dynamic_cast<CommandConsole*>(tree->findComponent(kCommandConsole));
+  if (console == nullptr || console->isHidden() || console->commandField() == nullptr) return 0;
+  const float top = console->getPosition().point().z + console->getHeight() - console->commandField()->getHeight();
+  const float below = gui::kScreenHeight - top;
+  if (below <= 0.0f) return 0;
+  return static_cast<int>(below / gui::kScreenHeight * static_cast<float>(kGraphHeight)) + kLineMargin;
+}
 // A frame of this many milliseconds fills a bar of the frame-time graph.
 constexpr float kGraphFullFrameMs = 100.0f;
 constexpr float kMillisecondsPerSecond = 1000.0f;
@@ -250,6 +273,7 @@ void DebugHud::draw() {
       disableGLCap(GL_LIGHTING);
       disableGLCap(GL_DEPTH_TEST);
       disableGLCap(GL_BLEND);
+      DebugConsole::setBaseline(graphBaseline());
       DebugConsole::draw();
     }
     for (const RCPtr<Item>& item : mShown) item->draw();

@@ -96,6 +96,10 @@ public:
   size_t shownCount() const { return mShown.size(); }
   // The read-out lines shown now (none while both HUD flags are off).
   size_t readoutCount() const { return mReadout.size(); }
+  // The first pixel row below the read-out lines, 0 while none is shown.
+  int readoutBottom() const {
+    return mReadout.empty() ? 0 : mTopMargin + static_cast<int>(mReadout.size()) * mRowStep;
+  }
   size_t freeSlotCount() const { return mFree.size(); }
   int getRowStep() const { return mRowStep; }
   int getCharsPerLine(int size) const { return mCharsPerLine[static_cast<size_t>(size)]; }

@@ -3,6 +3,7 @@
 #include "app/Countdown.h"
 #include "app/GLErrors.h"
 #include "app/GLFunctions.h"
+#include "app/GameHandler.h"
 #include "app/GameState.h"
 #include "consoleqv/Console.h"
 #include "graphics/CameraRailer.h"
@@ -14,12 +15,19 @@
 #include "graphics/GLState.h"
 #include "graphics/LightManager.h"
 #include "graphics/particles/ParticleSystemManager.h"
+#include "gui/Alphabet.h"
 #include "gui/ComponentTree.h"
+#include "gui/EngineAccess.h"
+#include "util/Color.h"
 #include "util/SlowableClock.h"
+#include "util/XMsg.h"
 #include "util/Vector.h"
 #include "world/DrawBoundingBoxesFunctor.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 const char kModule[] = "GameFrameDrawer";
@@ -51,6 +59,20 @@ void drawSkyboxBehind() {
   gl.glDepthRange(0.0, 1.0);
   gl.glDepthMask(GL_TRUE);
   gl.glDepthFunc(GL_LESS);
+}
+
+constexpr int kNoticePalette = 8;  // white
+
+// A match held by the pause toggle says so, in the middle of the screen a
+// third of the way down.
+void drawPausedNotice() {
+  const std::string text = XMsg("PAUSED").str();
+  Alphabet* alphabet = Alphabet::getInstance();
+  const int size = Alphabet::kLarge;
+  const int width = alphabet->textWidthPixels(static_cast<int>(text.size()), size);
+  alphabet->queueString(text, std::max(0, (gui::windowWidth() - width) / 2), gui::windowHeight() / 3,
+                        Color(kNoticePalette), 1.0f, size);
+  alphabet->drawQueued();
 }
 
 }  // namespace
@@ -128,6 +150,7 @@ void GameFrameDrawer::draw() {
     Countdown::getInstance()->update(graphics::engineClock().getGraphicsDeltaT());
   }
   ComponentTree::getInstance()->draw();
+  if (GameHandler::isHeldByPauseToggle()) drawPausedNotice();
   expireDebugVectors();
   expireDebugBoxes();
   printGLErrors(glCheckPoint(kModule, 125));

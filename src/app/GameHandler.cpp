@@ -2,6 +2,7 @@
 
 #include "app/Countdown.h"
 #include "app/GameState.h"
+#include "consoleqv/Console.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventTypes.h"
@@ -39,7 +40,19 @@ bool isRootShown(const char* rootName, int line) {
   return active;
 }
 
+// Whether the root is shown; a missing root counts as hidden, unreported.
+bool isRootUp(const char* rootName) {
+  bool active = false;
+  return ComponentTree::getInstance()->getRootActiveState(rootName, active) && active;
+}
+
 }  // namespace
+
+bool GameHandler::isHeldByPauseToggle() {
+  if (!inRunningGame() || !World::getInstance()->isPaused() || Countdown::getInstance()->isCounting()) return false;
+  if (isRootUp(kInGameLayout) || isRootUp(kEndGameLayout)) return false;
+  return !Console::exists() || !Console::getInstance()->isOverMatch();
+}
 
 GameHandler* GameHandler::getInstance() {
   static GameHandler* handler = [] {

@@ -29,6 +29,11 @@ public:
   // machine, which ending the scenario deletes.
   void endPendingScenario();
 
+  // The match is held by the pause toggle alone: in a running game the
+  // world is paused with no countdown, menu, result screen or console over
+  // it to say why. The frame says so while it lasts.
+  static bool isHeldByPauseToggle();
+
 private:
   GameHandler() = default;
 

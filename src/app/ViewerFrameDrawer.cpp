@@ -1,5 +1,6 @@
 #include "app/ViewerFrameDrawer.h"
 
+#include "app/DebugHud.h"
 #include "app/GLDisplayManager.h"
 #include "app/GLFunctions.h"
 #include "app/GameFrameDrawer.h"
@@ -58,7 +59,7 @@ void drawNotice(const std::string& text) {
   const int advance = std::max(1, alphabet.advancePixels(kNoticeFont));
   const size_t columns = room < 0 ? 0 : static_cast<size_t>(room / advance + 1);
   const int step = alphabet.cellHeightPixels(kNoticeFont) + kNoticeLineSpacing;
-  int y = kNoticeMargin;
+  int y = ViewerFrameDrawer::noticeTop(*DebugHud::getInstance());
   for (const std::string& line : wrapLines(text, columns)) {
     alphabet.queueString(line, kNoticeMargin, y, kNoticeColor, kNoticeAlpha, kNoticeFont);
     y += step;
@@ -69,6 +70,8 @@ void drawNotice(const std::string& text) {
 }  // namespace
 
 float ViewerFrameDrawer::sAngle = 0.0f;
+
+int ViewerFrameDrawer::noticeTop(const DebugHud& hud) { return std::max(kNoticeMargin, hud.readoutBottom()); }
 
 void ViewerFrameDrawer::draw() {
   World* world = World::getInstance();

@@ -35,6 +35,13 @@ const Color kGridColor(0, 0, 255, 255);
 const Color kHoveredColor(0, 255, 255, 255);
 
 // The one list every outline is built in: drawing allocates nothing per cell.
+// The footprint drawn each frame of a drag, kept so that its cells are not
+// allocated anew.
+APGridList::Footprint& shownFootprint() {
+  static APGridList::Footprint* const footprint = new APGridList::Footprint;
+  return *footprint;
+}
+
 std::vector<math::Point>& outlinePoints() {
   static std::vector<math::Point>* const points = new std::vector<math::Point>;
   return *points;
@@ -135,24 +142,32 @@ void VisibleGrid::drawGrid(const APGrid& grid, const Color& color) {
   }
 }
 
-void VisibleGrid::drawFootprint() {
+void VisibleGrid::drawFootprint(const math::Point& point, const PhysicalProxy& component) {
   CSSWiringState* ws = state();
   if (ws == nullptr) return;
-  const APGridList& grids = ws->getGridList();
-  for (int index = 0; index < grids.size(); ++index) {
-    const APGrid& grid = *grids.getGrid(index);
-    for (const AttachPointSet& set : grid.getAttachPointSets()) {
-      const math::Point& c = set.getCenter();
-      drawSet(grid, set, math::Point(-c.y * mScale, 0.0f, -c.x * mScale), Color(), true, getPosition().point());
-    }
+  float gx = point.x;
+  float gy = point.z;
+  guiToGrid(gx, gy);
+  // The very answer a drop at the point gets: every cell yellow only where
+  // the drop is taken, a cell that is taken or off the grid red.
+  APGridList::Footprint& footprint = shownFootprint();
+  ws->getGridList().footprintAt(gx, gy, component, footprint);
+  if (footprint.grid == nullptr) return;
+  const APGrid& grid = *footprint.grid;
+  const float c = AttachPointSet::gridCellSize();
+  const math::Point& at = getPosition().point();
+  for (const APGrid::FootprintCell& cell : footprint.cells) {
+    if (!cell.onLattice) continue;
+    const float cellX = grid.getLeft() + (static_cast<float>(cell.column) + 0.5f) * c;
+    const float cellY = grid.getBottom() + (static_cast<float>(cell.row) + 0.5f) * c;
+    const bool free = cell.state == APGrid::FootprintCell::State::kFree;
+    drawSquare(at.x - cellY * mScale, at.z - cellX * mScale, mCellSize * 0.5f - mInset,
+               free ? Color(kFreeMarkPalette) : Color(kCollidingMarkPalette), kOccupiedLineWidth);
   }
 }
 
-void VisibleGrid::drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color,
-                          bool marksOnly, const math::Point& shift) {
-  const Color selectedColor = withAlpha(Color(8), getAlpha());
-  const Color freeMark = Color(15);
-  const Color collidingMark = Color(14);
+void VisibleGrid::drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color) {
+  const Color selectedColor = withAlpha(Color(kSelectedPalette), getAlpha());
   const float half = mCellSize * 0.5f;
   for (int i = 0; i < set.getXUnits(); ++i) {
     for (int j = 0; j < set.getYUnits(); ++j) {
@@ -162,21 +177,11 @@ void VisibleGrid::drawSet(const APGrid& grid, const AttachPointSet& set, const m
       const float gx = -cz / mScale;
       const float gy = -cx / mScale;
       const bool occupied = grid.isOccupied(gx, gy);
-      const bool selected = grid.isSelectedAt(gx, gy);
-      const bool marked = grid.isMaskedAt(gx, gy);
-      if (marksOnly) {
-        if (marked) {
-          drawSquare(cx + shift.x, cz + shift.z, half - mInset, occupied ? collidingMark : freeMark,
-                     kOccupiedLineWidth);
-        }
-        continue;
-      }
-      if (selected) {
+      if (grid.isSelectedAt(gx, gy)) {
         drawSquare(cx, cz, half, selectedColor, kFreeLineWidth);
       } else {
         drawSquare(cx, cz, half, color, occupied ? kOccupiedLineWidth : kFreeLineWidth);
       }
-      if (marked) drawSquare(cx, cz, half - mInset, occupied ? collidingMark : freeMark, kFreeLineWidth);
     }
   }
 }
@@ -220,9 +225,9 @@ void VisibleGrid::drawComponentAt(const math::Point& point, const PhysicalProxy&
     disableGLCap(GL_DEPTH_TEST);
     gl.glPopMatrix();
   }
-  // The model covers the cells it would take: their marks are drawn again
-  // over it, so that the player sees where it goes and whether it fits.
-  drawFootprint();
+  // Over the model, which covers the cells it would take: where it goes and
+  // whether it fits.
+  drawFootprint(point, component);
   const float half = component.getAttachPointSet().getXUnits() * mCellSize * 0.5f;
   math::Point end = point;
   switch (component.getFacing()) {

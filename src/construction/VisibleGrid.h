@@ -33,6 +33,9 @@ public:
   static constexpr float kFreeLineWidth = 8.0f;
   static constexpr float kOccupiedLineWidth = 12.0f;
   static constexpr float kFacingLineWidth = 10.0f;
+  static constexpr int kSelectedPalette = 8;        // white
+  static constexpr int kFreeMarkPalette = 15;       // yellow
+  static constexpr int kCollidingMarkPalette = 14;  // red
 
   explicit VisibleGrid(float scaling);
 
@@ -59,7 +62,8 @@ public:
   void drawSelf() override;
   math::Point getUpperLeft(float x, float y, const math::Point& center, const AttachPointSet& set,
                            char facing) const;
-  // The dragged component's model and facing mark at the GUI point.
+  // The dragged component's model, footprint and facing mark at the GUI
+  // point.
   void drawComponentAt(const math::Point& point, const PhysicalProxy& component);
   bool handleComponentEvent(const Event& event) override;
   void selectAt(float gx, float gy);
@@ -75,13 +79,12 @@ public:
 private:
   static CSSWiringState* state();
   void drawGrid(const APGrid& grid, const Color& color);
-  // A set's cells (centre in the grid's frame); with marksOnly, only the
-  // footprint marks, moved by shift.
-  void drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color,
-               bool marksOnly = false, const math::Point& shift = math::Point());
-  // The footprint marks again, over a dragged model that hides the grid's
-  // own; drawn where the grid lies on the screen.
-  void drawFootprint();
+  // A set's cells (centre in the grid's frame).
+  void drawSet(const APGrid& grid, const AttachPointSet& set, const math::Point& center, const Color& color);
+  // The cells the component dragged at the GUI point would take, by the
+  // check a drop there makes: yellow where it fits, red where a cell is
+  // taken or off the grid (every cell red where the drop is refused).
+  void drawFootprint(const math::Point& point, const PhysicalProxy& component);
   void queueComponentEvent(const PhysicalProxy& component, bool added);
   bool handleTargeted(const Event& event);
 

@@ -67,7 +67,14 @@ std::string ExecCommand::executeArgs(const Words& words) {
   }
 
   std::unique_ptr<GameFileReader> file = GameFileReader::open(name);
-  if (file->eof()) return "File not found: " + name + ".\n";
+  if (file->eof()) {
+    // Someone named this script: whatever the log level, it is said beside
+    // the console's answer (a script named on the command line has no
+    // other way to say it is missing).
+    const std::string reply = "File not found: " + name + ".\n";
+    ErrorLog::printString("exec: " + reply);
+    return reply;
+  }
 
   // The queue is pushed with its first line, so that no script queue on the
   // stack is ever empty (a script of nothing but over-long lines pushes none).

@@ -23,6 +23,28 @@ bool isFinite(const math::Point& point) {
 }
 
 // floor(offset / cell) as an int, false when it is no number or beyond int.
+// Calls at(px, py) with the middle of each cell the set covers when put at
+// (x, y) with the facing (cells of side c), row by row, until at answers
+// false. The set's centre offset is not turned.
+template <typename At>
+void forEachFootprintPoint(const AttachPointSet& set, float x, float y, char facing, float c, At at) {
+  const float h = c * 0.5f;
+  const bool turned = facing == 'e' || facing == 'w';
+  const float w = turned ? set.getYWidth() : set.getXWidth();
+  const float d = turned ? set.getXWidth() : set.getYWidth();
+  // Footprints come from models and documents: never more than a grid side.
+  const int nx = std::min(turned ? set.getYUnits() : set.getXUnits(), AttachPointSet::kMaxUnits);
+  const int ny = std::min(turned ? set.getXUnits() : set.getYUnits(), AttachPointSet::kMaxUnits);
+  // The corner at the smallest x and the largest y.
+  const float ox = set.getCenter().x - w * 0.5f + x;
+  const float oy = set.getCenter().y + d * 0.5f + y;
+  for (int r = 0; r < ny; ++r) {
+    for (int k = 0; k < nx; ++k) {
+      if (!at(ox + static_cast<float>(k) * c + h, oy - static_cast<float>(r) * c - h)) return;
+    }
+  }
+}
+
 bool cellNumber(float offset, float cell, int& number) {
   const double index = std::floor(static_cast<double>(offset) / static_cast<double>(cell));
   if (!(index >= static_cast<double>(INT_MIN) && index <= static_cast<double>(INT_MAX))) return false;
@@ -175,41 +197,48 @@ bool APGrid::isMaskedAtCell(int column, int row) const {
 // --- footprints --------------------------------------------------------------
 
 void APGrid::walk(const AttachPointSet& set, float x, float y, char facing, GridIterator& visitor) {
-  const float c = mCellSize, h = c * 0.5f;
-  const bool turned = facing == 'e' || facing == 'w';
-  const float w = turned ? set.getYWidth() : set.getXWidth();
-  const float d = turned ? set.getXWidth() : set.getYWidth();
-  // Footprints come from models and documents: never more than a grid side.
-  const int nx = std::min(turned ? set.getYUnits() : set.getXUnits(), AttachPointSet::kMaxUnits);
-  const int ny = std::min(turned ? set.getXUnits() : set.getYUnits(), AttachPointSet::kMaxUnits);
-  // The corner at the smallest x and the largest y; the centre offset is
-  // not turned.
-  const float ox = set.getCenter().x - w * 0.5f + x;
-  const float oy = set.getCenter().y + d * 0.5f + y;
-  for (int r = 0; r < ny && !visitor.isDone(); ++r) {
-    for (int k = 0; k < nx && !visitor.isDone(); ++k) {
-      Cell* cell = cellAt(ox + static_cast<float>(k) * c + h, oy - static_cast<float>(r) * c - h);
-      if (cell != nullptr) {
-        visitor.visitCell(cell->value, cell->mask);
-      } else {
-        visitor.visitOutside();
-      }
+  forEachFootprintPoint(set, x, y, facing, mCellSize, [this, &visitor](float px, float py) {
+    if (Cell* cell = cellAt(px, py)) {
+      visitor.visitCell(cell->value, cell->mask);
+    } else {
+      visitor.visitOutside();
     }
+    return !visitor.isDone();
+  });
+}
+
+void APGrid::footprintAt(float x, float y, const PhysicalProxy& proxy, Footprint& cells) const {
+  cells.clear();
+  forEachFootprintPoint(proxy.getAttachPointSet(), x, y, proxy.getFacing(), mCellSize, [this, &cells](float px, float py) {
+    FootprintCell cell;
+    cell.onLattice = cellIndexAt(px, py, cell.column, cell.row);
+    const int value = cell.onLattice ? valueAtCell(cell.column, cell.row) : INVALID_COMP;
+    cell.state = value == 0 ? FootprintCell::State::kFree
+                 : value > 0 ? FootprintCell::State::kTaken
+                             : FootprintCell::State::kOff;
+    cells.push_back(cell);
+    return true;
+  });
+}
+
+APGrid::Placement APGrid::placementOf(const Footprint& cells) {
+  bool off = false;
+  for (const FootprintCell& cell : cells) {
+    // Taken cells are the likelier thing to mend: they are named first.
+    if (cell.state == FootprintCell::State::kTaken) return Placement::kCellsTaken;
+    off = off || cell.state == FootprintCell::State::kOff;
   }
+  return off ? Placement::kOffTheGrid : Placement::kFits;
 }
 
 bool APGrid::validateFootprint(float x, float y, const PhysicalProxy& proxy) const {
-  GridValidator validator;
-  const_cast<APGrid*>(this)->walkFootprint(x, y, proxy, validator);
-  return validator.isOk();
+  return placementAt(x, y, proxy) == Placement::kFits;
 }
 
 APGrid::Placement APGrid::placementAt(float x, float y, const PhysicalProxy& proxy) const {
-  if (validateFootprint(x, y, proxy)) return Placement::kFits;
-  GridRefusal refusal;
-  const_cast<APGrid*>(this)->walkFootprint(x, y, proxy, refusal);
-  // Taken cells are the likelier thing to mend: they are named first.
-  return refusal.isTaken() || !refusal.isOff() ? Placement::kCellsTaken : Placement::kOffTheGrid;
+  Footprint cells;
+  footprintAt(x, y, proxy, cells);
+  return placementOf(cells);
 }
 
 bool APGrid::placeComponent(float x, float y, PhysicalProxy& proxy) {

@@ -64,9 +64,25 @@ public:
   bool isMaskedAtCell(int column, int row) const;
 
   // --- placement and selection ---
-  bool validateFootprint(float x, float y, const PhysicalProxy& proxy) const;
-  // Why the footprint at the point does not fit (kFits when it does).
+  // One cell a footprint covers: its column and row on the grid's lattice
+  // (outside the cell array too; onLattice is false only for a point that
+  // has no cell index at all) and what lies there.
+  struct FootprintCell {
+    enum class State { kFree, kTaken, kOff };
+    int column = 0;
+    int row = 0;
+    bool onLattice = false;
+    // kOff: no attach point there, or off the cell array.
+    State state = State::kOff;
+  };
+  using Footprint = std::vector<FootprintCell>;
+  // The cells the proxy covers put at the point: the one answer placing,
+  // refusing and showing a footprint are all read from.
+  void footprintAt(float x, float y, const PhysicalProxy& proxy, Footprint& cells) const;
+  // Why the footprint does not fit (kFits when every cell is free).
   enum class Placement { kFits, kCellsTaken, kOffTheGrid };
+  static Placement placementOf(const Footprint& cells);
+  bool validateFootprint(float x, float y, const PhysicalProxy& proxy) const;
   Placement placementAt(float x, float y, const PhysicalProxy& proxy) const;
   // Covers the proxy's footprint at the point with the next grid component
   // ID, sets the proxy's height and snaps its position to the cells, keeps

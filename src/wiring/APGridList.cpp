@@ -64,14 +64,40 @@ const APGrid* APGridList::gridAt(float x, float y) const {
   return const_cast<APGridList*>(this)->gridAt(x, y);
 }
 
+APGrid::Placement APGridList::Footprint::placement() const {
+  return anchored ? APGrid::placementOf(cells) : APGrid::Placement::kOffTheGrid;
+}
+
+void APGridList::footprintAt(float x, float y, const PhysicalProxy& proxy, Footprint& footprint) const {
+  footprint.grid = gridAt(x, y);
+  footprint.anchored = footprint.grid != nullptr;
+  footprint.cells.clear();
+  if (!footprint.anchored) {
+    for (const APGrid& grid : mGrids) {
+      int column = 0, row = 0;
+      if (!grid.cellIndexAt(x, y, column, row)) continue;
+      if (column < 0 || row < 0 || column >= grid.getArrayWidth() || row >= grid.getArrayHeight()) continue;
+      footprint.grid = &grid;
+      break;
+    }
+    if (footprint.grid == nullptr && !mGrids.empty()) footprint.grid = &mGrids.front();
+  }
+  if (footprint.grid == nullptr) return;
+  footprint.grid->footprintAt(x, y, proxy, footprint.cells);
+  if (footprint.anchored) return;
+  for (APGrid::FootprintCell& cell : footprint.cells) cell.state = APGrid::FootprintCell::State::kOff;
+}
+
 bool APGridList::canPlaceComponent(float x, float y, const PhysicalProxy& proxy) const {
-  const APGrid* grid = gridAt(x, y);
-  return grid != nullptr && grid->validateFootprint(x, y, proxy);
+  Footprint footprint;
+  footprintAt(x, y, proxy, footprint);
+  return footprint.fits();
 }
 
 APGrid::Placement APGridList::placementAt(float x, float y, const PhysicalProxy& proxy) const {
-  const APGrid* grid = gridAt(x, y);
-  return grid != nullptr ? grid->placementAt(x, y, proxy) : APGrid::Placement::kOffTheGrid;
+  Footprint footprint;
+  footprintAt(x, y, proxy, footprint);
+  return footprint.placement();
 }
 
 bool APGridList::placeComponent(float x, float y, PhysicalProxy& proxy) {

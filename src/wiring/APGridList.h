@@ -42,6 +42,19 @@ public:
   APGrid* gridAt(float x, float y);
   const APGrid* gridAt(float x, float y) const;
 
+  // The footprint of a proxy put at a point, as a drop there would take it:
+  // on the grid under the point (gridAt), whose footprintAt says what each
+  // cell is. With no attach point under the point nothing can go there and
+  // every cell is off, laid on the lattice of the first grid whose cell
+  // array holds the point, else of the first grid (none without grids).
+  struct Footprint {
+    const APGrid* grid = nullptr;
+    bool anchored = false;  // an attach point of grid lies under the point
+    APGrid::Footprint cells;
+    APGrid::Placement placement() const;
+    bool fits() const { return placement() == APGrid::Placement::kFits; }
+  };
+  void footprintAt(float x, float y, const PhysicalProxy& proxy, Footprint& footprint) const;
   bool canPlaceComponent(float x, float y, const PhysicalProxy& proxy) const;
   // Why the proxy cannot go at the point: off every grid is kOffTheGrid.
   APGrid::Placement placementAt(float x, float y, const PhysicalProxy& proxy) const;

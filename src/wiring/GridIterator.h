@@ -26,38 +26,6 @@ public:
   bool isDone() const override { return false; }
 };
 
-// Every footprint cell inside the array and free.
-class GridValidator : public GridIterator {
-public:
-  void visitCell(int& value, bool&) override {
-    if (value != 0) mOk = false;
-  }
-  void visitOutside() override { mOk = false; }
-  bool isDone() const override { return !mOk; }
-  bool isOk() const { return mOk; }
-
-private:
-  bool mOk = true;
-};
-
-// Why a footprint does not fit: a cell another component covers, or a
-// cell that is no free attach point (none, or off the cell array).
-class GridRefusal : public GridIterator {
-public:
-  void visitCell(int& value, bool&) override {
-    if (value > 0) mTaken = true;
-    if (value < 0) mOff = true;
-  }
-  void visitOutside() override { mOff = true; }
-  bool isDone() const override { return false; }
-  bool isTaken() const { return mTaken; }
-  bool isOff() const { return mOff; }
-
-private:
-  bool mTaken = false;
-  bool mOff = false;
-};
-
 // Covers the free footprint cells with a grid component ID.
 class GridRasterizer : public GridIterator {
 public:

@@ -98,18 +98,24 @@ bool WiringDocument::saveFailed(const std::string& path, int error, std::ostream
   return false;
 }
 
+bool WiringDocument::ensureVehicleFolders(const std::string& path, std::ostream& errors) {
+  const std::string user = MatchFacts::currentUserName();
+  const std::string folder = WiringState::rootDirectory() + "/" + WiringState::kVehiclesFolder;
+  int error = 0;
+  if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
+    return saveFailed(path, error, errors);
+  }
+  return true;
+}
+
 bool WiringDocument::write(const WiringState& state, Kintrovash::List& document, std::ostream& errors) {
   const std::string base = state.getVehicleBasePath();
   if (base.empty()) return false;
   ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
   const std::string fullBase = state.getFullBasePath();
   const std::string documentPath = fullBase + kExtension;
-  const std::string user = MatchFacts::currentUserName();
-  const std::string folder = WiringState::rootDirectory() + "/" + WiringState::kVehiclesFolder;
+  if (!ensureVehicleFolders(documentPath, errors)) return false;
   int error = 0;
-  if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
-    return saveFailed(documentPath, error, errors);
-  }
   document = toList(state);
   std::string text;
   if (!printDocument(document, text)) return saveFailed(documentPath, EINVAL, errors);

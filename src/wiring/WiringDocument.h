@@ -33,6 +33,10 @@ public:
   // Tells the caller's stream and the log that the file could not be saved,
   // and why (the system's error number); answers false.
   static bool saveFailed(const std::string& path, int error, std::ostream& errors);
+  // The vehicles' folder and the current player's folder in it, made when
+  // missing, before any file of a vehicle is written to path there; false,
+  // said as for saveFailed, when they cannot be had.
+  static bool ensureVehicleFolders(const std::string& path, std::ostream& errors);
   // A load that dropped damaged parts keeps the file as it was beside it
   // ("<path>.bad") and tells the player on the console line.
   static void reportDamage(const std::string& name, const std::vector<std::string>& dropped,

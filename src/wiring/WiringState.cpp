@@ -624,6 +624,9 @@ bool WiringState::generateSource(const Kintrovash::List& document, std::ostream&
     ErrorLog::printError("WiringState::save() got errors generating code to %s\n", sourcePath.c_str());
     return false;
   }
+  // A vehicle loaded and not changed has written no document: its source
+  // may be the first file of the player's folder.
+  if (!WiringDocument::ensureVehicleFolders(sourcePath, errors)) return false;
   int error = 0;
   if (vesk_replacefile(sourcePath, source.str(), error) != kReplaceDone) return WiringDocument::saveFailed(sourcePath, error, errors);
   ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());

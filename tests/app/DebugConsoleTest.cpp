@@ -51,6 +51,17 @@ TEST_F(Graph, IntegerBarsFillByTheScaleOldestFirst) {
   EXPECT_EQ(gl.callsNamed({"glColor3ub"})[0], glCall("glColor3ub", 0, 255, 0));
 }
 
+TEST_F(Graph, TheBarsStandOnTheBaseline) {
+  DebugConsole::setIntMode(10);
+  const int32_t value = 5;
+  DebugConsole::addValue(&value);
+  DebugConsole::setBaseline(24);
+  EXPECT_EQ(bars()[29], glCall("glRecti", 600, 24, 610, 72));
+  EXPECT_EQ(gl.callsNamed({"glVertex2i"})[0], glCall("glVertex2i", 20, 24));
+  DebugConsole::setBaseline(-5);
+  EXPECT_EQ(DebugConsole::getBaseline(), 0);
+}
+
 TEST_F(Graph, FloatBarsAndTheLimitsOfScaleAndHeight) {
   DebugConsole::setFloatMode(0.25f);  // raised to 1
   DebugConsole::setHeight(100.0f);    // cut to 95: 456 pixels

@@ -2,6 +2,7 @@
 #include "ShellRecordingGL.h"
 #include "app/DebugConsole.h"
 #include "app/DebugHud.h"
+#include "app/ViewerFrameDrawer.h"
 #include "app/StartupValues.h"
 #include "gui/Alphabet.h"
 #include "util/ConsoleCommand.h"
@@ -184,6 +185,25 @@ TEST_F(HudTest, EitherFlagShowsTheFrameRateAtTheTopRightAndTheExtendedHudMore) {
     EXPECT_EQ(hud.readoutCount(), c.readout.size()) << which;
   }
   EXPECT_EQ(hud.freeSlotCount(), 69u) << "the read-out gave its slots back";
+}
+
+// The viewer's notice of a refused model starts below the frame rate, not
+// under it.
+TEST_F(HudTest, TheViewersNoticeStartsBelowTheReadout) {
+  DebugHud hud;
+  namedFlags().set("drawDebugHUD", false);
+  hud.draw();
+  EXPECT_EQ(ViewerFrameDrawer::noticeTop(hud), 10);
+  for (const char* flag : {"drawDebugHUD", "drawExtendedHUD"}) {
+    namedFlags().set(flag, true);
+    const std::vector<Alphabet::QueuedString> drawn = drawnWithReadout(hud);
+    ASSERT_FALSE(drawn.empty()) << flag;
+    for (const Alphabet::QueuedString& line : drawn) {
+      if (!isReadout(line)) continue;
+      EXPECT_GE(ViewerFrameDrawer::noticeTop(hud), line.y + Alphabet::getInstance()->cellHeightPixels(line.size))
+          << flag << ": " << line.text;
+    }
+  }
 }
 
 TEST_F(HudTest, TextGetsTheLargestFontItFitsAndIsCutToTheSmallLineOtherwise) {

@@ -147,6 +147,29 @@ TEST_F(GameHandlerTest, PauseToggleWorksInGameModeOnly) {
   EXPECT_TRUE(world()->isPaused());
 }
 
+// The frame says "paused" only while the toggle alone holds the match:
+// the menu, the result screen and the count say why themselves.
+TEST_F(GameHandlerTest, TheMatchIsHeldByThePauseToggleOnlyWhileNothingElseHoldsIt) {
+  runningGame();
+  EXPECT_FALSE(GameHandler::isHeldByPauseToggle());
+  offer(Event(EvTogglePause));
+  EXPECT_TRUE(GameHandler::isHeldByPauseToggle());
+  escape();
+  EXPECT_FALSE(GameHandler::isHeldByPauseToggle()) << "under the menu";
+  escape();
+  EXPECT_FALSE(GameHandler::isHeldByPauseToggle()) << "the menu closed lets the match go on";
+  offer(Event(EvTogglePause));
+  ComponentTree::getInstance()->setRootActiveState("EndGameLayout", true);
+  EXPECT_FALSE(GameHandler::isHeldByPauseToggle()) << "under the results";
+  ComponentTree::getInstance()->setRootActiveState("EndGameLayout", false);
+  EXPECT_TRUE(GameHandler::isHeldByPauseToggle());
+  offer(Event(EvTogglePause));
+  EXPECT_FALSE(GameHandler::isHeldByPauseToggle());
+  GameState::setMode(GameState::kInConsole);
+  world()->pause();
+  EXPECT_FALSE(GameHandler::isHeldByPauseToggle()) << "no match";
+}
+
 TEST_F(GameHandlerTest, TheScenarioEndsOnlyFromARunningGameAndOnlyAtTheNextPass) {
   GameHandler* handler = GameHandler::getInstance();
   const int before = world()->getScenarioEnds();

@@ -138,34 +138,34 @@ TEST_F(HoverTest, TheGapIsHitButHoversNothingAndTheLaterGridWins) {
   for (size_t i = 8; i < 12; ++i) EXPECT_TRUE(sameColor(drawn[i].color, 0, 255, 255)) << i;
 }
 
+// The outlines of the colour the dragged component's drawing makes with
+// the pointer at the grid point.
+std::vector<qvtest::Outline> footprintOutlines(qvtest::GridTest& test, float gx, float gy, int r, int g, int b) {
+  test.gl.clear();
+  test.grid().drawComponentAt(math::Point(4000.0f - 4000.0f * gy, 0.0f, 3000.0f - 4000.0f * gx),
+                              DragCursor::getInstance()->getPlacement());
+  std::vector<qvtest::Outline> found;
+  for (const qvtest::Outline& o : test.outlines()) {
+    if (sameColor(o.color, r, g, b)) found.push_back(o);
+  }
+  return found;
+}
+
 TEST_F(GridTest, AQueryDropMarksTheFootprintAndTakesOnlyAFreeOne) {
   dragFromBrick();
   EXPECT_TRUE(query(0.0f, -0.025f));
   EXPECT_EQ(DragHelper::getInstance()->getCurrentDropTarget(), "VisibleGrid");
+  // The footprint goes with the dragged component, drawn over it on the
+  // two cells it would take.
+  const std::vector<Outline> marks = footprintOutlines(*this, 0.0f, -0.025f, 255, 255, 0);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_NEAR(marks[0].centerX(), 4100.0f, 0.5f);
+  EXPECT_NEAR(marks[1].centerX(), 4100.0f, 0.5f);
+  EXPECT_NEAR(std::min(marks[0].centerZ(), marks[1].centerZ()), 2900.0f, 0.5f);
+  EXPECT_NEAR(std::max(marks[0].centerZ(), marks[1].centerZ()), 3100.0f, 0.5f);
   gl.clear();
   grid().drawSelf();
-  int yellow = 0;
-  for (const Outline& o : outlines()) yellow += sameColor(o.color, 255, 255, 0);
-  EXPECT_EQ(yellow, 2);
-  // The dragged component's drawing covers those cells: it draws their
-  // marks again over itself, where the grid lies on the screen.
-  gl.clear();
-  grid().drawComponentAt(math::Point(4000.0f, 0.0f, 3000.0f), DragCursor::getInstance()->getPlacement());
-  std::vector<Outline> over;
-  for (const Outline& o : outlines()) {
-    if (sameColor(o.color, 255, 255, 0)) over.push_back(o);
-  }
-  ASSERT_EQ(over.size(), 2u);
-  gl.clear();
-  grid().drawSelf();
-  std::vector<Outline> own;
-  for (const Outline& o : outlines()) {
-    if (sameColor(o.color, 255, 255, 0)) own.push_back(o);
-  }
-  ASSERT_EQ(own.size(), 2u);
-  const math::Point origin = grid().getPosition().point();
-  EXPECT_NEAR((over[0].minX + over[0].maxX) / 2, (own[0].minX + own[0].maxX) / 2 + origin.x, 0.5f);
-  EXPECT_NEAR((over[0].minZ + over[0].maxZ) / 2, (own[0].minZ + own[0].maxZ) / 2 + origin.z, 0.5f);
+  for (const Outline& o : outlines()) EXPECT_FALSE(sameColor(o.color, 255, 255, 0)) << "no footprint left on the grid";
   // Partly off the cells: not taken.
   DragHelper::getInstance()->setCurrentDropTarget("");
   EXPECT_FALSE(query(0.1f, -0.025f));
@@ -179,11 +179,8 @@ TEST_F(GridTest, AQueryOverOccupiedCellsMarksThemRed) {
   queuedEvents();
   dragFromBrick();
   EXPECT_FALSE(query(0.0f, -0.025f));
-  gl.clear();
-  grid().drawSelf();
-  int red = 0;
-  for (const Outline& o : outlines()) red += sameColor(o.color, 255, 0, 0);
-  EXPECT_EQ(red, 2);
+  EXPECT_EQ(footprintOutlines(*this, 0.0f, -0.025f, 255, 0, 0).size(), 2u);
+  EXPECT_TRUE(footprintOutlines(*this, 0.0f, -0.025f, 255, 255, 0).empty());
 }
 
 // Released over taken cells, a drag from the bin is cancelled at its

@@ -411,6 +411,17 @@ int wiringScreenOverlaps() {
   for (const char* key : {"ACTIVATE_LABEL", "SET_LABEL"}) {
     wrong += labelHolds("InspectorWireDestEffectLabel", XMsg(key).str()) ? 0 : 1;
   }
+  // A slider writes its value above itself (in the medium font, as tall
+  // as 200 GUI units in the smallest window): the first row's stays clear
+  // of the name field above the rows.
+  constexpr float kSliderValueHeight = 200.0f;
+  const Area nameField = areaOf("InspectorWiringNameEditField");
+  const Area firstSlider = areaOf("InspectorPropertySlot1VCSlider");
+  if (firstSlider.z0 - kSliderValueHeight < nameField.z1) {
+    std::printf("the first row's slider value reaches up to %g, into the name field (down to %g)\n",
+                firstSlider.z0 - kSliderValueHeight, nameField.z1);
+    ++wrong;
+  }
   const Area caption = areaOf("InspectorWireDestEffectLabel");
   const Area list = areaOf("InspectorWireDestPropertyName");
   if (caption.x1 > list.x0) std::printf("the effect caption reaches into its list\n");
@@ -544,6 +555,23 @@ int closedLists() {
   return wrong;
 }
 
+// The console's drop-down lists whose open list would run below the
+// console's screen (its bins end 5050 GUI units down): the number of them.
+int listsPastTheScreen() {
+  constexpr float kScreenBottom = 5050.0f;
+  int wrong = 0;
+  for (const char* name : {"UserList", "vehicleHBPickRow", "physHBPickRow", "logHBPickRow", "InspectorWireEventName",
+                           "InspectorWireDestPropertyName", "InspectorWireSourcePropertyName"}) {
+    auto* list = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent(name));
+    if (list == nullptr) continue;
+    const float bottom = list->getPosition().point().z + static_cast<float>(list->openHeight());
+    if (bottom <= kScreenBottom) continue;
+    std::printf("%s opens down to %g, below the screen\n", name, bottom);
+    ++wrong;
+  }
+  return wrong;
+}
+
 // The shell of the smallest window the game opens.
 class SmallWindow : public graphics::EngineHost {
 public:
@@ -635,6 +663,7 @@ int loadAndCount(const std::string& game) {
   wrong += componentScreenOverlaps();
   wrong += wiringScreenOverlaps();
   wrong += closedLists();
+  wrong += listsPastTheScreen();
   wrong += clickEvents();
   wrong += helpFont();
   printBricks("physHB");

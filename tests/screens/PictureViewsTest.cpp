@@ -241,6 +241,23 @@ TEST_F(VehicleViewTest, ASlotWithoutAChassisShowsNothingAndABrickAfterASlotShows
   EXPECT_EQ(preview->physicalDraws, 1) << "a brick's chassis has no placed components";
 }
 
+// A stored vehicle's brick shows its chassis under the vehicle's name, a
+// stock chassis's brick under "Chassis".
+TEST_F(VehicleViewTest, AVehicleBrickIsLabelledWithTheVehiclesName) {
+  struct VehicleBrick : qvtest::FakeBrick {
+    VehicleBrick() : FakeBrick("Vehicles/BrawlHover.vmf", true, Kind::Vehicle) {}
+    std::string getChassisModelName() const override { return kChassisModel; }
+  };
+  VehicleBrick* vehicle = qvtest::addNamed(*mode, new VehicleBrick, "Brick: Vehicles/BrawlHover.vmf");
+  Event event(EvMajorChange, vehicle->getName());
+  event.s = "BrawlHover\nThe Brawl's hover";
+  view->handleComponentEvent(event);
+  EXPECT_EQ(view->getMode(), VehiclePIP::kShowBrickChassis);
+  EXPECT_EQ(view->getLabel(), "BrawlHover");
+  pickBrick();
+  EXPECT_EQ(view->getLabel(), "Chassis");
+}
+
 TEST_F(VehicleViewTest, ARenameSetsTheLabelInEveryModeAndOneFieldLeavesIt) {
   for (int step = 0; step < 3; ++step) {
     if (step == 1) {

@@ -2,6 +2,7 @@
 #include "support/ConfigScope.h"
 #include "support/TestHome.h"
 #include "util/linux/vesk_config.h"
+#include "util/linux/vesk_init.h"
 #include "util/linux/vesk_paths.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,33 @@ TEST(CommandLine, TheTableHoldsAtMost255Options) {
   });
   EXPECT_NE(child.out.find("--opt254]"), std::string::npos);
   EXPECT_EQ(child.out.find("--opt255]"), std::string::npos);
+}
+
+// Help, version and an unknown option print and end: such a run makes no
+// directory; an ordinary start does.
+TEST(CommandLine, ARunThatOnlyPrintsMakesNoDirectory) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool makesDirs;
+  } cases[] = {
+      {{"/bin/true", "--help"}, 0, false},
+      {{"/bin/true", "-h"}, 0, false},
+      {{"/bin/true", "-nosound", "--version"}, 0, false},
+      {{"/bin/true", "--bogus"}, 1, false},
+      {{"/bin/true", "-nosound"}, 0, true},
+  };
+  for (const auto& c : cases) {
+    const std::string home = qvtest::makeTempDir("printonly");
+    qvtest::ChildResult child = qvtest::runInChild([&] {
+      qvtest::ConfigScope scope;
+      setenv("HOME", home.c_str(), 1);
+      qvtest::registerGameOptions();
+      qvtest::ArgumentVector args(c.args);
+      vesk_init(args.argc(), args.argv(), nullptr);
+      return 0;
+    });
+    EXPECT_EQ(child.status, c.status) << c.args.back() << child.err;
+    EXPECT_EQ(qvtest::fileExists(home + "/.vesk"), c.makesDirs) << c.args.back();
+  }
 }

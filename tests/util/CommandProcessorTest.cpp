@@ -205,6 +205,7 @@ TEST_F(ScriptTest, ExecWithTheWrongWordCountRepliesItsUsage) {
 }
 
 TEST_F(ScriptTest, AScriptThatCannotBeReadIsNotFound) {
+  qvtest::LogCapture log("e");
   files.write("text/dir/x.cfg", "probe x\n");
   files.write("text/locked.cfg", "probe locked\n");
   ::chmod((files.path() + "/text/locked.cfg").c_str(), 0);
@@ -214,6 +215,8 @@ TEST_F(ScriptTest, AScriptThatCannotBeReadIsNotFound) {
   if (::geteuid() != 0) names.push_back("text/locked.cfg");
   for (const std::string& name : names) {
     EXPECT_EQ(processor.executeNow("exec " + name), "File not found: " + name + ".\n") << name;
+    // Also at the default level, where the console's answers are not logged.
+    EXPECT_TRUE(log.contains("exec: File not found: " + name + ".\n")) << name;
   }
   EXPECT_FALSE(processor.hasQueuedCommands());
   EXPECT_TRUE(probe.runs().empty());

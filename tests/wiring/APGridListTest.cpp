@@ -163,4 +163,69 @@ TEST_F(APGridListTest, ARefusedGridIsSkippedWithItsComponents) {
   }
 }
 
+// The footprint a drag shows is the drop's own answer: where it is shown
+// to fit, the component goes; where it does not, each cell says why, also
+// the cells off the grid (drawn where they would lie).
+TEST_F(APGridListTest, TheFootprintSaysWhatTheDropDoes) {
+  using State = APGrid::FootprintCell::State;
+  using Placement = APGrid::Placement;
+  struct Case {
+    const char* what;
+    float x;
+    float y;
+    Placement placement;
+    int free;
+    int taken;
+    int off;
+    int offColumn;  // a column the off cells lie in, -99 for none
+  };
+  // A 6 x 4 grid (columns 0..5 from x = -0.15, rows 0..3 from y = -0.1)
+  // with a dot on column 3, row 3; a 2 x 2 footprint.
+  const Case cases[] = {
+      {"inside", -0.05f, 0.0f, Placement::kFits, 4, 0, 0, -99},
+      {"over the dot", 0.05f, 0.05f, Placement::kCellsTaken, 3, 1, 0, -99},
+      {"at the edge", 0.13f, 0.0f, Placement::kOffTheGrid, 2, 0, 2, 6},
+      {"partly off, the pointer off", 0.17f, 0.0f, Placement::kOffTheGrid, 0, 0, 4, 5},
+      {"at the edge over the dot", 0.03f, 0.095f, Placement::kCellsTaken, 1, 1, 2, -99},
+      {"fully off", 1.0f, 0.0f, Placement::kOffTheGrid, 0, 0, 4, 22},
+  };
+  mCatalog.addPhysical("Square", 0.1f, 0.1f);
+  const PhysicalProxy& square = *mCatalog.findPhysicalProxy("Square");
+  APGridList grids;
+  grids.addAttachPointSet(AttachPointSet(0.3f, 0.2f, math::Point(0.0f, 0.0f, 0.1f)));
+  ASSERT_TRUE(grids.placeComponent(0.03f, 0.08f, dot()));
+  for (const Case& c : cases) {
+    APGridList::Footprint footprint;
+    grids.footprintAt(c.x, c.y, square, footprint);
+    EXPECT_EQ(footprint.grid, grids.getGrid(0)) << c.what << ": laid on the grid";
+    EXPECT_EQ(footprint.placement(), c.placement) << c.what;
+    EXPECT_EQ(grids.placementAt(c.x, c.y, square), c.placement) << c.what;
+    int counts[3] = {0, 0, 0};
+    bool offColumnSeen = false;
+    for (const APGrid::FootprintCell& cell : footprint.cells) {
+      EXPECT_TRUE(cell.onLattice) << c.what;
+      ++counts[static_cast<int>(cell.state)];
+      if (cell.state == State::kOff && cell.column == c.offColumn) offColumnSeen = true;
+    }
+    EXPECT_EQ(counts[static_cast<int>(State::kFree)], c.free) << c.what;
+    EXPECT_EQ(counts[static_cast<int>(State::kTaken)], c.taken) << c.what;
+    EXPECT_EQ(counts[static_cast<int>(State::kOff)], c.off) << c.what;
+    if (c.offColumn != -99) {
+      EXPECT_TRUE(offColumnSeen) << c.what << ": off cells lie in column " << c.offColumn;
+    }
+    // The drop itself.
+    const bool fits = c.placement == Placement::kFits;
+    EXPECT_EQ(grids.canPlaceComponent(c.x, c.y, square), fits) << c.what;
+    APGridList dropped(grids);
+    PhysicalProxy copy(square);
+    EXPECT_EQ(dropped.placeComponent(c.x, c.y, copy), fits) << c.what;
+  }
+  APGridList none;
+  APGridList::Footprint footprint;
+  none.footprintAt(0.0f, 0.0f, square, footprint);
+  EXPECT_EQ(footprint.grid, nullptr) << "no chassis grid, nothing to show";
+  EXPECT_TRUE(footprint.cells.empty());
+  EXPECT_FALSE(footprint.fits());
+}
+
 }  // namespace

@@ -83,6 +83,23 @@ TEST_F(WiringFilesTest, SavedFilesAndTheirPaths) {
   EXPECT_EQ(state.getVMFPath(), "Vehicles/ann/Scout.vmf");
 }
 
+// A vehicle loaded unchanged (another player's, say) is built for a match
+// from a fresh source in the player's folder: the player's first file
+// there makes the folder.
+TEST_F(WiringFilesTest, AnUnchangedVehicleBuiltForAMatchMakesThePlayersFolder) {
+  WiringState state;
+  makeScout(state);
+  state.setValid();
+  mHost.mUser = "carol";
+  std::ostringstream errors;
+  // This test's game folder has no compiler tables: the build itself fails.
+  AssertRecorder asserts;
+  state.saveAndCompile(errors);
+  EXPECT_FALSE(mLog.contains("can't save to")) << errors.str();
+  EXPECT_EQ(readGameFile("Vehicles/carol/Scout.ice"), "Scout\n2\n1\n");
+  EXPECT_FALSE(gameFileExists("Vehicles/carol/Scout.wst")) << "its document is not the player's to write";
+}
+
 TEST_F(WiringFilesTest, AFailedSaveSaysSoAndLeavesTheOldFilesWhole) {
   mHost.mUser = "ann";
   mFiles.write("Vehicles/ann", "a plain file");

@@ -50,7 +50,8 @@ bool VehiclePIP::handleComponentEvent(const Event& event) {
     }
   } else if (VehicleScreenManager::vehicleBrickSelected(event, name, description, &brick)) {
     mStructure = StructureBank::getInstance()->getStructure(brick->getChassisModelName());
-    mLabel = kBrickLabel;
+    // A stock chassis is labelled as such; a stored vehicle by its name.
+    mLabel = brick->getKind() == HoloBrick::Kind::Chassis || name.empty() ? kBrickLabel : name;
     mMode = kShowBrickChassis;
   } else if (event.type == EvUserVehicleRenamed) {
     std::vector<std::string> fields;

@@ -176,26 +176,53 @@ void vesk_registerdefaultoptions() {
   vesk_registeroption("parlox", 'q', "Run the Vesk Parlox support tool", kVeskNoArgument);
 }
 
+namespace {
+
+// The option table in getopt's two forms.
+struct GetoptTable {
+  std::string shortOptions = ":";
+  std::vector<struct option> longOptions;
+  GetoptTable() {
+    for (const OptionRow& row : state().options) {
+      if (row.letter != '\0') {
+        shortOptions += row.letter;
+        if (row.takesArgument()) shortOptions += ':';
+      }
+      longOptions.push_back(
+          {row.longName.c_str(), row.takesArgument() ? required_argument : no_argument, nullptr, row.letter});
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+  }
+  int next(int argc, char** argv) { return getopt_long_only(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr); }
+};
+
+}  // namespace
+
+bool vesk_optionsonlyprint(int argc, char** argv) {
+  if (argc <= 0 || argv == nullptr) return false;
+  // A copy: getopt reorders the vector it scans.
+  std::vector<char*> copy(argv, argv + argc);
+  copy.push_back(nullptr);
+  GetoptTable table;
+  opterr = 0;
+  optind = 0;
+  bool printsOnly = false;
+  for (int answer = table.next(argc, copy.data()); answer != -1 && !printsOnly; answer = table.next(argc, copy.data())) {
+    printsOnly = answer == 'h' || answer == 'v' || (answer != ':' && optionWithLetter(answer) == nullptr);
+  }
+  optind = 0;
+  return printsOnly;
+}
+
 void vesk_parseoptions(int argc, char** argv, const char* extraUsage) {
   ConfigState& s = state();
   const char* program = (argc > 0 && argv != nullptr && argv[0] != nullptr) ? argv[0] : "";
 
-  std::string shortOptions = ":";
-  std::vector<struct option> longOptions;
-  for (const OptionRow& row : s.options) {
-    if (row.letter != '\0') {
-      shortOptions += row.letter;
-      if (row.takesArgument()) shortOptions += ':';
-    }
-    longOptions.push_back(
-        {row.longName.c_str(), row.takesArgument() ? required_argument : no_argument, nullptr, row.letter});
-  }
-  longOptions.push_back({nullptr, 0, nullptr, 0});
-
+  GetoptTable table;
   opterr = 0;
   optind = 0;  // a fresh scan of this argument vector
   while (true) {
-    int answer = getopt_long_only(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
+    int answer = table.next(argc, argv);
     switch (answer) {
       case -1:
         s.extraArgs = optind;

@@ -51,6 +51,10 @@ void vesk_registerdefaultoptions();
 // table prints the usage and ends it with status 1.
 void vesk_parseoptions(int argc, char** argv, const char* extraUsage);
 void vesk_printusage(const char* programPath, const char* extraText);
+// True when parsing the arguments would print and end the process (help,
+// version, an option not in the table) before anything else: such a run
+// writes nothing.
+bool vesk_optionsonlyprint(int argc, char** argv);
 // The position in the argument vector of the first argument that is not an
 // option, after parsing.
 int vesk_getextraargs();

@@ -101,9 +101,11 @@ void writeReport(int fd, int signalNumber, void* const* frames, int frameCount) 
 void vesk_init(int argc, char** argv, const char* extraUsage) {
   vesk_dropprivileges();
   vesk_catchsignals();
-  vesk_initpaths(argc > 0 && argv ? argv[0] : "");
-  vesk_loadprofile();
   vesk_registerdefaultoptions();
+  // Help and version print and end: they make no directory.
+  const bool printsOnly = vesk_optionsonlyprint(argc, argv);
+  vesk_initpaths(argc > 0 && argv ? argv[0] : "", !printsOnly);
+  if (!printsOnly) vesk_loadprofile();
   vesk_parseoptions(argc, argv, extraUsage);
 }
 

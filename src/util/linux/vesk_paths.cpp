@@ -104,7 +104,7 @@ const char* vesk_gethomedir() {
   return gHomeDir;
 }
 
-void vesk_initpaths(const char* argv0) {
+void vesk_initpaths(const char* argv0, bool makeDirs) {
   const std::string program = argv0 ? argv0 : "";
   const std::string home = vesk_gethomedir();
   if (gProductName[0] == '\0') vesk_setproduct(program.c_str(), "0.1", "");
@@ -129,6 +129,10 @@ void vesk_initpaths(const char* argv0) {
   if (const char* dataEnv = std::getenv(variable.c_str())) setText(gDataDir, dataEnv, kMaxDataDir);
 
   std::string root = home + "/.vesk/";
+  if (!makeDirs) {
+    setText(gPrefsDir, root + gProductName, kPathBuffer - 1);
+    return;
+  }
   if (access(root.c_str(), W_OK) != 0) {
     std::printf("Creating Vesk preferences directory: %s\n", root.c_str());
     mkdir(root.c_str(), 0700);

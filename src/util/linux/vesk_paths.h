@@ -12,7 +12,9 @@ const char* vesk_getversion();
 const char* vesk_getfullversion();
 
 const char* vesk_gethomedir();
-void vesk_initpaths(const char* argv0);
+// Finds the data and preferences directories; unless makeDirs is false
+// (a run that only prints), the preferences directories are made.
+void vesk_initpaths(const char* argv0, bool makeDirs = true);
 const char* vesk_getdatadir();
 const char* vesk_getprefsdir();
 

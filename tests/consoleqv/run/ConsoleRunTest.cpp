@@ -7,6 +7,9 @@
 #include "consoleqv/ConsoleToggler.h"
 #include "ScreenRun.h"
 #include "gui/Alphabet.h"
+#include "gui/CommandConsole.h"
+#include "gui/ComponentTree.h"
+#include "gui/EditField.h"
 #include "util/NamedValueTable.h"
 #include "world/World.h"
 
@@ -28,6 +31,21 @@ using qvtest::ScreenshotPixels;
 using namespace screenrun;
 
 const char* const kExecScript = "text/console-run.cfg";
+// A script named on the command line that is not there.
+const char* const kMissingScript = "text/console-rnu.cfg";
+
+std::string consoleLine() {
+  auto* console = dynamic_cast<CommandConsole*>(ComponentTree::getInstance()->findComponent("CommandConsole"));
+  return console != nullptr ? console->commandField()->getText() : std::string("<no console>");
+}
+
+// Whether the texts of the last flush of queued text hold the part.
+bool drewText(const std::string& part) {
+  for (const Alphabet::QueuedString& line : Alphabet::getInstance()->getLastDrawn()) {
+    if (line.text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
 
 bool shutterGrey(const Rgb& pixel) {
   const float high = std::max({pixel.r, pixel.g, pixel.b});
@@ -57,7 +75,7 @@ const qvtest::GameRunResult& consoleRun() {
     // Two lines of the start-up script flip the debug tree on and off: the
     // pass they run in is noted with the console's state then.
     run.gameFile(kExecScript, "toggleconsoledebug\ntoggleconsoledebug\n");
-    run.arguments({"--exec", kExecScript});
+    run.arguments({"--exec", kExecScript, "--exec", kMissingScript});
     startProfile(run);
     run.watch([](GameRun& r) {
       static bool seen = false;
@@ -70,7 +88,11 @@ const qvtest::GameRunResult& consoleRun() {
              [](GameRun&) { return GameRun::fadeState() == ConsoleToggler::FadingIn && fraction(0.2f, 0.7f); });
     run.step("shown", nullptr, [](GameRun& r) {
       // The start-up script's two lines have run by the next passes.
-      return GameRun::consoleShown(r) && r.passesInStep() > 4 && !getConsoleDebug();
+      if (!GameRun::consoleShown(r) || r.passesInStep() <= 4 || getConsoleDebug()) return false;
+      // The missing script's exec comes after the other script's lines.
+      if (consoleLine().find("File not found") == std::string::npos && r.passesInStep() <= 30) return false;
+      r.fact("console line once shown: " + consoleLine());
+      return true;
     });
     // A figure for the record: the wall-clock time of a whole frame pass
     // with the console shown (this build's sanitizers and software GL).
@@ -131,6 +153,21 @@ const qvtest::GameRunResult& consoleRun() {
     run.step("match_running", nullptr, [](GameRun& r) { return !GameRun::rootActive("CountdownLayout") && r.passesInStep() > 2; });
     // The debug HUD in the match (the console's key binding would do the
     // same; the console is closed here), then off again.
+    // The pause key holds the match and the screen says so; pressed again
+    // the match goes on and the word goes.
+    run.step("paused", [](GameRun& r) { r.pressKey('p', 'p'); },
+             [](GameRun& r) {
+               if (!r.inputDone() || r.passesInStep() < 3) return false;
+               r.fact(std::string("after p: world ") + (World::getInstance()->isPaused() ? "paused" : "running") +
+                      ", PAUSED " + (drewText("PAUSED") ? "shown" : "not shown"));
+               return true;
+             });
+    run.step("unpaused", [](GameRun& r) { r.pressKey('p', 'p'); },
+             [](GameRun& r) {
+               if (!r.inputDone() || r.passesInStep() < 3) return false;
+               r.fact(std::string("after p again: world ") + (World::getInstance()->isPaused() ? "paused" : "running"));
+               return true;
+             });
     run.step("hud_match", [](GameRun&) { namedFlags().set("drawDebugHUD", true); },
              [](GameRun& r) { return r.passesInStep() > 14; });
     run.step("hud_match_off", [](GameRun&) { namedFlags().set("drawDebugHUD", false); },
@@ -221,6 +258,9 @@ TEST_F(ConsoleRunTest, TheExtendedHudShowsTheFrameRateTheFrameTimeAndItsBarsOver
   // The console's own green lines grow by the commands' answers meanwhile.
   EXPECT_LT(count(off, 0, 470, 800, 600, green) + 200, count(hud, 0, 470, 800, 600, green)) << "the bars go";
   EXPECT_TRUE(result().reported("step hud_console_off done")) << result().describe();
+  // The bars stand above the console's command line, which stays readable.
+  EXPECT_LT(count(hud, 0, 576, 760, 598, green), count(off, 0, 576, 760, 598, green) + 100) << "the line";
+  EXPECT_GT(count(hud, 0, 470, 760, 570, green), count(off, 0, 470, 760, 570, green) + 200) << "above it";
 }
 
 TEST_F(ConsoleRunTest, TheDebugHudShowsTheFrameRateInTheMatch) {
@@ -228,6 +268,24 @@ TEST_F(ConsoleRunTest, TheDebugHudShowsTheFrameRateInTheMatch) {
   const ScreenshotPixels& hud = shot("hud_match");
   if (before.empty() || hud.empty()) return;
   EXPECT_GT(count(hud, 640, 0, 800, 17, white), count(before, 640, 0, 800, 17, white) + 20);
+}
+
+// A script named on the command line that is not there is said on the
+// terminal and on the console's line.
+TEST_F(ConsoleRunTest, AMissingScriptNamedOnTheCommandLineIsSaid) {
+  const std::string said = std::string("File not found: ") + kMissingScript + ".";
+  EXPECT_TRUE(result().reported("console line once shown: " + said)) << result().describe();
+  EXPECT_NE(result().child.err.find("exec: " + said), std::string::npos) << result().describe();
+}
+
+TEST_F(ConsoleRunTest, ThePauseKeyHoldsTheMatchAndTheScreenSaysSo) {
+  EXPECT_TRUE(result().reported("after p: world paused, PAUSED shown")) << result().describe();
+  EXPECT_TRUE(result().reported("after p again: world running")) << result().describe();
+  const ScreenshotPixels& paused = shot("paused");
+  const ScreenshotPixels& running = shot("unpaused");
+  if (paused.empty() || running.empty()) return;
+  // The word a third of the way down the middle of the screen.
+  EXPECT_GT(count(paused, 200, 190, 600, 240, white), count(running, 200, 190, 600, 240, white) + 50);
 }
 
 TEST_F(ConsoleRunTest, AStartUpScriptLineWaitsUntilTheConsoleHasFadedIn) {

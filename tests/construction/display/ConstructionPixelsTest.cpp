@@ -10,6 +10,7 @@
 #include "construction/VehicleBrick.h"
 #include "construction/VehiclePreview.h"
 #include "gui/Alphabet.h"
+#include "gui/GuiMode.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
 #include "match/MatchMaker.h"
@@ -146,22 +147,60 @@ TEST_F(PreviewPixels, APlacedComponentIsOutlinedWhiteAndDrawnOnTheChassis) {
   EXPECT_LT(std::abs(free[0] - free[1]), 30) << show(free);
 }
 
-TEST_F(PreviewPixels, ADraggedComponentMarksFreeCellsYellow) {
+TEST_F(PreviewPixels, ADraggedComponentsFootprintIsTheDropsAnswer) {
   dragComp21();
-  ASSERT_TRUE(preview->getGrid().handleComponentEvent(at(EvMouseDragLeftQueryDrop, 0.0f, 0.075f)));
-  const ScreenPixels screen = drawTreeFrame(kWidth, kHeight, "preview_dragging");
   // The mark is the cell's outline: look from the cell's middle out past
-  // its edge for a yellow pixel.
+  // its edge for a pixel of the colour.
   const float cell = preview->getGrid().getCellSize() * kWidth / 8000.0f;
   const int reach = static_cast<int>(cell * 0.5f) + 2;
-  auto yellowOnTheWayOut = [&](float gx, float gy) {
+  auto markOnTheWayOut = [&](const ScreenPixels& screen, float gx, float gy, int r, int g, int b) {
     for (int dx = 0; dx <= reach; ++dx) {
-      if (near(pixel(screen, gx, gy, dx, 0), 255, 255, 0)) return true;
+      if (near(pixel(screen, gx, gy, dx, 0), r, g, b)) return true;
     }
     return false;
   };
-  EXPECT_TRUE(yellowOnTheWayOut(0.025f, 0.075f));
-  EXPECT_FALSE(yellowOnTheWayOut(0.025f, -0.075f));
+  // The frame as the console draws it during the drag: the tree, then the
+  // dragged component with its footprint at the pointer.
+  auto dragFrame = [&](float gx, float gy, const std::string& name) {
+    graphics::GLCalls& gl = graphics::glCalls();
+    gl.glViewport(0, 0, kWidth, kHeight);
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ComponentTree::getInstance()->draw();
+    const std::pair<int, int> p = pixelOf(gx, gy);
+    float x = static_cast<float>(p.first);
+    float y = static_cast<float>(p.second);
+    pixelsToGuiUnits(x, y);
+    enterGuiMode();
+    preview->getGrid().drawComponentAt(math::Point(x, 0.0f, y), DragCursor::getInstance()->getPlacement());
+    leaveGuiMode();
+    return readScreen(kWidth, kHeight, name);
+  };
+
+  // On free cells: taken, and both cells yellow.
+  ASSERT_TRUE(preview->getGrid().handleComponentEvent(at(EvMouseDragLeftQueryDrop, 0.0f, 0.075f)));
+  const ScreenPixels fits = dragFrame(0.0f, 0.075f, "preview_dragging");
+  EXPECT_TRUE(markOnTheWayOut(fits, 0.025f, 0.075f, 255, 255, 0));
+  EXPECT_TRUE(markOnTheWayOut(fits, -0.025f, 0.075f, 255, 255, 0));
+  EXPECT_FALSE(markOnTheWayOut(fits, 0.025f, -0.075f, 255, 255, 0));
+
+  // At the grid's front edge: refused, and the cell past the edge is red
+  // where it would lie, beside the one cell on the grid.
+  EXPECT_FALSE(preview->getGrid().handleComponentEvent(at(EvMouseDragLeftQueryDrop, 0.075f, 0.075f)));
+  const ScreenPixels edge = dragFrame(0.075f, 0.075f, "preview_dragging_edge");
+  // The far side of the outline, past the model (which is red as well).
+  const float farSide = 0.15f - preview->getGrid().getInset() / preview->getGrid().getScale();
+  auto markAround = [&](const ScreenPixels& screen, float gx, float gy, int r, int g, int b) {
+    for (int dy = -3; dy <= 3; ++dy) {
+      for (int dx = -3; dx <= 3; ++dx) {
+        if (near(pixel(screen, gx, gy, dx, dy), r, g, b)) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(markAround(edge, farSide, 0.075f, 255, 0, 0)) << "off the grid";
+  EXPECT_FALSE(markAround(edge, farSide, 0.075f, 255, 255, 0)) << "off the grid";
+  EXPECT_TRUE(markOnTheWayOut(edge, 0.075f, 0.075f, 255, 255, 0)) << "the free cell on the grid";
 }
 
 // A user vehicle slot made from the fixture chassis beside an official one,

@@ -7,14 +7,18 @@
 // and brought back with Resume, the three buttons of the result screens
 // (Replay, Restart: the screen checked clean of the last result, by the GUI
 // tree and by pixels; Scenarios), and the match left through Escape,
-// Escape and Leave match before the Sprint. Every motion, press and key
-// stroke is made by the server (XTest); every step's screenshot is kept.
+// Escape and Leave match before the Sprint, and a part held at the chassis
+// grid's edge and let go there (its footprint against the drop's answer).
+// Every motion, press and key stroke is made by the server (XTest); every
+// step's screenshot is kept.
 #include "PlaythroughSteps.h"
 #include "app/Countdown.h"
 #include "app/GameState.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleToggler.h"
 #include "consoleqv/run/ScreenRun.h"
+#include "construction/VehiclePreview.h"
+#include "construction/VisibleGrid.h"
 #include "gui/Button.h"
 #include "gui/CommandConsole.h"
 #include "gui/ComponentTree.h"
@@ -25,6 +29,9 @@
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
 #include "util/linux/vesk_paths.h"
+#include "wiring/APGrid.h"
+#include "wiring/APGridList.h"
+#include "wiring/WiringState.h"
 #include "world/World.h"
 
 #include <SDL.h>
@@ -36,6 +43,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -204,6 +212,97 @@ void addEscape(GameRun& run, const std::string& name) {
              noteScreens(r, name);
              return true;
            });
+// The pixel of a point of the current vehicle's first chassis grid, as the
+// component screen's grid shows it.
+bool gridPixel(float gx, float gy, int& x, int& y) {
+  auto* preview = dynamic_cast<VehiclePreview*>(component("VehiclePreview"));
+  if (preview == nullptr) return false;
+  const construction::VisibleGrid& grid = preview->getGrid();
+  float px = grid.getPosition().point().x - gy * grid.getScale();
+  float py = grid.getPosition().point().z - gx * grid.getScale();
+  guiUnitsToPixels(px, py);
+  x = static_cast<int>(px);
+  y = static_cast<int>(py);
+  return true;
+}
+
+// The middle of a free cell of the grid's front column: a rocket launcher,
+// eight cells long, held there reaches past the grid's front edge.
+bool gridEdgePoint(float& gx, float& gy) {
+  WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+  const APGrid* grid = state == nullptr ? nullptr : state->getGridList().getGrid(0);
+  if (grid == nullptr) return false;
+  const float cell = AttachPointSet::gridCellSize();
+  const int column = grid->getArrayWidth() - 1;
+  for (int row = grid->getArrayHeight() / 2; row < grid->getArrayHeight(); ++row) {
+    if (grid->valueAtCell(column, row) != 0) continue;
+    gx = grid->getLeft() + (static_cast<float>(column) + 0.5f) * cell;
+    gy = grid->getBottom() + (static_cast<float>(row) + 0.5f) * cell;
+    return true;
+  }
+  return false;
+}
+
+// A rocket launcher from the parts bin dragged to the grid's front edge and
+// held there (the footprint noted as "edge footprint box x0 y0 x1 y1", the
+// pixels around the pointer that the launcher's cells may cover), then let
+// go: the console line says what the drop did.
+void addEdgeDrop(GameRun& run) {
+  run.step("component_screen",
+           [](GameRun& r) {
+             r.click("ComponentButton");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && modeActive("ComponentMode") && r.passesInStep() > 3; });
+  addRowPick(run, "row_RocketLauncher", "physHB", "PhysicalBrick.RocketLauncher");
+  auto from = std::make_shared<std::pair<int, int>>(-1, -1);
+  run.step("edge_grab",
+           [from](GameRun& r) {
+             if (!findByHit("physHB", "PhysicalBrick.RocketLauncher", from->first, from->second)) {
+               r.fact("no rocket launcher in the bin");
+               return;
+             }
+             r.pointAtPixel(from->first, from->second);
+           },
+           [from](GameRun& r) { return from->first >= 0 && r.inputDone() && r.passesInStep() > 1; });
+  run.step("edge_press", [](GameRun& r) { r.press(); }, [](GameRun& r) { return r.inputDone() && r.passesInStep() >= 2; });
+  run.step("edge_held",
+           [from](GameRun& r) {
+             float gx = 0.0f, gy = 0.0f;
+             int toX = 0, toY = 0;
+             if (!gridEdgePoint(gx, gy) || !gridPixel(gx, gy, toX, toY)) {
+               r.fact("no free cell on the grid's front edge");
+               return;
+             }
+             // The footprint's reach: four cells each way along the
+             // vehicle, two across.
+             const float cell = AttachPointSet::gridCellSize();
+             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             gridPixel(gx + 4.0f * cell, gy + 2.0f * cell, x0, y0);
+             gridPixel(gx - 4.0f * cell, gy - 2.0f * cell, x1, y1);
+             std::ostringstream box;
+             box << "edge footprint box " << x0 << " " << y0 << " " << x1 << " " << y1;
+             r.fact(box.str());
+             for (int step = 1; step <= 8; ++step)
+               r.pointAtPixel(from->first + (toX - from->first) * step / 8, from->second + (toY - from->second) * step / 8);
+           },
+           [](GameRun& r) { return r.inputDone() && r.passesInStep() > 4; });
+  run.step("edge_dropped", [](GameRun& r) { r.release(); },
+           [](GameRun& r) {
+             if (!r.inputDone() || r.passesInStep() < 3) return false;
+             WiringState* state = MatchMaker::getInstance()->getCurrentWiringState();
+             r.fact("console line after the edge drop: " + consoleLine());
+             r.fact("parts on the chassis after the edge drop: " +
+                    std::to_string(state == nullptr ? -1 : state->getPlacedComponentCount()));
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+             return true;
+           });
+  run.step("edge_back_to_vehicles",
+           [](GameRun& r) {
+             r.click("NavVehicles");
+             r.pointAtPixel(kPointerParkX, kPointerParkY);
+           },
+           [](GameRun& r) { return r.inputDone() && modeActive("VehicleMode") && r.passesInStep() > 3; });
 }
 
 const qvtest::GameRunResult& detour() {
@@ -343,6 +442,7 @@ const qvtest::GameRunResult& detour() {
              noteBrawlSlots(r, "Brawl again");
              return true;
            });
+  addEdgeDrop(run);
   run.step("brawl_go", [](GameRun& r) { r.click("GoButton"); },
            [](GameRun& r) { return r.inputDone() && GameState::getMode() == GameState::kInGame; });
   run.step("brawl_start", nullptr, [](GameRun&) { return matchStarted(); });
@@ -423,6 +523,17 @@ protected:
   const qvtest::GameRunResult& result() override { return detour(); }
   void expectReported(const std::string& fact) { EXPECT_TRUE(result().reported(fact)) << fact << "\n" << result().describe(); }
 };
+
+// The numbers after the start of a reported line.
+std::vector<int> reportedNumbers(const qvtest::GameRunResult& result, const std::string& start) {
+  std::vector<int> numbers;
+  for (const std::string& line : result.report) {
+    if (line.rfind(start, 0) != 0) continue;
+    std::istringstream rest(line.substr(start.size()));
+    for (int n = 0; rest >> n;) numbers.push_back(n);
+  }
+  return numbers;
+}
 
 // The result screen's buttons in their row, in window pixels: the layout's
 // text buttons are green on the match.
@@ -532,4 +643,21 @@ TEST_F(XDetour, AMatchLeftThroughTheMenuLeavesNothingOnTheNextResults) {
   expectReported("Leave match: game mode 1, running no, console shown, layout on, scenario screen yes");
   expectReported("the Sprint starts with results text []");
   expectReported("sprint_result lines 1, Brawl lines 0");
+}
+
+// Held at the grid's front edge, a launcher's footprint shows in red the
+// cells past the edge, and the drop there is refused, saying why.
+TEST_F(XDetour, AFootprintAtTheGridsEdgeShowsTheRefusalTheDropGives) {
+  expectReported("console line after the edge drop: RocketLauncher does not fit the chassis grid there");
+  expectReported("parts on the chassis after the edge drop: 0");
+  const std::vector<int> box = reportedNumbers(result(), "edge footprint box ");
+  ASSERT_EQ(box.size(), 4u) << result().describe();
+  const qvtest::ScreenshotPixels& held = shot("edge_held");
+  ASSERT_FALSE(held.empty());
+  const int x0 = std::max(0, std::min(box[0], box[2])), x1 = std::min(held.width(), std::max(box[0], box[2]));
+  const int y0 = std::max(0, std::min(box[1], box[3])), y1 = std::min(held.height(), std::max(box[1], box[3]));
+  const int red = count(held, x0, y0, x1, y1, [](const Rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60; });
+  const int yellow = count(held, x0, y0, x1, y1, [](const Rgb& p) { return p.r > 200 && p.g > 200 && p.b < 60; });
+  EXPECT_GT(red, 20) << "yellow " << yellow;
+  expectCompleteRun("quit");
 }
