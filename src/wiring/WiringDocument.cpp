@@ -141,7 +141,19 @@ bool WiringDocument::readFile(WiringState& state, const std::string& path, std::
     return false;
   }
   errors << readErrors.str();
-  return fromList(state, document);
+  const bool read = fromList(state, document);
+  // A text or name longer than the reader takes lost its end: the next save
+  // would write it cut, so it is damage like a dropped part.
+  LoadingScope loading(&state);
+  uint32_t last = 0;
+  for (uint32_t line : document.cutLines()) {
+    if (line == last) continue;
+    last = line;
+    ErrorLog::printError("WiringState::load(%s): line %u holds a text too long to read; its end is lost\n",
+                         path.c_str(), line);
+    WiringState::noteDropped("the end of a long text on line " + std::to_string(line));
+  }
+  return read;
 }
 
 void WiringDocument::reportDamage(const std::string& name, const std::vector<std::string>& dropped,
