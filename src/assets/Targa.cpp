@@ -215,6 +215,12 @@ void Targa::flipHorizontal(ImageData& image, int descriptor) {
 }
 
 bool Targa::writeTarga(const char* filename, const ImageData& sourceImage) {
+  int error = 0;
+  return writeTarga(filename, sourceImage, error);
+}
+
+bool Targa::writeTarga(const char* filename, const ImageData& sourceImage, int& error) {
+  error = 0;
   if (!sourceImage.hasPixels()) {
     ErrorLog::printError("Targa::writeTarga: Source image data isn't initialized.\n");
     return false;
@@ -247,9 +253,13 @@ bool Targa::writeTarga(const char* filename, const ImageData& sourceImage) {
     ErrorLog::printError("Targa::writeTarga: Couldn't write all data to targa.\n");
     return false;
   }
-  int failure = 0;
-  if (kReplaceDone != vesk_replacefile(path, contents, failure)) {
-    ErrorLog::printError("Couldn't open file %s for writing.\n", filename);
+  const int step = vesk_replacefile(path, contents, error);
+  if (step == kReplaceCreateFailed) {
+    ErrorLog::printError("Couldn't open file %s for writing: %s\n", filename, std::strerror(error));
+    return false;
+  }
+  if (step != kReplaceDone) {
+    ErrorLog::printError("Couldn't write file %s: %s\n", filename, std::strerror(error));
     return false;
   }
   return true;
