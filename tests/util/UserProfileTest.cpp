@@ -157,6 +157,25 @@ TEST(UserProfile, SavingWritesTheWholeListAndReadsBack) {
   EXPECT_EQ(qvtest::configDump(), "fullscreen=1;gamma=1.000;record=;");
 }
 
+// The first saves of a start-up come before the program listens: a failure
+// then is told, once, as soon as it does.
+TEST(UserProfile, AFailureBeforeTheProgramListensIsToldWhenItDoes) {
+  qvtest::ChildResult child = qvtest::runInChild([] {
+    qvtest::LogCapture log("ew");
+    qvtest::ConfigScope scope;
+    vesk_insertconfig("searchpath", std::string(100000, 'p').c_str());
+    qvtest::limitFileSize(4096);
+    vesk_saveprofile(nullptr);
+    vesk_saveprofile(nullptr);
+    static std::vector<std::string> told;
+    vesk_setprofilesavenotice([](const char*, const char* reason) { told.push_back(reason); });
+    vesk_saveprofile(nullptr);
+    vesk_setprofilesavenotice(nullptr);
+    return told == std::vector<std::string>{"File too large"} ? 0 : 1;
+  });
+  EXPECT_EQ(child.status, 0) << child.err;
+}
+
 TEST(UserProfile, AFailedSaveWarnsWithTheReasonTellsTheProgramAndKeepsTheOldProfile) {
   std::string path = qvtest::prefsDir() + "/userprofile.txt";
   qvtest::writeFile(path, "gamma=2.000 \n");
