@@ -98,7 +98,8 @@ bool WiringDocument::saveFailed(const std::string& path, int error, std::ostream
   return false;
 }
 
-bool WiringDocument::write(const WiringState& state, Kintrovash::List& document, std::ostream& errors) {
+bool WiringDocument::write(const WiringState& state, Kintrovash::List& document, std::ostream& errors, int& error) {
+  error = 0;
   const std::string base = state.getVehicleBasePath();
   if (base.empty()) return false;
   ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
@@ -106,13 +107,15 @@ bool WiringDocument::write(const WiringState& state, Kintrovash::List& document,
   const std::string documentPath = fullBase + kExtension;
   const std::string user = MatchFacts::currentUserName();
   const std::string folder = WiringState::rootDirectory() + "/" + WiringState::kVehiclesFolder;
-  int error = 0;
   if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
     return saveFailed(documentPath, error, errors);
   }
   document = toList(state);
   std::string text;
-  if (!printDocument(document, text)) return saveFailed(documentPath, EINVAL, errors);
+  if (!printDocument(document, text)) {
+    error = 0;
+    return saveFailed(documentPath, EINVAL, errors);
+  }
   if (!replaceFile(documentPath, text, error)) return saveFailed(documentPath, error, errors);
   return true;
 }

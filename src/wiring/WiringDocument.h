@@ -25,8 +25,9 @@ public:
   // are no identifiers renamed.
   static bool fromList(WiringState& state, const Kintrovash::List& document);
   // Writes the state's document file, which the list written becomes; the
-  // state is left as it was.
-  static bool write(const WiringState& state, Kintrovash::List& document, std::ostream& errors);
+  // state is left as it was. A file the system could not write leaves its
+  // error number in error.
+  static bool write(const WiringState& state, Kintrovash::List& document, std::ostream& errors, int& error);
   // Reads the document file into the state; false when it cannot be read.
   static bool readFile(WiringState& state, const std::string& path, std::ostream& errors);
   static bool snapshot(const WiringState& state, const char* tag);
