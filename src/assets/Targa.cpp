@@ -215,6 +215,12 @@ void Targa::flipHorizontal(ImageData& image, int descriptor) {
 }
 
 bool Targa::writeTarga(const char* filename, const ImageData& sourceImage) {
+  int error = 0;
+  return writeTarga(filename, sourceImage, error);
+}
+
+bool Targa::writeTarga(const char* filename, const ImageData& sourceImage, int& error) {
+  error = 0;
   if (!sourceImage.hasPixels()) {
     ErrorLog::printError("Targa::writeTarga: Source image data isn't initialized.\n");
     return false;
@@ -247,14 +253,13 @@ bool Targa::writeTarga(const char* filename, const ImageData& sourceImage) {
     ErrorLog::printError("Targa::writeTarga: Couldn't write all data to targa.\n");
     return false;
   }
-  int failure = 0;
-  const int replaced = vesk_replacefile(path, contents, failure);
+  const int replaced = vesk_replacefile(path, contents, error);
   if (replaced == kReplaceCreateFailed) {
-    ErrorLog::printError("Couldn't open file %s for writing.\n", filename);
+    ErrorLog::printError("Couldn't open file %s for writing: %s\n", filename, std::strerror(error));
     return false;
   }
   // A file that could not be written whole is no saved picture: the old
-  // one stays and the caller hears of it.
+  // one stays and the caller hears of it, with the system's reason in error.
   if (replaced != kReplaceDone) {
     ErrorLog::printError("Targa::writeTarga: Error closing file.\n");
     return false;

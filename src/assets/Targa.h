@@ -29,6 +29,9 @@ public:
   // A relative path is written under the preferences directory; the file is
   // replaced whole or not at all.
   static bool writeTarga(const char* filename, const ImageData& sourceImage);
+  // The same, with the system's error number of a failed write in error (0
+  // when the picture itself could not be written).
+  static bool writeTarga(const char* filename, const ImageData& sourceImage, int& error);
   static bool writeHeader(FILE* file, const ImageData& sourceImage);
   static bool writeData(FILE* file, const ImageData& sourceImage);
 

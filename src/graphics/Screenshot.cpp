@@ -6,8 +6,10 @@
 #include "graphics/EngineHost.h"
 #include "graphics/GLCalls.h"
 #include "util/ErrorLog.h"
+#include "util/XMsg.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,15 +27,21 @@ std::string nextScreenshotName(const std::string& baseName) {
   }
 }
 
-void takeScreenshot(const std::string& baseName) {
+namespace {
+
+std::string failed(const std::string& name, const char* reason) {
+  ErrorLog::printError("Error writing screen shot '%s': %s\n", name.c_str(), reason);
+  return XMsg("CANTSAVESCREENSHOT", xarg("name", name), xarg("reason", std::string(reason))).str();
+}
+
+}  // namespace
+
+std::string takeScreenshot(const std::string& baseName) {
   const std::string name = nextScreenshotName(baseName);
   graphics::EngineHost& host = graphics::EngineHost::current();
   const int width = host.getWindowWidth();
   const int height = host.getWindowHeight();
-  if (width <= 0 || height <= 0) {
-    ErrorLog::printError("Error writing screen shot '%s'\n", name.c_str());
-    return;
-  }
+  if (width <= 0 || height <= 0) return failed(name, "there is no window to take it from");
   ImageData image;
   image.colorDepth = kRGB;
   image.width = width;
@@ -47,11 +55,12 @@ void takeScreenshot(const std::string& baseName) {
   graphics::glCalls().glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.data);
   const size_t pixels = static_cast<size_t>(width) * height;
   for (size_t i = 0; i < pixels; ++i) std::swap(image.data[i * kRGB], image.data[i * kRGB + 2]);
-  if (Targa::writeTarga(name.c_str(), image)) {
-    host.logMessage("screenshot: " + name);
-  } else {
-    ErrorLog::printError("Error writing screen shot '%s'\n", name.c_str());
+  int error = 0;
+  if (!Targa::writeTarga(name.c_str(), image, error)) {
+    return failed(name, error != 0 ? std::strerror(error) : "the picture could not be made");
   }
+  host.logMessage("screenshot: " + name);
+  return std::string();
 }
 
-void takeScreenshot() { takeScreenshot(kDefaultBase); }
+std::string takeScreenshot() { return takeScreenshot(kDefaultBase); }

@@ -8,9 +8,11 @@
 // "togglescreenshots" take one or a series every N frames.
 #include <string>
 
-void takeScreenshot(const std::string& baseName);
+// Answers the empty text when the picture was written, else what the
+// player is told: which picture could not be saved, and the system's reason.
+std::string takeScreenshot(const std::string& baseName);
 // The base name "screenshot".
-void takeScreenshot();
+std::string takeScreenshot();
 // The name the next screenshot of the base gets.
 std::string nextScreenshotName(const std::string& baseName);
 

@@ -66,8 +66,10 @@ public:
   ScreenshotCommand() : ConsoleCommand("screenshot") {}
   std::string executeArgs(const Words& words) override {
     if (words.size() > 1) return getUsage();
-    takeScreenshot();
-    return "Taking screenshot.";
+    // A picture that could not be saved says so, with the reason, on the
+    // line that would have said it was taken.
+    const std::string failure = takeScreenshot();
+    return failure.empty() ? "Taking screenshot." : failure;
   }
   std::string getUsage() override { return kScreenshotUsage; }
   bool showInHelp() override { return true; }

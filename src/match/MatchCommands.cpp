@@ -43,15 +43,16 @@ public:
       }
       if (match->loadSlot(path, kVehicleUnofficial)) {
         reply = "Vehicle " + path + " loaded into team " + team + ", slot " + slot + "\n";
-        // A bare chassis becomes a new vehicle of the player's at every
-        // load; the reply says which, as its files are written when it is
-        // built.
+        // A bare chassis becomes a vehicle of the player's: the one it made
+        // before while that is still bare, else a new one; the reply says
+        // which, as its files are written when it is built.
         std::vector<std::string> parts;
         splitPath(path, parts);
         const std::string made = match->getCurrentVehicleName();
         if (match->slotHasWiring(leadingNumber(team), leadingNumber(slot)) && !made.empty() &&
             compareStringsNoCase(made, parts[2]) != 0) {
-          reply = "Chassis " + path + " loaded into team " + team + ", slot " + slot + " as a new vehicle, " + made +
+          reply = "Chassis " + path + " loaded into team " + team + ", slot " + slot +
+                  (match->reusedBareVehicle() ? " as the vehicle it made before, " : " as a new vehicle, ") + made +
                   "; its files are written when it is built\n";
         }
         logMatchMessage(logLine);

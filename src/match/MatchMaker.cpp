@@ -16,6 +16,7 @@
 #include "util/ErrorMark.h"
 #include "util/RCPtr.h"
 #include "util/StringUtil.h"
+#include "util/XMsg.h"
 #include "vm/ICEfunc.h"
 #include "vm/VMProxyFor.h"
 #include "wiring/ComponentCatalog.h"
@@ -482,13 +483,23 @@ bool MatchMaker::saveAndCompile(MatchSlot& slot, std::string& messages) {
   WiringState& wiring = slot.getWiringState();
   std::ostringstream buffer;
   const bool done = wiring.saveAndCompileIfDirty(buffer);
-  messages += buffer.str();
   if (done) slot.vmfPath = wiring.getVMFPath(wiring.getName());
-  return done;
+  if (done || wiring.saveFailure().empty()) {
+    messages += buffer.str();
+    return done;
+  }
+  // A file the system would not write: the player hears which vehicle and
+  // why (the file's own line is in the log).
+  const std::string told =
+      XMsg("CANTSAVEVEHICLE", xarg("name", wiring.getName()), xarg("reason", wiring.saveFailure())).str();
+  if (mReadyFailure.empty()) mReadyFailure = told;
+  messages += told + "\n";
+  return false;
 }
 
 bool MatchMaker::compileAllSlots() {
   bool result = true;
+  mReadyFailure.clear();
   std::string messages;
   for (MatchSlot& slot : mSlots) {
     if (slot.loaded && slot.hasWiring && !saveAndCompile(slot, messages)) result = false;
@@ -600,8 +611,10 @@ bool MatchMaker::loadSlot(const std::string& path, int32_t kind) {
     const std::string::size_type at = candidate.find("Chassis");
     if (at != std::string::npos) candidate.erase(at, 7);
     ICECompiler::makeIdentifier(candidate);
-    const std::string name = makeUniqueVehicleName(chassis, candidate);
     const std::string description = "Created by " + user + ", based on " + chassis + ".";
+    std::string name = wiring.findBareVehicle(namesOfOtherSlots(), candidate, chassis, description);
+    mReusedBareVehicle = !name.empty();
+    if (name.empty()) name = makeUniqueVehicleName(chassis, candidate);
     hasWiring = wiring.resetVehicle(chassis, name, description);
     queue(EvVehicleCreatedUI, chassis);
   } else {
@@ -750,13 +763,20 @@ bool MatchMaker::isVehicleNameInUse(const std::string& path) {
   return false;
 }
 
-std::string MatchMaker::makeUniqueVehicleName(const std::string& reserved, const std::string& candidate) {
-  MatchSlot* current = currentSlot();
-  if (current == nullptr) return kNoCurrentSlot;
-  std::set<std::string> taken{reserved};
+std::set<std::string> MatchMaker::namesOfOtherSlots() {
+  std::set<std::string> taken;
+  const MatchSlot* current = currentSlot();
   for (MatchSlot& slot : mSlots) {
     if (&slot != current) taken.insert(slot.getWiringState().getName());
   }
+  return taken;
+}
+
+std::string MatchMaker::makeUniqueVehicleName(const std::string& reserved, const std::string& candidate) {
+  MatchSlot* current = currentSlot();
+  if (current == nullptr) return kNoCurrentSlot;
+  std::set<std::string> taken = namesOfOtherSlots();
+  taken.insert(reserved);
   return current->getWiringState().makeUniqueVehicleName(taken, candidate);
 }
 

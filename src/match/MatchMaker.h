@@ -107,6 +107,11 @@ public:
   void applyChassisGrid();
   bool isVehicleNameInUse(const std::string& path);
   std::string makeUniqueVehicleName(const std::string& reserved, const std::string& candidate);
+  // Whether the last chassis loaded took the bare vehicle it had made
+  // before rather than a new one.
+  bool reusedBareVehicle() const { return mReusedBareVehicle; }
+  // The vehicle names of the slots other than the current one.
+  std::set<std::string> namesOfOtherSlots();
   bool copyVehicleIntoCurrentSlot(const std::string& path);
   // False, changing nothing, for a name that is not an ICE identifier.
   bool renameCurrentVehicle(const std::string& newName);
@@ -116,6 +121,10 @@ public:
   int32_t checkReady() const;
   int32_t matchDefinitelyReady();
   bool compileAllSlots();
+  // What the player is told of the last compileAllSlots that could not save
+  // a vehicle ("The vehicle Scout could not be saved: ..."); empty when
+  // every vehicle was saved.
+  const std::string& readyFailure() const { return mReadyFailure; }
   // The match as it stands: the chosen scenario and each slot's vehicle
   // file, in slot order.
   MatchLineup lineup() const;
@@ -148,6 +157,8 @@ private:
   std::string mScenarioDirectory;
   std::vector<MatchSlot> mSlots;
   int32_t mCurrentIndex = -1;
+  std::string mReadyFailure;
+  bool mReusedBareVehicle = false;
 };
 
 // Shows compiler messages in the console; an empty text shows nothing.

@@ -117,7 +117,7 @@ int clearSlotsHolding(const std::string& vmfPath) {
 
 bool grantChassisToUser(const std::string& chassis) {
   UserRecord* users = UserRecord::getInstance();
-  users->grantChassis(chassis);
+  if (!users->grantChassis(chassis)) return false;
   // A grant from a start-up script or a scenario may come before the
   // vehicle screen has shown.
   auto* box = dynamic_cast<VehicleHoloBox*>(ComponentTree::getInstance()->findComponent(VehicleHoloBox::kLayoutName));

@@ -23,7 +23,8 @@ void loginPlayer(const std::string& userName);
 int clearSlotsHolding(const std::string& vmfPath);
 
 // Gives the logged-in user the chassis (UserRecord::grantChassis) and refills
-// the console's vehicle holo box where the layout has made it; always true.
+// the console's vehicle holo box where the layout has made it; false, with
+// nothing changed, for a text that is no chassis name.
 bool grantChassisToUser(const std::string& chassis);
 
 #endif

@@ -523,7 +523,33 @@ void UserRecord::getChassisList(std::vector<std::string>& chassis) {
   chassis.assign(std::begin(kChassis), std::end(kChassis));
 }
 
+bool UserRecord::isChassisName(const std::string& chassis) {
+  // "<folder>/.../<chassis>", relative to the game folder: each part a name
+  // of letters, digits and '_' that does not start with a digit, so that no
+  // part is empty, "..", or anything but a name.
+  if (chassis.empty()) return false;
+  bool partStart = true;
+  for (char c : chassis) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '/') {
+      if (partStart) return false;
+      partStart = true;
+      continue;
+    }
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (u >= 128 || !(letter || digit) || (partStart && digit)) return false;
+    partStart = false;
+  }
+  return !partStart;
+}
+
 bool UserRecord::grantChassis(const std::string& chassis) {
+  if (!isChassisName(chassis)) {
+    ErrorLog::printError("UserRecord::grantChassis(): %s is no chassis of the game folder; nothing granted\n",
+                         printableText(chassis).c_str());
+    return false;
+  }
   std::vector<std::string> earlier;
   for (int number = 1;; ++number) {
     std::string value;

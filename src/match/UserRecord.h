@@ -54,9 +54,14 @@ public:
   // small to large, in place of what the list held.
   static void getChassisList(std::vector<std::string>& chassis);
   // Records the chassis first among the logged-in user's chassis records
-  // ("chas1", "chas2", ...) unless recorded before, in any letter case;
-  // always true.
+  // ("chas1", "chas2", ...) unless recorded before, in any letter case, and
+  // answers true; a text that is no chassis name is refused (logged, false)
+  // and nothing is recorded.
   bool grantChassis(const std::string& chassis);
+  // A chassis of the game folder by its path without extension: names of
+  // letters, digits and '_' (no leading digit) joined by '/'
+  // ("Vehicles/HoverM"); never absolute, never "..", no empty part.
+  static bool isChassisName(const std::string& chassis);
   static constexpr const char* kChassisRecord = "chas";
 
   // Makes "Users/" in the preferences directory on the first call.

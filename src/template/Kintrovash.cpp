@@ -5,6 +5,7 @@
 #include "template/CompileState.h"
 #include "template/FileDictionary.h"
 #include "template/KintError.h"
+#include "template/Lexer.h"
 #include "template/Object.h"
 #include "template/ObjectCompare.h"
 #include "template/RunOptions.h"
@@ -286,6 +287,7 @@ bool Kintrovash::List::readWith(const std::string& path, std::ostream& errors, s
     value = kint::Ref();
   }
   assign(ObjectRef(value.get()));
+  mCutLines = kint::cutTokenLines();
   return value.get() != nullptr;
 }
 

@@ -7,8 +7,10 @@
 
 #include "util/Vector.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kint {
 struct Object;
@@ -169,6 +171,9 @@ public:
     // file gave a value; on any failure the list is empty.
     bool readFile(const std::string& path, std::ostream& errors);
     bool readFile(const std::string& path, std::ostream& errors, std::ostream& trace);
+    // The lines of the last file read into this list whose texts or names
+    // were longer than a token holds: their ends are missing from the list.
+    const std::vector<uint32_t>& cutLines() const { return mCutLines; }
     // Writes the list in the indented text form. False, with nothing
     // written, when a term name could not be read back.
     bool print(std::ostream& out) const;
@@ -181,6 +186,7 @@ public:
     ObjectRef mHead;
     kint::Object** mAppend = nullptr;  // the link the next term fills; null: none yet known
     bool mAppendToHead = true;         // the append position is this list's own head link
+    std::vector<uint32_t> mCutLines;
   };
 
   Kintrovash();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ostream>
 #include <strings.h>
+#include <vector>
 
 namespace kint {
 
@@ -93,15 +94,24 @@ void setEnd(Token& token) {
 class TokenText {
 public:
   void put(char c) {
-    if (mLength < kTokenMaxLength) mText[mLength++] = c;
+    if (mLength < kTokenMaxLength) {
+      mText[mLength++] = c;
+    } else {
+      mCut = true;
+    }
   }
   const char* text() const { return mText; }
   size_t length() const { return mLength; }
+  bool cut() const { return mCut; }
 
 private:
   char mText[kTokenSize] = {};
   size_t mLength = 0;
+  bool mCut = false;
 };
+
+// The lines whose code tokens lost characters since the last reset.
+std::vector<uint32_t> gCutLines;
 
 // Scans one code token at the entry's read position, which is not a blank.
 void scanCode(Token& token, IncludeEntry* entry) {
@@ -165,6 +175,7 @@ void scanCode(Token& token, IncludeEntry* entry) {
       compileWarning(warning);
     }
   }
+  if (text.cut()) gCutLines.push_back(token.mLine);
   if (text.length() == kTokenMaxLength) compileWarning("oversized token; truncated to \"%s\"", token.mText);
 }
 
@@ -366,6 +377,11 @@ void resetTokens() {
   gHaveLookahead = false;
   setEnd(gCurrent);
   setEnd(gLookahead);
+  gCutLines.clear();
+}
+
+const std::vector<uint32_t>& cutTokenLines() {
+  return gCutLines;
 }
 
 bool tokenIs(const char* text) {

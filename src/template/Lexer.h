@@ -5,9 +5,11 @@
 #include "template/Ref.h"
 #include "template/Token.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kint {
 
@@ -38,6 +40,9 @@ const char* peekToken();
 // Forgets the lookahead and makes the current token the end of input; done
 // when a compilation or a list-file read begins.
 void resetTokens();
+// The lines (in file order) of the code tokens since the last resetTokens
+// that were longer than a token holds and lost their end.
+const std::vector<uint32_t>& cutTokenLines();
 
 // Keyword matching, letter case ignored, on operators and identifiers.
 bool acceptToken(const char* text);

@@ -4,11 +4,14 @@
 #include "util/TraceBack.h"
 #include "util/linux/vesk_paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +20,8 @@ const char* const kAssetLogName = "assets.log";
 const char* const kInfoPrefix = "Info: ";
 const char* const kWarningPrefix = "Warn: ";
 constexpr size_t kMaxLogName = 255;
+const char* const kNoLog = "/dev/null";
+const char* const kPendingSuffix = ".new";
 
 // The log's state. It is built and set up (letters "e", the default log
 // name, the default hooks, the log opened) by the first use from any unit,
@@ -27,6 +32,11 @@ struct LogState {
   std::string logName = kDefaultLogName;
   std::string logDirectory = ".";
   std::ofstream fileHandle;
+  // A new log is written beside the last run's ("quintav.log.new") and
+  // takes its name only once its first line is written, so that a log that
+  // cannot be written (a full disk, a file-size limit) leaves the old one.
+  std::string pendingPath;
+  std::string finalPath;
   std::ofstream assetHandle;
   bool assetFailed = false;  // said once; no further attempts in this directory
   bool filter[256] = {};
@@ -40,7 +50,7 @@ struct LogState {
 std::string resolvePath(const std::string& relative) {
   if (!relative.empty() && relative[0] == '/') return relative;
   std::string prefs = vesk_getprefsdir();
-  if (prefs.empty()) return "/dev/null";
+  if (prefs.empty()) return kNoLog;
   return prefs + "/" + relative;
 }
 
@@ -55,11 +65,40 @@ std::string relativeLogPath(const LogState& s, const std::string& fileName) {
 void openLog(LogState& s) {
   if (s.fileHandle.is_open()) s.fileHandle.close();
   s.fileHandle.clear();
+  // A log opened again before its first line leaves no file of its own.
+  if (!s.pendingPath.empty()) ::unlink(s.pendingPath.c_str());
+  s.pendingPath.clear();
   const std::string relative = relativeLogPath(s, s.logName);
-  s.fileHandle.open(resolvePath(relative), std::ios::out | std::ios::trunc);
+  const std::string path = resolvePath(relative);
+  if (path != kNoLog) {
+    s.finalPath = path;
+    s.pendingPath = path + kPendingSuffix;
+    s.fileHandle.open(s.pendingPath, std::ios::out | std::ios::trunc);
+    if (s.fileHandle.is_open()) return;
+    s.fileHandle.clear();
+    s.pendingPath.clear();
+  }
+  s.fileHandle.open(path, std::ios::out | std::ios::trunc);
   if (!s.fileHandle.is_open()) {
     std::cerr << "Error: " << "Couldn't open error log for output:\n" << relative << "\n";
   }
+}
+
+// After the new log's first line: in place of the old log once the line is
+// written; dropped, with the old log kept, when it could not be.
+void settlePendingLog(LogState& s) {
+  if (s.pendingPath.empty()) return;
+  const int error = errno;
+  const std::string pending = s.pendingPath;
+  s.pendingPath.clear();
+  if (s.fileHandle.good() && std::rename(pending.c_str(), s.finalPath.c_str()) == 0) return;
+  const char* reason = std::strerror(s.fileHandle.good() ? errno : (error != 0 ? error : EIO));
+  s.fileHandle.close();
+  s.fileHandle.clear();
+  ::unlink(pending.c_str());
+  // The lines go on to the standard error stream.
+  s.fileHandle.open(kNoLog, std::ios::out);
+  std::cerr << "Error: Couldn't write the log " << s.finalPath << ": " << reason << "; the last run's log is kept\n";
 }
 
 LogState* makeState() {
@@ -95,6 +134,9 @@ ErrorLog::~ErrorLog() {
 
 void ErrorLog::writeText(const std::string& text) {
   LogState& s = state();
+  // A log that met a full disk goes on once there is room again.
+  if (!s.fileHandle.good() && s.pendingPath.empty()) s.fileHandle.clear();
+  errno = 0;
   s.fileHandle << text;
   std::cerr << text;
   if (!text.empty() && text.back() != '\n') {
@@ -103,6 +145,7 @@ void ErrorLog::writeText(const std::string& text) {
     std::cerr << '\n';
   }
   s.fileHandle.flush();
+  settlePendingLog(s);
 }
 
 std::string ErrorLog::vformatString(const char* format, va_list args) {

@@ -149,3 +149,12 @@ std::ostream& writeOrdinal(std::ostream& out, unsigned int number) {
   }
   return out << number << suffix;
 }
+
+std::string printableText(const std::string& text) {
+  std::string shown = text;
+  for (char& c : shown) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) c = '?';
+  }
+  return shown;
+}

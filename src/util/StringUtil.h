@@ -52,6 +52,9 @@ void replaceChar(std::string& text, char find, char put);
 void eraseChar(std::string& text, char c);
 // Erases every character that is in the set.
 void eraseChars(std::string& text, const std::string& set);
+// The text with each control character (a NUL, a line end, DEL) shown as
+// '?', for a message that quotes what a player typed.
+std::string printableText(const std::string& text);
 
 // Fixed-point text with exactly the given number of decimals.
 std::string floatToString(float value, int decimals);

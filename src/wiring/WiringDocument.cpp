@@ -98,27 +98,29 @@ bool WiringDocument::saveFailed(const std::string& path, int error, std::ostream
   return false;
 }
 
-bool WiringDocument::ensureVehicleFolders(const std::string& path, std::ostream& errors) {
+bool WiringDocument::ensureVehicleFolders(const std::string& path, std::ostream& errors, int& error) {
   const std::string user = MatchFacts::currentUserName();
   const std::string folder = WiringState::rootDirectory() + "/" + WiringState::kVehiclesFolder;
-  int error = 0;
   if (!ensureFolder(folder, error) || (!user.empty() && !ensureFolder(folder + "/" + user, error))) {
     return saveFailed(path, error, errors);
   }
   return true;
 }
 
-bool WiringDocument::write(const WiringState& state, Kintrovash::List& document, std::ostream& errors) {
+bool WiringDocument::write(const WiringState& state, Kintrovash::List& document, std::ostream& errors, int& error) {
+  error = 0;
   const std::string base = state.getVehicleBasePath();
   if (base.empty()) return false;
   ErrorLog::printInfo("WiringState::save() trying to save %s\n", base.c_str());
   const std::string fullBase = state.getFullBasePath();
   const std::string documentPath = fullBase + kExtension;
-  if (!ensureVehicleFolders(documentPath, errors)) return false;
-  int error = 0;
+  if (!ensureVehicleFolders(documentPath, errors, error)) return false;
   document = toList(state);
   std::string text;
-  if (!printDocument(document, text)) return saveFailed(documentPath, EINVAL, errors);
+  if (!printDocument(document, text)) {
+    error = 0;
+    return saveFailed(documentPath, EINVAL, errors);
+  }
   if (!replaceFile(documentPath, text, error)) return saveFailed(documentPath, error, errors);
   return true;
 }
@@ -147,7 +149,19 @@ bool WiringDocument::readFile(WiringState& state, const std::string& path, std::
     return false;
   }
   errors << readErrors.str();
-  return fromList(state, document);
+  const bool read = fromList(state, document);
+  // A text or name longer than the reader takes lost its end: the next save
+  // would write it cut, so it is damage like a dropped part.
+  LoadingScope loading(&state);
+  uint32_t last = 0;
+  for (uint32_t line : document.cutLines()) {
+    if (line == last) continue;
+    last = line;
+    ErrorLog::printError("WiringState::load(%s): line %u holds a text too long to read; its end is lost\n",
+                         path.c_str(), line);
+    WiringState::noteDropped("the end of a long text on line " + std::to_string(line));
+  }
+  return read;
 }
 
 void WiringDocument::reportDamage(const std::string& name, const std::vector<std::string>& dropped,

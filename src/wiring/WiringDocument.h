@@ -25,8 +25,9 @@ public:
   // are no identifiers renamed.
   static bool fromList(WiringState& state, const Kintrovash::List& document);
   // Writes the state's document file, which the list written becomes; the
-  // state is left as it was.
-  static bool write(const WiringState& state, Kintrovash::List& document, std::ostream& errors);
+  // state is left as it was. A file the system could not write leaves its
+  // error number in error.
+  static bool write(const WiringState& state, Kintrovash::List& document, std::ostream& errors, int& error);
   // Reads the document file into the state; false when it cannot be read.
   static bool readFile(WiringState& state, const std::string& path, std::ostream& errors);
   static bool snapshot(const WiringState& state, const char* tag);
@@ -35,8 +36,9 @@ public:
   static bool saveFailed(const std::string& path, int error, std::ostream& errors);
   // The vehicles' folder and the current player's folder in it, made when
   // missing, before any file of a vehicle is written to path there; false,
-  // said as for saveFailed, when they cannot be had.
-  static bool ensureVehicleFolders(const std::string& path, std::ostream& errors);
+  // said as for saveFailed (the system's error number in error), when they
+  // cannot be had.
+  static bool ensureVehicleFolders(const std::string& path, std::ostream& errors, int& error);
   // A load that dropped damaged parts keeps the file as it was beside it
   // ("<path>.bad") and tells the player on the console line.
   static void reportDamage(const std::string& name, const std::vector<std::string>& dropped,

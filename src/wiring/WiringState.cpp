@@ -24,7 +24,9 @@
 #include "wiring/WiringDocument.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -293,12 +295,17 @@ std::string WiringState::makeUniqueName(const std::set<std::string>& taken, cons
 // --- the wiring document: saved, loaded, snapshot ---
 
 bool WiringState::save(std::ostream& errors) {
+  mSaveFailure.clear();
   if (mState != Dirty) {
     ErrorLog::printInfo("WiringState::save() for %s -- not dirty, skipping save\n", mName.c_str());
     return true;
   }
   Kintrovash::List document;
-  if (!WiringDocument::write(*this, document, errors)) return false;
+  int error = 0;
+  if (!WiringDocument::write(*this, document, errors, error)) {
+    if (error != 0) mSaveFailure = std::strerror(error);
+    return false;
+  }
   mState = Clean;
   return generateSource(document, errors);
 }
@@ -514,6 +521,40 @@ std::string WiringState::makeUniqueVehicleName(const std::set<std::string>& take
   }
 }
 
+std::string WiringState::findBareVehicle(const std::set<std::string>& taken, const std::string& wanted,
+                                         const std::string& extends, const std::string& description) const {
+  const std::string user = MatchFacts::currentUserName();
+  if (user.empty() || !isIceIdentifier(user) || wanted.empty()) return std::string();
+  // The user's vehicles by their documents on disk: a bare vehicle has one.
+  std::set<std::string> names;
+  const std::string folder = rootDirectory() + "/" + kVehiclesFolder + "/" + user;
+  if (DIR* listing = ::opendir(folder.c_str())) {
+    const std::string extension = WiringDocument::kExtension;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string file = entry->d_name;
+      if (file.size() > extension.size() &&
+          file.compare(file.size() - extension.size(), extension.size(), extension) == 0) {
+        names.insert(file.substr(0, file.size() - extension.size()));
+      }
+    }
+    ::closedir(listing);
+  }
+  // Names made for the wanted one begin with it, or with as much of it as
+  // the name limit left.
+  const size_t stem = std::min(wanted.size(), kMaxVehicleNameLength / 2);
+  for (const std::string& name : names) {
+    if (taken.count(name) != 0 || name.compare(0, stem, wanted, 0, stem) != 0) continue;
+    WiringState made;
+    std::ostringstream ignored;
+    if (!made.loadVehicle(name, ignored)) continue;
+    if (made.mName == name && made.mExtends == extends && made.mDescription == description &&
+        made.getComponentCount() == 0 && made.getWireCount() == 0) {
+      return name;
+    }
+  }
+  return std::string();
+}
+
 // --- the vehicle's files, and a vehicle read from its class ---
 
 std::string WiringState::rootDirectory() {
@@ -626,9 +667,15 @@ bool WiringState::generateSource(const Kintrovash::List& document, std::ostream&
   }
   // A vehicle loaded and not changed has written no document: its source
   // may be the first file of the player's folder.
-  if (!WiringDocument::ensureVehicleFolders(sourcePath, errors)) return false;
   int error = 0;
-  if (vesk_replacefile(sourcePath, source.str(), error) != kReplaceDone) return WiringDocument::saveFailed(sourcePath, error, errors);
+  if (!WiringDocument::ensureVehicleFolders(sourcePath, errors, error)) {
+    mSaveFailure = std::strerror(error);
+    return false;
+  }
+  if (vesk_replacefile(sourcePath, source.str(), error) != kReplaceDone) {
+    mSaveFailure = std::strerror(error);
+    return WiringDocument::saveFailed(sourcePath, error, errors);
+  }
   ErrorLog::printInfo("WiringState::save() successfully saved vehicle to %s\n", sourcePath.c_str());
   mSourceCurrent = true;
   return true;
@@ -642,6 +689,7 @@ bool WiringState::saveAndCompile(std::ostream& errors) {
   }
   const bool dirty = mState == Dirty;
   mBuildFailed = true;
+  mSaveFailure.clear();
   if (!save(errors)) return false;
   // A Clean state whose source was not made from it (a load, a failed
   // run) gets its source again; the document on disk is already its own.

@@ -107,6 +107,13 @@ public:
   bool loadFromVehicle(VMProxy& proxy) override;
   bool resetVehicle(const std::string& extends, const std::string& name, const std::string& description) override;
   std::string makeUniqueVehicleName(const std::set<std::string>& taken, const std::string& wanted) const override;
+  // A vehicle of the user's folder, not taken, that was made from the chassis
+  // and is still as it was made (the description given, no component, no
+  // wire), with a name as makeUniqueVehicleName gives for the wanted one;
+  // empty when there is none. A bare chassis loaded again takes it rather
+  // than making three more files.
+  std::string findBareVehicle(const std::set<std::string>& taken, const std::string& wanted,
+                              const std::string& extends, const std::string& description) const;
   bool renameVehicle(const std::string& newName) override;
   bool copyVehicle(const std::string& newName) override;
   std::string makeUniqueName(const std::set<std::string>& taken, const std::string& wanted) const override;
@@ -151,6 +158,10 @@ public:
   // failed, or its class file is missing or older than its document;
   // otherwise true with nothing written, compiled or posted.
   bool saveAndCompileIfDirty(std::ostream& errors);
+  // Why the last saveAndCompile could not write the document or the
+  // source (the system's reason, "No space left on device"); empty when it
+  // wrote them or failed for another reason.
+  const std::string& saveFailure() const { return mSaveFailure; }
   // True once a source generated from the current state has compiled.
   bool isBuilt() const { return mBuilt && mState != Dirty; }
   // The class file beside the document is there and not older than it.
@@ -219,6 +230,7 @@ private:
   bool mBuildFailed = false;
   // The damaged parts the last load of the document dropped.
   std::vector<std::string> mDropped;
+  std::string mSaveFailure;
 };
 
 #endif

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -233,8 +235,11 @@ TEST_F(TargaTest, WritingRefusesWhatCannotBeWrittenAndKeepsTheOldFile) {
   EXPECT_FALSE(qvtest::fileExists(prefs() + "/wide.tga"));
   ImageData small;
   fill(small, 3, 2, 1);
-  EXPECT_FALSE(Targa::writeTarga("no/such/folder/x.tga", small));
-  EXPECT_TRUE(log.contains("Couldn't open file no/such/folder/x.tga for writing.\n"));
+  int error = 0;
+  EXPECT_FALSE(Targa::writeTarga("no/such/folder/x.tga", small, error));
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_TRUE(log.contains("Couldn't open file no/such/folder/x.tga for writing: No such file or directory\n"))
+      << log.text();
 
   ASSERT_TRUE(Targa::writeTarga("keep.tga", small));
   const std::string old = qvtest::readFile(prefs() + "/keep.tga");
@@ -242,7 +247,8 @@ TEST_F(TargaTest, WritingRefusesWhatCannotBeWrittenAndKeepsTheOldFile) {
     qvtest::limitFileSize(100);  // a full disk
     ImageData big;
     fill(big, 4, 64, 64);
-    return Targa::writeTarga("keep.tga", big) ? 1 : 0;
+    int error = 0;
+    return Targa::writeTarga("keep.tga", big, error) || error != EFBIG ? 1 : 0;
   });
   EXPECT_EQ(child.status, 0) << child.err;
   EXPECT_NE(child.err.find("Targa::writeTarga: Error closing file.\n"), std::string::npos) << child.err;

@@ -8,7 +8,10 @@
 // it writes compiles with the game's compiler against the catalogue's own
 // classes (tests/fuzz/ice/ and the golden vehicle's radar and launcher).
 // Then the vehicle is worked on as the component and wiring screens do:
-// every placed component is taken off its grid and put back.
+// every placed component is taken off its grid and put back. A document
+// with a run of letters and digits longer than a token holds (a name, a
+// number or a text the reader cuts) loads only with its ".bad" copy kept
+// as it was.
 
 #include "CompilerFolder.h"
 #include "FuzzSupport.h"
@@ -19,12 +22,14 @@
 #include "language/ICECompiler.h"
 #include "template/Kintrovash.h"
 #include "template/Lexer.h"
+#include "template/Token.h"
 #include "wiring/WiringKeys.h"
 #include "wiring/MatchFacts.h"
 #include "wiring/WiringState.h"
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +78,30 @@ void checkCells(const Kintrovash::List& document) {
       if (value != -1 && value != 0 && placed.count(value) == 0) broken("a cell names no placed component");
     }
   }
+}
+
+// Whether the bytes hold a run of letters, digits and underscores longer
+// than one token keeps: every such run lies in one token of a document
+// the reader read to its end.
+bool holdsTooLongToken(const uint8_t* data, size_t size) {
+  size_t run = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char c = data[i];
+    run = (std::isalnum(c) != 0 && c < 128) || c == '_' ? run + 1 : 0;
+    if (run > kint::kTokenMaxLength) return true;
+  }
+  return false;
+}
+
+void checkDamagedCopy(const std::string& path, const uint8_t* data, size_t size) {
+  std::ifstream copy(path + ".bad", std::ios::binary);
+  if (!copy) {
+    if (holdsTooLongToken(data, size)) broken("a document with a token cut short left no copy");
+    return;
+  }
+  std::ostringstream bytes;
+  bytes << copy.rdbuf();
+  if (bytes.str() != qvfuzz::textOf(data, size)) broken("the copy is not the document as it was");
 }
 
 void checkVehicle(const WiringState& state) {
@@ -198,7 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static qvfuzz::WiringDocumentCatalog catalog;
   MatchFacts::install(&host);
   ComponentCatalog::install(&catalog);
-  qvfuzz::writeScratchFile("data/Vehicles/fuzz/Fuzz.wst", data, size);
+  const std::string path = qvfuzz::writeScratchFile("data/Vehicles/fuzz/Fuzz.wst", data, size);
+  std::remove((path + ".bad").c_str());
   // What a load tells the player (dropped parts) waits in the event queue;
   // nothing delivers it here, so each input starts with an empty queue.
   EventDispatcher::reset();
@@ -211,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   qvfuzz::reachedReader();
+  checkDamagedCopy(path, data, size);
   checkVehicle(state);
   generateAndCompile(state);
   movePlaced(state);

@@ -10,10 +10,12 @@
 #include "support/RecordingGL.h"
 #include "support/TestHome.h"
 #include "util/ConsoleCommand.h"
+#include "util/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,20 +79,34 @@ TEST_F(Screenshots, TheWholeWindowIsReadAndWrittenAsATargaPicture) {
   EXPECT_EQ(shots(), (std::vector<std::string>{"screenshot00.tga", "screenshot01.tga"}));
 }
 
-TEST_F(Screenshots, AFailedWriteIsReportedAndNotLogged) {
+// A picture that cannot be saved is told on the command's line, with the
+// system's reason, in place of "Taking screenshot."; a series logs it.
+TEST_F(Screenshots, AFailedWriteIsToldWithItsReasonAndNotLoggedAsTaken) {
   qvtest::ChildResult result = qvtest::runInChild([this] {
+    std::istringstream messages("CANTSAVESCREENSHOT=cannot save %name%: %reason%\n");
+    MessageCatalogue::process().read(messages);
     // Room for the log, not for a picture of 200 by 100.
     host.width = 200;
     host.height = 100;
     qvtest::LogCapture log("e");
     qvtest::limitFileSize(4096);
-    takeScreenshot("full");
-    std::printf("%zu|%s", host.logged.size(), log.text().c_str());
+    const std::string reply = run({"screenshot"});
+    const std::string series = takeScreenshot("full");
+    std::printf("%zu|%s|%s|%s", host.logged.size(), reply.c_str(), series.c_str(), log.text().c_str());
     return 0;
   });
-  EXPECT_EQ(result.out.substr(0, 2), "0|");
-  EXPECT_NE(result.out.find("Error writing screen shot 'full00.tga'\n"), std::string::npos) << result.out << result.err;
-  EXPECT_FALSE(qvtest::fileExists(inPrefs("full00.tga")));
+  EXPECT_EQ(result.out.substr(0, 2), "0|") << result.out << result.err;
+  EXPECT_NE(result.out.find("|cannot save screenshot00.tga: File too large|cannot save full00.tga: File too large|"),
+            std::string::npos)
+      << result.out << result.err;
+  EXPECT_NE(result.out.find("Error writing screen shot 'full00.tga': File too large\n"), std::string::npos)
+      << result.out << result.err;
+  EXPECT_TRUE(shots().empty());
+
+  // Without a window there is nothing to take.
+  host.width = 0;
+  EXPECT_NE(run({"screenshot"}).find("screenshot00.tga"), std::string::npos);
+  EXPECT_TRUE(shots().empty());
 }
 
 TEST_F(Screenshots, TheCommandsAnswerTheirUsageAndRefuseBadArguments) {

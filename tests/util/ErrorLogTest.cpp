@@ -1,4 +1,6 @@
 #include "support/AssertHooks.h"
+#include "support/ChildProcess.h"
+#include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "util/ErrorLog.h"
@@ -6,6 +8,11 @@
 #include "util/linux/vesk_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 using qvtest::LogCapture;
 
@@ -148,6 +155,52 @@ TEST(ErrorLog, UnopenableLogSaysSoAndErrorsStillReachStderr) {
   ErrorLog::setLogName("quintav.log");
   ErrorLog::setLogDirectory(".");
   EXPECT_TRUE(ErrorLog::isOpen());
+}
+
+// The last run's log stays until the new one's first line is written: a
+// log that cannot be written at all (a file-size limit of 0) leaves it as
+// it was, says so on the standard error stream and leaves no file of its
+// own; one that can be written takes its place.
+TEST(ErrorLog, TheLastRunsLogStaysUntilTheNewOneCanBeWritten) {
+  const std::string log = qvtest::prefsDir() + "/quintav.log";
+  qvtest::writeFile(log, "the last run\n");
+  qvtest::ChildResult child = qvtest::runInChild([&] {
+    // The standard error stream goes to a pipe meanwhile: the limit holds
+    // for the child's own output files too.
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return 2;
+    const int savedErr = ::dup(STDERR_FILENO);
+    ::dup2(pipeEnds[1], STDERR_FILENO);
+    qvtest::limitFileSizeForNow(0);
+    ErrorLog::setLogDirectory(vesk_getprefsdir());
+    ErrorLog::printError("first line\n");
+    ErrorLog::printError("second line\n");
+    qvtest::liftFileSizeLimit();
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(pipeEnds[1]);
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+      if (::write(STDERR_FILENO, buffer, static_cast<size_t>(got)) != got) return 3;
+    }
+    return 0;
+  });
+  EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_EQ(qvtest::readFile(log), "the last run\n");
+  EXPECT_NE(child.err.find("Error: Couldn't write the log " + log + ": File too large; the last run's log is kept\n"),
+            std::string::npos)
+      << child.err;
+  EXPECT_NE(child.err.find("second line\n"), std::string::npos) << "the lines still reach the standard error stream";
+  EXPECT_FALSE(qvtest::fileExists(log + ".new"));
+
+  ErrorLog::setLogDirectory(vesk_getprefsdir());
+  EXPECT_EQ(qvtest::readFile(log), "the last run\n") << "kept until a line is written";
+  ErrorLog::printError("this run\n");
+  EXPECT_EQ(qvtest::readFile(log), "this run\n");
+  ErrorLog::printError("and on\n");
+  EXPECT_EQ(qvtest::readFile(log), "this run\nand on\n");
+  EXPECT_FALSE(qvtest::fileExists(log + ".new"));
+  ErrorLog::setLogDirectory(".");
 }
 
 TEST(ErrorLog, NullLogNameIsAnAssertionAndKeepsTheLog) {

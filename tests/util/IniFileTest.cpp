@@ -164,8 +164,8 @@ TEST_F(IniFile, LenientReadsSkipBadLinesAndKeepTheRest) {
   for (int i = 0; i < vesk_ini_badlinecount(ini.get()); ++i) bad.emplace_back(vesk_ini_badline(ini.get(), i));
   const std::string at = "Parse error in " + path + " on line ";
   EXPECT_EQ(bad, (std::vector<std::string>{at + "2: end of line before rvalue\n",
-                                           at + "5: end of file reached while in section name\n",
-                                           at + "7: end of file reached while in section name\n",
+                                           at + "5: end of line in section name\n",
+                                           at + "7: end of line in section name\n",
                                            at + "8: a NUL byte in the line\n", at + "9: a NUL byte in the line\n",
                                            at + "10: end of file before rvalue\n"}));
   EXPECT_EQ(vesk_ini_badline(ini.get(), 6), nullptr);

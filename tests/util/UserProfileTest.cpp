@@ -49,8 +49,7 @@ TEST(UserProfile, ReadingKeepsLeadingBlanksEverySectionAndTheGoodLinesOfADamaged
     std::printf("%s|%g\n", qvtest::configDump().c_str(), vesk_getconfigfloat("gamma"));
     const std::string profile = places.prefs + "/userprofile.txt";
     for (const std::string& line : {"Parse error in " + profile + " on line 2: end of line before rvalue\n",
-                                    "Parse error in " + profile + " on line 4: end of file reached while in "
-                                    "section name\n"}) {
+                                    "Parse error in " + profile + " on line 4: end of line in section name\n"}) {
       if (!log.contains("vesk_loadconfigfile(): " + line)) std::printf("not logged: %s", line.c_str());
     }
     return 0;
@@ -79,6 +78,52 @@ TEST(UserProfile, ADamagedProfileIsCopiedAsideBeforeTheFirstSaveOverIt) {
   qvtest::ConfigScope reread;
   EXPECT_EQ(vesk_loadconfigfile(path.c_str()), 0);
   EXPECT_EQ(qvtest::configDump(), "gamma=1.000;width=640;height=480;depth=16;");
+}
+
+// Headers that do not close on their line, text after a header and CR
+// line ends: every setting is read, each damaged line is logged with its
+// number, and the first save keeps the file as it was beside it; a file
+// whose lines all read as they are saves without a copy.
+TEST(UserProfile, DamagedHeadersAndLineEndsLoseNoSetting) {
+  struct Case {
+    const char* contents;
+    const char* settings;
+    std::vector<std::string> bad;  // "<line>: <what>"
+  } cases[] = {
+      {"[Video\nwidth=640\nheight=480\n[Sound]\nvolume=7\n", "width=640;height=480;volume=7;",
+       {"1: end of line in section name"}},
+      {"[Video] width=640\nheight=480\n", "width=640;height=480;", {"1: text after the section header"}},
+      {"[Video] junk\nwidth=640\n", "width=640;",
+       {"1: text after the section header", "1: end of line before rvalue"}},
+      {"user=Pilot One\rscreen=800x600\rfullscreen=0\r", "user=Pilot One;screen=800x600;fullscreen=0;", {}},
+      {"a=1\r\nb=2\rc=3\n", "a=1;b=2;c=3;", {}},
+      {"user=Pilot One\r[Video\rwidth=640\r[Sound] volume=7\r\nheight=480\r[open",
+       "user=Pilot One;width=640;volume=7;height=480;",
+       {"2: end of line in section name", "4: text after the section header",
+        "6: end of file reached while in section name"}},
+  };
+  const std::string path = qvtest::prefsDir() + "/userprofile.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    std::remove((path + ".bad").c_str());
+    qvtest::writeFile(path, c.contents);
+    qvtest::ConfigScope scope;
+    qvtest::LogCapture log;
+    EXPECT_EQ(vesk_loadconfigfile(path.c_str()), static_cast<int>(c.bad.size()));
+    EXPECT_EQ(qvtest::configDump(), c.settings);
+    for (const std::string& line : c.bad) {
+      EXPECT_TRUE(log.contains("vesk_loadconfigfile(): Parse error in " + path + " on line " + line + "\n"))
+          << line << "\n" << log.text();
+    }
+    ASSERT_EQ(vesk_saveprofile(nullptr), 1);
+    EXPECT_EQ(qvtest::fileExists(path + ".bad"), !c.bad.empty());
+    if (!c.bad.empty()) {
+      EXPECT_EQ(qvtest::readFile(path + ".bad"), c.contents);
+    }
+    qvtest::ConfigScope reread;
+    EXPECT_EQ(vesk_loadconfigfile(path.c_str()), 0);
+    EXPECT_EQ(qvtest::configDump(), c.settings);
+  }
 }
 
 TEST(UserProfile, ANulByteInALineIsDamageAndNoOtherLineIsLost) {
@@ -110,6 +155,25 @@ TEST(UserProfile, SavingWritesTheWholeListAndReadsBack) {
   EXPECT_EQ(qvtest::configDump(), "fullscreen=1;gamma=1.000;record=;");
   vesk_loadconfigfile((qvtest::prefsDir() + "/absent.txt").c_str());
   EXPECT_EQ(qvtest::configDump(), "fullscreen=1;gamma=1.000;record=;");
+}
+
+// The first saves of a start-up come before the program listens: a failure
+// then is told, once, as soon as it does.
+TEST(UserProfile, AFailureBeforeTheProgramListensIsToldWhenItDoes) {
+  qvtest::ChildResult child = qvtest::runInChild([] {
+    qvtest::LogCapture log("ew");
+    qvtest::ConfigScope scope;
+    vesk_insertconfig("searchpath", std::string(100000, 'p').c_str());
+    qvtest::limitFileSize(4096);
+    vesk_saveprofile(nullptr);
+    vesk_saveprofile(nullptr);
+    static std::vector<std::string> told;
+    vesk_setprofilesavenotice([](const char*, const char* reason) { told.push_back(reason); });
+    vesk_saveprofile(nullptr);
+    vesk_setprofilesavenotice(nullptr);
+    return told == std::vector<std::string>{"File too large"} ? 0 : 1;
+  });
+  EXPECT_EQ(child.status, 0) << child.err;
 }
 
 TEST(UserProfile, AFailedSaveWarnsWithTheReasonTellsTheProgramAndKeepsTheOldProfile) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -325,6 +327,56 @@ TEST_F(WiringFilesTest, ADamagedDocumentIsKeptAsItWasAndThePlayerIsToldWhatWasDr
   ASSERT_TRUE(back.save(errors)) << errors.str();
   EXPECT_NE(readFile(path), damaged);
   EXPECT_EQ(readFile(path + ".bad"), damaged);
+}
+
+// A text or name longer than the reader takes loses its end: the load keeps
+// the document as it was and tells the player the line, as for a dropped
+// part, before a save can write the cut text. A token that just fits is
+// whole.
+TEST_F(WiringFilesTest, ATokenTooLongToReadIsDamageWithACopy) {
+  WiringState state;
+  makeScout(state);
+  std::ostringstream errors;
+  ASSERT_TRUE(state.save(errors));
+  const std::string path = root() + "/Vehicles/Scout.wst";
+  const std::string saved = readFile(path);
+  const size_t description = saved.find("\"Seeks and ");
+  const size_t firstTerm = saved.find("(\n") + 2;
+  ASSERT_NE(description, std::string::npos) << saved;
+  struct Case {
+    const char* what;
+    size_t at;
+    std::string inserted;
+    bool cut;
+  } cases[] = {
+      {"a string", description + 1, std::string(4097, 'x'), true},
+      {"a term name", firstTerm, "    " + std::string(4097, 'n') + " => 1,\n", true},
+      {"a number", firstTerm, "    big => " + std::string(4097, '7') + ",\n", true},
+      {"a string that just fits", description + 1, std::string(99 - 10, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = saved;
+    damaged.insert(c.at, c.inserted);
+    writeFile(path, damaged);
+    std::remove((path + ".bad").c_str());
+    const long line = 1 + std::count(damaged.begin(), damaged.begin() + static_cast<long>(c.at), '\n');
+    takeEvents();
+    WiringState back;
+    ASSERT_TRUE(back.loadVehicle("Scout", errors));
+    const std::vector<Event> events = takeEvents();
+    if (!c.cut) {
+      EXPECT_FALSE(fileExists(path + ".bad"));
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    EXPECT_EQ(readFile(path + ".bad"), damaged);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].s, "damaged Scout: the end of a long text on line " + std::to_string(line) + "; copy " +
+                               root() + "/Vehicles//Scout.wst.bad");
+    ASSERT_TRUE(back.save(errors)) << errors.str();
+    EXPECT_EQ(readFile(path + ".bad"), damaged) << "the save leaves the copy as it was";
+  }
 }
 
 TEST_F(WiringFilesTest, SnapshotsReplaceEachOther) {

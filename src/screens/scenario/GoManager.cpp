@@ -124,6 +124,10 @@ bool GoManager::startMatch(int32_t seed) {
     return false;
   }
   if (match->matchDefinitelyReady() != 0) {
+    // A vehicle that could not be saved is on the console line already,
+    // by name and with the system's reason.
+    mFailureReason = match->readyFailure();
+    if (!mFailureReason.empty()) return false;
     mFailureReason = "MatchMaker::matchDefinitelyReady() failed.";
     showConsoleMessage(mFailureReason + "\n");
     return false;

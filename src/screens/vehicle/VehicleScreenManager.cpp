@@ -17,6 +17,7 @@
 #include "gui/Label.h"
 #include "gui/TextBoxUI.h"
 #include "util/ConsoleCommand.h"
+#include "util/StringUtil.h"
 #include "util/ErrorLog.h"
 #include "util/NameTable.h"
 #include "util/SlowableClock.h"
@@ -73,8 +74,11 @@ public:
   GrantChassisCommand() : ConsoleCommand("grantChassis") {}
   std::string executeArgs(const Words& words) override {
     if (words.size() < 2) return getUsage();
-    const bool granted = grantChassisToUser(words[1]);
-    return words[1] + (granted ? "" : " not") + " granted.\n";
+    if (!grantChassisToUser(words[1])) {
+      return printableText(words[1]) + " not granted: a chassis is named by its folder of the game folder and its "
+                                       "name, of letters, digits and _ (Vehicles/HoverM).\n";
+    }
+    return words[1] + " granted.\n";
   }
   std::string getUsage() override {
     return "Usage: grantChassis directory/chassisName\ne.g.:  grantChassis Vehicles/HoverM\n"

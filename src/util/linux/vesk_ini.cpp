@@ -162,8 +162,8 @@ private:
   // stays as a blank line); a header keeps its section, so that the lines
   // under it stay where they were.
   void nulInLine() {
-    // A header is judged once it closes: an unclosed one is read again as
-    // the lines it swallowed.
+    // A header is judged once it closes: an unclosed one is reported as
+    // unclosed.
     if (mState == State::SectionName) {
       mHeaderNul = true;
       return;
@@ -202,25 +202,25 @@ private:
       nulInLine();
       return true;
     }
+    // CR, LF and CR LF each end a line: a file of CR line ends is read as
+    // its lines, not as one.
+    if (c == '\r') {
+      if (mAt + 1 < mBytes.size() && mBytes[mAt + 1] == '\n') return true;
+      c = '\n';
+    }
     switch (mState) {
       case State::LineStart:
-        if (isBlank(c) || c == '\r') return true;
+        if (isBlank(c)) return true;
         if (c == '\n') {
           newEntry();
           ++mLine;
         } else if (c == '#' || c == ';') {
           newEntry().comment = std::string();
           mState = State::Comment;
-        } else if (c == '[' && mNoCloseAhead) {
-          // No "]" follows any more: this header cannot close either.
-          parseError(lineError("end of file reached while in section name"));
-          mState = State::BadLine;
         } else if (c == '[') {
           mIni.sections.emplace_back();
           current().name = std::string();
           mState = State::SectionName;
-          mHeaderLine = mLine;
-          mHeaderEnd = std::string::npos;
           mHeaderNul = false;
         } else {
           if (!mIni.lenient && mIni.sections.size() == 1) {
@@ -233,7 +233,6 @@ private:
         }
         return true;
       case State::Comment:
-        if (c == '\r') return true;
         if (c == '\n') {
           ++mLine;
           mState = State::LineStart;
@@ -243,14 +242,21 @@ private:
         return true;
       case State::SectionName:
         if (c == ']') {
-          if (mHeaderNul) reportNul(mHeaderLine);
+          if (mHeaderNul) reportNul(mLine);
           mState = State::AfterHeader;
           return true;
         }
-        if (c == '\n') {
-          if (mHeaderEnd == std::string::npos) mHeaderEnd = mAt;
+        if (c == '\n' && mIni.lenient) {
+          // A header that does not close on its line is damage: it would
+          // swallow every line up to the next "]". The lines after it stay
+          // lines of the section before it.
+          mIni.sections.pop_back();
+          parseError(lineError("end of line in section name"));
           ++mLine;
+          mState = State::LineStart;
+          return true;
         }
+        if (c == '\n') ++mLine;
         current().name->push_back(c);
         return true;
       case State::AfterHeader:
@@ -261,10 +267,16 @@ private:
           // A comment after a header belongs to that section's first line.
           newEntry().comment = std::string();
           mState = State::Comment;
+        } else if (!isBlank(c) && mIni.lenient) {
+          // Text after the header is read as the section's first line; the
+          // header line is changed by that, so it counts as damage.
+          parseError(lineError("text after the section header"));
+          newEntry();
+          mToken.assign(1, c);
+          mState = State::Key;
         }
         return true;
       case State::Key:
-        if (c == '\r') return true;
         if (c == '\n') {
           // The line's entry stays, without a key, as a blank line.
           if (!parseError(lineError("end of line before rvalue"))) return false;
@@ -295,7 +307,6 @@ private:
         }
         return true;
       case State::Value:
-        if (c == '\r') return true;
         if (c == '\n') {
           endValue();
           ++mLine;
@@ -322,17 +333,9 @@ private:
         current().name.reset();
         return;
       }
-      // Only the header line is bad: the lines after it are read again
-      // as lines of the section before it.
+      // The header is the last line: only it is bad.
       mIni.sections.pop_back();
-      mLine = mHeaderLine;
       parseError(lineError("end of file reached while in section name"));
-      if (mHeaderEnd == std::string::npos) return;
-      ++mLine;
-      mState = State::LineStart;
-      mNoCloseAhead = true;
-      for (mAt = mHeaderEnd + 1; mAt < mBytes.size(); ++mAt) step(mBytes[mAt]);
-      finish();
       return;
     }
     // A key without "=" at the end of the file is dropped; its entry stays.
@@ -346,10 +349,6 @@ private:
   std::string mToken;
   int mLine = 1;
   size_t mAt = 0;
-  // The line of the last "[" and the first line end inside its name.
-  int mHeaderLine = 0;
-  size_t mHeaderEnd = std::string::npos;
-  bool mNoCloseAhead = false;
   int mNulLine = 0;  // the last line reported for a NUL byte
   bool mHeaderNul = false;  // the open header holds a NUL byte
 };

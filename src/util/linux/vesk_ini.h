@@ -22,8 +22,9 @@ struct vesk_ini_iterator;
 // creates it, empty. A file that exists but cannot be read gives none. A
 // strict read of a file that breaks the syntax gives none, with the parse
 // error on standard error; a lenient read skips each bad line (a key line
-// without "=", a header that never closes), keeps the rest and notes the
-// bad lines for vesk_ini_badline.
+// without "=", a header that does not close on its line), reads text after
+// a header as a line of its own, keeps the rest and notes the bad and the
+// changed lines for vesk_ini_badline. CR, LF and CR LF each end a line.
 vesk_ini_file* vesk_ini_parse(const char* path, bool lenient);
 vesk_ini_file* vesk_ini_parse(const char* path);
 // Creates or truncates the file at once; an empty document for it, or none.

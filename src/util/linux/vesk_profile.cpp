@@ -38,7 +38,11 @@ void keepDamagedCopy(const std::string& path) {
 
 struct SaveNotice {
   VeskProfileSaveNotice notice = nullptr;
-  int lastFailure = 0;  // errno of the last failed save; 0 after a success
+  int lastFailure = 0;  // errno of the last failed save told; 0 after a success
+  // A failure of a save made before anyone listened (the first saves of
+  // the start-up), told as soon as a notice is installed.
+  int untold = 0;
+  std::string untoldPath;
 };
 
 SaveNotice& saveNotice() {
@@ -48,7 +52,14 @@ SaveNotice& saveNotice() {
 
 }  // namespace
 
-void vesk_setprofilesavenotice(VeskProfileSaveNotice notice) { saveNotice().notice = notice; }
+void vesk_setprofilesavenotice(VeskProfileSaveNotice notice) {
+  SaveNotice& saved = saveNotice();
+  saved.notice = notice;
+  if (notice == nullptr || saved.untold == 0) return;
+  notice(saved.untoldPath.c_str(), std::strerror(saved.untold));
+  saved.lastFailure = saved.untold;
+  saved.untold = 0;
+}
 
 int vesk_loadconfigfile(const char* path) {
   vesk_ini_file* ini = vesk_ini_parse(path, true);
@@ -97,11 +108,17 @@ int vesk_saveprofile(const char* path) {
   SaveNotice& notice = saveNotice();
   if (written) {
     notice.lastFailure = 0;
+    notice.untold = 0;
     return written;
   }
   const char* reason = std::strerror(failure);
   ErrorLog::printWarning("vesk_saveprofile(): unable to save the user profile %s: %s\n", target.c_str(), reason);
-  if (failure != notice.lastFailure && notice.notice != nullptr) notice.notice(target.c_str(), reason);
+  if (notice.notice == nullptr) {
+    notice.untold = failure;
+    notice.untoldPath = target;
+    return written;
+  }
+  if (failure != notice.lastFailure) notice.notice(target.c_str(), reason);
   notice.lastFailure = failure;
   return written;
 }

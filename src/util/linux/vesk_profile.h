@@ -21,7 +21,7 @@ int vesk_saveprofile(const char* path);
 // Called when a save of the profile fails for another reason than the last
 // one did (the first failure after a success included), with the path and
 // the system's reason, so that the program can tell the player; none by
-// default.
+// default. A failure while none was installed is told when one is.
 using VeskProfileSaveNotice = void (*)(const char* path, const char* reason);
 void vesk_setprofilesavenotice(VeskProfileSaveNotice notice);
 

@@ -5,12 +5,18 @@
 #include "match/MatchWorld.h"
 #include "support/LogCapture.h"
 #include "util/ConsoleCommand.h"
+#include "util/MessageCatalogue.h"
+#include "support/ChildProcess.h"
+#include "support/FileFaults.h"
+#include "support/TestHome.h"
 #include "wiring/AttachPointSet.h"
 #include "PrototypeTable.h"
 #include "world/PhysicsData.h"
 #include "world/WorldVehicleMachineInfo.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +177,70 @@ public:
 private:
   MatchWorld* mPrevious;
 };
+
+// A bare chassis loaded again takes the vehicle it made before while that is
+// still as it was made, and only then: no three more files per match.
+TEST_F(Loading, ABareChassisTakesTheBareVehicleItMadeBefore) {
+  const std::string vehicles = folder.path() + "/Vehicles/u";
+  ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
+  ASSERT_TRUE(match().compileAllSlots());
+  const std::vector<std::string> made = qvtest::listDir(vehicles);
+  for (int again = 0; again < 3; ++again) {
+    match().clearAllSlots();
+    match().selectSlot(1, 1);
+    ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
+    EXPECT_EQ(match().getCurrentVehicleName(), "u_ab");
+    EXPECT_TRUE(match().reusedBareVehicle());
+    ASSERT_TRUE(match().compileAllSlots());
+  }
+  EXPECT_EQ(qvtest::listDir(vehicles), made);
+  match().clearAllSlots();
+  EXPECT_EQ(ConsoleCommand::execute("loadvehicle", {"loadvehicle", "1", "1", "Include/aChassisb.vmf"}),
+            "Chassis Include/aChassisb.vmf loaded into team 1, slot 1 as the vehicle it made before, u_ab; its files "
+            "are written when it is built\n");
+
+  // Held by the other slot, it is not taken twice.
+  match().selectSlot(1, 2);
+  ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
+  EXPECT_EQ(match().getCurrentVehicleName(), "u_ab1");
+
+  // Changed by the player, it is theirs: the chassis makes a new one.
+  match().clearAllSlots();
+  match().selectSlot(1, 1);
+  ASSERT_TRUE(match().loadSlot("Vehicles/u/u_ab.vmf", kVehicleUnofficial));
+  match().currentSlot()->getWiringState().setDescription("My own");
+  ASSERT_TRUE(match().compileAllSlots());
+  match().clearAllSlots();
+  match().selectSlot(1, 1);
+  ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
+  EXPECT_FALSE(match().reusedBareVehicle());
+  EXPECT_EQ(match().getCurrentVehicleDescription(), "Created by u, based on aChassisb.");
+}
+
+// A vehicle the system would not save is named on the console line with the
+// system's reason, and readiness hands the same line on (the Go button's).
+TEST_F(Loading, AVehicleThatCannotBeSavedIsToldByNameWithTheReason) {
+  ArenaWorld world;
+  ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
+  match().selectSlot(1, 2);
+  ASSERT_TRUE(match().loadSlot("Vehicles/Stock.vmf", kVehicleUnofficial));
+  queuedEvents();
+  qvtest::ChildResult child = qvtest::runInChild([this] {
+    std::istringstream messages("CANTSAVEVEHICLE=%name% not saved: %reason%\n");
+    MessageCatalogue::process().read(messages);
+    qvtest::limitFileSizeForNow(16);
+    const int32_t ready = match().matchDefinitelyReady();
+    qvtest::liftFileSizeLimit();
+    std::string shown;
+    for (const Event& event : queuedEvents()) {
+      if (event.type == EvDoDisplayConsoleString) shown += event.s + "|";
+    }
+    std::printf("%d|%s|%s", ready, match().readyFailure().c_str(), shown.c_str());
+    return 0;
+  });
+  EXPECT_EQ(child.out, "2|u_ab not saved: File too large|u_ab not saved: File too large\n|") << child.err;
+  EXPECT_FALSE(qvtest::fileExists(folder.path() + "/Vehicles/u/u_ab.wst"));
+}
 
 TEST_F(Loading, AVehicleThatDoesNotCompileFailsTheDefiniteReadiness) {
   ArenaWorld world;

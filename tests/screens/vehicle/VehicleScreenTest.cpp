@@ -486,6 +486,52 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
   UserRecord::destroyInstance();
 }
 
+// A grant names a chassis of the game folder: a typed or scripted path that
+// would leave it, or any other text that is no chassis name, is refused
+// with the reason, and the records stay as they were.
+TEST_F(VehicleScreenTest, GrantsOfAnythingButAChassisNameAreRefused) {
+  using namespace std::string_literals;
+  UserRecord* users = UserRecord::getInstance();
+  ASSERT_TRUE(users->login("cyd"));
+  ASSERT_TRUE(users->setStringRecord("chas1", "Vehicles/HoverS"));
+  auto records = [users] {
+    std::string all;
+    std::string value;
+    for (int number = 1; users->getStringRecord("chas" + std::to_string(number), value); ++number) all += value + ";";
+    return all;
+  };
+  const std::string before = records();
+  const struct {
+    std::string typed;
+    std::string shown;
+  } cases[] = {
+      {"../../../../../tmp/x", "../../../../../tmp/x"},
+      {"/tmp/x", "/tmp/x"},
+      {"Vehicles/../../x", "Vehicles/../../x"},
+      {"Vehicles//HoverM", "Vehicles//HoverM"},
+      {"Vehicles/", "Vehicles/"},
+      {"Vehicles/Hover\0M"s, "Vehicles/Hover?M"},
+      {"Vehicles/Hover M", "Vehicles/Hover M"},
+      {"Vehicles/9Hover", "Vehicles/9Hover"},
+      {"Vehicles\\HoverM", "Vehicles\\HoverM"},
+  };
+  installMatchSetup();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    qvtest::LogCapture log("e");
+    const std::string reply = ConsoleCommand::execute("grantChassis", {"grantChassis", c.typed});
+    EXPECT_EQ(reply.find(c.shown + " not granted: "), 0u) << reply;
+    EXPECT_TRUE(log.contains("UserRecord::grantChassis(): " + c.shown + " is no chassis of the game folder"))
+        << log.text();
+    EXPECT_FALSE(MatchHost::installed()->grantNewChassis(c.typed)) << "the scenario built-in's seam";
+    EXPECT_EQ(records(), before);
+  }
+  EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "Custom/My_Tank2"}), "Custom/My_Tank2 granted.\n");
+  EXPECT_EQ(records(), "Custom/My_Tank2;" + before);
+  uninstallMatchSetup();
+  UserRecord::destroyInstance();
+}
+
 }  // namespace
 
 namespace {
