@@ -39,6 +39,7 @@ protected:
     mGame = qvtest::makeTempDir("loose");
     fs::create_directories(mGame + "/modules");
     fs::create_directories(mGame + "/Components");
+    fs::create_directories(mGame + "/text");
     fs::copy_file(qvtest::gameDir() + "/modules/text.pak", mGame + "/modules/text.pak");
     setenv("QUINTAVER_DATA", mGame.c_str(), 1);
     vesk_initpaths(vesk_getproductname());
