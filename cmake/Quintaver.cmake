@@ -15,20 +15,23 @@ function(qv_add_library name)
     list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC)
+  qv_unity_sources(${name} ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # qv_unity_sources(<target> <sources...>)
-# Adds the sources to a test executable in QV_UNITY_BATCHES batches: each
-# batch is one generated source that includes its sources, so that the
-# compiler reads GoogleTest's, the standard library's and the game's headers
-# once per batch instead of once per file. A source's batch follows from its
+# Adds the sources to a library or test executable in QV_UNITY_BATCHES
+# batches: each batch is one generated source that includes its sources, so
+# that the compiler reads GoogleTest's, the standard library's and the game's
+# headers once per batch instead of once per file. A source's batch follows from its
 # file name alone (a hash of it), so adding or removing a file never moves
 # another into a different batch. The generated sources name the real ones
 # relative to themselves, so a clone elsewhere compiles the same text and
-# shares the compiler cache.
+# shares the compiler cache. The file names that __FILE__ gives in an
+# included source (assertions and exceptions name them) are mapped back to
+# the source tree's, as those of a source compiled alone are.
 #
 # The sources of a batch share one translation unit: names at file scope
 # (in anonymous namespaces too) must not clash with another file's, and a
@@ -70,10 +73,23 @@ function(qv_unity_sources target)
     file(GENERATE OUTPUT ${unit} CONTENT "// Made by qv_unity_sources for ${target}.\n${content_${batch}}")
     list(APPEND units ${unit})
   endforeach()
+  # The compiler names an included source by the batch's folder as the
+  # command line spells it (relative to the build folder where the compiler
+  # cache rewrites it, absolute where not), then the include's own
+  # "../" path to the source tree.
+  set(unity_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  file(RELATIVE_PATH unity_from_build ${CMAKE_BINARY_DIR} ${unity_dir})
+  file(RELATIVE_PATH source_from_unity ${unity_dir} ${CMAKE_SOURCE_DIR})
+  string(REGEX REPLACE "/+$" "" source_from_unity "${source_from_unity}")
+  set(options -fmacro-prefix-map=${unity_dir}/${source_from_unity}/=
+              -fmacro-prefix-map=${unity_from_build}/${source_from_unity}/=)
   # The compiler warns of anonymous-namespace types used by test classes in
   # included files, which is right for headers; the sources a batch
   # includes are main files all the same.
-  set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND options -Wno-subobject-linkage)
+  endif()
+  set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${options}")
   target_sources(${target} PRIVATE ${units} ${alone})
 endfunction()
 

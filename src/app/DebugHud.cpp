@@ -1,3 +1,4 @@
+// Compiled alone: it registers at start-up through a file-scope object, which a batch would link into every program that uses any file of it.
 #include "app/DebugHud.h"
 
 #include "app/DebugConsole.h"
@@ -90,9 +91,10 @@ std::string FrameRateFunctor::getText() {
 
 std::string FrameTimeFunctor::getText() { return "Frame: " + std::to_string(mRate->lastFrameMilliseconds()) + " ms"; }
 
-void DebugHud::Item::setFunctor(DebugHudFunctor* functor, const Color& color) {
+void DebugHud::Item::setFunctor(DebugHudFunctor* functor, const Color& color, Showing showing) {
   mFunctor.reset(functor);
   mColor = color;
+  mShowing = showing;
 }
 
 void DebugHud::Item::update() {
@@ -161,11 +163,11 @@ DebugHud::~DebugHud() {
   mFree.clear();
 }
 
-DebugHud::ItemID DebugHud::addAutoItem(const DebugHudFunctor& functor, const Color& color) {
+DebugHud::ItemID DebugHud::addAutoItem(const DebugHudFunctor& functor, const Color& color, Showing showing) {
   if (mFree.empty()) return nullptr;
   RCPtr<Item> slot = *mFree.begin();
   mFree.erase(mFree.begin());
-  slot->setFunctor(functor.clone(), color);
+  slot->setFunctor(functor.clone(), color, showing);
   mShown.push_back(slot);
   return slot->id();
 }
@@ -279,6 +281,15 @@ void DebugHud::draw() {
     for (const RCPtr<Item>& item : mShown) item->draw();
     Alphabet::getInstance()->drawQueued();
   } else {
-    for (const RCPtr<Item>& item : mShown) item->update();
+    bool drew = false;
+    for (const RCPtr<Item>& item : mShown) {
+      if (item->alwaysShown()) {
+        item->draw();
+        drew = true;
+      } else {
+        item->update();
+      }
+    }
+    if (drew) Alphabet::getInstance()->drawQueued();
   }
 }

@@ -7,6 +7,11 @@
 // from the window size when the HUD is made. A line is known by the address
 // of its functor copy (its ID), which addAutoItem and addItem return.
 //
+// A line is drawn while the flag drawDebugHUD or drawExtendedHUD is set,
+// unless it was added as always shown: a running scenario's messages to
+// the player, which the scenario's scripts make and the start and end of
+// every scenario run take away.
+//
 // While the flag drawDebugHUD or drawExtendedHUD is set, the HUD shows its
 // own frame-rate read-out at the top of the right column: frames per
 // second, and with the extended HUD the last frame's time, the particle
@@ -26,6 +31,8 @@
 class DebugHud : public Singleton<DebugHud> {
 public:
   using ItemID = DebugHudFunctor*;
+  // Whether a line needs one of the HUD flags to be drawn.
+  enum class Showing { kWithFlag, kAlways };
 
   class Item : public RCObject {
   public:
@@ -40,7 +47,8 @@ public:
     ItemID id() const { return mFunctor.get(); }
     int getX() const { return mX; }
     int getY() const { return mY; }
-    void setFunctor(DebugHudFunctor* functor, const Color& color);
+    bool alwaysShown() const { return mShowing == Showing::kAlways; }
+    void setFunctor(DebugHudFunctor* functor, const Color& color, Showing showing = Showing::kWithFlag);
 
   protected:
     DebugHud& mHud;
@@ -48,6 +56,7 @@ public:
     int mX;
     int mY;
     Color mColor;
+    Showing mShowing = Showing::kWithFlag;
   };
 
   // A column slot: leaving the shown lines puts it back among the free slots.
@@ -79,7 +88,7 @@ public:
 
   // A new line in the first free slot (left column top to bottom, then the
   // right column); null when every slot is taken.
-  ItemID addAutoItem(const DebugHudFunctor& functor, const Color& color);
+  ItemID addAutoItem(const DebugHudFunctor& functor, const Color& color, Showing showing = Showing::kWithFlag);
   // A new line at a pixel position of its own.
   ItemID addItem(const DebugHudFunctor& functor, int x, int y, const Color& color);
   // Removes the shown line of the ID; false when none has it.
@@ -87,7 +96,8 @@ public:
   // The shown line of the ID, or null.
   Item* findItem(ItemID id) const;
   // Once per frame: the slow-motion line and the read-out, then every line
-  // drawn (while either HUD flag is set) or updated.
+  // drawn (while either HUD flag is set, or always for an always-shown
+  // line) or updated.
   void draw();
   // The largest font size whose line holds the text; when none does, the
   // text is cut to the small size's line and the small size is the result.

@@ -1,3 +1,4 @@
+// Compiled alone: its kWhite has the name of another file's constant here.
 #include "app/DebugMsgCommand.h"
 
 #include "app/DebugHud.h"

@@ -17,7 +17,9 @@ void ShellBindings::install() {
 }
 
 ShellHost::HudLine ShellBindings::addHudLine(const std::string& text, const Color& color) {
-  DebugHud::ItemID item = DebugHud::getInstance()->addAutoItem(HudStringFunctor(text, color), color);
+  // A scenario's message is for the player: shown without the debug HUD.
+  DebugHud::ItemID item =
+      DebugHud::getInstance()->addAutoItem(HudStringFunctor(text, color), color, DebugHud::Showing::kAlways);
   return reinterpret_cast<HudLine>(item);
 }
 

@@ -27,7 +27,7 @@ const char* const kArchivePattern = "*.pak";
 const char* const kPathSeparators = "/\\:";
 const char* const kParentDirectory = "..";
 
-void trace(const std::string& text) {
+void traceTree(const std::string& text) {
   if (ErrorLog::isEnabled('t')) ErrorLog::printString(text);
 }
 
@@ -124,7 +124,7 @@ public:
     toUpperCase(extension);
     toUpperCase(wanted);
     if (extension != wanted) return;
-    trace("AssetTree::findMatchingFiles: found " + file->getName());
+    traceTree("AssetTree::findMatchingFiles: found " + file->getName());
     mResult->insert(mDirectory + "/" + file->getName());
   }
 
@@ -176,7 +176,7 @@ void AssetTree::scanArchives() {
 }
 
 void AssetTree::readArchive(const std::string& fileName) {
-  trace("AssetTree::AssetTree(): found packed file " + fileName);
+  traceTree("AssetTree::AssetTree(): found packed file " + fileName);
   RCPtr<PakCached> archive = new PakCached(std::string(kModulesDirectory) + "/" + fileName);
   const std::string& path = archive->getPath();
   if (!archive->open()) {
@@ -206,7 +206,7 @@ void AssetTree::readArchive(const std::string& fileName) {
       break;
     }
     const PakEntry entry = decodePakEntry(raw);
-    trace("AssetTree::AssetTree(): " + path + " has entry " + entry.name);
+    traceTree("AssetTree::AssetTree(): " + path + " has entry " + entry.name);
     // A member must lie wholly inside its archive, or its reads would hand
     // out bytes of the directory or of other members.
     if (!pakEntryFits(entry, archiveSize)) {
@@ -226,14 +226,14 @@ void AssetTree::readArchive(const std::string& fileName) {
 }
 
 void AssetTree::sweepDirectory(const std::string& relativePath) {
-  trace("AssetTree::AssetTree(): searching directory " + relativePath);
+  traceTree("AssetTree::AssetTree(): searching directory " + relativePath);
   const std::string pattern = mProgramDirectory + "/" + relativePath + "/*";
   for (const std::string& match : matchingNames(pattern, true)) {
     const std::string name = relativePath + "/" + match;
     int failure = 0;
     RCPtr<AssetFile> file = looseFile(mProgramDirectory + "/" + name, failure);
     if (!file) continue;  // gone since the search, or no longer a file
-    trace("AssetTree::AssetTree(): found standalone " + name);
+    traceTree("AssetTree::AssetTree(): found standalone " + name);
     file->setPath(name);
     insert(name, file.get());
   }
@@ -276,11 +276,11 @@ RCPtr<AssetFileEntry> AssetTree::find(const std::string& path) const {
   int failure = 0;
   RCPtr<AssetFile> file = looseFile(fullName, failure);
   if (!file) {
-    trace("AssetTree::find(" + fullName + "): not tracking directory, not in filesystem");
+    traceTree("AssetTree::find(" + fullName + "): not tracking directory, not in filesystem");
     if (failure != ENOENT) error("AssetTree::find(" + fullName + "): can't read timestamp");
     return RCPtr<AssetFileEntry>();
   }
-  trace("AssetTree::find(" + fullName + "): not tracking directory, found in filesystem");
+  traceTree("AssetTree::find(" + fullName + "): not tracking directory, found in filesystem");
   file->setPath(path);
   file->setName(fileNameOf(parts));
   return file.get();
@@ -295,12 +295,12 @@ void AssetTree::findMatchingFiles(const std::string& directory, const std::strin
                                   std::set<std::string>& result) const {
   result.clear();
   if (RCPtr<AssetDir> node = findDirectory(directory)) {
-    trace("AssetTree::findMatchingFiles(" + directory + ", " + extension + "): found directory, reading cache");
+    traceTree("AssetTree::findMatchingFiles(" + directory + ", " + extension + "): found directory, reading cache");
     MatchesExtension matches(directory, extension.empty() ? std::string() : "." + extension, &result);
     node->forEachFile(matches, std::string());
     return;
   }
-  trace("AssetTree::findMatchingFiles(" + directory + ", " + extension +
+  traceTree("AssetTree::findMatchingFiles(" + directory + ", " + extension +
         "): not tracking this directory, reading filesystem");
   const std::string pattern = mProgramDirectory + "/" + directory + "/*." + extension;
   _finddata_t match;
@@ -308,7 +308,7 @@ void AssetTree::findMatchingFiles(const std::string& directory, const std::strin
   if (search == -1) return;
   do {
     if (match.attrib & kIoDirectoryAttribute) continue;
-    trace(std::string("AssetTree::findMatchingFiles: found ") + match.name);
+    traceTree(std::string("AssetTree::findMatchingFiles: found ") + match.name);
     result.insert(directory + "/" + match.name);
   } while (_findnext(search, &match) == 0);
   _findclose(search);

@@ -66,6 +66,8 @@ WireDefaults::WireDefaults() : mCurrent(mRules.end()) {
     ErrorLog::printError("WiringPanel: couldn't open %s\n", kFileName);
     return;
   }
+  // Which copy the game folder gave: a loose file or a pak archive's member.
+  ErrorLog::printInfo("WiringPanel: wire defaults read from %s\n", file.getName().c_str());
   load(file.getStream(), kFileName);
   file.close();
 }

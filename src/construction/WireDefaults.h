@@ -31,7 +31,8 @@ public:
   static constexpr size_t kMaxLineLength = 4096;
   static constexpr size_t kShownLength = 80;
 
-  // Loads the file; a missing file leaves the table empty.
+  // Loads the file, logging which copy it read (the loose file's path or
+  // the archive member's); a missing file leaves the table empty.
   WireDefaults();
   // Loads the lines of the stream (the file's name for the messages).
   WireDefaults(std::istream& in, const std::string& fileName);

@@ -1,3 +1,4 @@
+// Compiled alone: it registers at start-up through a file-scope object, which a batch would link into every program that uses any file of it.
 // The camera-rail console commands.
 #include "graphics/CameraRailer.h"
 #include "graphics/WorldLink.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kSource has the name of other files' constants here.
 #include "graphics/DebugDrawing.h"
 
 #include "graphics/EngineHost.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kSource has the name of another file's constant here.
 #include "graphics/KeyframeHelper.h"
 
 #include "util/ErrorLog.h"

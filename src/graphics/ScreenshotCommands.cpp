@@ -1,3 +1,4 @@
+// Compiled alone: it registers at start-up through a file-scope object, which a batch would link into every program that uses any file of it.
 // The screenshot console commands and the series they run.
 #include "graphics/GraphicsTick.h"
 #include "graphics/Screenshot.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kDisabledBrightness has the name of other files' constants here.
 #include "gui/DialRing.h"
 
 #include "graphics/GLCalls.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kNoText has the name of another file's constant here.
 #include "gui/RegionMode.h"
 
 #include "event/Event.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kWhiteEntry has the name of another file's constant here.
 #include "gui/vcColor.h"
 
 #include "gui/GuiDrawer.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kDisabledBrightness has the name of other files' constants here.
 #include "gui/vcSlider.h"
 
 #include "event/EventTypes.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its isFile() has the name of another file's helper here.
 #include "language/VMFClassFile.h"
 
 #include "assets/PackedFile.h"

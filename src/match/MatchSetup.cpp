@@ -1,3 +1,4 @@
+// Compiled alone: it anchors console commands that register through file-scope objects, which a batch would link into every program that uses any file of it.
 #include "match/MatchSetup.h"
 
 #include "construction/ConstructionMatchHost.h"

@@ -19,7 +19,8 @@ public:
 
   virtual ~ShellHost();
 
-  // A new line in the first free slot; 0 when every slot is taken.
+  // A new line in the first free slot, shown to the player whether or not
+  // the debug HUD is on; 0 when every slot is taken.
   virtual HudLine addHudLine(const std::string& text, const Color& color) = 0;
   virtual void changeHudLine(HudLine line, const std::string& text, const Color& color) = 0;
   virtual void removeHudLine(HudLine line) = 0;

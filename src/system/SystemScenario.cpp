@@ -1,3 +1,4 @@
+// Compiled alone: its enter() has the name of the other handler files' helper here.
 #include "system/SystemScenario.h"
 
 #include "system/MatchHost.h"

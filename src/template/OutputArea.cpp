@@ -1,3 +1,4 @@
+// Compiled alone: it registers at start-up through a file-scope object, which a batch would link into every program that uses any file of it.
 #include "template/OutputArea.h"
 
 #include "template/CallFrame.h"

@@ -1,3 +1,4 @@
+// Compiled alone: it has compile options of its own (see CMakeLists.txt), which a batch would not pass.
 #include "vm/Interpreter.h"
 #include "vm/InterpreterBlocks.h"
 #include "vm/InterpreterFrames.h"

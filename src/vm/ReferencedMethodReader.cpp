@@ -1,3 +1,4 @@
+// Compiled alone: its kReaderName has the name of another reader's constant here.
 #include "vm/ReferencedMethodReader.h"
 
 #include "util/ErrorLog.h"

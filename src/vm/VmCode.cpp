@@ -1,3 +1,4 @@
+// Compiled alone: its kTraceSource and kShadowPrefix have the names of other files' constants here.
 #include "vm/VmCode.h"
 
 #include "util/Assert.h"

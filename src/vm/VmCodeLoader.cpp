@@ -1,3 +1,4 @@
+// Compiled alone: its kOperandSize has the name of another file's constant here.
 #include "vm/VmCodeLoader.h"
 
 #include "assets/ChuffField.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its toBodyPoint() has the name of another file's helper here.
 #include "world/SlowProjectile.h"
 
 #include "graphics/EngineClock.h"

@@ -2,6 +2,7 @@
 #include "ShellRecordingGL.h"
 #include "app/DebugConsole.h"
 #include "app/DebugHud.h"
+#include "app/ShellBindings.h"
 #include "app/ViewerFrameDrawer.h"
 #include "app/StartupValues.h"
 #include "gui/Alphabet.h"
@@ -131,6 +132,38 @@ TEST_F(HudTest, LinesShowOnlyWithTheFlagButAreAskedEveryFrame) {
   namedFlags().set("drawDebugHUD", false);
   EXPECT_TRUE(drawnWithReadout(hud).empty());
   EXPECT_EQ(asked, 3);
+}
+
+TEST_F(HudTest, AnAlwaysShownLineIsDrawnWithoutTheFlagAndItsSlotForgetsThatWhenFreed) {
+  DebugHud hud;
+  namedFlags().set("drawDebugHUD", false);
+  hud.addAutoItem(line("debug"), Color(3));
+  DebugHud::ItemID score = hud.addAutoItem(line("Score 3 : 1"), Color(5), DebugHud::Showing::kAlways);
+  std::vector<Alphabet::QueuedString> lines = drawnWithReadout(hud);
+  ASSERT_EQ(lines.size(), 1u) << "no read-out and no debug line without the flag";
+  EXPECT_EQ(lines[0].text, "Score 3 : 1");
+  EXPECT_EQ(lines[0].x, 10);
+  EXPECT_EQ(lines[0].y, 2 + 17);
+  // The freed slot goes to a debug line again.
+  ASSERT_TRUE(hud.removeItem(score));
+  hud.addAutoItem(line("debug two"), Color(3));
+  EXPECT_TRUE(drawnWithReadout(hud).empty());
+  namedFlags().set("drawDebugHUD", true);
+  EXPECT_EQ(drawn(hud).size(), 2u);
+}
+
+TEST_F(HudTest, AScenarioMessageFromTheShellIsShownWithoutTheDebugHud) {
+  namedFlags().set("drawDebugHUD", false);
+  ShellBindings shell;
+  const ShellHost::HudLine message = shell.addHudLine("Team 1: 4", Color(14));
+  ASSERT_NE(message, 0);
+  shell.changeHudLine(message, "Team 1: 9", Color(14));
+  const std::vector<Alphabet::QueuedString> lines = drawnWithReadout(*DebugHud::getInstance());
+  shell.removeHudLine(message);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "Team 1: 9");
+  EXPECT_EQ(lines[0].color, Color(14));
+  EXPECT_TRUE(drawnWithReadout(*DebugHud::getInstance()).empty()) << "a removed message is gone";
 }
 
 TEST(FrameRate, CountsTheFramesOfEachHalfSecondAndTimesTheLastFrame) {

@@ -119,8 +119,10 @@ TEST_F(WireRules, TheFileIsReadFromTheGameFolder) {
   EXPECT_EQ(none.size(), 0u);
   EXPECT_EQ(mLog.text(), "WiringPanel: couldn't open text/wiredefaults.txt\n");
   mFiles.write(WireDefaults::kFileName, "A B C D\r\nB A C D\r\n");
+  mLog.clear();
   WireDefaults two;
   EXPECT_EQ(two.size(), 2u);
+  EXPECT_EQ(mLog.text(), "Info: WiringPanel: wire defaults read from text/wiredefaults.txt\n") << "which copy was read";
   AssetTree::getInstance()->setProgramDirectory(saved);
 }
 

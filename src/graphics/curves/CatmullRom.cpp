@@ -1,3 +1,4 @@
+// Compiled alone: its kSource has the name of other files' constants here.
 #include "graphics/curves/CatmullRom.h"
 
 #include "util/ErrorLog.h"

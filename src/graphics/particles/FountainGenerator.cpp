@@ -1,3 +1,4 @@
+// Compiled alone: its kTwoPi has the name of another file's constant here.
 #include "graphics/particles/FountainGenerator.h"
 
 #include "graphics/particles/Particle.h"

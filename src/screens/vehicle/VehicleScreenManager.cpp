@@ -1,3 +1,4 @@
+// Compiled alone: its gInstance has the name of the other screen managers' here.
 #include "screens/vehicle/VehicleScreenManager.h"
 
 #include "assets/PackedFile.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its kReportSource has the name of another file's constant here.
 #include "screens/wiring/WiringPIP.h"
 
 #include "construction/VehiclePreview.h"

@@ -10,6 +10,7 @@
 #include "support/TestHome.h"
 #include "support/run/GameRun.h"
 
+#include "app/DebugHud.h"
 #include "gui/ComponentTree.h"
 #include "gui/RadioMenu.h"
 #include "match/UserRecord.h"
@@ -30,6 +31,18 @@ using qvtest::GameRunResult;
 constexpr const char* kScenario = "Scenarios/s_DiceDerby.vmf";
 constexpr const char* kTitle = "Dice Derby";
 constexpr int kSeed = 4242;
+
+// The pixels of the box that show the yellow of the score's line.
+int yellowPixels(const qvtest::ScreenshotPixels& shot, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const qvtest::ScreenshotPixels::Rgb p = shot.at(x, y);
+      count += p.r > 180 && p.g > 180 && p.b < 90;
+    }
+  }
+  return count;
+}
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
   std::vector<std::string> found;
@@ -82,6 +95,11 @@ protected:
                }
                return listed;
              });
+    // The score's line (displayString) over the match, a few rolls in.
+    run.step("scored", nullptr, [](GameRun& r) {
+      if (DebugHud::getInstance()->shownCount() == 0) return false;
+      return r.passesInStep() > 12 || GameRun::rootActive("EndGameLayout");
+    });
     run.step("ended", nullptr, [](GameRun&) { return GameRun::rootActive("EndGameLayout"); }, 1800);
     return run.run();
   }
@@ -105,6 +123,12 @@ TEST_F(AuthorScenario, IsListedForANewPlayerAndPlaysToOneResultPerSeed) {
     EXPECT_NE(result.logPosition("Random seed is: " + std::to_string(kSeed) + "."), std::string::npos);
     const std::vector<std::string> results = linesWith(result.log, "Dice Derby: result: ");
     ASSERT_EQ(results.size(), 1u) << result.describe() << result.log;
+    // The score shows at the top left of the match, where the HUD's
+    // first line is, without the debug HUD.
+    const qvtest::ScreenshotPixels& scored = result.shot("scored");
+    ASSERT_FALSE(scored.empty()) << result.describe();
+    EXPECT_GT(yellowPixels(scored, 8, 0, 300, 20), 40) << "the score's line is drawn";
+    EXPECT_LT(yellowPixels(scored, 8, 40, 300, 60), 5) << "on the first line alone";
     std::string story;
     for (const std::string& line : linesWith(result.log, "Dice Derby: ")) story += line + "\n";
     stories.push_back(story);

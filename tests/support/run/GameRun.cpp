@@ -4,6 +4,7 @@
 #include "app/GLDisplayManager.h"
 #include "app/GameFrameDrawer.h"
 #include "app/GameState.h"
+#include "app/LoadingScreen.h"
 #include "app/Startup.h"
 #include "consoleqv/Console.h"
 #include "consoleqv/ConsoleToggler.h"
@@ -488,8 +489,19 @@ std::string gameFolderCopy(const std::string& gameDir, const std::vector<std::st
   return copy;
 }
 
+// The opening logo's wait runs on a clock of its own that each pause
+// moves on, so a run never sits out the seconds a player gets to look.
+namespace {
+uint32_t sLogoTicks = 0;
+uint32_t logoTicks() { return sLogoTicks; }
+void logoDelay(uint32_t milliseconds) { sLogoTicks += milliseconds; }
+int pollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+const SplashWaitOps kLogoWaitOps = {&logoTicks, &logoDelay, &pollEvent};
+}  // namespace
+
 int startGame(const std::string& gameDir, const std::string& homeDir, const std::vector<std::string>& arguments,
               uint32_t (*ticks)(), void (*framePassHook)()) {
+  setSplashWaitOps(&kLogoWaitOps);
   setenv("HOME", homeDir.c_str(), 1);
   setenv("QUINTAVER_DATA", gameDir.c_str(), 1);
   if (chdir(gameDir.c_str()) != 0) return 126;
