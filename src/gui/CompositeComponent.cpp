@@ -25,7 +25,7 @@ void CompositeComponent::setName(const std::string& name) {
     ConsoleComponent* component = part->getComponent();
     const std::string oldname = component->getName();
     if (oldname.size() <= oldlen || oldname.at(oldlen) != '.') {
-      ErrorLog::suspend(__FILE__, __LINE__, "oldname.at(oldlen) == '.'");
+      ErrorLog::suspend("CompositeComponent", __LINE__, "oldname.at(oldlen) == '.'");
     }
     const std::string rest = oldname.size() > oldlen ? oldname.substr(oldlen) : std::string();
     component->setName(name + rest);

@@ -22,7 +22,7 @@ ConsoleColors::ConsoleColors() {
   // base colours, so that it points past them.
   int bit = 1;
   while (bit < kBaseColors) bit *= 2;
-  if (bit >= 0x100) ErrorLog::suspend(__FILE__, __LINE__, "bit < 0x100");
+  if (bit >= 0x100) ErrorLog::suspend("ConsoleColors", __LINE__, "bit < 0x100");
   TextBoxPeerImpl::setSelectionBit(static_cast<signed char>(bit));
   gTable.assign(static_cast<size_t>(2 * bit), Color(kHighlightColor));
   for (int i = 0; i < kBaseColors; ++i) gTable[static_cast<size_t>(i)] = Color(i);

@@ -205,7 +205,7 @@ void ConsoleComponent::applyDrawFunctor(DrawFunctor& functor) {
 }
 
 ConsoleComponent* ConsoleComponent::componentWithName(const std::string& name) {
-  if (name.empty()) ErrorLog::suspend(__FILE__, __LINE__, "newName.length()");
+  if (name.empty()) ErrorLog::suspend("ConsoleComponent", __LINE__, "newName.length()");
   if (namesEqual(name, getName())) {
     if (ErrorLog::isEnabled(kNameTrace)) {
       ErrorLog::printString("ConsoleComponent::componentWithName(" + name + ") found " + typeid(*this).name());

@@ -6,7 +6,7 @@
 
 void ConsoleTile::draw(const Color& color, float width, float height, float vOffset) {
   if (mTexture == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "texture != NULL");
+    ErrorLog::suspend("ConsoleTile", __LINE__, "texture != NULL");
     return;
   }
   gui::cacheAndBind(mTexture);

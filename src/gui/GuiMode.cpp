@@ -23,17 +23,19 @@ constexpr float kInverseHeight = 0.00016666666f;
 constexpr float kWidthPerHeight = 1.3333334f;
 constexpr float kHeightPerWidth = 0.75000006f;
 
-std::deque<std::pair<float, float>>& translations() {
+std::deque<std::pair<float, float>>& guiTranslationStack() {
   static std::deque<std::pair<float, float>> stack;
   return stack;
 }
 
 std::pair<float, float>& currentTranslation() {
-  if (translations().empty()) translations().emplace_back(0.0f, 0.0f);
-  return translations().back();
+  if (guiTranslationStack().empty()) guiTranslationStack().emplace_back(0.0f, 0.0f);
+  return guiTranslationStack().back();
 }
 
 }  // namespace
+
+bool guiModeActive = false;
 
 int gui::truncateToInt(float value) {
   if (std::isnan(value)) return 0;
@@ -57,6 +59,7 @@ void enterGuiMode() {
   gl.glPushMatrix();
   gl.glLoadIdentity();
   LightManager::disableVertexLighting();
+  guiModeActive = true;
   drawAlphaImmediately = true;
   enableGLCap(GL_BLEND);
   gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -71,6 +74,7 @@ void leaveGuiMode() {
   gl.glLoadIdentity();
   World::getInstance()->getCamera().apply();
   disableGLCap(GL_BLEND);
+  guiModeActive = false;
   drawAlphaImmediately = false;
   enableGLCap(GL_DEPTH_TEST);
   LightManager::enableVertexLighting();
@@ -103,22 +107,22 @@ float pixelsToGuiY(float pixels) {
 float widthForHeight(int h) { return static_cast<float>(h) * kWidthPerHeight; }
 float heightForWidth(int w) { return static_cast<float>(w) * kHeightPerWidth; }
 
-float guiTranslationX() { return translations().empty() ? 0.0f : translations().back().first; }
-float guiTranslationY() { return translations().empty() ? 0.0f : translations().back().second; }
+float guiTranslationX() { return guiTranslationStack().empty() ? 0.0f : guiTranslationStack().back().first; }
+float guiTranslationY() { return guiTranslationStack().empty() ? 0.0f : guiTranslationStack().back().second; }
 void setGuiTranslationX(float x) { currentTranslation().first = x; }
 void setGuiTranslationY(float y) { currentTranslation().second = y; }
 void translateGuiX(float dx) { currentTranslation().first += dx; }
 void translateGuiY(float dy) { currentTranslation().second += dy; }
 
 void pushGuiTranslation() {
-  if (!translations().empty()) translations().push_back(translations().back());
+  if (!guiTranslationStack().empty()) guiTranslationStack().push_back(guiTranslationStack().back());
 }
 
 void popGuiTranslation() {
-  if (translations().size() >= 2) translations().pop_back();
+  if (guiTranslationStack().size() >= 2) guiTranslationStack().pop_back();
 }
 
-int guiTranslationDepth() { return static_cast<int>(translations().size()); }
+int guiTranslationDepth() { return static_cast<int>(guiTranslationStack().size()); }
 
 void storeModelviewAsCameraMatrix() {
   constexpr int kMatrixFloats = 16;

@@ -19,6 +19,10 @@ int truncateToInt(float value);
 
 void enterGuiMode();
 void leaveGuiMode();
+// True between enterGuiMode and leaveGuiMode. Blended models drawn in this
+// time go straight to the screen (drawAlphaImmediately is set with it, but
+// the deferred alpha pass clears that one).
+extern bool guiModeActive;
 
 // In place, with the window's size of the moment.
 void pixelsToGuiUnits(float& x, float& y);

@@ -50,7 +50,7 @@ int ListBox::addItem(const std::string& key, const std::string& text) {
   mItems.push_back(ListBoxItem{key, true, static_cast<signed char>(ConsoleColors::getInstance()->greenIndex())});
   if (!selectForward(0)) selectRow(0);
   if (findPartByName(kScrollPart) == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "vScroll");
+    ErrorLog::suspend("ListBox", __LINE__, "vScroll");
   } else if (mScrollBar->isHidden() && mPeer.getHeight() < itemCount()) {
     mScrollBar->setHidden(false);
     resizeTextModel(getWidth() - mScrollBar->getWidth(), getHeight());
@@ -74,7 +74,7 @@ void ListBox::deleteItem(int index) {
     selectForward(selected);
   }
   if (findPartByName(kScrollPart) == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "vScroll");
+    ErrorLog::suspend("ListBox", __LINE__, "vScroll");
   } else if (!mScrollBar->isHidden() && mPeer.getHeight() >= itemCount()) {
     mScrollBar->setHidden(true);
     resizeTextModel(getWidth(), getHeight());
@@ -88,7 +88,7 @@ void ListBox::clear() {
   mPeer.setText(std::string());
   mItems.clear();
   if (findPartByName(kScrollPart) == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "vScroll");
+    ErrorLog::suspend("ListBox", __LINE__, "vScroll");
   } else if (!mScrollBar->isHidden()) {
     mScrollBar->setHidden(true);
     resizeTextModel(getWidth(), getHeight());

@@ -22,7 +22,7 @@ vcButton::vcButton(bool wraps, int minVal, int maxVal, int startVal, int incVal)
 graphics::Texture* vcButton::setStateTexture(int state, const std::string& textureName) {
   const float at = static_cast<float>(state);
   if (!(getMin() <= at && at <= getMax())) {
-    ErrorLog::suspend(__FILE__, __LINE__, "getMin() <= state && state <= getMax()");
+    ErrorLog::suspend("vcButton", __LINE__, "getMin() <= state && state <= getMax()");
   }
   graphics::Texture* texture = TextureManager::getTexture(TextureManager::getHandle(textureName));
   mStateTextures[state] = texture;

@@ -86,7 +86,7 @@ void vcRange::drawSelf() {
 
 void vcRange::drawWedge(float c) const {
   if (c > 180.0f) {
-    ErrorLog::suspend(__FILE__, __LINE__, "false");
+    ErrorLog::suspend("vcRange", __LINE__, "false");
     return;
   }
   const float w = getWidth();

@@ -55,7 +55,7 @@ vcSlider::Geometry vcSlider::geometry() const {
   const float margin = getHeight() * kMarginPerHeight;
   g.start = g.minWidth + margin;
   g.length = getWidth() - g.start - (g.maxWidth + margin);
-  if (!(g.length > 0.0f)) ErrorLog::suspend(__FILE__, __LINE__, "slideSizeX > 0");
+  if (!(g.length > 0.0f)) ErrorLog::suspend("vcSlider", __LINE__, "slideSizeX > 0");
   return g;
 }
 
@@ -135,7 +135,7 @@ void vcSlider::drawSelf() {
   alphabet->drawString(shown, at.x + notchX - alphabet->textWidth(static_cast<int>(shown.size()), kFontSize) / 2.0f,
                        at.z - cellH, value, getAlpha(), kFontSize);
   if (w - g.minWidth - g.maxWidth <= 0.0f) {
-    ErrorLog::suspend(__FILE__, __LINE__,
+    ErrorLog::suspend("vcSlider", __LINE__,
                       "\"Your slider is too small!!  It needs to be bigger!!  Sorry I can't tell you its name.\" == 0");
   }
 

@@ -72,7 +72,7 @@ TEST_F(GuiTest, APartWhoseNameLostItsPrefixIsReportedAtRenaming) {
   picker.part(0).setName("loose");
   qvtest::AssertRecorder asserts;
   picker.setName("picker");
-  EXPECT_TRUE(asserts.fired("oldname.at(oldlen) == '.'"));
+  EXPECT_TRUE(asserts.firedIn("CompositeComponent", "oldname.at(oldlen) == '.'"));
   EXPECT_EQ(picker.part(1).getName(), "picker.editfield");
 }
 

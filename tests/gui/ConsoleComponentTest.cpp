@@ -284,5 +284,5 @@ TEST_F(GuiTest, NamesCompareWithoutRegardToCase) {
   EXPECT_TRUE(ProbeComponent("x") == ProbeComponent("X"));
   qvtest::AssertRecorder asserts;
   EXPECT_EQ(box.componentWithName(""), nullptr);
-  EXPECT_TRUE(asserts.fired("newName.length()"));
+  EXPECT_TRUE(asserts.firedIn("ConsoleComponent", "newName.length()"));
 }

@@ -26,6 +26,6 @@ TEST_F(GuiTest, ATileWithoutATextureIsReportedAndDrawsNothing) {
   qvtest::AssertRecorder asserts;
   ConsoleTile tile;
   tile.draw(Color(8), 800.0f, 600.0f, 0.0f);
-  EXPECT_TRUE(asserts.fired("texture != NULL"));
+  EXPECT_TRUE(asserts.firedIn("ConsoleTile", "texture != NULL"));
   EXPECT_TRUE(gl.calls().empty());
 }

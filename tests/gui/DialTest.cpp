@@ -163,7 +163,7 @@ TEST_F(GuiTest, AWideRangeRunsItsWedgeDownTheSidesAndTooWideDrawsNone) {
   Alphabet::resetInstance();
   gl.clear();
   over.drawSelf();
-  EXPECT_TRUE(asserts.fired("false"));
+  EXPECT_TRUE(asserts.firedIn("vcRange", "false"));
   EXPECT_EQ(gl.callsNamed({"glBegin"}), (std::vector<std::string>{glCall("glBegin", GL_QUADS)})) << "the rings only";
   EXPECT_EQ(Alphabet::getInstance()->queuedGlyphs(Alphabet::kMedium), 3) << "the text";
 }

@@ -64,6 +64,7 @@ TEST_F(GuiTest, EnteringAndLeavingGuiModeSwitchesTheOverlayStateInOrder) {
   enableGLCap(GL_BLEND);
   gl.clear();
   enterGuiMode();
+  EXPECT_TRUE(guiModeActive);
   EXPECT_TRUE(drawAlphaImmediately);
   EXPECT_FALSE(LightManager::isVertexLightingEnabled());
   const std::vector<std::string> entered = {
@@ -83,6 +84,7 @@ TEST_F(GuiTest, EnteringAndLeavingGuiModeSwitchesTheOverlayStateInOrder) {
 
   gl.clear();
   leaveGuiMode();
+  EXPECT_FALSE(guiModeActive);
   EXPECT_FALSE(drawAlphaImmediately);
   EXPECT_TRUE(LightManager::isVertexLightingEnabled());
   // The world's camera sets its projection and leaves the model-view

@@ -114,7 +114,7 @@ TEST_F(Slider, NoRoomOrNoRangeMapsToTheStartWithoutNotANumber) {
   narrow.setSize(300, 400);
   const float start = narrow.valueToX(0);
   EXPECT_EQ(narrow.valueToX(80), start);
-  EXPECT_TRUE(asserts.fired("slideSizeX > 0"));
+  EXPECT_TRUE(asserts.firedIn("vcSlider", "slideSizeX > 0"));
   for (vcSlider* s : {&flat, &narrow}) {
     const int notch = static_cast<int>(s->valueToX(s->snappedValue()) / 10);
     s->handleComponentEvent(Event(EvMouseDownLeft, "", s->getName(), notch, 0));
@@ -125,6 +125,6 @@ TEST_F(Slider, NoRoomOrNoRangeMapsToTheStartWithoutNotANumber) {
     s->drawSelf();
   }
   EXPECT_EQ(narrow.snappedValue(), 0.0f);
-  EXPECT_TRUE(asserts.fired(
-      "\"Your slider is too small!!  It needs to be bigger!!  Sorry I can't tell you its name.\" == 0"));
+  EXPECT_TRUE(asserts.firedIn(
+      "vcSlider", "\"Your slider is too small!!  It needs to be bigger!!  Sorry I can't tell you its name.\" == 0"));
 }

@@ -59,7 +59,7 @@ TEST_F(GuiTest, AMultiStateButtonShowsItsStatePictureOnly) {
   button.setAlpha(0.5f);
   button.setSize(300, 200);
   graphics::Texture* stored = button.setStateTexture(5, "textures/state5.tga");
-  EXPECT_TRUE(asserts.fired("getMin() <= state && state <= getMax()"));
+  EXPECT_TRUE(asserts.firedIn("vcButton", "getMin() <= state && state <= getMax()"));
   EXPECT_EQ(button.stateTexture(5), stored);
   EXPECT_NE(stored, nullptr);
   gl.clear();

@@ -46,6 +46,13 @@ bool AssertRecorder::fired(const std::string& condition) const {
   return false;
 }
 
+bool AssertRecorder::firedIn(const std::string& file, const std::string& condition) const {
+  for (const FiredAssertion& a : gAssertions) {
+    if (a.file == file && a.condition == condition) return true;
+  }
+  return false;
+}
+
 void AssertRecorder::clear() {
   gAssertions.clear();
   gErrors.clear();

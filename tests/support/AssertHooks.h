@@ -26,6 +26,8 @@ public:
   const std::vector<std::string>& errors() const;
   size_t count() const { return assertions().size(); }
   bool fired(const std::string& condition) const;
+  // The same, reported under the source name file.
+  bool firedIn(const std::string& file, const std::string& condition) const;
   void clear();
 
 private:
