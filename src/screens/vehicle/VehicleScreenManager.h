@@ -3,6 +3,7 @@
 
 #include "construction/VehicleHoloBox.h"
 #include "screens/HoloScreenManager.h"
+#include "screens/login/PlayerNames.h"
 
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ private:
   Label* mWiringVehicleNameLabel = nullptr;
   VehicleHoloBox* mVehicleHB = nullptr;
   bool mEditable = false;
+  NameKeyRefusals mKeyRefusals;
   bool mEditingHeld = false;
 };
 
