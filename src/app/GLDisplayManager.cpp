@@ -18,6 +18,8 @@ const DisplayMode kFallbackMode = {640, 480, 16, 0};
 // A mode of another depth counts as this many pixels further off.
 constexpr int64_t kOtherDepthDistance = 1000000;
 
+bool sameSize(const DisplayMode& a, const DisplayMode& b) { return a.width == b.width && a.height == b.height; }
+
 // A base-10 number of a resolution part; 0 for anything else.
 int32_t parseDimension(const std::string& text) {
   char* end = nullptr;
@@ -32,7 +34,8 @@ void GLDisplayManager::readResolution() {
   util::RegEntry& entry = util::RegistryMap::lookup(kResolutionKey);
   DisplayMode mode = {mWidth, mHeight, mDepth, mRefresh};
   std::vector<std::string> parts;
-  if (entry.exists()) {
+  const bool firstStart = !entry.exists();
+  if (!firstStart) {
     tokenize(entry.getString(), " x,", parts);
     if (parts.size() < 2) return;
     mode.width = parseDimension(parts[0]);
@@ -41,10 +44,6 @@ void GLDisplayManager::readResolution() {
       mode.width = kFallbackMode.width;
       mode.height = kFallbackMode.height;
     }
-  } else {
-    // A first start keeps the size it opens with, and opens as every later
-    // start with that setting will.
-    entry.setString(std::to_string(mWidth) + "x" + std::to_string(mHeight));
   }
   std::vector<DisplayMode> modes = listModes();
   if (parts.size() >= 3) {
@@ -56,7 +55,20 @@ void GLDisplayManager::readResolution() {
   }
   if (parts.size() >= 4) mode.refresh = parseDimension(parts[3]);
   DisplayMode used = usableMode(mode, modes);
-  if (mFullscreen && (used.width != mode.width || used.height != mode.height)) {
+  // A first start never opens larger than the screen: where the default
+  // size does not fit, it takes the largest listed mode within it.
+  const auto fitFirstStart = [&] {
+    if (!firstStart || sameSize(used, mode)) return;
+    const DisplayMode fitted = firstStartMode(mode, modes);
+    if (sameSize(fitted, mode)) return;
+    ErrorLog::printInfo("The screen has no room for %dx%d; a first start opens at %dx%d.\n", mode.width,
+                        mode.height, fitted.width, fitted.height);
+    mode = fitted;
+    used = usableMode(mode, modes);
+  };
+  fitFirstStart();
+  const bool toWindow = mFullscreen && !sameSize(used, mode);
+  if (toWindow) {
     // Full screen has no mode of the player's size (a note, not a fault):
     // the game shows that size in a window, as when the screen refuses full screen, rather
     // than at a size the player did not choose. The settings stay as
@@ -64,9 +76,17 @@ void GLDisplayManager::readResolution() {
     setFullscreen(false);
     modes = listModes();
     used = usableMode(mode, modes);
+    fitFirstStart();
+  }
+  if (firstStart) {
+    // A first start keeps the size it opens with, and opens as every later
+    // start with that setting will.
+    entry.setString(std::to_string(mode.width) + "x" + std::to_string(mode.height));
+  }
+  if (toWindow) {
     ErrorLog::printInfo("Full screen has no %dx%d mode; showing the game in a %dx%d window.\n", mode.width,
                         mode.height, used.width, used.height);
-  } else if (used.width != mode.width || used.height != mode.height) {
+  } else if (!sameSize(used, mode)) {
     ErrorLog::printInfo("A %dx%d window does not fit the screen; using %dx%d.\n", mode.width, mode.height,
                         used.width, used.height);
   }
@@ -74,6 +94,21 @@ void GLDisplayManager::readResolution() {
   mHeight = used.height;
   mDepth = used.depth;
   mRefresh = used.refresh;
+}
+
+DisplayMode GLDisplayManager::firstStartMode(const DisplayMode& wanted, const std::vector<DisplayMode>& listedModes) {
+  const DisplayMode* largest = nullptr;
+  for (const DisplayMode& listed : listedModes) {
+    if (listed.width > wanted.width || listed.height > wanted.height) continue;
+    if (listed.width < kFallbackMode.width || listed.height < kFallbackMode.height) continue;
+    if (largest == nullptr || int64_t(listed.width) * listed.height > int64_t(largest->width) * largest->height) {
+      largest = &listed;
+    }
+  }
+  if (largest == nullptr) return wanted;
+  DisplayMode mode = *largest;
+  mode.refresh = wanted.refresh;
+  return mode;
 }
 
 DisplayMode GLDisplayManager::usableMode(const DisplayMode& wanted, const std::vector<DisplayMode>& listedModes) const {

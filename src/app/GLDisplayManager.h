@@ -96,6 +96,9 @@ private:
   // screen, else the nearest listed mode. Listed modes without a size are
   // passed over.
   DisplayMode usableMode(const DisplayMode& wanted, const std::vector<DisplayMode>& listedModes) const;
+  // A first start's mode where the default size does not fit the screen:
+  // the largest listed mode within the default, 640 by 480 at the least.
+  static DisplayMode firstStartMode(const DisplayMode& wanted, const std::vector<DisplayMode>& listedModes);
 };
 
 #endif

@@ -143,7 +143,12 @@ std::vector<DisplayMode> GLDisplayManager_SDL::listModes() {
   if (rects == reinterpret_cast<SDL_Rect**>(-1)) {
     int desktopWidth = 0;
     int desktopHeight = 0;
-    vesk_getdesktopsize(&desktopWidth, &desktopHeight);
+    // Before the first window there is none to ask the screen of: SDL's
+    // video information then holds the desktop's size.
+    if (vesk_getdesktopsize(&desktopWidth, &desktopHeight) == 0 && info->current_w > 0 && info->current_h > 0) {
+      desktopWidth = info->current_w;
+      desktopHeight = info->current_h;
+    }
     modes.push_back({desktopWidth, desktopHeight, depth, 0});
     for (const DisplayMode& smaller : kSmallerModes) {
       if (smaller.width < desktopWidth && smaller.height < desktopHeight) {

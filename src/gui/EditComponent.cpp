@@ -44,9 +44,24 @@ void EditComponent::setTextColor(signed char index) {
   mPeer.setColor(index);
 }
 
-void EditComponent::sendKeyIgnored(const std::string& refused) {
+void EditComponent::setTypingRule(CharacterTest accepts, size_t maxLength) {
+  mAccepts = accepts;
+  mMaxLength = maxLength;
+}
+
+int EditComponent::typingRefusal(const std::string& text) const {
+  for (const char c : text) {
+    if (!FontLayout::hasPrintableGlyph(c) || (mAccepts != nullptr && !mAccepts(c))) return kRefusedCharacter;
+  }
+  if (mMaxLength == 0) return 0;
+  const size_t kept = mPeer.getText().size() - mPeer.getSelectedText().size();
+  return kept + text.size() > mMaxLength ? kTextFull : 0;
+}
+
+void EditComponent::sendKeyIgnored(const std::string& refused, int reason) {
   Event ignored(EvKeyIgnoredUI, getName());
   ignored.s = refused;
+  ignored.i = reason;
   sendEvent(ignored, false);
 }
 
@@ -229,6 +244,12 @@ bool EditComponent::handleKey(const Event& event) {
     }
     case kPaste: {
       const std::string pasted = Clipboard::getInstance().get();
+      // A paste is taken whole or not at all: never cut or changed unseen.
+      const int refusal = (mAccepts != nullptr || mMaxLength != 0) ? typingRefusal(pasted) : 0;
+      if (refusal != 0) {
+        sendKeyIgnored(pasted, refusal);
+        return true;
+      }
       mPeer.insertText(pasted);
       if (!pasted.empty()) {
         sendMinorChange();
@@ -244,8 +265,12 @@ bool EditComponent::handleKey(const Event& event) {
       return true;
     default:
       // A key the fonts cannot show is refused, not drawn as a blank.
-      if (event.s.empty() || !FontLayout::hasPrintableGlyph(event.s[0])) {
-        sendKeyIgnored(event.s);
+      if (event.s.empty()) {
+        sendKeyIgnored();
+        return true;
+      }
+      if (const int refusal = typingRefusal(event.s.substr(0, 1))) {
+        sendKeyIgnored(event.s, refusal);
         return true;
       }
       mPeer.insertChar(event.s[0]);

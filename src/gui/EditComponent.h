@@ -16,6 +16,13 @@ struct Event;
 
 class EditComponent : public TextComponent {
 public:
+  // Why KeyIgnoredUI refused a typed or pasted text (its integer): a
+  // character the field's rule does not take, or no room left under the
+  // field's limit.
+  static constexpr int kRefusedCharacter = 1;
+  static constexpr int kTextFull = 2;
+  using CharacterTest = bool (*)(char);
+
   EditComponent(float width, float height, int columns, int rows, const std::string& text, bool editable,
                 bool wrapped);
   ~EditComponent() override = default;
@@ -37,20 +44,31 @@ public:
   // base colours is refused.
   void setTextColor(signed char index);
   signed char getTextColor() const { return mTextColor; }
+  // What the player may type into the field: the characters the test
+  // takes (any the fonts show, when null) and at most maxLength of them
+  // (no limit at 0). A key or a paste the rule refuses changes nothing and
+  // is answered with KeyIgnoredUI, its text and the reason; the screen's own
+  // text events are not held to the rule.
+  void setTypingRule(CharacterTest accepts, size_t maxLength);
 
 protected:
   // KeyIgnoredUI: the component refused an input; a refused character's
   // text goes with it.
-  void sendKeyIgnored(const std::string& refused = std::string());
+  void sendKeyIgnored(const std::string& refused = std::string(), int reason = 0);
   // The key table of a focused component.
   bool handleKey(const Event& event);
 
   bool mEditable;
   signed char mTextColor;
   bool mMouseSelecting = false;
+  CharacterTest mAccepts = nullptr;
+  size_t mMaxLength = 0;
 
 private:
   bool handleTextEvent(const Event& event);
+  // 0 when the text may replace the selection as typed, else the reason
+  // it may not.
+  int typingRefusal(const std::string& text) const;
   // With shift a selection starts (or goes on) at the cursor; without, it
   // is cleared.
   void shiftOrClear(const Event& event);

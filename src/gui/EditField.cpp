@@ -6,6 +6,11 @@
 #include "gui/ConsoleColors.h"
 #include "gui/TextBorder.h"
 
+namespace {
+// How bright an editable field's border is while the keys go elsewhere.
+constexpr float kIdleBorderShade = 0.45f;
+}  // namespace
+
 EditField::EditField(float width, float height, int columns, const std::string& text, bool editable)
     : EditComponent(width, height, columns, 1, text, editable, false) {}
 
@@ -45,7 +50,13 @@ void EditField::drawSelf() {
   const float alpha = getAlpha();
   ConsoleColors* colors = ConsoleColors::getInstance();
   std::vector<Color>& palette = colors->table();
-  gui::drawTextBorder(*this, colors->faded(mTextColor, alpha));
+  // Bright only where the keys go: an editable field without the focus
+  // has a dim border, so that no field looks as if it took the keys when
+  // another has them.
+  const bool takesKeys = !mEditable || hasFocus();
+  Color border = takesKeys ? colors->faded(mTextColor, alpha) : ConsoleColors::darkened(mTextColor, kIdleBorderShade);
+  if (!takesKeys) border.setAlpha(colors->faded(mTextColor, alpha).getAlpha());
+  gui::drawTextBorder(*this, border);
   const float x = getPosition().point().x;
   const float y = getPosition().point().z;
   Alphabet* text = Alphabet::getInstance();

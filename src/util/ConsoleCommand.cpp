@@ -102,8 +102,10 @@ ConsoleCommand* ConsoleCommand::find(const std::string& word) {
 std::string ConsoleCommand::execute(std::string word, const Words& words) {
   ConsoleCommand* command = find(word);
   if (command == nullptr) {
+    // A mistyped word is the player's input, not a fault of the game: a
+    // warning in the log, and the reply tells the player.
     std::string reply = "Unrecognized Command: " + word;
-    ErrorLog::printError("ConsoleCommand::execute: %s\n", reply.c_str());
+    ErrorLog::printWarning("ConsoleCommand::execute: %s\n", reply.c_str());
     return reply;
   }
   if (ErrorLog::isEnabled('X')) ErrorLog::printString("Console command '" + word + " being executed now.");

@@ -36,7 +36,7 @@ public:
   virtual bool showInHelp();
 
   // Runs the command registered under the word, or replies
-  // "Unrecognized Command: " plus the word (and logs it as an error).
+  // "Unrecognized Command: " plus the word (and logs it as a warning).
   static std::string execute(std::string word, const Words& words);
 
   // Completes the only word of a line: extends the partial word to the

@@ -25,6 +25,7 @@ constexpr float kSecondsPerTick = 0.001f;
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr int32_t kLongestWait = 50;       // ms; a longer throttle wait is cut to this
 constexpr int32_t kWaitTolerance = 5;      // ms; the wait ends this close to the next tick
+constexpr int32_t kSpunWait = 1;           // ms; the last stretch of the wait, spun rather than slept
 constexpr int kSpinsPerMeasure = 100000;   // loop passes between readings of the tick count
 
 // Milliseconds from one tick count to a later one, across a wrap of the count.
@@ -38,8 +39,10 @@ SlowableClock* SlowableClock::getInstance() {
 }
 
 uint32_t SlowableClock::sdlTicks() { return SDL_GetTicks(); }
+void SlowableClock::sdlDelay(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 
-SlowableClock::SlowableClock(TickSource ticks) : mTicks(ticks ? std::move(ticks) : TickSource(sdlTicks)) {
+SlowableClock::SlowableClock(TickSource ticks, Sleeper sleep)
+    : mTicks(ticks ? std::move(ticks) : TickSource(sdlTicks)), mSleep(sleep ? std::move(sleep) : Sleeper(sdlDelay)) {
   float rate = kDefaultRate;
   util::RegEntry& rateEntry = util::RegistryMap::lookup(kRateKey);
   if (rateEntry.exists()) {
@@ -104,9 +107,22 @@ void SlowableClock::waitForThrottle() {
     }
     wait = kLongestWait;
   }
-  // A busy wait that never yields: the tick count is read again only every
-  // so many passes. A reading above the wait so far (the tick count went
-  // back) still shortens it by one, so the wait always ends.
+  // Sleep until about a millisecond before the wait would end: a sleep may
+  // overshoot by a little, and the cap must not slip. The wait slept is
+  // never longer than the wait left after the cut above.
+  int32_t sleepable = wait - kWaitTolerance - kSpunWait;
+  while (sleepable > 0) {
+    const int32_t left = getThrottleWait() - kWaitTolerance - kSpunWait;
+    const int32_t nap = left < sleepable ? left : sleepable;
+    if (nap <= 0) break;
+    mSleep(static_cast<uint32_t>(nap));
+    sleepable -= nap;
+  }
+  const int32_t afterSleep = getThrottleWait();
+  if (afterSleep < wait) wait = afterSleep;
+  // Spin through the rest: the tick count is read again only every so many
+  // passes. A reading above the wait so far (the tick count went back, or
+  // the wait was cut) still shortens it by one, so the wait always ends.
   int spins = 0;
   while (wait > kWaitTolerance) {
     if (++spins < kSpinsPerMeasure) continue;

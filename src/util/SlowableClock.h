@@ -10,18 +10,23 @@
 // real time on every drawn frame, but by no more than one step a frame:
 // the real time a frame could not follow is booked as slip, so a slow
 // machine shows the game in slow motion rather than in jumps. Each physics
-// tick first busy-waits until the throttle period since the last one has
-// passed, which caps the frame rate.
+// tick first waits until the throttle period since the last one has
+// passed, which caps the frame rate: it sleeps through the bulk of the wait
+// and spins only its last millisecond or so, so that it leaves the
+// processor to the rasteriser's threads.
 //
 // Settings: "user/rodevedod/world/PhysicsRate" (steps per second, default
 // 20) and "user/rodevedod/world/PhysicsThrottle" (the most physics ticks per
 // second, default 30, above the rate).
 //
 // Time comes from a tick source: milliseconds as a 32-bit count that may
-// wrap. The game's clock reads SDL's millisecond ticks; tests pass their own.
+// wrap. The game's clock reads SDL's millisecond ticks and sleeps with
+// SDL's delay; tests pass their own of both.
 class SlowableClock {
 public:
   using TickSource = std::function<uint32_t()>;
+  // Gives the processor away for about so many milliseconds.
+  using Sleeper = std::function<void(uint32_t)>;
 
   static constexpr float kDefaultRate = 20.0f;
   static constexpr float kDefaultThrottle = 30.0f;
@@ -31,10 +36,12 @@ public:
   static SlowableClock* getInstance();
   // SDL's millisecond tick count.
   static uint32_t sdlTicks();
+  // SDL's delay.
+  static void sdlDelay(uint32_t milliseconds);
 
   // Reads the settings (a bad one ends the program with its message), then
   // resets the clocks, which leaves the clock paused.
-  explicit SlowableClock(TickSource ticks = sdlTicks);
+  explicit SlowableClock(TickSource ticks = sdlTicks, Sleeper sleep = sdlDelay);
   SlowableClock(const SlowableClock&) = delete;
   SlowableClock& operator=(const SlowableClock&) = delete;
   // Logs the statistics under 'e'.
@@ -64,7 +71,7 @@ public:
   int32_t toClockMilliseconds(uint32_t ticks) const;
   // Milliseconds until the next physics tick may begin, 0 when it may now.
   int32_t getThrottleWait();
-  // The throttle's busy wait, on the clock of the process.
+  // The throttle's wait, on the clock of the process.
   static void sleepForExtraRealTime();
   // The same wait on this clock.
   void waitForThrottle();
@@ -79,6 +86,7 @@ private:
   uint32_t now() { return mTicks(); }
 
   TickSource mTicks;
+  Sleeper mSleep;
   float mPhysicsTime = 0;
   float mStep = 0;
   float mFrameTime = 0;

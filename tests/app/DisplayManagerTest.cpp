@@ -110,6 +110,54 @@ TEST(DisplayManagerSettings, AWindowKeepsAnySizeThatFitsAndFullScreenWithoutTheS
   }
 }
 
+// A screen of 640 x 480, which lists that mode alone, for full screen and
+// for a window.
+struct SmallScreen : FakeDisplay {
+  std::vector<DisplayMode> listModes() override { return {{640, 480, 24, 0}}; }
+};
+
+// A first start never opens larger than the screen and keeps what it
+// opens with; a size the player stored is shown in a window that fits,
+// said in the log, and stays the player's.
+TEST(DisplayManagerSettings, OnASmallScreenAFirstStartFitsAndAStoredSizeIsShownInAWindowThatFits) {
+  struct Case {
+    bool windowed;
+    const char* text;  // null: a first start
+    bool fullscreen;
+    const char* stored;
+    const char* said;
+  };
+  const Case cases[] = {
+      {true, nullptr, false, "640x480", "Info: The screen has no room for 800x600; a first start opens at 640x480."},
+      {false, nullptr, true, "640x480", "Info: The screen has no room for 800x600; a first start opens at 640x480."},
+      {true, "800x600", false, "800x600", "Info: A 800x600 window does not fit the screen; using 640x480."},
+      {false, "800x600", false, "800x600",
+       "Info: Full screen has no 800x600 mode; showing the game in a 640x480 window."},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.windowed ? "windowed " : "full screen ") + (c.text ? c.text : "first");
+    qvtest::ConfigScope scope;
+    SmallScreen display;
+    if (c.windowed) setting("windowed").setString("1");
+    if (c.text) setting("resolution").setString(c.text);
+    qvtest::LogCapture log("i");
+    display.readSettings();
+    EXPECT_EQ(display.isFullscreen(), c.fullscreen) << name;
+    EXPECT_EQ(display.getWidth(), 640) << name;
+    EXPECT_EQ(display.getHeight(), 480) << name;
+    EXPECT_EQ(log.lines(), std::vector<std::string>{c.said}) << name;
+    EXPECT_EQ(setting("resolution").getString(), c.stored) << name;
+  }
+  // Where no listed mode lies between 640 x 480 and the default, the
+  // default stands and the window is fitted as for a stored size.
+  qvtest::ConfigScope scope;
+  FakeDisplay tiny({{600, 400, 24, 0}});
+  setting("windowed").setString("1");
+  tiny.readSettings();
+  EXPECT_EQ(setting("resolution").getString(), "800x600");
+  EXPECT_EQ(tiny.getWidth(), 600);
+}
+
 // Before the window opens, a display that accepts any mode may list the
 // desktop without its size: that says nothing, and the window is as asked.
 TEST(DisplayManagerSettings, ADesktopOfNoSizeLeavesTheWindowAsAsked) {

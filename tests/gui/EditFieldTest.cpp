@@ -173,6 +173,66 @@ TEST_F(EditFieldTest, AKeyTheFontsCannotShowIsRefusedWithItsText) {
   EXPECT_EQ(field->getText(), "Jr");
 }
 
+bool digitsOnly(char c) { return c >= '0' && c <= '9'; }
+
+// A field with a typing rule refuses as typed what it cannot hold, saying
+// which refusal it was; nothing is cut or changed unseen.
+TEST_F(EditFieldTest, ATypingRuleRefusesKeysAndPastesAsTheyComeAndSaysWhy) {
+  makeField("12", true);
+  field->setTypingRule(digitsOnly, 4);
+  focus();
+  field->getPeer().setCursor(0, 2);
+  const struct {
+    const char* typed;
+    int reason;  // 0: taken
+    const char* text;
+  } keys[] = {
+      {"a", EditComponent::kRefusedCharacter, "12"},
+      {"é", EditComponent::kRefusedCharacter, "12"},
+      {"3", 0, "123"},
+      {"4", 0, "1234"},
+      {"5", EditComponent::kTextFull, "1234"},
+      {"x", EditComponent::kRefusedCharacter, "1234"},
+  };
+  for (const auto& k : keys) {
+    EXPECT_TRUE(field->handleComponentEvent(key(SDLK_WORLD_28, k.typed)));
+    const std::vector<Event> events = queued();
+    ASSERT_EQ(events.size(), 1u) << k.typed;
+    EXPECT_EQ(events[0].type, k.reason == 0 ? EvMinorChange : EvKeyIgnoredUI) << k.typed;
+    if (k.reason != 0) {
+      EXPECT_EQ(events[0].i, k.reason) << k.typed;
+      EXPECT_EQ(events[0].s, k.typed);
+    }
+    EXPECT_EQ(field->getText(), k.text) << k.typed;
+  }
+  // A full field still takes a key that replaces its selection.
+  field->getPeer().setSelectionAnchor(0, 3);
+  field->getPeer().setCursor(0, 4);
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_9, "9")));
+  EXPECT_EQ(field->getText(), "1239");
+  queued();
+
+  // A paste is taken whole or refused whole.
+  field->handleComponentEvent(textEvent(EvDoSetText, 0, "1"));
+  queued();
+  field->getPeer().setCursor(0, 1);
+  for (const char* pasted : {"2a", "2345"}) {
+    Clipboard::getInstance().put(pasted);
+    EXPECT_TRUE(field->handleComponentEvent(key(SDLK_v, "", TextComponent::kControl)));
+    const std::vector<Event> events = queued();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, EvKeyIgnoredUI);
+    EXPECT_EQ(events[0].s, pasted);
+    EXPECT_EQ(field->getText(), "1");
+  }
+  Clipboard::getInstance().put("234");
+  EXPECT_TRUE(field->handleComponentEvent(key(SDLK_v, "", TextComponent::kControl)));
+  EXPECT_EQ(field->getText(), "1234");
+  // The screen's own text is not held to the rule.
+  field->handleComponentEvent(textEvent(EvDoSetText, 0, "screen text"));
+  EXPECT_EQ(field->getText(), "screen text");
+}
+
 TEST_F(EditFieldTest, PastingNothingDeletesTheSelectionSilently) {
   makeField("keep this", true);
   focus();

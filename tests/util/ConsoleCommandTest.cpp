@@ -20,13 +20,17 @@ std::string helpListing() { return kCoreListing + std::string(kGroupedHeading) +
 }  // namespace
 
 TEST(ConsoleCommand, LookupIgnoresCaseAndUnknownWordsAreReported) {
-  qvtest::LogCapture log("eX");
+  qvtest::LogCapture log("ewX");
   EXPECT_EQ(ConsoleCommand::execute("HELP", {"HELP"}), helpListing());
   EXPECT_EQ(log.text(), "Console command 'HELP being executed now.\n");
 
   log.clear();
   EXPECT_EQ(ConsoleCommand::execute("nosuch", {"nosuch", "1"}), "Unrecognized Command: nosuch");
-  EXPECT_EQ(log.text(), "ConsoleCommand::execute: Unrecognized Command: nosuch\n");
+  EXPECT_EQ(log.text(), "Warn: ConsoleCommand::execute: Unrecognized Command: nosuch\n");
+  // A mistyped word is the player's, not the game's: no error line.
+  qvtest::LogCapture errorsOnly("e");
+  ConsoleCommand::execute("foo", {"foo", "bar"});
+  EXPECT_EQ(errorsOnly.text(), "");
 }
 
 TEST(ConsoleCommand, TheWordVectorReachesTheCommandUnchanged) {
@@ -105,7 +109,7 @@ TEST(ConsoleCommand, CompletionWhereOneWordBeginsEveryOther) {
 }
 
 TEST(ConsoleCommand, KeyBindingsRunAtOnceAndDropTheReply) {
-  qvtest::LogCapture log("e");
+  qvtest::LogCapture log("ew");
   ProbeCommand probe("kbprobe", false, "reply nobody sees");
   const unsigned int kF5 = 286, kF6 = 287, kF7 = 288, kF8 = 289;
 
@@ -130,7 +134,7 @@ TEST(ConsoleCommand, KeyBindingsRunAtOnceAndDropTheReply) {
 
   ConsoleCommand::bindKey(kF8, "nosuchcommand 1");
   ConsoleCommand::executeKeyBinding(kF8);
-  EXPECT_EQ(log.text(), "ConsoleCommand::execute: Unrecognized Command: nosuchcommand\n");
+  EXPECT_EQ(log.text(), "Warn: ConsoleCommand::execute: Unrecognized Command: nosuchcommand\n");
   ConsoleCommand::unbindKey(kF7);
   ConsoleCommand::unbindKey(kF8);
 }

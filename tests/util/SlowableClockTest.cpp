@@ -5,20 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A tick count that tests move by hand, and that may also move by itself on
-// every reading (so that a busy wait ends without sleeping).
+// every reading (so that a spin ends). Its sleeps are kept, and move the
+// count on by what was slept unless the count is held.
 struct FakeTicks {
   uint32_t now = 1000;
   uint32_t perRead = 0;
   uint32_t reads = 0;
+  bool sleepMoves = true;
+  std::vector<uint32_t> naps;
   SlowableClock::TickSource source() {
     return [this] {
       ++reads;
       const uint32_t value = now;
       now += perRead;
       return value;
+    };
+  }
+  SlowableClock::Sleeper sleeper() {
+    return [this](uint32_t ms) {
+      naps.push_back(ms);
+      if (sleepMoves) now += ms;
     };
   }
 };
@@ -33,7 +44,7 @@ TEST(SlowableClock, DefaultsAndTheResetState) {
   qvtest::ConfigScope config;
   FakeTicks ticks;
   ticks.perRead = 100;  // never a throttle wait
-  SlowableClock clock(ticks.source());
+  SlowableClock clock(ticks.source(), ticks.sleeper());
   EXPECT_FLOAT_EQ(clock.getStep(), 0.05f);
   EXPECT_EQ(clock.getThrottlePeriod(), 33);
   EXPECT_TRUE(clock.isPaused());
@@ -56,14 +67,14 @@ TEST(SlowableClock, PhysicsTimeStaysOnTheGrid) {
   qvtest::ConfigScope config;
   FakeTicks ticks;
   ticks.perRead = 100;
-  SlowableClock at20(ticks.source());
+  SlowableClock at20(ticks.source(), ticks.sleeper());
   at20.setPaused(false);
   for (int i = 0; i < 20; ++i) at20.physicsTick();
   EXPECT_EQ(at20.getPhysicsTime(), 16380.0f / 16384.0f);  // 819/16384 per tick, not 1/20
   EXPECT_EQ(at20.getPhysicsTime(), 0.999755859375f);
 
   setSetting("PhysicsRate", "16");
-  SlowableClock at16(ticks.source());
+  SlowableClock at16(ticks.source(), ticks.sleeper());
   at16.setPaused(false);
   for (int i = 0; i < 16; ++i) at16.physicsTick();
   EXPECT_EQ(at16.getPhysicsTime(), 1.0f);
@@ -72,7 +83,7 @@ TEST(SlowableClock, PhysicsTimeStaysOnTheGrid) {
 TEST(SlowableClock, GraphicsTicksBookWhatTheyCannotFollowAsSlip) {
   qvtest::ConfigScope config;
   FakeTicks ticks;
-  SlowableClock clock(ticks.source());
+  SlowableClock clock(ticks.source(), ticks.sleeper());
   ticks.now += 200;  // a long stall
   clock.graphicsTick();
   EXPECT_FLOAT_EQ(clock.getGraphicsDeltaT(), 0.05f);
@@ -93,7 +104,7 @@ TEST(SlowableClock, GraphicsTicksBookWhatTheyCannotFollowAsSlip) {
 TEST(SlowableClock, APhysicsTickIsDueOnlyPastOneStep) {
   qvtest::ConfigScope config;
   FakeTicks ticks;
-  SlowableClock clock(ticks.source());
+  SlowableClock clock(ticks.source(), ticks.sleeper());
   ticks.now += 50;
   EXPECT_FALSE(clock.isPhysicsTickDue());  // 0 + 0.05 is not below 0.05
   ticks.now += 1;
@@ -104,7 +115,7 @@ TEST(SlowableClock, MillisecondCountsSurviveTheTickCountWrapping) {
   qvtest::ConfigScope config;
   FakeTicks ticks;
   ticks.now = 0xFFFFFFF0u;
-  SlowableClock clock(ticks.source());
+  SlowableClock clock(ticks.source(), ticks.sleeper());
   ticks.now += 32;  // wraps past 0
   EXPECT_EQ(clock.getMillisecondsSinceStart(), 32);
   EXPECT_FLOAT_EQ(clock.getSecondsSinceStart(), 0.032f);
@@ -113,20 +124,31 @@ TEST(SlowableClock, MillisecondCountsSurviveTheTickCountWrapping) {
   EXPECT_EQ(clock.getThrottleWait(), 1);  // 33 ms after the start tick
 }
 
-TEST(SlowableClock, TheThrottleSpinsUntilTheNextTickIsNear) {
+TEST(SlowableClock, TheThrottleSleepsThroughTheWaitAndSpinsOnlyItsLastStretch) {
   qvtest::ConfigScope config;
   FakeTicks ticks;
-  SlowableClock clock(ticks.source());
+  SlowableClock clock(ticks.source(), ticks.sleeper());
   ticks.now += 3;  // 30 ms remain of the 33
   ticks.perRead = 1;
   const uint32_t before = ticks.reads;
   clock.physicsTick();
-  // Each reading moves the count on by 1 ms: it is read until at most 5 ms
-  // remain (count 1028), then once more to stamp the tick.
-  EXPECT_EQ(ticks.reads - before, 1 + 25 + 1);
-  EXPECT_EQ(ticks.now, 1030u);
+  // Each reading moves the count on by 1 ms. One sleep takes it to 5 ms
+  // before the tick (count 1028); one reading finds at most 5 ms left,
+  // and the next stamps the tick (1030): no long spin.
+  EXPECT_EQ(ticks.naps, (std::vector<uint32_t>{23}));
+  EXPECT_EQ(ticks.reads - before, 5u);
+  EXPECT_EQ(ticks.now, 1031u);
   ticks.perRead = 0;
   EXPECT_EQ(clock.getThrottleWait(), 33 - 1);
+
+  // A sleep that oversleeps by 3 ms still stamps the tick no later than
+  // the throttle period: the cap holds.
+  FakeTicks late;
+  SlowableClock lateClock(late.source(), [&late](uint32_t ms) { late.now += ms + 3; });
+  late.perRead = 1;
+  lateClock.physicsTick();
+  const uint32_t stamped = late.now - 1;
+  EXPECT_LE(stamped, 1000u + 33);
 }
 
 TEST(SlowableClock, AWaitOverFiftyMillisecondsIsCutShort) {
@@ -135,9 +157,12 @@ TEST(SlowableClock, AWaitOverFiftyMillisecondsIsCutShort) {
   setSetting("PhysicsRate", "5");
   setSetting("PhysicsThrottle", "10");  // 100 ms between ticks
   FakeTicks ticks;  // frozen: every reading finds the whole 100 ms
-  SlowableClock clock(ticks.source());
+  ticks.sleepMoves = false;
+  SlowableClock clock(ticks.source(), ticks.sleeper());
   EXPECT_EQ(clock.getThrottlePeriod(), 100);
   clock.waitForThrottle();
+  // It sleeps no longer than the cut wait allows, then spins out the rest.
+  EXPECT_EQ(ticks.naps, (std::vector<uint32_t>{50 - 6}));
   const std::vector<std::string> lines = log.lines();
   ASSERT_EQ(lines.size(), 1u + 45u);
   EXPECT_EQ(lines[0], "SlowableClock::sleepForExtraRealTime #1 had too long to wait: 100");
@@ -148,10 +173,10 @@ TEST(SlowableClock, ThrottleSettings) {
   qvtest::ConfigScope config;
   FakeTicks ticks;
   setSetting("PhysicsThrottle", "2000");
-  EXPECT_EQ(SlowableClock(ticks.source()).getThrottlePeriod(), 0);  // no waiting at all
+  EXPECT_EQ(SlowableClock(ticks.source(), ticks.sleeper()).getThrottlePeriod(), 0);  // no waiting at all
   setSetting("PhysicsThrottle", "");
   setSetting("PhysicsRate", "40");  // above 30, but no throttle entry to compare with
-  EXPECT_FLOAT_EQ(SlowableClock(ticks.source()).getStep(), 0.025f);
+  EXPECT_FLOAT_EQ(SlowableClock(ticks.source(), ticks.sleeper()).getStep(), 0.025f);
 }
 
 TEST(SlowableClockDeathTest, BadSettingsEndTheProgram) {
@@ -187,7 +212,7 @@ TEST(SlowableClock, TicksAreTracedUnderTheirLetter) {
   FakeTicks ticks;
   ticks.perRead = 0;
   {
-    SlowableClock clock(ticks.source());
+    SlowableClock clock(ticks.source(), ticks.sleeper());
     ticks.now += 100;
     clock.physicsTick();
     clock.setPaused(false);
@@ -210,7 +235,7 @@ TEST(SlowableClock, StatisticsAreWrittenWhenTheClockGoes) {
   FakeTicks ticks;
   ticks.perRead = 0;
   {
-    SlowableClock clock(ticks.source());
+    SlowableClock clock(ticks.source(), ticks.sleeper());
     ticks.now += 100;
     clock.physicsTick();
     clock.graphicsTick();

@@ -194,6 +194,8 @@ TEST(GameCatalogue, EveryKeyIsThereWithKnownPlaceholdersOnly) {
       {"CANTSAVEUSER", "name reason"},
       {"CANT_LOAD_VEHICLE", "name"},
       {"VEHICLE_NAME_TOO_LONG", "name max"},
+      {"VEHICLE_NAME_CHARACTERS", ""},
+      {"VEHICLE_NAME_FULL", "max"},
       {"HELPFAILURE", "helpname"},
       {"PARTICLE_HUD", "particles systems"},
       {"SLOWMOTION", ""},

@@ -28,6 +28,11 @@ bool sComponentsFound = false;
 std::string sSelectionContext;
 
 const char* const kHelpFolder = "text";
+const char* const kScenarioScreenMode = "ScenarioMode";
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 void trace(char letter, const std::string& text) {
   if (ErrorLog::isEnabled(letter)) ErrorLog::printString(text);
@@ -166,14 +171,19 @@ void HelpScreenManager::displayHelp() {
 
 void HelpScreenManager::select(const Event& event) {
   const std::string& sender = event.sender;
+  // The Scenarios screen's modes (the screen and each category of it) are
+  // the screen on show: their offers are always taken, so that a page of the
+  // screen left before never stays. On that screen only its own offers
+  // follow.
+  const bool scenarioScreen = endsWith(sender, kScenarioScreenMode);
   if (sender == "OptionsQuit") {
     sSelectionContext = "OptionsQuit";
-  } else if (sender == "ScenarioMode") {
+  } else if (scenarioScreen) {
     sSelectionContext = "Scenario";
   } else if (sender == "VehicleMode" || sender == "ComponentMode" || sender == "WiringMode") {
     sSelectionContext.clear();
   }
-  if (sSelectionContext.empty() || sSelectionContext == sender) {
+  if (scenarioScreen || sSelectionContext.empty() || sSelectionContext == sender) {
     mHelpName = event.s;
     mHelpSender = sender;
     trace('H', "HelpSelection: " + mHelpName + ", " + mHelpSender);

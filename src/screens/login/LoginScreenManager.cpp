@@ -90,6 +90,7 @@ void LoginScreenManager::prepareNewUserField() {
   mUserList = tree->crucialComponentPtrWithName<DropdownList>(kUserListName);
   mVehicleHoloBox = tree->crucialComponentPtrWithName<VehicleHoloBox>(kVehicleHoloBoxName);
   mNewUserField = tree->crucialComponentPtrWithName<EditField>(kNewUserFieldName);
+  mNewUserField->setTypingRule(isNameCharacter, kMaxPlayerNameLength);
   mComponentsFound = true;
   populateUserList();
   mUserList->setHidden(true);
@@ -159,6 +160,7 @@ std::string LoginScreenManager::login(const std::string& name) {
 }
 
 void LoginScreenManager::createNewUser() {
+  mKeyRefusals.committed();
   const std::string name = mNewUserField->getText();
   if (ConsoleShellHost::current().getGameMode() == GameMode::kInGame) {
     refuse(name, kMatchUnderWayLine);
@@ -208,11 +210,15 @@ bool LoginScreenManager::handleEvent(Event& event) {
       }
       break;
     }
-    case EvKeyIgnoredUI:
-      // A character the field refused, typed into the player name.
-      if (event.sender == kNewUserFieldName && !event.s.empty()) {
-        refuse(mNewUserField->getText() + event.s, kPlayerNameCharacters);
-      }
+    case EvKeyIgnoredUI: {
+      // A key the player name field refused as it was typed: said once.
+      if (event.sender != kNewUserFieldName) break;
+      const std::string line = mKeyRefusals.lineFor(event.i, event.s, kPlayerNameCharacters, kPlayerNameFull);
+      if (!line.empty()) refuse(mNewUserField->getText() + event.s, line);
+      break;
+    }
+    case EvMajorChange:
+      if (event.sender == kNewUserFieldName) mKeyRefusals.committed();
       break;
     case EvExitGame:
       MatchMaker::getInstance()->compileAllSlots();

@@ -2,6 +2,7 @@
 #define QV_SCREENS_LOGIN_LOGINSCREENMANAGER_H
 
 #include "event/EventHandler.h"
+#include "screens/login/PlayerNames.h"
 
 #include <string>
 
@@ -63,6 +64,7 @@ private:
   bool mComponentsFound = false;
   std::string mLastLogin;
   std::string mLastRefusal;
+  NameKeyRefusals mKeyRefusals;
 };
 
 #endif

@@ -1,18 +1,26 @@
 #include "screens/login/PlayerNames.h"
 
+#include "gui/EditComponent.h"
 #include "language/ICECompiler.h"
 
 #include <algorithm>
-#include <cctype>
 
-namespace {
+// ASCII alone, whatever the locale says a letter is.
+bool isNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ' ';
+}
 
-bool keptCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' '; }
-
-}  // namespace
+std::string NameKeyRefusals::lineFor(int reason, const std::string& refused, const std::string& characters,
+                                     const std::string& full) {
+  if (refused.empty()) return std::string();
+  const int kind = reason == EditComponent::kTextFull ? EditComponent::kTextFull : EditComponent::kRefusedCharacter;
+  if (kind == mSaid) return std::string();
+  mSaid = kind;
+  return kind == EditComponent::kTextFull ? full : characters;
+}
 
 std::string reducePlayerName(const std::string& name) {
-  if (std::none_of(name.begin(), name.end(), keptCharacter)) return std::string();
+  if (std::none_of(name.begin(), name.end(), isNameCharacter)) return std::string();
   std::string reduced = name;
   ICECompiler::makeIdentifier(reduced);
   return reduced;
@@ -25,10 +33,10 @@ PlayerNameCheck checkPlayerName(const std::string& typed) {
     return check;
   }
   if (typed.size() > kMaxPlayerNameLength) {
-    check.refusal = "A player name can be at most " + std::to_string(kMaxPlayerNameLength) + " characters long.";
+    check.refusal = kPlayerNameFull;
     return check;
   }
-  if (!std::all_of(typed.begin(), typed.end(), keptCharacter)) {
+  if (!std::all_of(typed.begin(), typed.end(), isNameCharacter)) {
     check.refusal = kPlayerNameCharacters;
     return check;
   }

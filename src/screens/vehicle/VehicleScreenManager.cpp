@@ -110,6 +110,7 @@ bool VehicleScreenManager::findComponents() {
   if (!HoloScreenManager::findComponents()) return false;
   ComponentTree* tree = ComponentTree::getInstance();
   mVehicleName = tree->crucialComponentPtrWithName<EditField>("VehicleName");
+  mVehicleName->setTypingRule(isNameCharacter, kMaxVehicleNameLength);
   mVehicleDescription = tree->crucialComponentPtrWithName<TextBoxUI>("VehicleDescription");
   mComponentButton = tree->crucialComponentPtrWithName<Button>("ComponentButton");
   mWiringButton = tree->crucialComponentPtrWithName<Button>("WiringButton");
@@ -319,7 +320,16 @@ void VehicleScreenManager::deleteSelectedVehicle() {
 void VehicleScreenManager::editNameOrDescription(const Event& event) {
   MatchMaker* match = MatchMaker::getInstance();
   if (sameNameIgnoringCase(event.sender, mVehicleName->getName())) {
+    if (event.type == EvKeyIgnoredUI) {
+      // A key the name field refused as it was typed: said once.
+      const std::string line =
+          mKeyRefusals.lineFor(event.i, event.s, XMsg("VEHICLE_NAME_CHARACTERS").str(),
+                               XMsg("VEHICLE_NAME_FULL", xarg("max", static_cast<int>(kMaxVehicleNameLength))).str());
+      if (!line.empty()) say(line);
+      return;
+    }
     if (event.type != EvMajorChange) return;
+    mKeyRefusals.committed();
     const std::string current = match->getCurrentVehicleName();
     const std::string file = match->getCurrentVMFPath();
     // The name becomes a file name: reduced to an identifier first.

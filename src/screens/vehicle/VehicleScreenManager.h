@@ -3,6 +3,7 @@
 
 #include "construction/VehicleHoloBox.h"
 #include "screens/HoloScreenManager.h"
+#include "screens/login/PlayerNames.h"
 
 #include <cstdint>
 #include <functional>
@@ -89,6 +90,7 @@ private:
   Label* mWiringVehicleNameLabel = nullptr;
   VehicleHoloBox* mVehicleHB = nullptr;
   bool mEditable = false;
+  NameKeyRefusals mKeyRefusals;
   bool mEditingHeld = false;
   // The vehicle a first press of Delete asked about, and when.
   std::string mDeleteAsked;

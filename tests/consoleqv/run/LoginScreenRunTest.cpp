@@ -301,9 +301,11 @@ TEST_F(LoginScreenRun, TheLoginScreenShowsItsFieldSlidersAndButtons) {
   ASSERT_FALSE(shot.empty()) << result.describe();
   const Box field = boxOf(result, "NewUserEditField");
   ASSERT_GT(field.x1, field.x0) << result.describe();
-  // The field's border runs along its top, just outside the text.
+  // The field's border runs along its top, just outside the text: dim,
+  // as the field does not have the keys yet.
   const Box top{field.x0 + 4, field.y0 - 3, field.x1 - 4, field.y0 + 1};
-  EXPECT_GT(count(shot, top, [](const Rgb& p) { return p.r > 150 || p.g > 150; }), (field.x1 - field.x0) / 2);
+  EXPECT_GT(count(shot, top, [](const Rgb& p) { return p.r > 80 && p.g > 80; }), (field.x1 - field.x0) / 2);
+  EXPECT_EQ(count(shot, top, [](const Rgb& p) { return p.r > 200 || p.g > 200; }), 0);
   for (const char* name : {"CDVolumeSlider", "FXVolumeSlider", "GammaSlider"}) {
     const Box slider = boxOf(result, name);
     const Box bottom{slider.x0 + 10, slider.y1 - 2, slider.x1 - 10, slider.y1};

@@ -148,13 +148,15 @@ GameRun::Condition settled(int passes) {
   };
 }
 
-// The name step: the name typed and New player pressed, then what the
-// screen said and what is on disk.
-void addNameStep(GameRun& run, const std::string& stepName, const std::string& name, const std::string& folder) {
+// The name step: the name typed and New player pressed (unless the field
+// refused keys as they were typed: then the name is left as it stands),
+// then what the screen said and what is on disk.
+void addNameStep(GameRun& run, const std::string& stepName, const std::string& name, const std::string& folder,
+                 bool pressNewPlayer = true) {
   run.step(stepName,
-           [name](GameRun&) {
+           [name, pressNewPlayer](GameRun&) {
              xName(name);
-             xClick("NewUserButton");
+             if (pressNewPlayer) xClick("NewUserButton");
              xPark();
            },
            [stepName, folder, wait = settled(6)](GameRun& r) mutable {
@@ -185,8 +187,9 @@ const qvtest::GameRunResult& firstStart() {
   run.step("shown", [](GameRun& r) { xInput(r); },
            [](GameRun& r) { return GameRun::consoleShown(r) && r.passesInStep() > 2; });
   addNameStep(run, "empty_name", "", "Vehicles");
-  addNameStep(run, "dotted_name", "../../etc", "Vehicles/etc");
-  addNameStep(run, "long_name", std::string(40, 'a'), "Vehicles/" + std::string(40, 'a'));
+  // Keys a name cannot hold, refused as they are typed.
+  addNameStep(run, "dotted_name", "../../etc", "Vehicles/etc", false);
+  addNameStep(run, "long_name", std::string(40, 'a'), "Vehicles/" + std::string(32, 'a'), false);
   // Typed on a keyboard with a "ü" and a "€" key (bound to spare keycodes
   // for the step): keys the fonts cannot show.
   run.step("unshown_keys",
@@ -356,7 +359,7 @@ TEST_F(PlayerFlowXRun, ARefusedNameSaysWhyOnTheLoginScreenAndMakesNothing) {
     const char* said;
   } cases[] = {
       {"empty_name", "Type a name for the new player first."},
-      {"dotted_name", "A player name can hold only letters, digits, spaces and _."},
+      {"dotted_name", "A player name can hold only letters A to Z, digits, spaces and _."},
       {"long_name", "A player name can be at most 32 characters long."},
       {"spaced_name", "That name would be kept as \"Ada_Lee\". Press New player again to use it."},
   };
@@ -365,19 +368,20 @@ TEST_F(PlayerFlowXRun, ARefusedNameSaysWhyOnTheLoginScreenAndMakesNothing) {
     EXPECT_TRUE(result().reported(std::string(c.step) + " mode login")) << result().describe();
     EXPECT_TRUE(result().reported(std::string(c.step) + " folder none")) << result().describe();
   }
-  EXPECT_TRUE(result().reported("dotted_name field [../../etc]")) << result().describe();
+  // The field stops at what a name can hold as the player types.
+  EXPECT_TRUE(result().reported("dotted_name field [etc]")) << result().describe();
+  EXPECT_TRUE(result().reported("long_name field [" + std::string(32, 'a') + "]")) << result().describe();
   // Each key the fonts cannot show is refused as it is typed, with the reason.
   EXPECT_FALSE(result().reported("no spare keycodes")) << result().describe();
-  EXPECT_TRUE(result().reported("unshown_keys says A player name can hold only letters, digits, spaces and _."))
+  EXPECT_TRUE(result().reported(
+      "unshown_keys says A player name can hold only letters A to Z, digits, spaces and _."))
       << result().describe();
   EXPECT_TRUE(result().reported("unshown_keys mode login")) << result().describe();
   EXPECT_TRUE(result().reported("unshown_keys folder none")) << result().describe();
   EXPECT_TRUE(result().reported("unshown_keys field [Jrgen]")) << result().describe();
-  for (const char* typed : {"J\xfc", "Jrgen\xe2\x82\xac"}) {
-    EXPECT_NE(result().log.find(std::string("the name \"") + typed + "\" was refused: A player name can hold only"),
-              std::string::npos)
-        << typed;
-  }
+  // Said (and logged) at the first refused key, not at every one after it.
+  EXPECT_NE(result().log.find("the name \"J\xfc\" was refused: A player name can hold only"), std::string::npos);
+  EXPECT_EQ(result().log.find("the name \"Jrgen\xe2\x82\xac\" was refused"), std::string::npos);
   EXPECT_TRUE(result().reported("spaced_name field [Ada_Lee]")) << result().describe();
   EXPECT_TRUE(result().reported("player_made folder made")) << result().describe();
   // The refusal the second press answered is no longer on the line.

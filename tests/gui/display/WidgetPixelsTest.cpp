@@ -18,6 +18,7 @@
 #include "gui/Alphabet.h"
 #include "gui/Button.h"
 #include "gui/ComponentTree.h"
+#include "gui/EditField.h"
 #include "gui/MouseCursor.h"
 #include "gui/RegionMode.h"
 #include "gui/ScreenRegion.h"
@@ -113,6 +114,7 @@ protected:
     place(mode, new vcRange(0, 360, 120, 1, 0), "Arc", 2800, 3000, 2000, 2000);
     vcScrollBar* bar = place(mode, new vcScrollBar(true), "Bar", 7400, 400, 300, 4000);
     bar->setThumb(0.25f, 0.5f);
+    name = place(mode, new EditField(2000, 300, 20, "Ada", true), "Name", 4400, 4800, 2000, 300);
     tree->setAlpha(1.0f);
     // The cursor's triangle stays out of the way.
     SDLMouse::getInstance()->setPosition(795, 595);
@@ -133,6 +135,7 @@ protected:
   Button* launch = nullptr;
   vcColor* chooser = nullptr;
   vcButton* state = nullptr;
+  EditField* name = nullptr;
 };
 
 const Rgb kGreen = {0, 255, 0};
@@ -149,6 +152,21 @@ TEST_F(WidgetPixels, ATextButtonLightsUpUnderThePointer) {
   const ScreenPixels over = frame("widgets_flyover.tga");
   EXPECT_GT(countColor(over, 40, 40, 240, 100, kHover), 20);
   EXPECT_EQ(countColor(over, 40, 40, 240, 100, kGreen), 0);
+}
+
+// An editable field is framed in bright yellow only while it has the keys.
+TEST_F(WidgetPixels, OnlyTheFieldThatTakesTheKeysIsFramedBright) {
+  const Rgb kYellow = {255, 255, 0};
+  // The field covers pixels 440 to 640 by 480 to 510, its frame just outside.
+  // (A glyph's edge may reach into the ring; a frame is hundreds of pixels.)
+  const auto ring = [](const ScreenPixels& shot, const Rgb& color) {
+    return countColor(shot, 436, 476, 644, 514, color) - countColor(shot, 441, 481, 639, 509, color);
+  };
+  const ScreenPixels idle = frame("field_idle.tga");
+  EXPECT_LT(ring(idle, kYellow), 10);
+  name->takeFocus();
+  const ScreenPixels focused = frame("field_focused.tga");
+  EXPECT_GT(ring(focused, kYellow), 100);
 }
 
 TEST_F(WidgetPixels, TheColourChooserShowsItsCellsAndFramesTheChosenOne) {

@@ -320,26 +320,25 @@ const qvtest::GameRunResult& detour() {
   run.profileLine("clearColorG=0");
   run.profileLine("clearColorB=0");
 
-  // A name refused, mended in the field, and taken.
+  // A key a name cannot hold refused as it is typed, and the name as it
+  // stands taken.
   run.step("login_screen", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
            [](GameRun& r) { return GameRun::consoleShown(r) && modeActive("OptionsQuit") && r.inputDone(); });
   run.step("name_refused",
            [](GameRun& r) {
              typePlayerName(r, "Ada!");
-             r.click("NewUserButton");
              r.pointAtPixel(kPointerParkX, kPointerParkY);
            },
            [](GameRun& r) {
              if (!r.inputDone() || r.passesInStep() < 3) return false;
              r.fact("console line after the refused name: " + consoleLine());
+             if (auto* field = dynamic_cast<EditField*>(component("NewUserEditField")))
+               r.fact("name field holds [" + field->getText() + "]");
              return true;
            });
   run.step("name_taken",
            [](GameRun& r) {
              blockAdasFile();
-             r.click("NewUserEditField");
-             r.pressKey(SDLK_END);
-             r.pressKey(SDLK_BACKSPACE, '\b');
              r.click("NewUserButton");
              r.pointAtPixel(kPointerParkX, kPointerParkY);
            },
@@ -545,6 +544,7 @@ int buttonRowGreen(const qvtest::ScreenshotPixels& shot) {
 
 TEST_F(XDetour, AMendedNameIsTakenAndTheConsoleLineNoLongerRefusesIt) {
   expectReported("console line after the refused name: A player name can hold only");
+  expectReported("name field holds [Ada]");
   expectReported("user list selects Ada");
   expectReported("console line after the taken name: ");
   for (const std::string& line : result().report) {

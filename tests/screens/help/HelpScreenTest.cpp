@@ -244,13 +244,18 @@ TEST_F(Help, SelectionsFollowTheirContext) {
     };
     const Step steps[] = {
         {"Login", "login", "login"},
-        {"ScenarioMode", "scenariomode", "login"},  // ignored, but sets the context
-        {"BattleScenarioMode", "battlescenariomode", "login"},
+        {"ScenarioMode", "scenariomode", "scenariomode"},  // the screen on show, and the context
+        {"TutorialScenarioMode", "tutorialscenariomode", "tutorialscenariomode"},
         {"Scenario", "scenario", "scenario"},
+        {"Vehicle", "vehicle", "scenario"},  // not this screen's
         {"VehicleMode", "vehiclemode", "vehiclemode"},
         {"Vehicle", "vehicle", "vehicle"},
+        // Back on the Scenarios screen its own page comes back, whatever
+        // the screen visited before.
+        {"ScenarioMode", "scenariomode", "scenariomode"},
         {"OptionsQuit", "optionsquit", "optionsquit"},
         {"Vehicle", "vehicle", "optionsquit"},
+        {"BattleScenarioMode", "battlescenariomode", "battlescenariomode"},
         {"WiringMode", "wiringmode", "wiringmode"},
     };
     for (const Step& step : steps) {

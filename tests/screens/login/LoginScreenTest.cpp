@@ -158,10 +158,10 @@ TEST_F(LoginScreenTest, ARefusedNameSaysWhyAndNothingIsMade) {
   const Case cases[] = {
       {"", "Type a name for the new player first.\n"},
       {"   ", "Type a name for the new player first.\n"},
-      {"../../etc", "A player name can hold only letters, digits, spaces and _.\n"},
+      {"../../etc", "A player name can hold only letters A to Z, digits, spaces and _.\n"},
       {std::string(200, 'a'), "A player name can be at most 32 characters long.\n"},
       {std::string(33, 'a'), "A player name can be at most 32 characters long.\n"},
-      {"J\xc3\xbcrgen\xe2\x82\xac", "A player name can hold only letters, digits, spaces and _.\n"},
+      {"J\xc3\xbcrgen\xe2\x82\xac", "A player name can hold only letters A to Z, digits, spaces and _.\n"},
   };
   for (const Case& c : cases) {
     field->setText(c.typed);
@@ -205,10 +205,37 @@ TEST_F(LoginScreenTest, AKnownNameAndARefusedKeySayWhatToDo) {
   EXPECT_EQ(consoleLines(queuedEvents()),
             std::vector<std::string>{"\"bob\" is a player already: press Log in to play as bob.\n"});
   EXPECT_EQ(users->selectedText(), "bob");
-  // The field refused a character it cannot show.
-  handle(Event(EvKeyIgnoredUI, "NewUserEditField", "", 0, 0, 0, 0, 0.0f, "\xfc"));
-  EXPECT_EQ(consoleLines(queuedEvents()),
-            std::vector<std::string>{"A player name can hold only letters, digits, spaces and _.\n"});
+  // The field itself refuses, as they are typed, an accented letter and a
+  // character past the limit.
+  field->setText(std::string(30, 'a'));
+  field->takeFocus();
+  field->getPeer().setCursor(0, 30);
+  for (const char* typed : {"\xe9", "b", "c", "d"}) {
+    Event typedKey(EvKeyPress);
+    typedKey.i = static_cast<unsigned char>(typed[0]);
+    typedKey.s = typed;
+    field->handleComponentEvent(typedKey);
+  }
+  EXPECT_EQ(field->getText(), std::string(30, 'a') + "bc");
+  field->loseFocus();
+  queuedEvents();
+  // The field refused a character it cannot hold: said once while the
+  // player types on, again after the name is committed; a full field says so.
+  const Event accented(EvKeyIgnoredUI, "NewUserEditField", "", 0, 0, 0, EditComponent::kRefusedCharacter, 0.0f, "\xfc");
+  const Event full(EvKeyIgnoredUI, "NewUserEditField", "", 0, 0, 0, EditComponent::kTextFull, 0.0f, "a");
+  const std::string kCharacters =
+      "A player name can hold only letters A to Z, digits, spaces and _.\n";
+  const std::string kFull = "A player name can be at most 32 characters long.\n";
+  handle(accented);
+  handle(accented);
+  EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{kCharacters});
+  handle(full);
+  handle(full);
+  handle(accented);
+  EXPECT_EQ(consoleLines(queuedEvents()), (std::vector<std::string>{kFull, kCharacters}));
+  handle(Event(EvMajorChange, "NewUserEditField", "", 0, 0, 0, 1, 0.0f, "bob"));
+  handle(accented);
+  EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{kCharacters});
   // Up and Down refused in the field, or a refusal of another field, say nothing.
   handle(Event(EvKeyIgnoredUI, "NewUserEditField"));
   handle(Event(EvKeyIgnoredUI, "VehicleName", "", 0, 0, 0, 0, 0.0f, "\xfc"));
@@ -297,7 +324,7 @@ TEST_F(LoginScreenTest, TheCommandRefusesANameAsTheScreenDoesAndBindsFirst) {
   EXPECT_EQ(user(), "");
   // Before any event: the components are bound first.
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "../x"}),
-            "A player name can hold only letters, digits, spaces and _.\n");
+            "A player name can hold only letters A to Z, digits, spaces and _.\n");
   EXPECT_TRUE(screen().componentsFound());
   EXPECT_EQ(ConsoleCommand::execute("login", {"login", "x y"}), "That name would be kept as \"x_y\".\n");
   EXPECT_EQ(user(), "");
@@ -342,7 +369,7 @@ TEST_F(LoginScreenTest, ASuccessSaysItselfAndAMatchUnderWayKeepsThePlayer) {
   field->setText("carl!");
   handle(Event(EvLoginNewUserCreated));
   EXPECT_EQ(consoleLines(queuedEvents()),
-            std::vector<std::string>{"A player name can hold only letters, digits, spaces and _.\n"});
+            std::vector<std::string>{"A player name can hold only letters A to Z, digits, spaces and _.\n"});
   field->setText("carl");
   handle(Event(EvLoginNewUserCreated));
   EXPECT_EQ(consoleLines(queuedEvents()), std::vector<std::string>{"Player carl is made: press Log in to play.\n"});

@@ -218,7 +218,7 @@ TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
   EXPECT_EQ(name->getText(), "evilname");
   const std::vector<Event> reduced = renameEvents(queuedEvents());
   ASSERT_FALSE(reduced.empty());
-  EXPECT_EQ(reduced.back().s, "A vehicle name can hold only letters, digits and _: ../evil*name is kept as evilname");
+  EXPECT_EQ(reduced.back().s, "A vehicle name can hold only letters A to Z, digits and _: ../evil*name is kept as evilname");
   // The other slot's name again: the number match setup adds skips the
   // classes the game-file index still lists (this vehicle was Other1).
   const std::string freeName = match.maker().makeUniqueVehicleName(VehicleScreenManager::kReservedName, "Other");
@@ -245,6 +245,33 @@ TEST_F(VehicleScreenTest, RenamingStoresAFreeIdentifier) {
   description->setText("one\r\ntwo \"x\"");
   handle(Event(EvMajorChange, "VehicleDescription"));
   EXPECT_EQ(match.maker().getCurrentVehicleDescription(), "one|two 'x'|");
+}
+
+// The name field holds a vehicle name's rule as the player types: an
+// accented letter and a 21st character are refused there, each said once.
+TEST_F(VehicleScreenTest, TheNameFieldRefusesWhatANameCannotHoldAsItIsTyped) {
+  ASSERT_TRUE(match.users().login("adaTypes"));
+  chooseSlot("VS_Slot_1_1", 1, 1);
+  name->setText(std::string(18, 'Z'));
+  name->takeFocus();
+  name->getPeer().setCursor(0, 18);
+  queuedEvents();
+  std::vector<std::string> said;
+  for (const char* typed : {"\xeb", "a", "\xeb", "b", "c", "d"}) {
+    Event typedKey(EvKeyPress);
+    typedKey.i = static_cast<unsigned char>(typed[0]);
+    typedKey.s = typed;
+    name->handleComponentEvent(typedKey);
+    for (const Event& event : queuedEvents()) {
+      if (event.type == EvKeyIgnoredUI) handle(event);
+    }
+    for (const Event& event : queuedEvents()) {
+      if (event.type == EvDoDisplayConsoleString) said.push_back(event.s);
+    }
+  }
+  EXPECT_EQ(name->getText(), std::string(18, 'Z') + "ab");
+  EXPECT_EQ(said, (std::vector<std::string>{"A vehicle name can hold only letters A to Z, digits and _",
+                                            "A vehicle name has at most 20 characters"}));
 }
 
 // The files of a stored vehicle lie in the game folder, where the game

@@ -442,7 +442,14 @@ void GameRun::typeLine(const std::string& text) {
 
 void GameRun::pointAt(const std::string& component) { mInput.push_back(Input{Input::kPoint, 0, 0, component}); }
 
-void GameRun::pointAtPixel(int x, int y) { mInput.push_back(Input{Input::kPoint, x, y, {}}); }
+void GameRun::pointAtPixel(int x, int y) {
+  // A pixel past the window's edge (a park position meant for a larger
+  // window) is its nearest pixel inside: the pointer can go no further.
+  const GLDisplayManager* display = GLDisplayManager::getInstance();
+  if (display->getWidth() > 0) x = std::clamp(x, 0, display->getWidth() - 1);
+  if (display->getHeight() > 0) y = std::clamp(y, 0, display->getHeight() - 1);
+  mInput.push_back(Input{Input::kPoint, x, y, {}});
+}
 
 void GameRun::click(const std::string& component) {
   pointAt(component);

@@ -123,6 +123,7 @@ public:
   // The pointer to the centre of the named component, one warp a pass,
   // until the game's mouse is there.
   void pointAt(const std::string& component);
+  // A pixel outside the window is taken as the nearest one inside it.
   void pointAtPixel(int x, int y);
   // Points at the component, then presses and releases the left button.
   void click(const std::string& component);
