@@ -121,7 +121,18 @@ void HoloBoxBrick::readPropertyStrings(ComponentProxy* prototype) {
   QV_ASSERT(vm != NULL);
   if (vm == nullptr || prototype == nullptr) return;
   ICEfunc<std::string> call(vm, "getPropertyStrings");
-  if (call.succeeded()) prototype->setPropertyStrings(call.getResult());
+  if (!call.succeeded()) return;
+  prototype->setPropertyStrings(call.getResult());
+  // A list the class computes is known only here: an action it names
+  // without a sub of that name would break every vehicle wired to it.
+  for (int index = 0; index < prototype->getNumProperties(); ++index) {
+    const ComponentProperty& property = prototype->getProperty(index);
+    if (!property.isAction() || vm->definesMethod(property.getName())) continue;
+    ErrorLog::printError("HoloBoxBrick::readPropertyStrings(%s): the property list of %s (its source %s.ice) names the "
+                         "action %s, but %s defines no sub %s() for a wire to run.\n",
+                         vm->getVMFName().c_str(), mClassName.c_str(), mClassName.c_str(),
+                         property.getName().c_str(), mClassName.c_str(), property.getName().c_str());
+  }
 }
 
 void HoloBoxBrick::readEventNames(ComponentProxy* prototype) {

@@ -2,10 +2,12 @@
 
 #include "assets/AssetTree.h"
 #include "language/ClassSymbol.h"
+#include "language/GeneratedOrigins.h"
 #include "language/CodeStream.h"
 #include "language/HeapTracker.h"
 #include "language/ICEParser.h"
 #include "language/InterfaceWalker.h"
+#include "language/PropertyListCheck.h"
 #include "language/Preprocessor.h"
 #include "language/TypeList.h"
 #include "util/StringUtil.h"
@@ -15,6 +17,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -139,8 +143,14 @@ bool ICECompiler::compile(const std::string& sourcePath, std::string& errorText)
   std::vector<std::string> parts;
   splitPath(buffer, parts);
   ClassSymbol* mainClass = checkClasses(parser, parts[2]);
+  std::ostringstream text;
+  {
+    std::ifstream source(found, std::ios::binary);
+    text << source.rdbuf();
+  }
+  if (mainClass) checkPropertyList(parser, *mainClass, text.str());
   if (parser.getErrorCount() != 0 || !mainClass) {
-    errorText = parser.getErrorStream().str();
+    errorText = nameGeneratedOrigins(parser.getErrorStream().str(), parser.getSourceFileName(), text.str());
     return false;
   }
 

@@ -28,6 +28,7 @@
 #include "world/VMVehicleOrChassisProxy.h"
 #include "world/VehicleVM.h"
 
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -221,8 +222,9 @@ void MatchMaker::applySlotToken(const SlotToken& token, const std::string& selec
   if (!token.vehicle.empty()) {
     if (official) current->declaredOfficial = true;
     if (token.mark == '-' && !loadAIVehicle(token.vehicle, prepared.type)) {
-      ErrorLog::printError("MatchMaker::initSlotsFromString: Couldn't find default vehicle %s (%s).\n",
-                           token.vehicle.c_str(), selection.c_str());
+      ErrorLog::printError("MatchMaker::initSlotsFromString: Couldn't find default vehicle %s (%s): %s.\n",
+                           token.vehicle.c_str(), selection.c_str(), describeSlot(*current).c_str());
+      current->missingDefault = token.vehicle;
       status = false;
     }
   }
@@ -459,6 +461,36 @@ int MatchMaker::giveBackScenarioVehicles() {
   }
   if (hadCurrent) selectSlot(team, number);
   return given;
+}
+
+std::string MatchMaker::describeScenario(const std::string& path) {
+  std::vector<std::string> parts;
+  splitPath(path, parts);
+  // The compiler names a class file after its class, and the class after
+  // its source file.
+  return "the scenario " + parts[2] + " (its source " + parts[2] + ".ice, compiled to " + path + ")";
+}
+
+std::string MatchMaker::describeSlot(const MatchSlot& slot) const {
+  std::string text = "team " + std::to_string(slot.team) + ", slot " + std::to_string(slot.slotNumber);
+  if (mScenarioPath.empty()) return text;
+  return text + " of " + describeScenario(mScenarioPath);
+}
+
+std::string MatchMaker::describeNotReady() const {
+  if (!MatchWorld::current().hasArena()) return "No scenario is loaded: choose one on the Scenarios screen.";
+  for (const MatchSlot& slot : mSlots) {
+    if (slot.loaded) continue;
+    std::string text = describeSlot(slot);
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!slot.missingDefault.empty()) {
+      return text + " holds no vehicle: its default vehicle " + slot.missingDefault + " is neither in " +
+             (mScenarioDirectory.empty() ? std::string("the scenario's folder") : mScenarioDirectory) + " nor in " +
+             kAIVehicleFolder + ".";
+    }
+    return text + " holds no vehicle: put one into it on the Vehicles screen.";
+  }
+  return std::string();
 }
 
 int32_t MatchMaker::checkReady() const {
@@ -727,7 +759,9 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t kind) {
   if (!opens(path)) {
     path = kAIVehicleFolder + name;
     if (!opens(path)) {
-      logIfEnabled('e', "Can't open VMF file for AI vehicle " + name);
+      const MatchSlot* slot = currentSlot();
+      logIfEnabled('e', "Can't open VMF file for AI vehicle " + name + " (looked for " + mScenarioDirectory + name +
+                            " and " + path + ")" + (slot != nullptr ? ": " + describeSlot(*slot) : std::string()));
       return false;
     }
   }
@@ -745,6 +779,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t kind) {
   MatchSlot* slot = currentSlot();
   slot->hasWiring = false;
   slot->loaded = true;
+  slot->missingDefault.clear();
   slot->vmfPath = path;
   const VehicleVM* vm = dynamic_cast<VehicleVM*>(proxy->getVM());
   slot->chassisModel = vm != nullptr ? vm->getChassisName() : std::string();

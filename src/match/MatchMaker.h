@@ -119,6 +119,16 @@ public:
   // --- readiness and compiling ---
   // 0 when the match can start; else 1 (no scenario) plus 2 (an empty slot).
   int32_t checkReady() const;
+  // What checkReady found lacking, in a player's words: no scenario, or the
+  // first slot without a vehicle (and the default vehicle the scenario
+  // named for it that could not be found); empty when ready.
+  std::string describeNotReady() const;
+  // "team T, slot S of the scenario NAME (...)": where a slot's vehicle
+  // comes from, for messages about it.
+  std::string describeSlot(const MatchSlot& slot) const;
+  // "the scenario NAME (its source NAME.ice, compiled to PATH)", for the
+  // scenario's class file at the path.
+  static std::string describeScenario(const std::string& path);
   int32_t matchDefinitelyReady();
   bool compileAllSlots();
   // What the player is told of the last compileAllSlots that could not save

@@ -32,6 +32,10 @@ struct MatchSlot {
   int32_t weightTotal = 0;
   VehicleSlot* vehicleSlot = nullptr;
   RCPtr<WiringState> wiringState;
+  // The default vehicle the scenario named for the slot and that could not
+  // be found; empty once a vehicle is loaded. Said when the match cannot
+  // start.
+  std::string missingDefault;
 
   // The slot's wiring state, made empty when it has none.
   WiringState& getWiringState();

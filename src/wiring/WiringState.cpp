@@ -7,6 +7,7 @@
 #include "event/EventTypes.h"
 #include "language/ICECompiler.h"
 #include "template/Kintrovash.h"
+#include "template/ListLines.h"
 #include "util/ErrorLog.h"
 #include "util/HandlerRegistry.h"
 #include "util/StringUtil.h"
@@ -78,6 +79,8 @@ std::string withExtension(const std::string& base, const char* extension) {
 }
 
 constexpr const char* kCodegenTemplate = "text/codegen.mac";
+// The term of the template's bound list that holds the document's lines.
+constexpr const char* kDocumentLinesTerm = "source";
 
 void post(int type, const std::string& sender, const std::string& text) {
   EventDispatcher::addEvent(Event(type, sender, "", 0, 0, 0, 0, 0.0f, text));
@@ -659,9 +662,21 @@ bool WiringState::generateSource(const Kintrovash::List& document, std::ostream&
   mSourceCurrent = false;
   mBuilt = false;
   const std::string sourcePath = getFullICEPath();
+  // The template names the lines of the document's entries in its messages
+  // and in the comments of the code it makes from them.
+  Kintrovash::List bound(document);
+  std::ifstream written(getFullBasePath() + WiringDocument::kExtension, std::ios::binary);
+  if (written.is_open()) {
+    std::ostringstream text;
+    text << written.rdbuf();
+    bound.addList(kDocumentLinesTerm, ListLines(text.str()).toList(mName + WiringDocument::kExtension));
+  }
   std::ostringstream source;
+  std::ostringstream messages;
   Kintrovash language;
-  if (language.runTemplate(kCodegenTemplate, document, source, errors) != 0) {
+  const int level = language.runTemplate(kCodegenTemplate, bound, source, messages);
+  errors << placeFirst(messages.str());
+  if (level != 0) {
     ErrorLog::printError("WiringState::save() got errors generating code to %s\n", sourcePath.c_str());
     return false;
   }

@@ -136,6 +136,25 @@ TEST_F(PhysBrickTest, ANegativePointCostIsRefusedAndTheGameGoesOn) {
       << log.text();
 }
 
+TEST_F(PhysBrickTest, AComputedPropertyListNamingAnActionWithoutItsSubIsReported) {
+  // The list is built at run time, so only the catalogue can see it: fire
+  // has its sub, ping has none.
+  ASSERT_FALSE(folder->compile("Components/Physical/Pinger.ice",
+                               component("Pinger", "  function getModelName() as string\n"
+                                                   "    getModelName = \"models/comp21.cob\"\n  end function\n"
+                                                   "  sub fire()\n  end sub\n"
+                                                   "  function getPropertyStrings() as string\n"
+                                                   "    getPropertyStrings = \"fire/n/n \" & \"ping/n/n\"\n"
+                                                   "  end function\n"))
+                   .empty());
+  RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/Pinger.vmf"));
+  EXPECT_EQ(brick->getPhysicalProxy()->getNumProperties(), 2);
+  EXPECT_TRUE(log.contains("): the property list of Pinger (its source Pinger.ice) names the action ping, but Pinger "
+                           "defines no sub ping() for a wire to run.\n"))
+      << log.text();
+  EXPECT_EQ(log.text().find("action fire"), std::string::npos) << log.text();
+}
+
 TEST_F(PhysBrickTest, AClassWithoutModelNameIsReportedAndKeepsItsWeight) {
   RCPtr<PhysCompBrick> brick(new PhysCompBrick("Components/Physical/NoModel.vmf"));
   EXPECT_TRUE(log.contains("PhysCompBrick::initializeProxy(): couldn't get model name from component.\n"));

@@ -1,9 +1,12 @@
 // List files (saved documents read back by Kintrovash::List::readFile): read,
-// walked and looked up as the game's readers do, then printed.
+// walked and looked up as the game's readers do, then printed; and the lines
+// of their entries found in their text, as the messages about a wiring
+// document find them.
 
 #include "FuzzSupport.h"
 
 #include "template/Kintrovash.h"
+#include "template/ListLines.h"
 #include "template/Lexer.h"
 
 #include <sstream>
@@ -12,6 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::setUpProcess();
   qvfuzz::writeScratchFile("data/text/fuzz.lst", data, size);
+  const ListLines lines(std::string(reinterpret_cast<const char*>(data), size));
+  lines.toList("fuzz.lst");
+  lines.entryLine("wires", 0);
   kint::resetLexerSettings();
   Kintrovash language;
   Kintrovash::List list;

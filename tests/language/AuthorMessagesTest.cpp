@@ -26,9 +26,12 @@ const Mistake kMistakes[] = {
      "const GOAL = 20\nclass Mistake\n  sub go()\n    goal as integer\n  end sub\nend class\n", 4,
      "expected EOL, SubID, FuncID, ParmID, LocalID, VarID, ID, IF, END, FOR, DO, EXIT, SELECT, CALL, EXEC, THIS, SUPER but found goal"},
     {"an undeclared name", "class Mistake\n  sub go()\n    speed = 5\n  end sub\nend class\n", 3,
-     "Undefined variable speed: a name is known only below the line that declares it (near 'speed')"},
+     "Undefined variable speed: no variable, sub or function of that name is declared where this line can see it "
+     "(near 'speed')"},
     {"a forward reference", "class Mistake\n  sub go()\n    call later()\n  end sub\n  sub later()\n  end sub\nend class\n",
-     3, "Undefined variable later: a name is known only below the line that declares it (near 'later')"},
+     3,
+     "Undefined variable later: a name is known only below the line that declares it, and later is declared at "
+     "line 5 (near 'later')"},
     {"str of a boolean",
      "class Mistake\n  sub go()\n    s as string\n    s = str(true)\n  end sub\nend class\n", 4,
      "Argument 1 of str must be of type Float, not Boolean (near 'str')"},

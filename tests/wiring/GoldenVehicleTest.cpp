@@ -8,11 +8,13 @@
 #include "assets/AssetFile.h"
 #include "assets/AssetTree.h"
 #include "event/EventTypes.h"
+#include "template/ListLines.h"
 #include "util/linux/vesk_paths.h"
 #include "vm/VMProxy.h"
 #include "vm/VirtualMachine.h"
 #include "wiring/VehicleMachineInfo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,12 @@ void copyClasses(const std::string& to) {
     if (entry.path().extension() == ".vmf") fs::copy_file(entry.path(), fs::path(to) / "Include" / entry.path().filename());
   }
   fs::copy(fs::path(QV_WIRING_TEST_GAME) / "Components", fs::path(to) / "Components", fs::copy_options::recursive);
+}
+
+// The line (from 1) of the first occurrence of the text.
+int lineOf(const std::string& text, const std::string& what) {
+  const size_t at = text.find(what);
+  return at == std::string::npos ? 0 : static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
 }
 
 std::string golden(const std::string& name) { return readFile(std::string(QV_WIRING_GOLDEN_DIR) + "/" + name); }
@@ -389,7 +397,7 @@ TEST_F(GoldenVehicleTest, TheTemplateRefusesWhatHasNoICEForm) {
     const char* named;
   };
   const Case cases[] = {
-      {"", "extends => \"HoverL\"", "extends => \"\"", "chassis"},
+      {"extends =>", "extends => \"HoverL\"", "extends => \"\"", "chassis"},
       {"Wire1 =>", "sourceID => 6", "sourceID => 99", "CantFind99"},
       {"Wire1 =>", "sourceEvent => \"Tick\"", "sourceEvent => \"Tock\"", "no event Tock"},
       {"Wire3 =>", "value => \"0\"", "value => \"5abc\"", "the value 5abc"},
@@ -411,11 +419,17 @@ TEST_F(GoldenVehicleTest, TheTemplateRefusesWhatHasNoICEForm) {
     Kintrovash::List document;
     std::ostringstream readErrors;
     ASSERT_TRUE(document.readFile(mFiles.path() + "/edited.wst", readErrors)) << readErrors.str();
+    // The lines of the entries, as the game and vehiclegen hand them over:
+    // each message names the line of the entry it is about.
+    document.addList("source", ListLines(text).toList("edited.wst"));
     Kintrovash language;
     std::ostringstream out;
     std::ostringstream errors;
     EXPECT_EQ(language.runTemplate("text/codegen.mac", document, out, errors), 1) << c.named;
-    EXPECT_NE(errors.str().find("Level 1 warning: vehicle Scout"), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("Level 1 warning: edited.wst(" + std::to_string(lineOf(text, c.anchor)) +
+                                "): vehicle Scout"),
+              std::string::npos)
+        << errors.str();
     EXPECT_NE(errors.str().find(c.named), std::string::npos) << c.named << ": " << errors.str();
   }
 }
@@ -427,11 +441,15 @@ TEST_F(GoldenVehicleTest, DebuggingPutsALogLineAtTheStartOfEveryWire) {
   std::string errors;
   ASSERT_TRUE(state.saveAndCompile(errors)) << errors;
   const std::string source = readGameFile("Vehicles/ann/Scout.ice");
-  for (const char* line : {"  sub qv_w1()  ' Wire1: Clock1.Tick fires Radar1.scan\n"
-                           "    call qv_sys.printToLog(\"Scout: Wire1 Clock1.Tick fires Radar1.scan\")\n",
-                           "    call qv_sys.printToLog(\"Scout: Wire2 Radar1.TargetFound copies Radar1.bearing to "
-                           "Launcher1.aim\")\n",
-                           "    call qv_sys.printToLog(\"Scout: Wire3 Radar1.TargetLost sets Launcher1.aim to 0\")\n"}) {
+  const std::string header = "  sub qv_w1()  '@ Scout.wst(" +
+                             std::to_string(lineOf(readGameFile("Vehicles/ann/Scout.wst"), "Wire1 =>")) +
+                             "): wire Wire1: Clock1.Tick fires Radar1.scan\n"
+                             "    call qv_sys.printToLog(\"Scout: Wire1 Clock1.Tick fires Radar1.scan\")\n";
+  for (const std::string& line : {header,
+                                  std::string("    call qv_sys.printToLog(\"Scout: Wire2 Radar1.TargetFound copies "
+                                              "Radar1.bearing to Launcher1.aim\")\n"),
+                                  std::string("    call qv_sys.printToLog(\"Scout: Wire3 Radar1.TargetLost sets "
+                                              "Launcher1.aim to 0\")\n")}) {
     EXPECT_NE(source.find(line), std::string::npos) << line << source;
   }
 }
@@ -450,7 +468,10 @@ TEST_F(GoldenVehicleTest, AVehicleOfFortyComponentsIsGeneratedAtOnce) {
   std::string errors;
   ASSERT_TRUE(state.save(errors)) << errors;
   const std::string source = readGameFile("Vehicles/ann/Crowd.ice");
-  EXPECT_NE(source.find("  qv_c40 as Timer  ' Timer40\n"), std::string::npos) << source;
+  const int line = lineOf(readGameFile("Vehicles/ann/Crowd.wst"), "Timer40 =>");
+  EXPECT_NE(source.find("  qv_c40 as Timer  '@ Crowd.wst(" + std::to_string(line) + "): component Timer40\n"),
+            std::string::npos)
+      << source;
   EXPECT_NE(source.find("qv_c40.bindEvent(\"Tick\", qv_w1)"), std::string::npos) << source;
 }
 

@@ -7,7 +7,6 @@
 #include "language/VMFCache.h"
 #include "util/XMsg.h"
 #include "util/linux/vesk_filenames.h"
-#include "util/linux/vesk_paths.h"
 
 #include <unistd.h>
 
@@ -24,7 +23,6 @@ const char kGameOption[] = "--game";
 // usual ones; the compiled classes carry them.
 const char kSearchPathOption[] = "--search-path";
 const char kDataVariable[] = "QUINTAVER_DATA";
-const char kProgramName[] = "icec";
 // The game folder the build assembles, seen from the build's own icec.
 const char kBuiltGameFolder[] = "/../../game";
 
@@ -49,9 +47,11 @@ std::string defaultGameFolder() {
 // The game folder, already the working directory, becomes the data and
 // program directory and is read through the asset tree as the game reads
 // it: its archives under "modules" too, where the message catalogue lies.
+// The command keeps nothing of its own, so it has no preferences folder:
+// it writes only the class files it is asked for, and reads the classes a
+// source uses from the game folder alone.
 void useGameFolder(const std::string& folder) {
   ::setenv(kDataVariable, folder.c_str(), 1);
-  vesk_initpaths(kProgramName);
   // Classes whose source names an output folder are written into the game
   // folder.
   char resolved[PATH_MAX];

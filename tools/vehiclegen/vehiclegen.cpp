@@ -5,7 +5,10 @@
 // the wiring state does when a vehicle is saved: the template is read as the
 // game reads it, from the folder's pak archives too. The class it writes
 // goes to OUTPUT (through a temporary file beside it). Its messages go to
-// the error stream.
+// the error stream; each message about an entry of the document begins with
+// the document's name and the entry's line, "NAME.wst(LINE): ", and the
+// class's code carries the same place in a comment on each line made from
+// an entry, so that the compiler's messages about it can name the entry.
 //
 // Returns 0 when the run was clean, 1 when the document could not be read,
 // the template warned or failed, or OUTPUT could not be written, 2 for a
@@ -14,7 +17,7 @@
 #include "assets/AssetTree.h"
 #include "assets/PackedFileReader.h"
 #include "template/Kintrovash.h"
-#include "util/linux/vesk_paths.h"
+#include "template/ListLines.h"
 
 #include <unistd.h>
 
@@ -31,7 +34,9 @@ namespace {
 const char kUsage[] = "usage: vehiclegen --game DIR DOCUMENT OUTPUT\n";
 const char kTemplate[] = "text/codegen.mac";
 const char kDataVariable[] = "QUINTAVER_DATA";
-const char kProgramName[] = "vehiclegen";
+// The term of the bound list that tells the template where the document's
+// entries stand.
+const char kSourceTerm[] = "source";
 
 // The path as an absolute one, or empty when it names nothing.
 std::string absolute(const std::string& path) {
@@ -40,11 +45,12 @@ std::string absolute(const std::string& path) {
 }
 
 // The game folder becomes the working, data and program directory, read
-// through the asset tree as the game reads it (its archives too).
+// through the asset tree as the game reads it (its archives too). The tool
+// keeps nothing of its own and so has no preferences folder: it writes
+// OUTPUT and nothing else.
 bool useGameFolder(const std::string& folder) {
   if (folder.empty() || ::chdir(folder.c_str()) != 0) return false;
   ::setenv(kDataVariable, folder.c_str(), 1);
-  vesk_initpaths(kProgramName);
   AssetTree::getInstance()->setProgramDirectory(folder);
   PackedFileReader::install();
   return true;
@@ -97,11 +103,18 @@ int main(int argc, char** argv) {
     std::cerr << "vehiclegen: can't read " << document << "\n" << readErrors.str();
     return 1;
   }
+  // The template finds the lines of the entries beside the document.
+  std::ifstream text(document, std::ios::binary);
+  std::ostringstream content;
+  content << text.rdbuf();
+  const std::string fileName = document.substr(document.rfind('/') + 1);
+  vehicle.addList(kSourceTerm, ListLines(content.str()).toList(fileName));
+
   Kintrovash language;
   std::ostringstream source;
   std::ostringstream messages;
   const int level = language.runTemplate(kTemplate, vehicle, source, messages);
-  std::cerr << messages.str();
+  std::cerr << placeFirst(messages.str());
   if (level != 0) {
     std::cerr << "vehiclegen: " << game << "/" << kTemplate << " over " << document << " answered " << level
               << "\n";

@@ -25,10 +25,50 @@
 #include "language/VarSymbol.h"
 #include "language/parser/ControlStack.h"
 #include "language/parser/GrammarState.h"
+#include "language/ICEParser.h"
+#include "language/parser/SSLexLexeme.h"
 #include "language/parser/ScopeStack.h"
 #include "util/XMsg.h"
 
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <string>
 #include <typeinfo>
+
+namespace {
+
+// The line (from 1) below the given one at which the file declares the name
+// (a variable, a sub, a function or a constant), or 0. The grammar reads a
+// file once from the top, so such a name is not known yet where it is used.
+unsigned long lineDeclaringBelow(const char* path, const std::string& name, unsigned long line) {
+  if (path == nullptr || name.empty()) return 0;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return 0;
+  }
+  std::ifstream file(path, std::ios::binary);
+  const std::regex declaration("^\\s*(?:(?:private|public)\\s+)?(?:(?:sub|function|const)\\s+" + name + "\\b|" + name +
+                                   "\\s+as\\s)",
+                               std::regex::icase);
+  std::string text;
+  for (unsigned long number = 1; std::getline(file, text); ++number) {
+    if (number > line && std::regex_search(text, declaration)) return number;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void StatementActions::undefinedName(const ICEYaccStackElement* element) {
+  const std::string name = textOf(element);
+  const unsigned long line = element && element->lexeme() ? element->lexeme()->line() : 0;
+  const unsigned long declared = lineDeclaringBelow(front().getCurrentFile(), name, line);
+  if (declared != 0) {
+    fatal(XMsg("UNDEFINED_VAR_BELOW", xarg("badsym", name), xarg("line", declared)));
+  } else {
+    fatal(XMsg("UNDEFINED_VAR", xarg("badsym", name)));
+  }
+}
 
 void StatementActions::reduce(uint32_t production) {
   switch (production) {
@@ -39,7 +79,7 @@ void StatementActions::reduce(uint32_t production) {
       break;
     case 68:
       takeResult(0);
-      fatal(XMsg("UNDEFINED_VAR", xarg("badsym", textOf(el(0)))));
+      undefinedName(el(0));
       break;
     case 69:
     case 70:

@@ -24,6 +24,9 @@ public:
   void variableReference();
 
 private:
+  // An undeclared name: the hint about declaration order only where the
+  // file declares the name further down.
+  void undefinedName(const ICEYaccStackElement* element);
   void addToCurrentBody(uint32_t index);
   void declareLocal(bool array);
   void assignment();

@@ -120,7 +120,7 @@ bool GoManager::startMatch(int32_t seed) {
   }
   MatchMaker* match = MatchMaker::getInstance();
   if (match->checkReady() != 0) {
-    mFailureReason = "Match is not ready to be started.";
+    mFailureReason = "Match is not ready to be started. " + match->describeNotReady();
     showConsoleMessage(mFailureReason + "\n");
     return false;
   }

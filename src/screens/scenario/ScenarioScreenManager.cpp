@@ -157,7 +157,9 @@ ScenarioScreenManager::Placing ScenarioScreenManager::placeScenario(const std::s
     placing.problem = "descriptor '" + descriptor + "' names no category (" + kCategoryNames + "), so no menu lists it";
   }
   if (!placing.problem.empty() && ErrorLog::isEnabled('e')) {
-    ErrorLog::printString(std::string(caller) + "(" + path + "): " + placing.problem);
+    // The author mends the descriptor in the scenario's source.
+    ErrorLog::printString(std::string(caller) + "(" + path + "): " + placing.problem + "; " +
+                          MatchMaker::describeScenario(path) + " returns it from getScenarioDescriptorString");
   }
   return placing;
 }

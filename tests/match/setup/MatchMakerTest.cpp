@@ -21,7 +21,8 @@ TEST_F(SelectionStrings, TokensMakeSlotsOfTheirTypeAndListTheirVehicles) {
   // A is no vehicle file: the default load fails, and A is still listed.
   // The later tokens set the status again.
   EXPECT_TRUE(match().initSlotsFromString("P 1R-A 12U+B 2T-"));
-  EXPECT_TRUE(log.contains("MatchMaker::initSlotsFromString: Couldn't find default vehicle A (P 1R-A 12U+B 2T-).\n"));
+  EXPECT_TRUE(log.contains("MatchMaker::initSlotsFromString: Couldn't find default vehicle A (P 1R-A 12U+B 2T-): team 1, "
+                           "slot 1"));
   ASSERT_EQ(match().getSlots().size(), 3u);
   EXPECT_EQ(match().getSlotPrefix(), "P");
   const MatchSlot& official = match().getSlots()[0];

@@ -270,7 +270,8 @@ TEST_F(ScenarioScreen, AScenarioChosenByItsPathIsTheOneThatStarts) {
   const Case cases[] = {
       {unlisted, "Battle", "invalid descriptor 'Race2', defaulting to BattleRadioMenu, level 1, required"},
       {sports, "Sports", nullptr},
-      {nowhere, "", "descriptor 'Foo2 required' names no category"},
+      {nowhere, "", "descriptor 'Foo2 required' names no category (Battle, Misc, Race, Sports, Tutorial), so no "
+                    "menu lists it; the scenario s_Nowhere (its source s_Nowhere.ice, compiled to "},
   };
   for (const Case& c : cases) {
     std::string category = "unset";
@@ -417,16 +418,41 @@ TEST_F(ScenarioScreen, GoIsOffAndStartsNothingWhileNoScenarioIsChosen) {
 
 TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
   choose("BattleRadioMenu", brawl);
+  // The world tells the match maker the scenario it chose.
+  match().setScenarioPath(brawl);
+  const std::string scenario = "the scenario s_Brawl (its source s_Brawl.ice, compiled to " + brawl + ")";
   ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
   queuedEvents();
   EXPECT_FALSE(GoManager::getInstance()->startMatch(0));
   std::vector<Event> events = queuedEvents();
   ASSERT_EQ(types(events), std::vector<int>{EvDoDisplayConsoleString});
   EXPECT_EQ(events[0].sender, "GoManager");
-  EXPECT_EQ(events[0].s, "Match is not ready to be started.\n");
+  const std::string notReady =
+      "Match is not ready to be started. Team 1, slot 1 of " + scenario + " holds no vehicle: put one into it on the "
+      "Vehicles screen.";
+  EXPECT_EQ(events[0].s, notReady + "\n");
   // The command's one-line reply carries the reason.
   EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}),
-            "Attempt to start scenario failed: Match is not ready to be started.\n");
+            "Attempt to start scenario failed: " + notReady + "\n");
+
+  // A default vehicle the scenario names and no folder holds: the log says
+  // which slot of which scenario, and so does the refusal.
+  LogCapture missing;
+  EXPECT_FALSE(match().initSlotsFromString("P 1U+ 2R-HillHovr.vmf"));
+  EXPECT_TRUE(missing.contains("Can't open VMF file for AI vehicle HillHovr.vmf (looked for " +
+                               match().getScenarioDirectory() + "HillHovr.vmf and Scenarios/Vehicles/HillHovr.vmf): "
+                               "team 2, slot 1 of " + scenario))
+      << missing.text();
+  EXPECT_TRUE(missing.contains("MatchMaker::initSlotsFromString: Couldn't find default vehicle HillHovr.vmf (P 1U+ "
+                               "2R-HillHovr.vmf): team 2, slot 1 of " + scenario + ".\n"))
+      << missing.text();
+  const_cast<MatchSlot&>(match().getSlots()[0]).loaded = true;
+  queuedEvents();
+  EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}),
+            "Attempt to start scenario failed: Match is not ready to be started. Team 2, slot 1 of " + scenario +
+                " holds no vehicle: its default vehicle HillHovr.vmf is neither in " + match().getScenarioDirectory() +
+                " nor in Scenarios/Vehicles/.\n");
+  ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
   queuedEvents();
   // A press of another button starts nothing.
   Event other(EvMajorChange, "VehicleButton");
