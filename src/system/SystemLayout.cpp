@@ -107,9 +107,9 @@ void internalCreateRoot(VirtualMachine& vm, bool mouseRoot) {
 
 // Names the widget being built on the trace stack, so that a report raised
 // while it is made says which one it was.
-class WidgetTrace : public TraceBack {
+class GenericStringTrace : public TraceBack {
 public:
-  WidgetTrace(const char* builtin, const std::string& name) : mText(std::string(builtin) + "(" + name + ")") {}
+  GenericStringTrace(const char* builtin, const std::string& name) : mText(std::string(builtin) + "(" + name + ")") {}
   std::ostream& print(std::ostream& out) const override { return out << mText; }
 
 private:
@@ -199,7 +199,7 @@ LayoutHost* SystemLayout::layoutHost(SystemFunctionHandler self) {
 
 void SystemLayout::callTraced(SystemFunctionHandler self, const std::string& widget,
                               const std::function<void()>& call) {
-  const WidgetTrace trace(registeredName(self), widget);
+  const GenericStringTrace trace(registeredName(self), widget);
   call();
 }
 

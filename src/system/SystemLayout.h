@@ -24,9 +24,10 @@ class VmData;
 // "EventBinding" object, which the scenario built-in sendEvent uses too.
 //
 // Most built-ins take exactly their host operation's parameters, in its
-// order and types: their registration names forward<&LayoutHost::...>
+// order and types: each one's handler is forward<&LayoutHost::...>
 // (forwardTraced for the widgets that name themselves on the trace stack
-// while they are made), and no binding of their own is written. The others
+// while they are made) under the name sys_ and the built-in's name, and no
+// binding of their own is written. The others
 // are these.
 class SystemLayout {
 public:
@@ -61,6 +62,39 @@ public:
   static void forwardTraced(VirtualMachine& vm) {
     invoke<true>(vm, &forwardTraced<Operation>, Operation);
   }
+
+  // The built-ins that only hand their arguments to the layout host, by
+  // their handlers' names.
+  static constexpr SystemFunctionHandler sys_finalizeRoot = &forward<&LayoutHost::finalizeRoot>;
+  static constexpr SystemFunctionHandler sys_setRegionMode = &forward<&LayoutHost::setRegionMode>;
+  static constexpr SystemFunctionHandler sys_pushScreenRegion = &forward<&LayoutHost::pushScreenRegion>;
+  static constexpr SystemFunctionHandler sys_popScreenRegion = &forward<&LayoutHost::popScreenRegion>;
+  static constexpr SystemFunctionHandler sys_pushTranslation = &forward<&LayoutHost::pushTranslation>;
+  static constexpr SystemFunctionHandler sys_popTranslation = &forward<&LayoutHost::popTranslation>;
+  static constexpr SystemFunctionHandler sys_loadIdentityTranslation = &forward<&LayoutHost::loadIdentityTranslation>;
+  static constexpr SystemFunctionHandler sys_translate = &forward<&LayoutHost::translate>;
+  static constexpr SystemFunctionHandler sys_createTestRectangle = &forward<&LayoutHost::createTestRectangle>;
+  static constexpr SystemFunctionHandler sys_createDumbText = &forward<&LayoutHost::createDumbText>;
+  static constexpr SystemFunctionHandler sys_createLabel = &forward<&LayoutHost::createLabel>;
+  static constexpr SystemFunctionHandler sys_createDropdown = &forwardTraced<&LayoutHost::createDropdown>;
+  static constexpr SystemFunctionHandler sys_createEditField = &forwardTraced<&LayoutHost::createEditField>;
+  static constexpr SystemFunctionHandler sys_createTextBox = &forwardTraced<&LayoutHost::createTextBox>;
+  static constexpr SystemFunctionHandler sys_createRadioMenu = &forwardTraced<&LayoutHost::createRadioMenu>;
+  static constexpr SystemFunctionHandler sys_addRadioMenuItem = &forward<&LayoutHost::addRadioMenuItem>;
+  static constexpr SystemFunctionHandler sys_createButton = &forward<&LayoutHost::createButton>;
+  static constexpr SystemFunctionHandler sys_createVCSlider = &forward<&LayoutHost::createVCSlider>;
+  static constexpr SystemFunctionHandler sys_createVCScrollBar = &forward<&LayoutHost::createVCScrollBar>;
+  static constexpr SystemFunctionHandler sys_createVCAngle = &forward<&LayoutHost::createVCAngle>;
+  static constexpr SystemFunctionHandler sys_createVCColor = &forward<&LayoutHost::createVCColor>;
+  static constexpr SystemFunctionHandler sys_createCommandConsole = &forward<&LayoutHost::createCommandConsole>;
+  static constexpr SystemFunctionHandler sys_createWiringPanel = &forward<&LayoutHost::createWiringPanel>;
+  static constexpr SystemFunctionHandler sys_createVehiclePreview = &forward<&LayoutHost::createVehiclePreview>;
+  static constexpr SystemFunctionHandler sys_createVehiclePIP = &forward<&LayoutHost::createVehiclePIP>;
+  static constexpr SystemFunctionHandler sys_createComponentPIP = &forward<&LayoutHost::createComponentPIP>;
+  static constexpr SystemFunctionHandler sys_createWiringPIP = &forward<&LayoutHost::createWiringPIP>;
+  static constexpr SystemFunctionHandler sys_createScenarioPIP = &forward<&LayoutHost::createScenarioPIP>;
+  static constexpr SystemFunctionHandler sys_createOrnamentation = &forward<&LayoutHost::createOrnamentation>;
+  static constexpr SystemFunctionHandler sys_prepareForDisplay = &forward<&LayoutHost::prepareForDisplay>;
 
   // The console-mode and enabling built-ins, by their handlers' names.
   static constexpr SystemFunctionHandler sys_setDisabledState = &forward<&LayoutHost::setDisabledState>;

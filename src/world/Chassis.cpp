@@ -6,7 +6,7 @@
 void Chassis::initFromClass(VirtualMachine*, const VmData&) {}
 
 void Chassis::setParent(Vehicle* newParent) {
-  if (newParent == nullptr) ErrorLog::printError("Chassis::setParent: newParent != NULL\n");
+  if (newParent == nullptr) ErrorLog::suspend("Chassis", __LINE__, "newParent != NULL");
   mParent = newParent;
 }
 
@@ -20,20 +20,20 @@ void Chassis::setLength(float newLength) {
   mLength = newLength;
 }
 
-Kinematics* Chassis::parentKinematics(const char* operation, const char* condition) const {
+Kinematics* Chassis::parentKinematics(const char* source, int line, const char* condition) const {
   if (mParent == nullptr) {
-    ErrorLog::printError("%s: %s\n", operation, condition);
+    ErrorLog::suspend(source, line, condition);
     return nullptr;
   }
   return &mParent->getKinematics();
 }
 
 math::Vector Chassis::getParentForce() const {
-  const Kinematics* k = parentKinematics("Chassis::getParentForce", "mParent");
+  const Kinematics* k = parentKinematics("Chassis", __LINE__, "mParent");
   return k != nullptr ? k->getNetForce() : math::Vector::ZERO;
 }
 
 math::Vector Chassis::getParentAcceleration() const {
-  const Kinematics* k = parentKinematics("Chassis::getParentAcceleration", "mParent");
+  const Kinematics* k = parentKinematics("Chassis", __LINE__, "mParent");
   return k != nullptr ? k->getAcceleration() : math::Vector::ZERO;
 }

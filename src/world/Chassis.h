@@ -51,9 +51,9 @@ public:
   math::Vector getParentAcceleration() const;
 
 protected:
-  // The parent's kinematics; null, with the error line naming the
-  // operation and the failed condition, when there is no parent.
-  Kinematics* parentKinematics(const char* operation, const char* condition) const;
+  // The parent's kinematics; null, after the failed condition went to the
+  // assertion handler under the source's name, when there is no parent.
+  Kinematics* parentKinematics(const char* source, int line, const char* condition) const;
 
   Vehicle* mParent = nullptr;
   float mWheelBase = kDefaultWheelBase;

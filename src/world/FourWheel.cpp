@@ -137,7 +137,7 @@ void FourWheel::applyForces(double time) {
   const math::Vector sideways(0.0f, vB.y, 0.0f);
   if (sideways.lengthSquared() >= kNegligibleSquared) {
     const float g = World::getInstance()->getGravity();
-    const float force = minOrSecond(kLateralGrip * g * m, sideways.length() * m / dt);
+    const float force = minOrSecond(lateralGrip * g * m, sideways.length() * m / dt);
     mParent->applyLocalForce(normalized(sideways * -1.0f), force, math::Point(0.0f, 0.0f, 0.0f));
   }
   brakeAxle(frontRolling, front, m, dt);
@@ -290,7 +290,7 @@ void FourWheel::projectVehicleInCircle(float dt) {
     ErrorLog::printWarning("FourWheel::projectVehicleInCircle: tan() returned NAN.  Returning.\n");
     return;
   }
-  const float radius = tau > 1.0f / kMaxTurningRadius ? getLength() / tau : kMaxTurningRadius;
+  const float radius = tau > 1.0f / maxTurningRadius ? getLength() / tau : maxTurningRadius;
   const bool left = actualSteeringAngle > 0.0f;
   const float alpha = normalizeAngle(left ? pHeading + kHalfPi : pHeading - kHalfPi);
   const float sense = (movingForward && left) || (!movingForward && !left) ? 1.0f : -1.0f;

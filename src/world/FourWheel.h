@@ -16,8 +16,8 @@
 // Angles are in degrees, positive to the left; throttle is in percent.
 class FourWheel : public Chassis {
 public:
-  static constexpr float kLateralGrip = 0.95f;
-  static constexpr float kMaxTurningRadius = 30.0f;
+  static constexpr float lateralGrip = 0.95f;
+  static constexpr float maxTurningRadius = 30.0f;
   static constexpr float kHalfPi = 1.5707964f;
   static constexpr float kDefaultTurnRate = 30.0f;
   static constexpr float kDefaultMaxTurningAngle = 50.0f;

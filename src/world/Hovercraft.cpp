@@ -13,7 +13,7 @@ void Hovercraft::initFromClass(VirtualMachine* vm, const VmData&) {
 }
 
 void Hovercraft::applyForces(double time) {
-  Kinematics* k = parentKinematics("Hovercraft::applyForces", "mParent");
+  Kinematics* k = parentKinematics("Hovercraft", __LINE__, "mParent");
   if (k == nullptr) return;
   const float w = getWheelBase();
   const float l = getLength();
@@ -28,7 +28,7 @@ void Hovercraft::applyForces(double time) {
 }
 
 void Hovercraft::applyFriction(double time) {
-  Kinematics* k = parentKinematics("Hovercraft::applyFriction", "mParent");
+  Kinematics* k = parentKinematics("Hovercraft", __LINE__, "mParent");
   if (k == nullptr) return;
   const ResponseCurve& curve = ResponseCurve::hoverFriction();
   const double step = time - k->getTickTime();

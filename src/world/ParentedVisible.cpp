@@ -35,7 +35,7 @@ Visible* findParent(ObjectID parentID, const WalkStep& step) {
 
 ParentedVisible::ParentedVisible(ObjectID parentID, const math::Position& localOffset)
     : mParentID(parentID), mLocalOffset(localOffset) {
-  if (parentID == 0) ErrorLog::printError("ParentedVisible::ParentedVisible(): parentID\n");
+  if (parentID == 0) ErrorLog::suspend("ParentedVisible", __LINE__, "parentID");
 }
 
 namespace {

@@ -9,7 +9,7 @@
 
 TimerHandler::TimerHandler(const TimerHandler& rhs) {
   if (rhs.mID != 0) {
-    ErrorLog::printError("TimerHandler::TimerHandler: rhs.mID == 0\n");
+    ErrorLog::suspend("TimerHandlerList", __LINE__, "rhs.mID == 0");
     return;
   }
   // A free entry may still hold the value of a machine that is gone, which

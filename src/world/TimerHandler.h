@@ -10,8 +10,8 @@
 class TimerHandler {
 public:
   TimerHandler() = default;
-  // Only free entries are copied; a live source is reported and the copy
-  // starts free.
+  // Only free entries are copied; a live source goes to the assertion
+  // handler and the copy starts free, so no ID ever runs twice.
   TimerHandler(const TimerHandler& rhs);
   TimerHandler& operator=(const TimerHandler&) = delete;
   virtual ~TimerHandler() = default;

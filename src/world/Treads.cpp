@@ -36,7 +36,7 @@ void Treads::setMaxTreadSpeed(float value) {
 }
 
 void Treads::applyForces(double time) {
-  Kinematics* k = parentKinematics("Treads::applyForces", "mParent != NULL");
+  Kinematics* k = parentKinematics("Treads", __LINE__, "mParent != NULL");
   if (k == nullptr || mParent->isInContact()) return;
   const double step = time - k->getTickTime();
   if (!(step > 0.0)) {
@@ -76,7 +76,7 @@ void Treads::applyFriction(double time) {
     ErrorLog::printError("tread: deltaT = %f\n", time);
     return;
   }
-  Kinematics* k = parentKinematics("Treads::applyFriction", "mParent");
+  Kinematics* k = parentKinematics("Treads", __LINE__, "mParent");
   if (k == nullptr) return;
   const float x = -k->getMomentOfInertia() * k->getVRotational() / static_cast<float>(time);
   const float torque = curve.lookup(x) * x;

@@ -45,7 +45,7 @@ Vehicle::~Vehicle() {
 
 void Vehicle::updateKinematics(const double& time) {
   if (mChassis == nullptr) {
-    ErrorLog::printError("Vehicle::updateKinematics: chassis != NULL\n");
+    ErrorLog::suspend("Vehicle", __LINE__, "chassis != NULL");
     Moving::updateKinematics(time);
     return;
   }

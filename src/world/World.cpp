@@ -9,7 +9,6 @@
 #include "graphics/KeyframeHelper.h"
 #include "graphics/StructureBank.h"
 #include "graphics/WorldLink.h"
-#include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/GLUTFileOutputter.h"
 #include "util/SlowableClock.h"
@@ -270,7 +269,7 @@ ObjectID World::loadArena(const std::string& scenarioFile) {
   mArenaID = 0;
   mArena = nullptr;
   mArena = new Arena;
-  QV_ASSERT(mArena);
+  if (mArena == nullptr) ErrorLog::suspend(__FILE__, __LINE__, "pArena");
   mArena->loadScenario(scenarioFile);
   mArenaID = RegisterVisible(mArena);
   if (mArenaID == 0) {
@@ -301,7 +300,7 @@ void World::updateVMs() {
   if (simClock().isPaused()) return;
   const float dt = simClock().getPhysicsDeltaT();
   if (dt == 0.0f) return;
-  QV_ASSERT(dt >= 0);
+  if (!(dt >= 0)) ErrorLog::suspend(__FILE__, __LINE__, "newTimePassed >= 0");
   UpdateVMsFunctor think(dt);
   ObjectPool::forEachThinking(think);
   TimerHandlerList::getInstance()->tick(dt);
@@ -416,7 +415,7 @@ bool World::isAlphaDrawingEnabled() { return sAlphaDrawingEnabled; }
 graphics::KeyframeHelper* World::addKeyframeHelper(const graphics::KeyframeHelper& helper) {
   mKeyframeHelpers.push_back(std::make_unique<graphics::KeyframeHelper>(helper));
   graphics::KeyframeHelper* added = mKeyframeHelpers.back().get();
-  QV_ASSERT(added);
+  if (added == nullptr) ErrorLog::suspend(__FILE__, __LINE__, "newHelper");
   return added;
 }
 

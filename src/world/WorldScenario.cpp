@@ -87,6 +87,13 @@ void logTextureCount() {
   ErrorLog::printString("endScenario: Texture Count = " + std::to_string(TextureManager::getNumTextures()));
 }
 
+// The scenario screen shows the arena just loaded: it must be there and in the
+// pool.
+void assertArenaLoaded(const Arena* arena, ObjectID arenaID, int line) {
+  if (arena == nullptr) ErrorLog::suspend(__FILE__, line, "pArena");
+  if (arenaID == 0) ErrorLog::suspend(__FILE__, line, "arenaID != 0");
+}
+
 }  // namespace
 
 std::string World::categoryOf(const std::string& descriptor) {
@@ -97,13 +104,12 @@ std::string World::categoryOf(const std::string& descriptor) {
 }
 
 void World::selectScenario(const std::string& scenarioFile) {
-  QV_ASSERT(gameMode() != GameMode::kInGame);
+  if (gameMode() == GameMode::kInGame) ErrorLog::suspend(__FILE__, __LINE__, "gameMode != GameState::InGame");
   mScenarioName = scenarioFile;
   mScenarioRunning = false;
   MatchFacts::current().setScenarioPath(mScenarioName);
   mArenaID = loadArena(mScenarioName);
-  QV_ASSERT(mArena);
-  QV_ASSERT(mArenaID != 0);
+  assertArenaLoaded(mArena, mArenaID, __LINE__);
   VirtualMachine* vm = getArenaVM();
   if (vm != nullptr && vm->definesMethod("makeCurrent")) vm->callMethod("makeCurrent");
 }
@@ -243,8 +249,7 @@ void World::endScenario() {
   mHandlerRegistry.runHandlers();
   resetState();
   mArenaID = loadArena(mScenarioName);
-  QV_ASSERT(mArena);
-  QV_ASSERT(mArenaID != 0);
+  assertArenaLoaded(mArena, mArenaID, __LINE__);
   setGameMode(GameMode::kInConsole);
   // Back in the console, the run's screens go with it.
   putAwayMatchScreens();

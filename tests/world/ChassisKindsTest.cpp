@@ -388,4 +388,31 @@ TEST_F(TreadedChassis, FrictionWeakensAsTheScenarioTimeGrows) {
   EXPECT_FLOAT_EQ(k().getTorque().z, 0.0f);
 }
 
+// A chassis without a vehicle reports it under its own kind's name and moves
+// nothing.
+TEST(LooseChassis, MissingVehicleIsReportedUnderTheKindsName) {
+  Hovercraft hover;
+  Treads treads;
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    const char* source;
+    const char* condition;
+  } cases[] = {
+      {"hover forces", [&] { hover.applyForces(1.0); }, "Hovercraft", "mParent"},
+      {"hover friction", [&] { hover.applyFriction(1.0); }, "Hovercraft", "mParent"},
+      {"tread forces", [&] { treads.applyForces(1.0); }, "Treads", "mParent != NULL"},
+      {"tread friction", [&] { treads.applyFriction(1.0); }, "Treads", "mParent"},
+      {"parent force", [&] { EXPECT_EQ(hover.getParentForce(), math::Vector::ZERO); }, "Chassis", "mParent"},
+      {"no new parent", [&] { hover.setParent(nullptr); }, "Chassis", "newParent != NULL"},
+  };
+  for (const auto& c : cases) {
+    qvtest::AssertRecorder asserts;
+    c.step();
+    ASSERT_EQ(asserts.count(), 1u) << c.what;
+    EXPECT_EQ(asserts.assertions()[0].file, c.source) << c.what;
+    EXPECT_EQ(asserts.assertions()[0].condition, c.condition) << c.what;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "WorldTest.h"
 
+#include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "world/ParentedVisible.h"
 
@@ -102,9 +103,11 @@ TEST_F(ParentedVisibles, AChainThatLoopsAnswersAsABrokenOne) {
 }
 
 TEST_F(ParentedVisibles, AnOrphanIsReportedAndDiesAtItsFirstQuery) {
-  qvtest::LogCapture log("e");
+  qvtest::AssertRecorder asserts;
   ParentedVisible orphan(0, at(1, 1));
-  EXPECT_TRUE(log.contains("parentID"));
+  ASSERT_EQ(asserts.count(), 1u);
+  EXPECT_EQ(asserts.assertions()[0].file, "ParentedVisible");
+  EXPECT_EQ(asserts.assertions()[0].condition, "parentID");
   EXPECT_FALSE(orphan.isDead());
   orphan.getPosition();
   EXPECT_TRUE(orphan.isDead());

@@ -167,6 +167,15 @@ TEST_F(ScenarioControl, LoadScenarioSelectsTheArenaAndNamesItsCategory) {
   EXPECT_TRUE(log.contains(std::string("Couldn't get category from scenario ") + kFullScenario));
 }
 
+TEST_F(ScenarioControl, SelectingInTheGameIsABrokenPrecondition) {
+  scenarioHost.mode = GameMode::kInGame;
+  qvtest::AssertRecorder asserts;
+  world().selectScenario(kBattle);
+  ASSERT_EQ(asserts.count(), 1u);
+  EXPECT_EQ(asserts.assertions()[0].condition, "gameMode != GameState::InGame");
+  EXPECT_NE(world().getArenaID(), 0u);
+}
+
 TEST_F(ScenarioControl, NoScenarioChangesWhileOneRuns) {
   world().selectScenario(kBattle);
   scenarioHost.mode = GameMode::kInGame;

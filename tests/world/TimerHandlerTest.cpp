@@ -1,5 +1,6 @@
 #include "WorldTest.h"
 
+#include "support/AssertHooks.h"
 #include "support/LogCapture.h"
 #include "util/HandlerRegistry.h"
 #include "world/TimerHandlerList.h"
@@ -133,9 +134,11 @@ TEST_F(Timers, ALiveTimerIsNeverCopied) {
   VirtualMachine& vm = counter();
   TimerHandler live;
   live.init(handler(vm, "tick"), 1.0f, true);
-  qvtest::LogCapture log("e");
+  qvtest::AssertRecorder asserts;
   TimerHandler copy(live);
-  EXPECT_TRUE(log.contains("rhs.mID == 0"));
+  ASSERT_EQ(asserts.count(), 1u);
+  EXPECT_EQ(asserts.assertions()[0].file, "TimerHandlerList");
+  EXPECT_EQ(asserts.assertions()[0].condition, "rhs.mID == 0");
   EXPECT_TRUE(copy.isFree());
   EXPECT_FALSE(live.isFree());
 }
