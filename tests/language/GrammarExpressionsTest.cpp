@@ -4,10 +4,10 @@
 #include "GrammarFixture.h"
 
 #include "language/AndExpr.h"
+#include "language/BinCondExpr.h"
 #include "language/BuiltInProc.h"
 #include "language/ConcatExpr.h"
 #include "language/DotLvalue.h"
-#include "language/EqExpr.h"
 #include "language/ExprList.h"
 #include "language/FloatConst.h"
 #include "language/FuncExpr.h"
