@@ -2,6 +2,7 @@
 
 #include "language/AndExpr.h"
 #include "language/BinCondExpr.h"
+#include "language/BinOpExpr.h"
 #include "language/BodyNode.h"
 #include "language/BuiltInProc.h"
 #include "language/CaseClause.h"
@@ -19,7 +20,6 @@
 #include "language/GeneralSymbolTable.h"
 #include "language/HandlerExpr.h"
 #include "language/ICEParser.h"
-#include "language/IDivExpr.h"
 #include "language/IfClause.h"
 #include "language/IfNode.h"
 #include "language/InitProcNode.h"
@@ -27,7 +27,6 @@
 #include "language/NewArrayExpr.h"
 #include "language/NewExpr.h"
 #include "language/NotExpr.h"
-#include "language/PlusExpr.h"
 #include "language/SelectNode.h"
 #include "language/SetNode.h"
 #include "language/StringConst.h"
