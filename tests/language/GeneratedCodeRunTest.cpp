@@ -1,6 +1,5 @@
 #include "CodeGenTestSupport.h"
 
-#include "language/AndExpr.h"
 #include "language/BinCondExpr.h"
 #include "language/BinOpExpr.h"
 #include "language/BodyNode.h"
@@ -26,6 +25,7 @@
 #include "language/IfNode.h"
 #include "language/InitProcNode.h"
 #include "language/IntConst.h"
+#include "language/NaryCondExpr.h"
 #include "language/NegExpr.h"
 #include "language/NewArrayExpr.h"
 #include "language/NewExpr.h"

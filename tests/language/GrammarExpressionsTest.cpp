@@ -3,7 +3,6 @@
 
 #include "GrammarFixture.h"
 
-#include "language/AndExpr.h"
 #include "language/BinCondExpr.h"
 #include "language/BuiltInProc.h"
 #include "language/ConcatExpr.h"
@@ -12,8 +11,8 @@
 #include "language/FloatConst.h"
 #include "language/FuncExpr.h"
 #include "language/IntConst.h"
+#include "language/NaryCondExpr.h"
 #include "language/NegExpr.h"
-#include "language/OrExpr.h"
 #include "language/SetNode.h"
 #include "language/StringConst.h"
 #include "language/TypeInfo.h"

@@ -1,6 +1,5 @@
 #include "CompilerTestSupport.h"
 
-#include "language/AndExpr.h"
 #include "language/BinCondExpr.h"
 #include "language/BinOpExpr.h"
 #include "language/BodyNode.h"
@@ -24,6 +23,7 @@
 #include "language/IfNode.h"
 #include "language/InitProcNode.h"
 #include "language/IntConst.h"
+#include "language/NaryCondExpr.h"
 #include "language/NewArrayExpr.h"
 #include "language/NewExpr.h"
 #include "language/NotExpr.h"

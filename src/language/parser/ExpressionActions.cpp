@@ -1,6 +1,5 @@
 #include "language/parser/ExpressionActions.h"
 
-#include "language/AndExpr.h"
 #include "language/BinCondExpr.h"
 #include "language/BinOpExpr.h"
 #include "language/ConcatExpr.h"
@@ -11,10 +10,8 @@
 #include "language/NaryCondExpr.h"
 #include "language/NegExpr.h"
 #include "language/NotExpr.h"
-#include "language/OrExpr.h"
 #include "language/TypeInfo.h"
 #include "language/TypeList.h"
-#include "language/XorExpr.h"
 #include "util/XMsg.h"
 
 namespace {
