@@ -2,14 +2,47 @@
 
 #include "language/CodeStream.h"
 #include "language/GenCoerced.h"
+#include "language/InstructionPrototypes.h"
 #include "language/IntConst.h"
+#include "language/JumpEmitters.h"
 #include "language/TypeInfo.h"
 #include "language/TypeList.h"
 
-BinCondExpr::BinCondExpr(TypeInfo* compareType, ExprNode* left, ExprNode* right)
-    : CondExpr(TypeList::getBoolean()), mCompareType(compareType), mLeft(left), mRight(right) {}
+namespace {
+
+using JumpEmitter = void (*)(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel);
+
+struct CompareRow {
+  const char* node;
+  const char* name;
+  const OpCode* boolean;  // the sign of the compare made a Boolean
+  JumpEmitter jump;       // the jump on the sign
+  bool inverted;          // the jump tests the opposite: called with jumpIfTrue inverted and the labels exchanged
+};
+
+const CompareRow& rowOf(CompareOp op) {
+  // Made on first use: the prototypes are other units' statics.
+  static const CompareRow rows[] = {
+      {"EqExpr", "=", OPCODE_ISEQ, emitJumpNonZero, true},
+      {"NeqExpr", "<>", OPCODE_ISNE, emitJumpNonZero, false},
+      {"LtExpr", "<", OPCODE_ISLT, emitJumpLess, false},
+      {"LeExpr", "<=", OPCODE_ISLE, emitJumpLessEqual, false},
+      {"GeExpr", ">=", OPCODE_ISGE, emitJumpLess, true},
+      {"GtExpr", ">", OPCODE_ISGT, emitJumpLessEqual, true},
+  };
+  return rows[static_cast<int>(op)];
+}
+
+}  // namespace
+
+BinCondExpr::BinCondExpr(CompareOp op, TypeInfo* compareType, ExprNode* left, ExprNode* right)
+    : CondExpr(TypeList::getBoolean()), mOp(op), mCompareType(compareType), mLeft(left), mRight(right) {}
 
 BinCondExpr::~BinCondExpr() = default;
+
+const char* BinCondExpr::opName() const { return rowOf(mOp).name; }
+
+const char* BinCondExpr::className() const { return rowOf(mOp).node; }
 
 void BinCondExpr::dump(int level) {
   IndentScope scope;
@@ -22,6 +55,18 @@ void BinCondExpr::dump(int level) {
 void BinCondExpr::xgen(CodeStream& code) {
   genCompare(code);
   genOperator(code);
+}
+
+void BinCondExpr::genOperator(CodeStream& code) { code.append(rowOf(mOp).boolean->make(nullptr, nullptr)); }
+
+void BinCondExpr::genBranch(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) {
+  const CompareRow& row = rowOf(mOp);
+  genCompare(code);
+  if (row.inverted) {
+    row.jump(code, !jumpIfTrue, falseLabel, trueLabel);
+  } else {
+    row.jump(code, jumpIfTrue, trueLabel, falseLabel);
+  }
 }
 
 void BinCondExpr::genCompare(CodeStream& code) {

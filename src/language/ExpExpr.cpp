@@ -1,8 +1,7 @@
 #include "language/ExpExpr.h"
 
-#include "language/TypeList.h"
-
-ExpExpr::ExpExpr(ExprNode* left, ExprNode* right) : BinOpExpr(TypeList::getFloat(), left, right) {}
+ExpExpr::ExpExpr(ExprNode* left, ExprNode* right)
+    : BinOpExpr(ArithmeticOp::Exp, fixedResultType(ArithmeticOp::Exp), left, right) {}
 
 ExpExpr::~ExpExpr() = default;
 

@@ -4,14 +4,13 @@
 #include "language/BinOpExpr.h"
 
 // Power: always Float.
-class ExpExpr : public BinOpExpr {
+class ExpExpr final : public BinOpExpr {
 public:
   ExpExpr(ExprNode* left, ExprNode* right);
   ~ExpExpr() override;
 
   // Through the exponent's genAsExponent.
   void xgen(CodeStream& code) override;
-  const char* opName() const override { return "^"; }
 };
 
 #endif

@@ -53,8 +53,9 @@ public:
   // Same length and same bytes; case counts.
   bool textEquals(const char* text) const;
 
-  // The node's run-time class name, for trace lines and comment lines.
-  const char* className() const;
+  // The node's run-time class name, for trace lines and comment lines;
+  // nodes made from an operator's row answer with the operator's node name.
+  virtual const char* className() const;
 
 protected:
   // A copy takes the enclosing statement, exit record and text.

@@ -1,19 +1,12 @@
 #include "CodeGenTestSupport.h"
 
-#include "language/AndExpr.h"
-#include "language/EqExpr.h"
+#include "language/BinCondExpr.h"
 #include "language/FloatConst.h"
 #include "language/FuncExpr.h"
-#include "language/GeExpr.h"
-#include "language/GtExpr.h"
 #include "language/IntConst.h"
-#include "language/LeExpr.h"
-#include "language/LtExpr.h"
-#include "language/NeqExpr.h"
+#include "language/NaryCondExpr.h"
 #include "language/NotExpr.h"
-#include "language/OrExpr.h"
 #include "language/TypeInfo.h"
-#include "language/XorExpr.h"
 
 #include <gtest/gtest.h>
 

@@ -14,15 +14,15 @@
 #include "language/SubscriptLvalue.h"
 #include "language/SuperExpr.h"
 #include "support/AssertHooks.h"
+#include "language/BinOpExpr.h"
 #include "language/ExpExpr.h"
 #include "language/FloatConst.h"
 #include "language/FuncExpr.h"
 #include "language/GenCoerced.h"
 #include "language/IntConst.h"
 #include "language/NullConst.h"
-#include "language/StringConst.h"
-#include "language/PlusExpr.h"
 #include "language/SetNode.h"
+#include "language/StringConst.h"
 
 #include <gtest/gtest.h>
 

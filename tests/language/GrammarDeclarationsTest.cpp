@@ -2,6 +2,7 @@
 
 #include "GrammarFixture.h"
 
+#include "language/BinOpExpr.h"
 #include "language/CallNode.h"
 #include "language/DotLvalue.h"
 #include "language/DupExpr.h"
@@ -12,7 +13,6 @@
 #include "language/InitProcSymbol.h"
 #include "language/NewArrayExpr.h"
 #include "language/ParamExpr.h"
-#include "language/PlusExpr.h"
 #include "language/SetNode.h"
 #include "language/SuperExpr.h"
 #include "language/ThisExpr.h"
