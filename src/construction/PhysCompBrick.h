@@ -73,9 +73,11 @@ public:
   // The clock of the spin; null is the process clock.
   static void setClock(SlowableClock* clock);
 
-private:
-  // The drag this brick started was let go where no one took it.
+  // A physical drag was let go where no one took it: the grid says why on
+  // the console line when the pointer was over the chassis.
   static void refuseDrop(const Event& event);
+
+private:
   void initializeProxy(PhysicalProxy* prototype);
   void readWeight(PhysicalProxy* prototype);
   void advanceSpin();

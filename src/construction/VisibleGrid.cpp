@@ -297,6 +297,13 @@ bool VisibleGrid::handleTargeted(const Event& event) {
         PhysCompBrick::releaseDragFunctor();
         mMoving = false;
         mHoveredGrid = -1;
+        // The drag helper marks a drop whose target is the initiator too:
+        // the grid's own drop follows and places the component. Taken by
+        // anyone else, the component goes back to the chassis.
+        if (event.f != 1.0f) {
+          DragCursor::getInstance()->clear();
+          putBackPickedUp();
+        }
         return true;
       }
       mHoveredGrid = -1;
@@ -310,25 +317,31 @@ bool VisibleGrid::handleTargeted(const Event& event) {
           ws->clearMasks();
         }
         if (placed) {
+          mPickedUp.reset();
           queueComponentEvent(component, true);
           CommandConsole::say(XMsg("PLACEMENT_DONE", xarg("component", component.getClassName())).str());
         } else {
           ErrorLog::printError("VisibleGrid::handleComponentEvent(): couldn't place %s, not added.\n",
                                component.getClassName().c_str());
+          putBackPickedUp();
         }
         sendEvent(Event(EvGoManagerChangeNotify), false);
       }
       return true;
     case EvMouseDragLeftCancel:
+      // A move let go where the grid refuses it: the line says why (over
+      // the chassis), and the component returns to where it was.
+      if (mMoving) PhysCompBrick::refuseDrop(event);
       DragCursor::getInstance()->clear();
       if (ws != nullptr) ws->clearMasks();
-      sendEvent(Event(EvGoManagerChangeNotify), false);
-      mHoveredGrid = -1;
-      EventDispatcher::addEvent(Event(EvHelpSelection, "Error", std::string(), 0, 0, 0, 0, 0.0f, "GridPlacement"));
       if (mMoving) {
         PhysCompBrick::releaseDragFunctor();
         mMoving = false;
+        putBackPickedUp();
       }
+      sendEvent(Event(EvGoManagerChangeNotify), false);
+      mHoveredGrid = -1;
+      EventDispatcher::addEvent(Event(EvHelpSelection, "Error", std::string(), 0, 0, 0, 0, 0.0f, "GridPlacement"));
       return true;
     default:
       return false;
@@ -357,11 +370,30 @@ bool VisibleGrid::beginMoveAt(int px, int py) {
   selectAt(gx, gy);
   CSSWiringState* ws = state();
   if (ws == nullptr) return false;
+  // A press, a move and a release that came in one pump of the mouse: the
+  // drag start is delivered after the release has ended the drag, so no
+  // drop follows. It was a click; the component stays, selected.
+  if (!DragHelper::getInstance()->isDraggingLB()) return false;
   PhysicalProxy removed;
   if (!ws->removeGridComponent(gx, gy, removed)) return false;
+  mPickedUp = removed;
   PhysCompBrick::startDrag(removed, this, this);
   queueComponentEvent(removed, false);
   return true;
+}
+
+void VisibleGrid::putBackPickedUp() {
+  if (!mPickedUp) return;
+  PhysicalProxy component = *mPickedUp;
+  mPickedUp.reset();
+  CSSWiringState* ws = state();
+  // Its own position, facing and ID: the cells it left are free, and its
+  // wires, set aside at the pick-up, come back with it.
+  if (ws == nullptr || !ws->placeComponent(component.getX(), component.getY(), component)) {
+    ErrorLog::printError("VisibleGrid: couldn't put %s back on the chassis.\n", component.getClassName().c_str());
+    return;
+  }
+  queueComponentEvent(component, true);
 }
 
 void VisibleGrid::deleteSelectedComponent() {

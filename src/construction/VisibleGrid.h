@@ -4,6 +4,9 @@
 #include "gui/ConsoleComponent.h"
 #include "util/Color.h"
 #include "util/Point.h"
+#include "wiring/PhysicalProxy.h"
+
+#include <optional>
 
 #include <string>
 
@@ -11,7 +14,6 @@ struct Event;
 class APGrid;
 class AttachPointSet;
 class CSSWiringState;
-class PhysicalProxy;
 
 namespace construction {
 
@@ -48,6 +50,9 @@ public:
   float getInset() const { return mInset; }
   int getHoveredGrid() const { return mHoveredGrid; }
   bool isMoving() const { return mMoving; }
+  // The component a move took off the chassis, until its drop places it
+  // again (or it is put back where it was).
+  bool holdsPickedUp() const { return mPickedUp.has_value(); }
 
   void pixelsToGrid(float& x, float& y) const;
   void guiToGrid(float& x, float& y) const;
@@ -87,12 +92,16 @@ private:
   void drawFootprint(const math::Point& point, const PhysicalProxy& component);
   void queueComponentEvent(const PhysicalProxy& component, bool added);
   bool handleTargeted(const Event& event);
+  // A move that did not place its component ends with the component where
+  // it was before the move.
+  void putBackPickedUp();
 
   float mScale;
   float mInset;
   float mCellSize;
   bool mMoving = false;
   int mHoveredGrid = -1;
+  std::optional<PhysicalProxy> mPickedUp;
 };
 
 }  // namespace construction

@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "util/XMsg.h"
 #include "wiring/APGridList.h"
 
 namespace {
@@ -253,9 +254,12 @@ TEST_F(GridTest, AMoveRemovesAtPickUpAndAddsAtTheDrop) {
   EXPECT_EQ(DragCursor::getInstance()->getPlacement().getID(), id);
   std::vector<std::string> names = typeNames(queuedEvents());
   EXPECT_EQ(names.back(), "PhysicalComponentRemoved");
-  // The drop: first to the grid as initiator, then as target.
+  // The drop: first to the grid as initiator (marked as its own target),
+  // then as target.
   ASSERT_TRUE(query(0.0f, 0.075f));
-  EXPECT_TRUE(grid().handleComponentEvent(at(EvMouseDragLeftComplete, "VisibleGrid", 0.0f, 0.075f)));
+  Event toInitiator = at(EvMouseDragLeftComplete, "VisibleGrid", 0.0f, 0.075f);
+  toInitiator.f = 1.0f;
+  EXPECT_TRUE(grid().handleComponentEvent(toInitiator));
   EXPECT_FALSE(grid().isMoving());
   EXPECT_EQ(placedCount(), 0);
   EXPECT_TRUE(grid().handleComponentEvent(at(EvMouseDragLeftComplete, "VisibleGrid", 0.0f, 0.075f)));
@@ -268,18 +272,136 @@ TEST_F(GridTest, AMoveRemovesAtPickUpAndAddsAtTheDrop) {
   EXPECT_EQ(host.filled[2].type, EvPhysicalComponentAdded);
 }
 
-TEST_F(GridTest, AFailedMoveAsksForHelpAndLeavesTheComponentOff) {
+TEST_F(GridTest, AFailedMoveAsksForHelpAndPutsTheComponentBack) {
   placeAt(0.0f, -0.025f);
+  const PhysicalProxy before = *host.state->getPlacedComponent(0);
   pickUp(0.0f, -0.025f);
+  ASSERT_EQ(placedCount(), 0);
   queuedEvents();
   EXPECT_TRUE(grid().handleComponentEvent(at(EvMouseDragLeftCancel, "VisibleGrid", 0.5f, 0.5f)));
   EXPECT_FALSE(grid().isMoving());
-  EXPECT_EQ(placedCount(), 0);
+  EXPECT_FALSE(grid().holdsPickedUp());
   EXPECT_FALSE(PhysCompBrick::hasDragFunctor());
+  ASSERT_EQ(placedCount(), 1);
+  const PhysicalProxy* back = host.state->getPlacedComponent(0);
+  EXPECT_EQ(back->getID(), before.getID());
+  EXPECT_FLOAT_EQ(back->getX(), before.getX());
+  EXPECT_FLOAT_EQ(back->getY(), before.getY());
   const std::vector<Event> queued = queuedEvents();
-  ASSERT_EQ(typeNames(queued), (std::vector<std::string>{"GoManagerChangeNotify", "HelpSelection"}));
-  EXPECT_EQ(queued[1].sender, "Error");
-  EXPECT_EQ(queued[1].s, "GridPlacement");
+  ASSERT_EQ(typeNames(queued), (std::vector<std::string>{"PhysicalComponentAdded", "GoManagerChangeNotify",
+                                                         "HelpSelection"}));
+  EXPECT_EQ(queued[2].sender, "Error");
+  EXPECT_EQ(queued[2].s, "GridPlacement");
+}
+
+// The grid under the mouse as the game feeds it: the drag helper and the
+// console's tree take every event from the dispatcher's queue.
+struct GridMouseTest : GridTest {
+  void SetUp() override {
+    GridTest::SetUp();
+    XMsg::loadMessages();
+    EventDispatcher::addHandler(DragHelper::getInstance(), EventDispatcher::kPriorityInput);
+    EventDispatcher::addHandler(&seen, EventDispatcher::kPriorityScreens);
+  }
+  void TearDown() override {
+    EventDispatcher::removeHandler(&seen);
+    EventDispatcher::removeHandler(DragHelper::getInstance());
+    GridTest::TearDown();
+  }
+  // Queues a mouse event at the grid point, as one pump of the mouse does.
+  static void mouse(int32_t type, float gx, float gy) {
+    const std::pair<int, int> p = pixelOf(gx, gy);
+    EventDispatcher::addEvent(Event(type, "", "", p.first, p.second));
+  }
+  // Delivers everything queued; the console lines said meanwhile.
+  std::vector<std::string> pump() {
+    seen.events.clear();
+    queuedEvents();
+    std::vector<std::string> said;
+    for (const Event& e : seen.events) {
+      if (e.type == EvDoDisplayConsoleString) said.push_back(e.s);
+    }
+    return said;
+  }
+  // A Comp21 on the chassis by the fixture's drop, the mouse let go.
+  void placeOne() {
+    placeAt(0.0f, -0.025f);
+    DragHelper::getInstance()->reset();
+    pump();
+  }
+  qvtest::EventCollector seen;
+};
+
+TEST_F(GridMouseTest, AClickInOnePumpSelectsAndKeepsThePlacedComponent) {
+  placeOne();
+  const int id = host.state->getPlacedComponent(0)->getID();
+  struct Case {
+    const char* what;
+    bool moved;  // a flick past the drag threshold before the release
+  };
+  for (const Case& c : {Case{"press and release", false}, Case{"press, flick and release", true}}) {
+    host.state->deselectAll();
+    pump();
+    mouse(EvMouseMove, 0.025f, -0.025f);
+    mouse(EvMouseDownLeft, 0.025f, -0.025f);
+    if (c.moved) mouse(EvMouseMove, 0.025f, 0.0f);
+    mouse(EvMouseUpLeft, 0.025f, c.moved ? 0.0f : -0.025f);
+    pump();
+    ASSERT_EQ(placedCount(), 1) << c.what;
+    ASSERT_NE(host.state->getSelectedComponent(), nullptr) << c.what;
+    EXPECT_EQ(host.state->getSelectedComponent()->getID(), id) << c.what;
+    EXPECT_FALSE(grid().isMoving()) << c.what;
+    EXPECT_FALSE(DragCursor::getInstance()->getFunctor()) << c.what;
+  }
+}
+
+TEST_F(GridMouseTest, AMovedComponentLandsWhereTheGridTakesItElseGoesBack) {
+  struct Case {
+    const char* what;
+    float gx, gy;
+    bool moves;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"on free cells", 0.0f, 0.075f, true, {"Comp21 is placed on the chassis"}},
+      {"partly off the cells", 0.09f, 0.14f, false, {"Comp21 does not fit the chassis grid there"}},
+      {"away from the chassis", 0.5f, 0.5f, false, {}},
+  };
+  for (const Case& c : cases) {
+    while (placedCount() > 0) {
+      const PhysicalProxy* placed = host.state->getPlacedComponent(0);
+      host.state->selectComponentAt(placed->getX(), placed->getY());
+      host.state->removeSelectedComponent();
+    }
+    placeOne();
+    const PhysicalProxy before = *host.state->getPlacedComponent(0);
+    mouse(EvMouseMove, 0.025f, -0.025f);
+    mouse(EvMouseDownLeft, 0.025f, -0.025f);
+    pump();
+    mouse(EvMouseMove, 0.025f, 0.025f);
+    pump();
+    ASSERT_TRUE(grid().isMoving()) << c.what;
+    EXPECT_EQ(placedCount(), 0) << c.what;
+    mouse(EvMouseMove, c.gx, c.gy);
+    pump();
+    mouse(EvMouseUpLeft, c.gx, c.gy);
+    EXPECT_EQ(pump(), c.said) << c.what;
+    ASSERT_EQ(placedCount(), 1) << c.what;
+    const PhysicalProxy* now = host.state->getPlacedComponent(0);
+    EXPECT_EQ(now->getID(), before.getID()) << c.what;
+    if (c.moves) {
+      EXPECT_FLOAT_EQ(now->getX(), 0.0f) << c.what;
+      EXPECT_FLOAT_EQ(now->getY(), 0.075f) << c.what;
+    } else {
+      EXPECT_FLOAT_EQ(now->getX(), before.getX()) << c.what;
+      EXPECT_FLOAT_EQ(now->getY(), before.getY()) << c.what;
+    }
+    EXPECT_EQ(host.state->getSelectedComponent()->getID(), before.getID()) << c.what;
+    EXPECT_FALSE(grid().isMoving()) << c.what;
+    EXPECT_FALSE(grid().holdsPickedUp()) << c.what;
+    EXPECT_FALSE(DragCursor::getInstance()->getFunctor()) << c.what;
+    EXPECT_FALSE(PhysCompBrick::hasDragFunctor()) << c.what;
+  }
 }
 
 TEST_F(GridTest, RightPressTurnsOnlyTheComponentTheGridMoves) {
