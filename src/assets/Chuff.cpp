@@ -19,18 +19,22 @@ Chuff::~Chuff() {
 
 bool Chuff::createFile(const std::string& path) {
   if (mIO) return false;
+  mSystemError = 0;
   mIO = std::make_unique<ChuffIOOFStream>(path);
+  keepSystemError();
   return mIO->isOpen();
 }
 
 bool Chuff::attachStream(std::ostream& out) {
   if (mIO) return false;
+  mSystemError = 0;
   mIO = std::make_unique<ChuffIOOStream>(out);
   return true;
 }
 
 bool Chuff::attachStdioFile(FILE* file) {
   if (!file || mIO) return false;
+  mSystemError = 0;
   mIO = std::make_unique<ChuffIOOFile>(file);
   return true;
 }
@@ -38,6 +42,7 @@ bool Chuff::attachStdioFile(FILE* file) {
 bool Chuff::close() {
   if (!mIO) return mGood;
   bool whole = mIO->close();
+  keepSystemError();
   mIO.reset();
   return whole && mGood;
 }
@@ -45,6 +50,7 @@ bool Chuff::close() {
 void Chuff::setFailed(bool failed) {
   mGood = !failed;
   if (failed && mIO) {
+    keepSystemError();
     mIO->discard();
     mIO.reset();
   }
@@ -69,6 +75,10 @@ bool Chuff::writeChunkHeader(const ChuffChunkHeader& header, uint32_t bodyLength
 bool Chuff::writeBytes(const std::string& bytes) {
   if (!mGood || !mIO) return false;
   return mIO->write(bytes);
+}
+
+void Chuff::keepSystemError() {
+  if (mIO && mIO->systemError() != 0) mSystemError = mIO->systemError();
 }
 
 uint32_t Chuff::nextWriterID() {

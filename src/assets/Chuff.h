@@ -38,6 +38,11 @@ public:
   virtual bool writeBytes(const std::string& bytes);
 
   bool failed() const { return !mGood; }
+  // The system's error number of the sink's call by which the file was last
+  // refused (its creation, a write, the close or the rename that puts it in
+  // place); 0 when no system call failed, as for a value too large for its
+  // field. A new sink starts it again.
+  int systemError() const { return mSystemError; }
   ChuffHeaderFormat* format() const { return mFormat; }
   ChuffIO* io() const { return mIO.get(); }
   // A number for each chunk writer of this file, non-zero and never repeated.
@@ -47,7 +52,10 @@ protected:
   void forgetFormat() { mFormat = nullptr; }
 
 private:
+  void keepSystemError();
+
   bool mGood = true;
+  int mSystemError = 0;
   std::unique_ptr<ChuffIO> mIO;
   ChuffHeaderFormat* mFormat;
   int mUncaughtAtStart;

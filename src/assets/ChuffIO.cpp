@@ -131,6 +131,45 @@ bool ChuffIOOStream::close() {
   return mOut.good();
 }
 
+bool ChuffFdOutBuffer::flush() {
+  if (mError != 0) return false;
+  const char* next = pbase();
+  while (next < pptr()) {
+    const ssize_t wrote = ::write(mFd, next, static_cast<size_t>(pptr() - next));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      mError = wrote < 0 ? errno : EIO;
+      return false;
+    }
+    next += wrote;
+  }
+  setp(mBuffer, mBuffer + sizeof mBuffer);
+  return true;
+}
+
+ChuffFdOutBuffer::int_type ChuffFdOutBuffer::overflow(int_type ch) {
+  if (mFd < 0 || !flush()) return traits_type::eof();
+  if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(ch);
+    pbump(1);
+  }
+  return traits_type::not_eof(ch);
+}
+
+int ChuffFdOutBuffer::sync() { return mFd >= 0 && flush() ? 0 : -1; }
+
+bool ChuffFdOutBuffer::closeFile() {
+  if (mFd < 0) return mError == 0;
+  bool whole = flush();
+  if (::close(mFd) != 0 && whole) {
+    mError = errno;
+    whole = false;
+  }
+  mFd = -1;
+  setp(nullptr, nullptr);
+  return whole;
+}
+
 ChuffIOOFStream::ChuffIOOFStream(const std::string& path) : ChuffIOOStream(mFile), mPath(path) {
   static unsigned sCounter = 0;
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
@@ -138,16 +177,13 @@ ChuffIOOFStream::ChuffIOOFStream(const std::string& path) : ChuffIOOStream(mFile
         path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++sCounter);
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
+      mError = errno;
+      if (mError == EEXIST) continue;
       return;
     }
-    ::close(fd);
+    mError = 0;
     mTempPath = candidate;
-    mFile.open(mTempPath, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!mFile.is_open()) {
-      std::remove(mTempPath.c_str());
-      mTempPath.clear();
-    }
+    mBuffer.attach(fd);
     return;
   }
 }
@@ -156,15 +192,18 @@ ChuffIOOFStream::~ChuffIOOFStream() { discard(); }
 
 bool ChuffIOOFStream::close() {
   if (mTempPath.empty()) return false;
-  if (mFile.is_open()) mFile.close();
-  bool whole = !mFile.fail() && std::rename(mTempPath.c_str(), mPath.c_str()) == 0;
+  bool whole = mBuffer.closeFile() && !mFile.fail();
+  if (whole && std::rename(mTempPath.c_str(), mPath.c_str()) != 0) {
+    mError = errno;
+    whole = false;
+  }
   if (!whole) std::remove(mTempPath.c_str());
   mTempPath.clear();
   return whole;
 }
 
 void ChuffIOOFStream::discard() {
-  if (mFile.is_open()) mFile.close();
+  mBuffer.closeFile();
   if (!mTempPath.empty()) std::remove(mTempPath.c_str());
   mTempPath.clear();
 }

@@ -33,6 +33,10 @@ public:
   // Ends a sink whose file failed: a sink that writes a file by path keeps
   // nothing of it. Sources and other sinks just close.
   virtual void discard() { close(); }
+  // The system's error number of the open, write, close or rename by which
+  // a sink failed, taken at that call; 0 when none failed or the sink
+  // cannot tell.
+  virtual int systemError() const { return 0; }
 };
 
 // The longest header line a reader accepts.
@@ -105,9 +109,39 @@ protected:
   ChuffOStream mOutput;
 };
 
+// A buffered stream into a file descriptor of its own. The first write or
+// close that fails keeps the system's error number; every later write fails.
+class ChuffFdOutBuffer : public std::streambuf {
+public:
+  ChuffFdOutBuffer() = default;
+  ~ChuffFdOutBuffer() override { closeFile(); }
+  ChuffFdOutBuffer(const ChuffFdOutBuffer&) = delete;
+  ChuffFdOutBuffer& operator=(const ChuffFdOutBuffer&) = delete;
+  // Without a descriptor the buffer has no room, so every write fails.
+  void attach(int fd) {
+    mFd = fd;
+    setp(mBuffer, mBuffer + sizeof mBuffer);
+  }
+  bool isOpen() const { return mFd >= 0; }
+  // Writes what is buffered and closes; false when any byte failed.
+  bool closeFile();
+  int error() const { return mError; }
+
+protected:
+  int_type overflow(int_type ch) override;
+  int sync() override;
+
+private:
+  bool flush();
+  int mFd = -1;
+  int mError = 0;
+  char mBuffer[8192];
+};
+
 // Holds the file stream of a ChuffIOOFStream so it exists before its base.
 struct ChuffOwnedFile {
-  std::ofstream mFile;
+  ChuffFdOutBuffer mBuffer;
+  std::ostream mFile{&mBuffer};
 };
 
 // A file by path. The bytes go to a temporary file in the same folder, which
@@ -117,14 +151,16 @@ class ChuffIOOFStream : private ChuffOwnedFile, public ChuffIOOStream {
 public:
   explicit ChuffIOOFStream(const std::string& path);
   ~ChuffIOOFStream() override;
-  bool isOpen() const override { return mFile.is_open(); }
+  bool isOpen() const override { return mBuffer.isOpen(); }
   bool close() override;
   void discard() override;
+  int systemError() const override { return mError != 0 ? mError : mBuffer.error(); }
   const std::string& temporaryPath() const { return mTempPath; }
 
 private:
   std::string mPath;
   std::string mTempPath;
+  int mError = 0;  // of the temporary file's creation or the rename
 };
 
 // A caller's open C FILE, which the sink never closes. Header fields collect

@@ -11,6 +11,7 @@
 #include "util/ErrorLog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 CodeStream::CodeStream() : mPatchLists(kPatchLists), mOutput(std::make_unique<OutVMF>()) {
@@ -111,12 +112,19 @@ bool writeCompiledClasses(OutVMF& file, ClassSymbol& mainClass) {
 
 }  // namespace
 
+void CodeStream::forgetWriteFailure() {
+  mWriteError = 0;
+  mValueTooLarge = false;
+}
+
 bool CodeStream::writeVMF(std::ostream& out, ClassSymbol& mainClass) {
+  forgetWriteFailure();
   if (!mOutput->attachStream(out)) return false;
   return writeFile([&mainClass](OutVMF& file) { return writeCompiledClasses(file, mainClass); });
 }
 
 bool CodeStream::writeVMF(std::ostream& out, const std::vector<ClassSymbol*>& classes) {
+  forgetWriteFailure();
   if (!mOutput->attachStream(out)) return false;
   return writeFile(writeListedClasses(classes));
 }
@@ -130,8 +138,12 @@ bool CodeStream::writeVMFFile(const std::string& path, const std::vector<ClassSy
 }
 
 bool CodeStream::writeFileAt(const std::string& path, const ClassWriter& writeClasses) {
+  forgetWriteFailure();
   if (!mOutput->createFile(path)) {
-    if (ErrorLog::isEnabled('e')) ErrorLog::printError("CodeStream::writeVMF(): can't create %s\n", path.c_str());
+    mWriteError = mOutput->systemError();
+    if (ErrorLog::isEnabled('e')) {
+      ErrorLog::printError("CodeStream::writeVMF(): can't create %s: %s\n", path.c_str(), std::strerror(mWriteError));
+    }
     return false;
   }
   return writeFile(writeClasses);
@@ -144,11 +156,14 @@ bool CodeStream::writeFile(const ClassWriter& writeClasses) {
     file.defineChunkHeader();
     whole = writeChunks(writeClasses);
   } catch (const ChuffOError&) {
+    mValueTooLarge = true;
     if (ErrorLog::isEnabled('e')) ErrorLog::printError("CodeStream::writeVMF(): a value does not fit its field\n");
   } catch (const ChuffHeaderError&) {
     if (ErrorLog::isEnabled('e')) ErrorLog::printError("CodeStream::writeVMF(): the chunk header is misdefined\n");
   }
   if (!whole) file.setFailed(true);
-  return file.close() && whole;
+  const bool closed = file.close();
+  mWriteError = file.systemError();
+  return closed && whole;
 }
 

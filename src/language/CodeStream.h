@@ -80,9 +80,15 @@ public:
   // so a failure leaves whatever was there untouched.
   bool writeVMFFile(const std::string& path, ClassSymbol& mainClass);
   bool writeVMFFile(const std::string& path, const std::vector<ClassSymbol*>& classes);
+  // Why the last class file failed: the system's error number of the call
+  // that refused it, taken at that call; 0 when no system call failed.
+  int writeError() const { return mWriteError; }
+  // The last class file failed because a value did not fit its field.
+  bool valueTooLarge() const { return mValueTooLarge; }
 
 private:
   using ClassWriter = std::function<bool(OutVMF&)>;
+  void forgetWriteFailure();
   bool writeChunks(const ClassWriter& writeClasses);
   bool writeFile(const ClassWriter& writeClasses);
   bool writeFileAt(const std::string& path, const ClassWriter& writeClasses);
@@ -94,6 +100,8 @@ private:
   std::vector<VmfPatchTable> mPatchLists;
   debugstream mTrace;
   std::unique_ptr<OutVMF> mOutput;
+  int mWriteError = 0;
+  bool mValueTooLarge = false;
 };
 
 // Resets what the code generator keeps from one compilation to the next.

@@ -46,6 +46,14 @@ void reportLine(ICEParser& parser, const XMsg& message) {
   parser.getErrorStream() << message.str() << "\n";
 }
 
+// The reason of a class file that could not be written, as the player reads it.
+std::string classFileReason(bool nameRefused, const CodeStream& code) {
+  if (nameRefused) return XMsg("CLASS_FILE_NAME_REFUSED").str();
+  if (code.writeError() != 0) return std::strerror(code.writeError());
+  if (code.valueTooLarge()) return XMsg("CLASS_FILE_VALUE_TOO_LARGE").str();
+  return XMsg("CLASS_FILE_NO_SYSTEM_REASON").str();
+}
+
 }  // namespace
 
 ICECompiler::ICECompiler() {
@@ -115,6 +123,7 @@ ClassSymbol* ICECompiler::checkClasses(ICEParser& parser, const std::string& cla
 
 bool ICECompiler::compile(const std::string& sourcePath, std::string& errorText) {
   CompilationEnd end;
+  mClassFileFailure.clear();
   CodeStream code;
   ICEParser::reset();
   XMsg::loadMessages();
@@ -158,8 +167,9 @@ bool ICECompiler::compile(const std::string& sourcePath, std::string& errorText)
   const std::string output = outputPath(buffer, parser.getOutputDirectory());
   const std::string placed = vesk_ofstream::placeName(output.c_str());
   if (placed.empty() || !code.writeVMFFile(placed, *mainClass)) {
+    mClassFileFailure = classFileReason(placed.empty(), code);
     errorText = XMsg("CANT_WRITE_CLASS_FILE", xarg("filename", parser.getSourceFileName()),
-                     xarg("classfile", output))
+                     xarg("classfile", output), xarg("reason", mClassFileFailure))
                     .str() +
                 "\n";
     return false;

@@ -47,6 +47,10 @@ public:
   // more messages, each ended by "\n"; it is changed only on failure. The
   // compiled file replaces an older one only when it was written whole.
   bool compile(const std::string& sourcePath, std::string& errorText);
+  // Why the last compile could not write its class file, as its message
+  // says it ("No space left on device"); empty when it wrote the file or
+  // failed for another reason.
+  const std::string& classFileFailure() const { return mClassFileFailure; }
 
   const std::string& getLexerTablePath() const { return mLexerTablePath; }
   const std::string& getParserTablePath() const { return mParserTablePath; }
@@ -76,6 +80,7 @@ public:
   static ClassSymbol* checkClasses(ICEParser& parser, const std::string& className);
 
 private:
+  std::string mClassFileFailure;
   std::string mLexerTablePath;
   std::string mParserTablePath;
 };

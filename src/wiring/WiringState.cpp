@@ -719,6 +719,9 @@ bool WiringState::saveAndCompile(std::ostream& errors) {
     // preferences folder; the vehicle's class belongs beside its document
     // and source, where the asset tree and a rename look for it.
     compiled = compiler.compile(absoluteSourcePath(sourcePath), messages);
+    // A class file the system would not write is a failed save: the player
+    // hears the vehicle's name and the reason.
+    if (!compiled) mSaveFailure = compiler.classFileFailure();
   } catch (...) {
     ErrorLog::printError("WiringState::save(): Compiler threw an uncaught exception trying to compile %s!\n",
                          sourcePath.c_str());

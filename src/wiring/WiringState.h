@@ -158,9 +158,9 @@ public:
   // failed, or its class file is missing or older than its document;
   // otherwise true with nothing written, compiled or posted.
   bool saveAndCompileIfDirty(std::ostream& errors);
-  // Why the last saveAndCompile could not write the document or the
-  // source (the system's reason, "No space left on device"); empty when it
-  // wrote them or failed for another reason.
+  // Why the last saveAndCompile could not write the document, the source
+  // or the class file (the system's reason, "No space left on device");
+  // empty when it wrote them or failed for another reason.
   const std::string& saveFailure() const { return mSaveFailure; }
   // True once a source generated from the current state has compiled.
   bool isBuilt() const { return mBuilt && mState != Dirty; }

@@ -4,11 +4,15 @@
 #include "assets/ChuffError.h"
 #include "assets/ChuffHeaderFormatWithIDs.h"
 #include "assets/OutVMF.h"
+#include "support/FileFaults.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <sstream>
@@ -158,6 +162,7 @@ TEST(ChuffChunkWriter, AFailedFileByPathLeavesTheOldFileUntouched) {
     BytesWriter huge(file, "HU", std::string(70000, 'x'));
     EXPECT_THROW(huge.write(), ChuffOError);
     EXPECT_FALSE(file.close());
+    EXPECT_EQ(file.systemError(), 0);  // no system call failed
   }
   EXPECT_TRUE(old.untouched());
 
@@ -169,6 +174,48 @@ TEST(ChuffChunkWriter, AFailedFileByPathLeavesTheOldFileUntouched) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_TRUE(old.untouched());
+}
+
+// Each call the system refuses keeps its own error number: the temporary
+// file's creation, a write past the size limit, the rename onto the path.
+TEST(ChuffChunkWriter, AFileTheSystemRefusesKeepsTheErrorOfTheRefusingCall) {
+  OldFile old;
+  const std::string folderInTheWay = old.dir + "/Folder.vmf";
+  ASSERT_EQ(::mkdir(folderInTheWay.c_str(), 0777), 0);
+  struct Case {
+    const char* why;
+    std::string path;
+    size_t sizeLimit;  // 0: none
+    int error;
+  } cases[] = {
+      {"a folder that does not exist", old.dir + "/missing/Class.vmf", 0, ENOENT},
+      {"a write past the file size limit", old.path, 64, EFBIG},
+      {"a folder where the file goes", folderInTheWay, 0, EISDIR},
+  };
+  for (const Case& c : cases) {
+    OutVMF file;
+    file.defineChunkHeader();
+    if (c.sizeLimit != 0) qvtest::limitFileSizeForNow(c.sizeLimit);
+    const bool created = file.createFile(c.path);
+    if (created) {
+      EXPECT_TRUE(file.writeHeaderLine()) << c.why;  // still in the buffer
+      BytesWriter big(file, "BG", std::string(1000, 'x'));
+      big.write();
+    }
+    const bool closed = file.close();
+    if (c.sizeLimit != 0) qvtest::liftFileSizeLimit();
+    EXPECT_EQ(created, c.error != ENOENT) << c.why;
+    EXPECT_FALSE(closed) << c.why;
+    EXPECT_EQ(file.systemError(), c.error) << c.why;
+  }
+  EXPECT_EQ(qvtest::readFile(old.path), "old contents");
+  EXPECT_EQ(filesIn(old.dir).size(), 2u);  // the old file and the folder: no temporary file
+
+  // A file that closes whole has no error.
+  OutVMF file;
+  ASSERT_TRUE(old.open(file));
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(file.systemError(), 0);
 }
 
 TEST(ChuffChunkWriter, SinksThatCannotOpenOrAreAlreadySet) {

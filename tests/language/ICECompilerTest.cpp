@@ -10,6 +10,7 @@
 #include "language/VMFCache.h"
 #include "language/VMFClass.h"
 #include "language/VarSymbol.h"
+#include "support/FileFaults.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
@@ -188,11 +189,16 @@ TEST_F(CompilerTest, AFailedCompileLeavesTheOldClassFileWhole) {
   } cases[] = {
       {"an error in the source", "class Tank\n  x as Nothing\nend class\n", "Undefined class Nothing"},
       {"a member too long for its record", "class Tank\n  " + std::string(300, 'm') + " as integer\nend class\n",
-       "the compiled class Vehicles/Tank.vmf could not be written"},
+       "the compiled class Vehicles/Tank.vmf could not be written: no system error; a value does not fit its field"},
+      {"a class past the file size limit", kTank,
+       "the compiled class Vehicles/Tank.vmf could not be written: File too large\n"},
   };
   for (const Case& c : cases) {
     qvtest::writePrefsFile("Vehicles/Tank.ice", c.source);
+    const bool limited = c.source == kTank;
+    if (limited) qvtest::limitFileSizeForNow(16);
     Compile result = compile("Vehicles/Tank.ice");
+    if (limited) qvtest::liftFileSizeLimit();
     EXPECT_FALSE(result.ok) << c.why;
     EXPECT_NE(result.errors.find(c.error), std::string::npos) << result.errors;
     EXPECT_EQ(qvtest::readFile(target), old) << c.why;
@@ -203,7 +209,8 @@ TEST_F(CompilerTest, AFailedCompileLeavesTheOldClassFileWhole) {
   qvtest::writePrefsFile("Vehicles/Tank.ice", std::string("#output Missing/\n") + kTank);
   Compile result = compile("Vehicles/Tank.ice");
   EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.errors.find("Missing/Tank.vmf could not be written"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("Missing/Tank.vmf could not be written: No such file or directory"), std::string::npos)
+      << result.errors;
 }
 
 TEST_F(CompilerTest, ThePublicInterfaceMayOnlyUsePublicClasses) {

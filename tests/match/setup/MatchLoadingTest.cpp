@@ -14,6 +14,7 @@
 #include "world/PhysicsData.h"
 #include "world/WorldVehicleMachineInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -240,6 +241,43 @@ TEST_F(Loading, AVehicleThatCannotBeSavedIsToldByNameWithTheReason) {
   });
   EXPECT_EQ(child.out, "2|u_ab not saved: File too large|u_ab not saved: File too large\n|") << child.err;
   EXPECT_FALSE(qvtest::fileExists(folder.path() + "/Vehicles/u/u_ab.wst"));
+}
+
+// A class file the system would not write fails the save as the document's
+// does: the line names the vehicle and the system's reason, and the class
+// saved before is kept whole.
+TEST_F(Loading, AVehicleWhoseClassFileCannotBeWrittenIsToldByNameWithTheReason) {
+  ArenaWorld world;
+  ASSERT_TRUE(match().loadSlot("Include/aChassisb.vmf", kVehicleUnofficial));
+  match().selectSlot(1, 2);
+  ASSERT_TRUE(match().loadSlot("Vehicles/Stock.vmf", kVehicleUnofficial));
+  ASSERT_EQ(match().matchDefinitelyReady(), 0);
+  const std::string base = folder.path() + "/Vehicles/u/u_ab";
+  const std::string oldClass = qvtest::readFile(base + ".vmf");
+  const size_t sourceSizes =
+      std::max(qvtest::readFile(base + ".wst").size(), qvtest::readFile(base + ".ice").size());
+  // Room for the document and the source, changed by a few letters, not for the class.
+  const size_t limit = sourceSizes + 64;
+  ASSERT_GT(oldClass.size(), limit);
+  match().findSlot(1, 1)->getWiringState().setDescription("Changed");
+  queuedEvents();
+  qvtest::ChildResult child = qvtest::runInChild([limit] {
+    std::istringstream messages("CANTSAVEVEHICLE=%name% not saved: %reason%\n");
+    MessageCatalogue::process().read(messages);
+    qvtest::limitFileSizeForNow(limit);
+    const int32_t ready = match().matchDefinitelyReady();
+    qvtest::liftFileSizeLimit();
+    std::string shown;
+    for (const Event& event : queuedEvents()) {
+      if (event.type == EvDoDisplayConsoleString) shown += event.s + "|";
+    }
+    std::printf("%d|%s|%s", ready, match().readyFailure().c_str(), shown.c_str());
+    return 0;
+  });
+  EXPECT_EQ(child.out, "2|u_ab not saved: File too large|u_ab not saved: File too large\n|") << child.err;
+  EXPECT_NE(qvtest::readFile(base + ".wst").find("Changed"), std::string::npos);
+  EXPECT_EQ(qvtest::readFile(base + ".vmf"), oldClass);
+  EXPECT_EQ(qvtest::listDir(folder.path() + "/Vehicles/u").size(), 3u);  // no temporary file
 }
 
 TEST_F(Loading, AVehicleThatDoesNotCompileFailsTheDefiniteReadiness) {
