@@ -212,6 +212,8 @@ void addEscape(GameRun& run, const std::string& name) {
              noteScreens(r, name);
              return true;
            });
+}
+
 // The pixel of a point of the current vehicle's first chassis grid, as the
 // component screen's grid shows it.
 bool gridPixel(float gx, float gy, int& x, int& y) {
