@@ -39,8 +39,9 @@ TEST_F(DropdownListTest, OpeningAndClosingSetTheirOwnHeights) {
   dropdown->openList();
   EXPECT_EQ(dropdown->getHeight(), 1500.0f);
   EXPECT_FALSE(dropdown->listBox()->isHidden());
-  EXPECT_EQ(dropdown->listBox()->getPosition().point().z, 300.0f);
-  EXPECT_EQ(dropdown->listBox()->getHeight(), 1200.0f);
+  // Below the top row, past the field's border, down to the open bottom.
+  EXPECT_EQ(dropdown->listBox()->getPosition().point().z, 330.0f);
+  EXPECT_EQ(dropdown->listBox()->getHeight(), 1170.0f);
   EXPECT_TRUE(dropdown->button()->isToggled());
   EXPECT_EQ(dropdown->button()->getArrow(), 1);
   dropdown->closeList();
