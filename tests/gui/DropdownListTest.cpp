@@ -150,6 +150,9 @@ TEST_F(DropdownListTest, TheButtonAndTheFocusOpenAndClose) {
   send(Event(EvMajorChange, "Choice.button", "Choice"));
   EXPECT_EQ(dropdown->getHeight(), 1500.0f);
   EXPECT_FALSE(dropdown->listBox()->isHidden());
+  // Opened by its button, the list takes the keys (and is drawn over the
+  // component that had them).
+  EXPECT_TRUE(dropdown->hasFocus());
   send(Event(EvGotFocus, "SomethingElse"));
   EXPECT_EQ(dropdown->getHeight(), 200.0f);
   EXPECT_TRUE(dropdown->listBox()->isHidden());
