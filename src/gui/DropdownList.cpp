@@ -8,7 +8,10 @@
 #include "gui/GuiDrawer.h"
 #include "gui/GuiMode.h"
 #include "gui/ListBox.h"
+#include "gui/TextBorder.h"
 #include "util/ErrorLog.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -54,12 +57,17 @@ public:
   }
 };
 
+// The field and the list each draw their border a margin outside their
+// box: the list starts two margins below the top row, so that both borders
+// lie on one line between the field's text and the list's first row.
+constexpr float kListGap = 2.0f * gui::kTextBorderMargin;
+
 class EmbeddedListBox : public DropdownPart {
 public:
   using DropdownPart::DropdownPart;
   void place(CompositeComponent& owner) override {
-    getComponent()->setPosition(at(0.0f, mRowHeight));
-    getComponent()->setSize(owner.getWidth(), owner.getHeight() - mRowHeight);
+    getComponent()->setPosition(at(0.0f, mRowHeight + kListGap));
+    getComponent()->setSize(owner.getWidth(), std::max(0.0f, owner.getHeight() - mRowHeight - kListGap));
   }
 };
 

@@ -7,6 +7,7 @@
 #include "gui/EmbeddedVScroll.h"
 #include "gui/GuiMode.h"
 #include "gui/ListBoxIter.h"
+#include "gui/TextBorder.h"
 #include "gui/vcScrollBar.h"
 #include "util/ErrorLog.h"
 
@@ -391,7 +392,9 @@ void ListBox::drawSelf() {
   mScrollBar->setFineStep(EmbeddedVScroll::rowStep(mPeer.rowCount()));
   const float alpha = getAlpha();
   ConsoleColors* colors = ConsoleColors::getInstance();
-  drawBorder(colors->faded(colors->yellowIndex(), alpha), 0);
+  // Outside the rows, as around the text boxes: on the list's edge the line
+  // would run through the first row's capitals.
+  gui::drawTextBorder(*this, colors->faded(colors->yellowIndex(), alpha));
   CompositeComponent::drawSelf();
   const int first = mPeer.scrollRow();
   Alphabet* text = Alphabet::getInstance();

@@ -17,6 +17,9 @@ void PopupComposite::followFocus(const Event& gotFocus) {
 void PopupComposite::followButton(const Button& button) {
   if (button.isToggled()) {
     openPopup();
+    // Opened by the button, it takes the keys too, and is drawn over the
+    // component that held the focus (the focused one is drawn last).
+    if (!hasFocus()) takeFocus();
   } else {
     closePopup();
   }

@@ -21,7 +21,7 @@ protected:
 
   // The rule above, for a GotFocus that reached the composite.
   void followFocus(const Event& gotFocus);
-  // The button's change: open while it is toggled.
+  // The button's change: open, and take the focus, while it is toggled.
   void followButton(const Button& button);
   // Sends the part's event on as the composite's, to the composite's target.
   void passOn(const Event& event);

@@ -39,8 +39,9 @@ TEST_F(DropdownListTest, OpeningAndClosingSetTheirOwnHeights) {
   dropdown->openList();
   EXPECT_EQ(dropdown->getHeight(), 1500.0f);
   EXPECT_FALSE(dropdown->listBox()->isHidden());
-  EXPECT_EQ(dropdown->listBox()->getPosition().point().z, 300.0f);
-  EXPECT_EQ(dropdown->listBox()->getHeight(), 1200.0f);
+  // Below the top row, past the field's border, down to the open bottom.
+  EXPECT_EQ(dropdown->listBox()->getPosition().point().z, 330.0f);
+  EXPECT_EQ(dropdown->listBox()->getHeight(), 1170.0f);
   EXPECT_TRUE(dropdown->button()->isToggled());
   EXPECT_EQ(dropdown->button()->getArrow(), 1);
   dropdown->closeList();
@@ -149,6 +150,9 @@ TEST_F(DropdownListTest, TheButtonAndTheFocusOpenAndClose) {
   send(Event(EvMajorChange, "Choice.button", "Choice"));
   EXPECT_EQ(dropdown->getHeight(), 1500.0f);
   EXPECT_FALSE(dropdown->listBox()->isHidden());
+  // Opened by its button, the list takes the keys (and is drawn over the
+  // component that had them).
+  EXPECT_TRUE(dropdown->hasFocus());
   send(Event(EvGotFocus, "SomethingElse"));
   EXPECT_EQ(dropdown->getHeight(), 200.0f);
   EXPECT_TRUE(dropdown->listBox()->isHidden());

@@ -4,10 +4,12 @@
 // tutorial's first balloon switched on, coloured and off again from the
 // command console. Two more runs, at 800 x 600 and at 640 x 480, open
 // every page the game ships and turn it to its end.
+#include "gui/Alphabet.h"
 #include "gui/ComponentTree.h"
 #include "gui/ConsoleComponent.h"
 #include "gui/DropdownList.h"
 #include "gui/GuiMode.h"
+#include "gui/ListBox.h"
 #include "gui/TextBoxUI.h"
 #include "support/TestHome.h"
 #include "ScreenRun.h"
@@ -117,6 +119,40 @@ void openTopicList(GameRun& run) {
   float ignored = 0;
   guiUnitsToPixels(ignored, top);
   run.clickPixel(x, static_cast<int>(top));
+}
+
+// A click on the topic list's arrow button, at the top row's right end.
+void clickTopicArrow(GameRun& run) {
+  ConsoleComponent* list = ComponentTree::getInstance()->findComponent("HelpLayoutComponentName");
+  if (list == nullptr) return;
+  float x = list->getPosition().point().x + list->getWidth() - 150;
+  float y = list->getPosition().point().z + 150;
+  guiUnitsToPixels(x, y);
+  run.clickPixel(static_cast<int>(x), static_cast<int>(y));
+}
+
+// In the game: "box TopicRows x0 y0 x1 y1", the open list's box in window
+// pixels, and "topic cell <pixels>", the height of one of its rows.
+void noteTopicRows(GameRun& run) {
+  auto* dropdown = dynamic_cast<DropdownList*>(ComponentTree::getInstance()->findComponent("HelpLayoutComponentName"));
+  if (dropdown == nullptr || dropdown->listBox()->isHidden()) {
+    run.fact("topic list not open");
+    return;
+  }
+  const ListBox& rows = *dropdown->listBox();
+  float x0 = dropdown->getPosition().point().x + rows.getPosition().point().x;
+  float y0 = dropdown->getPosition().point().z + rows.getPosition().point().z;
+  float x1 = x0 + rows.getWidth();
+  float y1 = y0 + rows.getHeight();
+  guiUnitsToPixels(x0, y0);
+  guiUnitsToPixels(x1, y1);
+  float ignored = 0, cell = Alphabet::getInstance()->cellHeight(rows.getFontSize());
+  guiUnitsToPixels(ignored, cell);
+  std::ostringstream line;
+  line << "box TopicRows " << static_cast<int>(x0) << " " << static_cast<int>(y0) << " " << static_cast<int>(x1) << " "
+       << static_cast<int>(y1);
+  run.fact(line.str());
+  run.fact("topic cell " + std::to_string(static_cast<int>(cell)));
 }
 
 const qvtest::GameRunResult& helpRun() {
@@ -250,6 +286,18 @@ void scriptEveryPage(GameRun& run, const std::string& resolution) {
       });
     }
   }
+  // The list opened by its arrow button, then closed by choosing the row
+  // it shows chosen.
+  run.step("list_by_arrow", [](GameRun& r) {
+    clickTopicArrow(r);
+    r.pointAtPixel(kPointerParkX / 2, 5);
+  }, [](GameRun& r) {
+    if (!r.inputDone() || r.passesInStep() < 4) return false;
+    noteTopicRows(r);
+    return true;
+  });
+  run.step("list_by_arrow_chosen", [](GameRun& r) { r.pressKey(SDLK_RETURN, '\r'); },
+           [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
   run.step("help_closed", [](GameRun& r) { r.pressKey(SDLK_ESCAPE, 27); },
            [](GameRun& r) { return !GameRun::rootActive("HelpLayout") && r.passesInStep() > 2; });
 }
@@ -425,6 +473,31 @@ TEST_P(HelpPagesRun, EveryPageIsWholeAndInsideItsBox) {
     EXPECT_EQ(count(shown, box.x1 + 3, box.y0, std::min(box.x1 + 14, backdrop.x1), box.y1, isHelpText), 0);
     EXPECT_EQ(count(shown, box.x0, box.y1 + 3, box.x1, std::min(box.y1 + 14, backdrop.y1), isHelpText), 0);
   }
+}
+
+// The topic list opened by its arrow: its first row's glyphs lie whole
+// inside the list's box, no border line running through them, and nothing
+// of the page under the list shows through it.
+TEST_P(HelpPagesRun, TheOpenTopicListIsWholeAndOverThePage) {
+  const qvtest::GameRunResult& run = result();
+  const Box rows = boxOf(run, "TopicRows");
+  ASSERT_TRUE(rows.found) << run.describe();
+  int cell = 0;
+  for (const std::string& line : run.report) {
+    if (line.rfind("topic cell ", 0) == 0) cell = std::stoi(line.substr(11));
+  }
+  ASSERT_GT(cell, 0) << run.describe();
+  const ScreenshotPixels& open = shot("list_by_arrow");
+  if (open.empty()) return;
+  auto lit = [](const Rgb& p) { return p.r > 100 || p.g > 100 || p.b > 100; };
+  const int x0 = rows.x0 + 4, x1 = rows.x1 - 20;  // clear of the sides and the scroll bar
+  EXPECT_GT(count(open, x0, rows.y0, x1, rows.y0 + cell, lit), 10) << "the first row's text";
+  for (int y = rows.y0; y < rows.y0 + cell; ++y) {
+    EXPECT_LT(count(open, x0, y, x1, y + 1, lit), (x1 - x0) / 2) << "a line across the first row at y " << y;
+  }
+  // The rows are yellow and white; the page's text is green.
+  EXPECT_EQ(count(open, x0, rows.y0, x1, rows.y1, [](const Rgb& p) { return p.g > 150 && p.r < 100; }), 0)
+      << "the page's text over the open list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HelpPagesRun, ::testing::Values("800x600", "640x480"),

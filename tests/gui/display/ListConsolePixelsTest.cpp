@@ -183,6 +183,37 @@ TEST_F(ListConsolePixels, TheDropdownsButtonShowsAndHidesItsList) {
   EXPECT_EQ(again.count(kYellow, 104, 134, 380, 296) + again.count(kWhite, 104, 134, 380, 296), 0);
 }
 
+// The help screen's topic list, open: the borders of the field and the list
+// lie between the field and the first row, never across the first row's
+// glyphs, so its text shows whole.
+TEST_F(ListConsolePixels, TheOpenDropdownsFirstRowIsClearOfEveryBorder) {
+  // Pixels 190 to 530 by 80 to 220 open, the top row down to 110.
+  DropdownList* dropdown = add(new DropdownList(3400.0f, 1400.0f, 300.0f, 300.0f, 40, 10), "Topics", 1900.0f,
+                               800.0f, 3400.0f, 1400.0f);
+  for (const char* text : {"|[Wjgq]|", "Second", "Third"}) dropdown->addItem(text);
+  dropdown->selectItem(0);
+  click(515, 95);
+  ASSERT_FALSE(dropdown->listBox()->isHidden());
+  const Pixels open = frame("dropdown_first_row.tga");
+  // A border is a lit line across the list's width; the first row is the
+  // only white text.
+  auto lit = [](const Rgb& p) { return p[0] > 100 || p[1] > 100 || p[2] > 100; };
+  int firstWhite = -1, lastWhite = -1;
+  std::vector<int> lines;
+  for (int y = 80; y <= 220; ++y) {
+    if (open.matching(200, y, 480, y, lit) > 200) lines.push_back(y);
+    if (open.count(kWhite, 192, y, 480, y) > 0) {
+      if (firstWhite < 0) firstWhite = y;
+      lastWhite = y;
+    }
+  }
+  ASSERT_GE(firstWhite, 0) << "the first row's text";
+  const int cell = static_cast<int>(Alphabet::getInstance()->cellHeight(dropdown->listBox()->getFontSize()) / 10.0f);
+  EXPECT_GE(lastWhite - firstWhite + 1, cell - 2) << "the first row's glyphs are drawn to their full height";
+  EXPECT_GE(firstWhite, 110) << "the first row lies below the field";
+  for (int y : lines) EXPECT_TRUE(y < firstWhite || y > lastWhite) << "a border runs through the first row at y " << y;
+}
+
 TEST_F(ListConsolePixels, TheConsoleRunsATypedLineAndShowsEchoAndReply) {
   // The command row at pixels y 570 to 600; the results above it from 300.
   CommandConsole* console = add(new CommandConsole(8000.0f, 3000.0f, 300.0f, 300.0f, 80, 20), "Console", 0.0f,
