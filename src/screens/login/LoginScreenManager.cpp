@@ -114,11 +114,11 @@ void LoginScreenManager::populateUserList() {
   EventDispatcher::addEvent(select);
 }
 
-void LoginScreenManager::refuse(const std::string& name, const std::string& reason) {
+void LoginScreenManager::refuse(const std::string& name, const std::string& reason, bool failure) {
   mLastRefusal = reason;
   // The player's typing, not a fault of the game: the console line says why.
   ErrorLog::printWarning("LoginScreenManager: the name \"%s\" was refused: %s\n", name.c_str(), reason.c_str());
-  say(reason, true);
+  say(reason, failure);
 }
 
 std::string LoginScreenManager::login(const std::string& name) {
@@ -214,7 +214,8 @@ bool LoginScreenManager::handleEvent(Event& event) {
       // A key the player name field refused as it was typed: said once.
       if (event.sender != kNewUserFieldName) break;
       const std::string line = mKeyRefusals.lineFor(event.i, event.s, kPlayerNameCharacters, kPlayerNameFull);
-      if (!line.empty()) refuse(mNewUserField->getText() + event.s, line);
+      // A hint while the player types, not a failure: it stays as he types on.
+      if (!line.empty()) refuse(mNewUserField->getText() + event.s, line, false);
       break;
     }
     case EvMajorChange:

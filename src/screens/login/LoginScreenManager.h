@@ -55,7 +55,7 @@ private:
   LoginScreenManager() = default;
 
   void createNewUser();
-  void refuse(const std::string& name, const std::string& reason);
+  void refuse(const std::string& name, const std::string& reason, bool failure = true);
   static void showLoggedIn(const std::string& name);
 
   DropdownList* mUserList = nullptr;

@@ -261,7 +261,12 @@ TEST_F(ScreensRunTest, TheWiringScreenShowsTheLogicBinAndThePanelWithEveryRowHid
   rows.r /= static_cast<float>(sampled);
   rows.g /= static_cast<float>(sampled);
   rows.b /= static_cast<float>(sampled);
-  const Rgb backdrop = wiring.mean(row.x0 + 100, last.y1 + 8, row.x1 + 130, bin.y0 - 5);
+  // The backdrop between the last row (and the description beside it) and
+  // the bin's top edge.
+  const int backdropTop = std::max(last.y1 + 2, description.y1 + 4);
+  const int backdropBottom = bin.y0 - 2;
+  ASSERT_LT(backdropTop, backdropBottom) << "no backdrop between the rows and the bin";
+  const Rgb backdrop = wiring.mean(row.x0 + 100, backdropTop, row.x1 + 130, backdropBottom);
   EXPECT_TRUE(near(rows, backdrop, 3.0f)) << text(rows) << " against " << text(backdrop);
 }
 

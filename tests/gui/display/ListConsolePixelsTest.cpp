@@ -220,7 +220,9 @@ TEST_F(ListConsolePixels, TheConsoleRunsATypedLineAndShowsEchoAndReply) {
                                 5700.0f, 8000.0f, 300.0f);
   click(785, 585);
   ASSERT_TRUE(console->isOpen());
-  for (char c : std::string("help")) typeKey(c, std::string(1, c));
+  // One command's usage: a reply short enough that the echo above it stays
+  // in the results, however many commands the program links.
+  for (char c : std::string("help help")) typeKey(c, std::string(1, c));
   typeKey(SDLK_RETURN, "\r");
   const Pixels screen = frame("console_help.tga");
   EXPECT_GT(screen.count(kWhite, 0, 300, 799, 568), 20) << "the echo";

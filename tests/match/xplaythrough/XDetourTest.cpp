@@ -426,6 +426,9 @@ const qvtest::GameRunResult& detour() {
             r.fact(std::string("slot 1_1 ") + (slot != nullptr && slot->loaded ? "loaded" : "empty"));
             return true;
           });
+  // A part held at the grid's edge of the player's own vehicle, before the
+  // Brawl's vehicles are moved.
+  addEdgeDrop(run);
   // The Brawl's own hovercraft dragged out onto empty space, then given
   // back by choosing the Brawl again.
   addDrag(run, "brawlhover_out", [](int& x, int& y) { return GameRun::componentCentre("VS_Slot_1_2", x, y); },
@@ -443,7 +446,6 @@ const qvtest::GameRunResult& detour() {
              noteBrawlSlots(r, "Brawl again");
              return true;
            });
-  addEdgeDrop(run);
   run.step("brawl_go", [](GameRun& r) { r.click("GoButton"); },
            [](GameRun& r) { return r.inputDone() && GameState::getMode() == GameState::kInGame; });
   run.step("brawl_start", nullptr, [](GameRun&) { return matchStarted(); });
