@@ -45,6 +45,24 @@ std::string vehicleSource(const std::string& name, const std::string& chassis, c
 // Radar, the user u logged in and two slots of team 1.
 class Loading : public qvtest::ScenarioTest {
 protected:
+  // The match's readiness checked in a child process whose files may grow to
+  // at most limit bytes: "ready|the ready failure|the console lines|".
+  static qvtest::ChildResult readinessUnderFileLimit(size_t limit) {
+    return qvtest::runInChild([limit] {
+      std::istringstream messages("CANTSAVEVEHICLE=%name% not saved: %reason%\n");
+      MessageCatalogue::process().read(messages);
+      qvtest::limitFileSizeForNow(limit);
+      const int32_t ready = match().matchDefinitelyReady();
+      qvtest::liftFileSizeLimit();
+      std::string shown;
+      for (const Event& event : queuedEvents()) {
+        if (event.type == EvDoDisplayConsoleString) shown += event.s + "|";
+      }
+      std::printf("%d|%s|%s", ready, match().readyFailure().c_str(), shown.c_str());
+      return 0;
+    });
+  }
+
   void SetUp() override {
     ScenarioTest::SetUp();
     WorldVehicleMachineInfo::install();
@@ -226,19 +244,7 @@ TEST_F(Loading, AVehicleThatCannotBeSavedIsToldByNameWithTheReason) {
   match().selectSlot(1, 2);
   ASSERT_TRUE(match().loadSlot("Vehicles/Stock.vmf", kVehicleUnofficial));
   queuedEvents();
-  qvtest::ChildResult child = qvtest::runInChild([this] {
-    std::istringstream messages("CANTSAVEVEHICLE=%name% not saved: %reason%\n");
-    MessageCatalogue::process().read(messages);
-    qvtest::limitFileSizeForNow(16);
-    const int32_t ready = match().matchDefinitelyReady();
-    qvtest::liftFileSizeLimit();
-    std::string shown;
-    for (const Event& event : queuedEvents()) {
-      if (event.type == EvDoDisplayConsoleString) shown += event.s + "|";
-    }
-    std::printf("%d|%s|%s", ready, match().readyFailure().c_str(), shown.c_str());
-    return 0;
-  });
+  const qvtest::ChildResult child = readinessUnderFileLimit(16);
   EXPECT_EQ(child.out, "2|u_ab not saved: File too large|u_ab not saved: File too large\n|") << child.err;
   EXPECT_FALSE(qvtest::fileExists(folder.path() + "/Vehicles/u/u_ab.wst"));
 }
@@ -261,19 +267,7 @@ TEST_F(Loading, AVehicleWhoseClassFileCannotBeWrittenIsToldByNameWithTheReason) 
   ASSERT_GT(oldClass.size(), limit);
   match().findSlot(1, 1)->getWiringState().setDescription("Changed");
   queuedEvents();
-  qvtest::ChildResult child = qvtest::runInChild([limit] {
-    std::istringstream messages("CANTSAVEVEHICLE=%name% not saved: %reason%\n");
-    MessageCatalogue::process().read(messages);
-    qvtest::limitFileSizeForNow(limit);
-    const int32_t ready = match().matchDefinitelyReady();
-    qvtest::liftFileSizeLimit();
-    std::string shown;
-    for (const Event& event : queuedEvents()) {
-      if (event.type == EvDoDisplayConsoleString) shown += event.s + "|";
-    }
-    std::printf("%d|%s|%s", ready, match().readyFailure().c_str(), shown.c_str());
-    return 0;
-  });
+  const qvtest::ChildResult child = readinessUnderFileLimit(limit);
   EXPECT_EQ(child.out, "2|u_ab not saved: File too large|u_ab not saved: File too large\n|") << child.err;
   EXPECT_NE(qvtest::readFile(base + ".wst").find("Changed"), std::string::npos);
   EXPECT_EQ(qvtest::readFile(base + ".vmf"), oldClass);
