@@ -1,5 +1,6 @@
 #include "CodeGenTestSupport.h"
 
+#include "language/ProcType.h"
 #include "language/TypeInfo.h"
 #include "support/AssertHooks.h"
 
@@ -84,6 +85,32 @@ TEST_F(TypeEmission, EachTypeEmitsItsOwnInstructions) {
       EXPECT_EQ(emitted([&](CodeStream& code) { c.run(types[i], code); }), c.expected[i])
           << c.operation << " of " << types[i]->getName();
     }
+  }
+}
+
+// The procedure types are never made by the compiler: these fill in the
+// operations that must not be asked of them, so the calls can be seen.
+template <class Kind>
+struct CallableProcType : Kind {
+  CallableProcType() : Kind("proc") {}
+  const char* getTypeCode() const override { return ""; }
+  TypeInfo* arithmeticType(TypeInfo*) override { return nullptr; }
+};
+
+TEST_F(TypeEmission, AProcedureTypeCallsUserProceduresWithInvokeAndBuiltInsWithInvokeBuiltin) {
+  UserProcSymbol* drive = method(mRobot, "drive", nullptr);
+  CallableProcType<UserProcType> user;
+  CallableProcType<BuiltinProcType> builtin;
+  struct Case {
+    ProcType* type;
+    const char* expected;
+    bool isUser;
+  };
+  const Case cases[] = {{&user, "INVOKE drive", true}, {&builtin, "INVOKEBUILTIN drive", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(emitted([&](CodeStream& code) { c.type->emitCall(code, drive); }), c.expected);
+    EXPECT_EQ(c.type->isUserProc(), c.isUser) << c.expected;
+    EXPECT_EQ(c.type->getVmType(), 0) << c.expected;
   }
 }
 
