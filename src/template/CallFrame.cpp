@@ -129,7 +129,7 @@ const CallFrame* activeFrame() {
 
 void callFunction(Object* function) {
   if (!isSymbolOfType(function, SymbolFunction) || function->mB.mFunction == nullptr) {
-    executeError("attempt to call non-function %O", function);
+    executeError("attempt to call non-function object %O", function);
   }
   if (gCallDepth >= kMaxCallDepth) executeError("function calls nested more than %d deep", kMaxCallDepth);
   CallDepth depth;

@@ -526,7 +526,7 @@ TEST_F(InterpreterTest, CallErrors) {
   TemplateCodeBuilder notAFunction(&mMain);
   notAFunction.pushNil().call(integer(3));
   EXPECT_EQ(failure(notAFunction),
-            "kINTrOVASH execute error: attempt to call non-function 3\n"
+            "kINTrOVASH execute error: attempt to call non-function object 3\n"
             "    in template \"main.mac\" at line 1\n"
             "kINTrOVASH error:  Code generation aborted.\n");
   for (Op op : {Op::DISCARD, Op::DEREFERENCE, Op::DUPLICATE}) {
