@@ -53,7 +53,8 @@ FileDict* cur_template() {
 }
 
 Object* cur_breakline() {
-  return gTemplateStack.empty() ? nullptr : gTemplateStack.back().mBreakline;
+  if (gTemplateStack.empty()) error("cur_breakline called with no current template!");
+  return gTemplateStack.back().mBreakline;
 }
 
 SymbolTable* call_table() {

@@ -41,8 +41,10 @@ void pushTemplate(FileDict* file);
 void popTemplate();
 size_t templateStackDepth();
 TemplateStackEntry& templateStackEntry(size_t fromTop);  // 0 is the top
+// The top entry's template and breakline function; both are fatal errors
+// with an empty stack.
 FileDict* cur_template();
-Object* cur_breakline();  // null with an empty stack
+Object* cur_breakline();
 
 // The call table of the compilation in progress.
 SymbolTable* call_table();

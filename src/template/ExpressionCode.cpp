@@ -91,9 +91,7 @@ void ExpressionEmitter::call(const ExpNode& node) {
   } else {
     code(*node.mOperands[0]);
   }
-  Object* entry = findOrAddSymbol(call_table(), node.mText.c_str(), SymbolUnresolved,
-                                  "bad symbol type for %s in call table");
-  to(Op::CALL, entry);
+  emitCall(mTail, mPosition, node.mText.c_str());
 }
 
 void ExpressionEmitter::list(const ExpNode& node) {

@@ -114,7 +114,7 @@ private:
 std::vector<uint32_t> gCutLines;
 
 // Scans one code token at the entry's read position, which is not a blank.
-void scanCode(Token& token, IncludeEntry* entry) {
+void scanToken(Token& token, IncludeEntry* entry) {
   const char* line = entry->mBuffer;
   size_t i = entry->mPosition;
   char c = line[i];
@@ -206,7 +206,7 @@ void scan(Token& token) {
             continue;
           }
           setPosition(token, entry);
-          scanCode(token, entry);
+          scanToken(token, entry);
           return;
         }
         const char* rest = line + entry->mPosition;
@@ -255,7 +255,7 @@ void scan(Token& token) {
           continue;
         }
         if (rest[0] == '\0') invalidSubstitution();
-        scanCode(token, entry);
+        scanToken(token, entry);
         if (token.mKind != TokenIdentifier) invalidSubstitution();
         entry->mSubState = line[entry->mPosition] == gSettings.mSubParens[0] ? 4 : 1;
         return;
@@ -263,7 +263,7 @@ void scan(Token& token) {
       case 3: {
         setPosition(token, entry);
         if (line[entry->mPosition] == '\0') invalidSubstitution();
-        scanCode(token, entry);
+        scanToken(token, entry);
         if (token.mKind != TokenIdentifier) invalidSubstitution();
         entry->mSubState = 1;
         return;
@@ -291,7 +291,7 @@ void scan(Token& token) {
           if (entry->mDepth > 0) --entry->mDepth;
           return;
         }
-        scanCode(token, entry);
+        scanToken(token, entry);
         return;
       }
     }

@@ -1,11 +1,13 @@
 #include "template/OpcodeEmitter.h"
 
 #include "template/BlockAllocator.h"
+#include "template/CompileState.h"
 #include "template/ErrorReport.h"
 #include "template/Object.h"
 #include "template/OpcodeTable.h"
 #include "template/RunOptions.h"
 #include "template/Streams.h"
+#include "template/SymbolTable.h"
 #include "template/TemplateFile.h"
 #include "template/ValuePrinter.h"
 
@@ -83,6 +85,12 @@ OpcodeNode* emit_unresolved(OpcodeNode**& tail, const SourcePosition& position, 
     printFormatted(traceStream(), "  to %s\n", target->mA.mName);
   }
   return node;
+}
+
+OpcodeNode* emitCall(OpcodeNode**& tail, const SourcePosition& position, const char* name) {
+  Object* target =
+      findOrAddSymbol(call_table(), name, SymbolUnresolved, "bad unresolved-call table entry for function %s");
+  return emit_unresolved(tail, position, opcode(Op::CALL), target);
 }
 
 OpcodeNode* emitJump(OpcodeNode**& tail, const SourcePosition& position, const OpcodeEntry& entry,

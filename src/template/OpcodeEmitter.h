@@ -23,6 +23,9 @@ OpcodeNode* emitWithOperand(OpcodeNode**& tail, const SourcePosition& position, 
 // target's chain until placeTarget (or call resolution) fills its operand.
 OpcodeNode* emit_unresolved(OpcodeNode**& tail, const SourcePosition& position, const OpcodeEntry& entry,
                             Object* target);
+// A CALL of the template function of that name, waiting in the call table
+// of the compilation in progress until the end of the template resolves it.
+OpcodeNode* emitCall(OpcodeNode**& tail, const SourcePosition& position, const char* name);
 // A jump to a link that is already placed.
 OpcodeNode* emitJump(OpcodeNode**& tail, const SourcePosition& position, const OpcodeEntry& entry,
                      OpcodeNode** target);

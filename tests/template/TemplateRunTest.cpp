@@ -1,5 +1,8 @@
 #include "LanguageTest.h"
 
+#include "template/CompileState.h"
+#include "template/KintError.h"
+
 namespace {
 
 using qvtest::LanguageTest;
@@ -113,6 +116,22 @@ TEST_F(TemplateRunTest, CompileErrorsStopTheRun) {
     EXPECT_EQ(run(name), -1) << f.text;
     EXPECT_NE(mErr.str().find(f.message), std::string::npos) << f.text << mErr.str();
     EXPECT_NE(mErr.str().find("Code generation aborted."), std::string::npos) << f.text;
+  }
+}
+
+TEST_F(TemplateRunTest, TheTemplateStackIsAskedForOnlyWhileATemplateIsEntered) {
+  struct Query {
+    void (*ask)();
+    const char* message;
+  } queries[] = {
+      {[] { kint::cur_template(); }, "kINTrOVASH error:  cur_template called with no current template!\n"},
+      {[] { kint::cur_breakline(); }, "kINTrOVASH error:  cur_breakline called with no current template!\n"},
+      {[] { kint::call_table(); }, "kINTrOVASH error:  call_table called without a current template!\n"},
+  };
+  for (const Query& q : queries) {
+    mErr.str("");
+    EXPECT_THROW(q.ask(), kint::KintError) << q.message;
+    EXPECT_EQ(mErr.str(), q.message);
   }
 }
 
