@@ -102,8 +102,10 @@ bool ClassSymbol::writeVMF(ChuffChunkWriter&, bool) { return true; }
 
 bool ClassSymbol::writeClass(Chuff& output) {
   UserType* type = dynamic_cast<UserType*>(getType());
-  QV_ASSERT(type);
-  if (!type) return false;
+  if (!type) {
+    ErrorLog::suspend("ClassSymbol", __LINE__, "type");
+    return false;
+  }
 
   VmfClassRecord record;
   record.mClassID = vmfWord(type->getClassID());

@@ -263,7 +263,7 @@ TEST(CodeStream, AClassWithoutAClassTypeIsReportedAndFailsTheFile) {
   CodeStream code;
   std::ostringstream out;
   EXPECT_FALSE(code.writeVMF(out, {loose}));
-  EXPECT_TRUE(asserts.fired("type"));
+  EXPECT_TRUE(asserts.firedIn("ClassSymbol", "type"));
 }
 
 TEST(CodeStream, ANameTooLongForItsChunkFailsTheFileWithAnError) {
