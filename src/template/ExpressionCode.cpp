@@ -1,11 +1,9 @@
 #include "template/Expression.h"
 
-#include "template/CompileState.h"
 #include "template/ErrorReport.h"
 #include "template/Object.h"
 #include "template/OpcodeEmitter.h"
 #include "template/OpcodeTable.h"
-#include "template/SymbolTable.h"
 #include "template/ValuePrinter.h"
 
 #include <ostream>
