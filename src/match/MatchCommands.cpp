@@ -52,8 +52,8 @@ public:
         const std::string made = match->getCurrentVehicleName();
         if (match->slotHasWiring(leadingNumber(team), leadingNumber(slot)) && !made.empty() &&
             compareStringsNoCase(made, parts[2]) != 0) {
-          reply = "Chassis " + path + " loaded into team " + team + ", slot " + slot +
-                  (match->reusedBareVehicle() ? " as the vehicle it made before, " : " as a new vehicle, ") + made +
+          reply = "Vehicle " + path + " loaded into team " + team + ", slot " + slot + ": a chassis, " +
+                  (match->reusedBareVehicle() ? "as the vehicle it made before, " : "as a new vehicle, ") + made +
                   "; its files are written when it is built\n";
         }
         logMatchMessage(logLine);

@@ -353,13 +353,20 @@ bool UserRecord::saveCurrentUser() {
 }
 
 std::string UserRecord::saveText() const {
-  std::string text = std::string(kHeader) + "\n";
-  appendSection(text, mIntRecords);
-  appendSection(text, mFloatRecords);
-  appendSection(text, mBoolRecords);
-  appendSection(text, mStringRecords);
+  std::string text;
+  saveHeader(text);
+  saveIntRecords(text);
+  saveFloatRecords(text);
+  saveBoolRecords(text);
+  saveStringRecords(text);
   return text;
 }
+
+void UserRecord::saveHeader(std::string& text) const { text += std::string(kHeader) + "\n"; }
+void UserRecord::saveIntRecords(std::string& text) const { appendSection(text, mIntRecords); }
+void UserRecord::saveFloatRecords(std::string& text) const { appendSection(text, mFloatRecords); }
+void UserRecord::saveBoolRecords(std::string& text) const { appendSection(text, mBoolRecords); }
+void UserRecord::saveStringRecords(std::string& text) const { appendSection(text, mStringRecords); }
 
 bool UserRecord::saveCurrent(const std::string& relativeName) {
   int error = 0;
@@ -370,7 +377,7 @@ bool UserRecord::saveCurrent(const std::string& relativeName) {
   }
   const char* reason = std::strerror(error);
   if (result == kReplaceCreateFailed) {
-    ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't open file for writing: %s.\n", relativeName.c_str(),
+    ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't open file for writing. %s.\n", relativeName.c_str(),
                          reason);
   } else {
     ErrorLog::printError("UserRecord::saveCurrent(%s): Couldn't write the file: %s; the old file is kept.\n",
@@ -463,8 +470,8 @@ void UserRecord::loadSection(const char* reader, RecordMap<T>& records, bool las
   const FileLine& first = mLoadLines[mLoadNext];
   const bool counted = !first.tooLong && scanCount(first.text, count);
   if (!counted) {
-    noteDamage("UserRecord::%s: Error reading line %d: %s is no count; reading on to the next count.\n", reader,
-               first.number, first.text.c_str());
+    noteDamage("UserRecord::%s: Error reading line: %s (line %d is no count; reading on to the next count)\n",
+               reader, first.text.c_str(), first.number);
   }
   const size_t begin = counted ? mLoadNext + 1 : mLoadNext;
   size_t end = begin;
@@ -490,22 +497,27 @@ void UserRecord::loadSection(const char* reader, RecordMap<T>& records, bool las
         keepsValue(name, value)) {
       records[name] = value;
     } else {
-      noteDamage("UserRecord::%s: Error reading line %d: %s, skipping it.\n", reader, line.number,
-                 line.text.c_str());
+      noteDamage("UserRecord::%s: Error reading line %s, skipping it (line %d).\n", reader, line.text.c_str(),
+                 line.number);
     }
   }
   mLoadNext = end;
 }
+
+void UserRecord::loadIntRecords() { loadSection("loadIntRecords", mIntRecords, false); }
+void UserRecord::loadFloatRecords() { loadSection("loadFloatRecords", mFloatRecords, false); }
+void UserRecord::loadBoolRecords() { loadSection("loadBoolRecords", mBoolRecords, false); }
+void UserRecord::loadStringRecords() { loadSection("loadStringRecords", mStringRecords, true); }
 
 bool UserRecord::loadCurrent(const std::string& text) {
   splitLines(text);
   mLoadDamaged = false;
   const bool isUserFile = loadHeader();
   if (isUserFile) {
-    loadSection("loadIntRecords", mIntRecords, false);
-    loadSection("loadFloatRecords", mFloatRecords, false);
-    loadSection("loadBoolRecords", mBoolRecords, false);
-    loadSection("loadStringRecords", mStringRecords, true);
+    loadIntRecords();
+    loadFloatRecords();
+    loadBoolRecords();
+    loadStringRecords();
   }
   mLoadLines.clear();
   if (!isUserFile) {

@@ -152,7 +152,18 @@ private:
   };
   void splitLines(const std::string& text);
   bool isCountLine(size_t index) const;
+  // The parts of the file, each appended to the text being saved.
+  void saveHeader(std::string& text) const;
+  void saveIntRecords(std::string& text) const;
+  void saveFloatRecords(std::string& text) const;
+  void saveBoolRecords(std::string& text) const;
+  void saveStringRecords(std::string& text) const;
   bool loadHeader();
+  // Each section of the lines being read; damage is logged, not fatal.
+  void loadIntRecords();
+  void loadFloatRecords();
+  void loadBoolRecords();
+  void loadStringRecords();
   template <class T>
   void loadSection(const char* reader, RecordMap<T>& records, bool last);
   // Logs a damaged part of the file being read.

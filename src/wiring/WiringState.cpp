@@ -122,7 +122,10 @@ void WiringState::setDebugging(bool debugging) {
 }
 
 void WiringState::setUserSections(const UserSections& sections) {
-  mUserSections = sections;
+  mUserConst = sections.constants;
+  mUserInit = sections.init;
+  mUserVars = sections.vars;
+  mVehicleData = sections.vehicleData;
   mState = Dirty;
 }
 

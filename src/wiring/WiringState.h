@@ -48,7 +48,7 @@ public:
     std::string init;
     std::string vars;
   };
-  const UserSections& getUserSections() const { return mUserSections; }
+  UserSections getUserSections() const { return {mUserConst, mVehicleData, mUserInit, mUserVars}; }
   void setUserSections(const UserSections& sections);
 
   bool isValid() const { return mState != Invalid; }
@@ -212,7 +212,10 @@ private:
   std::string mName;
   std::string mExtends;
   std::string mDescription;
-  UserSections mUserSections;
+  std::string mUserConst;
+  std::string mUserInit;
+  std::string mUserVars;
+  std::string mVehicleData;
   bool mDebugging = false;
   APGridList mGridList;
   std::string mChassisModel;

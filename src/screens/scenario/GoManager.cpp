@@ -40,7 +40,7 @@ public:
     GoManager* go = GoManager::getInstance();
     // The reason stands on the reply's line: the one-line console shows
     // only that line.
-    if (!go->startMatch(seed)) return "Attempt to start scenario failed: " + go->failureReason() + "\n";
+    if (!go->startMatch(seed)) return "Attempt to start scenario failed. " + go->failureReason() + "\n";
     logMatchMessage("Start scenario: " + std::to_string(seed));
     return "Scenario started.\n";
   }

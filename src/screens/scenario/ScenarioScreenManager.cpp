@@ -14,7 +14,6 @@
 #include "gui/Label.h"
 #include "gui/RadioMenu.h"
 #include "gui/TextBoxUI.h"
-#include "match/MatchChecks.h"
 #include "match/MatchMaker.h"
 #include "match/MatchWorld.h"
 #include "match/ScenarioChoice.h"
@@ -283,8 +282,9 @@ void ScenarioScreenManager::chooseScenario(const Event& event) {
   drawLoadingFrame();
   const std::string path = event.s;
   const std::string::size_type offset = event.sender.find(kMenuSuffix);
-  if (offset == std::string::npos) reportFailedCheck("ScenarioScreenManager::handleEvent", "offset != string::npos");
-  if (offset == 0) reportFailedCheck("ScenarioScreenManager::handleEvent", "offset > 0");
+  // The five menus' names all end in the suffix, and only they get here.
+  if (offset == std::string::npos) ErrorLog::suspend("ScenarioScreenManager", __LINE__, "offset != string::npos");
+  if (offset == 0) ErrorLog::suspend("ScenarioScreenManager", __LINE__, "offset > 0");
   mCurrentCategory = offset == std::string::npos ? event.sender : event.sender.substr(0, offset);
   const bool changed = setScenario(path, false);
   // The same scenario again: the slots it fills with its own vehicles that

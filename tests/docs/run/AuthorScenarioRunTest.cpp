@@ -153,7 +153,7 @@ TEST_F(AuthorScenario, ARefusedStartIsInTheLog) {
       .step("quits", nullptr, [](GameRun&) { return false; }, 600);
   const GameRunResult& result = run.run();
   const size_t refusal =
-      result.logPosition("Console: startscenario: Attempt to start scenario failed: Match is not ready to be started. "
+      result.logPosition("Console: startscenario: Attempt to start scenario failed. Match is not ready to be started. "
                          "Team 1, slot 1 of the scenario s_DiceDerby (its source s_DiceDerby.ice, compiled to "
                          "Scenarios/s_DiceDerby.vmf) holds no vehicle: put one into it on the Vehicles screen.");
   EXPECT_NE(refusal, std::string::npos) << result.describe() << result.log;

@@ -112,8 +112,8 @@ TEST_F(Loading, AChassisBecomesANewVehicleOfTheUser) {
 
 TEST_F(Loading, TheCommandSaysWhenAChassisBecomesANewVehicle) {
   EXPECT_EQ(ConsoleCommand::execute("loadvehicle", {"loadvehicle", "1", "1", "Include/aChassisb.vmf"}),
-            "Chassis Include/aChassisb.vmf loaded into team 1, slot 1 as a new vehicle, u_ab; its files are written "
-            "when it is built\n");
+            "Vehicle Include/aChassisb.vmf loaded into team 1, slot 1: a chassis, as a new vehicle, u_ab; its files "
+            "are written when it is built\n");
   EXPECT_EQ(ConsoleCommand::execute("loadvehicle", {"loadvehicle", "1", "2", "Vehicles/Stock.vmf"}),
             "Vehicle Vehicles/Stock.vmf loaded into team 1, slot 2\n");
 }
@@ -215,8 +215,8 @@ TEST_F(Loading, ABareChassisTakesTheBareVehicleItMadeBefore) {
   EXPECT_EQ(qvtest::listDir(vehicles), made);
   match().clearAllSlots();
   EXPECT_EQ(ConsoleCommand::execute("loadvehicle", {"loadvehicle", "1", "1", "Include/aChassisb.vmf"}),
-            "Chassis Include/aChassisb.vmf loaded into team 1, slot 1 as the vehicle it made before, u_ab; its files "
-            "are written when it is built\n");
+            "Vehicle Include/aChassisb.vmf loaded into team 1, slot 1: a chassis, as the vehicle it made before, u_ab; "
+            "its files are written when it is built\n");
 
   // Held by the other slot, it is not taken twice.
   match().selectSlot(1, 2);

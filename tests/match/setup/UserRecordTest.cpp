@@ -246,11 +246,11 @@ TEST_F(UserRecords, DamagedFilesKeepEveryReadableRecordAndACopy) {
       {"UserRecord\n2147483647\nver 2\n",
        "UserRecord::loadFloatRecords: the file ends before the section's count; the section is empty.\n", 1, 0, 0},
       {"UserRecord\nmany\nver 2\n0\n0\n0\n",
-       "UserRecord::loadIntRecords: Error reading line 2: many is no count; reading on to the next count.\n", 1, 0,
-       0},
+       "UserRecord::loadIntRecords: Error reading line: many (line 2 is no count; reading on to the next count)\n",
+       1, 0, 0},
       // A record line damaged into a bare number, inside a count that holds.
       {"UserRecord\n3\nver 2\n17\nID 3\n1\nvolume 0.5\n0\n0\n",
-       "UserRecord::loadIntRecords: Error reading line 4: 17, skipping it.\n", 2, 1, 0},
+       "UserRecord::loadIntRecords: Error reading line 17, skipping it (line 4).\n", 2, 1, 0},
       {"UserRecord\n1\nver 2\n0\n0\n1\nname two words\n", nullptr, 1, 0, 1},
   };
   int index = 0;
@@ -360,7 +360,7 @@ TEST_F(UserRecords, AFailedSaveLeavesTheOldFileAsItWasAndTellsThePlayerWhy) {
     if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
     LogCapture log;
     if (users().saveCurrentUser()) return 1;
-    return log.contains("UserRecord::saveCurrent(Users/keep.usr): Couldn't open file for writing: Permission "
+    return log.contains("UserRecord::saveCurrent(Users/keep.usr): Couldn't open file for writing. Permission "
                         "denied.\n")
                ? 0
                : 2;

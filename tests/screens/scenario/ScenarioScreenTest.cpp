@@ -228,7 +228,7 @@ TEST_F(ScenarioScreen, EachPlayerStartsOnHisOwnLastScenarioOrNone) {
   EXPECT_FALSE(button("NavVehicles")->isEnabled());
   EXPECT_FALSE(goEnabled());
   EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}),
-            "Attempt to start scenario failed: Choose a scenario first: pick one in a category of the Scenarios "
+            "Attempt to start scenario failed. Choose a scenario first: pick one in a category of the Scenarios "
             "screen.\n");
 
   // Bob's choice is his: a new player starts on none, Alice on her own.
@@ -397,7 +397,7 @@ TEST_F(ScenarioScreen, StartScenarioStoresTheSeedAndStartsTheMatch) {
   world.running = true;
   queuedEvents();
   EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario", "42"}),
-            "Attempt to start scenario failed: A scenario is running already.\n");
+            "Attempt to start scenario failed. A scenario is running already.\n");
   EXPECT_TRUE(queuedEvents().empty());
   EXPECT_EQ(world.seed, 42);
   EXPECT_FALSE(world.drawSeed);
@@ -433,7 +433,7 @@ TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
   EXPECT_EQ(events[0].s, notReady + "\n");
   // The command's one-line reply carries the reason.
   EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}),
-            "Attempt to start scenario failed: " + notReady + "\n");
+            "Attempt to start scenario failed. " + notReady + "\n");
 
   // A default vehicle the scenario names and no folder holds: the log says
   // which slot of which scenario, and so does the refusal.
@@ -449,7 +449,7 @@ TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
   const_cast<MatchSlot&>(match().getSlots()[0]).loaded = true;
   queuedEvents();
   EXPECT_EQ(ConsoleCommand::execute("startscenario", {"startscenario"}),
-            "Attempt to start scenario failed: Match is not ready to be started. Team 2, slot 1 of " + scenario +
+            "Attempt to start scenario failed. Match is not ready to be started. Team 2, slot 1 of " + scenario +
                 " holds no vehicle: its default vehicle HillHovr.vmf is neither in " + match().getScenarioDirectory() +
                 " nor in Scenarios/Vehicles/.\n");
   ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
