@@ -1,7 +1,5 @@
 #include "language/HeapTracker.h"
 
-#include "util/Assert.h"
-
 #include <cstdint>
 #include <list>
 #include <new>
@@ -57,7 +55,7 @@ void* HeapTracker::operator new(std::size_t size) {
   return storage;
 }
 
-void HeapTracker::operator delete(void* storage) {
+void HeapTracker::operator delete(void* storage) noexcept(false) {
   if (!storage) return;
   Registry& r = registry();
   auto found = r.mByStorage.find(storage);
@@ -75,7 +73,7 @@ void HeapTracker::operator delete(void* storage) {
       return;
     }
   }
-  ErrorLog::suspend(__FILE__, __LINE__, "HeapTracker::operator delete: address is not tracked");
+  throw MissingAddress();
 }
 
 HeapTracker::HeapTracker() {

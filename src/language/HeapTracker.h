@@ -14,11 +14,14 @@
 // entered; they end with their scope as usual.
 class HeapTracker {
 public:
+  // Thrown by operator delete for storage that has no entry.
+  class MissingAddress {};
+
   static void* operator new(std::size_t size);
   // Removes the entry of the storage and frees it. Storage that has no
-  // entry (a second delete of the same object) is reported through the
-  // assertion handler and left alone, so it is never freed twice.
-  static void operator delete(void* storage);
+  // entry (a second delete of the same object) is left alone, so it is
+  // never freed twice, and MissingAddress is thrown.
+  static void operator delete(void* storage) noexcept(false);
 
   // Destroys every tracked object, newest first. Each destructor may delete
   // further tracked objects itself; their entries go with them.

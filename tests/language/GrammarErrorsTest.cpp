@@ -150,3 +150,24 @@ TEST_F(GrammarTest, WrongProgramsReportTheirErrorAndNeverCrash) {
     EXPECT_GE(ICEParser::getInstance()->getErrorCount(), 1) << c.source;
   }
 }
+
+// A sign or not that cannot apply is reported at the operator, and the
+// statement it stood in reports nothing more.
+TEST_F(GrammarTest, AWrongUnaryOperatorIsReportedAtTheOperatorAlone) {
+  const struct {
+    const char* statement;
+    const char* message;
+    const char* near;
+  } cases[] = {
+      {"    n = -s\n", "Incompatible types for the operator Unary Minus", "(near '-')"},
+      {"    n = -\"x\"\n", "The sign of this value cannot be changed", "(near '-')"},
+      {"    b = not f\n", "Incompatible types for the operator not", "(near 'not')"},
+  };
+  for (const auto& c : cases) {
+    qvtest::CompilerScope fresh;
+    std::string errors = parse(inClass(c.statement));
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.statement << "-> " << errors;
+    EXPECT_NE(errors.find(c.near), std::string::npos) << c.statement << "-> " << errors;
+    EXPECT_EQ(ICEParser::getInstance()->getErrorCount(), 1) << c.statement << "-> " << errors;
+  }
+}

@@ -1,5 +1,4 @@
 #include "language/HeapTracker.h"
-#include "support/AssertHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +69,8 @@ TEST(HeapTracker, ASingleDeleteLeavesTheArenaAndASecondIsRefused) {
   new Node("other");
   delete node;
   EXPECT_EQ(HeapTracker::trackedCount(), 1u);
-  qvtest::AssertRecorder asserts;
-  HeapTracker::operator delete(node);  // the storage is no longer tracked
-  EXPECT_TRUE(asserts.fired("HeapTracker::operator delete: address is not tracked"));
+  // The storage is no longer tracked.
+  EXPECT_THROW(HeapTracker::operator delete(node), HeapTracker::MissingAddress);
   HeapTracker::deleteAll();
   EXPECT_EQ(gDestroyed, (std::vector<std::string>{"once", "other"}));
 }

@@ -100,7 +100,7 @@ void DeclarationActions::reduce(uint32_t production) {
       break;
     case 18:
       if (ICEYaccStackElement* member = takeResult(1)) {
-        if (member->getSymbol()) member->getSymbol()->setPublic(false);
+        if (check(member->getSymbol() != nullptr, "member")) member->getSymbol()->setPublic(false);
       }
       break;
     case 22:
@@ -160,6 +160,7 @@ void DeclarationActions::declareConstant(bool negated) {
   ICEYaccStackElement* result = takeResult(1);
   const std::string name = textOf(result);
   ICEYaccStackElement* valueElement = el(negated ? 4 : 3);
+  if (!check(valueElement != nullptr, "nodeElement")) return;
   auto value = nodeOf<ConstExpr>(valueElement);
   if (!value) {
     error(XMsg("CONST_NOT_CONSTANT", xarg("name", name)));

@@ -178,16 +178,17 @@ void ExpressionActions::division(uint32_t production) {
 }
 
 void ExpressionActions::unaryMinus() {
-  // The operand's element is the result: after an error the enclosing
-  // expression goes on with the operand's node and type.
-  ICEYaccStackElement* result = takeResult(1);
-  ExprNode* operand = exprOf(result);
-  TypeInfo* type = typeOf(result);
+  // The sign's element is the result; a negated constant is the operand's
+  // element carrying it.
+  ICEYaccStackElement* result = takeResult(0);
+  ExprNode* operand = exprOf(el(1));
+  TypeInfo* type = typeOf(el(1));
   if (!operand) return;  // reported where it failed
   if (auto constant = dynamic_cast<ConstExpr*>(operand)) {
     if (ConstExpr* negated = negatedConstant(constant)) {
-      result->setNode(negated);
-      result->setType(negated->getType());
+      ICEYaccStackElement* operandElement = takeResult(1);
+      operandElement->setNode(negated);
+      operandElement->setType(negated->getType());
     } else {
       error(XMsg("INVALID_SIGN_CHANGE"));
     }
@@ -197,22 +198,19 @@ void ExpressionActions::unaryMinus() {
     error(XMsg("INCOMPATIBLE_TYPES", xarg("operator", kUnaryMinus)));
     return;
   }
-  auto node = new NegExpr(operand);
-  give(result, node);
+  give(result, new NegExpr(operand));
 }
 
 void ExpressionActions::logicalNot() {
-  const char* word = textOf(el(0));
-  ICEYaccStackElement* result = takeResult(1);
-  ExprNode* operand = exprOf(result);
-  TypeInfo* type = typeOf(result);
+  ICEYaccStackElement* result = takeResult(0);
+  ExprNode* operand = exprOf(el(1));
+  TypeInfo* type = typeOf(el(1));
   if (!operand) return;  // reported where it failed
   if (!type || (!type->isInteger() && !type->isBoolean())) {
-    error(XMsg("INCOMPATIBLE_TYPES", xarg("operator", word)));
+    error(XMsg("INCOMPATIBLE_TYPES", xarg("operator", textOf(result))));
     return;
   }
-  auto node = new NotExpr(type, operand);
-  give(result, node);
+  give(result, new NotExpr(type, operand));
 }
 
 void ExpressionActions::concatenation(bool start) {

@@ -358,7 +358,7 @@ void StatementActions::ifProduction(uint32_t production) {
       ICEYaccStackElement* result = takeResult(0);
       auto node = nodeOf<IfNode>(result);
       auto clause = nodeOf<IfClause>(el(1));
-      if (node && clause) node->add(clause);
+      if (check(node != nullptr, "ifNode") && clause) node->add(clause);
       break;
     }
     case 80:
@@ -367,7 +367,7 @@ void StatementActions::ifProduction(uint32_t production) {
       auto last = production == 80 ? nodeOf<IfClause>(el(2)) : nullptr;
       ICEYaccStackElement* result = takeResult(1);
       auto node = nodeOf<IfNode>(result);
-      if (!node) break;
+      if (!check(node != nullptr, "ifNode")) break;
       if (first) node->addFirst(first);
       if (last) node->add(last);
       break;
@@ -462,7 +462,7 @@ void StatementActions::caseProduction(uint32_t production) {
       ICEYaccStackElement* result = takeResult(0);
       auto select = nodeOf<SelectNode>(result);
       auto clause = nodeOf<CaseClause>(el(1));
-      if (select && clause) select->add(clause);
+      if (check(select != nullptr, "selNode") && clause) select->add(clause);
       break;
     }
     default:
@@ -474,7 +474,7 @@ void StatementActions::selectWith(uint32_t selectorIndex, uint32_t selectIndex) 
   ExprNode* selector = exprOf(el(selectorIndex));
   ICEYaccStackElement* result = takeResult(selectIndex);
   auto select = nodeOf<SelectNode>(result);
-  if (!select || !selector) return;  // reported where the part failed
+  if (!check(select != nullptr, "selNode") || !selector) return;  // a missing selector was reported where it failed
   TypeInfo* type = selector->getType();
   if (!type || type->isArray() || type->isNull()) {
     error(XMsg("INVALID_SELECT_TYPE", xarg("type", typeName(type))));
