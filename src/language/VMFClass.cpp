@@ -56,7 +56,9 @@ TypeInfo* VMFClass::makeType(TypeList& types, ClassSymbolTable& table) {
   auto known = [&]() -> TypeInfo* {
     TypeInfo* type = types.find(mName);
     if (type && !type->isClass()) {
-      ErrorLog::suspend("VMFCache", __LINE__, "utype");
+      // Only a damaged or made-up class file names its class like a built-in
+      // type; it is refused like any other bad file, not ended on.
+      ErrorLog::printError("CORRUPTED ASSET?: class %s is named like a built-in type\n", mName.c_str());
       return nullptr;
     }
     return type;

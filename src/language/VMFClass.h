@@ -39,8 +39,8 @@ public:
   // The class's type, made on first use with its symbols: the base class
   // first, then a class symbol (a closed reference, not a definition) with
   // its fields and methods, entered into the class table. A type of the
-  // class's name that the registry already holds is returned as it is (the
-  // assertion "utype" and null when it is not a class type). Members whose
+  // class's name that the registry already holds is returned as it is (a
+  // "CORRUPTED ASSET?" line and null when it is not a class type). Members whose
   // types cannot be resolved within the file are left out.
   TypeInfo* makeType(TypeList& types, ClassSymbolTable& table);
 

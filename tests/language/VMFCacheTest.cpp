@@ -275,3 +275,28 @@ TEST(VMFCache, ClassesNestedTooDeeplyAreRefused) {
   EXPECT_EQ(classTable().findExternalClass("Level300"), nullptr);
   EXPECT_TRUE(log.contains("CORRUPTED ASSET?: class Level44 nests more than 256 classes deep"));
 }
+
+TEST(VMFCache, AClassNamedLikeABuiltInTypeIsRefusedAsADamagedFile) {
+  {
+    // The compiler never writes such a class: the name is put into a good
+    // file afterwards, as damage or a hand-made file would.
+    qvtest::ClassFileBuilder b;
+    ClassSymbol* fake = b.define("Integex");
+    ASSERT_TRUE(b.write(classFile("Vehicles", "Integer"), {fake}));
+  }
+  {
+    std::FILE* file = std::fopen(classFile("Vehicles", "Integer").c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::string bytes;
+    for (int c; (c = std::fgetc(file)) != EOF;) bytes += static_cast<char>(c);
+    const std::size_t at = bytes.find("Integex");
+    ASSERT_NE(at, std::string::npos);
+    std::fseek(file, static_cast<long>(at + 6), SEEK_SET);
+    std::fputc('r', file);
+    std::fclose(file);
+  }
+  qvtest::CompilerScope scope;
+  qvtest::LogCapture log("e");
+  EXPECT_EQ(classTable().findExternalClass("Integer"), nullptr);
+  EXPECT_TRUE(log.contains("CORRUPTED ASSET?: class Integer is named like a built-in type"));
+}
