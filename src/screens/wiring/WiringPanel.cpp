@@ -398,6 +398,7 @@ void WiringPanel::drawSelf() {
     const float h = getHeight();
     for (const ComponentProxy* proxy : mDrawComponents) {
       if (proxy == nullptr) continue;
+      if (!proxy->isPlaced()) ErrorLog::suspend("WiringPanel.cpp", __LINE__, "curProxy->isPlacementValid()");
       drawComponentTile(*proxy, -w, -h, w, h, 1.0f, getAlpha());
     }
     drawFeedback();
@@ -450,6 +451,8 @@ void WiringPanel::drawFeedback() {
     } else if (getNumSelectedComponents() == 1) {
       const ComponentProxy* source = getComponentByID(mDragSourceID);
       const ComponentProxy* dest = getComponentByID(mDragTargetID);
+      if (source == nullptr) ErrorLog::suspend("WiringPanel.cpp", __LINE__, "sourceProxy");
+      if (dest == nullptr) ErrorLog::suspend("WiringPanel.cpp", __LINE__, "destProxy");
       if (source != nullptr && dest != nullptr && canWire(*source, *dest)) drawNewWireFeedback();
     }
   } else if (mDragMode == kRubberBand) {
