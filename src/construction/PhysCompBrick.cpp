@@ -227,7 +227,7 @@ PhysBrickDrawCursorFunctor::PhysBrickDrawCursorFunctor(const PhysicalProxy& comp
                                                        construction::VisibleGrid* grid)
     : mComponent(component), mGrid(grid) {
   DragCursor::getInstance()->setPlacement(mComponent);
-  if (mGrid == nullptr) reportConstructionCondition("PhysBrickDrawCursorFunctor", "grid");
+  if (mGrid == nullptr) reportConstructionCondition("PhysCompBrick", "grid");
 }
 
 void PhysBrickDrawCursorFunctor::draw(float x, float y) {
