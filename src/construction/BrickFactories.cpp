@@ -20,6 +20,9 @@ public:
   }
 };
 
+class LogCompBrickFactory : public ComponentBrickFactory<LogCompBrick> {};
+class PhysCompBrickFactory : public ComponentBrickFactory<PhysCompBrick> {};
+
 class VehicleBrickFactory : public BrickFactory {
 public:
   RCPtr<HoloBrick> createFromProxy(const RCPtr<VMProxy>& proxy) override {
@@ -35,12 +38,12 @@ namespace construction {
 // The factories keep no state: one of each serves every box, to the end of
 // the program.
 BrickFactory& logicalBricks() {
-  static BrickFactory* const factory = new ComponentBrickFactory<LogCompBrick>;
+  static BrickFactory* const factory = new LogCompBrickFactory;
   return *factory;
 }
 
 BrickFactory& physicalBricks() {
-  static BrickFactory* const factory = new ComponentBrickFactory<PhysCompBrick>;
+  static BrickFactory* const factory = new PhysCompBrickFactory;
   return *factory;
 }
 

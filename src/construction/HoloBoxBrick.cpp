@@ -5,7 +5,6 @@
 #include "event/EventTypes.h"
 #include "graphics/GLCalls.h"
 #include "graphics/GLState.h"
-#include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "vm/ICEfunc.h"
 #include "vm/VirtualMachine.h"
@@ -100,7 +99,7 @@ bool HoloBoxBrick::initializeClassName(ComponentProxy* prototype) {
 
 void HoloBoxBrick::readDescription(ComponentProxy* prototype) {
   VirtualMachine* vm = getVM();
-  QV_ASSERT(vm != NULL);
+  if (vm == nullptr) reportConstructionCondition("HoloBoxBrick", "proxyPtr->getVM() != NULL");
   if (vm == nullptr) return;
   ICEfunc<std::string> call(vm, "getDescription");
   if (!call.succeeded()) return;
@@ -110,7 +109,7 @@ void HoloBoxBrick::readDescription(ComponentProxy* prototype) {
 
 void HoloBoxBrick::readTextureName(ComponentProxy* prototype) {
   VirtualMachine* vm = getVM();
-  QV_ASSERT(vm != NULL);
+  if (vm == nullptr) reportConstructionCondition("HoloBoxBrick", "proxyPtr->getVM() != NULL");
   if (vm == nullptr || prototype == nullptr) return;
   ICEfunc<std::string> call(vm, "getTextureName");
   if (call.succeeded()) prototype->setTextureName(call.getResult());
@@ -118,7 +117,7 @@ void HoloBoxBrick::readTextureName(ComponentProxy* prototype) {
 
 void HoloBoxBrick::readPropertyStrings(ComponentProxy* prototype) {
   VirtualMachine* vm = getVM();
-  QV_ASSERT(vm != NULL);
+  if (vm == nullptr) reportConstructionCondition("HoloBoxBrick", "proxyPtr->getVM() != NULL");
   if (vm == nullptr || prototype == nullptr) return;
   ICEfunc<std::string> call(vm, "getPropertyStrings");
   if (!call.succeeded()) return;
@@ -137,7 +136,7 @@ void HoloBoxBrick::readPropertyStrings(ComponentProxy* prototype) {
 
 void HoloBoxBrick::readEventNames(ComponentProxy* prototype) {
   VirtualMachine* vm = getVM();
-  QV_ASSERT(vm != NULL);
+  if (vm == nullptr) reportConstructionCondition("HoloBoxBrick", "proxyPtr->getVM() != NULL");
   if (vm == nullptr || prototype == nullptr) return;
   ICEfunc<std::string> call(vm, "getEventNames");
   if (call.succeeded()) prototype->setEventNames(call.getResult());

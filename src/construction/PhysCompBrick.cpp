@@ -12,7 +12,6 @@
 #include "gui/ComponentTree.h"
 #include "gui/DragHelper.h"
 #include "gui/GuiMode.h"
-#include "util/Assert.h"
 #include "util/ErrorLog.h"
 #include "util/Point.h"
 #include "util/SlowableClock.h"
@@ -61,8 +60,10 @@ bool PhysCompBrick::initialize() {
 
 void PhysCompBrick::initializeProxy(PhysicalProxy* prototype) {
   VirtualMachine* vm = getVM();
-  QV_ASSERT(vm != NULL);
-  if (vm == nullptr) return;
+  if (vm == nullptr) {
+    reportConstructionCondition("PhysCompBrick", "proxyPtr->getVM() != NULL");
+    return;
+  }
   ICEfunc<std::string> modelName(vm, "getModelName");
   if (!modelName.succeeded()) {
     ErrorLog::printError("PhysCompBrick::initializeProxy(): couldn't get model name from component.\n");
@@ -226,7 +227,7 @@ PhysBrickDrawCursorFunctor::PhysBrickDrawCursorFunctor(const PhysicalProxy& comp
                                                        construction::VisibleGrid* grid)
     : mComponent(component), mGrid(grid) {
   DragCursor::getInstance()->setPlacement(mComponent);
-  if (mGrid == nullptr) reportConstructionCondition("PhysBrickDrawCursorFunctor", "grid");
+  if (mGrid == nullptr) reportConstructionCondition("PhysCompBrick", "grid");
 }
 
 void PhysBrickDrawCursorFunctor::draw(float x, float y) {

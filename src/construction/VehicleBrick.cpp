@@ -62,7 +62,7 @@ bool VehicleBrick::initialize() {
   if (!initializeClassName(nullptr)) return false;
   readDescription(nullptr);
   if (VehicleVM* vm = getVehicleVM("VehicleBrick::initialize")) mChassisModelName = vm->getChassisName();
-  categorize(getSourceName(), mCategory);
+  if (!categorize(getSourceName(), mCategory)) reportConstructionCondition("VehicleBrick::initialize", "categorized");
   return true;
 }
 

@@ -212,7 +212,7 @@ bool TextBox::setSelectionColor(signed char index) {
   selectionRange(start, end);
   Rows::iterator colors = getColorRow(start.row);
   if (colors == mColors.end()) {
-    ErrorLog::suspend(__FILE__, __LINE__, "it != mColors.end()");
+    ErrorLog::suspend("TextBox", __LINE__, "it != mColors.end()");
     return true;
   }
   // An end on the row after the last one colours to the end of the text.
@@ -332,7 +332,7 @@ void TextBox::insertText(const std::string& text) {
   Rows::iterator row = getRow(mCursor.row);
   Rows::iterator colors = getColorRow(mCursor.row);
   if (mCursor.col > getRowLength(row)) {
-    ErrorLog::suspend(__FILE__, __LINE__, "mCursor.col <= getRowLength(it)");
+    ErrorLog::suspend("TextBox", __LINE__, "mCursor.col <= getRowLength(it)");
     mCursor.col = getRowLength(row);
   }
   const size_t col = static_cast<size_t>(mCursor.col);
@@ -377,7 +377,7 @@ bool TextBox::insertChar(char c) {
   } else {
     if (row != mRows.end()) {
       if (mCursor.col > getRowLength(row)) {
-        ErrorLog::suspend(__FILE__, __LINE__, "mCursor.col <= getRowLength(it)");
+        ErrorLog::suspend("TextBox", __LINE__, "mCursor.col <= getRowLength(it)");
         mCursor.col = getRowLength(row);
       }
       const size_t col = static_cast<size_t>(mCursor.col);
@@ -401,10 +401,10 @@ std::string TextBox::getVisibleRowText(int viewRow) const {
     text = *row;
     const int logicalEnd = static_cast<int>(text.size()) - 1;
     if (logicalEnd < 0) {
-      ErrorLog::suspend(__FILE__, __LINE__, "logicalEnd >= 0");
+      ErrorLog::suspend("TextBox", __LINE__, "logicalEnd >= 0");
     } else {
       if (!isTerminator(text[static_cast<size_t>(logicalEnd)])) {
-        ErrorLog::suspend(__FILE__, __LINE__, "c == '\\n' || c == '\\r'");
+        ErrorLog::suspend("TextBox", __LINE__, "c == '\\n' || c == '\\r'");
       }
       text.erase(static_cast<size_t>(logicalEnd));
     }
@@ -539,8 +539,8 @@ void TextBox::clampCursor() {
 
 void TextBox::checkRow(const std::string& row) const {
   if (row.empty()) {
-    ErrorLog::suspend(__FILE__, __LINE__, "it->length() > 0");
+    ErrorLog::suspend("TextBox", __LINE__, "it->length() > 0");
     return;
   }
-  if (!isTerminator(row.back())) ErrorLog::suspend(__FILE__, __LINE__, "c == '\\n' || c == '\\r'");
+  if (!isTerminator(row.back())) ErrorLog::suspend("TextBox", __LINE__, "c == '\\n' || c == '\\r'");
 }

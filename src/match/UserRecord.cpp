@@ -568,7 +568,8 @@ bool UserRecord::grantChassis(const std::string& chassis) {
     if (!getStringRecord(kChassisRecord + std::to_string(number), value)) break;
     if (sameNameIgnoringCase(value, chassis)) {
       if (ErrorLog::isEnabled('e')) {
-        ErrorLog::printString("UserRecord::grantChassis(" + chassis + "): duplicate name, no change");
+        // Named after the grant players and scripts call (the vehicle screen's).
+        ErrorLog::printString("VehicleScreenManager::grantNewChassis(" + chassis + "): duplicate name, no change");
       }
       return true;
     }

@@ -7,23 +7,23 @@ ComponentPIP::ComponentPIP(const std::string& panelName)
     : mPanelName(panelName),
       mPanel(ComponentTree::getInstance()->crucialComponentPtrWithName<WiringPanel>(panelName)) {}
 
-ComponentPIP::BorrowedPanel::BorrowedPanel(WiringPanel& panel)
-    : mPanel(panel),
-      mSavedPosition(panel.getPosition()),
-      mSavedAlpha(panel.getAlpha()),
-      mSavedWidth(panel.getWidth()),
-      mSavedHeight(panel.getHeight()),
-      mSavedZoom(panel.getZoom()),
-      mSavedOffsetX(panel.getOffsetX()),
-      mSavedOffsetY(panel.getOffsetY()) {}
+void ComponentPIP::savePanelState() {
+  mSavedPosition = mPanel->getPosition();
+  mSavedAlpha = mPanel->getAlpha();
+  mSavedWidth = mPanel->getWidth();
+  mSavedHeight = mPanel->getHeight();
+  mSavedZoom = mPanel->getZoom();
+  mSavedOffsetX = mPanel->getOffsetX();
+  mSavedOffsetY = mPanel->getOffsetY();
+}
 
-ComponentPIP::BorrowedPanel::~BorrowedPanel() {
-  mPanel.setPosition(mSavedPosition);
-  mPanel.setAlpha(mSavedAlpha);
-  mPanel.setSize(mSavedWidth, mSavedHeight);
-  mPanel.setZoom(mSavedZoom);
-  mPanel.setOffsetX(mSavedOffsetX);
-  mPanel.setOffsetY(mSavedOffsetY);
+void ComponentPIP::restorePanelState() {
+  mPanel->setPosition(mSavedPosition);
+  mPanel->setAlpha(mSavedAlpha);
+  mPanel->setSize(mSavedWidth, mSavedHeight);
+  mPanel->setZoom(mSavedZoom);
+  mPanel->setOffsetX(mSavedOffsetX);
+  mPanel->setOffsetY(mSavedOffsetY);
 }
 
 void ComponentPIP::fitPanelToSelf() {
@@ -37,7 +37,11 @@ void ComponentPIP::fitPanelToSelf() {
 
 void ComponentPIP::drawSelf() {
   if (mPanel == nullptr) return;
-  const BorrowedPanel borrowed(*mPanel);
+  savePanelState();
+  struct Restore {
+    ComponentPIP& pip;
+    ~Restore() { pip.restorePanelState(); }
+  } const restore{*this};
   fitPanelToSelf();
   mPanel->drawSelf();
 }

@@ -24,30 +24,21 @@ public:
   WiringPanel* getPanel() const { return mPanel; }
 
 private:
-  // The panel's settings while the view borrows it, back in place on
-  // every way out.
-  class BorrowedPanel {
-  public:
-    explicit BorrowedPanel(WiringPanel& panel);
-    ~BorrowedPanel();
-    BorrowedPanel(const BorrowedPanel&) = delete;
-    BorrowedPanel& operator=(const BorrowedPanel&) = delete;
-
-  private:
-    WiringPanel& mPanel;
-    math::Position mSavedPosition;
-    float mSavedAlpha;
-    float mSavedWidth;
-    float mSavedHeight;
-    float mSavedZoom;
-    float mSavedOffsetX;
-    float mSavedOffsetY;
-  };
-
+  // The panel's settings while the view borrows it; drawSelf puts them
+  // back on every way out.
+  void savePanelState();
+  void restorePanelState();
   void fitPanelToSelf();
 
   std::string mPanelName;
   WiringPanel* mPanel;
+  math::Position mSavedPosition;
+  float mSavedAlpha = 0.0f;
+  float mSavedWidth = 0.0f;
+  float mSavedHeight = 0.0f;
+  float mSavedZoom = 1.0f;
+  float mSavedOffsetX = 0.0f;
+  float mSavedOffsetY = 0.0f;
 };
 
 #endif

@@ -87,9 +87,9 @@ void LoginScreenManager::setLastLogin(const std::string& name) {
 
 void LoginScreenManager::prepareNewUserField() {
   ComponentTree* tree = ComponentTree::getInstance();
-  mUserList = tree->crucialComponentPtrWithName<DropdownList>(kUserListName);
-  mVehicleHoloBox = tree->crucialComponentPtrWithName<VehicleHoloBox>(kVehicleHoloBoxName);
-  mNewUserField = tree->crucialComponentPtrWithName<EditField>(kNewUserFieldName);
+  mUserList = tree->crucialComponentPtrWithName<DropdownList>(mUserListName);
+  mVehicleHoloBox = tree->crucialComponentPtrWithName<VehicleHoloBox>(mVehicleHoloBoxName);
+  mNewUserField = tree->crucialComponentPtrWithName<EditField>(mNewUserFieldName);
   mNewUserField->setTypingRule(isNameCharacter, kMaxPlayerNameLength);
   mComponentsFound = true;
   populateUserList();
@@ -109,7 +109,7 @@ void LoginScreenManager::showLoggedIn(const std::string& name) {
 
 void LoginScreenManager::populateUserList() {
   for (const std::string& name : UserRecord::getInstance()->getUserNames()) mUserList->listBox()->addItem(name, name);
-  Event select(EvDoSelectItem, "LoginScreenManager", kUserListName);
+  Event select(EvDoSelectItem, "LoginScreenManager", mUserListName);
   select.s = getLastLogin();
   EventDispatcher::addEvent(select);
 }
@@ -212,14 +212,14 @@ bool LoginScreenManager::handleEvent(Event& event) {
     }
     case EvKeyIgnoredUI: {
       // A key the player name field refused as it was typed: said once.
-      if (event.sender != kNewUserFieldName) break;
+      if (event.sender != mNewUserFieldName) break;
       const std::string line = mKeyRefusals.lineFor(event.i, event.s, kPlayerNameCharacters, kPlayerNameFull);
       // A hint while the player types, not a failure: it stays as he types on.
       if (!line.empty()) refuse(mNewUserField->getText() + event.s, line, false);
       break;
     }
     case EvMajorChange:
-      if (event.sender == kNewUserFieldName) mKeyRefusals.committed();
+      if (event.sender == mNewUserFieldName) mKeyRefusals.committed();
       break;
     case EvExitGame:
       MatchMaker::getInstance()->compileAllSlots();

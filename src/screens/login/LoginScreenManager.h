@@ -21,9 +21,6 @@ struct Event;
 // takes no event.
 class LoginScreenManager : public event::EventHandler {
 public:
-  static constexpr const char* kUserListName = "UserList";
-  static constexpr const char* kVehicleHoloBoxName = "vehicleHB";
-  static constexpr const char* kNewUserFieldName = "NewUserEditField";
   // The line that names the player logged in (a layout may have none).
   static constexpr const char* kLoggedInLabelName = "LoggedInLabel";
   static constexpr const char* kLastLoginKey = "user/rodevedod/world/lastLogin";
@@ -58,6 +55,9 @@ private:
   void refuse(const std::string& name, const std::string& reason, bool failure = true);
   static void showLoggedIn(const std::string& name);
 
+  const std::string mUserListName = "UserList";
+  const std::string mVehicleHoloBoxName = "vehicleHB";
+  const std::string mNewUserFieldName = "NewUserEditField";
   DropdownList* mUserList = nullptr;
   VehicleHoloBox* mVehicleHoloBox = nullptr;
   EditField* mNewUserField = nullptr;

@@ -33,9 +33,9 @@ OptionsScreenManager::~OptionsScreenManager() = default;
 void OptionsScreenManager::findSliders() {
   if (mSlidersFound) return;
   ComponentTree* tree = ComponentTree::getInstance();
-  mCDSlider = tree->crucialComponentPtrWithName<vcSlider>(kCDSliderName);
-  mFXSlider = tree->crucialComponentPtrWithName<vcSlider>(kFXSliderName);
-  mGammaSlider = tree->crucialComponentPtrWithName<vcSlider>(kGammaSliderName);
+  mCDSlider = tree->crucialComponentPtrWithName<vcSlider>(mCDSliderName);
+  mFXSlider = tree->crucialComponentPtrWithName<vcSlider>(mFXSliderName);
+  mGammaSlider = tree->crucialComponentPtrWithName<vcSlider>(mGammaSliderName);
   mSlidersFound = true;
   // The sliders show what plays from the first screen on, not the layout's
   // middle, so that a new player's first login moves none of them.
@@ -49,21 +49,21 @@ bool OptionsScreenManager::handleEvent(Event& event) {
   ConsoleShellHost& shell = ConsoleShellHost::current();
   if (event.type == EvMinorChange || event.type == EvMajorChange) {
     const float value = event.f;
-    if (event.sender == kCDSliderName) {
+    if (event.sender == mCDSliderName) {
       CDAudio::getInstance()->setVolume(value);
-      users.setFloatRecord(kCDVolumeRecord, value);
-    } else if (event.sender == kFXSliderName) {
+      users.setFloatRecord(mCDVolumeRecord, value);
+    } else if (event.sender == mFXSliderName) {
       mFXVolume->setVolume(value);
       EventDispatcher::addEvent(Event(EvSliderVolumeAdjustUI));
-      users.setFloatRecord(kFXVolumeRecord, value);
-    } else if (event.sender == kGammaSliderName) {
+      users.setFloatRecord(mFXVolumeRecord, value);
+    } else if (event.sender == mGammaSliderName) {
       if (shell.setGamma(value)) util::RegistryMap::lookup(ConsoleShellHost::kGammaKey).setFloat(value);
     }
   } else if (event.type == EvLoginUserChanged) {
     float effects = mFXVolume->getVolume();
-    users.getFloatRecord(kFXVolumeRecord, effects);
+    users.getFloatRecord(mFXVolumeRecord, effects);
     float music = CDAudio::getInstance()->getVolume();
-    users.getFloatRecord(kCDVolumeRecord, music);
+    users.getFloatRecord(mCDVolumeRecord, music);
     mFXVolume->setVolume(effects);
     CDAudio::getInstance()->setVolume(music);
     const float gamma = shell.getGamma();

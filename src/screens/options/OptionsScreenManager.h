@@ -17,11 +17,6 @@ struct Event;
 // and sets the sliders to the values in force. It takes no event.
 class OptionsScreenManager : public event::EventHandler {
 public:
-  static constexpr const char* kCDSliderName = "CDVolumeSlider";
-  static constexpr const char* kFXSliderName = "FXVolumeSlider";
-  static constexpr const char* kGammaSliderName = "GammaSlider";
-  static constexpr const char* kCDVolumeRecord = "DefaultCDVolumePercentage";
-  static constexpr const char* kFXVolumeRecord = "DefaultFXVolumePercentage";
 
   static OptionsScreenManager* getInstance();
   static void destroyInstance();
@@ -35,6 +30,11 @@ public:
 private:
   OptionsScreenManager();
 
+  const std::string mCDSliderName = "CDVolumeSlider";
+  const std::string mFXSliderName = "FXVolumeSlider";
+  const std::string mGammaSliderName = "GammaSlider";
+  const std::string mCDVolumeRecord = "DefaultCDVolumePercentage";
+  const std::string mFXVolumeRecord = "DefaultFXVolumePercentage";
   std::unique_ptr<MixerVolume> mFXVolume;
   vcSlider* mCDSlider = nullptr;
   vcSlider* mFXSlider = nullptr;

@@ -7,6 +7,7 @@
 #include "construction/VehicleHoloBox.h"
 #include "match/MatchMaker.h"
 #include "match/MatchSetup.h"
+#include "match/UserRecord.h"
 #include "match/VehicleSlot.h"
 #include "screens/login/PlayerNames.h"
 #include "event/Event.h"
@@ -75,7 +76,7 @@ public:
   GrantChassisCommand() : ConsoleCommand("grantChassis") {}
   std::string executeArgs(const Words& words) override {
     if (words.size() < 2) return getUsage();
-    if (!grantChassisToUser(words[1])) {
+    if (!VehicleScreenManager::getInstance()->grantNewChassis(words[1])) {
       return printableText(words[1]) + " not granted: a chassis is named by its folder of the game folder and its "
                                        "name, of letters, digits and _ (Vehicles/HoverM).\n";
     }
@@ -103,6 +104,10 @@ void VehicleScreenManager::destroyInstance() {
 }
 
 VehicleScreenManager::VehicleScreenManager() : HoloScreenManager(kHoloBoxName) {}
+
+void VehicleScreenManager::getChassisList(std::vector<std::string>& chassis) { UserRecord::getChassisList(chassis); }
+
+bool VehicleScreenManager::grantNewChassis(const std::string& chassis) { return grantChassisToUser(chassis); }
 
 void VehicleScreenManager::setTickSource(TickSource ticks) { tickSource() = std::move(ticks); }
 

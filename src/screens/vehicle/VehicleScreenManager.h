@@ -57,6 +57,12 @@ public:
   static bool vehicleBrickSelected(const Event& event, std::string& name, std::string& description,
                                    HoloBrick** brick);
 
+  // The nine stock chassis, as paths without extension.
+  static void getChassisList(std::vector<std::string>& chassis);
+  // Grants a chassis to the logged-in player and refills the vehicle box;
+  // false when the path names no chassis of the game folder.
+  bool grantNewChassis(const std::string& chassis);
+
   void showVehicleName(const std::string& name);
   void enableEditing() { setEditing(true); }
   void disableEditing() { setEditing(false); }

@@ -101,7 +101,7 @@ void setClock(SlowableClock* clock) { sClock = clock; }
 }  // namespace wiring_drawing
 
 void drawComponentTile(const ComponentProxy& proxy, float, float, float, float, float brightness, float alpha) {
-  using wiring_drawing::kTileSize;
+  using wiring_drawing::TILE_SIZE;
   graphics::GLCalls& gl = graphics::glCalls();
   const float x = proxy.getPanelX();
   const float y = proxy.getPanelY();
@@ -111,14 +111,14 @@ void drawComponentTile(const ComponentProxy& proxy, float, float, float, float, 
     if (texture != nullptr && texture->isNotCached()) texture->cache();
   }
   if (proxy.isSelected()) {
-    const float m = wiring_drawing::kHaloFraction * kTileSize;
+    const float m = wiring_drawing::kHaloFraction * TILE_SIZE;
     disableGLCap(GL_TEXTURE_2D);
     gl.glColor4f(kHaloGrey, kHaloGrey, kHaloGrey, alpha);
     gl.glBegin(GL_QUADS);
     gl.glVertex3f(x - m, 0.0f, y - m);
-    gl.glVertex3f(x - m, 0.0f, y + kTileSize + m);
-    gl.glVertex3f(x + kTileSize + m, 0.0f, y + kTileSize + m);
-    gl.glVertex3f(x + kTileSize + m, 0.0f, y - m);
+    gl.glVertex3f(x - m, 0.0f, y + TILE_SIZE + m);
+    gl.glVertex3f(x + TILE_SIZE + m, 0.0f, y + TILE_SIZE + m);
+    gl.glVertex3f(x + TILE_SIZE + m, 0.0f, y - m);
     gl.glEnd();
     enableGLCap(GL_TEXTURE_2D);
   }
@@ -135,11 +135,11 @@ void drawComponentTile(const ComponentProxy& proxy, float, float, float, float, 
   gl.glTexCoord2f(0.0f, 1.0f);
   gl.glVertex3f(x, 0.0f, y);
   gl.glTexCoord2f(0.0f, 0.0f);
-  gl.glVertex3f(x, 0.0f, y + kTileSize);
+  gl.glVertex3f(x, 0.0f, y + TILE_SIZE);
   gl.glTexCoord2f(1.0f, 0.0f);
-  gl.glVertex3f(x + kTileSize, 0.0f, y + kTileSize);
+  gl.glVertex3f(x + TILE_SIZE, 0.0f, y + TILE_SIZE);
   gl.glTexCoord2f(1.0f, 1.0f);
-  gl.glVertex3f(x + kTileSize, 0.0f, y);
+  gl.glVertex3f(x + TILE_SIZE, 0.0f, y);
   gl.glEnd();
   if (texture == nullptr) enableGLCap(GL_TEXTURE_2D);
 }
@@ -195,14 +195,14 @@ void drawWireTag(const LogicalWire& wire, const ComponentProxy& source, const Co
 int tileContainsPoint(const ComponentProxy& proxy, float x, float y) {
   const float left = proxy.getPanelX();
   const float top = proxy.getPanelY();
-  const bool inside = left < x && x < left + wiring_drawing::kTileSize && top < y && y < top + wiring_drawing::kTileSize;
+  const bool inside = left < x && x < left + wiring_drawing::TILE_SIZE && top < y && y < top + wiring_drawing::TILE_SIZE;
   return inside ? proxy.getID() : 0;
 }
 
 bool tileInRect(const ComponentProxy& proxy, float minX, float minY, float maxX, float maxY, bool overlap) {
   const float x = proxy.getPanelX();
   const float y = proxy.getPanelY();
-  const float s = wiring_drawing::kTileSize;
+  const float s = wiring_drawing::TILE_SIZE;
   const float cornersX[4] = {x, x + s, x + s, x};
   const float cornersY[4] = {y, y, y + s, y + s};
   int inside = 0;

@@ -15,7 +15,7 @@ class SlowableClock;
 
 namespace wiring_drawing {
 
-constexpr float kTileSize = 250.0f;
+constexpr float TILE_SIZE = 250.0f;
 constexpr float kTagHitRadius = 80.0f;
 constexpr float kHaloFraction = 0.05f;
 constexpr float kSelectedWireWidth = 40.0f;

@@ -46,17 +46,18 @@ bool readID(const std::string& text, int& id) {
 WiringPIP::WiringPIP(const std::string& previewName, float baseScale)
     : mPreviewName(previewName), mBaseScale(baseScale), mZoom(baseScale), mTargetZoom(baseScale) {}
 
-WiringPIP::BorrowedPreview::BorrowedPreview(VehiclePreview& preview)
-    : mPreview(preview), mSavedPosition(preview.getPosition()), mSavedAlpha(preview.getAlpha()) {
-  mPreview.setShowGrid(false);
+void WiringPIP::savePreviewState() {
+  mSavedPosition = mPreview->getPosition();
+  mSavedAlpha = mPreview->getAlpha();
+  mPreview->setShowGrid(false);
 }
 
-WiringPIP::BorrowedPreview::~BorrowedPreview() {
-  mPreview.setPosition(mSavedPosition);
-  mPreview.setAlpha(mSavedAlpha);
-  mPreview.setShowGrid(true);
-  mPreview.resetZoom();
-  mPreview.setViewCenter(0.0f, 0.0f);
+void WiringPIP::restorePreviewState() {
+  mPreview->setPosition(mSavedPosition);
+  mPreview->setAlpha(mSavedAlpha);
+  mPreview->setShowGrid(true);
+  mPreview->resetZoom();
+  mPreview->setViewCenter(0.0f, 0.0f);
 }
 
 void WiringPIP::resetView() {
@@ -175,7 +176,11 @@ void WiringPIP::drawPreviewClipped() {
 void WiringPIP::drawSelf() {
   findPreview();
   if (mPreview == nullptr) return;
-  const BorrowedPreview borrowed(*mPreview);
+  savePreviewState();
+  struct Restore {
+    WiringPIP& pip;
+    ~Restore() { pip.restorePreviewState(); }
+  } const restore{*this};
   animateView();
   applyViewToPreview();
   drawPreviewClipped();

@@ -42,29 +42,20 @@ public:
   float getBaseScale() const { return mBaseScale; }
 
 private:
-  // The preview's place and opacity while the view borrows it; the fixed
-  // settings go back on every way out.
-  class BorrowedPreview {
-  public:
-    explicit BorrowedPreview(VehiclePreview& preview);
-    ~BorrowedPreview();
-    BorrowedPreview(const BorrowedPreview&) = delete;
-    BorrowedPreview& operator=(const BorrowedPreview&) = delete;
-
-  private:
-    VehiclePreview& mPreview;
-    math::Position mSavedPosition;
-    float mSavedAlpha;
-  };
-
   void findPreview();
+  // The preview's place and opacity while the view borrows it; drawSelf
+  // gives them back, with the fixed settings, on every way out.
+  void savePreviewState();
   void animateView();
   void applyViewToPreview();
   void drawPreviewClipped();
+  void restorePreviewState();
   void onSelection(const std::string& text);
 
   std::string mPreviewName;
   VehiclePreview* mPreview = nullptr;
+  math::Position mSavedPosition;
+  float mSavedAlpha = 0.0f;
   float mBaseScale;
   float mZoom;
   float mPanX = 0.0f;

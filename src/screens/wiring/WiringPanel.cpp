@@ -132,15 +132,15 @@ void WiringPanel::zoomToFit() {
     const float x = proxy->getPanelX();
     const float y = proxy->getPanelY();
     if (i == 0) {
-      minX = x - 0.5f * kTileSize;
-      maxX = x + 1.5f * kTileSize;
-      minY = y - 0.5f * kTileSize;
-      maxY = y + 1.5f * kTileSize;
+      minX = x - 0.5f * TILE_SIZE;
+      maxX = x + 1.5f * TILE_SIZE;
+      minY = y - 0.5f * TILE_SIZE;
+      maxY = y + 1.5f * TILE_SIZE;
     } else {
-      minX = std::min(minX, x - 0.5f * kTileSize);
-      maxX = std::max(maxX, x + 1.5f * kTileSize);
-      minY = std::min(minY, y - 0.5f * kTileSize);
-      maxY = std::max(maxY, y + 1.5f * kTileSize);
+      minX = std::min(minX, x - 0.5f * TILE_SIZE);
+      maxX = std::max(maxX, x + 1.5f * TILE_SIZE);
+      minY = std::min(minY, y - 0.5f * TILE_SIZE);
+      maxY = std::max(maxY, y + 1.5f * TILE_SIZE);
     }
   }
   const float zx = (maxX - minX) / getWidth();
@@ -188,8 +188,8 @@ int rankOf(const std::vector<float>& ranked, float value) {
 // How many tiles one step apart a side of the panel holds at the legible
 // zoom, with the fit's half-tile margins.
 int placesAlong(float side) {
-  const float room = side * WiringPanel::kLegibleZoom - 2.0f * WiringPanel::kTileSize;
-  const int places = static_cast<int>(room / (WiringPanel::kTileSize * WiringPanel::kPlacementStep)) + 1;
+  const float room = side * WiringPanel::kLegibleZoom - 2.0f * WiringPanel::TILE_SIZE;
+  const int places = static_cast<int>(room / (WiringPanel::TILE_SIZE * WiringPanel::kPlacementStep)) + 1;
   return std::max(1, places);
 }
 
@@ -225,10 +225,10 @@ void WiringPanel::placeUnplacedTiles() {
     const int ra = rankOf(rows, a->getX()), rb = rankOf(rows, b->getX());
     return ra != rb ? ra < rb : rankOf(columns, a->getY()) < rankOf(columns, b->getY());
   });
-  const float step = kTileSize * kPlacementStep;
+  const float step = TILE_SIZE * kPlacementStep;
   const auto isFree = [&](float x, float y) {
     return std::none_of(taken.begin(), taken.end(), [&](const std::pair<float, float>& at) {
-      return std::fabs(at.first - x) < kTileSize && std::fabs(at.second - y) < kTileSize;
+      return std::fabs(at.first - x) < TILE_SIZE && std::fabs(at.second - y) < TILE_SIZE;
     });
   };
   for (size_t k = 0; k < unplaced.size(); ++k) {
@@ -398,6 +398,7 @@ void WiringPanel::drawSelf() {
     const float h = getHeight();
     for (const ComponentProxy* proxy : mDrawComponents) {
       if (proxy == nullptr) continue;
+      if (!proxy->isPlaced()) ErrorLog::suspend("WiringPanel.cpp", __LINE__, "curProxy->isPlacementValid()");
       drawComponentTile(*proxy, -w, -h, w, h, 1.0f, getAlpha());
     }
     drawFeedback();
@@ -450,6 +451,8 @@ void WiringPanel::drawFeedback() {
     } else if (getNumSelectedComponents() == 1) {
       const ComponentProxy* source = getComponentByID(mDragSourceID);
       const ComponentProxy* dest = getComponentByID(mDragTargetID);
+      if (source == nullptr) ErrorLog::suspend("WiringPanel.cpp", __LINE__, "sourceProxy");
+      if (dest == nullptr) ErrorLog::suspend("WiringPanel.cpp", __LINE__, "destProxy");
       if (source != nullptr && dest != nullptr && canWire(*source, *dest)) drawNewWireFeedback();
     }
   } else if (mDragMode == kRubberBand) {
@@ -470,7 +473,7 @@ void WiringPanel::drawMoveFeedback() {
     if (proxy == nullptr || !proxy->isSelected()) continue;
     const float x = proxy->getPanelX() + dx;
     const float y = proxy->getPanelY() + dy;
-    drawer.drawRectangle(x, y, x + kTileSize, y + kTileSize, mFeedbackColor, false, feedbackLineWidth());
+    drawer.drawRectangle(x, y, x + TILE_SIZE, y + TILE_SIZE, mFeedbackColor, false, feedbackLineWidth());
   }
 }
 
@@ -493,7 +496,7 @@ void WiringPanel::drawTileAt(const ComponentProxy& proxy, float alpha) {
   gl.glPushMatrix();
   gl.glTranslatef(at.x, 0.0f, at.z);
   pushViewTransform();
-  gl.glTranslatef(-0.5f * kTileSize, 0.0f, -0.5f * kTileSize);
+  gl.glTranslatef(-0.5f * TILE_SIZE, 0.0f, -0.5f * TILE_SIZE);
   drawComponentTile(proxy, -kUnclipped, -kUnclipped, kUnclipped, kUnclipped, 1.0f, alpha);
   popViewTransform();
   gl.glPopMatrix();
@@ -661,8 +664,8 @@ void WiringPanel::moveLeftDrag(const Event& event) {
     mDragCurrentY = static_cast<float>(event.y);
     pixelsToPanel(mDragCurrentX, mDragCurrentY);
     // The dropped tile is centred on the pointer, as the drag cursor shows it.
-    mDragCurrentX -= 0.5f * kTileSize;
-    mDragCurrentY -= 0.5f * kTileSize;
+    mDragCurrentX -= 0.5f * TILE_SIZE;
+    mDragCurrentY -= 0.5f * TILE_SIZE;
     mDragMode = kDroppingLogic;
   }
 }

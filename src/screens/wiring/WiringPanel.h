@@ -4,6 +4,7 @@
 #include "construction/DragCursor.h"
 #include "gui/ConsoleComponent.h"
 #include "screens/wiring/WireTagPlacer.h"
+#include "screens/wiring/WiringDrawing.h"
 #include "util/Color.h"
 #include "wiring/LogicalProxy.h"
 
@@ -36,7 +37,7 @@ class WireDefaults;
 // "WiringPanelComponentID#" + ID, and the panel answers for those names.
 class WiringPanel : public ConsoleComponent {
 public:
-  static constexpr float kTileSize = 250.0f;
+  static constexpr float TILE_SIZE = wiring_drawing::TILE_SIZE;
   static constexpr float kDefaultZoom = 0.5625f;
   static constexpr float kMinZoom = 0.53f;
   static constexpr float kMaxZoom = 1.4f;
@@ -44,7 +45,7 @@ public:
   static constexpr float kZoomOutStep = 1.3333334f;
   // The most panel units a GUI unit the panel's own fits use: a tile is
   // then 32 pixels wide on an 800 by 600 screen (10 GUI units a pixel).
-  static constexpr float kLegibleZoom = kTileSize / (32.0f * 10.0f);
+  static constexpr float kLegibleZoom = TILE_SIZE / (32.0f * 10.0f);
   // Automatic placement puts tiles this many tile widths apart.
   static constexpr float kPlacementStep = 1.1f;
   static constexpr const char* kTilePrefix = "WiringPanelComponentID#";

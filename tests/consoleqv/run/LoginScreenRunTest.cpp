@@ -85,7 +85,7 @@ Box boxOf(const qvtest::GameRunResult& result, const std::string& name) {
 bool modeActive(const std::string& mode) { return ComponentTree::getInstance()->isModeActive(mode); }
 
 vcSlider* effectsSlider() {
-  return dynamic_cast<vcSlider*>(ComponentTree::getInstance()->findComponent(OptionsScreenManager::kFXSliderName));
+  return dynamic_cast<vcSlider*>(ComponentTree::getInstance()->findComponent("FXVolumeSlider"));
 }
 
 // The pixel of the effects slider's notch for a value, on the notch's

@@ -496,11 +496,11 @@ TEST_F(VehicleScreenTest, GrantsPutTheNewChassisFirstOnce) {
   qvtest::LogCapture log("e");
   EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis", "vehicles/treadx"}),
             "vehicles/treadx granted.\n");
-  EXPECT_TRUE(log.contains("UserRecord::grantChassis(vehicles/treadx): duplicate name, no change"));
+  EXPECT_TRUE(log.contains("VehicleScreenManager::grantNewChassis(vehicles/treadx): duplicate name, no change"));
   EXPECT_EQ(record(static_cast<int>(before.size()) + 2), "");
   EXPECT_EQ(ConsoleCommand::execute("grantChassis", {"grantChassis"}).find("Usage: grantChassis"), 0u);
   std::vector<std::string> list{"stale"};
-  UserRecord::getChassisList(list);
+  VehicleScreenManager::getChassisList(list);
   EXPECT_EQ(list, (std::vector<std::string>{"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
                                             "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
                                             "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"}));

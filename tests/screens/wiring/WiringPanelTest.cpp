@@ -53,7 +53,7 @@ TEST_F(WiringPanelTest, FittingAndAutomaticPlacement) {
   panel->setSize(2150.0f, 1600.0f);
   panel->placeUnplacedTiles();
   const WiringState& view = state;
-  const float step = WiringPanel::kTileSize * WiringPanel::kPlacementStep;
+  const float step = WiringPanel::TILE_SIZE * WiringPanel::kPlacementStep;
   const auto at = [&](int id) {
     const ComponentProxy* placed = view.getProxyByID(id);
     return std::make_pair(placed->getPanelX(), placed->getPanelY());
@@ -84,7 +84,7 @@ protected:
   // Every tile's pixel box lies inside the panel by at least a few pixels,
   // and a tile is 32 pixels wide or more.
   void expectAllInView(const std::string& layout) {
-    const float tilePixels = WiringPanel::kTileSize / panel->getZoom() / 10.0f;
+    const float tilePixels = WiringPanel::TILE_SIZE / panel->getZoom() / 10.0f;
     EXPECT_GE(tilePixels, 32.0f) << layout;
     const WiringState& view = state;
     for (int i = 0; i < view.getComponentCount(); ++i) {

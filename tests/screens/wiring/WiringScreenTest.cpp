@@ -314,8 +314,8 @@ TEST_F(WiringScreenTest, TheModeControlSetsTheWireColourAndLeavingTheScreenClear
   Event wiring(EvSetConsoleMode);
   wiring.s = "WiringMode";
   send(wiring);
-  EXPECT_FLOAT_EQ(panel->getOffsetX(), -0.5f * WiringPanel::kTileSize);
-  EXPECT_FLOAT_EQ(panel->getOffsetY(), -0.5f * WiringPanel::kTileSize);
+  EXPECT_FLOAT_EQ(panel->getOffsetX(), -0.5f * WiringPanel::TILE_SIZE);
+  EXPECT_FLOAT_EQ(panel->getOffsetY(), -0.5f * WiringPanel::TILE_SIZE);
   selectComponent(ids[0]);
   send(wiring);
   EXPECT_EQ(panel->getSelectionType(), WiringPanel::kSelectedOneComponent) << "coming up again clears nothing";
@@ -332,8 +332,8 @@ TEST_F(WiringScreenTest, TheModeControlSetsTheWireColourAndLeavingTheScreenClear
   const std::vector<int> other = makeState({proto("Or", "", "out")});
   component(other[0])->setPanelPosition(1000.0f, 500.0f);
   send(wiring);
-  EXPECT_FLOAT_EQ(panel->getOffsetX(), -1000.0f - 0.5f * WiringPanel::kTileSize);
-  EXPECT_FLOAT_EQ(panel->getOffsetY(), -500.0f - 0.5f * WiringPanel::kTileSize);
+  EXPECT_FLOAT_EQ(panel->getOffsetX(), -1000.0f - 0.5f * WiringPanel::TILE_SIZE);
+  EXPECT_FLOAT_EQ(panel->getOffsetY(), -500.0f - 0.5f * WiringPanel::TILE_SIZE);
 }
 
 TEST_F(WiringScreenTest, OnlyALogicBrickShowsItsDescription) {
