@@ -64,7 +64,7 @@ public:
   // Frees the ID; it is handed out again once the counter comes round to it.
   void release(ID id) {
     if (!isValid(id)) {
-      ErrorLog::suspend(__FILE__, __LINE__, "found != mMap.end()");
+      ErrorLog::suspend("IDManager", __LINE__, "found != mMap.end()");
       return;
     }
     mContainer[static_cast<size_t>(id)] = nullptr;
@@ -75,7 +75,7 @@ public:
   // assertion and yields null.
   T* lookup(ID id) const {
     if (!isValid(id)) {
-      ErrorLog::suspend(__FILE__, __LINE__, "found != mContainer.end()");
+      ErrorLog::suspend("IDManager", __LINE__, "found != mContainer.end()");
       return nullptr;
     }
     return mContainer[static_cast<size_t>(id)];

@@ -65,8 +65,10 @@ public:
   // Replaces entry index, or grows the table to index + 1 entries with
   // unnamed default entries before it.
   void set(int index, const std::string& name, const T& value) {
-    QV_ASSERT(index >= 0);
-    if (index < 0) return;
+    if (index < 0) {
+      ErrorLog::suspend("../util/NameTable.h", __LINE__, "index >= 0");
+      return;
+    }
     if (index < size()) {
       mEntries[static_cast<size_t>(index)] = Entry(name, value);
       return;

@@ -24,7 +24,7 @@ bool popNull(OperandStack& stack, VmData& value, const char* nullLine) {
 int32_t floatFieldIndex(const VmData& object, const std::string& name) {
   const VmClass* theClass = object.getClass();
   if (theClass == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "theClass");
+    ErrorLog::suspend("StackOps", __LINE__, "theClass");
     return -1;
   }
   const int32_t index = theClass->findField(name);

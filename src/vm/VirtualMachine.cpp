@@ -31,6 +31,8 @@ const char* const kDestroyMethodName = "destroy";
 const char* const kRecordKey = "user/rodevedod/world/recordVM";
 const char* const kInitMethodName = "init";
 const char* const kShadowPrefix = "Shadow";
+// The source that assertions of the machine name.
+const char* const kAssertSource = "vm";
 const char* const kNamedDataClassName = "NamedData";
 const char kInitArgumentSeparator = ' ';
 
@@ -160,9 +162,9 @@ void VirtualMachine::reset() {
 int32_t VirtualMachine::run(int32_t count) { return Interpreter(*this).run(count); }
 
 bool VirtualMachine::isInstanceOf(const VmData& data, VmClassID classID) const {
-  QV_ASSERT(data.isObject());
+  if (!data.isObject()) ErrorLog::suspend(kAssertSource, __LINE__, "data.isObject()");
   const VmClass* dataClass = data.getClass();
-  QV_ASSERT(dataClass);
+  if (dataClass == nullptr) ErrorLog::suspend(kAssertSource, __LINE__, "dataClass");
   return dataClass != nullptr && dataClass->derivesFrom(classID);
 }
 
@@ -219,7 +221,7 @@ void VirtualMachine::printCallStack(std::ostream& out) const {
     const bool isTop = i == depth - 1;
     const int32_t offset = isTop ? mIP : mCallStack.frame(i + 1).returnIP;
     const VmCode* inCode = isTop ? mCode.get() : mCallStack.frame(i + 1).code.get();
-    if (inCode == nullptr) ErrorLog::suspend(__FILE__, __LINE__, "!!inCode");
+    if (inCode == nullptr) ErrorLog::suspend(kAssertSource, __LINE__, "!!inCode");
     out << "    at offset " << std::hex << offset << std::dec << " in " << className << " from "
         << (inCode != nullptr ? inCode->getName() : std::string()) << "\n";
   }
@@ -236,7 +238,7 @@ int32_t VirtualMachine::callMethod(const std::string& method, int32_t budget, co
   }
   const VmClass* currentClass = object.getClass();
   if (currentClass == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "currentClass");
+    ErrorLog::suspend(kAssertSource, __LINE__, "currentClass");
     return kTargetNotObject;
   }
   const int32_t methodID = currentClass->findMethod(method);
@@ -262,7 +264,7 @@ int32_t VirtualMachine::callMethodByIndex(int32_t methodID, const VmData* target
   const VmData object = target != nullptr ? *target : mMainObject;
   const VmClass* currentClass = object.getClass();
   if (currentClass == nullptr) {
-    ErrorLog::suspend(__FILE__, __LINE__, "currentClass");
+    ErrorLog::suspend(kAssertSource, __LINE__, "currentClass");
     return kTargetNotObject;
   }
   const int32_t depth = mCallStack.depth();
@@ -443,7 +445,7 @@ bool VirtualMachine::instantiateLoadedClass(VmClass& cls, const std::string& ini
     mMainObject = mStackOps.getOperandStack().begin()[depth];
     mStackOps.popTo(depth);
     if (!sameNameIgnoringCase(mName, mMainObject.getClassName())) {
-      ErrorLog::suspend(__FILE__, __LINE__, "Identifier(theThisClassName) == theThis.getClassName()");
+      ErrorLog::suspend(kAssertSource, __LINE__, "Identifier(theThisClassName) == theThis.getClassName()");
     }
     return true;
   }
@@ -490,7 +492,7 @@ bool VirtualMachine::initWithSystemObject(const std::string& className, const st
 
 bool VirtualMachine::initWithAnySystemObject(const std::string& className, const std::string& systemClassNames) {
   if (!mCode) {
-    ErrorLog::suspend(__FILE__, __LINE__, "!! vc");
+    ErrorLog::suspend(kAssertSource, __LINE__, "!! vc");
     return false;
   }
   const std::string head = "VirtualMachine::initWithAnySystemObject(" + className + ", " + systemClassNames + "): ";
@@ -529,7 +531,7 @@ bool VirtualMachine::initWithAnySystemObject(const std::string& className, const
 
 VmClassID VirtualMachine::allocateAndClearObject(const std::string& className) {
   if (!mCode) {
-    ErrorLog::suspend(__FILE__, __LINE__, "!! vc");
+    ErrorLog::suspend(kAssertSource, __LINE__, "!! vc");
     return kNoClassID;
   }
   const VmClassID classID = mCode->getClassID(className);

@@ -180,7 +180,10 @@ int32_t randomBelow(int32_t n) {
 // an exponent below 1 (the compiler calls it for positive constants only):
 // the call raises a VM error, which ends the run, in place of a failed
 // assertion, which would end the game.
-[[noreturn]] void refuseCall(const char* condition) { QV_THROW(VmInternalError, condition); }
+[[noreturn]] void refuseCall(int line, const char* condition) {
+  ErrorLog::printTraceStack();
+  throw VmInternalError("VMBuiltins", line, condition);
+}
 
 }  // namespace
 
@@ -370,7 +373,7 @@ void VmBuiltins::callBuiltin(VirtualMachine& vm, int32_t number) {
     case FLOAT_EXP_POS_INT: {
       const int32_t exp = ops.popInt();
       const float base = ops.popFloat();
-      if (!(exp > 0)) refuseCall("exp > 0");
+      if (!(exp > 0)) refuseCall(__LINE__, "exp > 0");
       ops.pushFloat(integerPower(base, exp));
       return;
     }
@@ -406,6 +409,6 @@ void VmBuiltins::callBuiltin(VirtualMachine& vm, int32_t number) {
       return;
     }
     default:
-      refuseCall("0 == \"INVALID BUILTIN CALL\"");
+      refuseCall(__LINE__, "0 == \"INVALID BUILTIN CALL\"");
   }
 }

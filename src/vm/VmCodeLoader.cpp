@@ -47,9 +47,17 @@ private:
   std::string mSaved;
 };
 
+// Stores the value at index id of the pool, which first grows with zeros
+// to hold it; a later value for the same index overwrites an earlier one.
+template <typename T>
+void assignAt(std::vector<T>& pool, uint16_t id, const T& value) {
+  if (pool.size() < size_t(id) + 1) pool.resize(size_t(id) + 1, T());
+  pool[id] = value;
+}
+
 // Fills a constant pool: without IDs the values in file order, otherwise
-// each value at the ID beside it, the pool growing with zeros. False when
-// the two lists differ in length.
+// each value at the ID beside it. False when the two lists differ in
+// length.
 template <typename T>
 bool assignConstants(std::vector<T>& pool, const std::vector<T>& values, const std::vector<uint16_t>& ids) {
   pool.reserve(values.size());
@@ -58,10 +66,7 @@ bool assignConstants(std::vector<T>& pool, const std::vector<T>& values, const s
     return true;
   }
   if (ids.size() != values.size()) return false;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (pool.size() < size_t(ids[i]) + 1) pool.resize(size_t(ids[i]) + 1, T());
-    pool[ids[i]] = values[i];
-  }
+  for (size_t i = 0; i < ids.size(); ++i) assignAt(pool, ids[i], values[i]);
   return true;
 }
 

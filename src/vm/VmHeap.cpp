@@ -24,7 +24,7 @@ int32_t VmHeap::itemsForText(size_t length) {
 }
 
 PoolReference VmHeap::allocate(int32_t siz) {
-  QV_ASSERT(siz >= 0);
+  if (siz < 0) ErrorLog::suspend("VmHeap.cpp", __LINE__, "siz >= 0");
   const int32_t n = siz;
   if (!mItems) QV_THROW(VmInternalError, "mItems != NULL");
   PoolReference pr = mPool.allocate(n);

@@ -61,6 +61,7 @@ TEST_F(DamagedCodeRun, CallsOfBuiltInsTheCompilerNeverWritesEndTheRun) {
     EXPECT_EQ(EXIT_ABORT, loadAndRun(c.code)) << c.what;
     EXPECT_EQ(0u, asserts.count()) << c.what;
     EXPECT_TRUE(log.contains(std::string(" '") + c.message + "' thrown; VM aborted")) << c.what << log.text();
+    EXPECT_TRUE(log.contains("File: VMBuiltins Line: ")) << c.what << log.text();
   }
 }
 

@@ -1,12 +1,15 @@
 #include "MachineTestClasses.h"
 
+#include "support/AssertHooks.h"
 #include "support/ConfigScope.h"
 #include "support/LogCapture.h"
+#include "util/NameTable.h"
 #include "util/RegistryMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -96,6 +99,40 @@ TEST(VirtualMachine, AStringBufferReadsAsEmptyAndHoldsItsRoom) {
   const VmData buffer = vm.makeStringBuffer(4, "abcdef");
   EXPECT_STREQ(buffer.c_str(), "");
   EXPECT_GE(buffer.getStringCapacity(), 4);
+}
+
+// A failed check names the source its report has always carried, so that
+// an assertion in the log reads the same in every build.
+TEST(VirtualMachine, FailedChecksNameTheirSourceAndGoOn) {
+  struct Case {
+    const char* what;
+    std::function<void(VirtualMachine&)> act;
+    const char* source;
+    const char* condition;
+  };
+  const Case cases[] = {
+      {"lookup of a missing machine", [](VirtualMachine&) { EXPECT_EQ(VirtualMachine::getByID(0), nullptr); },
+       "IDManager", "found != mContainer.end()"},
+      {"type test of a non-object", [](VirtualMachine& vm) { EXPECT_FALSE(vm.isInstanceOf(VmData(int32_t{1}), 1)); },
+       "vm", "data.isObject()"},
+      {"instantiation without code",
+       [](VirtualMachine& vm) { EXPECT_FALSE(vm.initWithAnySystemObject("Thing", "Vehicle")); }, "vm", "!! vc"},
+      {"negative heap block", [](VirtualMachine& vm) { EXPECT_ANY_THROW(vm.getHeap().allocate(-1)); }, "VmHeap.cpp", "siz >= 0"},
+      {"negative name-table index",
+       [](VirtualMachine&) {
+         NameTable<int> table;
+         table.set(-1, "x", 1);
+         EXPECT_EQ(table.size(), 0);
+       },
+       "../util/NameTable.h", "index >= 0"},
+  };
+  for (const Case& c : cases) {
+    VirtualMachine vm;
+    qvtest::LogCapture log;
+    qvtest::AssertRecorder asserts;
+    c.act(vm);
+    EXPECT_TRUE(asserts.firedIn(c.source, c.condition)) << c.what;
+  }
 }
 
 TEST(VirtualMachineDeathTest, DestroyAllEndsEveryMachine) {
