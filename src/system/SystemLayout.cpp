@@ -260,9 +260,9 @@ void SystemLayout::sys_createHolobox(VirtualMachine& vm) {
   const int mode = ops.popInt();
   LayoutHost::HoloBoxKind kind = LayoutHost::HoloBoxKind::Vehicle;
   switch (mode) {
-    case 1: kind = LayoutHost::HoloBoxKind::Vehicle; break;
+    case 1: kind = LayoutHost::HoloBoxKind::Logical; break;
     case 2: kind = LayoutHost::HoloBoxKind::Physical; break;
-    case 3: kind = LayoutHost::HoloBoxKind::Logical; break;
+    case 3: kind = LayoutHost::HoloBoxKind::Vehicle; break;
     default:
       ErrorLog::printErrorAndSuspend("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n",
                                      mode);

@@ -531,7 +531,7 @@ TEST_F(LayoutBuiltins, HoloBoxesAskTheirCreatorForTheKindOfTheirMode) {
   qvtest::LogCapture log;
   for (int mode : {1, 2, 3, 0}) run("holo", ("h" + std::to_string(mode)).c_str(), mode);
   using Kind = LayoutHost::HoloBoxKind;
-  EXPECT_EQ(holoBoxes.asked, (std::vector<Kind>{Kind::Vehicle, Kind::Physical, Kind::Logical, Kind::Vehicle}));
+  EXPECT_EQ(holoBoxes.asked, (std::vector<Kind>{Kind::Logical, Kind::Physical, Kind::Vehicle, Kind::Vehicle}));
   EXPECT_EQ(log.lines().at(0), "SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3.");
   EXPECT_EQ(asserts.count(), 1u);
   EXPECT_EQ(holoBoxes.populated, 4);
