@@ -14,9 +14,9 @@
 #include "vm/VirtualMachine.h"
 #include "vm/VmData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,8 +25,6 @@ namespace {
 
 // The angles a range may span, in degrees.
 constexpr float kRangeLimit = 360.0f;
-// The digits a slot's team or number may have.
-constexpr size_t kMaxSlotDigits = 6;
 
 // The host, or null with the built-in's line when none is installed.
 LayoutHost* hostFor(const char* handler) {
@@ -116,14 +114,15 @@ private:
   std::string mText;
 };
 
-// A slot's team or number: decimal digits only, and few enough to fit.
-bool readSlotNumber(const std::string& text, int& value) {
-  if (text.empty() || text.size() > kMaxSlotDigits) return false;
+// A slot's team or number: its leading decimal digits, 0 when there are
+// none; a number too large for an int stops at the largest one.
+int readSlotNumber(const std::string& text) {
+  long long value = 0;
   for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    value = std::min<long long>(value * 10 + (c - '0'), INT32_MAX);
   }
-  value = std::atoi(text.c_str());
-  return true;
+  return static_cast<int>(value);
 }
 
 // Calls the binding's get function; a failed call leaves the default and
@@ -261,9 +260,9 @@ void SystemLayout::sys_createHolobox(VirtualMachine& vm) {
   const int mode = ops.popInt();
   LayoutHost::HoloBoxKind kind = LayoutHost::HoloBoxKind::Vehicle;
   switch (mode) {
-    case 1: kind = LayoutHost::HoloBoxKind::Vehicle; break;
+    case 1: kind = LayoutHost::HoloBoxKind::Logical; break;
     case 2: kind = LayoutHost::HoloBoxKind::Physical; break;
-    case 3: kind = LayoutHost::HoloBoxKind::Logical; break;
+    case 3: kind = LayoutHost::HoloBoxKind::Vehicle; break;
     default:
       ErrorLog::printErrorAndSuspend("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n",
                                      mode);
@@ -278,16 +277,15 @@ void SystemLayout::sys_createVehicleSlot(VirtualMachine& vm) {
   const int x = ops.popInt();
   const int z = ops.popInt();
   std::vector<std::string> parts;
-  int team = 0;
-  int slot = 0;
-  if (tokenize(name, "_", parts) != 4 || !readSlotNumber(parts[2], team) || !readSlotNumber(parts[3], slot)) {
+  if (tokenize(name, "_", parts) != 4) {
     ErrorLog::printError("SystemLayout::sys_createVehicleSlot(): Vehicle slot '%s' must be of form "
                          "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created.\n",
                          name.c_str());
     return;
   }
   if (LayoutHost* host = hostFor("sys_createVehicleSlot")) {
-    host->createVehicleSlot(name, parts[0], team, slot, static_cast<float>(x), static_cast<float>(z));
+    host->createVehicleSlot(name, parts[0], readSlotNumber(parts[2]), readSlotNumber(parts[3]), static_cast<float>(x),
+                            static_cast<float>(z));
   }
 }
 

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -530,7 +531,7 @@ TEST_F(LayoutBuiltins, HoloBoxesAskTheirCreatorForTheKindOfTheirMode) {
   qvtest::LogCapture log;
   for (int mode : {1, 2, 3, 0}) run("holo", ("h" + std::to_string(mode)).c_str(), mode);
   using Kind = LayoutHost::HoloBoxKind;
-  EXPECT_EQ(holoBoxes.asked, (std::vector<Kind>{Kind::Vehicle, Kind::Physical, Kind::Logical, Kind::Vehicle}));
+  EXPECT_EQ(holoBoxes.asked, (std::vector<Kind>{Kind::Logical, Kind::Physical, Kind::Vehicle, Kind::Vehicle}));
   EXPECT_EQ(log.lines().at(0), "SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3.");
   EXPECT_EQ(asserts.count(), 1u);
   EXPECT_EQ(holoBoxes.populated, 4);
@@ -551,7 +552,7 @@ TEST_F(LayoutBuiltins, VehicleSlotsTakeTeamAndSlotFromTheirName) {
     std::vector<Asked> asked;
   } slots;
   LayoutHoloBoxHost::install(&slots);
-  const std::vector<Asked>& asked = slots.asked;
+  std::vector<Asked>& asked = slots.asked;
   qvtest::LogCapture log;
   run("slot", "Player_Slot_2_3", 1000, 2000);
   ASSERT_EQ(asked.size(), 1u);
@@ -559,14 +560,31 @@ TEST_F(LayoutBuiltins, VehicleSlotsTakeTeamAndSlotFromTheirName) {
   EXPECT_EQ(asked[0].team, 2);
   EXPECT_EQ(asked[0].slot, 3);
   expectAt(find("Player_Slot_2_3"), 730, 2000, 900, 340);
-  for (const char* wrong : {"Player_Slot_2", "Player_Slot_2_x", "Player_Slot_2_3_4"}) {
+  // The team and the slot are their token's leading digits, 0 when none.
+  const struct {
+    const char* name;
+    int team, slot;
+  } readings[] = {
+      {"Player_Slot_2_x", 2, 0},
+      {"Player_Slot_12b_7", 12, 7},
+      {"Player_Slot_99999999999_1", INT32_MAX, 1},
+  };
+  for (const auto& reading : readings) {
+    asked.clear();
+    run("slot", reading.name, 0, 0);
+    ASSERT_EQ(asked.size(), 1u) << reading.name;
+    EXPECT_EQ(asked[0].team, reading.team) << reading.name;
+    EXPECT_EQ(asked[0].slot, reading.slot) << reading.name;
+  }
+  asked.clear();
+  for (const char* wrong : {"Player_Slot_2", "Player_Slot_2_3_4"}) {
     log.clear();
     run("slot", wrong, 0, 0);
     EXPECT_EQ(log.text(), std::string("SystemLayout::sys_createVehicleSlot(): Vehicle slot '") + wrong +
                               "' must be of form \"<type>_Slot_<team>_<slot>\".  Slot couldn't be created.\n");
     EXPECT_EQ(find(wrong), nullptr);
   }
-  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(LayoutBuiltins, RowsWhoseCreatorIsEmptySaySoAndAddNothing) {
