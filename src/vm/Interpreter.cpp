@@ -412,7 +412,15 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     QV_VM_END;
   op_INVOKEBUILTIN:
     // A built-in runs no code, stays in the code and leaves the tick
-    // limit as it is: an instruction like any other.
+    // limit as it is: an instruction like any other. A part of a string
+    // that the next one reads at once (asc(mid(...))) is read where it is.
+    if (readU16(QV_VM_OPERAND) <= VmBuiltins::BI_MID3 && s.fusable(2) &&
+        s.next == s.ip + 1 + kWidths.bytes[OPCODE_INVOKEBUILTIN] &&
+        s.next + 1 + kWidths.bytes[OPCODE_INVOKEBUILTIN] <= s.codeSize && s.codeSpace[s.next] == OPCODE_INVOKEBUILTIN &&
+        readPartAtOnce(static_cast<int32_t>(readU16(QV_VM_OPERAND)), static_cast<int32_t>(readU16(s.codeSpace + s.next + 1)))) {
+      s.fused(1, s.next + 1 + kWidths.bytes[OPCODE_INVOKEBUILTIN]);
+      QV_VM_NEXT;
+    }
     VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
     QV_VM_NEXT;
   op_RETURN:

@@ -237,6 +237,11 @@ private:
   void loadStringConst(uint32_t index);
   void pushClassRef(uint32_t index);
   void compareStrings();
+  // Built-in partNumber (left, right, mid) and at once built-in
+  // readerNumber (asc, len) on its result, as the two would leave the
+  // machine, where the part's string needs no block of its own (see
+  // VmHeap::stringMadeAndReleased); false, nothing done, anywhere else.
+  bool readPartAtOnce(int32_t partNumber, int32_t readerNumber);
   void compareHandlers();
 
   // Calls, returns, frames and handlers.

@@ -9,10 +9,13 @@
 #include "vm/OperandStack.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmBuiltins.h"
 #include "vm/VmCheck.h"
 #include "vm/VmClass.h"
+#include "vm/VmHeap.h"
 
 #include <cstring>
+#include <string_view>
 
 void Interpreter::newObject() {
   const VmData v = mStack.pop();
@@ -189,4 +192,31 @@ void Interpreter::appendString() {
   // text.
   if (dLen + sLen < capacity) dest.setChar(dLen + sLen, '\0');
   mStack.push(dest);
+}
+
+bool Interpreter::readPartAtOnce(int32_t partNumber, int32_t readerNumber) {
+  std::string_view part;
+  int32_t integers = 0;
+  int32_t answer = 0;
+  if (!VmBuiltins::readText(readerNumber, std::string_view(), answer) ||
+      !VmBuiltins::partInPlace(mStack, partNumber, part, integers)) {
+    return false;
+  }
+  VmData* const top = mStack.mTop;
+  VmData& source = top[-1];
+  VmHeap& heap = mVM.mHeap;
+  // The part built-in drops a count of its string before it makes the
+  // part: one that is not the last, of this heap.
+  if (source.mVMID != mVM.mID) return false;
+  int32_t* const count = heap.mPool.countSlot(source.getReference());
+  if (count == nullptr || *count < 2) return false;
+  VmBuiltins::readText(readerNumber, part, answer);
+  if (!heap.stringMadeAndReleased(part.data(), part.size())) return false;
+  --*count;
+  // The string and the integers below it go; the reader's answer takes
+  // the place of the lowest.
+  for (int32_t i = 1; i <= integers; ++i) top[-i].detach();
+  VmData::writeInteger(top[-1 - integers], answer);
+  mStack.mTop = top - integers;
+  return true;
 }

@@ -55,6 +55,15 @@ public:
     if (mParked.empty() || n != mParked.back().length) return false;
     return !mParkedApart || parkedIsChosen(n);
   }
+  // Whether allocating n items hands back the block released last as it
+  // is, one that releaseMarked parked (a string's): then its offset.
+  QV_VM_ALWAYS_INLINE bool takesParkedMarked(int32_t n, int32_t& offset) const {
+    if (mParked.empty() || mParkedApart) return false;
+    const Parked& parked = mParked.back();
+    if (parked.length != n || parked.frameLength != kNone) return false;
+    offset = mBlocks[static_cast<size_t>(parked.index)].item.offset;
+    return true;
+  }
   // The same as allocate(n, offset) where that cannot fail; false,
   // changing nothing and reporting nothing, anywhere else. The block
   // released last is the quick case; any other block's items are unmarked
@@ -182,6 +191,12 @@ public:
   // heap: what it knows of a string's bytes); the pool never reads it.
   uint32_t getNote(PoolReference pr) const { return block(pr).note; }
   void setNote(PoolReference pr, uint32_t note) { block(pr).note = note; }
+  // The note of a reference just handed out (valid: no check).
+  QV_VM_ALWAYS_INLINE void setNewNote(PoolReference pr, uint32_t note) {
+    mBlocks[static_cast<size_t>(mRefs[pr].block)].note = note;
+  }
+  // The note of the block soleBlock found.
+  QV_VM_ALWAYS_INLINE uint32_t noteOfBlock(int32_t index) const { return mBlocks[static_cast<size_t>(index)].note; }
   // The block and note of a valid reference, without a report for any
   // other.
   bool find(PoolReference pr, int32_t& offset, int32_t& length, uint32_t*& note) {
@@ -207,9 +222,14 @@ public:
       --count;
       return false;
     }
+    if (count == 1) return releaseMarkedSole(index, pr);
+    return releaseUnparked(index, pr);
+  }
+  // releaseMarked of the block soleBlock found, its count still 1; true.
+  QV_VM_ALWAYS_INLINE bool releaseMarkedSole(int32_t index, PoolReference pr) {
     // Parked only where it lies just before the free space: a string's
     // block is most often asked for again at once where it is.
-    if (count == 1 && canPark(mBlocks[static_cast<size_t>(index)], pr)) return parkBefore(index, pr, true);
+    if (canPark(mBlocks[static_cast<size_t>(index)], pr)) return parkBefore(index, pr, true);
     return releaseUnparked(index, pr);
   }
 

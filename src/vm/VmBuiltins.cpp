@@ -118,16 +118,15 @@ int32_t integerAt(const OperandStack& stack, int32_t depth) { return stack.end()
 // string that is the block's last holder is freed before the new one is
 // made, as when the text was taken off as a copy: its part is copied
 // first.
-void pushPart(StackOps& ops, std::string_view text, Part part, int32_t integers) {
+void pushPart(StackOps& ops, std::string_view part, int32_t integers) {
   const VmData& string = ops.getOperandStack().end()[-1];
   VmHeap& heap = string.findVM()->getHeap();
-  const char* const bytes = text.data() + part.start;
   if (!heap.getPool().isLastReference(string.getReference())) {
     for (int32_t i = 0; i <= integers; ++i) ops.discard();
-    ops.pushString(bytes, part.count);
+    ops.pushString(part.data(), part.size());
     return;
   }
-  const std::string copy(bytes, part.count);
+  const std::string copy(part);
   for (int32_t i = 0; i <= integers; ++i) ops.discard();
   ops.pushString(copy);
 }
@@ -266,36 +265,58 @@ float VmBuiltins::wrap(float v, float a, float b) {
   return v;
 }
 
+bool VmBuiltins::partInPlace(const OperandStack& stack, int32_t number, std::string_view& part, int32_t& integers) {
+  std::string_view text;
+  integers = number == BI_MID3 ? 2 : 1;
+  if (number < BI_LEFT || number > BI_MID3 || !argumentsInPlace(stack, &text, 1, integers)) return false;
+  Part taken;
+  switch (number) {
+    case BI_LEFT: taken = left(text, integerAt(stack, 1)); break;
+    case BI_RIGHT: taken = right(text, integerAt(stack, 1)); break;
+    case BI_MID2: taken = mid2(text, integerAt(stack, 1)); break;
+    default: taken = mid3(text, integerAt(stack, 1), integerAt(stack, 2)); break;
+  }
+  part = text.substr(taken.start, taken.count);
+  return true;
+}
+
+bool VmBuiltins::readText(int32_t number, std::string_view text, int32_t& answer) {
+  if (number == BI_ASC) {
+    answer = asc(text);
+  } else if (number == BI_LEN) {
+    answer = static_cast<int32_t>(text.size());
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void VmBuiltins::callBuiltin(VirtualMachine& vm, int32_t number) {
   StackOps& ops = vm.getStackOps();
   const OperandStack& stack = ops.getOperandStack();
+  std::string_view part;
+  int32_t integers = 0;
   switch (number) {
     case BI_LEFT: {
-      std::string_view text;
-      if (argumentsInPlace(stack, &text, 1, 1)) return pushPart(ops, text, left(text, integerAt(stack, 1)), 1);
+      if (partInPlace(stack, number, part, integers)) return pushPart(ops, part, integers);
       const std::string s = ops.popString();
       ops.pushString(partOf(s, left(s, ops.popInt())));
       return;
     }
     case BI_RIGHT: {
-      std::string_view text;
-      if (argumentsInPlace(stack, &text, 1, 1)) return pushPart(ops, text, right(text, integerAt(stack, 1)), 1);
+      if (partInPlace(stack, number, part, integers)) return pushPart(ops, part, integers);
       const std::string s = ops.popString();
       ops.pushString(partOf(s, right(s, ops.popInt())));
       return;
     }
     case BI_MID2: {
-      std::string_view text;
-      if (argumentsInPlace(stack, &text, 1, 1)) return pushPart(ops, text, mid2(text, integerAt(stack, 1)), 1);
+      if (partInPlace(stack, number, part, integers)) return pushPart(ops, part, integers);
       const std::string s = ops.popString();
       ops.pushString(partOf(s, mid2(s, ops.popInt())));
       return;
     }
     case BI_MID3: {
-      std::string_view text;
-      if (argumentsInPlace(stack, &text, 1, 2)) {
-        return pushPart(ops, text, mid3(text, integerAt(stack, 1), integerAt(stack, 2)), 2);
-      }
+      if (partInPlace(stack, number, part, integers)) return pushPart(ops, part, integers);
       const std::string s = ops.popString();
       const int32_t n = ops.popInt();
       ops.pushString(partOf(s, mid3(s, n, ops.popInt())));

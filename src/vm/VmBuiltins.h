@@ -2,7 +2,9 @@
 #define QV_VM_VMBUILTINS_H
 
 #include <cstdint>
+#include <string_view>
 
+class OperandStack;
 class VirtualMachine;
 
 // The numbered built-in functions that ICE code calls with INVOKEBUILTIN.
@@ -48,6 +50,17 @@ public:
   // and the positive power with an exponent below 1, raise VmInternalError
   // (only damaged byte code makes such calls).
   static void callBuiltin(VirtualMachine& vm, int32_t number);
+
+  // The part that built-in number (left, right, mid of two or three
+  // arguments) takes of the string on top of the stack, and the count of
+  // integer arguments below that string, read in place where the
+  // built-in's pops could neither report nor raise; false, nothing read,
+  // for any other number or arguments.
+  static bool partInPlace(const OperandStack& stack, int32_t number, std::string_view& part, int32_t& integers);
+  // What built-in number answers for a string argument of that text when
+  // it reads the text alone and answers an integer (asc, len); false for
+  // any other number.
+  static bool readText(int32_t number, std::string_view text, int32_t& answer);
 
   // The computations behind the numeric built-ins, as the machine runs them.
   static float integerPower(float base, int64_t exponent);

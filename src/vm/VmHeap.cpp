@@ -56,8 +56,9 @@ VmHeap::TextBlock VmHeap::takeTextBlock(size_t length) {
   }
   TextBlock block;
   block.items = itemsForText(length);
-  block.pr = mPool.allocate(block.items);
-  block.offset = mPool.getOffset(block.pr);
+  block.pr = mPool.allocate(block.items, block.offset);
+  // A full heap: the error the lookup of the 0 handed back raises.
+  if (block.pr == kNoPoolReference) mPool.getOffset(block.pr);
   block.bytes = bytesAt(block.offset);
   return block;
 }
@@ -98,6 +99,20 @@ PoolReference VmHeap::allocateJoined(int32_t n, const char* first, size_t firstL
   std::memset(bytes + zeros, 0, size - zeros);
   noteString(block.pr, block.offset, items, plain ? plainText(text) : kAnyBytes);
   return block.pr;
+}
+
+bool VmHeap::stringMadeAndReleased(const char* text, size_t length) {
+  if (mLogging || !mItems || length >= static_cast<size_t>(mItemCount) * kCharsPerItem) return false;
+  const int32_t items = itemsForText(length);
+  int32_t offset = 0;
+  if (!mPool.takesParkedMarked(items, offset) || std::memchr(text, 0xFF, length) != nullptr) return false;
+  // Taken back and parked again as it was; its bytes and marks as
+  // allocateText writes them and a plain string's release keeps them.
+  char* const bytes = bytesAt(offset);
+  std::memset(bytes, 0, static_cast<size_t>(items) * kCharsPerItem);
+  std::memcpy(bytes, text, length);
+  markStringItems(offset, items, true);
+  return true;
 }
 
 PoolReference VmHeap::allocateText(const char* text, size_t length) {
@@ -189,16 +204,19 @@ bool VmHeap::finishRelease(const ReleaseFrame& frame) {
 bool VmHeap::releaseBlock(const VmData& value) {
   if (!mItems) return false;
   const PoolReference pr = value.getReference();
-  if (!mPool.isLastReference(pr)) {
-    logDecrement(value);
-    return mPool.release(pr);
-  }
   const VmType type = value.getType();
   if (type == VMSTRING && !mLogging) {
     // A string holds no references and has no destroy method: its block
     // goes at once, as the walk below would give it back.
-    if (mPool.getNote(pr) == kAnyBytes) clearStringItems(pr);
-    return mPool.releaseMarked(pr);
+    const int32_t index = mPool.soleBlock(pr);
+    if (index >= 0) {
+      if (mPool.noteOfBlock(index) == kAnyBytes) clearStringItems(pr);
+      return mPool.releaseMarkedSole(index, pr);
+    }
+  }
+  if (!mPool.isLastReference(pr)) {
+    logDecrement(value);
+    return mPool.release(pr);
   }
   const size_t base = mReleaseStack.size();
   struct Unwind {

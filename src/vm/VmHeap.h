@@ -119,6 +119,13 @@ public:
     item.mType = type;
     item.mInt = 0;  // the bits of 0.0f too
   }
+  // A string block holding the text (a part of a live string of this heap)
+  // made and its last count dropped at once, unlogged, where the block it
+  // would take is the string's block released last: the items are left as
+  // the two leave them and the pool as it was; true. False, changing
+  // nothing, anywhere else (and for a text that may hold 0xFF, whose
+  // release clears its items).
+  bool stringMadeAndReleased(const char* text, size_t length);
   int32_t getStringCapacity(PoolReference pr) const;
   // Writes one byte of a string block inside its capacity.
   void setChar(PoolReference pr, int32_t index, char character);
@@ -203,7 +210,7 @@ private:
   TextBlock takeTextBlock(size_t length);
   // A string block just allocated: its items marked, its note written.
   void noteString(PoolReference pr, int32_t offset, int32_t items, uint32_t note) {
-    mPool.setNote(pr, note);
+    mPool.setNewNote(pr, note);
     markStringItems(offset, items, true);
   }
   bool holdsStringBytes(int32_t offset) const {

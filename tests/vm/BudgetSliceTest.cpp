@@ -53,7 +53,7 @@ const Job kJobs[] = {{"fib", 6}, {"count", 12}, {"calls", 6}, {"build", 5}};
 const Job kCallsJobs[] = {{"check", 23}, {"down", 25}, {"rise", 9}, {"ways", 9}, {"steps", 8}};
 const Job kPathsJobs[] = {{"text", 4},      {"sieve", 30},   {"tally", 45},     {"tokens", 9}, {"floats", 5},
                           {"divisions", 5}, {"strides", 9}, {"quotients", 5}, {"ratios", 5}, {"limits", 3}, {"scales", 2},
-                          {"mixes", 7}};
+                          {"mixes", 7},     {"parts", 18}};
 
 RCPtr<VmCode> compileClass(const char* className, const char* source) {
   const std::string folder = qvtest::makeTempDir("qvslices");
@@ -94,6 +94,16 @@ public:
       text << " " << it->getType().getTypeID() << ":" << it->getPayload();
     }
     return text.str();
+  }
+  // The heap's items as reads see them (a free item that held a string's
+  // bytes reads as null), and its references.
+  std::string items() {
+    VmHeap& heap = mVM.getHeap();
+    std::string image = "refs " + std::to_string(heap.getPool().getRefTableSize()) + ":";
+    for (int32_t i = 0; i < heap.getItemCount(); ++i) {
+      image.append(reinterpret_cast<const char*>(&heap.getItem(i)), sizeof(VmData));
+    }
+    return image;
   }
 
 private:
@@ -144,6 +154,7 @@ void expectSlicesEndAsSingleInstructions(VmCode& code, const char* className, co
       ASSERT_TRUE(whole.ready()) << job.method;
       EXPECT_EQ(EXIT_RANUNTILRETURN, whole.run(0)) << job.method;
       EXPECT_EQ(single.place(), whole.place()) << job.method;
+      EXPECT_TRUE(single.items() == whole.items()) << job.method << " budget " << budget;
     }
   }
 }

@@ -315,3 +315,61 @@ TEST_F(VmHeapTest, ATextIsStoredWithAZeroTailAndItsBytesKnownPlainOrNot) {
     EXPECT_EQ(std::string(block.bytes + c.text.size(), size - c.text.size()), std::string(size - c.text.size(), '\0'));
   }
 }
+
+namespace {
+
+// The heap's whole state as reads see it: each item's bytes (a free item
+// that held a string's reads as null), what is in use and the references.
+std::string heapImage(VmHeap& heap) {
+  std::string image = std::to_string(heap.getAllocatedSize()) + " refs " +
+                      std::to_string(heap.getPool().getRefTableSize()) + ":";
+  for (int32_t i = 0; i < heap.getItemCount(); ++i) {
+    image.append(reinterpret_cast<const char*>(&heap.getItem(i)), sizeof(VmData));
+  }
+  return image;
+}
+
+}  // namespace
+
+TEST(VmHeapString, AStringMadeAndReleasedAtOnceLeavesTheHeapAsTheFullWayDoes) {
+  const struct Case {
+    const char* name;
+    std::string before;  // a string made and released first ("": an array of one item)
+    std::string text;
+    bool inPlace;
+  } cases[] = {
+      {"one item after one", "x", "a", true},
+      {"two items after two", "0123456789", "abcdefghi", true},
+      {"the empty text after one item", "x", "", true},
+      {"after a string of another length", "x", "abcdefghi", false},
+      {"after an array's block", "", "a", false},
+      {"a text holding 0xFF", "x", "\xff", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingMachine full;
+    RecordingMachine quick;
+    std::vector<VmData> kept;
+    for (RecordingMachine* vm : {&full, &quick}) {
+      kept.emplace_back(*vm, std::string("a source of three items"));
+      if (c.before.empty()) {
+        VmData array(*vm, VMARRAY, 1);
+      } else {
+        VmData gone(*vm, c.before);
+      }
+    }
+    { VmData part(full, c.text); }
+    const bool inPlace = quick.getHeap().stringMadeAndReleased(c.text.data(), c.text.size());
+    EXPECT_EQ(c.inPlace, inPlace);
+    if (!inPlace) {
+      VmData part(quick, c.text);
+    }
+    EXPECT_EQ(heapImage(full.getHeap()), heapImage(quick.getHeap()));
+    // The next string of that length is made where it would be, the same
+    // reference.
+    const VmData nextFull(full, c.text + "!");
+    const VmData nextQuick(quick, c.text + "!");
+    EXPECT_EQ(nextFull.getPayload(), nextQuick.getPayload());
+    EXPECT_EQ(heapImage(full.getHeap()), heapImage(quick.getHeap()));
+  }
+}
