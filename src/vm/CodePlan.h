@@ -158,12 +158,6 @@ inline constexpr auto kFloatStore = form(OPCODE_FADD, OPCODE_GETFRAME, OPCODE_SE
 inline constexpr auto kLocalsFloat =
     form(OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_FADD);
 
-// An integer constant taken at once by the integer operation after it,
-// by the constant's instruction (ldiconst_?, bipush, b2ipush).
-inline constexpr auto kSmallConstantOperation = form(OPCODE_LDICONST_0, OPCODE_IADD);
-inline constexpr auto kByteConstantOperation = form(OPCODE_BIPUSH, OPCODE_IADD);
-inline constexpr auto kWordConstantOperation = form(OPCODE_B2IPUSH, OPCODE_IADD);
-
 // A local and a constant taken at once by an integer operation: its bytes
 // by the constant's instruction (ldiconst_?, bipush, b2ipush).
 inline constexpr int32_t kLocalConstantBytes[] = {

@@ -1,6 +1,7 @@
 // Compiled alone: it has compile options of its own (see CMakeLists.txt), which a batch would not pass.
 #include "vm/Interpreter.h"
 #include "vm/InterpreterBlocks.h"
+#include "vm/InterpreterCompose.h"
 #include "vm/InterpreterFrames.h"
 #include "vm/InterpreterLoopState.h"
 #include "vm/InterpreterSteps.h"
@@ -167,6 +168,27 @@ void Interpreter::abortCleanup() {
 #define QV_VM_AFTER(form) (s.ip + (form).bytes())
 // The opcode of a form's instruction i, as the code has it.
 #define QV_VM_OPCODE_OF(form, i) (s.codeSpace[s.ip + (form).at(i)])
+// A composed step: its group's instructions run by their own actions
+// (Interpreter::Composer); where one cannot run, the run goes on at it, and
+// where the first cannot (or the countdown is shorter than the group), at
+// the first instruction's own code.
+#define QV_VM_COMPOSED(Name, ...)                                                                       \
+  step_##Name : {                                                                                       \
+    using Group = Composition<__VA_ARGS__>;                                                             \
+    if (s.fusable(Group::kSize)) {                                                                      \
+      Composer group(*this, s.codeSpace + s.ip);                                                    \
+      const int32_t done = group.run<Group>();                                                          \
+      if (done == Group::kSize) {                                                                       \
+        s.fusedQuiet(Group::kSize - 1, QV_VM_AFTER(Group::kForm));                     \
+        QV_VM_NEXT_QUIET;                                                                               \
+      }                                                                                                 \
+      if (done > 0) {                                                                                   \
+        s.fusedQuiet(done - 1, s.ip + Group::kAt[done]);                                                \
+        QV_VM_NEXT_QUIET;                                                                               \
+      }                                                                                                 \
+    }                                                                                                   \
+  }                                                                                                     \
+  goto* kHandlers[kWidths.handler[s.at->opcode]];
 
 // The loop starts on a cache line boundary, so that where its hot paths fall
 // against the lines does not move with the code linked before it (a shift of
@@ -194,39 +216,35 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Arithmetic and conversions.
   op_IADD:
-    if (!stack.intsInPlace(iceop::add)) stack.IAdd();
+    if (!stack.integersInPlace(OPCODE_IADD)) stack.IAdd();
     QV_VM_NEXT_QUIET;
   op_ISUB:
-    if (!stack.intsInPlace(iceop::sub)) stack.ISub();
+    if (!stack.integersInPlace(OPCODE_ISUB)) stack.ISub();
     QV_VM_NEXT_QUIET;
   op_IMUL:
-    if (!stack.intsInPlace(iceop::mul)) stack.IMult();
+    if (!stack.integersInPlace(OPCODE_IMUL)) stack.IMult();
     QV_VM_NEXT_QUIET;
   op_IDIV:
     // Divisors 0 and -1 report or overflow: the stack's own operation.
-    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::quotient)) {
-      stack.IDiv();
-    }
+    if (!stack.integersInPlace(OPCODE_IDIV)) stack.IDiv();
     QV_VM_NEXT_QUIET;
   op_IREM:
-    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::remainder)) {
-      stack.IRem();
-    }
+    if (!stack.integersInPlace(OPCODE_IREM)) stack.IRem();
     QV_VM_NEXT_QUIET;
   op_INEG:
     if (!stack.convertInPlace(VMINT, VMINT, iceop::neg)) stack.INeg();
     QV_VM_NEXT_QUIET;
   op_FADD:
-    if (!stack.floatsInPlace(iceop::floatAdd)) stack.FAdd();
+    if (!stack.floatsInPlace(OPCODE_FADD)) stack.FAdd();
     QV_VM_NEXT_QUIET;
   op_FSUB:
-    if (!stack.floatsInPlace(iceop::floatSub)) stack.FSub();
+    if (!stack.floatsInPlace(OPCODE_FSUB)) stack.FSub();
     QV_VM_NEXT_QUIET;
   op_FMUL:
-    if (!stack.floatsInPlace(iceop::floatMul)) stack.FMult();
+    if (!stack.floatsInPlace(OPCODE_FMUL)) stack.FMult();
     QV_VM_NEXT_QUIET;
   op_FDIV:
-    if (!stack.floatsInPlace(iceop::floatDiv)) stack.FDiv();
+    if (!stack.floatsInPlace(OPCODE_FDIV)) stack.FDiv();
     QV_VM_NEXT_QUIET;
   op_FNEG:
     if (!stack.convertInPlace(VMFLOAT, VMFLOAT, iceop::floatNegBits)) stack.FNeg();
@@ -340,7 +358,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Comparisons.
   op_ICMP:
-    if (!stack.intsInPlace(iceop::sub)) stack.ICmp();
+    if (!stack.integersInPlace(OPCODE_ICMP)) stack.ICmp();
     QV_VM_NEXT_QUIET;
   op_OCMP:
     if (compareObjectsInPlace(vm)) QV_VM_NEXT_QUIET;
@@ -353,7 +371,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_ISGT: stack.IsGt(); QV_VM_NEXT_QUIET;
   op_ISGE: stack.IsGe(); QV_VM_NEXT_QUIET;
   op_FCMP:
-    if (!stack.floatCompareInPlace()) stack.FCmp();
+    if (!stack.floatsInPlace(OPCODE_FCMP)) stack.FCmp();
     QV_VM_NEXT_QUIET;
   op_STRCMP: compareStrings(); QV_VM_NEXT;
   op_HCMP: compareHandlers(); QV_VM_NEXT;
@@ -763,25 +781,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
   }
     goto op_GETFRAME;
-  step_SmallConstantOperation:
-    if (s.fusable(2) &&
-        constantOperation(QV_VM_OPCODE_OF(kSmallConstantOperation, 1), kWidths.smallConstant[s.at->opcode])) {
-      s.fusedQuiet(1, QV_VM_AFTER(kSmallConstantOperation));
-      QV_VM_NEXT_QUIET;
-    }
-    goto* kHandlers[kWidths.handler[s.at->opcode]];
-  step_ByteConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kByteConstantOperation, 1), readS8(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, QV_VM_AFTER(kByteConstantOperation));
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_BIPUSH;
-  step_WordConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kWordConstantOperation, 1), readS16(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, QV_VM_AFTER(kWordConstantOperation));
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_B2IPUSH;
+  // An integer constant taken at once by the integer operation after it.
+  QV_VM_COMPOSED(SmallConstantOperation, OPCODE_LDICONST_0, kAnyIntOperation)
+  QV_VM_COMPOSED(ByteConstantOperation, OPCODE_BIPUSH, kAnyIntOperation)
+  QV_VM_COMPOSED(WordConstantOperation, OPCODE_B2IPUSH, kAnyIntOperation)
   step_ForTest:
     if (s.fusable(kForTestInstructions)) {
       const VmData* top = nullptr;
@@ -861,7 +864,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       s.fusedQuiet(kAddStoreInstructions - 1, QV_VM_AFTER(kAddStore));
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace(iceop::add)) {
+    if (!stack.integersInPlace(OPCODE_IADD)) {
       stack.IAdd();
       QV_VM_NEXT;
     }
@@ -872,7 +875,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       s.fusedQuiet(kAddStoreInstructions - 1, QV_VM_AFTER(kAddStore));
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace(iceop::sub)) {
+    if (!stack.integersInPlace(OPCODE_ISUB)) {
       stack.ISub();
       QV_VM_NEXT;
     }

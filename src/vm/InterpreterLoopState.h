@@ -206,7 +206,7 @@ struct Interpreter::LoopState {
     }
     // The sign of the difference, an integer.
     left.mType = VMINT;
-    left.mInt = OperandStack::floatDifferenceSign(value, constant);
+    left.mInt = iceop::floatCompare(value, constant);
     return true;
   }
   // A float local and a float of the pool (first, or after the local) taken
@@ -242,7 +242,7 @@ struct Interpreter::LoopState {
   QV_VM_STATE_INLINE bool compareWithFloatConstant(uint32_t index, int32_t& sign) {
     float constant = 0.0f;
     if (!floatConstantBelowTop(index, constant)) return false;
-    sign = OperandStack::floatDifferenceSign(floatFromBits(stack.mTop[-1].mInt), constant);
+    sign = iceop::floatCompare(floatFromBits(stack.mTop[-1].mInt), constant);
     (--stack.mTop)->detach();
     return true;
   }
