@@ -158,24 +158,39 @@ inline constexpr auto kFloatStore = form(OPCODE_FADD, OPCODE_GETFRAME, OPCODE_SE
 inline constexpr auto kLocalsFloat =
     form(OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_GETFRAME, OPCODE_GETFFIELD, OPCODE_FADD);
 
-// An integer constant taken at once by the integer operation after it,
-// by the constant's instruction (ldiconst_?, bipush, b2ipush).
-inline constexpr auto kSmallConstantOperation = form(OPCODE_LDICONST_0, OPCODE_IADD);
-inline constexpr auto kByteConstantOperation = form(OPCODE_BIPUSH, OPCODE_IADD);
-inline constexpr auto kWordConstantOperation = form(OPCODE_B2IPUSH, OPCODE_IADD);
-
-// A local and a constant taken at once by an integer operation: its bytes
-// by the constant's instruction (ldiconst_?, bipush, b2ipush).
-inline constexpr int32_t kLocalConstantBytes[] = {
-    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_IADD).bytes(),
-    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_BIPUSH, OPCODE_IADD).bytes(),
-    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_B2IPUSH, OPCODE_IADD).bytes()};
+// A local and a constant taken at once by an integer operation, by the
+// constant's instruction (ldiconst_?, bipush, b2ipush), and their bytes;
+// the same compared, and the jump on the result.
+inline constexpr Form<4> kLocalConstant[] = {
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_IADD),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_BIPUSH, OPCODE_IADD),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_B2IPUSH, OPCODE_IADD)};
+inline constexpr int32_t kLocalConstantBytes[] = {kLocalConstant[0].bytes(), kLocalConstant[1].bytes(),
+                                                  kLocalConstant[2].bytes()};
+inline constexpr Form<5> kLocalCompare[] = {
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_ICMP, OPCODE_IFEQ),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_BIPUSH, OPCODE_ICMP, OPCODE_IFEQ),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_B2IPUSH, OPCODE_ICMP, OPCODE_IFEQ)};
+// Two locals read, the second at once taken by an operation with a
+// constant (ldiconst_? or bipush); then the first's value and the result
+// added (or the result taken from it) and stored in a local; the same of a
+// remainder added.
+inline constexpr Form<6> kLocalsConstant[] = {
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_IADD),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_BIPUSH, OPCODE_IADD)};
+inline constexpr Form<9> kLocalsConstantSum[] = {
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_IADD,
+         OPCODE_IADD, OPCODE_GETFRAME, OPCODE_SETIFIELD),
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_BIPUSH, OPCODE_IREM,
+         OPCODE_IADD, OPCODE_GETFRAME, OPCODE_SETIFIELD)};
 // Reads of locals: "getframe, get?field", twice; a local assigned to
 // another: "getframe, get?field, getframe, set?field".
 inline constexpr auto kLocalGet = form(OPCODE_GETFRAME, OPCODE_GETIFIELD);
 inline constexpr auto kLocalGets = form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_GETIFIELD);
 inline constexpr auto kLocalCopy = form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_SETIFIELD);
 inline constexpr int32_t kLocalCopyBytes = kLocalCopy.bytes();
+inline constexpr auto kLocalCopyGoto =
+    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_GETFRAME, OPCODE_SETIFIELD, OPCODE_GOTO);
 // A sum stored in a local: "iadd (or isub), getframe, set?field".
 inline constexpr auto kAddStore = form(OPCODE_IADD, OPCODE_GETFRAME, OPCODE_SETIFIELD);
 inline constexpr int32_t kSumStoreBytes = kAddStore.bytes();
@@ -233,8 +248,7 @@ TakenRange takenRange(uint8_t opcode, bool whether, int32_t constant);
 // "getframe, get?field, constant, icmp, if??": a local compared with a
 // constant and the jump on the result; a local assigned to another (a
 // goto after it is one more).
-inline constexpr int32_t kLocalCompareInstructions =
-    form(OPCODE_GETFRAME, OPCODE_GETIFIELD, OPCODE_LDICONST_0, OPCODE_ICMP, OPCODE_IFEQ).instructions();
+inline constexpr int32_t kLocalCompareInstructions = kLocalCompare[0].instructions();
 inline constexpr int32_t kLocalCopyInstructions = kLocalCopy.instructions();
 
 // "getframe, getofield, invoke": the object a method is called on read

@@ -1,7 +1,7 @@
 #ifndef QV_VM_INSTRUCTIONOPS_H
 #define QV_VM_INSTRUCTIONOPS_H
 
-#include "vm/Opcode.h"
+#include "vm/InstructionSet.h"
 #include "vm/VmInline.h"
 
 #include <cstdint>
@@ -99,6 +99,15 @@ inline constexpr struct FloatDiv {
   static constexpr bool reports(float divisor) { return divisor == 0.0f; }
   constexpr float operator()(float a, float b) const { return a / b; }
 } floatDiv;
+// FCMP: the sign of the difference. For finite floats the rounded
+// difference is zero only when they are equal and keeps the sign of the
+// exact one; NaN (also inf - inf) gives 1.
+inline constexpr struct FloatCompare {
+  constexpr int32_t operator()(float a, float b) const {
+    const float difference = a - b;
+    return difference < 0.0f ? -1 : (difference == 0.0f ? 0 : 1);
+  }
+} floatCompare;
 // FNEG on a float's bits: the sign bit turned.
 inline constexpr struct FloatNegBits {
   constexpr int32_t operator()(int32_t value) const { return wrap(bits(value) ^ 0x80000000u); }
@@ -109,15 +118,15 @@ inline constexpr struct FloatNegBits {
 // result unset, for any other (the instruction's checked form runs it).
 QV_VM_ALWAYS_INLINE bool integerOperation(uint8_t opcode, int32_t a, int32_t b, int32_t& result) {
   switch (opcode) {
-    case OPCODE_IADD: result = add(a, b); return true;
-    case OPCODE_ISUB:
-    case OPCODE_ICMP: result = sub(a, b); return true;
-    case OPCODE_IMUL: result = mul(a, b); return true;
-    case OPCODE_IREM:
+    case instruction::IADD: result = add(a, b); return true;
+    case instruction::ISUB:
+    case instruction::ICMP: result = sub(a, b); return true;
+    case instruction::IMUL: result = mul(a, b); return true;
+    case instruction::IREM:
       if (!divisionIsPlain(b)) return false;
       result = remainder(a, b);
       return true;
-    case OPCODE_IDIV:
+    case instruction::IDIV:
       if (!divisionIsPlain(b)) return false;
       result = quotient(a, b);
       return true;
@@ -129,9 +138,9 @@ QV_VM_ALWAYS_INLINE bool integerOperation(uint8_t opcode, int32_t a, int32_t b, 
 // floats; false where the instruction reports.
 QV_VM_ALWAYS_INLINE bool floatOperation(uint8_t opcode, float a, float b, float& result) {
   switch (opcode) {
-    case OPCODE_FADD: result = floatAdd(a, b); return true;
-    case OPCODE_FSUB: result = floatSub(a, b); return true;
-    case OPCODE_FMUL: result = floatMul(a, b); return true;
+    case instruction::FADD: result = floatAdd(a, b); return true;
+    case instruction::FSUB: result = floatSub(a, b); return true;
+    case instruction::FMUL: result = floatMul(a, b); return true;
     default:
       if (floatDiv.reports(b)) return false;
       result = floatDiv(a, b);

@@ -1,6 +1,7 @@
 // Compiled alone: it has compile options of its own (see CMakeLists.txt), which a batch would not pass.
 #include "vm/Interpreter.h"
 #include "vm/InterpreterBlocks.h"
+#include "vm/InterpreterCompose.h"
 #include "vm/InterpreterFrames.h"
 #include "vm/InterpreterLoopState.h"
 #include "vm/InterpreterSteps.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #if defined(__GNUC__)
@@ -163,10 +165,33 @@ void Interpreter::abortCleanup() {
 // The operand bytes of the instruction.
 #define QV_VM_OPERAND (s.codeSpace + s.ip + 1)
 // The operand of a form's instruction i, and the offset after the form.
-#define QV_VM_OPERAND_OF(form, i) (QV_VM_OPERAND + (form).at(i))
-#define QV_VM_AFTER(form) (s.ip + (form).bytes())
+// (Positions taken where the code is compiled.)
+#define QV_VM_AT(form, i) (std::integral_constant<int32_t, (form).at(i)>::value)
+#define QV_VM_OPERAND_OF(form, i) (QV_VM_OPERAND + QV_VM_AT(form, i))
+#define QV_VM_AFTER(form) (s.ip + std::integral_constant<int32_t, (form).bytes()>::value)
 // The opcode of a form's instruction i, as the code has it.
-#define QV_VM_OPCODE_OF(form, i) (s.codeSpace[s.ip + (form).at(i)])
+#define QV_VM_OPCODE_OF(form, i) (s.codeSpace[s.ip + QV_VM_AT(form, i)])
+// A composed step: its group's instructions run by their own actions
+// (Interpreter::Composer); where one cannot run, the run goes on at it, and
+// where the first cannot (or the countdown is shorter than the group), at
+// the first instruction's own code.
+#define QV_VM_COMPOSED(Name, ...)                                                                       \
+  step_##Name : {                                                                                       \
+    using Group = Composition<__VA_ARGS__>;                                                             \
+    if (s.fusable(Group::kSize)) {                                                                      \
+      Composer group(*this, s.codeSpace + s.ip);                                                    \
+      const int32_t done = group.run<Group>();                                                          \
+      if (done == Group::kSize) {                                                                       \
+        s.fusedQuiet(Group::kSize - 1, QV_VM_AFTER(Group::kForm));                     \
+        QV_VM_NEXT_QUIET;                                                                               \
+      }                                                                                                 \
+      if (done > 0) {                                                                                   \
+        s.fusedQuiet(done - 1, s.ip + Group::kAt[done]);                                                \
+        QV_VM_NEXT_QUIET;                                                                               \
+      }                                                                                                 \
+    }                                                                                                   \
+  }                                                                                                     \
+  goto* kHandlers[kWidths.handler[s.at->opcode]];
 
 // The loop starts on a cache line boundary, so that where its hot paths fall
 // against the lines does not move with the code linked before it (a shift of
@@ -194,39 +219,35 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Arithmetic and conversions.
   op_IADD:
-    if (!stack.intsInPlace(iceop::add)) stack.IAdd();
+    if (!stack.integersInPlace(OPCODE_IADD)) stack.IAdd();
     QV_VM_NEXT_QUIET;
   op_ISUB:
-    if (!stack.intsInPlace(iceop::sub)) stack.ISub();
+    if (!stack.integersInPlace(OPCODE_ISUB)) stack.ISub();
     QV_VM_NEXT_QUIET;
   op_IMUL:
-    if (!stack.intsInPlace(iceop::mul)) stack.IMult();
+    if (!stack.integersInPlace(OPCODE_IMUL)) stack.IMult();
     QV_VM_NEXT_QUIET;
   op_IDIV:
     // Divisors 0 and -1 report or overflow: the stack's own operation.
-    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::quotient)) {
-      stack.IDiv();
-    }
+    if (!stack.integersInPlace(OPCODE_IDIV)) stack.IDiv();
     QV_VM_NEXT_QUIET;
   op_IREM:
-    if (stack.isEmpty() || !iceop::divisionIsPlain(stack.mTop[-1].mInt) || !stack.intsInPlace(iceop::remainder)) {
-      stack.IRem();
-    }
+    if (!stack.integersInPlace(OPCODE_IREM)) stack.IRem();
     QV_VM_NEXT_QUIET;
   op_INEG:
     if (!stack.convertInPlace(VMINT, VMINT, iceop::neg)) stack.INeg();
     QV_VM_NEXT_QUIET;
   op_FADD:
-    if (!stack.floatsInPlace(iceop::floatAdd)) stack.FAdd();
+    if (!stack.floatsInPlace(OPCODE_FADD)) stack.FAdd();
     QV_VM_NEXT_QUIET;
   op_FSUB:
-    if (!stack.floatsInPlace(iceop::floatSub)) stack.FSub();
+    if (!stack.floatsInPlace(OPCODE_FSUB)) stack.FSub();
     QV_VM_NEXT_QUIET;
   op_FMUL:
-    if (!stack.floatsInPlace(iceop::floatMul)) stack.FMult();
+    if (!stack.floatsInPlace(OPCODE_FMUL)) stack.FMult();
     QV_VM_NEXT_QUIET;
   op_FDIV:
-    if (!stack.floatsInPlace(iceop::floatDiv)) stack.FDiv();
+    if (!stack.floatsInPlace(OPCODE_FDIV)) stack.FDiv();
     QV_VM_NEXT_QUIET;
   op_FNEG:
     if (!stack.convertInPlace(VMFLOAT, VMFLOAT, iceop::floatNegBits)) stack.FNeg();
@@ -340,7 +361,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 
   // Comparisons.
   op_ICMP:
-    if (!stack.intsInPlace(iceop::sub)) stack.ICmp();
+    if (!stack.integersInPlace(OPCODE_ICMP)) stack.ICmp();
     QV_VM_NEXT_QUIET;
   op_OCMP:
     if (compareObjectsInPlace(vm)) QV_VM_NEXT_QUIET;
@@ -353,7 +374,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   op_ISGT: stack.IsGt(); QV_VM_NEXT_QUIET;
   op_ISGE: stack.IsGe(); QV_VM_NEXT_QUIET;
   op_FCMP:
-    if (!stack.floatCompareInPlace()) stack.FCmp();
+    if (!stack.floatsInPlace(OPCODE_FCMP)) stack.FCmp();
     QV_VM_NEXT_QUIET;
   op_STRCMP: compareStrings(); QV_VM_NEXT;
   op_HCMP: compareHandlers(); QV_VM_NEXT;
@@ -604,10 +625,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // The same, the first local's value and the result added (or the
     // result taken from it) and stored in a local: nothing passes
     // through the stack.
-    if (s.localUpdate(1)) QV_VM_NEXT_QUIET;
+    if (s.localUpdate<0>()) QV_VM_NEXT_QUIET;
     goto step_LocalsSmallConstant;
   step_LocalsByteConstantSum:
-    if (s.localUpdate(2)) QV_VM_NEXT_QUIET;
+    if (s.localUpdate<1>()) QV_VM_NEXT_QUIET;
     goto step_LocalsByteConstant;
   step_LocalsByteRemainderSum:
     if (s.localRemainderUpdate()) QV_VM_NEXT_QUIET;
@@ -615,10 +636,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalsSmallConstant:
     // Two locals read, the second at once taken by an operation with a
     // constant: two pushes, the constant's never made.
-    if (s.localsWithConstant(1)) QV_VM_NEXT_QUIET;
+    if (s.localsWithConstant<0>()) QV_VM_NEXT_QUIET;
     goto step_LocalGets;
   step_LocalsByteConstant:
-    if (s.localsWithConstant(2)) QV_VM_NEXT_QUIET;
+    if (s.localsWithConstant<1>()) QV_VM_NEXT_QUIET;
     goto step_LocalGets;
   step_LocalReturn:
     // The local pushed, then RETURN runs as its own code would.
@@ -644,14 +665,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalSmallConstantInvoke:
     // "n - 1" pushed as the argument, then the call as above; the
     // argument alone where the object cannot be read at once.
-    switch (s.localArgumentForCall(kLocalConstantBytes[0])) {
+    switch (s.localArgumentForCall<0>()) {
       case LoopState::kCalled: QV_VM_NEXT_QUIET;
       case LoopState::kCall: goto op_INVOKE;
       case LoopState::kArgument: QV_VM_NEXT_QUIET;
       default: goto step_LocalSmallConstant;
     }
   step_LocalByteConstantInvoke:
-    switch (s.localArgumentForCall(kLocalConstantBytes[1])) {
+    switch (s.localArgumentForCall<1>()) {
       case LoopState::kCalled: QV_VM_NEXT_QUIET;
       case LoopState::kCall: goto op_INVOKE;
       case LoopState::kArgument: QV_VM_NEXT_QUIET;
@@ -680,39 +701,31 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_LocalGet:
     if (s.localGet()) QV_VM_NEXT_QUIET;
     goto op_GETFRAME;
-  step_LocalSmallConstant:
-    // A local read and at once taken by an operation with a constant, as
-    // in "n - 1": one push of the result.
-    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND_OF(kLocalGet, 1)), QV_VM_OPERAND[kLocalConstantBytes[0] - 2],
-                                      s.at->jump)) {
-      s.fusedQuiet(3, s.ip + kLocalConstantBytes[0]);
-      QV_VM_NEXT_QUIET;
-    }
+  // A local read and at once taken by an operation with a constant, as in
+  // "n - 1": one push of the result.
+#define QV_VM_LOCAL_CONSTANT_STEP(Name, constant)                                                            \
+  step_Local##Name##Constant:                                                                                \
+    if (s.fusable(kLocalConstant[constant].instructions()) &&                                                \
+        localConstant(vm, readU16(QV_VM_OPERAND_OF(kLocalConstant[constant], 1)),                           \
+                      QV_VM_OPCODE_OF(kLocalConstant[constant], 3), s.at->jump)) {                           \
+      s.fusedQuiet(kLocalConstant[constant].instructions() - 1, QV_VM_AFTER(kLocalConstant[constant]));      \
+      QV_VM_NEXT_QUIET;                                                                                      \
+    }                                                                                                        \
     goto step_LocalGet;
-  step_LocalByteConstant:
-    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND_OF(kLocalGet, 1)), QV_VM_OPERAND[kLocalConstantBytes[1] - 2],
-                                      s.at->jump)) {
-      s.fusedQuiet(3, s.ip + kLocalConstantBytes[1]);
-      QV_VM_NEXT_QUIET;
-    }
-    goto step_LocalGet;
-  step_LocalWordConstant:
-    if (s.fusable(4) && localConstant(vm, readU16(QV_VM_OPERAND_OF(kLocalGet, 1)), QV_VM_OPERAND[kLocalConstantBytes[2] - 2],
-                                      s.at->jump)) {
-      s.fusedQuiet(3, s.ip + kLocalConstantBytes[2]);
-      QV_VM_NEXT_QUIET;
-    }
-    goto step_LocalGet;
+  QV_VM_LOCAL_CONSTANT_STEP(Small, 0)
+  QV_VM_LOCAL_CONSTANT_STEP(Byte, 1)
+  QV_VM_LOCAL_CONSTANT_STEP(Word, 2)
+#undef QV_VM_LOCAL_CONSTANT_STEP
   step_LocalSmallCompare:
     // The comparison and its jump, without the difference passing
     // through the stack.
-    if (s.fusable(kLocalCompareInstructions) && s.localCompare(kLocalConstantBytes[0])) QV_VM_NEXT_QUIET;
+    if (s.fusable(kLocalCompareInstructions) && s.localCompare<0>()) QV_VM_NEXT_QUIET;
     goto step_LocalSmallConstant;
   step_LocalByteCompare:
-    if (s.fusable(kLocalCompareInstructions) && s.localCompare(kLocalConstantBytes[1])) QV_VM_NEXT_QUIET;
+    if (s.fusable(kLocalCompareInstructions) && s.localCompare<1>()) QV_VM_NEXT_QUIET;
     goto step_LocalByteConstant;
   step_LocalWordCompare:
-    if (s.fusable(kLocalCompareInstructions) && s.localCompare(kLocalConstantBytes[2])) QV_VM_NEXT_QUIET;
+    if (s.fusable(kLocalCompareInstructions) && s.localCompare<2>()) QV_VM_NEXT_QUIET;
     goto step_LocalWordConstant;
   step_LocalSets:
     // Two locals stored one after the other, as a method's first
@@ -742,19 +755,19 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     goto step_LocalGet;
   step_LocalCopyGoto:
     // The jump after it too, its target checked when the plan was made.
-    if (s.fusable(kLocalCopyInstructions + 1) &&
+    if (s.fusable(kLocalCopyGoto.instructions()) &&
         copyFrameNumber(vm, readU16(QV_VM_OPERAND_OF(kLocalCopy, 1)), readU16(QV_VM_OPERAND_OF(kLocalCopy, 3)))) {
-      s.fusedQuiet(kLocalCopyInstructions, s.ip + kLocalCopyBytes + 3 + s.at->jump);
+      s.fusedQuiet(kLocalCopyInstructions, s.ip + kLocalCopyGoto.bytes() + s.at->jump);
       QV_VM_NEXT_QUIET;
     }
     goto step_LocalCopy;
   step_LocalCopyReturn:
     // The jump lands on a local's return: that local pushed, then RETURN
     // runs as its own code would.
-    if (s.fusable(kLocalCopyInstructions + 1 + kLocalReturnInstructions) &&
+    if (s.fusable(kLocalCopyGoto.instructions() + kLocalReturnInstructions) &&
         copyFrameNumber(vm, readU16(QV_VM_OPERAND_OF(kLocalCopy, 1)), readU16(QV_VM_OPERAND_OF(kLocalCopy, 3)))) {
-      const int32_t target = s.ip + kLocalCopyBytes + 3 + s.at->jump;
-      if (getFrameField(vm, readU16(s.codeSpace + target + kLocalReturn.at(1) + 1))) {
+      const int32_t target = s.ip + kLocalCopyGoto.bytes() + s.at->jump;
+      if (getFrameField(vm, readU16(s.codeSpace + target + 1 + kLocalReturn.at(1)))) {
         s.fused(kLocalCopyInstructions + kLocalReturnInstructions, target + kLocalReturnBytes);
         goto op_RETURN;
       }
@@ -771,25 +784,10 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     }
   }
     goto op_GETFRAME;
-  step_SmallConstantOperation:
-    if (s.fusable(2) &&
-        constantOperation(QV_VM_OPCODE_OF(kSmallConstantOperation, 1), kWidths.smallConstant[s.at->opcode])) {
-      s.fusedQuiet(1, QV_VM_AFTER(kSmallConstantOperation));
-      QV_VM_NEXT_QUIET;
-    }
-    goto* kHandlers[kWidths.handler[s.at->opcode]];
-  step_ByteConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kByteConstantOperation, 1), readS8(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, QV_VM_AFTER(kByteConstantOperation));
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_BIPUSH;
-  step_WordConstantOperation:
-    if (s.fusable(2) && constantOperation(QV_VM_OPCODE_OF(kWordConstantOperation, 1), readS16(QV_VM_OPERAND))) {
-      s.fusedQuiet(1, QV_VM_AFTER(kWordConstantOperation));
-      QV_VM_NEXT_QUIET;
-    }
-    goto op_B2IPUSH;
+  // An integer constant taken at once by the integer operation after it.
+  QV_VM_COMPOSED(SmallConstantOperation, OPCODE_LDICONST_0, kAnyIntOperation)
+  QV_VM_COMPOSED(ByteConstantOperation, OPCODE_BIPUSH, kAnyIntOperation)
+  QV_VM_COMPOSED(WordConstantOperation, OPCODE_B2IPUSH, kAnyIntOperation)
   step_ForTest:
     if (s.fusable(kForTestInstructions)) {
       const VmData* top = nullptr;
@@ -869,7 +867,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       s.fusedQuiet(kAddStoreInstructions - 1, QV_VM_AFTER(kAddStore));
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace(iceop::add)) {
+    if (!stack.integersInPlace(OPCODE_IADD)) {
       stack.IAdd();
       QV_VM_NEXT;
     }
@@ -880,7 +878,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
       s.fusedQuiet(kAddStoreInstructions - 1, QV_VM_AFTER(kAddStore));
       QV_VM_NEXT_QUIET;
     }
-    if (!stack.intsInPlace(iceop::sub)) {
+    if (!stack.integersInPlace(OPCODE_ISUB)) {
       stack.ISub();
       QV_VM_NEXT;
     }
@@ -909,7 +907,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
 #undef QV_VM_FLOAT_STEPS
   step_FloatCompareJump: {
     int32_t sign = 0;
-    if (s.fusable(2) && stack.popFloatComparison(sign)) {
+    if (s.fusable(kFloatCompareJump.instructions()) && stack.popFloatComparison(sign)) {
       s.fusedQuiet(1, QV_VM_AFTER(kFloatCompareJump) + (jumpTaken(QV_VM_OPCODE_OF(kFloatCompareJump, 1), sign) ? s.at->jump : 0));
       QV_VM_NEXT_QUIET;
     }
@@ -917,14 +915,15 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     goto op_FCMP;
   step_FloatConstantOperation:
     // The constant is not pushed: the operation takes it at once.
-    if (s.fusable(2) && s.floatConstantOperation(QV_VM_OPERAND[0], QV_VM_OPCODE_OF(kFloatConstantOperation, 1))) {
+    if (s.fusable(kFloatConstantOperation.instructions()) &&
+        s.floatConstantOperation(QV_VM_OPERAND[0], QV_VM_OPCODE_OF(kFloatConstantOperation, 1))) {
       s.fusedQuiet(1, s.ip + kFloatConstantOperationBytes);
       QV_VM_NEXT_QUIET;
     }
     goto op_LDFC1;
   step_FloatConstantCompareJump: {
     int32_t sign = 0;
-    if (s.fusable(3) && s.compareWithFloatConstant(QV_VM_OPERAND[0], sign)) {
+    if (s.fusable(kFloatConstantCompareJump.instructions()) && s.compareWithFloatConstant(QV_VM_OPERAND[0], sign)) {
       s.fusedQuiet(2, QV_VM_AFTER(kFloatConstantCompareJump) +
                           (jumpTaken(QV_VM_OPCODE_OF(kFloatConstantCompareJump, 2), sign) ? s.at->jump : 0));
       QV_VM_NEXT_QUIET;
@@ -1008,6 +1007,7 @@ advance:
 #undef QV_VM_OPERAND_OF
 #undef QV_VM_AFTER
 #undef QV_VM_OPCODE_OF
+#undef QV_VM_AT
 
 void Interpreter::traceInstruction(int32_t ip) const {
   if (!ErrorLog::isEnabled('e')) return;

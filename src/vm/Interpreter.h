@@ -48,6 +48,8 @@ public:
 private:
   // The state of one run of the loop (InterpreterLoopState.h).
   struct LoopState;
+  // A group of instructions run by their own actions (InterpreterCompose.h).
+  struct Composer;
 
   int32_t loop(int32_t& budget, bool budgeted);
   // The plan the loop runs the bytes by: the code's own, made when it
@@ -187,9 +189,6 @@ private:
   // false, having changed nothing, where the instruction must run as it
   // stands.
   bool compareObjectsInPlace(VirtualMachine& vm);
-  // A constant pushed and at once taken by an integer operation on the
-  // value below it ("bipush 7, irem").
-  bool constantOperation(uint8_t opcode, int32_t constant);
   // The class NEWOBJ would allocate an object of after "b2cpush index",
   // and the class ID it would ask for; null whenever either would fail.
   const VmClass* frameClassOf(const VirtualMachine& vm, uint32_t index, VmClassID& classID) const;

@@ -68,8 +68,17 @@ struct Interpreter::LoopState {
   QV_VM_STATE_INLINE int32_t inside(int32_t offset) const {
     return static_cast<uint32_t>(offset) > static_cast<uint32_t>(codeSize) ? codeSize : offset;
   }
-  // The operand bytes of the instruction.
+  // The operand bytes of the instruction; of a group's instruction i, the
+  // group starting from bytes after the instruction; the opcode of that one.
   QV_VM_STATE_INLINE const uint8_t* operand() const { return codeSpace + ip + 1; }
+  template <int32_t at>
+  QV_VM_STATE_INLINE const uint8_t* operandAt(int32_t from = 0) const {
+    return operand() + from + at;
+  }
+  template <int32_t at>
+  QV_VM_STATE_INLINE uint8_t opcodeAt() const {
+    return codeSpace[ip + at];
+  }
 
   // What ran so far, the instruction that runs included, is counted where
   // it ran, before anything that may change the code runs.
@@ -149,10 +158,10 @@ struct Interpreter::LoopState {
 
   // The result of an integer operation stored in a local at once.
   QV_VM_STATE_INLINE void storeInLocal() {
-    if (fusable(3)) {
-      vm.mIP = ip + 5;
-      if (in.setFrameField(vm, codeplan::readU16(operand() + 2))) {
-        fused(2, ip + 5);
+    if (fusable(codeplan::kAddStore.instructions())) {
+      vm.mIP = ip + codeplan::kAddStore.bytes();
+      if (in.setFrameField(vm, codeplan::readU16(operandAt<codeplan::kAddStore.at(2)>()))) {
+        fused(codeplan::kAddStore.instructions() - 1, ip + codeplan::kAddStore.bytes());
       } else {
         vm.mIP = next;
       }
@@ -206,7 +215,7 @@ struct Interpreter::LoopState {
     }
     // The sign of the difference, an integer.
     left.mType = VMINT;
-    left.mInt = OperandStack::floatDifferenceSign(value, constant);
+    left.mInt = iceop::floatCompare(value, constant);
     return true;
   }
   // A float local and a float of the pool (first, or after the local) taken
@@ -242,7 +251,7 @@ struct Interpreter::LoopState {
   QV_VM_STATE_INLINE bool compareWithFloatConstant(uint32_t index, int32_t& sign) {
     float constant = 0.0f;
     if (!floatConstantBelowTop(index, constant)) return false;
-    sign = OperandStack::floatDifferenceSign(floatFromBits(stack.mTop[-1].mInt), constant);
+    sign = iceop::floatCompare(floatFromBits(stack.mTop[-1].mInt), constant);
     (--stack.mTop)->detach();
     return true;
   }
@@ -257,8 +266,8 @@ struct Interpreter::LoopState {
   // "getframe, get?field" or "getframe, set?field" as one step, when it
   // can be. A read releases nothing, so runs no code.
   QV_VM_STATE_INLINE bool localGet() {
-    if (!fusable(2) || !in.getFrameField(vm, codeplan::readU16(operand() + 1))) return false;
-    fusedQuiet(1, ip + 4);
+    if (!fusable(2) || !in.getFrameField(vm, codeplan::readU16(operandAt<codeplan::kLocalGet.at(1)>()))) return false;
+    fusedQuiet(1, ip + codeplan::kLocalGet.bytes());
     return true;
   }
   // quiet, where given, as setFrameField sets it.
@@ -266,9 +275,9 @@ struct Interpreter::LoopState {
     if (!fusable(2)) return false;
     // Where the field instruction leaves the machine, for what a release
     // it makes may run.
-    vm.mIP = ip + 4;
-    if (in.setFrameField(vm, codeplan::readU16(operand() + 1), quiet)) {
-      fused(1, ip + 4);
+    vm.mIP = ip + codeplan::kFrameStoreBytes;
+    if (in.setFrameField(vm, codeplan::readU16(operandAt<codeplan::kFrameStore.at(1)>()), quiet)) {
+      fused(1, ip + codeplan::kFrameStoreBytes);
       return true;
     }
     vm.mIP = next;
@@ -278,61 +287,68 @@ struct Interpreter::LoopState {
   // it can be, the machine left where the field instruction leaves it (for
   // an error it raises, or what the release of a field's old value runs).
   QV_VM_STATE_INLINE bool member(bool get) {
-    if (!fusable(3)) return false;
-    vm.mIP = ip + 7;
-    const uint32_t localID = codeplan::readU16(operand() + 1);
-    const uint32_t fieldID = codeplan::readU16(operand() + 4);
+    if (!fusable(codeplan::kMember.instructions())) return false;
+    vm.mIP = ip + codeplan::kMember.bytes();
+    const uint32_t localID = codeplan::readU16(operandAt<codeplan::kMember.at(1)>());
+    const uint32_t fieldID = codeplan::readU16(operandAt<codeplan::kMember.at(2)>());
     if (get ? in.getMemberField(vm, localID, fieldID) : in.setMemberField(vm, localID, fieldID)) return true;
     vm.mIP = next;
     return false;
   }
   // "getframe, get?field, constant, icmp, if??" of an integer local as one
-  // step: the group's bytes up to the jump given.
-  QV_VM_STATE_INLINE bool localCompare(int32_t length) {
+  // step, by the constant's instruction (kLocalCompare).
+  template <int32_t constant>
+  QV_VM_STATE_INLINE bool localCompare() {
+    static constexpr codeplan::Form<5> group = codeplan::kLocalCompare[constant];
     int32_t difference = 0;
-    if (!in.localDifference(vm, codeplan::readU16(operand() + 1), at->jump, difference)) return false;
-    const CodeStep& test = plan[ip + length];
-    const int32_t after = ip + length + 3;
-    fusedQuiet(codeplan::kLocalCompareInstructions - 1,
-               codeplan::jumpTaken(test.opcode, difference) ? after + test.jump : after);
+    if (!in.localDifference(vm, codeplan::readU16(operandAt<group.at(1)>()), at->jump, difference)) return false;
+    constexpr int32_t jumpAt = group.at(4);
+    const CodeStep& test = plan[ip + jumpAt];
+    const int32_t after = ip + group.bytes();
+    fusedQuiet(group.instructions() - 1, codeplan::jumpTaken(test.opcode, difference) ? after + test.jump : after);
     return true;
   }
-  // "getframe, get?field, getframe, get?field", a constant of that many
-  // bytes and the integer operation it is taken into, as one step; then
-  // with the sum stored in a local ("iadd or isub, getframe, set?field").
-  QV_VM_STATE_INLINE bool localsWithConstant(int32_t constantBytes) {
-    const uint8_t* const bytes = operand();
-    if (!fusable(6) || !in.localsConstant(vm, codeplan::readU16(bytes + 1), codeplan::readU16(bytes + 5),
-                                          bytes[7 + constantBytes], at->jump)) {
+  // "getframe, get?field, getframe, get?field", a constant and the integer
+  // operation it is taken into, as one step, by the constant's instruction
+  // (kLocalsConstant); then with the sum stored in a local ("iadd or isub,
+  // getframe, set?field").
+  template <int32_t constant>
+  QV_VM_STATE_INLINE bool localsWithConstant() {
+    static constexpr codeplan::Form<6> group = codeplan::kLocalsConstant[constant];
+    if (!fusable(group.instructions()) ||
+        !in.localsConstant(vm, codeplan::readU16(operandAt<group.at(1)>()), codeplan::readU16(operandAt<group.at(3)>()),
+                           opcodeAt<group.at(5)>(), at->jump)) {
       return false;
     }
-    fusedQuiet(5, ip + 9 + constantBytes);
+    fusedQuiet(group.instructions() - 1, ip + group.bytes());
     return true;
   }
-  QV_VM_STATE_INLINE bool localUpdate(int32_t constantBytes) {
-    const uint8_t* const bytes = operand();
-    if (!fusable(9) || !in.updateLocal(vm, codeplan::readU16(bytes + 1), codeplan::readU16(bytes + 5),
-                                       bytes[7 + constantBytes], at->jump,
-                                       bytes[8 + constantBytes] == OPCODE_IADD ? 1 : -1,
-                                       codeplan::readU16(bytes + 11 + constantBytes))) {
+  template <int32_t constant>
+  QV_VM_STATE_INLINE bool localUpdate() {
+    static constexpr codeplan::Form<9> group = codeplan::kLocalsConstantSum[constant];
+    if (!fusable(group.instructions()) ||
+        !in.updateLocal(vm, codeplan::readU16(operandAt<group.at(1)>()), codeplan::readU16(operandAt<group.at(3)>()),
+                        opcodeAt<group.at(5)>(), at->jump, opcodeAt<group.at(6)>() == OPCODE_IADD ? 1 : -1,
+                        codeplan::readU16(operandAt<group.at(8)>()))) {
       return false;
     }
-    fusedQuiet(8, ip + 14 + constantBytes);
+    fusedQuiet(group.instructions() - 1, ip + group.bytes());
     return true;
   }
   // The same with a byte constant the plan proved a safe divisor, the
   // operation irem and the sum iadd.
   QV_VM_STATE_INLINE bool localRemainderUpdate() {
-    const uint8_t* const bytes = operand();
-    if (!fusable(9) || !in.addRemainderToLocal(vm, codeplan::readU16(bytes + 1), codeplan::readU16(bytes + 5), at->jump,
-                                               codeplan::readU16(bytes + 13))) {
+    static constexpr codeplan::Form<9> group = codeplan::kLocalsConstantSum[1];
+    if (!fusable(group.instructions()) ||
+        !in.addRemainderToLocal(vm, codeplan::readU16(operandAt<group.at(1)>()), codeplan::readU16(operandAt<group.at(3)>()),
+                                at->jump, codeplan::readU16(operandAt<group.at(8)>()))) {
       return false;
     }
-    fusedQuiet(8, ip + 16);
+    fusedQuiet(group.instructions() - 1, ip + group.bytes());
     return true;
   }
-  // "getframe, get?field, constant, operation" of that many bytes (the
-  // constant's own being the last but one) pushed as an argument, then the
+  // "getframe, get?field, constant, operation" (kLocalConstant, by the
+  // constant's instruction) pushed as an argument, then the
   // object read from its local: kCall, all counted but the INVOKE, which
   // is to run from its own offset; kArgument where only the argument could
   // be pushed (the group counted, the machine after it); kNone, having
@@ -340,8 +356,11 @@ struct Interpreter::LoopState {
   // kCalled where the call was made as well, straight from the object's
   // local (callFromLocal).
   enum CallGroup { kNone, kArgument, kCall, kCalled };
-  QV_VM_STATE_INLINE CallGroup localArgumentForCall(int32_t bytes) {
-    constexpr int32_t kArgumentInstructions = 4;
+  template <int32_t constant>
+  QV_VM_STATE_INLINE CallGroup localArgumentForCall() {
+    static constexpr codeplan::Form<4> group = codeplan::kLocalConstant[constant];
+    constexpr int32_t bytes = group.bytes();
+    constexpr int32_t kArgumentInstructions = codeplan::kLocalConstant[0].instructions();
     // The argument is made in the slot above the top, which is null, and
     // is left there for the frame to take or for the push. The room is
     // the instructions' own: the local's push and the constant's.
@@ -349,11 +368,11 @@ struct Interpreter::LoopState {
       return kNone;
     }
     VmData& argument = *stack.mTop;
-    if (!in.localWithConstant(vm, codeplan::readU16(operand() + 1), operand()[bytes - 2], at->jump, argument)) {
+    if (!in.localWithConstant(vm, codeplan::readU16(operandAt<group.at(1)>()), opcodeAt<group.at(3)>(), at->jump, argument)) {
       argument.detach();
       return kNone;
     }
-    const uint32_t objectID = codeplan::readU16(codeSpace + ip + bytes + 2);
+    const uint32_t objectID = codeplan::readU16(operandAt<codeplan::kLocalInvoke.at(1)>(bytes));
     switch (callFromLocal<true>(objectID, bytes, kArgumentInstructions, &argument)) {
       case kFrameMade:
         // The frame has its bits; the slot is null again.
@@ -371,7 +390,7 @@ struct Interpreter::LoopState {
       return kArgument;
     }
     fused(kArgumentInstructions + codeplan::kLocalInvokeInstructions - 1, ip + bytes + codeplan::kLocalInvokeBytes);
-    ip += bytes + codeplan::kLocalInvokeBytes - 3;
+    ip += bytes + codeplan::kLocalInvoke.at(2);
     return kCall;
   }
   // A constant of that many bytes pushed as the argument, then the call
@@ -384,7 +403,8 @@ struct Interpreter::LoopState {
     argument.mType = VMINT;
     argument.mInt = value;
     const bool called =
-        callFromLocal<false>(codeplan::readU16(codeSpace + ip + bytes + 2), bytes, 1, &argument) != kNotCalled;
+        callFromLocal<false>(codeplan::readU16(operandAt<codeplan::kLocalInvoke.at(1)>(bytes)), bytes, 1, &argument) !=
+        kNotCalled;
     argument.detach();
     return called;
   }
@@ -402,14 +422,14 @@ struct Interpreter::LoopState {
   template <bool withBaseCase>
   QV_VM_STATE_INLINE QuickCall callFromLocal(uint32_t localID, int32_t groupBytes, int32_t groupInstructions,
                                              const VmData* argument) {
-    const int32_t invoke = ip + groupBytes + codeplan::kLocalInvokeBytes - 3;
+    const int32_t invoke = ip + groupBytes + codeplan::kLocalInvoke.at(2);
     const int32_t site = plan[invoke].jump;
     if (site < 0) return kNotCalled;
     const VmData* receiver = in.frameLocal(vm, localID);
     if (receiver == nullptr) return kNotCalled;
     // The frame returns to the instruction after the INVOKE.
     const int32_t before = groupInstructions + codeplan::kLocalInvokeInstructions - 1;
-    vm.mIP = invoke + 3;
+    vm.mIP = ip + groupBytes + codeplan::kLocalInvokeBytes;
     const int32_t entered = in.callQuickly<withBaseCase>(vm, *code, site, untilCheck - before, receiver, argument);
     if (entered == 0) {
       vm.mIP = next;

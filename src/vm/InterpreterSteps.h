@@ -699,12 +699,6 @@ QV_VM_STEP_INLINE bool Interpreter::setEntry(VirtualMachine& vm) {
   return true;
 }
 
-QV_VM_STEP_INLINE bool Interpreter::constantOperation(uint8_t opcode, int32_t constant) {
-  // The constant's push needs room, as it would as an instruction.
-  if (mStack.isEmpty() || mStack.isFull() || mStack.mTop[-1].mType != VMINT) return false;
-  return iceop::integerOperation(opcode, mStack.mTop[-1].mInt, constant, mStack.mTop[-1].mInt);
-}
-
 #undef QV_VM_STEP_INLINE
 
 #endif

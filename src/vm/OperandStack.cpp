@@ -309,7 +309,7 @@ void OperandStack::FCmp() {
   VmData& left = operandTop();
   if (right.mType != VMFLOAT || left.mType != VMFLOAT) QV_STACK_THROW(VmInvalidType, "Incorrect operand types to FCmp");
   left.mType = VMINT;
-  left.mInt = floatDifferenceSign(floatFromBits(left.mInt), floatFromBits(right.mInt));
+  left.mInt = iceop::floatCompare(floatFromBits(left.mInt), floatFromBits(right.mInt));
 }
 
 void OperandStack::OCmp() {

@@ -2,6 +2,7 @@
 #define QV_VM_OPERANDSTACK_H
 
 #include "vm/FloatBits.h"
+#include "vm/InstructionOps.h"
 #include "vm/VmData.h"
 
 #include <cstddef>
@@ -147,15 +148,57 @@ private:
     *left = operation(*left, right);
     return true;
   }
-  // The same for two floats (an operation of vm/InstructionOps.h): a
-  // divisor the operation reports on is left to the stack's own one.
-  template <typename Operation>
-  bool floatsInPlace(Operation operation) {
-    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
-    const float right = floatFromBits(mTop[-1].mInt);
-    if (Operation::reports(right)) return false;
+  // The instructions' fast actions on two values, left below right, as the
+  // plain cases run them on the stack's top and the composed steps on the
+  // values they hold: the result in left's slot (its other bits kept, the
+  // type an integer for FCMP); false, nothing changed, where a value is of
+  // another type or the instruction reports.
+  static QV_VM_ALWAYS_INLINE bool integerOf(uint8_t opcode, VmData& left, const VmData& right) {
+    return left.mType == VMINT && right.mType == VMINT && integerResult(opcode, left, right);
+  }
+  // FADD, FSUB, FMUL, FDIV or FCMP.
+  static QV_VM_ALWAYS_INLINE bool floatOf(uint8_t opcode, VmData& left, const VmData& right) {
+    return left.mType == VMFLOAT && right.mType == VMFLOAT && floatResult(opcode, left, right);
+  }
+  // The same of values known to be of the operation's type.
+  static QV_VM_ALWAYS_INLINE bool integerResult(uint8_t opcode, VmData& left, const VmData& right) {
+    return iceop::integerOperation(opcode, left.mInt, right.mInt, left.mInt);
+  }
+  static QV_VM_ALWAYS_INLINE bool floatResult(uint8_t opcode, VmData& left, const VmData& right) {
+    const float a = floatFromBits(left.mInt);
+    const float b = floatFromBits(right.mInt);
+    if (opcode == instruction::FCMP) {
+      left.mType = VMINT;
+      left.mInt = iceop::floatCompare(a, b);
+      return true;
+    }
+    float result = 0.0f;
+    if (!iceop::floatOperation(opcode, a, b, result)) return false;
+    left.mInt = bitsFromFloat(result);
+    return true;
+  }
+  // An instruction's fast action on the two values on top
+  // (integerOf, floatOf), done in place: the right one
+  // taken off, the result in the left one's slot; false, nothing changed,
+  // where the action cannot run.
+  bool integersInPlace(uint8_t opcode) {
+    if (!integerOf(opcode, mTop[-2], mTop[-1])) return false;
     (--mTop)->detach();
-    mTop[-1].mInt = bitsFromFloat(operation(floatFromBits(mTop[-1].mInt), right));
+    return true;
+  }
+  bool floatsInPlace(uint8_t opcode) {
+    if (!floatOf(opcode, mTop[-2], mTop[-1])) return false;
+    (--mTop)->detach();
+    return true;
+  }
+  // FCMP with the conditional jump after it: the two floats taken off
+  // and the sign of their difference given; false, nothing changed,
+  // anywhere else.
+  bool popFloatComparison(int32_t& sign) {
+    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
+    sign = iceop::floatCompare(floatFromBits(mTop[-2].mInt), floatFromBits(mTop[-1].mInt));
+    (--mTop)->detach();
+    (--mTop)->detach();
     return true;
   }
   // The top value, where it is of that type, changed in place into the
@@ -166,33 +209,6 @@ private:
     mTop[-1].mType = to;
     mTop[-1].mInt = operation(mTop[-1].mInt);
     return true;
-  }
-  // FCMP of two floats in place: the sign of their difference; false,
-  // nothing changed, where either is missing or no float.
-  bool floatCompareInPlace() {
-    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
-    const float right = floatFromBits(mTop[-1].mInt);
-    (--mTop)->detach();
-    VmData& left = mTop[-1];
-    left.mType = VMINT;
-    left.mInt = floatDifferenceSign(floatFromBits(left.mInt), right);
-    return true;
-  }
-  // FCMP with the conditional jump after it: the two floats taken off
-  // and the sign of their difference given; false, nothing changed,
-  // anywhere else.
-  bool popFloatComparison(int32_t& sign) {
-    if (mTop[-1].mType != VMFLOAT || mTop[-2].mType != VMFLOAT) return false;
-    sign = floatDifferenceSign(floatFromBits(mTop[-2].mInt), floatFromBits(mTop[-1].mInt));
-    (--mTop)->detach();
-    (--mTop)->detach();
-    return true;
-  }
-  // For finite floats the rounded difference is zero only when they are
-  // equal and keeps the sign of the exact one; NaN (also inf - inf) gives 1.
-  static int32_t floatDifferenceSign(float left, float right) {
-    const float difference = left - right;
-    return difference < 0.0f ? -1 : (difference == 0.0f ? 0 : 1);
   }
   // F2I's integer: toward zero; NaN and values outside the 32-bit range
   // give the smallest integer.
