@@ -408,11 +408,38 @@ void ComponentTree::setAlpha(float alpha) {
   if (mTutorial != nullptr) mTutorial->setAlpha(alpha);
 }
 
+std::vector<std::string> ComponentTree::calloutLines(const std::string& text, int columns) {
+  std::vector<std::string> given;
+  tokenize(text, kLineSeparator, given);
+  const size_t limit = columns > 1 ? static_cast<size_t>(columns) : 1;
+  std::vector<std::string> lines;
+  for (std::string line : given) {
+    while (line.size() > limit) {
+      // The last blank that leaves the head within the limit; a word longer
+      // than the limit is cut at it.
+      size_t cut = line.rfind(' ', limit);
+      size_t next = cut + 1;
+      if (cut == std::string::npos || cut == 0) {
+        cut = limit;
+        next = limit;
+      }
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, next);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 void ComponentTree::drawCallout(const std::string& text, float x, float y, float pointerX, float pointerY,
                                 Color textColor, Color backgroundColor, float alpha) {
   Alphabet* font = Alphabet::getInstance();
-  std::vector<std::string> lines;
-  tokenize(text, kLineSeparator, lines);
+  // The widest line the screen has room for, in the font's columns.
+  const float room = kCalloutRightLimit - kCalloutLeftMargin - kCalloutPadWidth;
+  const float column = font->textWidth(1, kCalloutFont);
+  int columns = column > 0.0f ? static_cast<int>(room / column) : 1;
+  while (columns > 1 && font->textWidth(columns, kCalloutFont) > room) --columns;
+  const std::vector<std::string> lines = calloutLines(text, columns);
   float maxWidth = 0.0f;
   for (const std::string& line : lines) {
     maxWidth = std::max(maxWidth, font->textWidth(static_cast<int>(line.size()), kCalloutFont));

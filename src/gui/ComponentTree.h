@@ -26,6 +26,7 @@
 #include <deque>
 #include <list>
 #include <string>
+#include <vector>
 
 class ConsoleComponent;
 class ScreenRegion;
@@ -111,6 +112,9 @@ public:
   // GUI drawing pass and uses none of the tree's state.
   void drawCallout(const std::string& text, float x, float y, float pointerX, float pointerY, Color textColor,
                    Color backgroundColor, float alpha);
+  // The callout's lines: those "|" separates, each longer than `columns`
+  // broken again at its last blank within them (a longer word is cut).
+  static std::vector<std::string> calloutLines(const std::string& text, int columns);
 
   // The tutorial overlay to draw and fade, or null; not owned.
   void setTutorialOverlay(TutorialOverlay* overlay) { mTutorial = overlay; }

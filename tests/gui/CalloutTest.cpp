@@ -55,8 +55,38 @@ TEST_F(Callout, ABoxStandsAboveThePointAndStaysOnTheScreen) {
     EXPECT_EQ(box.right, c.box.right);
     EXPECT_EQ(box.bottom, c.box.bottom);
   }
-  const std::string wide(120, 'w');
-  EXPECT_EQ(draw(wide, 4000, 3000).left, 50.0f) << "a box wider than the screen starts at its left margin";
+  // A line wider than the screen goes on more lines, and the box stays
+  // inside the screen's margins.
+  for (const std::string& wide : {std::string(120, 'w'), "Go is off. " + std::string(30, ' ') + std::string(200, 'x'),
+                                   std::string("Go is off. Match is not ready to be started. Team 1, slot 1 of the "
+                                               "scenario s_Brawl (its source s_Brawl.ice, compiled to "
+                                               "Scenarios/s_Brawl.vmf) holds no vehicle.")}) {
+    SCOPED_TRACE(wide);
+    const Box box = draw(wide, 4000, 3000);
+    EXPECT_GE(box.left, 50.0f);
+    EXPECT_LE(box.right, 7950.0f);
+    EXPECT_LT(box.top, 2630.0f) << "more than one line";
+  }
+}
+
+TEST(CalloutLines, ALineLongerThanTheColumnsBreaksAtItsLastBlankWithinThem) {
+  struct Case {
+    const char* text;
+    int columns;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Go is off. Choose a scenario first", 12, {"Go is off.", "Choose a", "scenario", "first"}},
+      {"one|two three", 5, {"one", "two", "three"}},
+      {"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},  // a longer word is cut
+      {"fits exactly", 12, {"fits exactly"}},
+      {" lead", 3, {" le", "ad"}},  // a blank at the start is no place to break
+      {"a b", 0, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.columns));
+    EXPECT_EQ(ComponentTree::calloutLines(c.text, c.columns), c.lines);
+  }
 }
 
 TEST_F(Callout, APointerLineIsDrawnOnlyForAPointerOnTheScreen) {

@@ -81,13 +81,31 @@ bool GoManager::handleEvent(Event& event) {
   if (event.type == EvMajorChange && event.sender == mButtonName) {
     startMatch(0);
   } else if (event.type == EvGoManagerChangeNotify) {
-    ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
-    const bool enable = scenarioChosen() && (screen == nullptr || !screen->isCurrentScenarioLocked()) &&
-                        MatchMaker::getInstance()->checkReady() == 0 &&
-                        PointWeightManager::getInstance()->limitsSatisfied();
-    if (mGoButton != nullptr) mGoButton->setEnabled(enable);
+    const std::string why = offReason();
+    if (mGoButton != nullptr) {
+      // An off button takes no press, so the pointer resting on it is where
+      // the player learns why.
+      if (!mHelpKept) {
+        mOwnHelp = mGoButton->getQuickHelp();
+        mHelpKept = true;
+      }
+      mGoButton->setEnabled(why.empty());
+      mGoButton->setQuickHelp(why.empty() ? mOwnHelp : "Go is off. " + why);
+    }
   }
   return false;
+}
+
+std::string GoManager::offReason() const {
+  if (!scenarioChosen()) return kChooseScenarioFirst;
+  ScenarioScreenManager* screen = ScenarioScreenManager::findInstance();
+  if (screen != nullptr && screen->isCurrentScenarioLocked()) return "The chosen scenario is still locked.";
+  MatchMaker* match = MatchMaker::getInstance();
+  if (match->checkReady() != 0) return kNotReady + match->describeNotReady();
+  if (!PointWeightManager::getInstance()->limitsSatisfied()) {
+    return "The vehicles in the slots are over the scenario's point or weight limits.";
+  }
+  return std::string();
 }
 
 void GoManager::setGoButtonEnabled(bool enabled) {
@@ -114,13 +132,13 @@ bool GoManager::startMatch(int32_t seed) {
     return false;
   }
   if (!scenarioChosen()) {
-    mFailureReason = "Choose a scenario first: pick one in a category of the Scenarios screen.";
+    mFailureReason = kChooseScenarioFirst;
     showConsoleMessage(mFailureReason + "\n");
     return false;
   }
   MatchMaker* match = MatchMaker::getInstance();
   if (match->checkReady() != 0) {
-    mFailureReason = "Match is not ready to be started. " + match->describeNotReady();
+    mFailureReason = kNotReady + match->describeNotReady();
     showConsoleMessage(mFailureReason + "\n");
     return false;
   }

@@ -18,6 +18,9 @@ class GoManager : public event::EventHandler {
 public:
   static constexpr const char* kButtonName = "GoButton";
   static constexpr int32_t kSnapshotFrames = 30;
+  static constexpr const char* kChooseScenarioFirst =
+      "Choose a scenario first: pick one in a category of the Scenarios screen.";
+  static constexpr const char* kNotReady = "Match is not ready to be started. ";
 
   static GoManager* getInstance();
   static void destroyInstance();
@@ -33,6 +36,9 @@ public:
   // Why the last startMatch refused, one line without its line end; empty
   // after a start.
   const std::string& failureReason() const { return mFailureReason; }
+  // Why Go is off, one sentence or two; empty while a match may start.
+  // The button's hover help says it while it is off.
+  std::string offReason() const;
   void setGoButtonEnabled(bool enabled);
   void showConsoleMessage(const std::string& text);
 
@@ -40,6 +46,9 @@ private:
   Button* mGoButton = nullptr;
   std::string mButtonName = kButtonName;
   std::string mFailureReason;
+  // The button's own hover help, put back once Go is on again.
+  std::string mOwnHelp;
+  bool mHelpKept = false;
 };
 
 #endif

@@ -25,6 +25,7 @@
 #include "gui/DropdownList.h"
 #include "gui/EditField.h"
 #include "gui/GuiMode.h"
+#include "gui/QuickHelp.h"
 #include "gui/TextBoxUI.h"
 #include "match/MatchMaker.h"
 #include "match/MatchSlot.h"
@@ -391,6 +392,17 @@ const qvtest::GameRunResult& detour() {
              auto* name = dynamic_cast<EditField*>(component("ScenarioName"));
              return r.inputDone() && name != nullptr && name->getText() == "The Brawl" && r.passesInStep() >= 3;
            });
+  // Go is off while the player's slot is empty: the pointer resting on it
+  // brings up why, inside the window.
+  run.step("go_off_hover", [](GameRun& r) { r.pointAt("GoButton"); },
+           [](GameRun& r) {
+             QuickHelp& help = ComponentTree::getInstance()->getQuickHelp();
+             if (!r.inputDone() || !help.isHelpShown() || help.getHoveredName() != "GoButton") return false;
+             r.fact("help over the off Go: " + component("GoButton")->getQuickHelp());
+             return true;
+           });
+  run.step("go_off_hover_away", [](GameRun& r) { r.pointAtPixel(kPointerParkX, kPointerParkY); },
+           [](GameRun& r) { return r.inputDone() && r.passesInStep() > 2; });
   run.step("menu_backquote", [](GameRun& r) { r.pressKey(kBackQuote, kBackQuote); },
            [](GameRun& r) {
              if (!r.inputDone() || r.passesInStep() < kSettlePasses) return false;
@@ -545,6 +557,19 @@ int buttonRowGreen(const qvtest::ScreenshotPixels& shot) {
 }
 
 }  // namespace
+
+TEST_F(XDetour, TheOffGoSaysWhyUnderThePointerAndTheCalloutStaysInTheWindow) {
+  expectReported("help over the off Go: Go is off. Match is not ready to be started. Team 1, slot 1 of the scenario "
+                 "s_Brawl");
+  // The callout's box is drawn in white on black: its frame lies inside
+  // the window, and it spans several rows of text.
+  const qvtest::ScreenshotPixels& hover = shot("go_off_hover");
+  ASSERT_GT(hover.width(), 0);
+  EXPECT_EQ(count(hover, hover.width() - 2, 0, hover.width(), hover.height(),
+                  [](const Rgb& pixel) { return pixel.r > 200 && pixel.g > 200 && pixel.b > 200; }),
+            0)
+      << "nothing white at the window's right edge";
+}
 
 TEST_F(XDetour, AMendedNameIsTakenAndTheConsoleLineNoLongerRefusesIt) {
   expectReported("console line after the refused name: A player name can hold only");

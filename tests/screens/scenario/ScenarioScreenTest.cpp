@@ -416,6 +416,29 @@ TEST_F(ScenarioScreen, GoIsOffAndStartsNothingWhileNoScenarioIsChosen) {
   EXPECT_TRUE(goEnabled());
 }
 
+// Go takes no press while it is off; its hover help says why, and gives
+// the button its own help back once a match may start.
+TEST_F(ScenarioScreen, GoWhileOffSaysWhyUnderThePointer) {
+  button("GoButton")->setQuickHelp("Starts the match.");
+  EXPECT_FALSE(goEnabled());
+  EXPECT_EQ(button("GoButton")->getQuickHelp(),
+            "Go is off. Choose a scenario first: pick one in a category of the Scenarios screen.");
+
+  choose("BattleRadioMenu", brawl);
+  match().setScenarioPath(brawl);
+  ASSERT_TRUE(match().initSlotsFromString("P 1U+ 2U+"));
+  EXPECT_FALSE(goEnabled());
+  EXPECT_EQ(button("GoButton")->getQuickHelp(),
+            "Go is off. Match is not ready to be started. Team 1, slot 1 of the scenario s_Brawl (its source "
+            "s_Brawl.ice, compiled to " + brawl + ") holds no vehicle: put one into it on the Vehicles screen.");
+  EXPECT_EQ(GoManager::getInstance()->offReason(), button("GoButton")->getQuickHelp().substr(11));
+
+  fillSlots();
+  EXPECT_TRUE(goEnabled());
+  EXPECT_EQ(button("GoButton")->getQuickHelp(), "Starts the match.");
+  EXPECT_EQ(GoManager::getInstance()->offReason(), "");
+}
+
 TEST_F(ScenarioScreen, AMatchThatIsNotReadyIsNotStarted) {
   choose("BattleRadioMenu", brawl);
   // The world tells the match maker the scenario it chose.
