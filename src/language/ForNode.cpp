@@ -11,6 +11,7 @@
 #include "language/StmtTraceBack.h"
 #include "language/TypeInfo.h"
 #include "language/TypeList.h"
+#include "vm/InstructionForm.h"
 
 #include <memory>
 
@@ -46,6 +47,88 @@ void rdup(CodeStream& code, long depth, const char* note) {
   code.comment(note);
 }
 
+// Writes one of the loop's groups as its declaration gives it, each
+// reference, comparison and addition as the variable's type writes it (the
+// declaration is the integer form, the one the machine runs as one step),
+// each instruction followed by its note. The jumps go to the loop's exit
+// (iflt, or out in its place where a constant step is below zero), to the
+// loop's test (goto), and from the sign test over the swap (ifgt).
+class GroupWriter {
+ public:
+  GroupWriter(CodeStream& code, TypeInfo* type, OpLabel* loop, OpLabel* exit)
+      : mCode(code), mType(type), mLoop(loop), mExit(exit) {}
+
+  template <int32_t N>
+  void write(const codeplan::Form<N>& group, const char* const (&notes)[N], const OpJump* out = OPCODE_IFLT) {
+    std::unique_ptr<OpLabel> positive;
+    for (int32_t i = 0; i < N; ++i) {
+      if (positive && i == codeplan::kForSignedCompare) {
+        mCode.append(std::move(positive));
+        mCode.comment("jump here for positive step");
+      }
+      switch (group.opcodes[i]) {
+        case instruction::RDUP:
+          rdup(mCode, group.operands[i], notes[i]);
+          continue;
+        case instruction::GETIREF:
+          mType->emitLoadRef(mCode);
+          break;
+        case instruction::SETIREF:
+          mType->emitStoreRef(mCode);
+          break;
+        case instruction::ICMP:
+          mType->emitCompare(mCode);
+          break;
+        case instruction::IADD:
+          mType->emitAdd(mCode);
+          break;
+        case instruction::SWAP:
+          mCode.append(OPCODE_SWAP->make(nullptr, nullptr));
+          break;
+        case instruction::IFLT:
+          mCode.append(out->make(mExit, nullptr));
+          break;
+        case instruction::GOTO:
+          mCode.append(OPCODE_GOTO->make(mLoop, nullptr));
+          break;
+        case instruction::IFGT:
+          // The sign test looks at the step as an integer.
+          TypeList::getInteger()->emitCoerce(mCode, mType);
+          mCode.comment("&var, final, step, final, var, int(step)");
+          positive = std::make_unique<OpLabel>();
+          mCode.append(OPCODE_IFGT->make(positive.get(), nullptr));
+          break;
+      }
+      mCode.comment(notes[i]);
+    }
+  }
+
+ private:
+  CodeStream& mCode;
+  TypeInfo* mType;
+  OpLabel* mLoop;
+  OpLabel* mExit;
+};
+
+constexpr const char* kTestNotes[] = {"&var, final, step, final", "&var, final, step, final, &var",
+                                      "&var, final, step, final, var", "icmp/fcmp: &var, final, step, cmp",
+                                      "&var, final, step"};
+constexpr const char* kSignedTestNotes[] = {"&var, final, step, final",
+                                            "&var, final, step, final, &var",
+                                            "&var, final, step, final, var",
+                                            "&var, final, step, final, var, step",
+                                            "&var, final, step, final, var",
+                                            "&var, final, step, var, final",
+                                            "&var, final, step, comparison",
+                                            "&var, final, step"};
+constexpr const char* kStepNotes[] = {"&var, final, step, &var",
+                                      "&var, final, step, var",
+                                      "&var, final, step, var, step",
+                                      "&var, final, step, (var + step)",
+                                      "&var, final, step, (var + step), &var",
+                                      "&var, final, step",
+                                      "back to check var against final"};
+
 }  // namespace
 
 void ForNode::xgen(CodeStream& code) {
@@ -57,6 +140,7 @@ void ForNode::xgen(CodeStream& code) {
   StmtTraceBack record("FOR");
   TypeInfo* type = mVariable->getType();
   TypeInfo* integer = TypeList::getInteger();
+  GroupWriter groups(code, type, loop, exitTarget);
 
   code.commentLine("FOR");
   mVariable->genl(code);
@@ -89,44 +173,15 @@ void ForNode::xgen(CodeStream& code) {
   }
   code.append(std::move(loopLabel));
   code.comment("enter (and loop back) here");
-  rdup(code, 1, "&var, final, step, final");
-  rdup(code, 3, "&var, final, step, final, &var");
-  type->emitLoadRef(code);
-  code.comment("&var, final, step, final, var");
   if (constant) {
-    type->emitCompare(code);
-    code.comment("icmp/fcmp: &var, final, step, cmp");
-    code.append((nonNegative ? OPCODE_IFLT : OPCODE_IFGT)->make(exitTarget, nullptr));
-    code.comment("&var, final, step");
+    groups.write(codeplan::kForTest, kTestNotes, nonNegative ? OPCODE_IFLT : OPCODE_IFGT);
   } else {
-    rdup(code, 2, "&var, final, step, final, var, step");
-    integer->emitCoerce(code, type);
-    code.comment("&var, final, step, final, var, int(step)");
-    auto positiveLabel = std::make_unique<OpLabel>();
-    code.append(OPCODE_IFGT->make(positiveLabel.get(), nullptr));
-    code.comment("&var, final, step, final, var");
-    emit(code, OPCODE_SWAP, "&var, final, step, var, final");
-    code.append(std::move(positiveLabel));
-    code.comment("jump here for positive step");
-    type->emitCompare(code);
-    code.comment("&var, final, step, comparison");
-    code.append(OPCODE_IFLT->make(exitTarget, nullptr));
-    code.comment("&var, final, step");
+    groups.write(codeplan::kForSignedTest, kSignedTestNotes);
   }
   code.commentLine("FOR body");
   mBody.gen(code);
   code.commentLine("NEXT");
-  rdup(code, 2, "&var, final, step, &var");
-  type->emitLoadRef(code);
-  code.comment("&var, final, step, var");
-  rdup(code, 1, "&var, final, step, var, step");
-  type->emitAdd(code);
-  code.comment("&var, final, step, (var + step)");
-  rdup(code, 3, "&var, final, step, (var + step), &var");
-  type->emitStoreRef(code);
-  code.comment("&var, final, step");
-  code.append(OPCODE_GOTO->make(loop, nullptr));
-  code.comment("back to check var against final");
+  groups.write(codeplan::kForStep, kStepNotes);
   code.append(std::move(exitLabel));
   code.comment("jump here to break loop");
   xgenexit(code);

@@ -33,16 +33,25 @@ bool isMemberUpdate(const uint8_t* at) {
          readU16(at + 5) == readU16(at + 17);
 }
 
-bool isForTest(const uint8_t* at) {
-  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
-         at[5] == OPCODE_ICMP && at[6] == OPCODE_IFLT;
+// Whether the code at the offset is the group: each instruction's opcode,
+// and each one-byte operand the group gives. The caller has checked that
+// the group's bytes lie inside the code.
+template <int32_t N>
+bool isForm(const Form<N>& group, const uint8_t* at) {
+  for (int32_t i = 0; i < N; ++i) {
+    const uint8_t* instruction = at + group.at(i);
+    if (instruction[0] != group.opcodes[i]) return false;
+    if (instruction::definition(group.opcodes[i]).operand == OperandKind::OneByte &&
+        instruction[1] != group.operands[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool isForSignedTest(const uint8_t* at) {
-  return at[0] == OPCODE_RDUP && at[1] == 1 && at[2] == OPCODE_RDUP && at[3] == 3 && at[4] == OPCODE_GETIREF &&
-         at[5] == OPCODE_RDUP && at[6] == 2 && at[7] == OPCODE_IFGT &&
-         readS16(at + 8) == kForSignedCompareAt - 10 && at[10] == OPCODE_SWAP && at[11] == OPCODE_ICMP &&
-         at[12] == OPCODE_IFLT;
+  return isForm(kForSignedTest, at) && readS16(at + kForSignedTest.at(kForSignedSignJump) + 1) ==
+                                           kForSignedTest.jump(kForSignedSignJump, kForSignedCompare);
 }
 
 bool isConcatenation(const uint8_t* at) {
@@ -53,11 +62,6 @@ bool isConcatenation(const uint8_t* at) {
 bool isLengthConcatenation(const uint8_t* at) {
   return at[0] == OPCODE_SWAP && at[1] == OPCODE_RDUP && at[2] == 1 && at[3] == OPCODE_STRINGLENGTH &&
          at[4] == OPCODE_IADD && isConcatenation(at + kLengthPrefixBytes);
-}
-
-bool isForStep(const uint8_t* at) {
-  return at[0] == OPCODE_RDUP && at[1] == 2 && at[2] == OPCODE_GETIREF && at[3] == OPCODE_RDUP && at[4] == 1 &&
-         at[5] == OPCODE_IADD && at[6] == OPCODE_RDUP && at[7] == 3 && at[8] == OPCODE_SETIREF && at[9] == OPCODE_GOTO;
 }
 
 // The float operations some steps take at once, in the order of their
@@ -159,14 +163,14 @@ uint8_t planStep(const uint8_t* code, int32_t size, int32_t at) {
       break;
     case OPCODE_RDUP:
       // Groups whose jump leaves the code run one by one, to report it.
-      if (left >= kForTestBytes && isForTest(code + at) && jumpsInside(code, size, at, kForTestBytes)) {
+      if (left >= kForTestBytes && isForm(kForTest, code + at) && jumpsInside(code, size, at, kForTestBytes)) {
         return kStepForTest;
       }
       if (left >= kForSignedTestBytes && isForSignedTest(code + at) &&
           jumpsInside(code, size, at, kForSignedTestBytes)) {
         return kStepForSignedTest;
       }
-      if (left >= kForStepBytes && isForStep(code + at) && jumpsInside(code, size, at, kForStepBytes)) {
+      if (left >= kForStepBytes && isForm(kForStep, code + at) && jumpsInside(code, size, at, kForStepBytes)) {
         return kStepForStep;
       }
       break;

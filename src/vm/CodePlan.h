@@ -8,6 +8,7 @@
 // run them as one, and the planner that finds them in the bytes.
 
 #include "vm/CodeStep.h"
+#include "vm/InstructionForm.h"
 #include "vm/InstructionOps.h"
 #include "vm/Opcode.h"
 #include "vm/OpcodeInfo.h"
@@ -84,47 +85,14 @@ using iceop::bits;
 inline bool isGetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kGet; }
 inline bool isSetField(uint8_t opcode) { return kWidths.fieldAccess[opcode] == FieldAccess::kSet; }
 
-// A group of instructions a plan step runs as one, declared by its
-// opcodes: its bytes, its instruction count and where each instruction
-// starts come from the instruction set's widths. One of get?field and
-// set?field stands for its whole family (they share a width).
-template <int32_t N>
-struct Form {
-  uint8_t opcodes[N];
-  static constexpr int32_t instructions() { return N; }
-  // The offset of instruction i from the group's start; of its end for N.
-  // Its operand is the one at QV_VM_OPERAND + at(i) in the loop.
-  constexpr int32_t at(int32_t i) const {
-    int32_t offset = 0;
-    for (int32_t k = 0; k < i; ++k) offset += instruction::definition(opcodes[k]).length();
-    return offset;
-  }
-  constexpr int32_t bytes() const { return at(N); }
-};
-template <typename... Opcodes>
-constexpr Form<sizeof...(Opcodes)> form(Opcodes... opcodes) {
-  return {{static_cast<uint8_t>(opcodes)...}};
-}
-
-// The FOR loop over an integer: its test and its step, with the variable's
-// reference, the limit and the step on the stack.
-inline constexpr auto kForTest = form(OPCODE_RDUP, OPCODE_RDUP, OPCODE_GETIREF, OPCODE_ICMP, OPCODE_IFLT);
-inline constexpr auto kForStep =
-    form(OPCODE_RDUP, OPCODE_GETIREF, OPCODE_RDUP, OPCODE_IADD, OPCODE_RDUP, OPCODE_SETIREF, OPCODE_GOTO);
+// The FOR loop's groups (InstructionForm.h).
 inline constexpr int32_t kForTestBytes = kForTest.bytes();
 inline constexpr int32_t kForTestInstructions = kForTest.instructions();
 inline constexpr int32_t kForStepBytes = kForStep.bytes();
 inline constexpr int32_t kForStepInstructions = kForStep.instructions();
-// The test where the step is computed, its sign known only as the loop
-// runs: "rdup 1, rdup 3, getiref, rdup 2, ifgt compare, swap, compare:
-// icmp, iflt out". A step above zero jumps over the swap (seven
-// instructions); any other runs it (eight).
-inline constexpr auto kForSignedTest = form(OPCODE_RDUP, OPCODE_RDUP, OPCODE_GETIREF, OPCODE_RDUP, OPCODE_IFGT,
-                                            OPCODE_SWAP, OPCODE_ICMP, OPCODE_IFLT);
 inline constexpr int32_t kForSignedTestBytes = kForSignedTest.bytes();
+// A step above zero skips the swap.
 inline constexpr int32_t kForSignedTestInstructions = kForSignedTest.instructions() - 1;
-// The offset of the icmp the ifgt lands on.
-inline constexpr int32_t kForSignedCompareAt = kForSignedTest.at(6);
 
 // Whether the test by the step's sign leaves the loop: a step above zero
 // compares the limit with the variable, any other the variable with the

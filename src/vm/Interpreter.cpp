@@ -792,8 +792,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (s.fusable(kForTestInstructions)) {
       const VmData* top = nullptr;
       const VmData* variable = forVariable(vm, top);
-      if (variable != nullptr && top[-2].mType == VMINT) {
-        const VmData& limit = top[-2];
+      if (variable != nullptr && top[-kForLimitSlot].mType == VMINT) {
+        const VmData& limit = top[-kForLimitSlot];
         const bool out = iceop::sub(limit.mInt, variable->mInt) < 0;
         s.fusedQuiet(kForTestInstructions - 1, s.ip + kForTestBytes + (out ? s.at->jump : 0));
         QV_VM_NEXT_QUIET;
@@ -806,9 +806,9 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (s.fusable(kForStepInstructions + kForTestInstructions)) {
       const VmData* top = nullptr;
       VmData* variable = forVariable(vm, top);
-      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
-        const VmData& limit = top[-2];
-        const VmData& step = top[-1];
+      if (variable != nullptr && top[-kForLimitSlot].mType == VMINT && top[-kForStepSlot].mType == VMINT) {
+        const VmData& limit = top[-kForLimitSlot];
+        const VmData& step = top[-kForStepSlot];
         variable->mInt = iceop::add(variable->mInt, step.mInt);
         const int32_t test = s.ip + kForStepBytes + s.at->jump;
         const bool out = iceop::sub(limit.mInt, variable->mInt) < 0;
@@ -822,11 +822,11 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     // instructions is known once the step is read.
     {
       const VmData* top = nullptr;
-      const VmData* variable = forVariable(vm, top, 3);
-      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
-        const int32_t instructions = kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
+      const VmData* variable = forVariable(vm, top, kForSignedTest.peak());
+      if (variable != nullptr && top[-kForLimitSlot].mType == VMINT && top[-kForStepSlot].mType == VMINT) {
+        const int32_t instructions = kForSignedTestInstructions + (top[-kForStepSlot].mInt > 0 ? 0 : 1);
         if (s.fusable(instructions)) {
-          const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
+          const bool out = forSignedOut(top[-kForLimitSlot].mInt, variable->mInt, top[-kForStepSlot].mInt);
           s.fusedQuiet(instructions - 1, s.ip + kForSignedTestBytes + (out ? s.at->jump : 0));
           QV_VM_NEXT_QUIET;
         }
@@ -836,14 +836,14 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   step_ForSignedLoop:
     {
       const VmData* top = nullptr;
-      VmData* variable = forVariable(vm, top, 3);
-      if (variable != nullptr && top[-2].mType == VMINT && top[-1].mType == VMINT) {
+      VmData* variable = forVariable(vm, top, kForSignedTest.peak());
+      if (variable != nullptr && top[-kForLimitSlot].mType == VMINT && top[-kForStepSlot].mType == VMINT) {
         const int32_t instructions =
-            kForStepInstructions + kForSignedTestInstructions + (top[-1].mInt > 0 ? 0 : 1);
+            kForStepInstructions + kForSignedTestInstructions + (top[-kForStepSlot].mInt > 0 ? 0 : 1);
         if (s.fusable(instructions)) {
-          variable->mInt = iceop::add(variable->mInt, top[-1].mInt);
+          variable->mInt = iceop::add(variable->mInt, top[-kForStepSlot].mInt);
           const int32_t test = s.ip + kForStepBytes + s.at->jump;
-          const bool out = forSignedOut(top[-2].mInt, variable->mInt, top[-1].mInt);
+          const bool out = forSignedOut(top[-kForLimitSlot].mInt, variable->mInt, top[-kForStepSlot].mInt);
           s.fusedQuiet(instructions - 1, test + kForSignedTestBytes + (out ? s.plan[test].jump : 0));
           QV_VM_NEXT_QUIET;
         }
@@ -854,8 +854,8 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     if (s.fusable(kForStepInstructions)) {
       const VmData* top = nullptr;
       VmData* variable = forVariable(vm, top);
-      if (variable != nullptr && top[-1].mType == VMINT) {
-        const VmData& step = top[-1];
+      if (variable != nullptr && top[-kForStepSlot].mType == VMINT) {
+        const VmData& step = top[-kForStepSlot];
         variable->mInt = iceop::add(variable->mInt, step.mInt);
         s.fusedQuiet(kForStepInstructions - 1, s.ip + kForStepBytes + s.at->jump);
         QV_VM_NEXT_QUIET;

@@ -2,6 +2,7 @@
 #define QV_VM_INTERPRETER_H
 
 #include "vm/CodeStep.h"
+#include "vm/InstructionForm.h"
 #include "vm/VmClassID.h"
 #include "vm/VmType.h"
 
@@ -155,7 +156,7 @@ private:
   // one by one, and where the stack has no room for the values its test
   // pushes (two, or three where it reads the step's sign). top: the
   // stack's top, where the limit and the step lie.
-  VmData* forVariable(const VirtualMachine& vm, const VmData*& top, int32_t pushed = 2) const;
+  VmData* forVariable(const VirtualMachine& vm, const VmData*& top, int32_t pushed = codeplan::kForTest.peak()) const;
   // The element "ldrentry" designates: of the array on top of the stack
   // (one of this machine's, not held by the stack alone, so that taking
   // it off frees nothing) at the index below it, with the array's count;

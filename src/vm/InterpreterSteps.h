@@ -604,9 +604,9 @@ QV_VM_STEP_INLINE bool Interpreter::compareObjectsInPlace(VirtualMachine& vm) {
 QV_VM_STEP_INLINE VmData* Interpreter::forVariable(const VirtualMachine& vm, const VmData*& top, int32_t pushed) const {
   // Room for the values the test pushes, as its instructions would need it.
   const OperandStack& stack = vm.mStackOps.getOperandStack();
-  if (!stack.holds(3) || !stack.hasRoom(pushed)) return nullptr;
+  if (!stack.holds(codeplan::kForVariableSlot) || !stack.hasRoom(pushed)) return nullptr;
   top = stack.mTop;
-  VmData* variable = poolItemOf(vm, top[-3]);
+  VmData* variable = poolItemOf(vm, top[-codeplan::kForVariableSlot]);
   return variable != nullptr && variable->mType == VMINT ? variable : nullptr;
 }
 
