@@ -44,6 +44,7 @@ struct LogState {
   std::string errorMark;
   ErrorLog::SuspendFunc suspendFunc = &ErrorLog::defaultSuspend;
   ErrorLog::ErrorHook errorHook = &ErrorLog::defaultErrorHook;
+  ErrorLog::FilterHook filterHook = nullptr;
   bool inSuspend = false;
 };
 
@@ -262,7 +263,10 @@ void ErrorLog::setFilter(const std::string& letters) {
   for (size_t i = start; i < letters.size(); ++i) {
     s.filter[static_cast<unsigned char>(letters[i])] = !inverted;
   }
+  if (s.filterHook != nullptr) s.filterHook(s.filter);
 }
+
+void ErrorLog::setFilterHook(FilterHook hook) { state().filterHook = hook; }
 
 void ErrorLog::setFilterLevel(int level) {
   static const char* const kLevels[] = {"", "e", "ew", "ewi"};

@@ -16,6 +16,7 @@ class ErrorLog {
 public:
   using SuspendFunc = void (*)(const char* file, int line, const std::string& condition);
   using ErrorHook = void (*)(const std::string& errorText);
+  using FilterHook = void (*)(const bool* letters);
 
   static constexpr int kMaxFormatted = 4000;
 
@@ -33,6 +34,9 @@ public:
   static const bool* enabledLetters();
   static void setFilter(const std::string& letters);
   static void setFilterLevel(int level);
+  // Called with the table after every change of it, for users that keep
+  // what they need of it elsewhere.
+  static void setFilterHook(FilterHook hook);
   static std::string setIndent(const std::string& indent);
   static const std::string& getIndent();
 

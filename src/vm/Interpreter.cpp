@@ -392,17 +392,17 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
   // Calls, frames and handlers.
   op_INVOKE:
     // A method of the same code: nothing to count elsewhere, no code to
-    // follow, nothing ran that could change the tick limit.
-    if (!vm.mRecord) {
-      // A call this site made before, its frame made and its arguments
-      // stored as then.
-      if (s.plan[s.ip].jump >= 0) {
-        const int32_t entered = callQuickly<false>(vm, *s.code, s.plan[s.ip].jump, s.untilCheck, nullptr, nullptr);
-        if (entered > 0) {
-          s.fusedQuiet(entered, vm.mIP);
-          QV_VM_NEXT_QUIET;
-        }
+    // follow, nothing ran that could change the tick limit. A call this
+    // site made before, its frame made and its arguments stored as then
+    // (never while tracing).
+    if (s.plan[s.ip].jump >= 0) {
+      const int32_t entered = callQuickly<false>(vm, *s.code, s.plan[s.ip].jump, s.untilCheck, nullptr, nullptr);
+      if (entered > 0) {
+        s.fusedQuiet(entered, vm.mIP);
+        QV_VM_NEXT_QUIET;
       }
+    }
+    if (!vm.mRecord) {
       const int32_t entry = invokeWithinCode(vm, readU16(QV_VM_OPERAND), s.plan[s.ip].jump);
       if (entry >= 0) {
         s.next = entry;
@@ -445,7 +445,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
     VmBuiltins::callBuiltin(vm, static_cast<int32_t>(readU16(QV_VM_OPERAND)));
     QV_VM_NEXT;
   op_RETURN:
-    if (!vm.mRecord && !vm.mCallStack.isEmpty() && s.ownBytes) {
+    if (!vm.mCallStack.isEmpty() && s.ownBytes) {
       // Back to a caller in the same code, from a frame of a known block.
       const CallFrame& top = vm.mCallStack.mTop[-1];
       // A quiet return runs nothing and stays in the code: what ran is
@@ -455,7 +455,7 @@ QV_VM_LOOP_ALIGN int32_t Interpreter::loop(int32_t& budgetLeft, bool budgeted) {
         s.next = s.inside(vm.mIP);
         QV_VM_NEXT_QUIET;
       }
-      if (top.returnIP != CallFrame::kNativeReturn && top.code.get() == s.code && top.fieldsOffset >= 0) {
+      if (!vm.mRecord && top.returnIP != CallFrame::kNativeReturn && top.code.get() == s.code && top.fieldsOffset >= 0) {
         s.flush();
         if (returnWithinCode()) {
           s.next = s.inside(vm.mIP);

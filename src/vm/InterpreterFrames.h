@@ -148,8 +148,9 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   // stack holds the others.
   const int32_t aside = (receiver != nullptr ? 1 : 0) + (argument != nullptr ? 1 : 0);
   // The checks of invokeWithinCode and enterFrame, for what may differ
-  // from the last time: the receiver, the classes, the room on both
-  // stacks and in the countdown, the heap and its parked block, logging;
+  // from the last time: the receiver, the classes, tracing and logging
+  // (the site's count against VmClass::callGuard), the room on both
+  // stacks and in the countdown, the heap and its parked block;
   // the values the frame takes from the stack after the base case, which
   // takes none.
   if ((aside == 0 && stack.isEmpty()) || !stack.holds(stores - aside) || !stack.hasRoom(aside + 1) ||
@@ -159,11 +160,11 @@ QV_VM_FRAME_INLINE int32_t Interpreter::callQuickly(VirtualMachine& vm, VmCode& 
   if (room <= found.quickInstructions || stores < aside) return 0;
   VmData* const top = stack.mTop;
   const VmData& target = receiver != nullptr ? *receiver : top[-1];
-  if (target.mType != found.receiver || target.mInt == 0 || found.changes != VmClass::callTargetChanges()) return 0;
+  if (target.mType != found.receiver || target.mInt == 0 || found.changes != VmClass::callGuard()) return 0;
   const int32_t count = found.frameItems;
   // A heap without items (cleared) counts none, so the frame's count is
   // never below it.
-  if (heap.mLogging || count >= heap.mItemCount || mLogLetters[static_cast<unsigned char>('N')]) return 0;
+  if (count >= heap.mItemCount) return 0;
   // The local keeps its count: the frame takes one more, in place.
   int32_t* receiverCount = nullptr;
   if (receiver != nullptr) {
@@ -234,11 +235,12 @@ QV_VM_FRAME_INLINE bool Interpreter::returnQuietly(VirtualMachine& vm) {
   // As returnWithinCode where the frame's release is quiet: the object's
   // count is its last, its class has no destroy method and its fields hold
   // numbers or counts of blocks that keep others. A frame of a quiet
-  // release has a known block, so the heap has its items.
+  // release has a known block, so the heap has its items. Neither tracing
+  // nor heap logging is on.
+  if ((VmClass::callGuard() & VmClass::kMachineTracing) != 0) return false;
   CallStack& calls = vm.mCallStack;
   CallFrame& top = calls.mTop[-1];
   VmHeap& heap = vm.mHeap;
-  if (heap.mLogging) return false;
   const PoolReference pr = top.object.getReference();
   const int32_t block = heap.mPool.soleBlock(pr);
   if (block < 0) return false;

@@ -67,7 +67,13 @@ VirtualMachine::VirtualMachine() : mMainObject(VmType(VMCLASS)), mStackOps(this)
   if (maxTicks.exists()) mMaxTicks = maxTicks.getInt();
   mID = idTable().create(this);
   if (mID != kNullID) sMachines[mID] = this;
+  VmClass::watchLogLetters();
   if (mID != kNullID && ErrorLog::isEnabled('d')) ErrorLog::printString("Creating VM with ID " + std::to_string(mID));
+}
+
+void VirtualMachine::setRecord(bool record) {
+  if (record != mRecord) VmClass::noteMachineTracing(record);
+  mRecord = record;
 }
 
 VirtualMachine::~VirtualMachine() {
@@ -79,6 +85,8 @@ VirtualMachine::~VirtualMachine() {
     idTable().release(mID);
     sMachines[mID] = nullptr;
   }
+  // Traced to the end.
+  setRecord(false);
 }
 
 int16_t VirtualMachine::create() {
@@ -420,7 +428,7 @@ bool VirtualMachine::instantiateLoadedClass(VmClass& cls, const std::string& ini
   setCode(cls.getCode());
   mIP = 0;
   util::RegEntry& record = util::RegistryMap::lookup(kRecordKey);
-  if (record.exists() && sameNameIgnoringCase(record.getString(), className)) mRecord = true;
+  if (record.exists() && sameNameIgnoringCase(record.getString(), className)) setRecord(true);
 
   bool made = false;
   try {

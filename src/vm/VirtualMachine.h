@@ -133,7 +133,7 @@ public:
   void setMaxTicks(int32_t maxTicks) { mMaxTicks = maxTicks; }
   int32_t getLastRunCount() const { return mLastRunCount; }
   bool isRecording() const { return mRecord; }
-  void setRecord(bool record) { mRecord = record; }
+  void setRecord(bool record);
 
   // Native calls into ICE. The caller pushes the arguments first, the last
   // declared one first; the call pushes the target object (null: the main

@@ -14,7 +14,24 @@ const char* const kUnknownClassName = "Unknown class name";
 const char* const kTraceSource = "VmClass";
 }  // namespace
 
-uint32_t VmClass::sCallTargetChanges = 0;
+uint32_t VmClass::sCallGuard = 0;
+int32_t VmClass::sTracingMachines = 0;
+
+void VmClass::noteMachineTracing(bool on) {
+  sTracingMachines += on ? 1 : -1;
+  sCallGuard = sTracingMachines > 0 ? sCallGuard | kMachineTracing : sCallGuard & ~kMachineTracing;
+}
+
+namespace {
+void noteLogLetters(const bool* letters) {
+  VmClass::noteNewObjectsTraced(letters[static_cast<unsigned char>('N')]);
+}
+}  // namespace
+
+void VmClass::watchLogLetters() {
+  noteLogLetters(ErrorLog::enabledLetters());
+  ErrorLog::setFilterHook(&noteLogLetters);
+}
 
 VmClass::VmClass(VmCode* code)
     : mCode(code),

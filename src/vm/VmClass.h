@@ -52,8 +52,28 @@ public:
   // gone (an ID then names another class, or none) and a method table
   // taken for change. The interpreter keeps what its call sites found only
   // while the count stays as it was then.
-  static uint32_t callTargetChanges() { return sCallTargetChanges; }
-  static void noteCallTargetsChanged() { ++sCallTargetChanges; }
+  static uint32_t callTargetChanges() { return sCallGuard & kCallTargetChangesMask; }
+  static void noteCallTargetsChanged() {
+    sCallGuard = (sCallGuard & ~kCallTargetChangesMask) | ((sCallGuard + 1) & kCallTargetChangesMask);
+  }
+  // The count of changes with a bit set while any machine traces or logs
+  // its heap (kMachineTracing) and one while the log traces new objects
+  // (kNewObjectsTraced): a call site's count equals it only while the
+  // interpreter may make its frames again at once, and returns may be
+  // quiet while kMachineTracing is clear. Kept up to date by the setters
+  // of those settings, so the interpreter reads one word.
+  static constexpr uint32_t kMachineTracing = 1u << 31;
+  static constexpr uint32_t kNewObjectsTraced = 1u << 30;
+  static constexpr uint32_t kCallTargetChangesMask = kNewObjectsTraced - 1;
+  static uint32_t callGuard() { return sCallGuard; }
+  // A machine's tracing or heap logging turned on (true) or off (false).
+  static void noteMachineTracing(bool on);
+  static void noteNewObjectsTraced(bool on) {
+    sCallGuard = on ? sCallGuard | kNewObjectsTraced : sCallGuard & ~kNewObjectsTraced;
+  }
+  // Reads the log's trace of new objects now and after every change of
+  // the log's letters.
+  static void watchLogLetters();
 
   VmClassID getID() const { return mID; }
   VmCode* getCode() const { return mCode; }
@@ -148,7 +168,8 @@ public:
   void print(std::ostream& out) const;
 
 private:
-  static uint32_t sCallTargetChanges;
+  static uint32_t sCallGuard;
+  static int32_t sTracingMachines;
   enum InitialFieldsState : uint8_t { kInitialFieldsUnknown, kInitialFieldsPlain, kInitialFieldsNotPlain };
   void findInitialFields() const;
 

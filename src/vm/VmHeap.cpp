@@ -17,7 +17,10 @@ VmHeap::VmHeap(int32_t itemCount)
   mPool.setItemMarks(mStringItems.data());
 }
 
-VmHeap::~VmHeap() { clear(); }
+VmHeap::~VmHeap() {
+  clear();
+  if (mLogging) VmClass::noteMachineTracing(false);
+}
 
 int32_t VmHeap::itemsForText(size_t length) {
   return static_cast<int32_t>((length + 1) / static_cast<size_t>(kCharsPerItem) + 1);
@@ -335,6 +338,7 @@ void VmHeap::settleStringItem(int32_t offset) {
 
 bool VmHeap::setLogging(bool on) {
   const bool previous = mLogging;
+  if (on != previous) VmClass::noteMachineTracing(on);
   mLogging = on;
   return previous;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,4 +190,56 @@ TEST_F(InterpreterFrameTest, EveryMethodsFrameClassStaysKnownAndNoCallTargetIsFo
   }
   EXPECT_EQ(changes, VmClass::callTargetChanges());
   object[kKept] = VmData();
+}
+
+TEST_F(InterpreterFrameTest, ASettingSwitchedOnBetweenRunsReachesCallsThatMadeTheirFramesBefore) {
+  // The first run fills every call site; each later run makes its frames
+  // again at once unless a setting of the log or of any machine stands in
+  // the way. Each setting is switched on after the sites are filled and
+  // must show on the next run as on a first: every frame's "Allocated new"
+  // line while the log traces new objects; the same results, counts and
+  // heap whatever another machine traces or logs.
+  enum Setting { kNone, kNewObjectLines, kOtherMachineTraced, kOtherHeapLogged, kOtherGoneWhileTraced };
+  ASSERT_EQ(EXIT_RANUNTILRETURN, runDriver(1));
+  stack().clear();
+  object[kKept] = VmData();
+  const int32_t usedBefore = vm.getHeap().getAllocatedSize();
+  const int64_t before = program.code().getTotalInstructions();
+  ASSERT_EQ(EXIT_RANUNTILRETURN, runDriver(1));
+  const int64_t wholeCount = program.code().getTotalInstructions() - before;
+  stack().clear();
+  object[kKept] = VmData();
+  for (const Setting setting : {kNone, kNewObjectLines, kOtherMachineTraced, kOtherHeapLogged, kOtherGoneWhileTraced}) {
+    SCOPED_TRACE(setting);
+    {
+      qvtest::LogCapture log(setting == kNewObjectLines ? "eN" : "e");
+      std::optional<VirtualMachine> other(std::in_place);
+      if (setting == kOtherMachineTraced || setting == kOtherGoneWhileTraced) other->setRecord(true);
+      if (setting == kOtherHeapLogged || setting == kOtherGoneWhileTraced) other->getHeap().setLogging(true);
+      // Gone while tracing and logging its heap.
+      if (setting == kOtherGoneWhileTraced) other.reset();
+      EXPECT_EQ(setting != kNone && setting != kOtherGoneWhileTraced,
+                (VmClass::callGuard() & ~VmClass::kCallTargetChangesMask) != 0);
+      for (const int32_t budget : {0, 2}) {
+        SCOPED_TRACE(budget);
+        log.clear();
+        const int64_t start = program.code().getTotalInstructions();
+        EXPECT_EQ(EXIT_RANUNTILRETURN, runDriver(1, budget));
+        EXPECT_EQ(wholeCount, program.code().getTotalInstructions() - start);
+        ASSERT_EQ(1, stack().depth());
+        EXPECT_EQ(10, stack().pop().getPayload());
+        // driver, swap twice, keep and wide.
+        size_t made = 0;
+        for (const std::string& line : log.lines()) {
+          made += line.rfind("Allocated new ", 0) == 0 && line.find("Class=Probe.") != std::string::npos;
+        }
+        EXPECT_EQ(setting == kNewObjectLines ? 5u : 0u, made) << log.text();
+        object[kKept] = VmData();
+        EXPECT_EQ(usedBefore, vm.getHeap().getAllocatedSize());
+      }
+    }
+    // Nothing is left switched on once the log and the other machine are
+    // back as they were.
+    EXPECT_EQ(0u, VmClass::callGuard() & ~VmClass::kCallTargetChangesMask);
+  }
 }
