@@ -1,10 +1,10 @@
 #include "support/ScreenshotPixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 namespace qvtest {
 
@@ -20,18 +20,22 @@ int word(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] | (byt
 // zlib stream of stored (uncompressed) deflate blocks.
 constexpr size_t kStoredBlock = 65535;
 
+// The byte loops below run over plain pointers: a screenshot is about a
+// million bytes, and the sanitized test build compiles every container
+// access into a call of its own.
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-  static const std::vector<uint32_t> table = [] {
-    std::vector<uint32_t> made(256);
+  static const std::array<uint32_t, 256> made = [] {
+    std::array<uint32_t, 256> entries{};
     for (uint32_t n = 0; n < 256; ++n) {
       uint32_t c = n;
       for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      made[n] = c;
+      entries[n] = c;
     }
-    return made;
+    return entries;
   }();
+  const uint32_t* table = made.data();
   crc = ~crc;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  for (const uint8_t* end = data + size; data != end; ++data) crc = table[(crc ^ *data) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
@@ -51,8 +55,8 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
   std::vector<uint8_t> out = {0x78, 0x01};
   uint32_t a = 1;
   uint32_t b = 0;
-  for (uint8_t byte : raw) {
-    a = (a + byte) % 65521;
+  for (const uint8_t *byte = raw.data(), *end = byte + raw.size(); byte != end; ++byte) {
+    a = (a + *byte) % 65521;
     b = (b + a) % 65521;
   }
   size_t at = 0;
@@ -76,9 +80,13 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
 
 ScreenshotPixels ScreenshotPixels::read(const std::string& path) {
   ScreenshotPixels image;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return image;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return image;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return image;
   if (bytes.size() < kHeaderSize || bytes[2] != kTrueColour || bytes[1] != 0) return image;
   const int width = word(bytes, 12);
   const int height = word(bytes, 14);
@@ -91,14 +99,14 @@ ScreenshotPixels ScreenshotPixels::read(const std::string& path) {
   image.mWidth = width;
   image.mHeight = height;
   image.mRgb.resize(static_cast<size_t>(width) * height * 3);
+  uint8_t* to = image.mRgb.data();
   for (int row = 0; row < height; ++row) {
     const int fileRow = topDown ? row : height - 1 - row;
-    for (int x = 0; x < width; ++x) {
-      const size_t from = start + (static_cast<size_t>(fileRow) * width + x) * bytesPerPixel;
-      const size_t to = (static_cast<size_t>(row) * width + x) * 3;
-      image.mRgb[to] = bytes[from + 2];
-      image.mRgb[to + 1] = bytes[from + 1];
-      image.mRgb[to + 2] = bytes[from];
+    const uint8_t* from = bytes.data() + start + static_cast<size_t>(fileRow) * width * bytesPerPixel;
+    for (int x = 0; x < width; ++x, from += bytesPerPixel, to += 3) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
     }
   }
   return image;
